@@ -216,7 +216,7 @@ std::vector<std::string> ZonePanelAddresses(TNetwork& network)
             if (static_cast<std::size_t>(loop) >= devicesByLoop.size())
                 continue;
             for (int32_t device : devicesByLoop[loop])
-                if (const std::optional<DeviceRecord> d = devices.at(device);
+                if (const std::optional<DeviceRef> d = devices.at(device);
                     d && GetDeviceTemplate(d->GetCatalogType()).Points > 0) {
                     hasPoint = true;
                     break;

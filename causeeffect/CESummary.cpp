@@ -263,7 +263,7 @@ bool scanLoopDevices(const PanelScan& scan, TLoop& loops, TDevice& devices, cons
             continue;
         const std::string loopName = loopRecord->GetName();
         for (int32_t device : devicesByLoop[loop]) {
-            const std::optional<DeviceRecord> deviceRecord = devices.at(device);
+            const std::optional<DeviceRef> deviceRecord = devices.at(device);
             if (!deviceRecord)
                 continue;
             const RDeviceTemplateV2 tmpl = GetDeviceTemplate(deviceRecord->GetCatalogType());
@@ -271,7 +271,7 @@ bool scanLoopDevices(const PanelScan& scan, TLoop& loops, TDevice& devices, cons
             const int32_t first = deviceRecord->GetFirstSubDevice();
             for (int32_t point = 0; point < tmpl.Points; ++point) {
                 const int32_t record = SubAddressRecord(subDevices, device, first, point);
-                const std::optional<SubDeviceRecord> sub = record >= 0 ? subDevices.at(record) : std::nullopt;
+                const std::optional<SubDeviceRef> sub = record >= 0 ? subDevices.at(record) : std::nullopt;
                 if (!sub)
                     continue;
                 CEItemUse item;

@@ -165,10 +165,10 @@ void walkDevicePoints(const PanelWalk& walk, const TSubDevice& subDevices, const
     const int32_t deviceAddress = deviceRecord.GetAddress();
     for (int32_t point = 0; point < tmpl.Points; ++point) {
         const int32_t record = SubAddressRecord(subDevices, device, first, point);
-        const std::optional<SubDeviceRecord> sub = record >= 0 ? subDevices.at(record) : std::nullopt;
+        const std::optional<SubDeviceRef> sub = record >= 0 ? subDevices.at(record) : std::nullopt;
         if (!sub)
             continue;
-        const RecordBuffer& bytes = sub->Bytes();
+        const RecordBuffer bytes(sub->Bytes());
         const CELoopPointItem item{sub->GetKind(), bytes.getInt16(SubDevField::InputAction),
                                    bytes.getInt16(SubDevField::OutputType)};
         const int32_t list = rules.LoopPoint ? rules.LoopPoint(item) : CENoList;
@@ -243,7 +243,7 @@ CEWalkRows WalkNetworkRows(TNetwork& network, const CEWalkRules& rules, const CE
             progress.begin(name + " " + loopText + "...", static_cast<int32_t>(loopDevices.size()));
             for (int32_t device : loopDevices) {
                 progress.step();
-                const std::optional<DeviceRecord> deviceRecord = devices.at(device);
+                const std::optional<DeviceRef> deviceRecord = devices.at(device);
                 if (!deviceRecord)
                     continue;
                 walkDevicePoints(walk, subDevices, *node, firstLoop + loopRecord->GetLoopNumber() + 1, loopText, device,

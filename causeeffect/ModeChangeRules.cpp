@@ -111,7 +111,7 @@ std::vector<ModeSensorRow> AvailableModeSensors(TNetwork& network, const std::ve
             const std::string loopText = "Loop " + std::to_string(firstLoop + number + 1);
             const auto& loopDevices = static_cast<std::size_t>(loop) < devicesByLoop.size() ? devicesByLoop[loop] : none;
             for (int32_t device : loopDevices) {
-                const std::optional<DeviceRecord> deviceRecord = devices.at(device);
+                const std::optional<DeviceRef> deviceRecord = devices.at(device);
                 if (!deviceRecord)
                     continue;
                 const int32_t type = deviceRecord->GetCatalogType();
@@ -121,10 +121,10 @@ std::vector<ModeSensorRow> AvailableModeSensors(TNetwork& network, const std::ve
                     continue;
                 const bool hasBase = deviceRecord->GetHasBaseSounder();
                 const int32_t record = SubAddressRecord(points, device, deviceRecord->GetFirstSubDevice(), 0);
-                const std::optional<SubDeviceRecord> point = record >= 0 ? points.at(record) : std::nullopt;
+                const std::optional<SubDeviceRef> point = record >= 0 ? points.at(record) : std::nullopt;
                 if (!point)
                     continue;
-                const RecordBuffer& bytes = point->Bytes();
+                const RecordBytes bytes = point->Bytes();
                 ModeSensorRow row;
                 row.Device = device;
                 row.Loop = number;
@@ -201,7 +201,7 @@ std::vector<ModeRangeRow> LoadModeRanges(TNetwork& network, TCEMode& modes, int3
                     }
             const int32_t pointRecord =
                 device ? SubAddressRecord(*devices.SubDevices, deviceRecord, device->GetFirstSubDevice(), 0) : -1;
-            const std::optional<SubDeviceRecord> point = pointRecord >= 0 ? devices.SubDevices->at(pointRecord) : std::nullopt;
+            const std::optional<SubDeviceRef> point = pointRecord >= 0 ? devices.SubDevices->at(pointRecord) : std::nullopt;
             if (point) {
                 row.LoopText = loop->GetName();
                 row.TypeText = GetDeviceTemplate(device->GetCatalogType()).Name;

@@ -113,7 +113,7 @@ void walkSite(TNetwork& network, const SiteVisitor& visitor)
                 visitor.Loop(panel, loop);
                 if (TDevice* devices = loops->Devices.get(); devices && devices->IsOpen())
                     for (const int32_t device : devices->onLoop(loopRecord))
-                        if (const std::optional<DeviceRecord> d = devices->at(device))
+                        if (const std::optional<DeviceRef> d = devices->at(device))
                             visitor.Device(panel, loop, DeviceItem{d->GetAddress(), d->GetCatalogType()});
             }
         }

@@ -400,7 +400,7 @@ PayloadBytes PointPrefix(const SubDeviceRecord& point, const PointSource& s, dou
 
 Payload PointText(const SubDeviceRecord& point, const PointSource& s, double protocolVersion, bool& sensorAction01)
 {
-    const RecordBuffer& r = point.Bytes();
+    const RecordBuffer r(point.Bytes());
     const int32_t t = s.CatalogType;
     const int32_t day = r.getInt16(SubDevField::DaySensitivity);
     const int32_t night = r.getInt16(SubDevField::NightSensitivity);

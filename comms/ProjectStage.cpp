@@ -113,7 +113,7 @@ bool ProjectStage::Capture(TNetwork& network)
         const TSubDevice& subs = *devices->SubDevices;
         m_subDevices.reserve(static_cast<std::size_t>(subs.RecordCount()) * SubDevRecordSize);
         for (int32_t i = 0; i < subs.RecordCount(); ++i) {
-            const std::optional<SubDeviceRecord> record = subs.at(i);
+            const std::optional<SubDeviceRef> record = subs.at(i);
             if (!record)
                 return false;
             const std::vector<uint8_t> bytes = record->Bytes().getBytes(0, SubDevRecordSize);

@@ -219,10 +219,10 @@ int32_t PanelActionOfInputFunction(int32_t function)
 
 int32_t EncodeInputFunction(const TNetwork& network, int32_t device, int32_t subAddress)
 {
-    const std::optional<SubDeviceRecord> point = network.Nodes->Loops->Devices->SubDevices->point(device, subAddress);
+    const std::optional<SubDeviceRef> point = network.Nodes->Loops->Devices->SubDevices->point(device, subAddress);
     if (!point)
         return 0;
-    const RecordBuffer& b = point->Bytes();
+    const RecordBytes b = point->Bytes();
     return PanelActionOfInputFunction(b.getInt16(SubDevField::InputAction)) +
            (b.getByte(SubDevField::LedFlash) != 0 ? 128 : 0);
 }
@@ -323,11 +323,11 @@ DeviceLineResult ParseDeviceLine(const SinglePanelPlace& place, int32_t device, 
 uint8_t EncodeDeviceFlags(TNetwork& network, int32_t deviceRecord, int32_t subAddress)
 {
     const TDevice& devices = *network.Nodes->Loops->Devices;
-    const std::optional<SubDeviceRecord> point =
+    const std::optional<SubDeviceRef> point =
         devices.at(deviceRecord) ? devices.SubDevices->point(deviceRecord, subAddress) : std::nullopt;
     if (!point)
         return 0;
-    const RecordBuffer& b = point->Bytes();
+    const RecordBytes b = point->Bytes();
     auto on = [&](std::size_t field) { return b.getByte(field) != 0; };
     const int32_t dayNight = on(SubDevField::DayNightSwitching) ? 16 : 0;
     const int32_t led = on(SubDevField::LedFlash) ? 128 : 0;

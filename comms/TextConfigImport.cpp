@@ -265,10 +265,13 @@ private:
         }
         const int32_t device = devices.CurrentRecord();
         auto setDayMode = [&](int32_t record, int32_t value) {
-            if (!devices.Read(record) || !subDevices.Find(record, 0))
+            const int32_t first = devices.at(record) ? subDevices.IndexOf(record, 0) : -1;
+            const std::optional<SubDeviceRef> found = first >= 0 ? subDevices.at(first) : std::nullopt;
+            if (!found)
                 throw ImportError{"the device could not be read"};
-            subDevices.Buffer().setInt16(SubDevField::DayMode, static_cast<int16_t>(value));
-            if (!subDevices.WriteCurrent())
+            SubDeviceRecord point = *found;
+            WriteNumber(point.Edit(), SubDevField::DayMode, value);
+            if (!subDevices.Write(first, point))
                 throw ImportError{"the device could not be written"};
         };
         if (*catalog == 6) {
@@ -277,11 +280,13 @@ private:
             if (m_nodes.AddDevice(m_node, m_loop, 7, address + 127, 1, "")) {
                 const int32_t sounder = devices.CurrentRecord();
                 setDayMode(sounder, volume);
-                if (!devices.Read(device))
+                const std::optional<DeviceRef> found = devices.at(device);
+                if (!found)
                     throw ImportError{"the device could not be read"};
-                devices.SetHasBaseSounder(true);
-                devices.SetBaseSounderIndex(static_cast<uint16_t>(sounder));
-                if (!devices.WriteCurrent())
+                DeviceRecord host = *found;
+                WriteNumber(host.Edit(), DeviceField::HasBaseSounder, 1);
+                WriteNumber(host.Edit(), DeviceField::BaseSounderIndex, sounder);
+                if (!devices.Write(device, host))
                     throw ImportError{"the device could not be written"};
             }
         }
@@ -304,7 +309,7 @@ private:
     }
     bool isInputPoint(int32_t record) const
     {
-        const std::optional<SubDeviceRecord> point = m_nodes.Loops->Devices->SubDevices->at(record);
+        const std::optional<SubDeviceRef> point = m_nodes.Loops->Devices->SubDevices->at(record);
         return point && IsInputKind(point->GetKind());
     }
     std::optional<int32_t> panelPoint(int32_t index)

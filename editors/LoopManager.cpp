@@ -48,7 +48,7 @@ bool HasNoAlertOutput(int32_t catalogType)
 
 LoopAttributes ReadLoopPoint(const SubDeviceView& point)
 {
-    const RecordBuffer& b = point.Bytes();
+    const RecordBuffer b(point.Bytes());
     LoopAttributes a;
     a.ByPass = b.getByte(SubDevField::BypassOrDelayed) != 0;
     a.Poll = b.getByte(SubDevField::LedFlash) != 0;

@@ -370,7 +370,7 @@ bool PanelHasRestrictedSounders(TNetNode& nodes, int32_t nodeRecord)
     // The panel's devices by number: no cursor moves.
     for (const int32_t loop : loops->OfNode(nodeRecord))
         for (const int32_t device : devices.onLoop(loop))
-            if (const std::optional<DeviceRecord> record = devices.at(device)) {
+            if (const std::optional<DeviceRef> record = devices.at(device)) {
                 const int16_t type = record->GetCatalogType();
                 if (type == 6 || type == 7 || type == 16)
                     return true;

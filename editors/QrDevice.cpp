@@ -260,7 +260,7 @@ void TfrmDevice::SetLocationList(const std::vector<std::string>& texts)
 void TfrmDevice::LoadDevice(const TDevice& devices, int32_t device)
 {
     // The zone and text are those of the device's sub-address 0.
-    const std::optional<SubDeviceRecord> point =
+    const std::optional<SubDeviceRef> point =
         devices.SubDevices ? devices.SubDevices->point(device, 0) : std::nullopt;
     if (point) {
         cmbLocation->setEditText(storedToQString(point->GetLocationText()));
@@ -269,7 +269,7 @@ void TfrmDevice::LoadDevice(const TDevice& devices, int32_t device)
         cmbLocation->setEditText(QString());
         setZoneText("0");
     }
-    const std::optional<DeviceRecord> record = devices.at(device);
+    const std::optional<DeviceRef> record = devices.at(device);
     if (!record) {
         RefreshOkButton();
         return;

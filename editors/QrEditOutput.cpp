@@ -657,7 +657,7 @@ void TfrmEdit::loadPomSettings()
     }
     grpPOMCurrent->show();
     m_pomSubAddress = subAddress;
-    if (const std::optional<SubDeviceRecord> first = sub->point(edited->GetDeviceIndex(), 0)) {
+    if (const std::optional<SubDeviceRef> first = sub->point(edited->GetDeviceIndex(), 0)) {
         const int16_t limit = first->Bytes().getInt16(ValueWord(0));
         cmbPOMCurrentLimit->setCurrentIndex(limit >= 0 && limit < cmbPOMCurrentLimit->count() ? limit : -1);
         const int16_t flags = first->Bytes().getInt16(ValueWord(1));

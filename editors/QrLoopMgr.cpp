@@ -261,7 +261,7 @@ void TfrmLoops::TreeListCanNodeSelected(QTreeWidgetItem* row)
     if (!row || !m_network)
         return;
     const TSubDevice& subDevices = *m_network->Nodes->Loops->Devices->SubDevices;
-    const std::optional<SubDeviceRecord> point = subDevices.at(row->data(0, SubDeviceRole).toInt());
+    const std::optional<SubDeviceRef> point = subDevices.at(row->data(0, SubDeviceRole).toInt());
     if (!point)
         return; // an unreadable point is skipped
     const LoopAttributes a = ReadLoopPoint(*point);

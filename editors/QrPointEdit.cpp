@@ -223,7 +223,7 @@ std::optional<LoopPointEdit::Records> LoopPointEdit::readRecords(char letter, in
     TDevice& devices = *loops.Devices;
     TSubDevice& subs = *devices.SubDevices;
     if (letter == 'D') {
-        const std::optional<corvex::DeviceRecord> device = devices.at(record);
+        const std::optional<corvex::DeviceRef> device = devices.at(record);
         if (!device)
             return std::nullopt;
         m_device = record;
@@ -254,7 +254,7 @@ PointEditStart LoopPointEdit::Prepare(char letter, int32_t record)
     corvex::SubDeviceRecord& point = records->Point;
     const corvex::DeviceRecord& device = records->Device;
     const NodeRecord& node = records->Node;
-    const RecordBuffer& b = point.Bytes();
+    const RecordBuffer& b = point.Edit();
     m_type = device.GetCatalogType();
     const RDeviceTemplateV2 tmpl = GetDeviceTemplate(m_type);
     m_kind = point.GetKind();
@@ -338,7 +338,7 @@ PointEditStart LoopPointEdit::Prepare(char letter, int32_t record)
 void LoopPointEdit::prepareSensor(const SubDeviceView& point, const DeviceView& device)
 {
     TfrmEdit& e = m_editor;
-    const RecordBuffer& b = point.Bytes();
+    const RecordBuffer b(point.Bytes());
     const int32_t dayMode = b.getInt16(SubDevField::DayMode);
     const int32_t nightMode = b.getInt16(SubDevField::NightMode);
     const int32_t daySens = b.getInt16(SubDevField::DaySensitivity);
@@ -430,7 +430,7 @@ void LoopPointEdit::prepareSensor(const SubDeviceView& point, const DeviceView& 
 void LoopPointEdit::prepareOtherInput(corvex::SubDeviceRecord& point)
 {
     TfrmEdit& e = m_editor;
-    const RecordBuffer& b = point.Bytes();
+    const RecordBuffer& b = point.Edit();
     if (m_kind == 3 || m_kind == 4)
         e.radLatch->setEnabled(false);
     if (m_kind == 3) {
@@ -489,7 +489,7 @@ void LoopPointEdit::prepareOtherInput(corvex::SubDeviceRecord& point)
 void LoopPointEdit::prepareAllInputs(const SubDeviceView& point)
 {
     TfrmEdit& e = m_editor;
-    const RecordBuffer& b = point.Bytes();
+    const RecordBuffer b(point.Bytes());
     if (ZephraMode() && qrPointEditInList(m_deviceCode, {86, 87, 89})) {
         e.SetCallPointLedFlash(b.getInt16(SubDevField::ExtraOption) == 0);
         m_callPointLed = true;
@@ -518,7 +518,7 @@ void LoopPointEdit::prepareAllInputs(const SubDeviceView& point)
 void LoopPointEdit::prepareOutput(const SubDeviceView& point, const NodeView& node)
 {
     TfrmEdit& e = m_editor;
-    const RecordBuffer& b = point.Bytes();
+    const RecordBuffer b(point.Bytes());
     const int32_t t = m_type;
     if (m_single) {
         e.pnlVol->hide();
@@ -674,7 +674,7 @@ bool LoopPointEdit::WriteBack()
     if (m_recent)
         m_network.AddRecentString(*m_recent);
     bool written = subs.WriteCurrent();
-    if (const std::optional<corvex::DeviceRecord> device = devices.at(m_device); device && device->GetHasBaseSounder())
+    if (const std::optional<corvex::DeviceRef> device = devices.at(m_device); device && device->GetHasBaseSounder())
         written = copyToLoopSounder(device->GetBaseSounderIndex(), subs.GetZone(), subs.GetLocationText()) && written;
     devices.Read(m_device);
     subs.Read(m_subDevice);

@@ -135,13 +135,13 @@ void walkLoopPoints(TNetwork& network, int32_t node, const std::function<void(co
             continue;
         const int32_t shown = loop->GetLoopNumber() + firstLoop + 1;
         for (const int32_t device : devices.onLoop(loopRecord)) {
-            const std::optional<DeviceRecord> d = devices.at(device);
+            const std::optional<DeviceRef> d = devices.at(device);
             if (!d)
                 continue;
             const RDeviceTemplateV2 tmpl = GetDeviceTemplate(d->GetCatalogType());
             for (int32_t j = 0; j < tmpl.Points; ++j) {
                 const int32_t record = d->GetFirstSubDevice() + j;
-                const std::optional<SubDeviceRecord> point = subDevices.at(record);
+                const std::optional<SubDeviceRef> point = subDevices.at(record);
                 if (!point)
                     continue; // an unreadable point is skipped
                 visit({shown, d->GetAddress(), j, d->GetCatalogType(), d->GetHasBaseSounder(), record, point->GetZone(),
@@ -403,8 +403,8 @@ std::string DescribeZoneItem(TNetwork& network, int32_t view, const std::string&
     TSubDevice& subDevices = *devices.SubDevices;
     switch (key[0]) {
     case 'E': {
-        const std::optional<SubDeviceRecord> point = subDevices.at(record);
-        const std::optional<DeviceRecord> device = point ? devices.at(point->GetDeviceIndex()) : std::nullopt;
+        const std::optional<SubDeviceRef> point = subDevices.at(record);
+        const std::optional<DeviceRef> device = point ? devices.at(point->GetDeviceIndex()) : std::nullopt;
         const std::optional<LoopRecord> loop = device ? loops.at(device->GetLoopRecord()) : std::nullopt;
         if (!loop)
             return {};

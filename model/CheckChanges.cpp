@@ -37,7 +37,7 @@ std::vector<RecordBuffer> recordsOf(const Table* table)
     const int64_t count = table->RecordCount();
     for (int64_t n = 0; n < count; ++n) {
         const auto record = table->at(static_cast<int32_t>(n));
-        records.push_back(record ? record->Bytes() : RecordBuffer());
+        records.push_back(record ? RecordBuffer(record->Bytes()) : RecordBuffer());
     }
     return records;
 }
@@ -119,7 +119,7 @@ public:
     }
     std::string device(int32_t record) const
     {
-        const std::optional<DeviceRecord> device = m_t.devices ? m_t.devices->at(record) : std::nullopt;
+        const std::optional<DeviceRef> device = m_t.devices ? m_t.devices->at(record) : std::nullopt;
         if (!device)
             return "Device record " + std::to_string(record);
         return loop(device->GetLoopRecord()) + ", address " + std::to_string(device->GetAddress());

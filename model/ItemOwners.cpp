@@ -59,7 +59,7 @@ std::optional<ItemOwners> OwnersOfItem(const TNetNode& nodes, char letter, int32
         found = ownersOfLoop(nodes, n, owners);
         break;
     case 'D':
-        if (const std::optional<DeviceRecord> device = devices.at(n)) {
+        if (const std::optional<DeviceRef> device = devices.at(n)) {
             owners.Device = n;
             owners.SubDevice = device->GetFirstSubDevice();
             found = owners.SubDevice >= 0 && subDevices.at(owners.SubDevice)
@@ -67,10 +67,10 @@ std::optional<ItemOwners> OwnersOfItem(const TNetNode& nodes, char letter, int32
         }
         break;
     case 'E':
-        if (const std::optional<SubDeviceRecord> point = subDevices.at(n)) {
+        if (const std::optional<SubDeviceRef> point = subDevices.at(n)) {
             owners.SubDevice = n;
             owners.Device = point->GetDeviceIndex();
-            const std::optional<DeviceRecord> device = devices.at(owners.Device);
+            const std::optional<DeviceRef> device = devices.at(owners.Device);
             found = device && ownersOfLoop(nodes, device->GetLoopRecord(), owners);
         }
         break;

@@ -40,7 +40,7 @@ float volumeCurrent(int32_t code, bool singlePanel)
 // The volume of the device's first point.
 int32_t subAddressVolume(const TSubDevice& subDevices, int32_t device)
 {
-    const std::optional<SubDeviceRecord> point = subDevices.point(device, 0);
+    const std::optional<SubDeviceRef> point = subDevices.point(device, 0);
     return point ? point->Bytes().getInt16(SubDevField::DayMode) : -1;
 }
 
@@ -85,7 +85,7 @@ float TLoopRules::LoopSounderCurrent(int32_t loop, bool recompute)
     const int32_t panel = record->GetNodeNumber();
     float sum = 0.0f;
     for (const int32_t n : onLoop) {
-        const std::optional<DeviceRecord> device = devices.at(n);
+        const std::optional<DeviceRef> device = devices.at(n);
         if (!device)
             continue;
         const int32_t type = device->GetCatalogType();
@@ -139,7 +139,7 @@ bool TLoopRules::tally(int32_t node, int32_t loop, LoopTally& counts)
     if (!m_nodes.at(node) || !m_nodes.Loops->at(loop))
         return false;
     for (const int32_t n : devices.onLoop(loop)) {
-        const std::optional<DeviceRecord> device = devices.at(n);
+        const std::optional<DeviceRef> device = devices.at(n);
         if (!device)
             continue;
         const int32_t type = device->GetCatalogType();

@@ -5,7 +5,7 @@
 
 namespace corvex {
 
-int32_t ReadNumber(const RecordBuffer& record, const RecordField& field)
+int32_t ReadNumber(RecordBytes record, const RecordField& field)
 {
     switch (field.Type) {
     case FieldType::Byte: return record.getByte(field.Offset);
@@ -38,13 +38,13 @@ void WriteNumber(RecordBuffer& record, const RecordField& field, int32_t value)
     }
 }
 
-float ReadSingle(const RecordBuffer& record, const RecordField& field)
+float ReadSingle(RecordBytes record, const RecordField& field)
 {
     return field.Type == FieldType::Single ? record.getSingle(field.Offset)
                                            : static_cast<float>(ReadNumber(record, field));
 }
 
-std::string ReadText(const RecordBuffer& record, const RecordField& field)
+std::string ReadText(RecordBytes record, const RecordField& field)
 {
     return field.Type == FieldType::Text ? record.getString(field.Offset, field.TextCapacity()) : std::string();
 }

@@ -111,10 +111,10 @@ constexpr bool FieldsCoverRecord(std::span<const RecordField* const> fields, std
 // Typed reads and writes of a record value by the field's entry. A number reads as what the
 // field stores (a single as its value cut to a whole number: use ReadSingle for its fraction);
 // a write stores the number as the field's type holds it, the caller having checked the range.
-int32_t ReadNumber(const RecordBuffer& record, const RecordField& field);
+int32_t ReadNumber(RecordBytes record, const RecordField& field);
 void WriteNumber(RecordBuffer& record, const RecordField& field, int32_t value);
-float ReadSingle(const RecordBuffer& record, const RecordField& field);
-std::string ReadText(const RecordBuffer& record, const RecordField& field);
+float ReadSingle(RecordBytes record, const RecordField& field);
+std::string ReadText(RecordBytes record, const RecordField& field);
 void WriteText(RecordBuffer& record, const RecordField& field, const std::string& value);
 
 // A field's caption in running text: "the input delay".

@@ -3,6 +3,10 @@
 // a table whose current record some caller chose. A view (IOChannelView, LocalIOView,
 // NodeView, SubDeviceView) names a record's fields over bytes it does not own; the table reads
 // its current record through the same view, so each accessor is written once.
+//
+// A table held in memory (devices, sub-devices) hands out a RecordRef: the view over the
+// record's bytes where they lie, no copy, valid until the table changes. An edit is staged on a
+// RecordValue taken from it and stored whole (Write(n, value)).
 
 #include <utility>
 
@@ -11,11 +15,16 @@
 namespace corvex {
 
 template <typename View>
+class RecordRef;
+
+template <typename View>
 class RecordValue : public View {
 public:
     // The view is bound to the bytes this value owns (only their address is taken here).
     explicit RecordValue(RecordBuffer bytes) : View(&m_bytes), m_bytes(std::move(bytes)) {}
     RecordValue(const RecordValue& other) : View(&m_bytes), m_bytes(other.m_bytes) {}
+    // A copy of a record where it lies in its table, for staging an edit.
+    RecordValue(const RecordRef<View>& record) : View(&m_bytes), m_bytes(record.Bytes()) {}
     RecordValue& operator=(const RecordValue& other)
     {
         m_bytes = other.m_bytes;
@@ -25,9 +34,23 @@ public:
     // The bytes, for staging an edit that the table's Write(n, value) stores whole (field
     // offsets in the record's layout header).
     RecordBuffer& Edit() { return m_bytes; }
+    // Another copy (what a RecordRef's Copy answers, so code over either kind of table stages
+    // the same way).
+    RecordValue Copy() const { return *this; }
 
 private:
     RecordBuffer m_bytes;
+};
+
+template <typename View>
+class RecordRef : public View {
+public:
+    explicit RecordRef(RecordBytes bytes) : View(bytes) {}
+    RecordRef(const RecordRef& other) : View(other.Bytes()) {}
+    RecordRef& operator=(const RecordRef&) = delete;
+
+    // A copy for staging an edit that the table's Write(n, value) stores whole.
+    RecordValue<View> Copy() const { return RecordValue<View>(*this); }
 };
 
 } // namespace corvex

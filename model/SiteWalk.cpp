@@ -80,7 +80,7 @@ std::vector<std::vector<int32_t>> LiveDevicesByLoop(TDevice& devices, int64_t lo
         return byLoop;
     const int32_t count = devices.RecordCount();
     for (int32_t i = 0; i < count; ++i) {
-        const std::optional<DeviceRecord> device = devices.at(i);
+        const std::optional<DeviceRef> device = devices.at(i);
         if (!device)
             continue;
         const int64_t loop = device->GetLoopRecord();
@@ -104,7 +104,7 @@ int32_t SubAddressRecord(const TSubDevice& subDevices, int32_t device, int32_t f
 {
     const int64_t at = static_cast<int64_t>(first) + subAddress;
     if (first >= 0 && at < subDevices.RecordCount()) {
-        const std::optional<SubDeviceRecord> point = subDevices.at(static_cast<int32_t>(at));
+        const std::optional<SubDeviceRef> point = subDevices.at(static_cast<int32_t>(at));
         if (point && point->GetDeviceIndex() == device && point->GetSubAddress() == subAddress && !point->IsDeleted())
             return static_cast<int32_t>(at);
     }

@@ -38,12 +38,14 @@ TableBytes::~TableBytes()
 TableBytes& TableBytes::operator=(std::vector<uint8_t>&& bytes)
 {
     clear();
+    ++m_changes;
     m_owned = std::move(bytes);
     return *this;
 }
 
 void TableBytes::clear()
 {
+    ++m_changes;
     if (m_mapped)
         ::munmap(const_cast<uint8_t*>(m_mapped), m_mappedSize);
     m_mapped = nullptr;
@@ -70,11 +72,13 @@ bool TableBytes::own()
 
 uint8_t* TableBytes::changeable()
 {
+    ++m_changes;
     return own() ? m_owned.data() : nullptr;
 }
 
 bool TableBytes::reserve(std::size_t bytes)
 {
+    ++m_changes;
     try {
         if (m_mapped) {
             // One copy straight into the room asked for.
@@ -96,6 +100,7 @@ bool TableBytes::reserve(std::size_t bytes)
 
 void TableBytes::resize(std::size_t bytes)
 {
+    ++m_changes;
     if (m_mapped && bytes <= m_mappedSize) {
         // Cut: the records kept are taken into memory of their own, the rest never are.
         std::vector<uint8_t> kept(m_mapped, m_mapped + bytes);

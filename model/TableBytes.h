@@ -41,6 +41,10 @@ public:
     // Empties the table and gives back its memory.
     void clear();
 
+    // Counts the changes that may move or alter the bytes (each call above and load), for
+    // views taken over them (RecordBytes): a view is valid while the count stays.
+    const uint64_t* changes() const { return &m_changes; }
+
     // Opens a whole table file of fixed records; refuses a partial record and more than
     // maxRecords records, leaving the table empty. count answers the records.
     bool load(const std::string& path, std::size_t recordSize, int64_t maxRecords, int64_t& count);
@@ -51,6 +55,7 @@ private:
     const uint8_t* m_mapped = nullptr;
     std::size_t m_mappedSize = 0;
     std::vector<uint8_t> m_owned;
+    uint64_t m_changes = 0;
 };
 
 } // namespace corvex

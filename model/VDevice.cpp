@@ -278,20 +278,18 @@ bool TDevice::storeAt(int32_t index, const RecordBuffer& record)
 
 bool TDevice::Write(int32_t index, const DeviceRecord& record)
 {
-    if (!storeAt(index, record.Bytes()))
+    if (!storeAt(index, RecordBuffer(record.Bytes())))
         return false;
     if (index == m_current)
-        m_buffer = record.Bytes();
+        m_buffer = RecordBuffer(record.Bytes());
     return true;
 }
 
-std::optional<DeviceRecord> TDevice::at(int32_t index) const
+std::optional<DeviceRef> TDevice::at(int32_t index) const
 {
     if (!m_open || index < 0 || index >= m_count || recordAt(index)[DeviceF::Deleted] != 0)
         return std::nullopt;
-    RecordBuffer bytes(DeviceRecordSize);
-    std::memcpy(bytes.data(), recordAt(index), DeviceRecordSize);
-    return DeviceRecord(std::move(bytes));
+    return DeviceRef(RecordBytes(recordAt(index), DeviceRecordSize, m_table.changes()));
 }
 
 bool TDevice::MarkDeleted()

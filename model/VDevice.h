@@ -49,32 +49,38 @@ static_assert(FieldsCoverRecord(DeviceField::All, DeviceRecordSize),
               "the device fields must cover the record end to end");
 
 // Fields of one device record read from bytes the view does not own: the table's current
-// record (the table is a view of its own buffer) or a record held by value.
+// record (the table is a view of its own buffer), a record held by value, or a record where it
+// lies in the table (DeviceRef, valid until the table changes).
 class DeviceView {
 public:
-    explicit DeviceView(const RecordBuffer* bytes) : m_bytes(bytes) {}
+    explicit DeviceView(const RecordBuffer* bytes) : m_buffer(bytes) {}
+    explicit DeviceView(RecordBytes bytes) : m_bytes(bytes) {}
     DeviceView(const DeviceView&) = delete;
     DeviceView& operator=(const DeviceView&) = delete;
 
-    const RecordBuffer& Bytes() const { return *m_bytes; }
-    uint16_t GetOwnNumber() const { return static_cast<uint16_t>(ReadNumber(*m_bytes, DeviceField::OwnNumber)); }
-    uint16_t GetLoopRecord() const { return static_cast<uint16_t>(ReadNumber(*m_bytes, DeviceField::LoopRecord)); }
-    int16_t GetCatalogType() const { return static_cast<int16_t>(ReadNumber(*m_bytes, DeviceField::CatalogType)); }
-    int16_t GetAddress() const { return static_cast<int16_t>(ReadNumber(*m_bytes, DeviceField::Address)); }
-    int32_t GetFirstSubDevice() const { return ReadNumber(*m_bytes, DeviceField::FirstSubDevice); }
-    bool GetHasBaseSounder() const { return ReadNumber(*m_bytes, DeviceField::HasBaseSounder) != 0; }
+    RecordBytes Bytes() const { return m_buffer ? RecordBytes(*m_buffer) : m_bytes; }
+    uint16_t GetOwnNumber() const { return static_cast<uint16_t>(ReadNumber(Bytes(), DeviceField::OwnNumber)); }
+    uint16_t GetLoopRecord() const { return static_cast<uint16_t>(ReadNumber(Bytes(), DeviceField::LoopRecord)); }
+    int16_t GetCatalogType() const { return static_cast<int16_t>(ReadNumber(Bytes(), DeviceField::CatalogType)); }
+    int16_t GetAddress() const { return static_cast<int16_t>(ReadNumber(Bytes(), DeviceField::Address)); }
+    int32_t GetFirstSubDevice() const { return ReadNumber(Bytes(), DeviceField::FirstSubDevice); }
+    bool GetHasBaseSounder() const { return ReadNumber(Bytes(), DeviceField::HasBaseSounder) != 0; }
     uint16_t GetBaseSounderIndex() const
     {
-        return static_cast<uint16_t>(ReadNumber(*m_bytes, DeviceField::BaseSounderIndex));
+        return static_cast<uint16_t>(ReadNumber(Bytes(), DeviceField::BaseSounderIndex));
     }
-    bool IsDeleted() const { return ReadNumber(*m_bytes, DeviceField::Deleted) != 0; }
+    bool IsDeleted() const { return ReadNumber(Bytes(), DeviceField::Deleted) != 0; }
 
 private:
-    const RecordBuffer* m_bytes;
+    const RecordBuffer* m_buffer = nullptr;
+    RecordBytes m_bytes;
 };
 
 // A device record held by value.
 using DeviceRecord = RecordValue<DeviceView>;
+// A live device record where it lies in the table, valid until the table changes; a
+// DeviceRecord takes a copy of it for staging an edit.
+using DeviceRef = RecordRef<DeviceView>;
 
 class TDevice : public DeviceView {
 public:
@@ -143,8 +149,9 @@ public:
     void SetHasBaseSounder(bool v) { m_buffer.setBool(DeviceField::HasBaseSounder, v); }
     void SetBaseSounderIndex(uint16_t v) { m_buffer.setUInt16(DeviceField::BaseSounderIndex, v); }
 
-    // Live device record n by value, the cursor not moved; none when n is not a live device.
-    std::optional<DeviceRecord> at(int32_t index) const;
+    // Live device record n where it lies, the cursor not moved; none when n is not a live
+    // device. The view is valid until the table changes.
+    std::optional<DeviceRef> at(int32_t index) const;
     // Stores a staged device record whole as record n (the cursor's copy follows).
     bool Write(int32_t index, const DeviceRecord& record);
     // The loop's live devices in table order (a copy, so a walk may write as it goes).

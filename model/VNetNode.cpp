@@ -547,7 +547,7 @@ void TNetNode::BatteryCalculation(int32_t mainBoard, bool networked, bool modem,
                         int32_t volume = 0;
                         const int32_t point = SubAddressRecord(*devices.SubDevices, devices.CurrentRecord(),
                                                                devices.GetFirstSubDevice(), 0);
-                        if (const std::optional<SubDeviceRecord> read = devices.SubDevices->at(point))
+                        if (const std::optional<SubDeviceRef> read = devices.SubDevices->at(point))
                             volume = read->Bytes().getInt16(SubDevField::DayMode);
                         RDeviceTemplateV2 tmpl;
                         GetDeviceCurrents(devices.GetCatalogType(), volume, panelVolume, tmpl);

@@ -437,7 +437,7 @@ void Validator::repairSubAddress(int32_t record, int32_t type, int32_t subAddres
 
 int32_t Validator::checkSubAddresses(int32_t device, int32_t type, int32_t points)
 {
-    const std::optional<DeviceRecord> read = m_devices.at(device);
+    const std::optional<DeviceRef> read = m_devices.at(device);
     if (!read)
         return ValidationFirstSubDevice;
     const int32_t own = read->GetOwnNumber();

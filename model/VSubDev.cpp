@@ -49,22 +49,22 @@ TSubDevice::TSubDevice() : SubDeviceView(&m_buffer), m_buffer(SubDevRecordSize),
 
 TSubDevice::~TSubDevice() = default;
 
-int32_t SubDeviceView::GetOwnIndex() const { return m_bytes->getInt32(SubDevF::OwnIndex); }
-int32_t SubDeviceView::GetDeviceIndex() const { return m_bytes->getUInt16(SubDevF::DeviceIndex); }
-int16_t SubDeviceView::GetZone() const { return m_bytes->getInt16(SubDevF::Zone); }
+int32_t SubDeviceView::GetOwnIndex() const { return Bytes().getInt32(SubDevF::OwnIndex); }
+int32_t SubDeviceView::GetDeviceIndex() const { return Bytes().getUInt16(SubDevF::DeviceIndex); }
+int16_t SubDeviceView::GetZone() const { return Bytes().getInt16(SubDevF::Zone); }
 void TSubDevice::SetZone(int16_t v) { m_buffer.setInt16(SubDevF::Zone, v); }
-int16_t SubDeviceView::GetSubAddress() const { return m_bytes->getInt16(SubDevF::SubAddress); }
+int16_t SubDeviceView::GetSubAddress() const { return Bytes().getInt16(SubDevF::SubAddress); }
 std::string SubDeviceView::GetLocationText() const
 {
-    return m_bytes->getString(SubDevF::LocationText, SubDevF::LocationTextCapacity);
+    return Bytes().getString(SubDevF::LocationText, SubDevF::LocationTextCapacity);
 }
 void TSubDevice::SetLocationText(RecordBuffer& bytes, const std::string& v)
 {
     bytes.setString(SubDevF::LocationText, SubDevF::LocationTextCapacity, v);
 }
-int16_t SubDeviceView::GetKind() const { return m_bytes->getInt16(SubDevF::Kind); }
+int16_t SubDeviceView::GetKind() const { return Bytes().getInt16(SubDevF::Kind); }
 void TSubDevice::SetKind(int16_t v) { m_buffer.setInt16(SubDevF::Kind, v); }
-bool SubDeviceView::IsDeleted() const { return m_bytes->getByte(SubDevF::Deleted) != 0; }
+bool SubDeviceView::IsDeleted() const { return Bytes().getByte(SubDevF::Deleted) != 0; }
 
 void TSubDevice::reset()
 {
@@ -166,16 +166,14 @@ bool TSubDevice::storeAt(int32_t index, const RecordBuffer& record)
     return true;
 }
 
-std::optional<SubDeviceRecord> TSubDevice::at(int32_t index) const
+std::optional<SubDeviceRef> TSubDevice::at(int32_t index) const
 {
     if (!m_open || index < 0 || index >= m_count)
         return std::nullopt;
-    RecordBuffer bytes(SubDevRecordSize);
-    std::memcpy(bytes.data(), recordAt(index), SubDevRecordSize);
-    return SubDeviceRecord(std::move(bytes));
+    return SubDeviceRef(RecordBytes(recordAt(index), SubDevRecordSize, m_table.changes()));
 }
 
-std::optional<SubDeviceRecord> TSubDevice::point(int32_t deviceIndex, int32_t subAddress) const
+std::optional<SubDeviceRef> TSubDevice::point(int32_t deviceIndex, int32_t subAddress) const
 {
     const int32_t index = findIndex(deviceIndex, subAddress);
     return index >= 0 ? at(index) : std::nullopt;
@@ -185,10 +183,10 @@ bool TSubDevice::Write(int32_t index, const SubDeviceRecord& record)
 {
     if (!m_open || index < 0 || index >= m_count || record.Bytes().size() != SubDevRecordSize)
         return false;
-    if (!storeAt(index, record.Bytes()))
+    if (!storeAt(index, RecordBuffer(record.Bytes())))
         return false;
     if (index == m_current)
-        m_buffer = record.Bytes();
+        m_buffer = RecordBuffer(record.Bytes());
     return true;
 }
 

@@ -24,17 +24,19 @@ enum class TemplateMode { Create, Change };
 class OwnerIndex;
 
 // Fields of one sub-device record read from bytes the view does not own: the table's current
-// record (the table is a view of its own buffer) or a record held by value. It holds the
+// record (the table is a view of its own buffer), a record held by value, or a record where it
+// lies in the table (SubDeviceRef, valid until the table changes). It holds the
 // fields read by the functions that receive a point rather than the table; the others join it
 // as their readers move.
 class SubDeviceView {
 public:
-    explicit SubDeviceView(const RecordBuffer* bytes) : m_bytes(bytes) {}
+    explicit SubDeviceView(const RecordBuffer* bytes) : m_buffer(bytes) {}
+    explicit SubDeviceView(RecordBytes bytes) : m_bytes(bytes) {}
     SubDeviceView(const SubDeviceView&) = delete;
     SubDeviceView& operator=(const SubDeviceView&) = delete;
 
     // The record's bytes, for fields no accessor names (offsets in model/SubDevFields.h).
-    const RecordBuffer& Bytes() const { return *m_bytes; }
+    RecordBytes Bytes() const { return m_buffer ? RecordBytes(*m_buffer) : m_bytes; }
     int16_t GetZone() const;
     int16_t GetSubAddress() const;
     std::string GetLocationText() const;
@@ -44,11 +46,15 @@ public:
     bool IsDeleted() const;
 
 private:
-    const RecordBuffer* m_bytes;
+    const RecordBuffer* m_buffer = nullptr;
+    RecordBytes m_bytes;
 };
 
 // A sub-device record held by value.
 using SubDeviceRecord = RecordValue<SubDeviceView>;
+// A sub-device record where it lies in the table, valid until the table changes; a
+// SubDeviceRecord takes a copy of it for staging an edit.
+using SubDeviceRef = RecordRef<SubDeviceView>;
 
 class TSubDevice : public SubDeviceView {
 public:
@@ -104,11 +110,11 @@ public:
     const RecordBuffer& Buffer() const { return m_buffer; }
     // The current record by value, for a function that reads a point.
     SubDeviceRecord Record() const { return SubDeviceRecord(m_buffer); }
-    // Record n by value (deleted or not, as Read), the cursor not moved; none when n is not a
-    // record.
-    std::optional<SubDeviceRecord> at(int32_t index) const;
-    // The device's live record with that sub-address, the cursor not moved.
-    std::optional<SubDeviceRecord> point(int32_t deviceIndex, int32_t subAddress) const;
+    // Record n where it lies (deleted or not, as Read), the cursor not moved; none when n is
+    // not a record. The view is valid until the table changes.
+    std::optional<SubDeviceRef> at(int32_t index) const;
+    // The device's live record with that sub-address, likewise.
+    std::optional<SubDeviceRef> point(int32_t deviceIndex, int32_t subAddress) const;
     // Its record number, -1 when there is none.
     int32_t IndexOf(int32_t deviceIndex, int32_t subAddress) const { return findIndex(deviceIndex, subAddress); }
     // Stores a staged record whole as record n (the cursor's copy follows).

@@ -77,7 +77,7 @@ void writeApolloLoop(ExportLines& out, TDevice& devices, int32_t loop)
     int32_t ancillary = 0;
     int32_t xplorer = 0;
     for (const int32_t n : devices.onLoop(loop)) {
-        const std::optional<DeviceRecord> device = devices.at(n);
+        const std::optional<DeviceRef> device = devices.at(n);
         if (!device)
             continue;
         const int32_t type = device->GetCatalogType();
@@ -103,7 +103,7 @@ void writeApolloLoop(ExportLines& out, TDevice& devices, int32_t loop)
 void writeOstaraLoop(ExportLines& out, TDevice& devices, int32_t loop)
 {
     for (const int32_t n : devices.onLoop(loop))
-        if (const std::optional<DeviceRecord> device = devices.at(n))
+        if (const std::optional<DeviceRef> device = devices.at(n))
             out.line("Address" + std::to_string(device->GetAddress()) + "=" +
                      std::to_string(OstaraLoopCode(device->GetCatalogType())));
 }

@@ -139,7 +139,7 @@ private:
             // searching the table from each loop's first device would make the export
             // quadratic in the site.
             for (const int32_t device : devices->onLoop(loopRecord)) {
-                const std::optional<DeviceRecord> record = devices->at(device);
+                const std::optional<DeviceRef> record = devices->at(device);
                 if (!record)
                     continue;
                 const int32_t type = record->GetCatalogType();
@@ -156,7 +156,7 @@ private:
                 const int32_t first = record->GetFirstSubDevice();
                 for (int32_t i = 0; i < row.Points; ++i) {
                     const int32_t at = SubAddressRecord(subDevices, device, first, i);
-                    const std::optional<SubDeviceRecord> point = at >= 0 ? subDevices.at(at) : std::nullopt;
+                    const std::optional<SubDeviceRef> point = at >= 0 ? subDevices.at(at) : std::nullopt;
                     if (!point)
                         continue;
                     points.line("[DEVICE]");

@@ -734,7 +734,7 @@ void TReportWriter::WriteLoop(int32_t loop)
     TDevice& devices = *m_network.Nodes->Loops->Devices;
     std::vector<int32_t> byAddress(HighestLoopAddress + 1, -1);
     for (const int32_t n : devices.onLoop(loop)) {
-        const std::optional<DeviceRecord> device = devices.at(n);
+        const std::optional<DeviceRef> device = devices.at(n);
         const int32_t address = device ? device->GetAddress() : 0;
         if (address >= 1 && address <= HighestLoopAddress && byAddress[static_cast<std::size_t>(address)] < 0)
             byAddress[static_cast<std::size_t>(address)] = n;
@@ -779,12 +779,12 @@ void TReportWriter::WriteLoop(int32_t loop)
 void TReportWriter::WriteDevices(int32_t device, int32_t subAddress)
 {
     TDevice& devices = *m_network.Nodes->Loops->Devices;
-    const std::optional<DeviceRecord> record = devices.at(device);
+    const std::optional<DeviceRef> record = devices.at(device);
     if (!record)
         return;
     // The device's records start at its first point: no table scan in the usual case.
     const int32_t pointRecord = SubAddressRecord(*devices.SubDevices, device, record->GetFirstSubDevice(), subAddress);
-    const std::optional<SubDeviceRecord> point = pointRecord >= 0 ? devices.SubDevices->at(pointRecord) : std::nullopt;
+    const std::optional<SubDeviceRef> point = pointRecord >= 0 ? devices.SubDevices->at(pointRecord) : std::nullopt;
     if (!point)
         return;
     const int32_t catalog = record->GetCatalogType();
@@ -795,7 +795,7 @@ void TReportWriter::WriteDevices(int32_t device, int32_t subAddress)
     const NodeInfo* panel = loop ? nodeInfo(loop->Node) : nullptr;
     const char protocol = panel ? panel->Protocol : ' ';
     const int32_t defaultVolume = panel ? panel->DefaultVolume : 0;
-    const RecordBuffer& r = point->Bytes();
+    const RecordBuffer r(point->Bytes());
     namespace F = SubDevField;
     const bool net = network();
 
@@ -1120,11 +1120,11 @@ void TReportWriter::WriteLoopPointItem(int64_t subDevice)
     if (!recordNumber(subDevice, record))
         return;
     TDevice& devices = *m_network.Nodes->Loops->Devices;
-    const std::optional<SubDeviceRecord> point = devices.SubDevices->at(record);
+    const std::optional<SubDeviceRef> point = devices.SubDevices->at(record);
     if (!point)
         return;
     const int32_t subAddress = point->GetSubAddress();
-    const std::optional<DeviceRecord> device = devices.at(point->GetDeviceIndex());
+    const std::optional<DeviceRef> device = devices.at(point->GetDeviceIndex());
     if (!device)
         return;
     const LoopInfo* loop = loopInfo(device->GetLoopRecord());

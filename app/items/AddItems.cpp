@@ -112,7 +112,7 @@ std::vector<std::string> FreeLoopAddresses(TNetNode& nodes, int32_t loop)
         return free;
     std::set<int32_t> used;
     for (const int32_t n : devices.onLoop(loop))
-        if (const std::optional<DeviceRecord> device = devices.at(n))
+        if (const std::optional<DeviceRef> device = devices.at(n))
             used.insert(device->GetAddress());
     for (int32_t address = 1; address <= record->MaxAddress(); ++address)
         if (!used.count(address))
@@ -429,7 +429,7 @@ bool ItemAdder::addressFree(int32_t loop, int32_t address)
 {
     TDevice& devices = *m_network.Nodes->Loops->Devices;
     for (const int32_t n : devices.onLoop(loop)) {
-        const std::optional<DeviceRecord> device = devices.at(n);
+        const std::optional<DeviceRef> device = devices.at(n);
         if (device && device->GetAddress() == address)
             return false;
     }
@@ -784,7 +784,7 @@ bool ItemAdder::baseSounderRun(const DeviceTurn& turn, HostDialogOps& hosts, std
     const int32_t panelNumber = chosen->Node.GetNetworkAddress();
     const int32_t loopNumber = chosen->Loop.GetLoopNumber() + 1;
     for (const int32_t host : hosts.GetCheckedHosts()) {
-        const std::optional<DeviceRecord> device = devices.at(host);
+        const std::optional<DeviceRef> device = devices.at(host);
         if (!device || device->GetLoopRecord() != loop || device->GetHasBaseSounder())
             continue;
         const int32_t hostAddress = device->GetAddress();
@@ -796,7 +796,7 @@ bool ItemAdder::baseSounderRun(const DeviceTurn& turn, HostDialogOps& hosts, std
             m_host.showMessage(MessageKind::Plain, SounderAddressTakenText);
             continue;
         }
-        const std::optional<SubDeviceRecord> first = subDevices.at(device->GetFirstSubDevice());
+        const std::optional<SubDeviceRef> first = subDevices.at(device->GetFirstSubDevice());
         const int32_t zone = first ? first->GetZone() : 1;
         run.push_back({hostAddress + sounderOffset(turn.Letter), zone, host,
                        "Attached to address " + threeDigits(hostAddress)});

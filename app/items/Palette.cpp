@@ -204,7 +204,7 @@ void offerLoop(const TNetNode& nodes, int32_t loop, const PaletteState& state, P
 
 void offerDevice(const TNetNode& nodes, int32_t device, std::vector<PaletteEntry>& out)
 {
-    const std::optional<DeviceRecord> record = nodes.Loops->Devices->at(device);
+    const std::optional<DeviceRef> record = nodes.Loops->Devices->at(device);
     if (!record || record->GetHasBaseSounder())
         return;
     const std::optional<NodeRecord> panel = panelOfLoop(nodes, record->GetLoopRecord());

@@ -472,7 +472,7 @@ void ContentLister::listDevice(int32_t device)
     const int32_t first = record->GetFirstSubDevice();
     const int32_t points = GetDeviceTemplate(record->GetCatalogType()).Points;
     if (m_rebuild) {
-        const std::optional<SubDeviceRecord> firstPoint = m_subDevices.at(first);
+        const std::optional<SubDeviceRef> firstPoint = m_subDevices.at(first);
         setColumns(SetSubDeviceColumns(firstPoint ? firstPoint->GetKind() : 0, points > 1));
     }
     for (int32_t i = 0; i < points; ++i) {
@@ -492,7 +492,7 @@ void ContentLister::listDevice(int32_t device)
 void ContentLister::listSubAddress(int32_t subDevice)
 {
     if (m_rebuild) {
-        const std::optional<SubDeviceRecord> point = m_subDevices.at(subDevice);
+        const std::optional<SubDeviceRef> point = m_subDevices.at(subDevice);
         setColumns(SetSubDeviceColumns(point ? point->GetKind() : 0, false));
     }
     AddSubDeviceRow(subDevice);

@@ -182,9 +182,10 @@ std::optional<std::string> CEEntryPathOf(const ItemKeyKind& kind, TNetwork& netw
 template <typename Table, typename SetText>
 void RetextRecord(Table& table, int32_t n, SetText setText)
 {
-    if (auto value = table.at(n)) {
-        setText(value->Edit());
-        table.Write(n, *value);
+    if (const auto found = table.at(n)) {
+        auto value = found->Copy();
+        setText(value.Edit());
+        table.Write(n, value);
     }
 }
 // The text made a name no other entry of record n's kind has (findOther: the network's

@@ -144,7 +144,7 @@ void searchDevice(TNetwork& network, int32_t device, Searcher& searcher)
     TLoop& loops = *nodes.Loops;
     TDevice& devices = *loops.Devices;
     TSubDevice& subDevices = *devices.SubDevices;
-    const std::optional<DeviceRecord> record = devices.at(device);
+    const std::optional<DeviceRef> record = devices.at(device);
     const std::optional<LoopRecord> loop = record ? loops.at(record->GetLoopRecord()) : std::nullopt;
     const std::optional<NodeRecord> panel = loop ? nodes.at(loop->GetNodeNumber()) : std::nullopt;
     if (!panel)

@@ -128,9 +128,10 @@ TEST_P(RoundTrip, ThePanelSentComesBackEqual)
     ASSERT_TRUE(sentNodes.WriteCurrent());
     TSubDevice& sentPoints = *sentNodes.Loops->Devices->SubDevices;
     for (const int32_t point : sent.site.subDevices)
-        if (auto value = sentPoints.at(point)) {
-            TSubDevice::SetLocationText(value->Edit(), "Pump \xe9\xfc\x80 " + std::to_string(point));
-            ASSERT_TRUE(sentPoints.Write(point, *value));
+        if (const auto found = sentPoints.at(point)) {
+            SubDeviceRecord value = *found;
+            TSubDevice::SetLocationText(value.Edit(), "Pump \xe9\xfc\x80 " + std::to_string(point));
+            ASSERT_TRUE(sentPoints.Write(point, value));
         }
     ASSERT_TRUE(sent.network.Actions->Read(0));
     sent.network.Actions->SetName("Alarm \xe9\xfc\x80");

@@ -68,10 +68,11 @@ protected:
     void storeByte(const EditedPoint& p, std::size_t offset, uint8_t value)
     {
         auto store = [&](auto& table) {
-            auto record = table.at(p.Number);
-            ASSERT_TRUE(record);
-            record->Edit().setByte(offset, value);
-            ASSERT_TRUE(table.Write(p.Number, *record));
+            const auto found = table.at(p.Number);
+            ASSERT_TRUE(found);
+            auto record = found->Copy();
+            record.Edit().setByte(offset, value);
+            ASSERT_TRUE(table.Write(p.Number, record));
         };
         switch (p.Record) {
         case EditedRecord::SubDevice: store(*network.Nodes->Loops->Devices->SubDevices); break;

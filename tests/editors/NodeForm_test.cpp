@@ -64,7 +64,7 @@ TEST_F(NodeOk, LoadAndOkWithoutChangesKeepsEveryRecordOfEveryKind)
     ASSERT_EQ(records.size(), EveryPanelKind().size());
     for (std::size_t i = 0; i < records.size(); ++i) {
         const PanelKind& p = EveryPanelKind()[i];
-        const auto before = RecordBytes(network(), records[i]);
+        const auto before = PanelRecordBytes(network(), records[i]);
         const auto others = AllNodeRecords(network());
         const NodeForm form = FormOf(network(), records[i], p.secondType, false);
         const NodeOkOutcome out =
@@ -73,7 +73,7 @@ TEST_F(NodeOk, LoadAndOkWithoutChangesKeepsEveryRecordOfEveryKind)
         EXPECT_TRUE(prompts.messages.empty()) << p.letter;
         EXPECT_EQ(network().Nodes->CurrentRecord(), records[i]);
         const std::vector<Span> excepted = FieldsEveryOkSets(p);
-        ExpectSameExcept(before, RecordBytes(network(), records[i]), excepted, p.letter);
+        ExpectSameExcept(before, PanelRecordBytes(network(), records[i]), excepted, p.letter);
         auto othersAfter = AllNodeRecords(network());
         othersAfter[static_cast<std::size_t>(records[i])] = others[static_cast<std::size_t>(records[i])];
         EXPECT_EQ(othersAfter, others) << p.letter;
@@ -106,13 +106,13 @@ TEST_F(NodeOk, SinglePanelWithRepeatersKeepsRecordAndChannels)
         return all;
     };
     const auto channelsBefore = channelBytes();
-    const auto before = RecordBytes(network(), n);
+    const auto before = PanelRecordBytes(network(), n);
     NodeForm form = FormOf(network(), n, false, true);
     EXPECT_TRUE(form.RepeaterFitted[2]);
     EXPECT_EQ(form.RepeaterText[2], "Gatehouse");
     ASSERT_TRUE(ApplyNodeForm(network(), form, ContextOf(network(), n, false, true), assigned, prompts).ok());
     // A single panel's OK stores its sounder pattern as 16.
-    ExpectSameExcept(before, RecordBytes(network(), n), {{NodeField::SounderPattern, 2}, {NodeField::VirtualNodeHost, 4}},
+    ExpectSameExcept(before, PanelRecordBytes(network(), n), {{NodeField::SounderPattern, 2}, {NodeField::VirtualNodeHost, 4}},
                      "single panel");
     EXPECT_EQ(channelBytes(), channelsBefore);
 

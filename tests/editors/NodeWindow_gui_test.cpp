@@ -124,7 +124,7 @@ TEST_F(NodeWindow, LoadShowAndOkWithoutChangesKeepEveryRecord)
         const PanelKind& p = EveryPanelKind()[i];
         host.secondType = p.secondType;
         const auto others = AllNodeRecords(network());
-        const auto before = RecordBytes(network(), records[i]);
+        const auto before = PanelRecordBytes(network(), records[i]);
         edit(records[i]);
         if (i == 0) {
             EXPECT_EQ(window.radRingMode->itemIndex(), 2);
@@ -134,7 +134,7 @@ TEST_F(NodeWindow, LoadShowAndOkWithoutChangesKeepEveryRecord)
         std::vector<Span> excepted = FieldsEveryOkSets(p);
         if (i == 0)
             excepted.push_back({NodeField::RingingMode, 2});
-        const auto after = RecordBytes(network(), records[i]);
+        const auto after = PanelRecordBytes(network(), records[i]);
         ExpectSameExcept(before, after, excepted, p.letter);
         if (i == 0) {
             EXPECT_EQ(network().Nodes->Buffer().getInt16(NodeField::RingingMode), 2);
@@ -157,7 +157,7 @@ TEST_F(NodeWindow, SinglePanelRepeatersRoundTripAndTheRepeaterPageRequest)
     channels.Buffer().setByte(IOChanField::RepeaterFitted, 1);
     channels.SetChannelName("Lodge");
     ASSERT_TRUE(channels.WriteCurrent());
-    const auto before = RecordBytes(network(), n);
+    const auto before = PanelRecordBytes(network(), n);
 
     window.pgcPanelSettings->setProperty("Tag", 1);
     edit(n);
@@ -168,7 +168,7 @@ TEST_F(NodeWindow, SinglePanelRepeatersRoundTripAndTheRepeaterPageRequest)
     window.chkRep[6]->setChecked(true);
     EXPECT_EQ(window.txtRep[6]->text(), QStringLiteral("Zarvon Brannic Repeater"));
     ASSERT_TRUE(pressOk());
-    ExpectSameExcept(before, RecordBytes(network(), n), {{NodeField::SounderPattern, 2}, {NodeField::VirtualNodeHost, 4}},
+    ExpectSameExcept(before, PanelRecordBytes(network(), n), {{NodeField::SounderPattern, 2}, {NodeField::VirtualNodeHost, 4}},
                      "single panel");
     ASSERT_TRUE(channels.Find(module, 7));
     EXPECT_EQ(channels.Buffer().getByte(IOChanField::RepeaterFitted), 1);
@@ -934,7 +934,7 @@ TEST_F(NodeWindow, EachBoundBoxIsItsEntrysAndOkStoresOnlyItsField)
             EXPECT_EQ(label->text().remove(QLatin1Char('&')), QString::fromLatin1(field.Caption)); // less its access key
         }
 
-        const std::vector<uint8_t> before = RecordBytes(network(), n);
+        const std::vector<uint8_t> before = PanelRecordBytes(network(), n);
         box->setFocus();
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(box, QString::fromLatin1(c->keys));
@@ -942,7 +942,7 @@ TEST_F(NodeWindow, EachBoundBoxIsItsEntrysAndOkStoresOnlyItsField)
         EXPECT_EQ(box->rawText(), QString::fromLatin1(c->shown));
         ASSERT_TRUE(pressOk()) << prompts.last().toStdString();
 
-        const std::vector<uint8_t> after = RecordBytes(network(), n);
+        const std::vector<uint8_t> after = PanelRecordBytes(network(), n);
         std::vector<Span> changed = FieldsEveryOkSets(kind);
         changed.push_back({field.Offset, field.Size});
         ExpectSameExcept(before, after, changed, field.Caption);
@@ -964,7 +964,7 @@ TEST_F(NodeWindow, ABoundNumberShortOfItsRangeIsNamedAtOkNeverStored)
     window.pgcPanelSettings->setCurrentWidget(window.tabBatt);
     window.activateWindow();
     QApplication::processEvents();
-    const std::vector<uint8_t> before = RecordBytes(network(), n);
+    const std::vector<uint8_t> before = PanelRecordBytes(network(), n);
     standby->setFocus();
     QTest::keyClick(standby, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(standby, "5");
@@ -975,7 +975,7 @@ TEST_F(NodeWindow, ABoundNumberShortOfItsRangeIsNamedAtOkNeverStored)
     EXPECT_EQ(window.focusWidget(), standby);
     EXPECT_EQ(prompts.messages(MessageKind::Error),
               std::vector<QString>{QStringLiteral("Standby Period must be a number from 6 to 72")});
-    EXPECT_EQ(RecordBytes(network(), n), before);
+    EXPECT_EQ(PanelRecordBytes(network(), n), before);
 
     QTest::keyClicks(standby, "0");
     ASSERT_TRUE(pressOk()) << prompts.last().toStdString();

@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <sys/stat.h>
 #include <vector>
@@ -379,6 +380,53 @@ TEST_F(DeviceTables, RecordsWrittenBackUnchangedFlushByteIdentical)
     ASSERT_TRUE(open());
     EXPECT_EQ(dev().RecordCount(), 3);
     EXPECT_EQ(sub().RecordCount(), 21);
+}
+
+// A record is read where it lies in the table, no copy taken; an edit is staged on a copy and
+// reaches the table only when stored whole; a view taken before any change says it is stale.
+TEST_F(DeviceTables, RecordsAreReadWhereTheyLieAndEditsAreStagedOnACopy)
+{
+    store(StoredSite::make());
+    ASSERT_TRUE(open());
+
+    const std::optional<DeviceRef> device = dev().at(1);
+    const std::optional<SubDeviceRef> point = sub().point(1, 2);
+    ASSERT_TRUE(device && point);
+    // The same bytes each time: a view, not a copy (and the table is still the file's pages).
+    EXPECT_EQ(device->Bytes().data(), dev().at(1)->Bytes().data());
+    EXPECT_EQ(point->Bytes().data(), sub().at(3)->Bytes().data());
+    EXPECT_EQ(device->GetAddress(), 2);
+    EXPECT_EQ(point->GetDeviceIndex(), 1);
+    EXPECT_EQ(point->GetSubAddress(), 2);
+    EXPECT_FALSE(dev().IsModified());
+
+    DeviceRecord stagedDevice = *device;
+    stagedDevice.Edit().setInt16(D::Address, 9);
+    SubDeviceRecord stagedPoint = point->Copy();
+    stagedPoint.Edit().setInt16(S::Zone, 44);
+    EXPECT_EQ(dev().at(1)->GetAddress(), 2) << "a staged edit reached the table before it was stored";
+    EXPECT_NE(sub().at(3)->GetZone(), 44);
+    EXPECT_TRUE(device->Bytes().current());
+    EXPECT_TRUE(point->Bytes().current());
+    EXPECT_FALSE(dev().IsModified());
+
+    ASSERT_TRUE(dev().Write(1, stagedDevice));
+    ASSERT_TRUE(sub().Write(3, stagedPoint));
+    EXPECT_FALSE(device->Bytes().current()) << "a view taken before the device table changed";
+    EXPECT_FALSE(point->Bytes().current()) << "a view taken before the sub-device table changed";
+    EXPECT_EQ(dev().at(1)->GetAddress(), 9);
+    EXPECT_EQ(sub().at(3)->GetZone(), 44);
+    // The staged copy carried every byte no field names.
+    EXPECT_EQ(RecordBuffer(dev().at(1)->Bytes()), RecordBuffer(stagedDevice.Bytes()));
+    EXPECT_EQ(RecordBuffer(sub().at(3)->Bytes()), RecordBuffer(stagedPoint.Bytes()));
+
+    // Growing the tables may move their bytes: a view taken before says so.
+    const std::optional<DeviceRef> before = dev().at(0);
+    const std::optional<SubDeviceRef> pointBefore = sub().at(0);
+    ASSERT_TRUE(loops.AddDevice(1, 9, 1, 1, ""));
+    EXPECT_FALSE(before->Bytes().current());
+    EXPECT_FALSE(pointBefore->Bytes().current());
+    EXPECT_TRUE(dev().at(0)->Bytes().current());
 }
 
 TEST_F(DeviceTables, DeviceAndSubDeviceFilesChangeOnlyAtFlush)

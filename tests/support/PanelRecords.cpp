@@ -49,7 +49,7 @@ void DecoratePanel(TNetNode& nodes, int32_t seed)
     r.setInt32(NodeField::AlarmAuxLoad, 450);
 }
 
-std::vector<uint8_t> RecordBytes(TNetwork& network, int32_t record)
+std::vector<uint8_t> PanelRecordBytes(TNetwork& network, int32_t record)
 {
     if (!network.Nodes->Read(record))
         return {};
@@ -100,7 +100,7 @@ std::vector<std::vector<uint8_t>> AllNodeRecords(TNetwork& network)
 {
     std::vector<std::vector<uint8_t>> all;
     for (int32_t r = 0; r < network.Nodes->RecordCount(); ++r)
-        all.push_back(RecordBytes(network, r));
+        all.push_back(PanelRecordBytes(network, r));
     return all;
 }
 

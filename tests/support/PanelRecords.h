@@ -42,7 +42,7 @@ std::vector<int32_t> AddEveryPanelKind(TNetwork& network, int32_t seed);
 // and Print responses.
 std::vector<Span> FieldsEveryOkSets(const PanelKind& kind);
 
-std::vector<uint8_t> RecordBytes(TNetwork& network, int32_t record);
+std::vector<uint8_t> PanelRecordBytes(TNetwork& network, int32_t record);
 std::vector<std::vector<uint8_t>> AllNodeRecords(TNetwork& network);
 
 inline void ExpectSameExcept(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after,

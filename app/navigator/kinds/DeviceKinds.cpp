@@ -40,7 +40,7 @@ void pointCommands(const ItemKeyKind& kind, const CommandInputs& in, CommandRule
 // The columns follow a device's catalog kind and a sub-address's point kind.
 std::optional<int32_t> deviceKind(TNetwork& network, int32_t n)
 {
-    const std::optional<DeviceRecord> device = network.Nodes->Loops->Devices->at(n);
+    const std::optional<DeviceRef> device = network.Nodes->Loops->Devices->at(n);
     if (!device)
         return std::nullopt;
     return GetDeviceTemplate(device->GetCatalogType()).Kind;
@@ -48,7 +48,7 @@ std::optional<int32_t> deviceKind(TNetwork& network, int32_t n)
 
 std::optional<int32_t> subDevicePointKind(TNetwork& network, int32_t n)
 {
-    const std::optional<SubDeviceRecord> point = network.Nodes->Loops->Devices->SubDevices->at(n);
+    const std::optional<SubDeviceRef> point = network.Nodes->Loops->Devices->SubDevices->at(n);
     if (!point)
         return std::nullopt;
     return point->GetKind();
@@ -95,21 +95,21 @@ int32_t deviceImage(Navigator& navigator, int32_t n)
 ItemPlace devicePlace(const TNetwork& network, int32_t n)
 {
     const TLoop& loops = *network.Nodes->Loops;
-    const std::optional<DeviceRecord> device = loops.Devices->at(n);
+    const std::optional<DeviceRef> device = loops.Devices->at(n);
     const std::optional<LoopRecord> loop = device ? loops.at(device->GetLoopRecord()) : std::nullopt;
     return loop ? PanelPlace(network, loop->GetNodeNumber()) : ItemPlace{};
 }
 
 ItemPlace subDevicePlace(const TNetwork& network, int32_t n)
 {
-    const std::optional<SubDeviceRecord> point = network.Nodes->Loops->Devices->SubDevices->at(n);
+    const std::optional<SubDeviceRef> point = network.Nodes->Loops->Devices->SubDevices->at(n);
     return point ? devicePlace(network, point->GetDeviceIndex()) : ItemPlace{};
 }
 
 // "Site\\Panel\\Loop 1\\004" for a device, "...\\004.02" for its sub-address 2.
 std::optional<std::string> devicePath(TNetwork& network, int32_t n, const std::string& subAddress)
 {
-    const std::optional<DeviceRecord> device = network.Nodes->Loops->Devices->at(n);
+    const std::optional<DeviceRef> device = network.Nodes->Loops->Devices->at(n);
     const std::optional<std::string> loop = device ? LoopPath(network, device->GetLoopRecord()) : std::nullopt;
     if (!loop)
         return std::nullopt;
@@ -118,7 +118,7 @@ std::optional<std::string> devicePath(TNetwork& network, int32_t n, const std::s
 
 std::optional<std::string> subDevicePath(const ItemKeyKind&, TNetwork& network, int32_t n)
 {
-    const std::optional<SubDeviceRecord> point = network.Nodes->Loops->Devices->SubDevices->at(n);
+    const std::optional<SubDeviceRef> point = network.Nodes->Loops->Devices->SubDevices->at(n);
     if (!point)
         return std::nullopt;
     return devicePath(network, point->GetDeviceIndex(), "." + contentlist::zeroPadded(point->GetSubAddress(), 2));
@@ -136,7 +136,7 @@ bool retextPoint(TNetwork& network, int32_t n, const std::string& text)
 // the point's record number.
 bool readCEPoint(const TSubDevice& points, const DeviceView& device, int32_t n, CEAddItem& item, int64_t& value)
 {
-    const std::optional<SubDeviceRecord> point = points.at(n);
+    const std::optional<SubDeviceRef> point = points.at(n);
     if (!point)
         return false;
     item.CatalogType = device.GetCatalogType();
@@ -183,7 +183,7 @@ const KindOperations DeviceOperations = {
     // A device stands for its point of sub-address 0.
     .ReadCEAddItem = [](const TNetwork& network, int32_t n, CEAddItem& item, int64_t& value) {
         const TDevice& devices = *network.Nodes->Loops->Devices;
-        const std::optional<DeviceRecord> device = devices.at(n);
+        const std::optional<DeviceRef> device = devices.at(n);
         if (!device)
             return false;
         const int32_t point = SubAddressRecord(*devices.SubDevices, n, device->GetFirstSubDevice(), 0);
@@ -222,8 +222,8 @@ const KindOperations SubDeviceOperations = {
     },
     .ReadCEAddItem = [](const TNetwork& network, int32_t n, CEAddItem& item, int64_t& value) {
         const TDevice& devices = *network.Nodes->Loops->Devices;
-        const std::optional<SubDeviceRecord> point = devices.SubDevices->at(n);
-        const std::optional<DeviceRecord> device = point ? devices.at(point->GetDeviceIndex()) : std::nullopt;
+        const std::optional<SubDeviceRef> point = devices.SubDevices->at(n);
+        const std::optional<DeviceRef> device = point ? devices.at(point->GetDeviceIndex()) : std::nullopt;
         return device && readCEPoint(*devices.SubDevices, *device, n, item, value);
     },
     // Change Address from a sub-address (the device editor on a point) moves its device.
