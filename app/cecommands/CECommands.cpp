@@ -136,8 +136,16 @@ TfrmCETotal& CECommands::CESummaryWindow()
             RunNewEntryCommand(key.size() > 1 ? key[1] : '\0', true);
         };
         m_summary->CopyEntryCommand = [this](const std::string& key) { CopyFromSummary(key); };
+        m_summary->DeleteEntryCommand = m_summaryDelete;
     }
     return *m_summary;
+}
+
+void CECommands::SetSummaryDeleteCommand(std::function<void(const std::string& key)> command)
+{
+    m_summaryDelete = std::move(command);
+    if (m_summary)
+        m_summary->DeleteEntryCommand = m_summaryDelete;
 }
 
 TfrmActMsg& CECommands::ActionMessagesWindow()

@@ -114,6 +114,8 @@ public:
     TfrmArea& AreaWizard();
     TfrmCEMode& ModeChangeWizard();
     TfrmCETotal& CESummaryWindow();
+    // What the summary's Delete runs, kept for the summary when it is made.
+    void SetSummaryDeleteCommand(std::function<void(const std::string& key)> command);
     TfrmActMsg& ActionMessagesWindow();
 
 private:
@@ -172,6 +174,7 @@ private:
     TfrmArea* m_areaWizard = nullptr;
     TfrmCEMode* m_modeChangeWizard = nullptr;
     TfrmCETotal* m_summary = nullptr;
+    std::function<void(const std::string& key)> m_summaryDelete;
     TfrmActMsg* m_actionMessages = nullptr;
     // The wizards FillCESummary hands the project's totals to.
     std::vector<TfrmCEWizard*> m_wizards;

@@ -268,7 +268,7 @@ void TfrmMain::buildUi()
         about->OpenAddress = [this](const QString& address) { OpenWithShell(address, QString(), 1, QString()); };
         return about;
     });
-    frmIOModule = new TfrmIOModule(this);
+    frmIOModule.SetMaker([this] { return new TfrmIOModule(this); });
     Editing().CreateEditorWindows();
     CreateConnectionWindows();
     frmNew->SetHost(this);

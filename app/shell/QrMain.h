@@ -700,7 +700,8 @@ public:
 
     // ---- I/O module editor and the device dialog (AddCommands keeps the other add dialogs) ----
     BuiltOnFirstUse<TfrmDevice> frmDevice;
-    TfrmIOModule* frmIOModule = nullptr;
+    // The I/O module editor, also the panel table's mimic address chooser: made at the first open.
+    BuiltOnFirstUse<TfrmIOModule> frmIOModule;
 
 protected:
     void showEvent(QShowEvent* event) override;

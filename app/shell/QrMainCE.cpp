@@ -76,7 +76,6 @@ void TfrmMain::buildCECommands()
     mnuPopTreeView->insertMenu(actFullExpand, mnuCauseandEffectOperations);
     mnuCopyCE = addControl(mnuCauseandEffectOperations->addAction(QStringLiteral("Copy Cause and Effect")), "mnuCopyCE");
     connect(mnuCopyCE, &QAction::triggered, this, Guarded("TfrmMain::mnuCopyCEClick", [this] { mnuCopyCEClick(); }));
-    CauseAndEffect().CESummaryWindow();
 }
 
 // ---- New entries, summary and action messages --------------------------------------------------

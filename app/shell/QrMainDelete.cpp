@@ -161,7 +161,7 @@ void TfrmMain::connectDeleteHandlers()
     actions.DeleteSelectedDevice = [this] { Deletes().DeleteSelectedDevice(); };
     actions.DeleteSelectedIOModule = [this] { Deletes().DeleteSelectedIOModule(); };
     frmStrings->SetDeleteActions(std::move(actions));
-    CauseAndEffect().CESummaryWindow().DeleteEntryCommand = [this](const std::string& key) { Deletes().DeleteCEByKey(key); };
+    CauseAndEffect().SetSummaryDeleteCommand([this](const std::string& key) { Deletes().DeleteCEByKey(key); });
     Editing().SetEditMoveDeviceCommand([this] { mnuMoveDeviceClick(); });
 }
 
