@@ -435,12 +435,10 @@ bool TNetNode::DeleteLoop(int32_t loop)
         return false;
     const int32_t node = Loops->GetNodeNumber();
     TDevice& devices = *Loops->Devices;
+    // A copy: each delete writes the table, which changes the list.
     std::vector<int32_t> live;
-    if (devices.FindFirst(loop)) {
-        do {
-            live.push_back(devices.CurrentRecord());
-        } while (devices.FindNext(loop));
-    }
+    if (devices.IsOpen())
+        live = devices.LoopDevices(loop);
     bool kept = false;
     for (const int32_t device : live)
         if (DeleteDevice(node, loop, device))
@@ -542,18 +540,20 @@ void TNetNode::BatteryCalculation(int32_t mainBoard, bool networked, bool modem,
             TDevice& devices = *Loops->Devices;
             do {
                 const int32_t loop = Loops->CurrentRecord();
-                if (devices.FindFirst(loop)) {
-                    do {
-                        int32_t volume = 0;
-                        const int32_t point = SubAddressRecord(*devices.SubDevices, devices.CurrentRecord(),
-                                                               devices.GetFirstSubDevice(), 0);
-                        if (const std::optional<SubDeviceRef> read = devices.SubDevices->at(point))
-                            volume = read->Bytes().getInt16(SubDevField::DayMode);
-                        RDeviceTemplateV2 tmpl;
-                        GetDeviceCurrents(devices.GetCatalogType(), volume, panelVolume, tmpl);
-                        quiescent += tmpl.QuiescentMA;
-                        alarm += tmpl.AlarmMA;
-                    } while (devices.FindNext(loop));
+                const std::vector<int32_t> onLoop = devices.IsOpen() ? devices.LoopDevices(loop) : std::vector<int32_t>();
+                for (const int32_t device : onLoop) {
+                    const std::optional<DeviceRef> record = devices.at(device);
+                    if (!record)
+                        continue;
+                    int32_t volume = 0;
+                    const int32_t point =
+                        SubAddressRecord(*devices.SubDevices, device, record->GetFirstSubDevice(), 0);
+                    if (const std::optional<SubDeviceRef> read = devices.SubDevices->at(point))
+                        volume = read->Bytes().getInt16(SubDevField::DayMode);
+                    RDeviceTemplateV2 tmpl;
+                    GetDeviceCurrents(record->GetCatalogType(), volume, panelVolume, tmpl);
+                    quiescent += tmpl.QuiescentMA;
+                    alarm += tmpl.AlarmMA;
                 }
             } while (Loops->FindNext(node));
         }

@@ -93,11 +93,7 @@ void addModuleChannels(Navigator& navigator, NavigatorNode& node, int32_t n)
     const std::optional<IOModuleRecord> module = modules.at(n);
     if (!module)
         return;
-    TIOChannel& channels = *modules.Channels;
-    std::vector<int32_t> records;
-    for (bool found = channels.FindFirst(n); found; found = channels.FindNext(n))
-        records.push_back(channels.CurrentRecord());
-    for (const int32_t channel : records)
+    for (const int32_t channel : modules.Channels->OfModule(n))
         navigator.AddIOChannelNode(&node, channel, module->GetModuleType(), module->GetIOAddress());
 }
 

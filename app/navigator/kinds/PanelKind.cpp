@@ -82,18 +82,13 @@ void AddPanelChildren(Navigator& navigator, NavigatorNode& node, int32_t panel)
                               + record->GetName() + " are damaged.\rThe panel is shown without its panel I/O.");
     }
     TIOModule& modules = *nodes.Modules;
-    std::vector<int32_t> records;
+    const std::vector<int32_t> panelModules = modules.OfNode(panel);
     if (!navigator.SinglePanel()) {
-        for (bool live = modules.FindFirst(panel); live; live = modules.FindNext(panel))
-            records.push_back(modules.CurrentRecord());
-        for (const int32_t module : records)
+        for (const int32_t module : panelModules)
             navigator.AddIOModuleNode(&node, module);
-    } else if (modules.FindFirst(panel)) {
-        const int32_t module = modules.CurrentRecord();
-        TIOChannel& channels = *modules.Channels;
-        for (bool found = channels.FindFirst(module); found; found = channels.FindNext(module))
-            records.push_back(channels.CurrentRecord());
-        for (const int32_t channel : records)
+    } else if (!panelModules.empty()) {
+        // A single panel's repeaters are the channels of its first module.
+        for (const int32_t channel : modules.Channels->OfModule(panelModules.front()))
             navigator.AddRepeaterNode(&node, channel);
     }
 }
