@@ -7,6 +7,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,10 +16,13 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <sched.h>
 #include <set>
 #include <span>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace corvex {
 
@@ -91,6 +95,13 @@ public:
     ~FileDescriptor() { reset(); }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor(FileDescriptor&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept
+    {
+        if (this != &other)
+            reset(std::exchange(other.m_fd, -1));
+        return *this;
+    }
 
     int get() const { return m_fd; }
     bool valid() const { return m_fd >= 0; }
@@ -230,7 +241,7 @@ struct EntryCopy {
 
 // Copies an opened entry's data into out and closes the entry; the failure message if any.
 std::optional<std::string> copyEntryData(zip_file_t* entry, int out, const EntryCopy& copy, std::vector<char>& buffer,
-                                         uint64_t& writtenTotal)
+                                         std::atomic<uint64_t>& writtenTotal)
 {
     const ZipEntryInfo& info = copy.info;
     uint64_t entryBytes = 0;
@@ -244,12 +255,12 @@ std::optional<std::string> copyEntryData(zip_file_t* entry, int out, const Entry
         if (got == 0)
             break;
         entryBytes += static_cast<uint64_t>(got);
-        writtenTotal += static_cast<uint64_t>(got);
+        const uint64_t total = writtenTotal += static_cast<uint64_t>(got);
         if (entryBytes > info.Size) {
             zip_fclose(entry);
             return "Entry " + info.Name + " of the archive " + copy.archivePath + " holds more data than it declares";
         }
-        if (writtenTotal > copy.limits.MaxTotalBytes) {
+        if (total > copy.limits.MaxTotalBytes) {
             zip_fclose(entry);
             return "The archive " + copy.archivePath + " would unpack to more than " +
                    std::to_string(copy.limits.MaxTotalBytes) + " bytes";
@@ -267,8 +278,92 @@ std::optional<std::string> copyEntryData(zip_file_t* entry, int out, const Entry
     return std::nullopt;
 }
 
-ZipExtractResult extractFrom(ReadArchive& archive, const std::string& archivePath, const std::string& folder,
-                             const ZipLimits& limits)
+// One entry to unpack: its file is made already (in archive order, so that names are decided
+// as one pass over the archive decides them); its data is copied after.
+struct EntryJob {
+    zip_int64_t index = 0;
+    std::string bare;
+    FileDescriptor out;
+    std::optional<std::string> problem;
+};
+
+// Copies one job's data through the archive handle zip and closes its file.
+void runJob(zip_t* zip, EntryJob& job, const ZipEntryInfo& info, const std::string& archivePath,
+            const std::string& folder, const ZipLimits& limits, std::vector<char>& buffer,
+            std::atomic<uint64_t>& writtenTotal)
+{
+    zip_file_t* entry = zip_fopen_index(zip, static_cast<zip_uint64_t>(job.index), 0);
+    if (!entry) {
+        job.problem = "Entry " + info.Name + " of the archive " + archivePath + " cannot be read: " + zip_strerror(zip);
+        return;
+    }
+    const EntryCopy copy{info, job.bare, archivePath, folder, limits};
+    job.problem = copyEntryData(entry, job.out.get(), copy, buffer, writtenTotal);
+    if (!job.out.close() && !job.problem)
+        job.problem = "Cannot write " + job.bare + " in " + folder + ": " + errnoText(errno);
+}
+
+// The processors this process may run on.
+std::size_t usableProcessors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof(set), &set) == 0)
+        return static_cast<std::size_t>(std::max(1, CPU_COUNT(&set)));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+constexpr std::size_t MostUnpackThreads = 4;
+
+// Copies the jobs' data. An archive in memory is read by a handle of each thread's own, the
+// largest entries first, so that a project's few large tables inflate side by side (the
+// inflating is most of an open's unpack); an archive read from its file keeps one handle, so
+// that every entry comes from the same file even if it is replaced meanwhile.
+void runJobs(zip_t* zip, std::span<const uint8_t> archiveBytes, std::vector<EntryJob>& jobs,
+             const std::vector<ZipEntryInfo>& infos, const std::string& archivePath, const std::string& folder,
+             const ZipLimits& limits)
+{
+    std::atomic<uint64_t> writtenTotal = 0;
+    const std::size_t threads = archiveBytes.empty() ? 1 : std::min({jobs.size(), usableProcessors(), MostUnpackThreads});
+    if (threads <= 1) {
+        std::vector<char> buffer(CopyChunkBytes);
+        for (EntryJob& job : jobs) {
+            runJob(zip, job, infos[static_cast<std::size_t>(job.index)], archivePath, folder, limits, buffer, writtenTotal);
+            if (job.problem)
+                return;
+        }
+        return;
+    }
+    std::vector<EntryJob*> order;
+    for (EntryJob& job : jobs)
+        order.push_back(&job);
+    std::stable_sort(order.begin(), order.end(), [&](const EntryJob* a, const EntryJob* b) {
+        return infos[static_cast<std::size_t>(a->index)].CompressedSize > infos[static_cast<std::size_t>(b->index)].CompressedSize;
+    });
+    std::atomic<std::size_t> next = 0;
+    std::atomic<bool> failed = false;
+    const auto work = [&] {
+        ReadArchive own(archiveBytes);
+        std::vector<char> buffer(CopyChunkBytes);
+        for (std::size_t at = next++; at < order.size() && !failed; at = next++) {
+            EntryJob& job = *order[at];
+            if (!own.get())
+                job.problem = "Cannot read the archive " + archivePath + ": " + own.error();
+            else
+                runJob(own.get(), job, infos[static_cast<std::size_t>(job.index)], archivePath, folder, limits, buffer,
+                       writtenTotal);
+            if (job.problem)
+                failed = true;
+        }
+    };
+    std::vector<std::jthread> helpers;
+    for (std::size_t i = 1; i < threads; ++i)
+        helpers.emplace_back(work);
+    work();
+}
+
+ZipExtractResult extractFrom(ReadArchive& archive, std::span<const uint8_t> archiveBytes, const std::string& archivePath,
+                             const std::string& folder, const ZipLimits& limits)
 {
     ZipExtractResult result;
     if (!archive.get()) {
@@ -291,7 +386,9 @@ ZipExtractResult extractFrom(ReadArchive& archive, const std::string& archivePat
     }
 
     // Everything written so far is removed again when the extraction as a whole fails.
+    std::vector<EntryJob> jobs;
     auto fail = [&](std::string message) {
+        jobs.clear(); // closes the files before they are removed
         for (const std::string& name : result.Extracted)
             ::unlinkat(dir.get(), name.c_str(), 0);
         result.Extracted.clear();
@@ -306,8 +403,7 @@ ZipExtractResult extractFrom(ReadArchive& archive, const std::string& archivePat
         return fail(std::move(*problem));
 
     std::set<std::string> seen;
-    std::vector<char> buffer(CopyChunkBytes);
-    uint64_t writtenTotal = 0;
+    jobs.reserve(static_cast<std::size_t>(count));
     for (zip_int64_t i = 0; i < count; ++i) {
         const ZipEntryInfo& info = infos[i];
         auto refuse = [&](std::string reason) { result.Refused.push_back({info.Name, std::move(reason)}); };
@@ -318,15 +414,10 @@ ZipExtractResult extractFrom(ReadArchive& archive, const std::string& archivePat
             continue;
         }
 
-        zip_file_t* entry = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0);
-        if (!entry)
-            return fail("Entry " + info.Name + " of the archive " + archivePath + " cannot be read: " +
-                        zip_strerror(zip));
         FileDescriptor out(::openat(dir.get(), bare->c_str(),
                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!out.valid()) {
             const int code = errno;
-            zip_fclose(entry);
             if (code == EEXIST) {
                 refuse("a file named " + *bare + " is already in the folder");
                 continue;
@@ -335,13 +426,14 @@ ZipExtractResult extractFrom(ReadArchive& archive, const std::string& archivePat
         }
         seen.insert(*bare);
         result.Extracted.push_back(*bare);
-
-        const EntryCopy copy{info, *bare, archivePath, folder, limits};
-        if (std::optional<std::string> problem = copyEntryData(entry, out.get(), copy, buffer, writtenTotal))
-            return fail(std::move(*problem));
-        if (!out.close())
-            return fail("Cannot write " + *bare + " in " + folder + ": " + errnoText(errno));
+        jobs.push_back({i, *bare, std::move(out), std::nullopt});
     }
+
+    runJobs(zip, archiveBytes, jobs, infos, archivePath, folder, limits);
+    // The first entry in archive order that failed names the failure.
+    for (EntryJob& job : jobs)
+        if (job.problem)
+            return fail(std::move(*job.problem));
     result.Ok = true;
     return result;
 }
@@ -352,14 +444,14 @@ ZipExtractResult ZipArchive::extractFlat(const std::string& archivePath, const s
                                          const ZipLimits& limits)
 {
     ReadArchive archive(archivePath);
-    return extractFrom(archive, archivePath, folder, limits);
+    return extractFrom(archive, {}, archivePath, folder, limits);
 }
 
 ZipExtractResult ZipArchive::extractFlat(std::span<const uint8_t> archiveBytes, const std::string& archivePath,
                                          const std::string& folder, const ZipLimits& limits)
 {
     ReadArchive archive(archiveBytes);
-    return extractFrom(archive, archivePath, folder, limits);
+    return extractFrom(archive, archiveBytes, archivePath, folder, limits);
 }
 
 namespace {

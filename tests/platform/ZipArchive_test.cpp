@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <optional>
 #include <set>
 #include <span>
@@ -23,6 +24,7 @@ struct FixtureEntry {
     std::string Name;
     std::string Data;
     bool Symlink = false;
+    bool Stored = false; // kept uncompressed, so that a test can find and damage its bytes
 };
 
 // Builds an archive exactly as given, hostile names included.
@@ -36,6 +38,9 @@ void makeZip(const fs::path& path, const std::vector<FixtureEntry>& entries)
         ASSERT_NE(source, nullptr);
         const zip_int64_t index = zip_file_add(zip, e.Name.c_str(), source, ZIP_FL_ENC_UTF_8);
         ASSERT_GE(index, 0) << e.Name << ": " << zip_strerror(zip);
+        if (e.Stored) {
+            ASSERT_EQ(zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0), 0);
+        }
         if (e.Symlink)
             zip_file_set_external_attributes(zip, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
                                              (S_IFLNK | 0777u) << 16);
@@ -318,6 +323,53 @@ TEST_F(ZipArchiveTest, AnArchiveReadIntoMemoryUnpacksAsItsFileDoes)
         EXPECT_EQ(zipArchiveNamesIn(m_base / "fromMemory"), zipArchiveNamesIn(m_base / "fromFile"));
         for (const std::string& name : fromFile.Extracted)
             EXPECT_EQ(readFile(m_base / "fromMemory" / name), readFile(m_base / "fromFile" / name)) << name;
+    }
+}
+
+// A project's tables are inflated side by side when it is unpacked from memory: every entry
+// still comes out whole and in archive order, and one damaged entry among many fails the whole
+// unpack, names that entry and leaves none of the others behind, wherever it stands.
+TEST_F(ZipArchiveTest, EntriesUnpackedSideBySideComeOutWholeOrNotAtAll)
+{
+    std::mt19937 random(7);
+    std::vector<FixtureEntry> entries;
+    for (int i = 0; i < 9; ++i) {
+        std::string data(static_cast<std::size_t>(40000 + 30000 * (i % 4)), '\0');
+        for (char& c : data)
+            c = static_cast<char>('a' + random() % (2 + i)); // each compresses differently
+        entries.push_back({"Table" + std::to_string(i) + ".vdb", data});
+    }
+    const auto unpack = [&](const std::string& bytes, const fs::path& folder) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        return ZipArchive::extractFlat(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+                                       "site.qsn", folder.string());
+    };
+
+    const fs::path archive = m_base / "site.qsn";
+    makeZip(archive, entries);
+    const ZipExtractResult whole = unpack(readFile(archive), m_base / "whole");
+    ASSERT_TRUE(whole.Ok) << whole.Error;
+    ASSERT_EQ(whole.Extracted.size(), entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(whole.Extracted[i], entries[i].Name);
+        EXPECT_EQ(readFile(m_base / "whole" / entries[i].Name), entries[i].Data) << entries[i].Name;
+    }
+
+    for (const std::size_t damaged : {std::size_t{0}, std::size_t{4}, entries.size() - 1}) {
+        SCOPED_TRACE(damaged);
+        std::vector<FixtureEntry> withDamage = entries;
+        withDamage[damaged].Stored = true;
+        makeZip(archive, withDamage);
+        std::string bytes = readFile(archive);
+        const std::size_t at = bytes.find(withDamage[damaged].Data.substr(1000, 64));
+        ASSERT_NE(at, std::string::npos);
+        bytes[at] = static_cast<char>(bytes[at] ^ 0x55); // the checksum no longer matches
+        const ZipExtractResult result = unpack(bytes, m_base / "damaged");
+        EXPECT_FALSE(result.Ok);
+        EXPECT_NE(result.Error.find(withDamage[damaged].Name), std::string::npos) << result.Error;
+        EXPECT_TRUE(result.Extracted.empty());
+        EXPECT_TRUE(zipArchiveNamesIn(m_base / "damaged").empty());
     }
 }
 
