@@ -252,12 +252,15 @@ void TfrmMain::buildUi()
         dialog->SetBoldFonts(chkFontBold->isChecked());
         return dialog;
     });
-    frmSelNode = new TfrmSelNode(this);
-    frmPrint = new TfrmPrint(this);
-    frmPrint->SetLiteSource([this] { return GetLiteProject(); });
-    frmPrint->SetReportFolder(m_folders->root() + "/Report");
+    frmSelNode.SetMaker([this] { return new TfrmSelNode(this); });
+    frmPrint.SetMaker([this] {
+        auto* report = new TfrmPrint(this);
+        report->SetLiteSource([this] { return GetLiteProject(); });
+        report->SetReportFolder(m_folders->root() + "/Report");
+        connectReportHelp(*report);
+        return report;
+    });
     frmInfo.SetMaker([this] { return new TfrmInfo(this); });
-    frmSplash = new TfrmSplash(this);
     frmWhatNew.SetMaker([this] { return new TfrmWhatNew(this); });
     frmSearch = new TfrmSearch(this);
     frmNew = new TfrmNew(this);
@@ -990,8 +993,10 @@ void TfrmMain::raiseFromAnotherStart()
 
 void TfrmMain::ShowSplash()
 {
-    if (!m_settings.SplashShow || !frmSplash)
+    if (!m_settings.SplashShow)
         return;
+    if (!frmSplash)
+        frmSplash = new TfrmSplash(this);
     frmSplash->lblEdition->hide();
     const std::string& bitmap = m_settings.SplashPath;
     const std::string& jpeg = m_settings.SplashPath2;

@@ -686,17 +686,17 @@ public:
     TfrmLoad* frmLoad = nullptr;
     TfrmProgress* frmProgress = nullptr;
     TfrmStrings* frmStrings = nullptr;
-    TfrmSelNode* frmSelNode = nullptr;
+    BuiltOnFirstUse<TfrmSelNode> frmSelNode;
     BuiltOnFirstUse<TfrmInfo> frmInfo;
     TfrmNew* frmNew = nullptr;
     TfrmSearch* frmSearch = nullptr;
     TfrmInfoTip* frmInfoTip = nullptr;
     BuiltOnFirstUse<TfrmOptions> frmOptions;
-    TfrmSplash* frmSplash = nullptr;
+    TfrmSplash* frmSplash = nullptr; // made when shown at the start, freed after it
     BuiltOnFirstUse<TfrmAboutBox> frmAboutBox;
     BuiltOnFirstUse<TfrmWhatNew> frmWhatNew;
     // Report window: created once with the main window, prepared and shown by the print command.
-    TfrmPrint* frmPrint = nullptr;
+    BuiltOnFirstUse<TfrmPrint> frmPrint;
 
     // ---- I/O module editor and the device dialog (AddCommands keeps the other add dialogs) ----
     BuiltOnFirstUse<TfrmDevice> frmDevice;
@@ -826,6 +826,7 @@ private:
     // window's side of the unit's interface (in the capability's QrMain*.cpp file).
     void buildNotesPage();
     void buildWebPage();
+    void connectReportHelp(TfrmPrint& report);
     void buildTaskPane();
     void connectHelpHandlers();
     void connectDeleteHandlers();

@@ -56,7 +56,11 @@ void TfrmMain::connectHelpHandlers()
         {"TfrmMain::actPrintExecute", actPrint, &TfrmMain::actPrintExecute},
         {"TfrmMain::actUpdateExecute", actUpdate, &TfrmMain::actUpdateExecute},
     });
-    frmPrint->SetHelpHandler([this](const QString& topic) { Help().ShowHelpTopic(topic, frmPrint); });
+}
+
+void TfrmMain::connectReportHelp(TfrmPrint& report)
+{
+    report.SetHelpHandler([this, &report](const QString& topic) { Help().ShowHelpTopic(topic, &report); });
 }
 
 void TfrmMain::buildTaskPane()
