@@ -35,6 +35,7 @@
 #include "support/TempDir.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/ScriptedPrompts.h"
+#include "support/gui/ScreenReader.h"
 #include "tools/panelsim/PipePort.h"
 #include "widgets/QrStrings.h"
 #include "widgets/ShowModal.h"
@@ -308,6 +309,45 @@ TEST_F(DeadLine, KeysGivenWhileTheScanWaitsAreTakenAtOnce)
     EXPECT_TRUE(pc->frmNetFnd->isHidden());
     // Panels 1 and 2 were found before the stop.
     EXPECT_EQ(pc->frmNetFnd->lstFound->count(), 2);
+}
+
+// As a reader meets the scan: the search window is the active one, its focus is Stop Search, the
+// window's default, and the panels found as it runs are added to the list beside it without a
+// word of the focus moving there (a reader told so spoke "02" and took the list for where the keys
+// go). Asked over the accessibility interface at address 3, after panels 1 and 2 were found.
+TEST_F(DeadLine, TheSearchWindowKeepsTheFocusOnStopSearchAsPanelsAreFound)
+{
+    testing::ScreenReaderListener reader;
+    QString focusName;
+    bool windowActive = false, stopDefault = false;
+    int found = 0;
+    ModalScript script;
+    script.then([&](QDialog&) { QTest::mouseClick(pc->cmdClose, Qt::LeftButton); });
+    Hand hand([&] {
+        if (pc->frmNetFnd->isHidden() || !pc->Link.LinkBusy || pc->frmNetFnd->lblPanel->text() != "03")
+            return false;
+        found = pc->frmNetFnd->lstFound->count();
+        // The focus as a reader finds it: from the program down through the active window.
+        QAccessibleInterface* focus = QAccessible::queryAccessibleInterface(qApp);
+        for (int depth = 0; focus && focus->focusChild() && depth < 8; ++depth)
+            focus = focus->focusChild();
+        if (focus) {
+            focusName = focus->text(QAccessible::Name);
+            stopDefault = focus->state().defaultButton;
+        }
+        if (QAccessibleInterface* window = QAccessible::queryAccessibleInterface(pc->frmNetFnd))
+            windowActive = window->state().active;
+        QTest::keyClick(pc->frmNetFnd, Qt::Key_Escape);
+        return true;
+    });
+    ShowModal(*pc);
+    EXPECT_EQ(found, 2);
+    EXPECT_EQ(focusName, QStringLiteral("Stop Search"));
+    EXPECT_TRUE(windowActive) << "the search window is not the active one";
+    EXPECT_TRUE(stopDefault) << "Stop Search is not the search window's default";
+    for (const testing::HeardUpdate& update : reader.Of(pc->frmNetFnd->lstFound, QAccessible::Focus))
+        ADD_FAILURE() << "the focus was told on found panel " << update.ChildName.toStdString()
+                      << " while it was on Stop Search";
 }
 
 TEST_F(DeadLine, TheSearchWindowStaysOnTopWithoutBorderIcons)
