@@ -9,6 +9,8 @@
 
 namespace corvex {
 
+class SerialPort;
+
 class LinkObserver {
 public:
     virtual ~LinkObserver() = default;
@@ -19,6 +21,11 @@ public:
     virtual void WaitStarted(int32_t timeoutMs) {}
     // One pass of a reply wait (the time-out bar counts passes).
     virtual void WaitPass() {}
+    // A reply wait has nothing to do for up to ms: answers true when the window let the time
+    // pass itself, handling its events as they came (a key, the accessibility bus) and going back
+    // to the wait as soon as the port (when not null) has bytes. False: the wait sleeps on the
+    // port or the clock, and the window's events wait for its next pass.
+    virtual bool IdleWithEvents(SerialPort* port, int64_t ms) { return false; }
     // A command is sent or awaited again: attempt (from 2) of attempts; attempt 1 when a
     // command that was retried is done.
     virtual void AttemptStarted(int32_t attempt, int32_t attempts) {}

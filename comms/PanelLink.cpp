@@ -332,11 +332,15 @@ bool PanelLink::WaitForReply(int32_t milliseconds)
         if (idle <= 0)
             continue;
         // Bytes that a dial-up set-up or monitor mode owns stay waiting in the port, so
-        // the port cannot be asked to wake on them.
-        if (DialUpPending || MonitorMode)
-            m_clock->idleMs(idle);
+        // the port cannot be asked to wake on them. The window answers a key or the
+        // accessibility bus as it comes, not at the next step: a reader waits on every answer.
+        SerialPort* wakes = DialUpPending || MonitorMode ? nullptr : ComPort;
+        if (m_observer->IdleWithEvents(wakes, idle))
+            continue;
+        if (wakes)
+            wakes->waitForData(idle);
         else
-            ComPort->waitForData(idle);
+            m_clock->idleMs(idle);
     }
 }
 

@@ -72,10 +72,11 @@ void TfrmNetFnd::buildUi()
     cmdStop = new QPushButton(QStringLiteral("Stop Search"), this);
     cmdStop->setObjectName(QStringLiteral("cmdStop"));
     // Return and Space stop the scan from the window's first moment: Space as the button has
-    // the focus, Return through keyPressEvent. Not the dialog's default button: the connection
-    // window, this window's parent, takes a default button of any window under it for its own
-    // Return, and would stop the scan with a key meant for it.
-    cmdStop->setAutoDefault(false);
+    // the focus, Return as it is the window's default (a reader says so). The connection window
+    // under it, whose controls are locked while the scan runs, takes that default for its own
+    // Return too: a Return there stops the scan as well; once the scan has ended this window is
+    // hidden and its button no one's default.
+    cmdStop->setDefault(true);
     buttons->addStretch();
     buttons->addWidget(cmdSkip);
     buttons->addWidget(cmdStop);

@@ -1270,6 +1270,12 @@ void TfrmPC::WaitStarted(int32_t timeoutMs)
         frmNetFnd->WaitStarted(timeoutMs, m_waitStartMs);
 }
 
+bool TfrmPC::IdleWithEvents(SerialPort* port, int64_t ms)
+{
+    AppPump().idle(ms, true, port);
+    return true;
+}
+
 void TfrmPC::WaitPass()
 {
     frmTrans->WaitPass();

@@ -269,6 +269,7 @@ public:
 
     // ---- LinkObserver -----------------------------------------------------------------
     void ProcessMessages() override;
+    bool IdleWithEvents(SerialPort* port, int64_t ms) override;
     void WaitStarted(int32_t timeoutMs) override;
     void WaitPass() override;
     void AttemptStarted(int32_t attempt, int32_t attempts) override;

@@ -10,6 +10,8 @@
 
 namespace corvex {
 
+class SerialPort;
+
 class Pump {
 public:
     // Longest single pass over the event queue, and longest idle step between passes.
@@ -36,6 +38,18 @@ public:
 
     // Pumps for ms on the clock.
     void waitMs(int64_t ms, bool withUserInput = true);
+
+    // Lets up to ms pass while a wait has nothing to do, handling the events that come as they
+    // come rather than at the wait's next pass: a key, the accessibility bus's questions (posted
+    // from its own thread), a timer. Returns once an event was handled, the port (when given)
+    // has bytes waiting, or ms have passed. On the pump's own clock (the wall clock) it sleeps in
+    // the event loop, which the port's data wakes too. On another clock (a test's) time passes by that clock (through the port's
+    // own wait when there is one) in steps of EventLookMs, and what was posted meanwhile is
+    // handled after each. With the user's input held or left out it handles nothing and waits as
+    // the port or the clock does: a key could not be taken, and the loop would wake on it again
+    // and again.
+    static constexpr int64_t EventLookMs = 2;
+    void idle(int64_t ms, bool withUserInput = true, SerialPort* port = nullptr);
 
     // While one lives, every pump of this pump leaves mouse and key events queued, whatever
     // its caller asks: a wait that a timer started runs none of the user's windows, so no

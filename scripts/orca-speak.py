@@ -984,11 +984,27 @@ def read_log():
     return said, events
 
 
+def read_activations():
+    """The window manager's active window as it changed: (time of day in seconds, title)."""
+    path = os.path.join(RUN, "active.log")
+    changes = []
+    if os.path.exists(path):
+        for line in open(path, errors="replace"):
+            parts = line.rstrip("\n").split("\t")
+            if len(parts) == 3:
+                try:
+                    changes.append((day_seconds(float(parts[0])), parts[2]))
+                except ValueError:
+                    continue
+    return changes
+
+
 def report():
     if not os.path.exists(MARKS):
         print("no walk was recorded")
         return
     said, events = read_log()
+    activations = read_activations()
     marks = [json.loads(l) for l in open(MARKS)]
     for m in marks:
         m["s"] = day_seconds(m["t"])
@@ -1029,6 +1045,9 @@ def report():
             print("  spoken %.1f s after the key: %s" % (words[0][0] - start, " | ".join(w for _, w in words)))
         else:
             print("  not spoken before the next key")
+        taken = [(t, title) for t, title in activations if start <= t < min(end, start + 4.0)]
+        if taken:
+            print("  activated: %s" % ", ".join("+%.1f s %r" % (t - start, title) for t, title in taken))
         for i, stop in enumerate(stops):
             until = stops[i + 1]["s"] if i + 1 < len(stops) else end
             heard = [w for t, w in said if stop["s"] <= t < until]

@@ -1,5 +1,6 @@
 #include "widgets/AccessibilityHold.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QStackedWidget>
@@ -50,6 +51,17 @@ bool shownWithATurningPage(const QWidget& widget)
     return false;
 }
 
+// Whether a focus update tells an item of a list, tree or table as focused while the view itself
+// does not have the focus: the view tells its current item so whenever it changes (a panel found
+// and made current in a search window's list while the focus is on Stop Search), and a reader
+// takes the focus for moved there and speaks the item instead of the control the keys reach. A
+// view in a pop-up (a drop-down's list) has the keys while it is open, and is told.
+bool focusOfAnUnfocusedView(const QObject* object, int child)
+{
+    const auto* view = qobject_cast<const QAbstractItemView*>(object);
+    return view && child >= 0 && !view->hasFocus() && view->window()->windowType() != Qt::Popup;
+}
+
 } // namespace
 
 bool HeldAsUnshown(QAccessibleEvent& event)
@@ -59,7 +71,8 @@ bool HeldAsUnshown(QAccessibleEvent& event)
         if (QAccessibleInterface* face = event.accessibleInterface())
             object = face->object();
     if (event.type() == QAccessible::Focus)
-        return object && std::find(g_heldFocus.begin(), g_heldFocus.end(), object) != g_heldFocus.end();
+        return object && (std::find(g_heldFocus.begin(), g_heldFocus.end(), object) != g_heldFocus.end() ||
+                          focusOfAnUnfocusedView(object, event.child()));
     if (event.type() == QAccessible::TextSelectionChanged && object &&
         std::find(g_heldSelection.begin(), g_heldSelection.end(), object) != g_heldSelection.end())
         return true;

@@ -3,6 +3,7 @@
 #include "widgets/AccessibilityHold.h"
 #include "widgets/CurrentItem.h"
 #include "widgets/LineEditAccessible.h"
+#include "widgets/TabBarAccessible.h"
 
 #include "widgets/TabPages.h"
 
@@ -873,6 +874,8 @@ QAccessibleInterface* programAccessible(const QString& className, QObject* objec
             return new ChoiceBoxAccessible(box);
     if (QAccessibleInterface* edit = LineEditAccessible(className, object))
         return edit;
+    if (QAccessibleInterface* tabs = TabBarAccessible(className, object))
+        return tabs;
     if (className == QLatin1String("QStackedWidget"))
         if (auto* stack = qobject_cast<QStackedWidget*>(object); stack && stack->accessibleName().isEmpty())
             return new QAccessibleWidget(stack, QAccessible::Client);

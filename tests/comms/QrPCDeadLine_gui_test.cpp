@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <vector>
 
 #include "comms/LiveTools.h"
 #include "comms/QRNetFnd.h"
@@ -33,6 +35,7 @@
 #include "support/TempDir.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/ScriptedPrompts.h"
+#include "support/gui/ScreenReader.h"
 #include "tools/panelsim/PipePort.h"
 #include "widgets/QrStrings.h"
 #include "widgets/ShowModal.h"
@@ -70,8 +73,41 @@ sim::SimFault silentForGood(int32_t command = -1)
     return silent;
 }
 
+// Virtual time in which things come from outside while the program waits: a key given at a
+// moment is posted to the focus, as the window system or the accessibility bus's own thread posts
+// what it brings, once the waiting program lets the clock pass that moment.
+class ArrivalClock final : public Clock {
+public:
+    int64_t nowMs() const override { return m_time.nowMs(); }
+    void idleMs(int64_t ms) override
+    {
+        m_time.idleMs(ms);
+        while (!m_arrivals.empty() && m_arrivals.front().AtMs <= m_time.nowMs()) {
+            const Arrival arrival = m_arrivals.front();
+            m_arrivals.erase(m_arrivals.begin());
+            if (QWidget* focus = QApplication::focusWidget()) {
+                QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyPress, arrival.Key, arrival.Modifiers));
+                QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyRelease, arrival.Key, arrival.Modifiers));
+            }
+        }
+    }
+    void Give(Qt::Key key, int64_t atMs, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        m_arrivals.push_back({key, modifiers, atMs});
+    }
+
+private:
+    struct Arrival {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        int64_t AtMs;
+    };
+    VirtualClock m_time;
+    std::vector<Arrival> m_arrivals;
+};
+
 struct DeadLine : ::testing::Test {
-    VirtualClock clock;
+    ArrivalClock clock;
     PumpClockOverride pumpClock{AppPump(), clock};
     sim::PanelSim panels{testing::SampleSimNetwork()};
     sim::PipePort port{panels, clock};
@@ -210,6 +246,108 @@ TEST_F(DeadLine, TheSearchWindowTakesTheKeysBackFromTheConnectionWindow)
     EXPECT_TRUE(searchActive) << "the connection window kept the activation during the scan";
     EXPECT_TRUE(stopFocused);
     EXPECT_TRUE(described) << "a reader asking where the focus is hears no address";
+}
+
+// Keys a person gives while the scan waits on a silent address come between two looks of the
+// wait at the window: each is taken within a few milliseconds of its coming, not at the wait's
+// next look (a reader's questions over the accessibility bus come the same way, and a reader asks
+// many for every key). Tab leaves Stop Search, Shift+Tab comes back to it, Space stops the scan.
+TEST_F(DeadLine, KeysGivenWhileTheScanWaitsAreTakenAtOnce)
+{
+    struct Given {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int64_t atMs = -1, takenAtMs = -1;
+    };
+    std::vector<Given> keys = {{"Tab", Qt::Key_Tab, Qt::NoModifier},
+                               {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier},
+                               {"Space", Qt::Key_Space, Qt::NoModifier}};
+    std::size_t next = 0;
+    // Each key comes a few milliseconds after the wait's last look, once the one before was taken.
+    auto give = [&] {
+        if (next >= keys.size())
+            return;
+        keys[next].atMs = clock.nowMs() + 5;
+        clock.Give(keys[next].key, keys[next].atMs, keys[next].modifiers);
+    };
+    auto taken = [&](std::size_t which) {
+        if (next != which || keys[which].takenAtMs >= 0)
+            return;
+        keys[which].takenAtMs = clock.nowMs();
+        ++next;
+        give();
+    };
+    QWidget* focusAfterTab = nullptr;
+    const QMetaObject::Connection focusMoves =
+        QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* now) {
+            if (next == 0 && now && now != pc->frmNetFnd->cmdStop) {
+                focusAfterTab = now;
+                taken(0);
+            } else if (next == 1 && now == pc->frmNetFnd->cmdStop) {
+                taken(1);
+            }
+        });
+    QObject::connect(pc->frmNetFnd->cmdStop, &QPushButton::clicked, [&] { taken(2); });
+    ModalScript script;
+    script.then([&](QDialog&) { QTest::mouseClick(pc->cmdClose, Qt::LeftButton); });
+    Hand hand([&] {
+        if (pc->frmNetFnd->isHidden() || !pc->Link.LinkBusy || pc->frmNetFnd->lblPanel->text() != "03")
+            return false;
+        EXPECT_EQ(QApplication::focusWidget(), pc->frmNetFnd->cmdStop);
+        give();
+        return true;
+    });
+    ShowModal(*pc);
+    QObject::disconnect(focusMoves);
+    for (const Given& key : keys) {
+        ASSERT_GE(key.takenAtMs, 0) << key.name << " was never taken";
+        EXPECT_LE(key.takenAtMs - key.atMs, Pump::EventLookMs)
+            << key.name << " waited for the wait's next look (a step is " << PanelLink::WaitStepMs << " ms)";
+    }
+    EXPECT_EQ(focusAfterTab, pc->frmNetFnd->lstFound);
+    EXPECT_TRUE(pc->frmNetFnd->isHidden());
+    // Panels 1 and 2 were found before the stop.
+    EXPECT_EQ(pc->frmNetFnd->lstFound->count(), 2);
+}
+
+// As a reader meets the scan: the search window is the active one, its focus is Stop Search, the
+// window's default, and the panels found as it runs are added to the list beside it without a
+// word of the focus moving there (a reader told so spoke "02" and took the list for where the keys
+// go). Asked over the accessibility interface at address 3, after panels 1 and 2 were found.
+TEST_F(DeadLine, TheSearchWindowKeepsTheFocusOnStopSearchAsPanelsAreFound)
+{
+    testing::ScreenReaderListener reader;
+    QString focusName;
+    bool windowActive = false, stopDefault = false;
+    int found = 0;
+    ModalScript script;
+    script.then([&](QDialog&) { QTest::mouseClick(pc->cmdClose, Qt::LeftButton); });
+    Hand hand([&] {
+        if (pc->frmNetFnd->isHidden() || !pc->Link.LinkBusy || pc->frmNetFnd->lblPanel->text() != "03")
+            return false;
+        found = pc->frmNetFnd->lstFound->count();
+        // The focus as a reader finds it: from the program down through the active window.
+        QAccessibleInterface* focus = QAccessible::queryAccessibleInterface(qApp);
+        for (int depth = 0; focus && focus->focusChild() && depth < 8; ++depth)
+            focus = focus->focusChild();
+        if (focus) {
+            focusName = focus->text(QAccessible::Name);
+            stopDefault = focus->state().defaultButton;
+        }
+        if (QAccessibleInterface* window = QAccessible::queryAccessibleInterface(pc->frmNetFnd))
+            windowActive = window->state().active;
+        QTest::keyClick(pc->frmNetFnd, Qt::Key_Escape);
+        return true;
+    });
+    ShowModal(*pc);
+    EXPECT_EQ(found, 2);
+    EXPECT_EQ(focusName, QStringLiteral("Stop Search"));
+    EXPECT_TRUE(windowActive) << "the search window is not the active one";
+    EXPECT_TRUE(stopDefault) << "Stop Search is not the search window's default";
+    for (const testing::HeardUpdate& update : reader.Of(pc->frmNetFnd->lstFound, QAccessible::Focus))
+        ADD_FAILURE() << "the focus was told on found panel " << update.ChildName.toStdString()
+                      << " while it was on Stop Search";
 }
 
 TEST_F(DeadLine, TheSearchWindowStaysOnTopWithoutBorderIcons)
