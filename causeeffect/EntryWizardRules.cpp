@@ -12,7 +12,6 @@
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
-#include "model/SubDevFields.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"
 #include "model/VIOChan.h"
@@ -61,11 +60,11 @@ std::array<bool, CEExtinguishantFlagCount> extinguishantFlags(const Buffer& buff
             buffer.getByte(Offsets::FollowsPreAlarm) != 0};
 }
 
-struct SubDevOffsets {
-    static constexpr std::size_t FollowsTechAlarm = SubDevField::FollowsTechAlarm, FollowsFire = SubDevField::FollowsFire,
-                                 FollowsEvacuate = SubDevField::FollowsEvacuate, FollowsAlert = SubDevField::FollowsAlert,
-                                 FollowsPreAlarm = SubDevField::FollowsPreAlarm;
-};
+std::array<bool, CEExtinguishantFlagCount> extinguishantFlags(const SubDeviceView& point)
+{
+    return {point.FollowsTechAlarm(), point.FollowsFire(), point.FollowsEvacuate(), point.FollowsAlert(),
+            point.FollowsPreAlarm()};
+}
 struct ChannelOffsets {
     static constexpr std::size_t FollowsTechAlarm = IOChanField::FollowsTechAlarm, FollowsFire = IOChanField::FollowsFire,
                                  FollowsEvacuate = IOChanField::FollowsEvacuate, FollowsAlert = IOChanField::FollowsAlert,
@@ -168,9 +167,7 @@ void walkDevicePoints(const PanelWalk& walk, const TSubDevice& subDevices, const
         const std::optional<SubDeviceRef> sub = record >= 0 ? subDevices.at(record) : std::nullopt;
         if (!sub)
             continue;
-        const RecordBuffer bytes(sub->Bytes());
-        const CELoopPointItem item{sub->GetKind(), bytes.getInt16(SubDevField::InputAction),
-                                   bytes.getInt16(SubDevField::OutputType)};
+        const CELoopPointItem item{sub->GetKind(), sub->GetInputAction(), sub->GetOutputType()};
         const int32_t list = rules.LoopPoint ? rules.LoopPoint(item) : CENoList;
         if (list == CENoList)
             continue;
@@ -184,7 +181,7 @@ void walkDevicePoints(const PanelWalk& walk, const TSubDevice& subDevices, const
         }
         row.Cells.push_back(tmpl.ShortName);
         row.Cells.push_back(rules.LoopLocationText ? sub->GetLocationText() : std::string());
-        decorate(rules, list, row.Cells, item.Function, extinguishantFlags<RecordBuffer, SubDevOffsets>(bytes));
+        decorate(rules, list, row.Cells, item.Function, extinguishantFlags(*sub));
         add(walk.rows, list, std::move(row));
     }
 }

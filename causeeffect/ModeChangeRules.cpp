@@ -7,7 +7,6 @@
 #include "causeeffect/ModeRangeRules.h"
 #include "model/NodeFields.h"
 #include "model/SiteWalk.h"
-#include "model/SubDevFields.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VModeCh.h"
@@ -124,17 +123,16 @@ std::vector<ModeSensorRow> AvailableModeSensors(TNetwork& network, const std::ve
                 const std::optional<SubDeviceRef> point = record >= 0 ? points.at(record) : std::nullopt;
                 if (!point)
                     continue;
-                const RecordBytes bytes = point->Bytes();
                 ModeSensorRow row;
                 row.Device = device;
                 row.Loop = number;
                 row.Node = node;
                 row.Address = address;
                 row.Numbered = ModeNumberedNames(type);
-                row.DayMode = bytes.getInt16(SubDevField::DayMode);
-                row.NightMode = bytes.getInt16(SubDevField::NightMode);
-                row.DayValue = bytes.getInt16(SubDevField::DaySensitivity);
-                row.NightValue = bytes.getInt16(SubDevField::NightSensitivity);
+                row.DayMode = point->GetDayMode();
+                row.NightMode = point->GetNightMode();
+                row.DayValue = point->GetDaySensitivity();
+                row.NightValue = point->GetNightSensitivity();
                 row.Cells = {GetDeviceTemplate(type).Name,
                              modeChangeRulesThreeDigits(address),
                              std::to_string(node),

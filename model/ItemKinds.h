@@ -76,6 +76,10 @@ inline constexpr uint32_t SortByRecord = 1u << 13;
 // differs from the node before; other kinds only when the kind changes.
 inline constexpr uint32_t ColumnsEverySelection = 1u << 14;
 inline constexpr uint32_t ColumnsByDetail = 1u << 15;
+// A whole loop device, its sub-addresses listed below it; one sub-address of a device (its list
+// shows the point's own where-used rows).
+inline constexpr uint32_t WholeDevice = 1u << 16;
+inline constexpr uint32_t DevicePoint = 1u << 17;
 } // namespace KindTrait
 
 // One kind letter of the navigator or of the content list.

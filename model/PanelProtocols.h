@@ -45,11 +45,26 @@ struct PanelProtocol {
     int32_t ImageTwoLoops;
     int32_t ImageFourLoops;
     SensitivityText Sensitivity;
+    // A display-only panel (the 'L' repeater): the tree shows only its modem and dialer, and it
+    // takes no modules, panel I/O or modem of its own. The '0' repeater, without loops of its
+    // own too, is not one: its node lists loops, panel I/O and modules as a panel's does.
+    bool DisplayOnly;
+    // In the second network kind the loop's base sounders sit above every host (the hosts go
+    // up to MaxBaseSounderAddress - BaseSounderOffset), and a loop's list shows the hosts only.
+    bool SoundersAboveHosts;
+    // The panel and its loops offer the loop calculation.
+    bool LoopCalculation;
 };
 
 // The row of the letter; nullptr for a letter no panel has.
 const PanelProtocol* FindPanelProtocol(char letter);
 // Every row, in the order the catalog lists the protocols.
 std::span<const PanelProtocol> PanelProtocols();
+// Whether the letter's row has the trait (ProtocolHas(letter, &PanelProtocol::DisplayOnly));
+// false for a letter no panel has.
+bool ProtocolHas(char letter, bool PanelProtocol::*trait);
+// The highest address a host of a base sounder may have on a loop of the row: its sounder
+// still fits below the row's highest sounder address.
+int32_t HighestHostAddress(const PanelProtocol& protocol);
 
 } // namespace corvex

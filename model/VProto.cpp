@@ -436,6 +436,7 @@ constexpr TypeSetRange TypeSetRanges[] = {
     {TypeSet::ModeChangeSensor, 14, 14}, {TypeSet::ModeChangeSensor, 28, 31}, {TypeSet::ModeChangeSensor, 63, 63},
     {TypeSet::LoopSounder, 6, 7},       {TypeSet::LoopSounder, 112, 113},    {TypeSet::LoopSounder, 129, 130},
     {TypeSet::HighOutputSounder, 114, 114},
+    {TypeSet::VoiceSounder, 113, 113},  {TypeSet::VoiceSounder, 130, 130},
 };
 
 } // namespace

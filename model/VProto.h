@@ -89,6 +89,7 @@ enum class TypeSet {
     LoopSounder,     // sounders whose volume draws loop sounder current and is read back as a
                      // panel volume: 6, 7, 112, 113, 129, 130
     HighOutputSounder, // the high-output sounder with its own volume steps and off time-out: 114
+    VoiceSounder,    // sounders that speak, shown on the host that carries one: 113, 130
 };
 
 // True when `catalogType` is in `set`; false for any value outside the catalog.

@@ -65,6 +65,17 @@ void TSubDevice::SetLocationText(RecordBuffer& bytes, const std::string& v)
 int16_t SubDeviceView::GetKind() const { return Bytes().getInt16(SubDevF::Kind); }
 void TSubDevice::SetKind(int16_t v) { m_buffer.setInt16(SubDevF::Kind, v); }
 bool SubDeviceView::IsDeleted() const { return Bytes().getByte(SubDevF::Deleted) != 0; }
+int16_t SubDeviceView::GetInputAction() const { return Bytes().getInt16(SubDevF::InputAction); }
+int16_t SubDeviceView::GetOutputType() const { return Bytes().getInt16(SubDevF::OutputType); }
+int16_t SubDeviceView::GetDayMode() const { return Bytes().getInt16(SubDevF::DayMode); }
+int16_t SubDeviceView::GetNightMode() const { return Bytes().getInt16(SubDevF::NightMode); }
+int16_t SubDeviceView::GetDaySensitivity() const { return Bytes().getInt16(SubDevF::DaySensitivity); }
+int16_t SubDeviceView::GetNightSensitivity() const { return Bytes().getInt16(SubDevF::NightSensitivity); }
+bool SubDeviceView::FollowsTechAlarm() const { return Bytes().getByte(SubDevF::FollowsTechAlarm) != 0; }
+bool SubDeviceView::FollowsFire() const { return Bytes().getByte(SubDevF::FollowsFire) != 0; }
+bool SubDeviceView::FollowsEvacuate() const { return Bytes().getByte(SubDevF::FollowsEvacuate) != 0; }
+bool SubDeviceView::FollowsAlert() const { return Bytes().getByte(SubDevF::FollowsAlert) != 0; }
+bool SubDeviceView::FollowsPreAlarm() const { return Bytes().getByte(SubDevF::FollowsPreAlarm) != 0; }
 
 void TSubDevice::reset()
 {

@@ -41,6 +41,20 @@ public:
     int16_t GetSubAddress() const;
     std::string GetLocationText() const;
     int16_t GetKind() const;
+    // An input's function (1-based) and an output's type.
+    int16_t GetInputAction() const;
+    int16_t GetOutputType() const;
+    // A sensor's modes and sensitivities by day and by night (a sounder's volume is its day mode).
+    int16_t GetDayMode() const;
+    int16_t GetNightMode() const;
+    int16_t GetDaySensitivity() const;
+    int16_t GetNightSensitivity() const;
+    // The signals an output follows.
+    bool FollowsTechAlarm() const;
+    bool FollowsFire() const;
+    bool FollowsEvacuate() const;
+    bool FollowsAlert() const;
+    bool FollowsPreAlarm() const;
     int32_t GetOwnIndex() const;
     int32_t GetDeviceIndex() const;
     bool IsDeleted() const;

@@ -5,6 +5,7 @@
 #include "editors/NodeRules.h"
 #include "model/FixedLabels.h"
 #include "model/IOModFields.h"
+#include "model/LoopOperations.h"
 #include "model/LoopRules.h"
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
@@ -23,6 +24,7 @@
 #include "model/ZephraMode.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <set>
 
@@ -274,7 +276,7 @@ bool ItemAdder::AddIOModule(int32_t panel, int32_t moduleType, NavigatorNode* pa
         return false;
     if (!CanAddIOModuleType(panel, moduleType))
         return false;
-    if (nodes.GetProtocol() == 'L')
+    if (ProtocolHas(nodes.GetProtocol(), &PanelProtocol::DisplayOnly))
         return false;
     const PanelModules present = panelModules(*nodes.Modules, panel);
     int32_t address = 0;
@@ -359,7 +361,7 @@ bool ItemAdder::NewIOModule(int32_t panel, NavigatorNode* panelNode, IOBoardDial
 bool ItemAdder::AddModem(int32_t panel, NavigatorNode* panelNode)
 {
     TNetNode& nodes = *m_network.Nodes;
-    if (!nodes.Read(panel) || nodes.IsDeleted() || nodes.GetProtocol() == 'L'
+    if (!nodes.Read(panel) || nodes.IsDeleted() || ProtocolHas(nodes.GetProtocol(), &PanelProtocol::DisplayOnly)
         || nodes.Buffer().getByte(NodeField::ModemFitted) != 0)
         return false;
     nodes.Buffer().setByte(NodeField::ModemFitted, 1);
@@ -400,7 +402,10 @@ int32_t ItemAdder::offerHosts(int32_t loop, int32_t type, HostDialogOps& hosts)
 {
     TDevice& devices = *m_network.Nodes->Loops->Devices;
     TSubDevice& subDevices = *devices.SubDevices;
-    const bool zephra = ZephraMode();
+    // In the second network kind a host is offered only when its sounder fits on the loop.
+    const std::optional<LoopRecord> loopRecord = m_network.Nodes->Loops->at(loop);
+    const PanelProtocol* protocol = loopRecord ? FindPanelProtocol(loopRecord->GetProtocol()) : nullptr;
+    const int32_t highestHost = !ZephraMode() ? INT32_MAX : protocol ? HighestHostAddress(*protocol) : 0;
     struct Candidate {
         int32_t hostType, record, zone, address;
         std::string text;
@@ -410,7 +415,7 @@ int32_t ItemAdder::offerHosts(int32_t loop, int32_t type, HostDialogOps& hosts)
         const int32_t hostType = devices.GetCatalogType();
         if (devices.GetHasBaseSounder() || !CanCarryBaseSounder(type, hostType))
             continue;
-        if (zephra && devices.GetAddress() > 120)
+        if (devices.GetAddress() > highestHost)
             continue;
         candidates.push_back({hostType, devices.CurrentRecord(), 0, devices.GetAddress(), {}});
     }
@@ -527,8 +532,9 @@ bool ItemAdder::PlaceBaseSounder(int32_t host, int32_t type, NavigatorNode* loop
     if (subDevices.Read(devices.GetFirstSubDevice()))
         zone = subDevices.GetZone();
     const int32_t address = hostAddress + sounderOffset(letter);
-    if (ZephraMode() && address > 240) {
-        m_host.showMessage(MessageKind::Information, "Device address out of range. Should be between (1 -  240)");
+    if (ZephraMode() && address > MaxBaseSounderAddress(letter)) {
+        m_host.showMessage(MessageKind::Information, "Device address out of range. Should be between (1 -  "
+                                                         + std::to_string(MaxBaseSounderAddress(letter)) + ")");
         return false;
     }
     if (address > place->Loop.MaxAddress() + sounderOffset(letter) || !addressFree(loop, address)) {

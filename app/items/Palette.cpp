@@ -3,6 +3,7 @@
 #include "app/navigator/KindContext.h"
 #include "app/navigator/KindOperations.h"
 #include "model/ItemKinds.h"
+#include "model/PanelProtocols.h"
 #include "model/ItemOwners.h"
 #include "model/FixedLabels.h"
 #include "model/NodeFields.h"
@@ -79,7 +80,7 @@ void offerPanel(TNetNode& nodes, int32_t panel, const PaletteState& state, std::
         out.push_back({"Repeater", 58, "!r"});
         return;
     }
-    if (record->GetProtocol() == 'L')
+    if (ProtocolHas(record->GetProtocol(), &PanelProtocol::DisplayOnly))
         return;
     const bool liteVireo = state.Lite && record->IsVireoPanel();
     const std::size_t modules = std::min<std::size_t>(nodes.Modules->OfNode(panel).size(), 32);
@@ -112,16 +113,16 @@ void offerOstaraLoop(const NodeRecord& panel, const PaletteState& state, Palette
     const bool trimmed = NetworkType() == 1 || (state.Lite && !panel.IsVireoPanel());
     for (int32_t index = 0; index < DeviceTemplateCount; ++index) {
         const RDeviceTemplateV2 tmpl = GetDeviceTemplate(index);
-        if (tmpl.Protocol != 'H' || tmpl.OtherMarket != 0)
+        if (tmpl.Protocol != panel.GetProtocol() || tmpl.OtherMarket != 0)
             continue;
         const int32_t code = tmpl.DeviceCode;
         if (trimmed && (code == 66 || code == 126 || code == 153 || code >= 252 || tmpl.ShortName == "DEXU"))
             continue;
-        offer.Entries.push_back(deviceEntry('H', index));
+        offer.Entries.push_back(deviceEntry(panel.GetProtocol(), index));
     }
 }
 
-void offerRorezLoop(const NodeRecord&, const PaletteState& state, PaletteOffer& offer)
+void offerRorezLoop(const NodeRecord& panel, const PaletteState& state, PaletteOffer& offer)
 {
     offer.ShowFilterPanel = true;
     if (state.Filters.XPander) {
@@ -130,9 +131,9 @@ void offerRorezLoop(const NodeRecord&, const PaletteState& state, PaletteOffer& 
     }
     for (int32_t index = 0; index < DeviceTemplateCount; ++index) {
         const RDeviceTemplateV2 tmpl = GetDeviceTemplate(index);
-        if (tmpl.Protocol != 'U' || isWirelessCode(tmpl.DeviceCode))
+        if (tmpl.Protocol != panel.GetProtocol() || isWirelessCode(tmpl.DeviceCode))
             continue;
-        offer.Entries.push_back(deviceEntry('U', index));
+        offer.Entries.push_back(deviceEntry(panel.GetProtocol(), index));
     }
 }
 

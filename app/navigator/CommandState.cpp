@@ -5,6 +5,7 @@
 #include "app/navigator/CommandRules.h"
 #include "app/navigator/KindOperations.h"
 #include "model/ItemKinds.h"
+#include "model/PanelProtocols.h"
 #include "model/ProjectKind.h"
 #include "model/VIOMod.h"
 #include "model/VNetNode.h"
@@ -57,7 +58,7 @@ void CommandRules::loopToolsOff(char panelProtocol)
 {
     enable("mnuCopyCE", false);
     enable("cmdLoopMgr", false);
-    if (panelProtocol == 'A')
+    if (ProtocolHas(panelProtocol, &PanelProtocol::LoopCalculation))
         show("mnuCreateLoopCalculation", true);
 }
 

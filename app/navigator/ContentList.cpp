@@ -356,7 +356,7 @@ void ContentLister::listPanel(int32_t panel)
     if (record->Bytes().getByte(NodeField::DialerFitted) == 1)
         AddDialerRow(panel);
 
-    if (letter != 'L' && m_nodes.LocalIO->FindFirst(panel))
+    if (!ProtocolHas(letter, &PanelProtocol::DisplayOnly) && m_nodes.LocalIO->FindFirst(panel))
         addRow(singlePanel() ? "Local Outputs" : "Panel I/O", MakeItemKey('o', panel), 23);
 
     TIOModule& modules = *m_nodes.Modules;
@@ -376,6 +376,20 @@ void ContentLister::listPanel(int32_t panel)
 
 // ---- Loop ----------------------------------------------------------------------------------
 
+namespace {
+
+// The highest device address a loop's list shows: in the second network kind a loop whose base
+// sounders sit above every host lists the hosts only. Other loops keep their range.
+int32_t highestListedAddress(int32_t maxAddress, char letter)
+{
+    const PanelProtocol* protocol = FindPanelProtocol(letter);
+    if (ZephraMode() && protocol && protocol->SoundersAboveHosts)
+        return maxAddress - protocol->BaseSounderOffset;
+    return maxAddress;
+}
+
+} // namespace
+
 void ContentLister::listLoop(int32_t loop)
 {
     if (m_rebuild)
@@ -383,11 +397,7 @@ void ContentLister::listLoop(int32_t loop)
     const std::optional<LoopRecord> record = m_loops.at(loop);
     if (!record)
         return;
-    // In the second network kind a radio loop's base sounders sit at their host's address
-    // plus 120, above the hosts: only the hosts are listed. Other loops keep their range.
-    int32_t highest = record->MaxAddress();
-    if (ZephraMode() && record->GetProtocol() == 'U')
-        highest -= 120;
+    const int32_t highest = highestListedAddress(record->MaxAddress(), record->GetProtocol());
     for (const int32_t device : m_devices.onLoop(loop)) {
         if (!m_devices.Read(device))
             continue;
@@ -404,9 +414,7 @@ void ContentLister::listLoopDevice(int32_t device)
 {
     if (!m_devices.Read(device) || m_devices.IsDeleted() || !m_loops.Read(m_devices.GetLoopRecord()))
         return;
-    int32_t highest = m_loops.MaxAddress();
-    if (ZephraMode() && m_loops.GetProtocol() == 'U')
-        highest -= 120;
+    const int32_t highest = highestListedAddress(m_loops.MaxAddress(), m_loops.GetProtocol());
     if (m_devices.Read(device) && m_devices.GetAddress() > 0 && m_devices.GetAddress() <= highest)
         AddDeviceRow(device);
 }
@@ -454,11 +462,11 @@ void ContentLister::AddDeviceRow(int32_t device)
             image = 67;
         else if (type == 101)
             image = 6;
-        if (m_devices.Find(m_devices.GetLoopRecord(), m_devices.GetAddress() + 127)) {
-            const int32_t sounderType = m_devices.GetCatalogType();
-            if (sounderType == 113 || sounderType == 130)
-                image = 72;
-        }
+        const std::optional<LoopRecord> loop = m_loops.at(m_devices.GetLoopRecord());
+        const int32_t sounderAddress = m_devices.GetAddress() + BaseSounderOffset(loop ? loop->GetProtocol() : '\0');
+        if (m_devices.Find(m_devices.GetLoopRecord(), sounderAddress)
+            && InTypeSet(TypeSet::VoiceSounder, m_devices.GetCatalogType()))
+            image = 72;
         m_devices.Read(device);
     }
     m_view.Rows.back().ImageIndex = image;
@@ -510,8 +518,9 @@ void ContentLister::AddSubDeviceRow(int32_t subDevice)
     m_subDevices.Read(subDevice);
     m_devices.Read(m_subDevices.GetDeviceIndex());
     const RDeviceTemplateV2 tmpl = GetDeviceTemplate(m_devices.GetCatalogType());
-    const PointCells point{!singlePanel(), ItemKeyLetter(m_key) == 'D' && tmpl.Points > 1,
-                           panelProtocolOfLoop(m_devices.GetLoopRecord()), tmpl.Family};
+    const bool wholeDevice = HasTrait(ItemKeyLetter(m_key), KeySource::Navigator, KindTrait::WholeDevice);
+    const PointCells point{!singlePanel(), wholeDevice && tmpl.Points > 1, panelProtocolOfLoop(m_devices.GetLoopRecord()),
+                           tmpl.Family};
     RecordBuffer& b = m_subDevices.Buffer();
     const int32_t kind = m_subDevices.GetKind();
 
@@ -547,7 +556,8 @@ void ContentLister::AddSubDeviceRow(int32_t subDevice)
     }
     row.Cells = std::move(cells);
 
-    if (whereUsed && (tmpl.Points == 1 || ItemKeyLetter(navigatorKey()) == 'E'))
+    if (whereUsed
+        && (tmpl.Points == 1 || HasTrait(ItemKeyLetter(navigatorKey()), KeySource::Navigator, KindTrait::DevicePoint)))
         addWhereUsedRows(navigatorKey(), false);
 }
 

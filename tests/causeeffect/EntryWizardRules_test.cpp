@@ -8,7 +8,6 @@
 #include "causeeffect/EntryWizardRules.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
-#include "model/SubDevFields.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"
 #include "model/VIOChan.h"
@@ -20,6 +19,7 @@
 #include "model/VSubDev.h"
 #include "model/VTest.h"
 #include "support/ListSite.h"
+#include "support/PointSettings.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 
@@ -161,10 +161,7 @@ protected:
     }
     void setFunction(int32_t subDevice, int32_t function)
     {
-        TSubDevice& points = *network.Nodes->Loops->Devices->SubDevices;
-        ASSERT_TRUE(points.Read(subDevice));
-        points.Buffer().setInt16(SubDevField::InputAction, static_cast<int16_t>(function));
-        ASSERT_TRUE(points.WriteCurrent());
+        ASSERT_TRUE(SetPointFunction(*network.Nodes->Loops->Devices->SubDevices, subDevice, function));
     }
     TempDir dir;
     SilentModelHost host;

@@ -21,7 +21,6 @@
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
-#include "model/SubDevFields.h"
 #include "model/VDisable.h"
 #include "model/VNetwork.h"
 #include "model/VProto.h"
@@ -32,6 +31,7 @@
 #include "model/VNetNode.h"
 #include "support/FileSizeLimit.h"
 #include "support/ListSite.h"
+#include "support/PointSettings.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 #include "support/gui/ScriptedPrompts.h"
@@ -75,10 +75,7 @@ protected:
     }
     void setFunction(int32_t subDevice, int32_t function)
     {
-        TSubDevice& points = *network.Nodes->Loops->Devices->SubDevices;
-        ASSERT_TRUE(points.Read(subDevice));
-        points.Buffer().setInt16(SubDevField::InputAction, static_cast<int16_t>(function));
-        ASSERT_TRUE(points.WriteCurrent());
+        ASSERT_TRUE(SetPointFunction(*network.Nodes->Loops->Devices->SubDevices, subDevice, function));
     }
     std::string file(const std::string& name) const
     {

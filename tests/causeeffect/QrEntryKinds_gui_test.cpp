@@ -17,7 +17,6 @@
 #include <sstream>
 
 #include "causeeffect/EntryKindRules.h"
-#include "model/SubDevFields.h"
 #include "widgets/ShowModal.h"
 #include "causeeffect/QRCEArea.h"
 #include "causeeffect/QrCEModeCh.h"
@@ -38,6 +37,7 @@
 #include "model/VSubDev.h"
 #include "support/FileSizeLimit.h"
 #include "support/ListSite.h"
+#include "support/PointSettings.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 #include "support/gui/ScriptedPrompts.h"
@@ -232,10 +232,7 @@ class AreaWizard : public EntryKindWizards {
 protected:
     void setPointFunction(int32_t subDevice, int32_t function)
     {
-        TSubDevice& points = *network.Nodes->Loops->Devices->SubDevices;
-        ASSERT_TRUE(points.Read(subDevice));
-        points.Buffer().setInt16(SubDevField::InputAction, static_cast<int16_t>(function));
-        ASSERT_TRUE(points.WriteCurrent());
+        ASSERT_TRUE(SetPointFunction(*network.Nodes->Loops->Devices->SubDevices, subDevice, function));
     }
     // A point of one of the kinds (skipping the first `skip`), -1 when there is none.
     int32_t pointOfKind(std::initializer_list<int> kinds, int32_t skip = 0)
@@ -251,11 +248,7 @@ protected:
     int32_t extinguishantOutput()
     {
         const int32_t output = pointOfKind({6, 7});
-        TSubDevice& points = *network.Nodes->Loops->Devices->SubDevices;
-        EXPECT_TRUE(points.Read(output));
-        points.Buffer().setInt16(SubDevField::OutputType, 1);
-        points.Buffer().setByte(SubDevField::FollowsFire, 1);
-        EXPECT_TRUE(points.WriteCurrent());
+        EXPECT_TRUE(MakePointExtinguishant(*network.Nodes->Loops->Devices->SubDevices, output));
         return output;
     }
     int32_t fullArea()
@@ -423,10 +416,7 @@ protected:
             ASSERT_TRUE(nodes.AddDevice(h, loop0, 14, address, 1, "Hall " + std::to_string(address)));
         ASSERT_TRUE(nodes.AddDevice(h, loop1, 14, 5, 1, "Other loop"));
         TSubDevice& points = *nodes.Loops->Devices->SubDevices;
-        ASSERT_TRUE(points.Find(nodes.Loops->Devices->CurrentRecord(), 0));
-        points.Buffer().setInt16(SubDevField::DaySensitivity, 550);
-        points.Buffer().setInt16(SubDevField::NightSensitivity, 29);
-        ASSERT_TRUE(points.WriteCurrent());
+        ASSERT_TRUE(SetPointSensitivities(points, points.IndexOf(nodes.Loops->Devices->CurrentRecord(), 0), 550, 29));
         header = AddEmptyModeChange(network, "Weekend");
         ASSERT_GE(header, 0);
         other = AddEmptyModeChange(network, "Holiday");

@@ -5,7 +5,6 @@
 #include "model/MessageKind.h"
 #include "model/NodeFields.h"
 #include "model/QrGlob.h"
-#include "model/SubDevFields.h"
 #include "model/SubDeviceTemplates.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
@@ -17,6 +16,7 @@
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
 #include "support/DeleteSite.h"
+#include "support/PointSettings.h"
 #include "support/RepairSite.h"
 #include "support/SiteBuilder.h"
 
@@ -42,10 +42,7 @@ protected:
         const int32_t owned = subs().OwnedRecordCount(first, device);
         for (int32_t k = 0; k < owned; ++k) {
             subs().Read(first + k);
-            RecordBuffer b = subs().Buffer();
-            b.setInt32(SubDevField::OwnIndex, 0);
-            b.setUInt16(SubDevField::DeviceIndex, 0);
-            records.push_back(b);
+            records.push_back(PointSettingsOnly(subs().Buffer()));
         }
         return records;
     }

@@ -8,7 +8,6 @@
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/RecordFile.h"
-#include "model/SubDevFields.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
@@ -152,7 +151,7 @@ TEST_F(NodeTables, FlushAndReopenIsByteIdentical)
     const auto flushed = snapshot();
     EXPECT_EQ(flushed.at("Device.vdb").size(), 6u * DeviceRecordSize);
     EXPECT_EQ(flushed.at("SubDev.vdb").size(),
-              static_cast<std::size_t>(nodes.Loops->Devices->SubDevices->RecordCount()) * SubDevRecordSize);
+              static_cast<std::size_t>(nodes.Loops->Devices->SubDevices->RecordCount()) * nodes.Loops->Devices->SubDevices->Buffer().size());
     for (const auto& [name, bytes] : flushed)
         EXPECT_EQ(beforeFlush.at(name).empty() ? bytes : beforeFlush.at(name), bytes) << name;
 
@@ -608,9 +607,9 @@ TEST_F(NodeTables, HandlesReadAndWriteByNumberWithoutMovingACursor)
     // A staged edit is stored whole and read back by number; the cursor's copy follows only
     // when the record written is the current one.
     SubDeviceRecord staged = *point;
-    staged.Edit().setInt16(SubDevField::Zone, 42);
+    TSubDevice::SetLocationText(staged.Edit(), "Staged");
     ASSERT_TRUE(points.Write(points.IndexOf(onLoop[1], 2), staged));
-    EXPECT_EQ(points.point(onLoop[1], 2)->GetZone(), 42);
+    EXPECT_EQ(points.point(onLoop[1], 2)->GetLocationText(), "Staged");
     EXPECT_EQ(points.Buffer(), buffersBefore[3]);
     NodeRecord renamed = *nodes.at(second);
     renamed.Edit().setString(NodeField::Name, NodeField::NameCapacity, "East");

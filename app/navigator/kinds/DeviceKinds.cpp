@@ -5,6 +5,7 @@
 #include "app/navigator/KindOperations.h"
 #include "causeeffect/CEAddRules.h"
 #include "app/navigator/Navigator.h"
+#include "model/LoopOperations.h"
 #include "model/SiteWalk.h"
 #include "model/SubDevFields.h"
 #include "model/VDevice.h"
@@ -55,7 +56,7 @@ std::optional<int32_t> subDevicePointKind(TNetwork& network, int32_t n)
 }
 
 // A device's picture by its catalog type; a device with a base sounder by whether the sounder
-// (at its address + 127) is a voice sounder.
+// (at its address plus its loop protocol's base sounder offset) is a voice sounder.
 int32_t deviceImage(Navigator& navigator, int32_t n)
 {
     TDevice& devices = *navigator.Network().Nodes->Loops->Devices;
@@ -83,11 +84,11 @@ int32_t deviceImage(Navigator& navigator, int32_t n)
         return image;
     }
     int32_t image = (type == 76 || type == 77) ? 58 : 11;
-    if (navigator.findDevice(devices.GetLoopRecord(), devices.GetAddress() + 127)) {
-        const int32_t sounderType = devices.GetCatalogType();
-        if (sounderType == 113 || sounderType == 130)
-            image = 72;
-    }
+    const std::optional<LoopRecord> loop = navigator.Network().Nodes->Loops->at(devices.GetLoopRecord());
+    const int32_t sounderAddress = devices.GetAddress() + BaseSounderOffset(loop ? loop->GetProtocol() : '\0');
+    if (navigator.findDevice(devices.GetLoopRecord(), sounderAddress)
+        && InTypeSet(TypeSet::VoiceSounder, devices.GetCatalogType()))
+        image = 72;
     devices.Read(n);
     return image;
 }

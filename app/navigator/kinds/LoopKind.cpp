@@ -6,6 +6,7 @@
 #include "app/navigator/Navigator.h"
 #include "causeeffect/CEAddRules.h"
 #include "model/LoopOperations.h"
+#include "model/PanelProtocols.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
@@ -24,7 +25,7 @@ void loopCommands(const ItemKeyKind& kind, const CommandInputs& in, CommandRules
     r.enable("cmdLoopMgr", true);
     r.enable("mnuMoveLoopto", true);
     r.enable("mnuCopyLoopDevices", true);
-    if (in.PanelProtocol == 'A')
+    if (ProtocolHas(in.PanelProtocol, &PanelProtocol::LoopCalculation))
         r.show("mnuCreateLoopCalculation", true);
     r.loopFilters(in);
     r.show("mnuLoopOperations", true);

@@ -4,7 +4,9 @@
 #include "app/navigator/KindContext.h"
 #include "app/navigator/KindOperations.h"
 #include "app/navigator/Navigator.h"
+#include "app/items/AddItems.h"
 #include "model/NodeFields.h"
+#include "model/PanelProtocols.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VNetNode.h"
@@ -18,7 +20,7 @@ void panelCommands(const ItemKeyKind& kind, const CommandInputs& in, CommandRule
 {
     const bool deletable = DeleteOfferedOn(kind, in);
     // A display-only panel (repeater or annunciator) has no loops and no modules to add.
-    if (in.PanelProtocol == 'L') {
+    if (ProtocolHas(in.PanelProtocol, &PanelProtocol::DisplayOnly)) {
         r.editAndPrintOnly(deletable);
         r.enable("cmdZones", true);
         r.show("mnuPanelOperations", true);
@@ -43,7 +45,7 @@ void panelCommands(const ItemKeyKind& kind, const CommandInputs& in, CommandRule
     r.addToCE(false, false);
     r.enable("mnuCopyCE", false);
     r.enable("cmdLoopMgr", in.SelectedListRows > 0);
-    if (in.PanelProtocol == 'A') {
+    if (ProtocolHas(in.PanelProtocol, &PanelProtocol::LoopCalculation)) {
         r.show("mnuCreateLoopCalculation", true);
         r.show("mnuCreateLoopCalculationFile", true);
     }
@@ -51,15 +53,15 @@ void panelCommands(const ItemKeyKind& kind, const CommandInputs& in, CommandRule
 }
 
 // A panel's children: its loops (up to its loop count), modem, dialer, panel I/O and I/O modules;
-// a single panel shows its first module's repeater channels in place of modules. A repeater
-// 'L' has only its modem and dialer.
+// a single panel shows its first module's repeater channels in place of modules. A
+// display-only panel has only its modem and dialer.
 void AddPanelChildren(Navigator& navigator, NavigatorNode& node, int32_t panel)
 {
     TNetNode& nodes = *navigator.Network().Nodes;
     const std::optional<NodeRecord> record = nodes.at(panel);
     if (!record)
         return;
-    const bool loops = record->GetProtocol() != 'L';
+    const bool loops = !ProtocolHas(record->GetProtocol(), &PanelProtocol::DisplayOnly);
     if (loops) {
         const int32_t loopCount = record->GetLoopCount();
         int32_t added = 0;
@@ -112,7 +114,10 @@ const KindOperations PanelOperations = {
     },
     // A palette entry of a panel of the second type ends in "N" ("!BH2N").
     .DropFromPalette = [](PaletteDropContext& context, const std::string& key, const std::string&,
-                          const std::string&) { context.AddPanel(key, key.size() == 5 && key[4] == 'N', false); },
+                          const std::string&) {
+        const std::optional<PanelKey> parsed = ParsePanelKey(key);
+        context.AddPanel(key, parsed && parsed->Vireo, false);
+    },
     .OfferPalette = [](PaletteOfferContext& offer, int32_t n) { offer.OfferPanelItems(n); },
     .AddChildren = AddPanelChildren,
 };

@@ -26,6 +26,7 @@
 #include "support/ModelProjectTest.h"
 #include "support/NavigatorSite.h"
 #include "support/PanelCursors.h"
+#include "support/RepairSite.h"
 #include "support/StrictWeakOrder.h"
 #include "support/TempDir.h"
 
@@ -523,6 +524,45 @@ TEST_F(NavigatorTest, BaseSounderImagesAndBrokenLinks)
     EXPECT_FALSE(devices.GetHasBaseSounder());
     EXPECT_EQ(childKeys(&node("C" + std::to_string(loops[0]))),
               (std::vector<std::string>{"D" + std::to_string(host), "D" + std::to_string(broken)}));
+}
+
+// A host shows the voice image when the sounder at its base sounder's address, by its loop's
+// protocol, speaks (in the tree and in its loop's list); a voice sounder elsewhere is not its.
+TEST_F(NavigatorTest, AVoiceBaseSounderShowsOnItsHostByTheLoopsProtocol)
+{
+    ASSERT_TRUE(create());
+    struct Case {
+        const char* letter;
+        int32_t hostType, sounderType, offset;
+        int32_t strangerAt; // a voice sounder placed there too (0: none)
+        int32_t treeImage, listImage;
+    };
+    const Case cases[] = {
+        {"H", 11, 113, 127, 0, 72, 72},
+        {"U", 83, 101, 120, 5 + 127, 11, 11},
+    };
+    int32_t address = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.letter);
+        std::vector<int32_t> loops;
+        const int32_t panel = AddPanel(network, std::string("P") + c.letter, c.letter, 2, ++address, &loops);
+        TNetNode& nodes = *network.Nodes;
+        TDevice& devices = *nodes.Loops->Devices;
+        ASSERT_TRUE(nodes.AddDevice(panel, loops[0], c.hostType, 5, 1, "Host"));
+        const int32_t host = devices.CurrentRecord();
+        ASSERT_TRUE(nodes.AddDevice(panel, loops[0], c.sounderType, 5 + c.offset, 1, "Its sounder"));
+        LinkBaseSounder(network, host, devices.CurrentRecord());
+        if (c.strangerAt > 0) {
+            ASSERT_TRUE(nodes.AddDevice(panel, loops[0], 130, c.strangerAt, 1, "Not its sounder"));
+        }
+        navigator.RebuildNavigator();
+        EXPECT_EQ(node("D" + std::to_string(host)).ImageIndex, c.treeImage);
+        const std::vector<ContentRow> rows = RefreshContentView(network, "C" + std::to_string(loops[0]), false).Rows;
+        const auto row = std::find_if(rows.begin(), rows.end(),
+                                      [&](const ContentRow& r) { return r.Key == "D" + std::to_string(host); });
+        ASSERT_NE(row, rows.end());
+        EXPECT_EQ(row->ImageIndex, c.listImage);
+    }
 }
 
 TEST_F(NavigatorTest, DamagedPanelIOIsReportedAndLeftOut)
