@@ -314,9 +314,7 @@ private:
     }
     std::optional<int32_t> panelPoint(int32_t index)
     {
-        if (!m_nodes.LocalIO->Find(m_node, index))
-            return std::nullopt;
-        return m_nodes.LocalIO->CurrentRecord();
+        return m_nodes.LocalIO->PointOf(m_node, index);
     }
     static void checkSlot(const CEListField& list, int32_t slot)
     {

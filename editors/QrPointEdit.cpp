@@ -835,18 +835,19 @@ PointEditStart PanelIOPointEdit::Prepare(int32_t point)
     if (!nodes || !nodes->IsOpen() || !nodes->LocalIO)
         return PointEditStart::Nothing;
     TLocalIO& points = *nodes->LocalIO;
-    if (!points.Read(point) || !nodes->Read(points.GetNodeNumber()))
+    std::optional<LocalIORecord> staged = points.at(point);
+    if (!staged || !nodes->Read(staged->GetNodeNumber()))
         return PointEditStart::Nothing;
     m_point = point;
-    m_channelType = points.GetLioChannelType();
-    m_output = points.GetDirection() != 0;
+    m_channelType = staged->GetLioChannelType();
+    m_output = staged->GetDirection() != 0;
     m_single = NetworkType() == 1;
     TfrmEdit& e = m_editor;
     e.SetEditedRecords(nodes->CurrentRecord(), -1, point);
-    RecordBuffer& b = points.Buffer();
+    RecordBuffer& b = staged->Edit();
 
     e.EditContext = 2;
-    startPanelPoint(EditedRecord::LocalIO, points.GetLioZone(), points.GetLioText());
+    startPanelPoint(EditedRecord::LocalIO, staged->GetLioZone(), staged->GetLioText());
     const std::string name = m_single ? SinglePanelIONames(m_channelType)
                                       : LocalIOChannelName(m_channelType, nodes->IsVireoPanel());
     e.lblDescription->setText(storedToQString(nodes->GetName() + " " + name));
@@ -860,7 +861,7 @@ PointEditStart PanelIOPointEdit::Prepare(int32_t point)
             e.radInputActClick();
             fillSinglePanelOutput(e, b, EditedRecord::LocalIO);
             qrPointEditSelectIndex(e.cmbDelay, b.getByte(LIOField::BypassOutputDelays) != 0 ? 1 : 0);
-            e.radZone->setItemIndex(points.GetLioZone() - 1);
+            e.radZone->setItemIndex(staged->GetLioZone() - 1);
             if (nodes->GetProtocol() == 'A')
                 e.chkPrimoPulse->show();
         } else {
@@ -877,8 +878,8 @@ PointEditStart PanelIOPointEdit::Prepare(int32_t point)
             } else if (colour != 0) {
                 // An output without an LED keeps no colour: repaired at once, also when the
                 // edit is then cancelled.
-                b.setInt16(LIOField::OutputMode, 0);
-                points.WriteCurrent();
+                TLocalIO::SetOutputMode(b, 0);
+                points.Write(point, *staged);
             }
         }
     } else {
@@ -912,12 +913,13 @@ PointFields PanelIOPointEdit::read()
 bool PanelIOPointEdit::WriteBack()
 {
     TLocalIO& points = *m_network.Nodes->LocalIO;
-    if (!points.Read(m_point))
+    std::optional<LocalIORecord> staged = points.at(m_point);
+    if (!staged)
         return false;
     const PointFields values = read();
-    ApplyChangedFields(points.Buffer(), m_shown, values);
+    ApplyChangedFields(staged->Edit(), m_shown, values);
     rememberName();
-    return points.WriteCurrent();
+    return points.Write(m_point, *staged);
 }
 
 } // namespace corvex

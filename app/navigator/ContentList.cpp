@@ -356,7 +356,7 @@ void ContentLister::listPanel(int32_t panel)
     if (record->Bytes().getByte(NodeField::DialerFitted) == 1)
         AddDialerRow(panel);
 
-    if (letter != 'L' && m_nodes.LocalIO->FindFirst(panel))
+    if (letter != 'L' && !m_nodes.LocalIO->OfNode(panel).empty())
         addRow(singlePanel() ? "Local Outputs" : "Panel I/O", MakeItemKey('o', panel), 23);
 
     TIOModule& modules = *m_nodes.Modules;

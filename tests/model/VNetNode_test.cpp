@@ -88,10 +88,7 @@ TEST_F(NodeTables, NewPanelDefaults)
     EXPECT_EQ(nodes.Buffer().getInt32(NodeField::VirtualNodeHost), 5);
     EXPECT_EQ(nodes.Buffer().getByte(NodeField::DayNightHours + 3), 0x80);
     EXPECT_EQ(nodes.Buffer().getInt16(NodeField::OtherTones), 1) << "second file type: all tones 1";
-    int lio = 0;
-    for (bool found = nodes.LocalIO->FindFirst(node); found; found = nodes.LocalIO->FindNext(node))
-        ++lio;
-    EXPECT_EQ(lio, 25);
+    EXPECT_EQ(nodes.LocalIO->OfNode(node).size(), 25u);
     int loops = 0;
     for (bool found = nodes.Loops->FindFirst(node); found; found = nodes.Loops->FindNext(node)) {
         EXPECT_EQ(nodes.Loops->GetName(), "Loop " + std::to_string(loops + 1));
@@ -101,7 +98,7 @@ TEST_F(NodeTables, NewPanelDefaults)
 
     // A display-only repeater has no local I/O; a single panel gets one type-1 module at 1.
     const int32_t repeater = addPanel("Repeater", "L", 0, 2);
-    EXPECT_FALSE(nodes.LocalIO->FindFirst(repeater));
+    EXPECT_TRUE(nodes.LocalIO->OfNode(repeater).empty());
     SetNetworkType(1);
     const int32_t single = addPanel("Primo", "H", 1, 3);
     ASSERT_TRUE(nodes.Read(single));
@@ -563,15 +560,13 @@ TEST_F(NodeTables, HandlesReadAndWriteByNumberWithoutMovingACursor)
     ASSERT_TRUE(points.Read(0));
     ASSERT_TRUE(modules.FindFirst(first));
     ASSERT_TRUE(channels.Read(0));
-    ASSERT_TRUE(lio.FindFirst(second));
     const auto cursors = [&] {
         return std::vector<int32_t>{nodes.CurrentRecord(), loops.CurrentRecord(), devices.CurrentRecord(),
-                                    points.CurrentRecord(), modules.CurrentRecord(), channels.CurrentRecord(),
-                                    lio.CurrentRecord()};
+                                    points.CurrentRecord(), modules.CurrentRecord(), channels.CurrentRecord()};
     };
     const auto buffers = [&] {
         return std::vector<RecordBuffer>{nodes.Buffer(), loops.Buffer(), devices.Buffer(), points.Buffer(),
-                                         modules.Buffer(), channels.Buffer(), lio.Buffer()};
+                                         modules.Buffer(), channels.Buffer()};
     };
     const auto cursorsBefore = cursors();
     const auto buffersBefore = buffers();

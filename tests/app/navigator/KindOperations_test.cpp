@@ -271,8 +271,7 @@ std::array<int32_t, 7> panelCursors(TNetwork& network)
             nodes.Loops->Devices->CurrentRecord(),
             nodes.Loops->Devices->SubDevices->CurrentRecord(),
             nodes.Modules->CurrentRecord(),
-            nodes.Modules->Channels->CurrentRecord(),
-            nodes.LocalIO->CurrentRecord()};
+            nodes.Modules->Channels->CurrentRecord()};
 }
 
 // What each kind's Copy and Move come to: the device and loop operations' piece of work, with the
