@@ -269,42 +269,42 @@ void ContentLister::AddLocalIORow(int32_t point, bool allColumns)
     std::optional<LocalIORecord> record = table.at(point);
     if (!record)
         return;
-    const LocalIORecord& points = *record;
+    const LocalIORecord& lio = *record;
     const bool network = !singlePanel();
-    const int32_t type = points.GetLioChannelType();
+    const int32_t type = lio.GetLioChannelType();
     // The channel names of the point's own panel's type.
-    const std::optional<NodeRecord> panel = m_nodes.at(points.GetNodeNumber());
+    const std::optional<NodeRecord> panel = m_nodes.at(lio.GetNodeNumber());
     ContentRow& row =
         addRow(localIOCaption(type, panel && panel->IsVireoPanel()), MakeItemKey('p', point), -1);
     RecordBuffer& b = record->Edit();
-    std::vector<std::string> cells = {points.GetLioText()};
-    if (points.GetDirection() != 0) {
+    std::vector<std::string> cells = {lio.GetLioText()};
+    if (lio.GetDirection() != 0) {
         row.ImageIndex = 38;
-        cells.push_back(zoneText(points.GetLioZone()));
+        cells.push_back(zoneText(lio.GetLioZone()));
         if (network && allColumns)
             cells.insert(cells.end(), 4, "");
         if (!network)
-            cells.push_back(yesNo(points.GetBypassOutputDelays() != 0));
-        cells.push_back(yesNo(points.GetFollowsEvacuate() != 0));
-        cells.push_back(yesNo(points.GetFollowsFire() != 0));
-        cells.push_back(yesNo(points.GetSilenceable() != 0));
+            cells.push_back(yesNo(lio.GetBypassOutputDelays() != 0));
+        cells.push_back(yesNo(lio.GetFollowsEvacuate() != 0));
+        cells.push_back(yesNo(lio.GetFollowsFire() != 0));
+        cells.push_back(yesNo(lio.GetSilenceable() != 0));
         if (network) {
             // An extinguishant output keeps its delays in seconds.
-            const bool seconds = points.GetOutputType() != 0;
-            cells.push_back(delayText(points.GetFirstStageDelay(), seconds));
-            cells.push_back(delayText(points.GetSecondStageDelay(), seconds));
+            const bool seconds = lio.GetOutputType() != 0;
+            cells.push_back(delayText(lio.GetFirstStageDelay(), seconds));
+            cells.push_back(delayText(lio.GetSecondStageDelay(), seconds));
         }
         cells.push_back("");
     } else {
         row.ImageIndex = type == 8 || type == 9 ? 69 : 39;
-        cells.push_back(zoneText(points.GetLioZone()));
-        cells.push_back(inputFunctionText(points.GetInputAction()));
+        cells.push_back(zoneText(lio.GetLioZone()));
+        cells.push_back(inputFunctionText(lio.GetInputAction()));
         bool clamped = false;
         cells.push_back(actionMessageText(b, LIOField::ActionMessage, clamped));
-        if (clamped && table.Write(point, points))
+        if (clamped && table.Write(point, lio))
             m_view.RecordsRepaired = true;
-        cells.push_back(std::to_string(points.GetInputDelay()) + " Seconds");
-        cells.push_back(yesNo(points.GetLatching() != 0));
+        cells.push_back(std::to_string(lio.GetInputDelay()) + " Seconds");
+        cells.push_back(yesNo(lio.GetLatching() != 0));
         if (allColumns)
             cells.insert(cells.end(), 7, "");
     }
