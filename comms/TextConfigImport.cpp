@@ -269,7 +269,7 @@ private:
             const std::optional<SubDeviceRef> found = first >= 0 ? subDevices.at(first) : std::nullopt;
             if (!found)
                 throw ImportError{"the device could not be read"};
-            SubDeviceRecord point = *found;
+            SubDeviceRecord point = found->Copy();
             WriteNumber(point.Edit(), SubDevField::DayMode, value);
             if (!subDevices.Write(first, point))
                 throw ImportError{"the device could not be written"};
@@ -283,7 +283,7 @@ private:
                 const std::optional<DeviceRef> found = devices.at(device);
                 if (!found)
                     throw ImportError{"the device could not be read"};
-                DeviceRecord host = *found;
+                DeviceRecord host = found->Copy();
                 WriteNumber(host.Edit(), DeviceField::HasBaseSounder, 1);
                 WriteNumber(host.Edit(), DeviceField::BaseSounderIndex, sounder);
                 if (!devices.Write(device, host))

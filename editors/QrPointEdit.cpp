@@ -235,8 +235,8 @@ std::optional<LoopPointEdit::Records> LoopPointEdit::readRecords(char letter, in
         m_subDevice = record;
         m_device = subs.DeviceIndexAt(record);
     }
-    std::optional<corvex::SubDeviceRecord> point = subs.at(m_subDevice);
-    std::optional<corvex::DeviceRecord> device = devices.at(m_device);
+    std::optional<corvex::SubDeviceRecord> point = CopyOf(subs.at(m_subDevice));
+    std::optional<corvex::DeviceRecord> device = CopyOf(devices.at(m_device));
     if (!point || !device)
         return std::nullopt;
     std::optional<LoopRecord> loop = loops.at(device->GetLoopRecord());
@@ -686,14 +686,15 @@ bool LoopPointEdit::copyToLoopSounder(int32_t sounder, int16_t zone, const std::
     TDevice& devices = *m_network.Nodes->Loops->Devices;
     TSubDevice& subs = *devices.SubDevices;
     // A link to a device that is gone skips the copy; the edit itself stands.
-    const std::optional<corvex::DeviceRecord> device = sounder == m_device ? std::nullopt : devices.at(sounder);
+    const std::optional<corvex::DeviceRecord> device =
+        sounder == m_device ? std::nullopt : CopyOf(devices.at(sounder));
     if (!device)
         return true;
     const int32_t type = device->GetCatalogType();
     const int32_t first = device->GetFirstSubDevice();
     bool written = true;
     auto copyInto = [&](int32_t n) {
-        std::optional<corvex::SubDeviceRecord> point = subs.at(n);
+        std::optional<corvex::SubDeviceRecord> point = CopyOf(subs.at(n));
         if (!point)
             return;
         point->Edit().setInt16(SubDevField::Zone, zone);

@@ -214,7 +214,7 @@ void Validator::singlePanel(int32_t panel)
         if (!m_devices.Read(device))
             continue;
         const int32_t record = SubAddressRecord(m_subDevices, device, m_devices.GetFirstSubDevice(), 0);
-        std::optional<SubDeviceRecord> staged = record >= 0 ? m_subDevices.at(record) : std::nullopt;
+        std::optional<SubDeviceRecord> staged = record >= 0 ? CopyOf(m_subDevices.at(record)) : std::nullopt;
         if (!staged || staged->GetKind() != VNetworkValidateKindSensor)
             continue;
         RecordBuffer& point = staged->Edit();
@@ -403,7 +403,7 @@ bool Validator::deleteDevice(int32_t panel, int32_t loop, int32_t device, const 
 void Validator::repairSubAddress(int32_t record, int32_t type, int32_t subAddress)
 {
     namespace F = SubDevField;
-    std::optional<SubDeviceRecord> staged = m_subDevices.at(record);
+    std::optional<SubDeviceRecord> staged = CopyOf(m_subDevices.at(record));
     if (!staged)
         return;
     RecordBuffer& point = staged->Edit();

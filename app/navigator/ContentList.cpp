@@ -466,7 +466,7 @@ void ContentLister::AddDeviceRow(int32_t device)
 
 void ContentLister::listDevice(int32_t device)
 {
-    const std::optional<DeviceRecord> record = m_devices.at(device);
+    const std::optional<DeviceRecord> record = CopyOf(m_devices.at(device));
     if (!record)
         return;
     const int32_t first = record->GetFirstSubDevice();

@@ -856,7 +856,7 @@ void Navigator::AddDevicePoints(NavigatorNode& node, int32_t device)
 {
     TDevice& devices = *m_network.Nodes->Loops->Devices;
     TSubDevice& subDevices = *devices.SubDevices;
-    const std::optional<DeviceRecord> record = devices.at(device);
+    const std::optional<DeviceRecord> record = CopyOf(devices.at(device));
     if (!record)
         return;
     // Sub-address 0 is the device itself; the others follow its record.

@@ -129,7 +129,7 @@ TEST_P(RoundTrip, ThePanelSentComesBackEqual)
     TSubDevice& sentPoints = *sentNodes.Loops->Devices->SubDevices;
     for (const int32_t point : sent.site.subDevices)
         if (const auto found = sentPoints.at(point)) {
-            SubDeviceRecord value = *found;
+            SubDeviceRecord value = found->Copy();
             TSubDevice::SetLocationText(value.Edit(), "Pump \xe9\xfc\x80 " + std::to_string(point));
             ASSERT_TRUE(sentPoints.Write(point, value));
         }

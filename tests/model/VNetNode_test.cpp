@@ -583,7 +583,7 @@ TEST_F(NodeTables, HandlesReadAndWriteByNumberWithoutMovingACursor)
     for (const int32_t d : onLoop)
         types.push_back(devices.at(d)->GetCatalogType());
     EXPECT_EQ(types, (std::vector<int16_t>{11, 9, 4}));
-    const DeviceRecord nine = *devices.at(onLoop[1]);
+    const DeviceRecord nine = devices.at(onLoop[1])->Copy();
     const auto point = points.point(onLoop[1], 2);
     ASSERT_TRUE(point);
     EXPECT_EQ(point->GetSubAddress(), 2);
@@ -602,7 +602,7 @@ TEST_F(NodeTables, HandlesReadAndWriteByNumberWithoutMovingACursor)
 
     // A staged edit is stored whole and read back by number; the cursor's copy follows only
     // when the record written is the current one.
-    SubDeviceRecord staged = *point;
+    SubDeviceRecord staged = point->Copy();
     staged.Edit().setInt16(SubDevField::Zone, 42);
     ASSERT_TRUE(points.Write(points.IndexOf(onLoop[1], 2), staged));
     EXPECT_EQ(points.point(onLoop[1], 2)->GetZone(), 42);

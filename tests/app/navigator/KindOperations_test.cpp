@@ -299,7 +299,7 @@ TEST(KindOperationsTest, CopyAndMoveOfEachKindComeToTheirWork)
     network.SetHost(&host);
     ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
     BuildNavigatorSite(network);
-    const std::optional<SubDeviceRecord> point = network.Nodes->Loops->Devices->SubDevices->at(53);
+    const std::optional<SubDeviceRecord> point = CopyOf(network.Nodes->Loops->Devices->SubDevices->at(53));
     ASSERT_TRUE(point);
     const std::string pointDevice = std::to_string(point->GetDeviceIndex());
 
