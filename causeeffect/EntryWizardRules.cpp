@@ -156,7 +156,7 @@ void walkModules(const PanelWalk& walk, const TIOModule& modules, TIOChannel& ch
 
 // A loop device's points; loopNumber is the loop as the panel's user counts it.
 void walkDevicePoints(const PanelWalk& walk, const TSubDevice& subDevices, const NodeRecord& node, int32_t loopNumber,
-                      const std::string& loopText, int32_t device, const DeviceRecord& deviceRecord)
+                      const std::string& loopText, int32_t device, const DeviceView& deviceRecord)
 {
     const CEWalkRules& rules = walk.rules;
     const RDeviceTemplateV2 tmpl = GetDeviceTemplate(deviceRecord.GetCatalogType());

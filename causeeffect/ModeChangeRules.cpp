@@ -192,7 +192,7 @@ std::vector<ModeRangeRow> LoadModeRanges(TNetwork& network, TCEMode& modes, int3
             int32_t deviceRecord = -1;
             if (loop)
                 for (const int32_t n : devices.onLoop(loopRecord))
-                    if (std::optional<DeviceRecord> d = devices.at(n); d && d->GetAddress() == s.First) {
+                    if (std::optional<DeviceRecord> d = CopyOf(devices.at(n)); d && d->GetAddress() == s.First) {
                         device = d;
                         deviceRecord = n;
                         break;

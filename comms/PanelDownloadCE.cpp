@@ -171,15 +171,16 @@ std::string PanelDownload::EncodeChannelEntry(int32_t channel)
 
 std::string PanelDownload::EncodePanelIOEntry(int32_t localIO)
 {
-    TNetNode& nodes = *m_network->Nodes;
-    TLocalIO& lio = *nodes.LocalIO;
-    if (localIO < 0 || !lio.Read(localIO) || !nodes.Read(lio.GetNodeNumber()))
+    const TNetNode& nodes = *m_network->Nodes;
+    const std::optional<LocalIORecord> point = nodes.LocalIO->at(localIO);
+    const std::optional<NodeRecord> panel = point ? nodes.at(point->GetNodeNumber()) : std::nullopt;
+    if (!panel)
         return {};
-    const int32_t type = lio.GetLioChannelType();
+    const int32_t type = point->GetLioChannelType();
     if (type < 0 || type >= LIOChannelTypeCount)
         return {};
     const bool output = type >= LIOFirstOutputType;
-    return entry(output ? "07" : "06", {nodes.GetNetworkAddress(), output ? type - LIOFirstOutputType : type, 0, 0},
+    return entry(output ? "07" : "06", {panel->GetNetworkAddress(), output ? type - LIOFirstOutputType : type, 0, 0},
                  m_commands.ProtocolVersion > 4.9);
 }
 

@@ -17,6 +17,7 @@
 #include "model/LoopFields.h"
 #include "model/NodeFields.h"
 #include "model/OpenCodes.h"
+#include "model/PanelProtocols.h"
 #include "model/ProjectKind.h"
 #include "model/SubDevFields.h"
 #include "model/TextHelpers.h"
@@ -806,15 +807,19 @@ void PanelUpload::UploadLoopDevice(int32_t nodeRecord, int32_t loop, double prot
         line(format("Loop %d Address %.3d Unknown Device Type", loop + 1, address));
         return;
     }
-    // Above 127 ('H') or 126 ('A') a loop address is a base sounder on the device at the
-    // address that much lower. Without that device the project's own check would refuse it
-    // on the next open: it is left out now (addresses are read upwards, so the host is known).
-    const int32_t highestHost = nodeLetter == 'H' ? 127 : nodeLetter == 'A' ? 126 : 0;
-    if (highestHost > 0 && address > highestHost && !deviceAt(address - highestHost)) {
+    // Where the protocol's base sounders lie above its highest device address ('H', 'A'), such a
+    // loop address is a base sounder on the device the protocol's sounder offset lower. Without
+    // that device the project's own check would refuse it on the next open: it is left out now
+    // (addresses are read upwards, so the host is known).
+    const PanelProtocol* row = FindPanelProtocol(nodeLetter);
+    const bool soundersAbove = row && row->MaxBaseSounderAddress > row->MaxLoopAddress;
+    const int32_t highestHost = soundersAbove ? row->MaxLoopAddress : 0;
+    const int32_t sounderOffset = soundersAbove ? row->BaseSounderOffset : 0;
+    if (soundersAbove && address > highestHost && !deviceAt(address - sounderOffset)) {
         if (deviceAt(address))
             deleteDevice(nodeAddress, loopRecord, devices.CurrentRecord(), where);
         line("Node " + str(nodeAddress) + " " + where + " left out: a base sounder, and the panel reports no device at " +
-             format("its host address %.3d", address - highestHost, 0));
+             format("its host address %.3d", address - sounderOffset, 0));
         return;
     }
     if (c == 6 && address > 127)
@@ -837,7 +842,8 @@ void PanelUpload::UploadLoopDevice(int32_t nodeRecord, int32_t loop, double prot
         c = refineDeviceType(nodeRecord, loopRecord, protocol, device, address, c);
     c = uploadPoints(nodeRecord, loopRecord, protocol, device, c);
     linkBaseSounder(loopRecord, device, c, address);
-    if (nodeLetter == 'A' && address > 126 && deviceAt(address - 126)) {
+    // An 'A' base sounder marks its host here (linkBaseSounder links by the sounder's type).
+    if (nodeLetter == 'A' && soundersAbove && address > highestHost && deviceAt(address - sounderOffset)) {
         devices.SetHasBaseSounder(true);
         devices.SetBaseSounderIndex(static_cast<uint16_t>(device));
         devices.WriteCurrent();
@@ -1128,11 +1134,13 @@ std::string PanelUpload::localIOReply(int32_t nodeRecord, int32_t index, bool ou
     const int32_t address = nodes.GetNetworkAddress();
     const std::string kind = output ? "Local Output" : "Local Input";
     what = "Node " + str(address) + " " + kind + " " + str(index + 1);
-    if (!nodes.LocalIO->Find(nodeRecord, output ? index + LIOFirstOutputType : index)) {
+    const int32_t channelType = output ? index + LIOFirstOutputType : index;
+    const std::optional<int32_t> point = nodes.LocalIO->PointOf(nodeRecord, channelType);
+    if (!point) {
         line(what + "Not found in PC configuration. Unable to download");
         return {};
     }
-    record = nodes.LocalIO->CurrentRecord();
+    record = *point;
     m_host.ProgressMessage(kind + " " + str(index + 1));
     const std::string text = output ? m_commands.GetLocalOutput(address, index) : m_commands.GetLocalInput(address, index);
     noteReply();
@@ -1162,18 +1170,20 @@ void PanelUpload::UploadLocalInput(int32_t nodeRecord, int32_t index, double pro
         return;
     }
     TLocalIO& lio = *m_commands.Network->Nodes->LocalIO;
-    if (!lio.Read(record)) {
+    std::optional<LocalIORecord> point = lio.at(record);
+    if (!point) {
         line(what + "Not found in PC configuration. Unable to download");
         return;
     }
-    lio.SetLioZone(static_cast<int16_t>(f->Zone));
-    lio.SetLioText(f->Text.substr(0, LIOField::TextCapacity));
-    lio.SetInputAction(static_cast<int16_t>(f->InputFunction));
-    lio.SetActionMessage(static_cast<int16_t>(f->ActionMessage));
-    lio.SetInputDelay(static_cast<int16_t>(f->InputDelay));
-    lio.SetLatching(f->Latching);
-    lio.SetBypassOutputDelays(f->BypassDelays);
-    lio.WriteCurrent();
+    RecordBuffer& r = point->Edit();
+    TLocalIO::SetLioZone(r, static_cast<int16_t>(f->Zone));
+    TLocalIO::SetLioText(r, f->Text.substr(0, LIOField::TextCapacity));
+    r.setInt16(LIOField::InputAction, static_cast<int16_t>(f->InputFunction));
+    r.setInt16(LIOField::ActionMessage, static_cast<int16_t>(f->ActionMessage));
+    r.setInt16(LIOField::InputDelay, static_cast<int16_t>(f->InputDelay));
+    r.setByte(LIOField::Latching, f->Latching);
+    r.setByte(LIOField::BypassOutputDelays, f->BypassDelays);
+    lio.Write(record, *point);
 }
 
 void PanelUpload::UploadLocalOutput(int32_t nodeRecord, int32_t index, double protocol)

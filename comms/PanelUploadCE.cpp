@@ -534,13 +534,15 @@ bool PanelUpload::storeCEPanelIO(const CEEntryFields& e, const CEItemPlace& plac
 {
     RecordBuffer& r = m_fill->Bytes;
     TNetNode& nodes = *m_commands.Network->Nodes;
-    if (!nodes.FindByAddress(FieldOf(e, 1)))
+    const int32_t panel = nodes.PanelOfAddress(FieldOf(e, 1));
+    if (panel < 0)
         return false;
     const bool input = e.Kind == 6;
     const int32_t channel = input ? FieldOf(e, 2) : FieldOf(e, 2) + LIOFirstOutputType;
-    if (!nodes.LocalIO->Find(nodes.CurrentRecord(), channel))
+    const std::optional<int32_t> point = nodes.LocalIO->PointOf(panel, channel);
+    if (!point)
         return false;
-    const double io = nodes.LocalIO->CurrentRecord();
+    const double io = *point;
     switch (place.Kind) {
     case CEKindAction: return storeReference(r, input ? ActionField::InPanelIO : ActionField::OutPanelIO, io);
     case CEKindDisablement:

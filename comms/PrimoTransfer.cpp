@@ -233,15 +233,18 @@ bool PrimoSender::sendSettings(const RecordBuffer& node, char protocol)
     if (!send(node.getInt16(NodeField::SoundersDelayed) == 1 ? "G1" : "G0", "G"))
         return false;
     step();
-    for (const auto& [letter, offset] : {std::pair<const char*, std::size_t>{"Y", 0}, {"N", 4}}) {
+    // Each day's start ("Y") and end ("N") of the day mode, in minutes.
+    using P = NodeField::DayTimePart;
+    for (const auto& [letter, hour, minute] : {std::tuple{"Y", P::StartHour, P::StartMinute},
+                                               std::tuple{"N", P::EndHour, P::EndMinute}}) {
         std::string line = letter;
-        for (int day = 0; day < 7; ++day) {
-            const std::size_t at = NodeField::OldDayNightTimes + static_cast<std::size_t>(day) * 8 + offset;
-            line += n(node.getInt16(at) * 60 + node.getInt16(at + 2) % 60) + "~";
-        }
+        for (std::size_t day = 0; day < 7; ++day)
+            line += n(node.getInt16(NodeField::DayTimeAt(day, hour)) * 60
+                      + node.getInt16(NodeField::DayTimeAt(day, minute)) % 60)
+                    + "~";
         if (!send(line, letter))
             return false;
-        if (offset == 0)
+        if (hour == P::StartHour)
             step();
     }
     if (!send("R" + n(node.getInt16(NodeField::RingingMode)), "R"))
@@ -269,21 +272,20 @@ bool PrimoSender::sendChannelsAndPoints()
     const int32_t module = modules.CurrentRecord();
     step();
     for (int32_t channel = 1; channel <= 16; ++channel) {
-        if (!modules.Channels->Find(module, channel))
+        const std::optional<int32_t> record = modules.Channels->ChannelOf(module, channel);
+        const std::optional<IOChannelRecord> c = record ? modules.Channels->at(*record) : std::nullopt;
+        if (!c)
             return false;
-        const RecordBuffer& c = modules.Channels->Buffer();
-        if (!send(std::string("T") + (c.getByte(IOChanField::RepeaterFitted) != 0 ? "1" : "0") + "~" +
-                      c.getString(IOChanField::Name, IOChanField::NameCapacity),
-                  "T"))
+        if (!send(std::string("T") + (c->GetRepeaterFitted() != 0 ? "1" : "0") + "~" + c->GetChannelName(), "T"))
             return false;
     }
     for (int32_t point = 1; point <= 24; ++point) {
-        if (!nodes.LocalIO->Find(m_node, point - 1))
+        const std::optional<int32_t> record = nodes.LocalIO->PointOf(m_node, point - 1);
+        const std::optional<LocalIORecord> lio = record ? nodes.LocalIO->at(*record) : std::nullopt;
+        if (!lio)
             return false;
-        const int32_t record = nodes.LocalIO->CurrentRecord();
-        const int32_t zone = nodes.LocalIO->GetLioZone();
-        const std::string text = nodes.LocalIO->GetLioText();
-        if (!send("A" + n(zone) + "~" + n(EncodeLocalIOFlags(m_network, record)) + "~" + text, "A"))
+        const std::string flags = n(EncodeLocalIOFlags(m_network, *record));
+        if (!send("A" + n(lio->GetLioZone()) + "~" + flags + "~" + lio->GetLioText(), "A"))
             return false;
     }
     return true;
@@ -808,21 +810,25 @@ void PrimoRetriever::applyRepeatersAndPanelIO(const PrimoPanelData& data, int32_
     if (modules.FindFirst(node)) {
         const int32_t module = modules.CurrentRecord();
         for (int32_t n = 1; n <= 16; ++n) {
-            if (!modules.Channels->Find(module, n))
+            const std::optional<int32_t> record = modules.Channels->ChannelOf(module, n);
+            std::optional<IOChannelRecord> staged = record ? modules.Channels->at(*record) : std::nullopt;
+            if (!staged)
                 continue;
-            RecordBuffer& c = modules.Channels->Buffer();
+            RecordBuffer& c = staged->Edit();
             c.setByte(IOChanField::RepeaterFitted, data.Repeaters[n - 1].Fitted ? 1 : 0);
             c.setString(IOChanField::Name, IOChanField::NameCapacity, data.Repeaters[n - 1].Text);
-            modules.Channels->WriteCurrent();
+            modules.Channels->Write(*record, *staged);
         }
     }
     for (int32_t n = 1; n <= 23; ++n) {
         ParseLocalIOLine({m_network, node, loop}, n, std::to_string(data.Points[n - 1].Flags), FieldMode::Line);
-        if (!nodes.LocalIO->Find(node, n - 1))
+        const std::optional<int32_t> record = nodes.LocalIO->PointOf(node, n - 1);
+        std::optional<LocalIORecord> staged = record ? nodes.LocalIO->at(*record) : std::nullopt;
+        if (!staged)
             continue;
-        nodes.LocalIO->SetLioZone(static_cast<int16_t>(data.Points[n - 1].Zone));
-        nodes.LocalIO->SetLioText(data.Points[n - 1].Text);
-        nodes.LocalIO->WriteCurrent();
+        TLocalIO::SetLioZone(staged->Edit(), static_cast<int16_t>(data.Points[n - 1].Zone));
+        TLocalIO::SetLioText(staged->Edit(), data.Points[n - 1].Text);
+        nodes.LocalIO->Write(*record, *staged);
     }
 }
 

@@ -360,7 +360,9 @@ bool ParseLocalIOLine(const SinglePanelPlace& place, int32_t point, const std::s
     std::optional<int32_t> zone;
     std::optional<int32_t> flags;
     std::string text;
-    if (!points.Find(place.Node, point - 1))
+    const std::optional<int32_t> record = points.PointOf(place.Node, point - 1);
+    std::optional<LocalIORecord> staged = record ? points.at(*record) : std::nullopt;
+    if (!staged)
         return false;
     if (mode == FieldMode::File) {
         zone = FieldNumber(FirstField(line));
@@ -373,15 +375,15 @@ bool ParseLocalIOLine(const SinglePanelPlace& place, int32_t point, const std::s
     }
     if (!flags || *flags < 0 || *flags > 255)
         return false;
-    RecordBuffer& b = points.Buffer();
+    RecordBuffer& b = staged->Edit();
     if (zone)
-        points.SetLioZone(static_cast<int16_t>(*zone));
-    points.SetDirection(1);
+        TLocalIO::SetLioZone(b, static_cast<int16_t>(*zone));
+    b.setByte(LIOField::Direction, 1);
     for (const auto& [field, n] : LocalIOFlagBits)
         b.setByte(field, bit(*flags, n) ? 1 : 0);
     if (mode == FieldMode::File)
-        points.SetLioText(text.substr(0, LIOField::TextCapacity));
-    return points.WriteCurrent();
+        TLocalIO::SetLioText(b, text.substr(0, LIOField::TextCapacity));
+    return points.Write(*record, *staged);
 }
 
 uint8_t EncodeLocalIOFlags(TNetwork& network, int32_t record)

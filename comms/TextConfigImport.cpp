@@ -269,7 +269,7 @@ private:
             const std::optional<SubDeviceRef> found = first >= 0 ? subDevices.at(first) : std::nullopt;
             if (!found)
                 throw ImportError{"the device could not be read"};
-            SubDeviceRecord point = *found;
+            SubDeviceRecord point = found->Copy();
             WriteNumber(point.Edit(), SubDevField::DayMode, value);
             if (!subDevices.Write(first, point))
                 throw ImportError{"the device could not be written"};
@@ -283,7 +283,7 @@ private:
                 const std::optional<DeviceRef> found = devices.at(device);
                 if (!found)
                     throw ImportError{"the device could not be read"};
-                DeviceRecord host = *found;
+                DeviceRecord host = found->Copy();
                 WriteNumber(host.Edit(), DeviceField::HasBaseSounder, 1);
                 WriteNumber(host.Edit(), DeviceField::BaseSounderIndex, sounder);
                 if (!devices.Write(device, host))
@@ -314,9 +314,7 @@ private:
     }
     std::optional<int32_t> panelPoint(int32_t index)
     {
-        if (!m_nodes.LocalIO->Find(m_node, index))
-            return std::nullopt;
-        return m_nodes.LocalIO->CurrentRecord();
+        return m_nodes.LocalIO->PointOf(m_node, index);
     }
     static void checkSlot(const CEListField& list, int32_t slot)
     {

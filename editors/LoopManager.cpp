@@ -67,7 +67,7 @@ LoopAttributes ReadLoopPoint(const SubDeviceView& point)
 
 bool WriteLoopPoint(TSubDevice& points, int32_t record, int32_t catalogType, const LoopAttributes& a)
 {
-    std::optional<SubDeviceRecord> point = points.at(record);
+    std::optional<SubDeviceRecord> point = CopyOf(points.at(record));
     if (!point)
         return false;
     RecordBuffer& b = point->Edit();

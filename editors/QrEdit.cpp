@@ -998,7 +998,7 @@ std::optional<SubDeviceRecord> TfrmEdit::editedPoint() const
     if (EditDeviceType < 0 || !m_network || !m_network->Nodes || !m_network->Nodes->Loops
         || !m_network->Nodes->Loops->Devices || !m_network->Nodes->Loops->Devices->SubDevices)
         return std::nullopt;
-    return m_network->Nodes->Loops->Devices->SubDevices->at(EditSubDevice);
+    return CopyOf(m_network->Nodes->Loops->Devices->SubDevices->at(EditSubDevice));
 }
 
 int32_t TfrmEdit::currentSubAddress() const

@@ -636,7 +636,7 @@ template <typename Edit>
 void editPoint(TSubDevice& sub, int32_t device, int32_t subAddress, Edit edit)
 {
     const int32_t record = sub.IndexOf(device, subAddress);
-    std::optional<SubDeviceRecord> point = sub.at(record);
+    std::optional<SubDeviceRecord> point = CopyOf(sub.at(record));
     if (!point)
         return;
     edit(point->Edit());

@@ -235,8 +235,8 @@ std::optional<LoopPointEdit::Records> LoopPointEdit::readRecords(char letter, in
         m_subDevice = record;
         m_device = subs.DeviceIndexAt(record);
     }
-    std::optional<corvex::SubDeviceRecord> point = subs.at(m_subDevice);
-    std::optional<corvex::DeviceRecord> device = devices.at(m_device);
+    std::optional<corvex::SubDeviceRecord> point = CopyOf(subs.at(m_subDevice));
+    std::optional<corvex::DeviceRecord> device = CopyOf(devices.at(m_device));
     if (!point || !device)
         return std::nullopt;
     std::optional<LoopRecord> loop = loops.at(device->GetLoopRecord());
@@ -686,14 +686,15 @@ bool LoopPointEdit::copyToLoopSounder(int32_t sounder, int16_t zone, const std::
     TDevice& devices = *m_network.Nodes->Loops->Devices;
     TSubDevice& subs = *devices.SubDevices;
     // A link to a device that is gone skips the copy; the edit itself stands.
-    const std::optional<corvex::DeviceRecord> device = sounder == m_device ? std::nullopt : devices.at(sounder);
+    const std::optional<corvex::DeviceRecord> device =
+        sounder == m_device ? std::nullopt : CopyOf(devices.at(sounder));
     if (!device)
         return true;
     const int32_t type = device->GetCatalogType();
     const int32_t first = device->GetFirstSubDevice();
     bool written = true;
     auto copyInto = [&](int32_t n) {
-        std::optional<corvex::SubDeviceRecord> point = subs.at(n);
+        std::optional<corvex::SubDeviceRecord> point = CopyOf(subs.at(n));
         if (!point)
             return;
         point->Edit().setInt16(SubDevField::Zone, zone);
@@ -835,18 +836,19 @@ PointEditStart PanelIOPointEdit::Prepare(int32_t point)
     if (!nodes || !nodes->IsOpen() || !nodes->LocalIO)
         return PointEditStart::Nothing;
     TLocalIO& points = *nodes->LocalIO;
-    if (!points.Read(point) || !nodes->Read(points.GetNodeNumber()))
+    std::optional<LocalIORecord> staged = points.at(point);
+    if (!staged || !nodes->Read(staged->GetNodeNumber()))
         return PointEditStart::Nothing;
     m_point = point;
-    m_channelType = points.GetLioChannelType();
-    m_output = points.GetDirection() != 0;
+    m_channelType = staged->GetLioChannelType();
+    m_output = staged->GetDirection() != 0;
     m_single = NetworkType() == 1;
     TfrmEdit& e = m_editor;
     e.SetEditedRecords(nodes->CurrentRecord(), -1, point);
-    RecordBuffer& b = points.Buffer();
+    RecordBuffer& b = staged->Edit();
 
     e.EditContext = 2;
-    startPanelPoint(EditedRecord::LocalIO, points.GetLioZone(), points.GetLioText());
+    startPanelPoint(EditedRecord::LocalIO, staged->GetLioZone(), staged->GetLioText());
     const std::string name = m_single ? SinglePanelIONames(m_channelType)
                                       : LocalIOChannelName(m_channelType, nodes->IsVireoPanel());
     e.lblDescription->setText(storedToQString(nodes->GetName() + " " + name));
@@ -860,7 +862,7 @@ PointEditStart PanelIOPointEdit::Prepare(int32_t point)
             e.radInputActClick();
             fillSinglePanelOutput(e, b, EditedRecord::LocalIO);
             qrPointEditSelectIndex(e.cmbDelay, b.getByte(LIOField::BypassOutputDelays) != 0 ? 1 : 0);
-            e.radZone->setItemIndex(points.GetLioZone() - 1);
+            e.radZone->setItemIndex(staged->GetLioZone() - 1);
             if (nodes->GetProtocol() == 'A')
                 e.chkPrimoPulse->show();
         } else {
@@ -877,8 +879,8 @@ PointEditStart PanelIOPointEdit::Prepare(int32_t point)
             } else if (colour != 0) {
                 // An output without an LED keeps no colour: repaired at once, also when the
                 // edit is then cancelled.
-                b.setInt16(LIOField::OutputMode, 0);
-                points.WriteCurrent();
+                TLocalIO::SetOutputMode(b, 0);
+                points.Write(point, *staged);
             }
         }
     } else {
@@ -912,12 +914,13 @@ PointFields PanelIOPointEdit::read()
 bool PanelIOPointEdit::WriteBack()
 {
     TLocalIO& points = *m_network.Nodes->LocalIO;
-    if (!points.Read(m_point))
+    std::optional<LocalIORecord> staged = points.at(m_point);
+    if (!staged)
         return false;
     const PointFields values = read();
-    ApplyChangedFields(points.Buffer(), m_shown, values);
+    ApplyChangedFields(staged->Edit(), m_shown, values);
     rememberName();
-    return points.WriteCurrent();
+    return points.Write(m_point, *staged);
 }
 
 } // namespace corvex

@@ -269,8 +269,8 @@ std::vector<bool> UsedZones(TNetwork& network, int32_t view)
         return used;
     walkLoopPoints(network, node, [&](const PanelPoint& p) { mark(p.zone); });
     for (int32_t channel = 0; channel < PanelIOChannels; ++channel)
-        if (nodes.LocalIO->Find(node, channel))
-            mark(nodes.LocalIO->GetLioZone());
+        if (const std::optional<LocalIORecord> point = nodes.LocalIO->PointRecordOf(node, channel))
+            mark(point->GetLioZone());
     TIOModule& modules = *nodes.Modules;
     for (bool found = modules.FindFirst(node); found; found = modules.FindNext(node))
         for (int32_t channel = 1; channel <= ModuleChannels; ++channel)
@@ -311,10 +311,12 @@ std::vector<ZoneItem> ListZoneItems(TNetwork& network, int32_t view, int32_t zon
     });
     nodes.Read(node);
     for (int32_t channel = 0; channel < PanelIOChannels; ++channel) {
-        if (!panelIOShown(channel, protocol, lite, vireo) || !nodes.LocalIO->Find(node, channel)
-            || nodes.LocalIO->GetLioZone() != zone)
+        if (!panelIOShown(channel, protocol, lite, vireo))
             continue;
-        items.push_back({LocalIOChannelName(channel, vireo), nodes.LocalIO->GetLioText(), "p" + std::to_string(channel),
+        const std::optional<LocalIORecord> point = nodes.LocalIO->PointRecordOf(node, channel);
+        if (!point || point->GetLioZone() != zone)
+            continue;
+        items.push_back({LocalIOChannelName(channel, vireo), point->GetLioText(), "p" + std::to_string(channel),
                          channel <= 9 ? 39 : 38});
     }
     TIOModule& modules = *nodes.Modules;
@@ -373,10 +375,12 @@ bool MoveZoneItem(TNetwork& network, int32_t view, const std::string& key, int32
     }
     case 'p': {
         const int32_t node = nodes.NumberOfAddress(view);
-        if (node < 0 || !nodes.LocalIO->Find(node, record))
+        const std::optional<int32_t> n = node < 0 ? std::nullopt : nodes.LocalIO->PointOf(node, record);
+        std::optional<LocalIORecord> point = n ? nodes.LocalIO->at(*n) : std::nullopt;
+        if (!point)
             return false;
-        nodes.LocalIO->SetLioZone(static_cast<int16_t>(zone));
-        moved = nodes.LocalIO->WriteCurrent();
+        TLocalIO::SetLioZone(point->Edit(), static_cast<int16_t>(zone));
+        moved = nodes.LocalIO->Write(*n, *point);
         break;
     }
     default:

@@ -1,7 +1,8 @@
 #pragma once
-// A cursor over a file of fixed-size records that carry no deleted byte and belong to a
-// parent through a 16-bit parent number (a module's channels, a panel's local I/O points).
-// The current record's bytes are held in a buffer; every change is written at once.
+// A file of fixed-size records that carry no deleted byte and belong to a parent through a
+// 16-bit parent number (a module's channels, a panel's local I/O points), with an index of
+// records by parent and a cursor the derived table may offer (its bytes held in a buffer);
+// every change is written at once.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,10 +30,6 @@ public:
     bool OpenFile(const std::string& path);
     void CloseFile();
 
-    // Reads record n and makes it current; false (cursor unchanged) when n is not a record.
-    bool Read(int32_t n);
-    // Writes the buffer over the current record. False when there is no current record.
-    bool WriteCurrent();
     // After the file was rewritten underneath (a read-back that is undone): the index of records
     // by parent is built again when next asked, and the current record is read again from the
     // file, so that no buffer keeps bytes the file no longer holds.
@@ -45,11 +42,18 @@ public:
     bool IsOpen() const;
     // Number of records, -1 when the file is not open.
     int64_t RecordCount() const;
+
+protected:
+    // The cursor: a table that offers it to its callers makes these public (the channels);
+    // the local I/O points are reached only by number.
+    // Reads record n and makes it current; false (cursor unchanged) when n is not a record.
+    bool Read(int32_t n);
+    // Writes the buffer over the current record. False when there is no current record.
+    bool WriteCurrent();
     int32_t CurrentRecord() const { return m_current; }
     RecordBuffer& Buffer() { return m_buffer; }
     const RecordBuffer& Buffer() const { return m_buffer; }
 
-protected:
     // Records of `recordSize` bytes whose parent number (uint16) stands at `parentField`.
     ChildRecordTable(std::size_t recordSize, std::size_t parentField);
 

@@ -244,8 +244,9 @@ std::vector<std::string> PanelLocalIOLines(TNetwork& network, int32_t panel)
     const bool secondType = network.Nodes->IsVireoPanel();
     TLocalIO& localIO = *network.Nodes->LocalIO;
     std::vector<std::pair<int32_t, int32_t>> points; // record, channel type
-    for (bool found = localIO.FindFirst(panel); found; found = localIO.FindNext(panel))
-        points.emplace_back(localIO.CurrentRecord(), localIO.GetLioChannelType());
+    for (const int32_t n : localIO.OfNode(panel))
+        if (const std::optional<LocalIORecord> point = localIO.at(n))
+            points.emplace_back(n, point->GetLioChannelType());
     static const struct {
         UseKind kind;
         const char* part;

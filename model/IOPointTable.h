@@ -45,8 +45,8 @@ private:
     const RecordBuffer* m_bytes;
 };
 
-// The setters of the point settings of the current record; the tables read it through their
-// view (IOChannelView, LocalIOView).
+// The setters of the point settings of the current record of a table with a cursor (the
+// channels, read through IOChannelView); the local I/O points are reached by number only.
 class IOPointTable : public ChildRecordTable {
 public:
     void SetDirection(uint8_t v);

@@ -338,7 +338,7 @@ bool ChangeDeviceAddress(TNetwork& network, ModelHost& host, int32_t device, int
     if (!CanChangeAddress(network, host, device))
         return false;
     // The device's loop from its own record, not from where the check left the cursor.
-    const std::optional<DeviceRecord> moved = devices.at(device);
+    const std::optional<DeviceRef> moved = devices.at(device);
     if (!moved)
         return false;
     const int32_t loop = moved->GetLoopRecord();

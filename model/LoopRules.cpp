@@ -112,7 +112,7 @@ void TLoopRules::AdjustLoopSounderCurrent(int32_t loop, int32_t device, bool add
     TLoop& loops = *m_nodes.Loops;
     TDevice& devices = *loops.Devices;
     std::optional<LoopRecord> record = loops.at(loop);
-    const std::optional<DeviceRecord> sounder = devices.at(device);
+    const std::optional<DeviceRef> sounder = devices.at(device);
     if (!record || !sounder)
         return;
     const int32_t type = sounder->GetCatalogType();

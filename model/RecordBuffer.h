@@ -20,7 +20,7 @@ public:
     RecordBuffer() = default;
     explicit RecordBuffer(std::size_t size) : m_bytes(size, 0) {}
     // A copy of bytes seen elsewhere (a record of a table, for staging an edit).
-    RecordBuffer(RecordBytes bytes) : m_bytes(bytes.bytes()) {}
+    explicit RecordBuffer(RecordBytes bytes) : m_bytes(bytes.bytes()) {}
     // The bytes as a read-only view (valid while this buffer keeps its size).
     operator RecordBytes() const { return RecordBytes(m_bytes.data(), m_bytes.size()); }
 

@@ -8,6 +8,7 @@
 // record's bytes where they lie, no copy, valid until the table changes. An edit is staged on a
 // RecordValue taken from it and stored whole (Write(n, value)).
 
+#include <optional>
 #include <utility>
 
 #include "model/RecordBuffer.h"
@@ -24,7 +25,7 @@ public:
     explicit RecordValue(RecordBuffer bytes) : View(&m_bytes), m_bytes(std::move(bytes)) {}
     RecordValue(const RecordValue& other) : View(&m_bytes), m_bytes(other.m_bytes) {}
     // A copy of a record where it lies in its table, for staging an edit.
-    RecordValue(const RecordRef<View>& record) : View(&m_bytes), m_bytes(record.Bytes()) {}
+    explicit RecordValue(const RecordRef<View>& record) : View(&m_bytes), m_bytes(record.Bytes()) {}
     RecordValue& operator=(const RecordValue& other)
     {
         m_bytes = other.m_bytes;
@@ -52,5 +53,14 @@ public:
     // A copy for staging an edit that the table's Write(n, value) stores whole.
     RecordValue<View> Copy() const { return RecordValue<View>(*this); }
 };
+
+// A copy of a record where it lies, for staging an edit or for reading on while its table
+// changes; none for none. With Copy() the only ways from a view to a value: a copy is always
+// asked for by name.
+template <typename View>
+std::optional<RecordValue<View>> CopyOf(const std::optional<RecordRef<View>>& record)
+{
+    return record ? std::optional<RecordValue<View>>(record->Copy()) : std::nullopt;
+}
 
 } // namespace corvex

@@ -117,6 +117,16 @@ bool TIOChannel::Find(int32_t module, int32_t channel)
     return true;
 }
 
+std::optional<int32_t> TIOChannel::ChannelOf(int32_t module, int32_t channel)
+{
+    if (!FitsRecordNumber16(module) || channel < 0)
+        return std::nullopt;
+    for (const int32_t n : OfModule(module))
+        if (const std::optional<IOChannelRecord> record = at(n); record && record->GetChannelNumber() == channel)
+            return n;
+    return std::nullopt;
+}
+
 bool TIOChannel::InitInput(int32_t moduleType, int32_t module, int32_t channel)
 {
     if (!Find(module, channel))

@@ -41,6 +41,12 @@ class TIOChannel : public IOPointTable, public IOChannelView {
 public:
     TIOChannel();
 
+    // The cursor (ChildRecordTable).
+    using ChildRecordTable::Buffer;
+    using ChildRecordTable::CurrentRecord;
+    using ChildRecordTable::Read;
+    using ChildRecordTable::WriteCurrent;
+
     // Appends a channel record, cleared but for its own number, module, name (cut to 40
     // characters), zone and channel number, and makes it current. False, with the file
     // and cursor unchanged, on a file error or a module number a record cannot hold.
@@ -83,6 +89,9 @@ public:
     bool Write(int32_t n, const IOChannelRecord& record) { return writeAt(n, record.Bytes()); }
     // The module's channel records in file order, the cursor not moved.
     std::vector<int32_t> OfModule(int32_t module) { return OfParent(module); }
+    // The number of the module's channel record with that channel number (first in file
+    // order), the cursor not moved; none when there is none.
+    std::optional<int32_t> ChannelOf(int32_t module, int32_t channel);
 
     // Setters of the current record (its fields are read through IOChannelView).
     void SetZone(int16_t v);

@@ -71,7 +71,7 @@ void applyNetworkDefaults(RecordBuffer& rec, int16_t channelType, bool secondTyp
 
 } // namespace
 
-TLocalIO::TLocalIO() : IOPointTable(LIORecordSize, LIOField::NodeNumber), LocalIOView(&m_buffer) {}
+TLocalIO::TLocalIO() : ChildRecordTable(LIORecordSize, LIOField::NodeNumber) {}
 
 bool TLocalIO::AddDefault(int32_t channelType, int32_t node, uint8_t networkType, bool secondType, bool option)
 {
@@ -102,31 +102,24 @@ bool TLocalIO::AddDefault(int32_t channelType, int32_t node, uint8_t networkType
         truncateRecords(n);
         return false;
     }
-    m_current = static_cast<int32_t>(n);
-    m_buffer = std::move(rec);
     return true;
 }
 
-bool TLocalIO::FindFirst(int32_t node)
+std::optional<int32_t> TLocalIO::PointOf(int32_t node, int32_t channelType)
 {
-    return scanFrom(0, node);
+    for (const int32_t n : OfNode(node))
+        if (const std::optional<LocalIORecord> point = at(n); point && point->GetLioChannelType() == channelType)
+            return n;
+    return std::nullopt;
 }
 
-bool TLocalIO::FindNext(int32_t node)
+std::optional<LocalIORecord> TLocalIO::PointRecordOf(int32_t node, int32_t channelType)
 {
-    return scanFrom(static_cast<int64_t>(m_current) + 1, node);
+    const std::optional<int32_t> n = PointOf(node, channelType);
+    return n ? at(*n) : std::nullopt;
 }
 
-bool TLocalIO::Find(int32_t node, int32_t channelType)
-{
-    for (bool found = FindFirst(node); found; found = FindNext(node)) {
-        if (GetLioChannelType() == channelType)
-            return true;
-    }
-    return false;
-}
-
-// ---- Typed access to the current record ----------------------------------------------
+// ---- The fields of a record ----------------------------------------------------------------
 
 uint16_t LocalIOView::GetOwnNumber() const
 {
@@ -143,9 +136,9 @@ int16_t LocalIOView::GetLioZone() const
     return static_cast<int16_t>(ReadNumber(Bytes(), LIOField::Zone));
 }
 
-void TLocalIO::SetLioZone(int16_t v)
+void TLocalIO::SetLioZone(RecordBuffer& bytes, int16_t v)
 {
-    m_buffer.setInt16(LIOField::Zone, v);
+    bytes.setInt16(LIOField::Zone, v);
 }
 
 std::string LocalIOView::GetLioText() const
@@ -168,9 +161,9 @@ int16_t LocalIOView::GetOutputMode() const
     return static_cast<int16_t>(ReadNumber(Bytes(), LIOField::OutputMode));
 }
 
-void TLocalIO::SetOutputMode(int16_t v)
+void TLocalIO::SetOutputMode(RecordBuffer& bytes, int16_t v)
 {
-    m_buffer.setInt16(LIOField::OutputMode, v);
+    bytes.setInt16(LIOField::OutputMode, v);
 }
 
 int16_t LocalIOView::GetOutputType() const

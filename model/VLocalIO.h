@@ -1,22 +1,21 @@
 #pragma once
 // The panel's local I/O points: 25 fixed inputs and outputs on each panel's main board,
-// one 93-byte record per point in "LIO.vdb". The table is a cursor over the file; every
-// change is written at once. There is no deleted byte: a panel's points are reached only
+// one 93-byte record per point in "LIO.vdb", reached by record number; every change is
+// written at once. There is no deleted byte: a panel's points are reached only
 // through the panel's node record number.
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "model/ChildRecordTable.h"
 #include "model/IOPointTable.h"
 #include "model/RecordValue.h"
 
 namespace corvex {
 
-// The file, cursor and buffer (CreateFile, OpenFile, Read, WriteCurrent, ...) are those of
-// ChildRecordTable, the parent being the panel; the point settings from the direction to the
-// second stage delay are read through IOPointView and set through IOPointTable.
 // The fields of one local-I/O record (the point settings: IOPointView).
 class LocalIOView : public IOPointView {
 public:
@@ -34,42 +33,39 @@ public:
 // A local-I/O record held by value.
 using LocalIORecord = RecordValue<LocalIOView>;
 
-class TLocalIO : public IOPointTable, public LocalIOView {
+// The table reaches a record only by its number: a point is read with at(n), its edit staged
+// on that copy and stored whole with Write(n, value). It keeps no current record for a caller
+// to read (the file and its index by panel are those of ChildRecordTable).
+class TLocalIO : public ChildRecordTable {
 public:
     TLocalIO();
 
-    // Appends the record of channel type 0..24 for the panel with the defaults of the type
-    // and makes it current. networkType 1 is a single-panel configuration. The option flag
-    // has no effect. False, with the file and cursor unchanged, on a file error, a type
-    // outside 0..24 or a node number that a record cannot hold.
+    // Appends the record of channel type 0..24 for the panel with the defaults of the type.
+    // networkType 1 is a single-panel configuration. The option flag has no effect. False,
+    // with the file unchanged, on a file error, a type outside 0..24 or a node number that a
+    // record cannot hold.
     bool AddDefault(int32_t channelType, int32_t node, uint8_t networkType, bool secondType, bool option);
 
     // Rewrites a file of 90-byte local-I/O records in the current layout
     // (ConvertPanelTables.cpp); false when it cannot be read or written.
     static bool ConvertFrom90(const std::string& lioPath);
-    // The panel's first record, scanning from record 0.
-    bool FindFirst(int32_t node);
-    // The panel's next record after the current one. At the end of the file the cursor
-    // stays on the last record and the answer is false.
-    bool FindNext(int32_t node);
-    // The panel's record of that channel type (first in file order).
-    bool Find(int32_t node, int32_t channelType);
 
-    // The current record by value, for a function that reads a point.
-    LocalIORecord Record() const { return LocalIORecord(m_buffer); }
-    // Local-I/O record n by value, the cursor not moved; none when n is not a record.
+    // Local-I/O record n by value; none when n is not a record.
     std::optional<LocalIORecord> at(int32_t n) const;
-    // Stores a staged record whole as record n (the cursor's copy follows).
+    // Stores a staged record whole as record n.
     bool Write(int32_t n, const LocalIORecord& record) { return writeAt(n, record.Bytes()); }
-    // The panel's local-I/O records in file order, the cursor not moved.
+    // The panel's local-I/O records in file order.
     std::vector<int32_t> OfNode(int32_t node) { return OfParent(node); }
+    // The number of the panel's record of that channel type (first in file order); none when
+    // the panel has no such point.
+    std::optional<int32_t> PointOf(int32_t node, int32_t channelType);
+    // That record by value.
+    std::optional<LocalIORecord> PointRecordOf(int32_t node, int32_t channelType);
 
-    // Setters of the current record (its fields are read through LocalIOView).
-    void SetLioZone(int16_t v);
-    void SetLioText(const std::string& v) { SetLioText(m_buffer, v); }
-    // The same field of a staged record value's bytes (value.Edit()).
+    // The fields of a staged record value's bytes (value.Edit()) that the rooms set.
+    static void SetLioZone(RecordBuffer& bytes, int16_t v);
     static void SetLioText(RecordBuffer& bytes, const std::string& v);
-    void SetOutputMode(int16_t v);
+    static void SetOutputMode(RecordBuffer& bytes, int16_t v);
 };
 
 } // namespace corvex

@@ -214,7 +214,7 @@ void Validator::singlePanel(int32_t panel)
         if (!m_devices.Read(device))
             continue;
         const int32_t record = SubAddressRecord(m_subDevices, device, m_devices.GetFirstSubDevice(), 0);
-        std::optional<SubDeviceRecord> staged = record >= 0 ? m_subDevices.at(record) : std::nullopt;
+        std::optional<SubDeviceRecord> staged = record >= 0 ? CopyOf(m_subDevices.at(record)) : std::nullopt;
         if (!staged || staged->GetKind() != VNetworkValidateKindSensor)
             continue;
         RecordBuffer& point = staged->Edit();
@@ -403,7 +403,7 @@ bool Validator::deleteDevice(int32_t panel, int32_t loop, int32_t device, const 
 void Validator::repairSubAddress(int32_t record, int32_t type, int32_t subAddress)
 {
     namespace F = SubDevField;
-    std::optional<SubDeviceRecord> staged = m_subDevices.at(record);
+    std::optional<SubDeviceRecord> staged = CopyOf(m_subDevices.at(record));
     if (!staged)
         return;
     RecordBuffer& point = staged->Edit();
@@ -545,13 +545,14 @@ void Validator::repairLocalIO(int32_t panel)
     if (static_cast<std::size_t>(panel) >= m_localIOOfPanel.size())
         return;
     for (const int32_t record : m_localIOOfPanel[static_cast<std::size_t>(panel)]) {
-        if (!points.Read(record))
+        const std::optional<LocalIORecord> before = points.at(record);
+        if (!before)
             continue;
-        const RecordBuffer before = points.Buffer();
-        const int32_t type = points.GetLioChannelType();
+        LocalIORecord point = *before;
+        RecordBuffer& r = point.Edit();
+        const int32_t type = point.GetLioChannelType();
         if (type >= 0 && type < LIOFirstOutputType) {
             static constexpr int16_t DefaultAction[LIOFirstOutputType] = {2, 9, 6, 1, 8, 10, 10, 10, 10, 10};
-            RecordBuffer& r = points.Buffer();
             for (const RecordField* field : LIOField::PutBackOnOpen) {
                 // The input action and its message go back to the input type's own default.
                 const bool action = field == &LIOField::InputAction || field == &LIOField::ActionMessage;
@@ -560,17 +561,17 @@ void Validator::repairLocalIO(int32_t panel)
             }
         } else if (type >= LIOFirstOutputType) {
             // A delay that is not a number is damage as much as a negative one.
-            if (!(points.GetFirstStageDelay() >= 0.0f))
-                points.SetFirstStageDelay(0.0f);
-            if (!(points.GetSecondStageDelay() >= 0.0f))
-                points.SetSecondStageDelay(0.0f);
-            if (!LIOField::OutputMode.Range.Holds(points.GetOutputMode()))
-                points.SetOutputMode(LIOOutputModeDefault(type));
+            if (!(point.GetFirstStageDelay() >= 0.0f))
+                r.setSingle(LIOField::FirstStageDelay, 0.0f);
+            if (!(point.GetSecondStageDelay() >= 0.0f))
+                r.setSingle(LIOField::SecondStageDelay, 0.0f);
+            if (!LIOField::OutputMode.Range.Holds(point.GetOutputMode()))
+                TLocalIO::SetOutputMode(r, LIOOutputModeDefault(type));
         }
-        if (points.GetLioZone() > LIOField::Zone.Range.Hi)
-            points.SetLioZone(static_cast<int16_t>(LIOField::Zone.Default));
-        if (!(points.Buffer() == before))
-            points.WriteCurrent();
+        if (point.GetLioZone() > LIOField::Zone.Range.Hi)
+            TLocalIO::SetLioZone(r, static_cast<int16_t>(LIOField::Zone.Default));
+        if (!(point.Bytes() == before->Bytes()))
+            points.Write(record, point);
     }
 }
 

@@ -745,7 +745,7 @@ void TReportWriter::WriteLoop(int32_t loop)
         if (device >= 0) {
             ++counted;
             int32_t points = 0;
-            if (const std::optional<DeviceRecord> record = devices.at(device))
+            if (const std::optional<DeviceRef> record = devices.at(device))
                 points = GetDeviceTemplate(record->GetCatalogType()).Points;
             for (int32_t sub = 0; sub < points; ++sub) {
                 m_sink.Write("<tr>");

@@ -584,7 +584,7 @@ bool ItemAdder::placeBaseSounders(const LoopPlace& place, int32_t loop, int32_t 
         return false;
     for (const int32_t host : hosts.GetCheckedHosts()) {
         const std::optional<LoopPlace> now = readLoop(loop);
-        const std::optional<DeviceRecord> hostRecord = devices.at(host);
+        const std::optional<DeviceRecord> hostRecord = CopyOf(devices.at(host));
         if (!now || !hostRecord || hostRecord->GetLoopRecord() != loop)
             continue;
         const int32_t hostAddress = hostRecord->GetAddress();
@@ -861,7 +861,7 @@ bool ItemAdder::storePlacement(const DeviceTurn& turn, const DevicePlacement& pl
     const int32_t device = devices.RecordCount() - 1;
     if (turn.BaseSounder) {
         TLoopRules(nodes, m_host).AdjustLoopSounderCurrent(loop, device, true);
-        if (std::optional<DeviceRecord> host = devices.at(place.host)) {
+        if (std::optional<DeviceRecord> host = CopyOf(devices.at(place.host))) {
             host->Edit().setBool(DeviceField::HasBaseSounder, true);
             host->Edit().setUInt16(DeviceField::BaseSounderIndex, static_cast<uint16_t>(device));
             devices.Write(place.host, *host);

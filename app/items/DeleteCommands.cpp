@@ -655,12 +655,12 @@ void DeleteCommands::RemoveUsingEntry(char rowLetter, int32_t record)
         input = channels.GetDirection() == 0;
         disablementCause = channels.GetInputAction() == DisablementFunctionCode;
     } else if (selected == 'p') {
-        TLocalIO& localIO = *nodes.LocalIO;
-        if (!localIO.Read(static_cast<int32_t>(holder)))
+        const std::optional<LocalIORecord> localIO = nodes.LocalIO->at(static_cast<int32_t>(holder));
+        if (!localIO)
             return;
-        point = localIO.CurrentRecord();
-        input = localIO.GetDirection() == 0;
-        disablementCause = localIO.GetInputAction() == DisablementFunctionCode;
+        point = static_cast<int32_t>(holder);
+        input = localIO->GetDirection() == 0;
+        disablementCause = localIO->GetInputAction() == DisablementFunctionCode;
     } else {
         return;
     }

@@ -182,7 +182,7 @@ void LoopCommands::CopyDevice(int32_t device, bool nextFree)
 {
     const std::string key = m_window.ItemSelectedKey();
     TDevice& devices = *network().Nodes->Loops->Devices;
-    const std::optional<DeviceRecord> record = devices.at(device);
+    const std::optional<DeviceRecord> record = CopyOf(devices.at(device));
     if (!record)
         return;
     if (IsBaseSounder(record->GetCatalogType())) {

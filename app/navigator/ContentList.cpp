@@ -356,7 +356,7 @@ void ContentLister::listPanel(int32_t panel)
     if (record->Bytes().getByte(NodeField::DialerFitted) == 1)
         AddDialerRow(panel);
 
-    if (!ProtocolHas(letter, &PanelProtocol::DisplayOnly) && m_nodes.LocalIO->FindFirst(panel))
+    if (!ProtocolHas(letter, &PanelProtocol::DisplayOnly) && !m_nodes.LocalIO->OfNode(panel).empty())
         addRow(singlePanel() ? "Local Outputs" : "Panel I/O", MakeItemKey('o', panel), 23);
 
     TIOModule& modules = *m_nodes.Modules;
@@ -474,7 +474,7 @@ void ContentLister::AddDeviceRow(int32_t device)
 
 void ContentLister::listDevice(int32_t device)
 {
-    const std::optional<DeviceRecord> record = m_devices.at(device);
+    const std::optional<DeviceRecord> record = CopyOf(m_devices.at(device));
     if (!record)
         return;
     const int32_t first = record->GetFirstSubDevice();

@@ -228,14 +228,15 @@ void ContentLister::AddCEPanelIORow(char letter, const std::string& text, int64_
 {
     const std::string rowKey = key(letter, point);
     // The point and its panel, each read by number.
-    if (point > std::numeric_limits<int32_t>::max() || !panelTablesOpen()
-        || !m_nodes.LocalIO->Read(static_cast<int32_t>(point)) || !m_nodes.Read(m_nodes.LocalIO->GetNodeNumber())) {
+    const std::optional<LocalIORecord> points = point <= std::numeric_limits<int32_t>::max() && panelTablesOpen()
+                                                     ? m_nodes.LocalIO->at(static_cast<int32_t>(point))
+                                                     : std::nullopt;
+    if (!points || !m_nodes.Read(points->GetNodeNumber())) {
         addRow(UnknownName, rowKey, 23).Cells = {UnknownName, "", text};
         return;
     }
-    TLocalIO& points = *m_nodes.LocalIO;
-    addRow(localIOCaption(points.GetLioChannelType(), m_nodes.IsVireoPanel()), rowKey, 23).Cells = {
-        panelCell(m_nodes), points.GetLioText(), text};
+    addRow(localIOCaption(points->GetLioChannelType(), m_nodes.IsVireoPanel()), rowKey, 23).Cells = {
+        panelCell(m_nodes), points->GetLioText(), text};
 }
 
 void ContentLister::AddCEGroupRow(int64_t group, char letter)

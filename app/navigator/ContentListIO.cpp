@@ -248,63 +248,63 @@ void ContentLister::listLocalIOFolder(int32_t panel)
     const char protocol = m_nodes.GetProtocol();
     const bool lite = m_network.Host().GetLiteProject();
     TLocalIO& points = *m_nodes.LocalIO;
-    std::vector<int32_t> records;
-    for (bool found = points.FindFirst(panel); found; found = points.FindNext(panel))
-        if (localIOListed(points.GetLioChannelType(), protocol, secondType, lite))
-            records.push_back(points.CurrentRecord());
-    for (const int32_t point : records)
-        AddLocalIORow(point, true);
+    for (const int32_t point : points.OfNode(panel))
+        if (const std::optional<LocalIORecord> record = points.at(point);
+            record && localIOListed(record->GetLioChannelType(), protocol, secondType, lite))
+            AddLocalIORow(point, true);
 }
 
 void ContentLister::listLocalIOPoint(int32_t point)
 {
-    TLocalIO& points = *m_nodes.LocalIO;
-    if (!points.Read(point))
+    const std::optional<LocalIORecord> record = m_nodes.LocalIO->at(point);
+    if (!record)
         return;
-    SetLocalIOColumns(false, points.GetDirection() != 0);
+    SetLocalIOColumns(false, record->GetDirection() != 0);
     AddLocalIORow(point, false);
 }
 
 void ContentLister::AddLocalIORow(int32_t point, bool allColumns)
 {
-    TLocalIO& points = *m_nodes.LocalIO;
-    if (!points.Read(point))
+    TLocalIO& table = *m_nodes.LocalIO;
+    std::optional<LocalIORecord> record = table.at(point);
+    if (!record)
         return;
+    const LocalIORecord& lio = *record;
     const bool network = !singlePanel();
-    const int32_t type = points.GetLioChannelType();
+    const int32_t type = lio.GetLioChannelType();
     // The channel names of the point's own panel's type.
-    const std::optional<NodeRecord> panel = m_nodes.at(points.GetNodeNumber());
+    const std::optional<NodeRecord> panel = m_nodes.at(lio.GetNodeNumber());
     ContentRow& row =
         addRow(localIOCaption(type, panel && panel->IsVireoPanel()), MakeItemKey('p', point), -1);
-    RecordBuffer& b = points.Buffer();
-    std::vector<std::string> cells = {points.GetLioText()};
-    if (points.GetDirection() != 0) {
+    RecordBuffer& b = record->Edit();
+    std::vector<std::string> cells = {lio.GetLioText()};
+    if (lio.GetDirection() != 0) {
         row.ImageIndex = 38;
-        cells.push_back(zoneText(points.GetLioZone()));
+        cells.push_back(zoneText(lio.GetLioZone()));
         if (network && allColumns)
             cells.insert(cells.end(), 4, "");
         if (!network)
-            cells.push_back(yesNo(points.GetBypassOutputDelays() != 0));
-        cells.push_back(yesNo(points.GetFollowsEvacuate() != 0));
-        cells.push_back(yesNo(points.GetFollowsFire() != 0));
-        cells.push_back(yesNo(points.GetSilenceable() != 0));
+            cells.push_back(yesNo(lio.GetBypassOutputDelays() != 0));
+        cells.push_back(yesNo(lio.GetFollowsEvacuate() != 0));
+        cells.push_back(yesNo(lio.GetFollowsFire() != 0));
+        cells.push_back(yesNo(lio.GetSilenceable() != 0));
         if (network) {
             // An extinguishant output keeps its delays in seconds.
-            const bool seconds = points.GetOutputType() != 0;
-            cells.push_back(delayText(points.GetFirstStageDelay(), seconds));
-            cells.push_back(delayText(points.GetSecondStageDelay(), seconds));
+            const bool seconds = lio.GetOutputType() != 0;
+            cells.push_back(delayText(lio.GetFirstStageDelay(), seconds));
+            cells.push_back(delayText(lio.GetSecondStageDelay(), seconds));
         }
         cells.push_back("");
     } else {
         row.ImageIndex = type == 8 || type == 9 ? 69 : 39;
-        cells.push_back(zoneText(points.GetLioZone()));
-        cells.push_back(inputFunctionText(points.GetInputAction()));
+        cells.push_back(zoneText(lio.GetLioZone()));
+        cells.push_back(inputFunctionText(lio.GetInputAction()));
         bool clamped = false;
         cells.push_back(actionMessageText(b, LIOField::ActionMessage, clamped));
-        if (clamped && points.WriteCurrent())
+        if (clamped && table.Write(point, lio))
             m_view.RecordsRepaired = true;
-        cells.push_back(std::to_string(points.GetInputDelay()) + " Seconds");
-        cells.push_back(yesNo(points.GetLatching() != 0));
+        cells.push_back(std::to_string(lio.GetInputDelay()) + " Seconds");
+        cells.push_back(yesNo(lio.GetLatching() != 0));
         if (allColumns)
             cells.insert(cells.end(), 7, "");
     }

@@ -454,8 +454,12 @@ void Navigator::addPanelNodes(NavigatorNode* root, RebuildReport& report)
     if (nodes->LocalIO) {
         TLocalIO& points = *nodes->LocalIO;
         const int64_t count = std::max<int64_t>(points.RecordCount(), 0);
-        for (int64_t i = 0; i < count && points.Read(static_cast<int32_t>(i)); ++i)
-            m_localIOByPanel[points.GetNodeNumber()].push_back(static_cast<int32_t>(i));
+        for (int64_t i = 0; i < count; ++i) {
+            const std::optional<LocalIORecord> point = points.at(static_cast<int32_t>(i));
+            if (!point)
+                break;
+            m_localIOByPanel[point->GetNodeNumber()].push_back(static_cast<int32_t>(i));
+        }
         m_haveLocalIOIndex = true;
     }
     for (const int32_t panel : LivePanelRecords(*nodes)) {
@@ -638,22 +642,14 @@ bool Navigator::AddPanelIONode(NavigatorNode* parent, int32_t panel)
 {
     TNetNode& nodes = *m_network.Nodes;
     TLocalIO& points = *nodes.LocalIO;
-    static const std::vector<int32_t> NoPoints;
-    const std::vector<int32_t>* indexed = nullptr;
-    if (m_haveLocalIOIndex) {
-        const auto it = m_localIOByPanel.find(panel);
-        indexed = it == m_localIOByPanel.end() ? &NoPoints : &it->second;
+    // The panel's points: from the index during a rebuild.
+    std::vector<int32_t> records;
+    if (!m_haveLocalIOIndex) {
+        records = points.OfNode(panel);
+    } else if (const auto it = m_localIOByPanel.find(panel); it != m_localIOByPanel.end()) {
+        records = it->second;
     }
-    std::size_t next = 0;
-    // The panel's first point, then each following one: from the index during a rebuild.
-    auto findFirst = [&] { return indexed ? !indexed->empty() && points.Read(indexed->front()) : points.FindFirst(panel); };
-    auto findNext = [&] {
-        if (!indexed)
-            return points.FindNext(panel);
-        ++next;
-        return next < indexed->size() && points.Read((*indexed)[next]);
-    };
-    if (!nodes.Read(panel) || !findFirst())
+    if (!nodes.Read(panel) || records.empty() || !points.at(records.front()))
         return true;
     const bool secondType = nodes.IsVireoPanel();
     const char letter = nodes.GetProtocol();
@@ -665,17 +661,17 @@ bool Navigator::AddPanelIONode(NavigatorNode* parent, int32_t panel)
         return false;
 
     int32_t visited = 0;
-    next = 0;
-    bool found = findFirst();
-    while (found) {
+    for (const int32_t record : records) {
+        const std::optional<LocalIORecord> point = points.at(record);
+        if (!point)
+            break;
         // A panel's points follow each other in the file; a point whose own number lies
         // before the points already seen means the records are damaged.
-        if (points.GetOwnNumber() < visited) {
+        if (point->GetOwnNumber() < visited) {
             m_tree.RemoveChildByKey(parent, folder->Key);
             return false;
         }
-        const int32_t record = points.CurrentRecord();
-        const int32_t type = points.GetLioChannelType();
+        const int32_t type = point->GetLioChannelType();
         std::optional<std::string> name;
         if (secondType || !lite()) {
             if (letter == '0') {
@@ -695,8 +691,6 @@ bool Navigator::AddPanelIONode(NavigatorNode* parent, int32_t panel)
         if (name && !name->empty())
             AddNavigatorNode(folder, MakeItemKey('p', record), *name);
         ++visited;
-        points.Read(record);
-        found = findNext();
     }
     return true;
 }
@@ -862,7 +856,7 @@ void Navigator::AddDevicePoints(NavigatorNode& node, int32_t device)
 {
     TDevice& devices = *m_network.Nodes->Loops->Devices;
     TSubDevice& subDevices = *devices.SubDevices;
-    const std::optional<DeviceRecord> record = devices.at(device);
+    const std::optional<DeviceRecord> record = CopyOf(devices.at(device));
     if (!record)
         return;
     // Sub-address 0 is the device itself; the others follow its record.

@@ -184,34 +184,34 @@ INSTANTIATE_TEST_SUITE_P(
                    "200801151230"},
         GoldenCase{"ExtinguishantLocalOutputDelaysUnscaled",
                    [] {
-                       TLocalIO lio;
-                       lio.SetLioZone(12);
-                       lio.Buffer().setInt16(LIOField::OutputType, 1);
-                       lio.SetFirstStageDelay(30);
-                       lio.SetSecondStageDelay(45);
-                       const std::string t = text(LocalOutputPayload(lio.Record(), 0, 4.9));
+                       LocalIORecord lio{RecordBuffer(LIORecordSize)};
+                       TLocalIO::SetLioZone(lio.Edit(), 12);
+                       lio.Edit().setInt16(LIOField::OutputType, 1);
+                       lio.Edit().setSingle(LIOField::FirstStageDelay, 30);
+                       lio.Edit().setSingle(LIOField::SecondStageDelay, 45);
+                       const std::string t = text(LocalOutputPayload(lio, 0, 4.9));
                        return t.substr(1, 9);
                    },
                    "012030045"},
         GoldenCase{"NormalLocalOutputDelaysInSeconds",
                    [] {
-                       TLocalIO lio;
-                       lio.SetFirstStageDelay(0.5f);
-                       return text(LocalOutputPayload(lio.Record(), 0, 4.9)).substr(1, 6);
+                       LocalIORecord lio{RecordBuffer(LIORecordSize)};
+                       lio.Edit().setSingle(LIOField::FirstStageDelay, 0.5f);
+                       return text(LocalOutputPayload(lio, 0, 4.9)).substr(1, 6);
                    },
                    "000030"},
         GoldenCase{"ZoneOf1000IsNoRecord",
                    [] {
-                       TLocalIO lio;
-                       lio.SetLioZone(1000);
-                       return text(LocalInputPayload(lio.Record(), 0));
+                       LocalIORecord lio{RecordBuffer(LIORecordSize)};
+                       TLocalIO::SetLioZone(lio.Edit(), 1000);
+                       return text(LocalInputPayload(lio, 0));
                    },
                    "<none>"},
         GoldenCase{"NegativeDelayIsNoRecord",
                    [] {
-                       TLocalIO lio;
-                       lio.SetInputDelay(-1);
-                       return text(LocalInputPayload(lio.Record(), 0));
+                       LocalIORecord lio{RecordBuffer(LIORecordSize)};
+                       lio.Edit().setInt16(LIOField::InputDelay, -1);
+                       return text(LocalInputPayload(lio, 0));
                    },
                    "<none>"},
         GoldenCase{"MimicChannelOne",

@@ -31,6 +31,7 @@
 #include "support/OpenSite.h"
 #include "support/PanelSimSite.h"
 #include "tools/panelsim/PipePort.h"
+#include "support/LocalPoints.h"
 
 namespace corvex {
 namespace {
@@ -173,9 +174,10 @@ void ExpectPanelHoldsNode(TNetwork& network, int32_t nodeRecord, const sim::SimP
     for (int32_t i = 0; i < 10; ++i)
         EXPECT_EQ(c.ActionMessages[static_cast<std::size_t>(i)], panelDownloadPadded(network.ActionMessages.at(10 + i), 15));
 
-    TLocalIO& lio = *nodes.LocalIO;
     for (int32_t t = 0; t < LIOChannelTypeCount; ++t) {
-        ASSERT_TRUE(lio.Find(nodeRecord, t));
+        const std::optional<LocalIORecord> point = nodes.LocalIO->PointRecordOf(nodeRecord, t);
+        ASSERT_TRUE(point.has_value());
+        const LocalIORecord& lio = *point;
         if (t < LIOFirstOutputType) {
             ASSERT_TRUE(c.LocalInputs.count(t)) << t;
             const sim::SimLocalInput& in = c.LocalInputs.at(t);
@@ -368,9 +370,8 @@ TEST_F(DownloadFixture, APanelOnTheCableGetsTheDeferredRestart)
 TEST_F(DownloadFixture, AZoneThatDoesNotFitItsFieldIsNotSentAndNamed)
 {
     TLocalIO& lio = *network.Nodes->LocalIO;
-    ASSERT_TRUE(lio.Find(open.site.panels.at(0), 2));
-    lio.SetLioZone(1000);
-    ASSERT_TRUE(lio.WriteCurrent());
+    ASSERT_TRUE(testing::EditLocalPoint(lio, testing::LocalPointNumber(lio, open.site.panels.at(0), 2),
+                               [](RecordBuffer& b) { TLocalIO::SetLioZone(b, 1000); }));
     download.DownloadNode(1);
     ASSERT_EQ(lines().size(), 2u);
     EXPECT_EQ(lines()[0], "Node 1 Unable to program Local Input3 (a value does not fit its field)");

@@ -163,12 +163,14 @@ TEST_F(UploadFixture, ReadsANewPanelWholeIntoAnEmptyProject)
     EXPECT_EQ(network.ActionMessages[19], "User text 10");
 
     TLocalIO& lio = *nodes.LocalIO;
-    ASSERT_TRUE(lio.Find(node, 3));
-    EXPECT_EQ(lio.Buffer().getInt16(LIOField::Zone), 13);
-    EXPECT_EQ(lio.Buffer().getInt16(LIOField::ActionMessage), 12);
-    ASSERT_TRUE(lio.Find(node, 10 + 14));
-    EXPECT_EQ(lio.Buffer().getInt16(LIOField::Zone), 34);
-    EXPECT_FLOAT_EQ(lio.Buffer().getSingle(LIOField::FirstStageDelay), 2.0f);
+    const std::optional<LocalIORecord> input = lio.PointRecordOf(node, 3);
+    ASSERT_TRUE(input.has_value());
+    EXPECT_EQ(input->GetLioZone(), 13);
+    EXPECT_EQ(input->GetActionMessage(), 12);
+    const std::optional<LocalIORecord> output = lio.PointRecordOf(node, 10 + 14);
+    ASSERT_TRUE(output.has_value());
+    EXPECT_EQ(output->GetLioZone(), 34);
+    EXPECT_FLOAT_EQ(output->GetFirstStageDelay(), 2.0f);
 
     EXPECT_EQ(deviceType(node, 0, 1), 14);
     EXPECT_EQ(deviceType(node, 0, 3), 1);
@@ -503,7 +505,6 @@ TEST_F(ExistingSiteUpload, ABrokenReadBackLeavesNoRecordOfThePanelInATable)
     ASSERT_TRUE(nodes.Loops->Find(node, 0));
     ASSERT_TRUE(nodes.Modules->FindFirst(node));
     const int32_t module = nodes.Modules->CurrentRecord();
-    ASSERT_TRUE(nodes.LocalIO->FindFirst(node));
     auto channelsOf = [&](int32_t owner) {
         std::vector<int32_t> records;
         for (bool more = nodes.Modules->Channels->FindFirst(owner); more;
@@ -530,7 +531,6 @@ TEST_F(ExistingSiteUpload, ABrokenReadBackLeavesNoRecordOfThePanelInATable)
     nodes.Loops->WriteCurrent();
     nodes.Modules->WriteCurrent();
     nodes.Modules->Channels->WriteCurrent();
-    nodes.LocalIO->WriteCurrent();
     EXPECT_TRUE(takeBytes(network) == before);
 }
 
@@ -921,7 +921,7 @@ TEST_F(UploadFixture, DisablementTestModeAreaAndModeChangeAreReadWithTheirEntrie
     TNetNode& nodes = *network.Nodes;
     ASSERT_TRUE(nodes.FindByAddress(7));
     const int32_t node = nodes.CurrentRecord();
-    auto panelIO = [&](int32_t type) { return nodes.LocalIO->Find(node, type) ? nodes.LocalIO->CurrentRecord() : -2; };
+    auto panelIO = [&](int32_t type) { return nodes.LocalIO->PointOf(node, type).value_or(-2); };
     auto loopRecord = [&](int32_t loop) { return nodes.Loops->Find(node, loop) ? nodes.Loops->CurrentRecord() : -2; };
     auto point = [&](int32_t loop, int32_t address) -> int64_t {
         TDevice& devices = *nodes.Loops->Devices;

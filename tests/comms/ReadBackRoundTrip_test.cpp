@@ -129,7 +129,7 @@ TEST_P(RoundTrip, ThePanelSentComesBackEqual)
     TSubDevice& sentPoints = *sentNodes.Loops->Devices->SubDevices;
     for (const int32_t point : sent.site.subDevices)
         if (const auto found = sentPoints.at(point)) {
-            SubDeviceRecord value = *found;
+            SubDeviceRecord value = found->Copy();
             TSubDevice::SetLocationText(value.Edit(), "Pump \xe9\xfc\x80 " + std::to_string(point));
             ASSERT_TRUE(sentPoints.Write(point, value));
         }
@@ -180,10 +180,11 @@ TEST_P(RoundTrip, ThePanelSentComesBackEqual)
 
     for (int32_t t = 0; t < LIOChannelTypeCount; ++t) {
         SCOPED_TRACE("local I/O " + std::to_string(t));
-        ASSERT_TRUE(a.LocalIO->Find(na, t));
-        const RecordBuffer ra = a.LocalIO->Buffer();
-        ASSERT_TRUE(b.LocalIO->Find(nb, t));
-        const RecordBuffer& rb = b.LocalIO->Buffer();
+        const std::optional<LocalIORecord> pa = a.LocalIO->PointRecordOf(na, t);
+        const std::optional<LocalIORecord> pb = b.LocalIO->PointRecordOf(nb, t);
+        ASSERT_TRUE(pa && pb);
+        const RecordBuffer& ra = pa->Bytes();
+        const RecordBuffer& rb = pb->Bytes();
         EXPECT_EQ(rb.getInt16(LIOField::Zone), ra.getInt16(LIOField::Zone));
         if (t < LIOFirstOutputType) {
             EXPECT_EQ(rb.getString(LIOField::Text, 40), ra.getString(LIOField::Text, 40));

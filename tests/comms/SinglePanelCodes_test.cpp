@@ -250,30 +250,30 @@ TEST_F(SinglePanelRecords, PanelIOLinesAndTheirFlagByte)
     const SinglePanelPlace place{network, node, loop};
     ASSERT_TRUE(ParseLocalIOLine(place, 3, "4~203~Door.", FieldMode::File));
     TLocalIO& points = *network.Nodes->LocalIO;
-    ASSERT_TRUE(points.Find(node, 2));
-    const int32_t record = points.CurrentRecord();
-    EXPECT_EQ(points.GetLioZone(), 4);
-    EXPECT_EQ(points.GetLioText(), "Door.");
-    EXPECT_EQ(points.GetDirection(), 1);
-    EXPECT_EQ(points.Buffer().getByte(LIOField::Latching), 1);
-    EXPECT_EQ(points.Buffer().getByte(LIOField::Silenceable), 0);
+    const std::optional<int32_t> found = points.PointOf(node, 2);
+    ASSERT_TRUE(found.has_value());
+    const int32_t record = *found;
+    const LocalIORecord point = *points.at(record);
+    EXPECT_EQ(point.GetLioZone(), 4);
+    EXPECT_EQ(point.GetLioText(), "Door.");
+    EXPECT_EQ(point.GetDirection(), 1);
+    EXPECT_EQ(point.GetLatching(), 1);
+    EXPECT_EQ(point.GetSilenceable(), 0);
     EXPECT_EQ(EncodeLocalIOFlags(network, record), 203);
     EXPECT_FALSE(ParseLocalIOLine(place, 3, "x~203~Door.", FieldMode::File));
     EXPECT_FALSE(ParseLocalIOLine(place, 3, "4~300~Door.", FieldMode::File));
     EXPECT_FALSE(ParseLocalIOLine(place, 40, "4~3~Door.", FieldMode::File)) << "no such point";
     EXPECT_EQ(EncodeLocalIOFlags(network, record), 203);
 
-    // The flag byte alone goes to the point it names and is stored, wherever the cursor stood;
-    // zone and text stay.
-    ASSERT_TRUE(points.Find(node, 5));
-    const RecordBuffer other = points.Buffer();
+    // The flag byte alone goes to the point it names and is stored; zone and text stay, and
+    // no other point changes.
+    const std::optional<LocalIORecord> other = points.PointRecordOf(node, 5);
+    ASSERT_TRUE(other.has_value());
     ASSERT_TRUE(ParseLocalIOLine(place, 3, "6", FieldMode::Line));
     EXPECT_EQ(EncodeLocalIOFlags(network, record), 6);
-    ASSERT_TRUE(points.Find(node, 2));
-    EXPECT_EQ(points.GetLioZone(), 4);
-    EXPECT_EQ(points.GetLioText(), "Door.");
-    ASSERT_TRUE(points.Find(node, 5));
-    EXPECT_EQ(points.Buffer(), other) << "the point the cursor stood on";
+    EXPECT_EQ(points.at(record)->GetLioZone(), 4);
+    EXPECT_EQ(points.at(record)->GetLioText(), "Door.");
+    EXPECT_EQ(points.PointRecordOf(node, 5)->Bytes(), other->Bytes());
     EXPECT_FALSE(ParseLocalIOLine(place, 3, "256", FieldMode::Line));
     EXPECT_EQ(EncodeLocalIOFlags(network, record), 6);
 }

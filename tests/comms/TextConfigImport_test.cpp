@@ -185,11 +185,13 @@ TEST_F(TextImport, AWholeFileOfTheFirstProtocolBecomesTheProject)
     ASSERT_TRUE(nodes.Modules->Channels->Find(nodes.Modules->CurrentRecord(), 2));
     EXPECT_EQ(nodes.Modules->Channels->Buffer().getString(IOChanField::Name, 40), "Reception");
     EXPECT_EQ(nodes.Modules->Channels->Buffer().getByte(IOChanField::RepeaterFitted), 1);
-    ASSERT_TRUE(nodes.LocalIO->Find(panel, 0));
-    EXPECT_EQ(nodes.LocalIO->GetLioZone(), 4);
-    EXPECT_EQ(nodes.LocalIO->GetLioText(), "Plant room");
-    ASSERT_TRUE(nodes.LocalIO->Find(panel, 1));
-    const int32_t secondPanelPoint = nodes.LocalIO->CurrentRecord();
+    const std::optional<LocalIORecord> firstPanelPoint = nodes.LocalIO->PointRecordOf(panel, 0);
+    ASSERT_TRUE(firstPanelPoint.has_value());
+    EXPECT_EQ(firstPanelPoint->GetLioZone(), 4);
+    EXPECT_EQ(firstPanelPoint->GetLioText(), "Plant room");
+    const std::optional<int32_t> secondPoint = nodes.LocalIO->PointOf(panel, 1);
+    ASSERT_TRUE(secondPoint.has_value());
+    const int32_t secondPanelPoint = *secondPoint;
 
     EXPECT_EQ(point(5).getInt16(SubDevField::Zone), 2);
     EXPECT_EQ(point(5).getInt16(SubDevField::DaySensitivity), 200);

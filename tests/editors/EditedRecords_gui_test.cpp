@@ -43,18 +43,9 @@ TEST_F(EditedRecords, TheRelayNoteIsThatOfTheEditedItem)
     const Case cases[] = {
         {"panel I/O point 16",
          [&] { return PanelIOPointEdit(network, editor).Prepare(16); }, outputNote},
-        {"an input channel while the panel I/O cursor stands on point 16",
-         [&] {
-             EXPECT_TRUE(points.Read(16));
-             return IOChannelEdit(network, editor).Prepare(record("channelIn"));
-         },
-         DefaultNote},
-        {"a panel input while the cursor stands on point 16",
-         [&] {
-             EXPECT_TRUE(points.Read(16));
-             return PanelIOPointEdit(network, editor).Prepare(record("panelIn"));
-         },
-         DefaultNote},
+        // Each after point 16 was edited: the note is the edited item's own.
+        {"an input channel", [&] { return IOChannelEdit(network, editor).Prepare(record("channelIn")); }, DefaultNote},
+        {"a panel input", [&] { return PanelIOPointEdit(network, editor).Prepare(record("panelIn")); }, DefaultNote},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -13,6 +13,7 @@
 #include "model/VSubDev.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
+#include "support/LocalPoints.h"
 
 #include <set>
 #include <string>
@@ -127,9 +128,8 @@ TEST_F(ZoneManagerTest, MovingItemsTakesTheirBaseSoundersAndEmptiesTheOldZone)
     ASSERT_GE(moving.size(), 2u);
     // A panel I/O point joins the move.
     TLocalIO& lio = *network.Nodes->LocalIO;
-    ASSERT_TRUE(lio.Find(site.panels[0], 12));
-    lio.SetLioZone(1);
-    lio.WriteCurrent();
+    const int32_t output = LocalPointNumber(lio, site.panels[0], 12);
+    ASSERT_TRUE(EditLocalPoint(lio, output, [](RecordBuffer& b) { TLocalIO::SetLioZone(b, 1); }));
     moving = keys(ListZoneItems(network, 1, 1, false));
     ASSERT_GE(moving.size(), 3u);
     network.Nodes->Read(site.panels[0]);
@@ -140,8 +140,7 @@ TEST_F(ZoneManagerTest, MovingItemsTakesTheirBaseSoundersAndEmptiesTheOldZone)
     EXPECT_FALSE(UsedZones(network, 1)[1]);
     EXPECT_EQ(keys(ListZoneItems(network, 1, 480, false)), moving);
     EXPECT_EQ(zoneAt(site.panels[0], 128), 480); // the base sounder went along
-    ASSERT_TRUE(lio.Find(site.panels[0], 12));
-    EXPECT_EQ(lio.GetLioZone(), 480);
+    EXPECT_EQ(lio.at(output)->GetLioZone(), 480);
     network.Nodes->Read(site.panels[0]);
     EXPECT_NE(network.Nodes->GetModified(), stamp);
     // Nothing else moves: keys it cannot take are refused.
@@ -190,10 +189,8 @@ TEST_F(ZoneManagerTest, PanelWithoutLoopsListsItsOwnLocalChannelsOnly)
 {
     const int32_t bare = AddPanel(network, "Bare", "0", 0, 12);
     TLocalIO& lio = *network.Nodes->LocalIO;
-    for (bool found = lio.FindFirst(bare); found; found = lio.FindNext(bare)) {
-        lio.SetLioZone(11);
-        lio.WriteCurrent();
-    }
+    for (const int32_t n : lio.OfNode(bare))
+        ASSERT_TRUE(EditLocalPoint(lio, n, [](RecordBuffer& b) { TLocalIO::SetLioZone(b, 11); }));
     std::vector<std::string> listed = keys(ListZoneItems(network, 12, 11, false));
     EXPECT_EQ(listed, (std::vector<std::string>{"p8", "p9", "p14", "p15", "p17", "p20", "p22", "p23", "p24"}));
     EXPECT_EQ(DescribeZoneItem(network, 12, "p8").rfind("Selected Local I/O item Location Text: ", 0), 0u);

@@ -247,8 +247,8 @@ TEST_F(CERemovalTest, UsageReportsNameEveryEntryAndWhatBlocks)
     const DeletePanel& u = site.panel('U');
     site.addDisablement("Loop off", {{DisableField::DisLoops, {u.Loops.at(1)}}}, 1, 1);
     EXPECT_EQ(PanelLoopDisablementLines(network(), u.Panel), std::vector<std::string>{"Disablement - Loop off - Loop 2"});
-    ASSERT_TRUE(nodes.LocalIO->FindFirst(u.Panel));
-    const int32_t lio = nodes.LocalIO->CurrentRecord();
+    ASSERT_FALSE(nodes.LocalIO->OfNode(u.Panel).empty());
+    const int32_t lio = nodes.LocalIO->OfNode(u.Panel).front();
     site.addModeChange("Panel input", {{ModeHeaderField::InPanelIO, {lio}}}, 1);
     const std::vector<std::string> localLines = PanelLocalIOLines(network(), u.Panel);
     ASSERT_EQ(localLines.size(), 1u);

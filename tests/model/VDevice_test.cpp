@@ -400,7 +400,7 @@ TEST_F(DeviceTables, RecordsAreReadWhereTheyLieAndEditsAreStagedOnACopy)
     EXPECT_EQ(point->GetSubAddress(), 2);
     EXPECT_FALSE(dev().IsModified());
 
-    DeviceRecord stagedDevice = *device;
+    DeviceRecord stagedDevice = device->Copy();
     stagedDevice.Edit().setInt16(D::Address, 9);
     SubDeviceRecord stagedPoint = point->Copy();
     stagedPoint.Edit().setInt16(S::Zone, 44);

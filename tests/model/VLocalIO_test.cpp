@@ -38,6 +38,13 @@ protected:
             ASSERT_TRUE(m_lio.AddDefault(type, node, networkType, secondType, false)) << "type " << type;
     }
 
+    // Record n's bytes; empty when n is not a record.
+    RecordBuffer bytesOf(int32_t n) const
+    {
+        const std::optional<LocalIORecord> point = m_lio.at(n);
+        return point ? point->Bytes() : RecordBuffer();
+    }
+
     corvex::testing::TempDir m_dir;
     std::string m_path = m_dir.file("LIO.vdb");
     TLocalIO m_lio;
@@ -108,8 +115,7 @@ TEST_F(LocalIOTest, NetworkPanelGetsTheDefaultsOfEachChannelType)
     for (int32_t node = 0; node < 2; ++node) {
         for (const LioDefault& d : NetworkDefaults) {
             const int32_t n = node * 25 + d.type;
-            ASSERT_TRUE(m_lio.Read(n));
-            EXPECT_EQ(m_lio.Buffer(), expectedRecord(n, node, d)) << "record " << n;
+            EXPECT_EQ(bytesOf(n), expectedRecord(n, node, d)) << "record " << n;
         }
     }
 }
@@ -119,7 +125,6 @@ TEST_F(LocalIOTest, SecondTypePanelMakesFunctionOneALatchingEvacuateInput)
     ASSERT_TRUE(m_lio.CreateFile(m_path));
     addPanel(0, 0, true);
     for (const LioDefault& d : NetworkDefaults) {
-        ASSERT_TRUE(m_lio.Read(d.type));
         RecordBuffer expected = expectedRecord(d.type, 0, d);
         if (d.type == 8) {
             expected.setInt16(LIOField::InputAction, 5);
@@ -127,7 +132,7 @@ TEST_F(LocalIOTest, SecondTypePanelMakesFunctionOneALatchingEvacuateInput)
             expected.setByte(LIOField::Latching, 1);
             expected.setByte(LIOField::FollowsEvacuate, 1);
         }
-        EXPECT_EQ(m_lio.Buffer(), expected) << "type " << d.type;
+        EXPECT_EQ(bytesOf(d.type), expected) << "type " << d.type;
     }
 }
 
@@ -136,7 +141,6 @@ TEST_F(LocalIOTest, SinglePanelPointsAreResettableOutputsInZoneOne)
     ASSERT_TRUE(m_lio.CreateFile(m_path));
     addPanel(0, 1);
     for (int16_t type = 0; type < LIOChannelTypeCount; ++type) {
-        ASSERT_TRUE(m_lio.Read(type));
         RecordBuffer expected(LIORecordSize);
         expected.setUInt16(LIOField::OwnNumber, static_cast<uint16_t>(type));
         expected.setInt16(LIOField::ChannelType, type);
@@ -144,29 +148,29 @@ TEST_F(LocalIOTest, SinglePanelPointsAreResettableOutputsInZoneOne)
         expected.setInt16(LIOField::Zone, 1);
         expected.setInt16(LIOField::InputAction, 10);
         expected.setByte(LIOField::Resettable, 1);
-        EXPECT_EQ(m_lio.Buffer(), expected) << "type " << type;
+        EXPECT_EQ(bytesOf(type), expected) << "type " << type;
     }
 }
 
-// A new point never inherits what the buffer held from the record read before it.
-TEST_F(LocalIOTest, NewPointStartsClearedWhateverWasReadBefore)
+// A new point never inherits anything of the record before it.
+TEST_F(LocalIOTest, NewPointStartsClearedWhateverWasWrittenBefore)
 {
     ASSERT_TRUE(m_lio.CreateFile(m_path));
     ASSERT_TRUE(m_lio.AddDefault(0, 0, 1, false, false));
-    m_lio.SetLioText("Plant room");
-    m_lio.Buffer().setInt16(LIOField::ZoneIndicator, 96);
-    m_lio.Buffer().setInt16(LIOField::ZoneIndicator2, 3);
-    m_lio.Buffer().setByte(LIOField::AcFailureReport, 1);
-    m_lio.Buffer().setInt16(LIOField::OutputType, 1);
-    m_lio.SetFirstStageDelay(2.5f);
-    m_lio.Buffer().setByte(91, 0xAA);
-    ASSERT_TRUE(m_lio.WriteCurrent());
+    LocalIORecord point = *m_lio.at(0);
+    RecordBuffer& b = point.Edit();
+    TLocalIO::SetLioText(b, "Plant room");
+    b.setInt16(LIOField::ZoneIndicator, 96);
+    b.setInt16(LIOField::ZoneIndicator2, 3);
+    b.setByte(LIOField::AcFailureReport, 1);
+    b.setInt16(LIOField::OutputType, 1);
+    b.setSingle(LIOField::FirstStageDelay, 2.5f);
+    b.setByte(LIOField::Reserved91, 0xAA);
+    ASSERT_TRUE(m_lio.Write(0, point));
 
     ASSERT_TRUE(m_lio.AddDefault(14, 0, 0, false, false));
-    EXPECT_EQ(m_lio.CurrentRecord(), 1);
-    EXPECT_EQ(m_lio.Buffer(), expectedRecord(1, 0, NetworkDefaults[14]));
-    ASSERT_TRUE(m_lio.Read(1));
-    EXPECT_EQ(m_lio.Buffer(), expectedRecord(1, 0, NetworkDefaults[14]));
+    EXPECT_EQ(m_lio.RecordCount(), 2);
+    EXPECT_EQ(bytesOf(1), expectedRecord(1, 0, NetworkDefaults[14]));
 }
 
 TEST_F(LocalIOTest, RecordsSurviveReopeningByteIdentical)
@@ -174,19 +178,22 @@ TEST_F(LocalIOTest, RecordsSurviveReopeningByteIdentical)
     ASSERT_TRUE(m_lio.CreateFile(m_path));
     addPanel(0, 0);
     addPanel(1, 0);
-    ASSERT_TRUE(m_lio.Find(1, 12));
-    m_lio.SetLioZone(17);
-    m_lio.SetLioText("Stair core sounders");
-    m_lio.SetFirstStageDelay(1.5f);
-    m_lio.SetSecondStageDelay(3.0f);
-    m_lio.Buffer().setByte(LIOField::Resettable, 1);
-    m_lio.Buffer().setBytes(80, {0x5A, 0xA5}); // reserved bytes a newer panel may use
-    ASSERT_TRUE(m_lio.WriteCurrent());
+    const std::optional<int32_t> stair = m_lio.PointOf(1, 12);
+    ASSERT_TRUE(stair.has_value());
+    LocalIORecord point = *m_lio.at(*stair);
+    RecordBuffer& b = point.Edit();
+    TLocalIO::SetLioZone(b, 17);
+    TLocalIO::SetLioText(b, "Stair core sounders");
+    b.setSingle(LIOField::FirstStageDelay, 1.5f);
+    b.setSingle(LIOField::SecondStageDelay, 3.0f);
+    b.setByte(LIOField::Resettable, 1);
+    b.setBytes(LIOField::Reserved79 + 1, {0x5A, 0xA5}); // reserved bytes a newer panel may use
+    ASSERT_TRUE(m_lio.Write(*stair, point));
 
     std::vector<RecordBuffer> before;
     for (int32_t n = 0; n < 50; ++n) {
-        ASSERT_TRUE(m_lio.Read(n));
-        before.push_back(m_lio.Buffer());
+        before.push_back(bytesOf(n));
+        ASSERT_EQ(before.back().size(), LIORecordSize);
     }
     m_lio.CloseFile();
     const std::vector<uint8_t> stored = vLocalIOFileBytes(m_path);
@@ -194,75 +201,69 @@ TEST_F(LocalIOTest, RecordsSurviveReopeningByteIdentical)
 
     TLocalIO reopened;
     ASSERT_TRUE(reopened.OpenFile(m_path));
-    EXPECT_EQ(reopened.CurrentRecord(), 0);
     for (int32_t n = 0; n < 50; ++n) {
-        ASSERT_TRUE(reopened.Read(n));
-        EXPECT_EQ(reopened.Buffer(), before[static_cast<std::size_t>(n)]) << "record " << n;
-        ASSERT_TRUE(reopened.WriteCurrent());
+        const std::optional<LocalIORecord> again = reopened.at(n);
+        ASSERT_TRUE(again.has_value());
+        EXPECT_EQ(again->Bytes(), before[static_cast<std::size_t>(n)]) << "record " << n;
+        ASSERT_TRUE(reopened.Write(n, *again));
     }
-    ASSERT_TRUE(reopened.Find(1, 12));
-    EXPECT_EQ(reopened.GetLioZone(), 17);
-    EXPECT_EQ(reopened.GetLioText(), "Stair core sounders");
-    EXPECT_EQ(reopened.GetSecondStageDelay(), 3.0f);
+    const std::optional<LocalIORecord> again = reopened.PointRecordOf(1, 12);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->GetLioZone(), 17);
+    EXPECT_EQ(again->GetLioText(), "Stair core sounders");
+    EXPECT_EQ(again->GetSecondStageDelay(), 3.0f);
     reopened.CloseFile();
     EXPECT_EQ(vLocalIOFileBytes(m_path), stored);
 }
 
-// The cursor: a panel's points are found by its node number only; at the end of the file the
-// cursor rests on the last record.
-TEST_F(LocalIOTest, FindWalksOnlyThePanelsOwnRecords)
+// A panel's points are found by its node number only.
+TEST_F(LocalIOTest, PointsAreFoundAmongThePanelsOwnRecordsOnly)
 {
     ASSERT_TRUE(m_lio.CreateFile(m_path));
     addPanel(0, 0);
     addPanel(2, 0); // node 1 is a repeater panel without points
 
-    ASSERT_TRUE(m_lio.Find(0, 0));
-    EXPECT_EQ(m_lio.CurrentRecord(), 0);
-    ASSERT_TRUE(m_lio.Find(2, 0));
-    EXPECT_EQ(m_lio.CurrentRecord(), 25);
-    ASSERT_TRUE(m_lio.Find(2, 24));
-    EXPECT_EQ(m_lio.CurrentRecord(), 49);
-    EXPECT_FALSE(m_lio.Find(0, 25));
-
-    EXPECT_FALSE(m_lio.FindFirst(1));
-    EXPECT_EQ(m_lio.CurrentRecord(), 49);
+    EXPECT_EQ(m_lio.PointOf(0, 0), 0);
+    EXPECT_EQ(m_lio.PointOf(2, 0), 25);
+    EXPECT_EQ(m_lio.PointOf(2, 24), 49);
+    EXPECT_EQ(m_lio.PointOf(0, 25), std::nullopt);
+    EXPECT_EQ(m_lio.PointOf(1, 0), std::nullopt);
+    EXPECT_TRUE(m_lio.OfNode(1).empty());
+    EXPECT_EQ(m_lio.PointRecordOf(2, 24)->GetOwnNumber(), 49);
 
     int found = 0;
-    for (bool ok = m_lio.FindFirst(0); ok; ok = m_lio.FindNext(0)) {
-        EXPECT_EQ(m_lio.GetNodeNumber(), 0);
-        EXPECT_EQ(m_lio.GetLioChannelType(), found);
+    for (const int32_t n : m_lio.OfNode(0)) {
+        const std::optional<LocalIORecord> point = m_lio.at(n);
+        ASSERT_TRUE(point.has_value());
+        EXPECT_EQ(point->GetNodeNumber(), 0);
+        EXPECT_EQ(point->GetLioChannelType(), found);
         ++found;
     }
     EXPECT_EQ(found, 25);
-    EXPECT_EQ(m_lio.CurrentRecord(), 49);
-    EXPECT_EQ(m_lio.GetOwnNumber(), 49);
 }
 
 // A panel's points are found through the table's list of them by panel; after records are
 // added, moved to another panel, or a write fails, the walk still answers what a search of
-// every record answers, and a walk that runs out leaves the cursor on the last record.
+// every record answers.
 TEST_F(LocalIOTest, PanelWalksFollowAddedMovedAndRefusedRecords)
 {
     const auto scan = [&](int32_t node) {
         std::vector<int32_t> found;
         for (int32_t i = 0; i < m_lio.RecordCount(); ++i)
-            if (m_lio.Read(i) && m_lio.GetNodeNumber() == node)
+            if (const std::optional<LocalIORecord> point = m_lio.at(i); point && point->GetNodeNumber() == node)
                 found.push_back(i);
         return found;
     };
-    const auto walk = [&](int32_t node) {
-        std::vector<int32_t> found;
-        for (bool ok = m_lio.FindFirst(node); ok; ok = m_lio.FindNext(node))
-            found.push_back(m_lio.CurrentRecord());
-        return found;
-    };
+    const auto walk = [&](int32_t node) { return m_lio.OfNode(node); };
     const auto expectWalksMatchAScan = [&](const std::string& step) {
         SCOPED_TRACE(step);
-        for (int32_t node = 0; node < 4; ++node) {
+        for (int32_t node = 0; node < 4; ++node)
             EXPECT_EQ(walk(node), scan(node)) << "node " << node;
-            EXPECT_EQ(m_lio.CurrentRecord(), m_lio.RecordCount() - 1);
-            EXPECT_EQ(m_lio.GetOwnNumber(), m_lio.RecordCount() - 1);
-        }
+    };
+    const auto movePoint = [&](int32_t n, uint16_t node) {
+        LocalIORecord point = *m_lio.at(n);
+        point.Edit().setUInt16(LIOField::NodeNumber, node);
+        return m_lio.Write(n, point);
     };
 
     ASSERT_TRUE(m_lio.CreateFile(m_path));
@@ -274,12 +275,8 @@ TEST_F(LocalIOTest, PanelWalksFollowAddedMovedAndRefusedRecords)
     addPanel(1, 0);
     expectWalksMatchAScan("records added");
 
-    ASSERT_TRUE(m_lio.Read(30));
-    m_lio.Buffer().setUInt16(LIOField::NodeNumber, 3);
-    ASSERT_TRUE(m_lio.WriteCurrent());
-    ASSERT_TRUE(m_lio.Read(3));
-    m_lio.Buffer().setUInt16(LIOField::NodeNumber, 2);
-    ASSERT_TRUE(m_lio.WriteCurrent());
+    ASSERT_TRUE(movePoint(30, 3));
+    ASSERT_TRUE(movePoint(3, 2));
     expectWalksMatchAScan("records moved to other panels");
     EXPECT_EQ(walk(3), (std::vector<int32_t>{30}));
 
@@ -316,11 +313,9 @@ TEST_F(LocalIOTest, DamagedOrMissingFileIsRefusedAndLeftAlone)
 TEST_F(LocalIOTest, OutOfRangeNumbersAreRefusedWithTheTableUnchanged)
 {
     ASSERT_TRUE(m_lio.CreateFile(m_path));
-    EXPECT_FALSE(m_lio.WriteCurrent()) << "an empty table has no current record to write";
+    EXPECT_FALSE(m_lio.Write(0, LocalIORecord(RecordBuffer(LIORecordSize)))) << "an empty table has no record 0";
     EXPECT_EQ(m_lio.RecordCount(), 0);
     addPanel(0, 0);
-    ASSERT_TRUE(m_lio.Read(3));
-    const RecordBuffer current = m_lio.Buffer();
     const std::vector<uint8_t> stored = vLocalIOFileBytes(m_path);
 
     struct Add { int32_t type; int32_t node; };
@@ -328,17 +323,18 @@ TEST_F(LocalIOTest, OutOfRangeNumbersAreRefusedWithTheTableUnchanged)
         EXPECT_FALSE(m_lio.AddDefault(a.type, a.node, 0, false, false)) << a.type << "/" << a.node;
     }
     for (int32_t n : {-1, 25, 1000}) {
-        EXPECT_FALSE(m_lio.Read(n)) << n;
+        EXPECT_FALSE(m_lio.at(n).has_value()) << n;
+        EXPECT_FALSE(m_lio.Write(n, *m_lio.at(3))) << n;
     }
-    EXPECT_FALSE(m_lio.FindFirst(-1));
-    EXPECT_FALSE(m_lio.Find(65536, 0));
-    EXPECT_EQ(m_lio.CurrentRecord(), 3);
-    EXPECT_EQ(m_lio.Buffer(), current);
+    EXPECT_FALSE(m_lio.Write(3, LocalIORecord(RecordBuffer(LIORecordSize - 1)))) << "a record of another size";
+    EXPECT_TRUE(m_lio.OfNode(-1).empty());
+    EXPECT_EQ(m_lio.PointOf(65536, 0), std::nullopt);
     EXPECT_EQ(vLocalIOFileBytes(m_path), stored);
 
     // A stored text length past the capacity reads as the 40 characters there are.
-    m_lio.Buffer().data()[LIOField::Text] = 250;
-    EXPECT_EQ(m_lio.GetLioText().size(), 40u);
+    LocalIORecord point = *m_lio.at(3);
+    point.Edit().data()[LIOField::Text] = 250;
+    EXPECT_EQ(point.GetLioText().size(), 40u);
 }
 
 TEST_F(LocalIOTest, FullTableRefusesAnotherRecord)
@@ -350,23 +346,20 @@ TEST_F(LocalIOTest, FullTableRefusesAnotherRecord)
     ASSERT_TRUE(m_lio.OpenFile(m_path));
     EXPECT_FALSE(m_lio.AddDefault(0, 0, 0, false, false));
     EXPECT_EQ(m_lio.RecordCount(), 65536);
-    ASSERT_TRUE(m_lio.Read(65535));
+    ASSERT_TRUE(m_lio.at(65535).has_value());
 }
 
-TEST_F(LocalIOTest, FailedWriteLeavesFileAndCursorAsTheyWere)
+TEST_F(LocalIOTest, FailedWriteLeavesTheFileAsItWas)
 {
     ASSERT_TRUE(m_lio.CreateFile(m_path));
     addPanel(0, 0);
-    ASSERT_TRUE(m_lio.Read(7));
-    const RecordBuffer current = m_lio.Buffer();
     const std::vector<uint8_t> stored = vLocalIOFileBytes(m_path);
     {
         FileSizeLimit limit(stored.size() + 40); // the next record fits only in part
         EXPECT_FALSE(m_lio.AddDefault(0, 1, 0, false, false));
     }
     EXPECT_EQ(vLocalIOFileBytes(m_path), stored);
-    EXPECT_EQ(m_lio.CurrentRecord(), 7);
-    EXPECT_EQ(m_lio.Buffer(), current);
+    EXPECT_EQ(m_lio.RecordCount(), 25);
     ASSERT_TRUE(m_lio.AddDefault(0, 1, 0, false, false));
-    EXPECT_EQ(m_lio.GetOwnNumber(), 25);
+    EXPECT_EQ(m_lio.at(25)->GetOwnNumber(), 25);
 }

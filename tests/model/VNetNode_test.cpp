@@ -87,10 +87,7 @@ TEST_F(NodeTables, NewPanelDefaults)
     EXPECT_EQ(nodes.Buffer().getInt32(NodeField::VirtualNodeHost), 5);
     EXPECT_EQ(nodes.Buffer().getByte(NodeField::DayNightHours + 3), 0x80);
     EXPECT_EQ(nodes.Buffer().getInt16(NodeField::OtherTones), 1) << "second file type: all tones 1";
-    int lio = 0;
-    for (bool found = nodes.LocalIO->FindFirst(node); found; found = nodes.LocalIO->FindNext(node))
-        ++lio;
-    EXPECT_EQ(lio, 25);
+    EXPECT_EQ(nodes.LocalIO->OfNode(node).size(), 25u);
     int loops = 0;
     for (bool found = nodes.Loops->FindFirst(node); found; found = nodes.Loops->FindNext(node)) {
         EXPECT_EQ(nodes.Loops->GetName(), "Loop " + std::to_string(loops + 1));
@@ -100,7 +97,7 @@ TEST_F(NodeTables, NewPanelDefaults)
 
     // A display-only repeater has no local I/O; a single panel gets one type-1 module at 1.
     const int32_t repeater = addPanel("Repeater", "L", 0, 2);
-    EXPECT_FALSE(nodes.LocalIO->FindFirst(repeater));
+    EXPECT_TRUE(nodes.LocalIO->OfNode(repeater).empty());
     SetNetworkType(1);
     const int32_t single = addPanel("Primo", "H", 1, 3);
     ASSERT_TRUE(nodes.Read(single));
@@ -562,15 +559,13 @@ TEST_F(NodeTables, HandlesReadAndWriteByNumberWithoutMovingACursor)
     ASSERT_TRUE(points.Read(0));
     ASSERT_TRUE(modules.FindFirst(first));
     ASSERT_TRUE(channels.Read(0));
-    ASSERT_TRUE(lio.FindFirst(second));
     const auto cursors = [&] {
         return std::vector<int32_t>{nodes.CurrentRecord(), loops.CurrentRecord(), devices.CurrentRecord(),
-                                    points.CurrentRecord(), modules.CurrentRecord(), channels.CurrentRecord(),
-                                    lio.CurrentRecord()};
+                                    points.CurrentRecord(), modules.CurrentRecord(), channels.CurrentRecord()};
     };
     const auto buffers = [&] {
         return std::vector<RecordBuffer>{nodes.Buffer(), loops.Buffer(), devices.Buffer(), points.Buffer(),
-                                         modules.Buffer(), channels.Buffer(), lio.Buffer()};
+                                         modules.Buffer(), channels.Buffer()};
     };
     const auto cursorsBefore = cursors();
     const auto buffersBefore = buffers();
@@ -587,7 +582,7 @@ TEST_F(NodeTables, HandlesReadAndWriteByNumberWithoutMovingACursor)
     for (const int32_t d : onLoop)
         types.push_back(devices.at(d)->GetCatalogType());
     EXPECT_EQ(types, (std::vector<int16_t>{11, 9, 4}));
-    const DeviceRecord nine = *devices.at(onLoop[1]);
+    const DeviceRecord nine = devices.at(onLoop[1])->Copy();
     const auto point = points.point(onLoop[1], 2);
     ASSERT_TRUE(point);
     EXPECT_EQ(point->GetSubAddress(), 2);
@@ -606,7 +601,7 @@ TEST_F(NodeTables, HandlesReadAndWriteByNumberWithoutMovingACursor)
 
     // A staged edit is stored whole and read back by number; the cursor's copy follows only
     // when the record written is the current one.
-    SubDeviceRecord staged = *point;
+    SubDeviceRecord staged = point->Copy();
     TSubDevice::SetLocationText(staged.Edit(), "Staged");
     ASSERT_TRUE(points.Write(points.IndexOf(onLoop[1], 2), staged));
     EXPECT_EQ(points.point(onLoop[1], 2)->GetLocationText(), "Staged");

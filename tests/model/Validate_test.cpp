@@ -7,6 +7,7 @@
 #include "model/Edition.h"
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
+#include "model/LIOFields.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
@@ -28,6 +29,7 @@
 #include "support/RepairSite.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
+#include "support/LocalPoints.h"
 
 #include <functional>
 #include <map>
@@ -462,34 +464,47 @@ TEST_F(ValidateTest, IOModulesAndLocalIO)
     TLocalIO& lio = *network.Nodes->LocalIO;
     struct Case {
         int32_t type;
-        std::function<void()> damage;
-        std::function<void()> check;
+        std::function<void(RecordBuffer&)> damage;
+        std::function<void(const LocalIORecord&)> check;
     };
     const std::vector<Case> cases = {
-        {0, [&] { lio.SetInputAction(0); lio.SetActionMessage(21); },
-         [&] { EXPECT_EQ(lio.GetInputAction(), 2); EXPECT_EQ(lio.GetActionMessage(), 2); }},
-        {1, [&] { lio.SetInputAction(30); lio.SetInputDelay(121); },
-         [&] { EXPECT_EQ(lio.GetInputAction(), 9); EXPECT_EQ(lio.GetInputDelay(), 0); }},
-        {7, [&] { lio.SetInputAction(4); lio.SetActionMessage(20); lio.SetLioZone(501); },
-         [&] { EXPECT_EQ(lio.GetInputAction(), 4); EXPECT_EQ(lio.GetActionMessage(), 20); EXPECT_EQ(lio.GetLioZone(), 0); }},
-        {12, [&] { lio.SetFirstStageDelay(-1.0f); lio.SetSecondStageDelay(2.5f); lio.SetOutputMode(7); },
-         [&] {
-             EXPECT_EQ(lio.GetFirstStageDelay(), 0.0f);
-             EXPECT_EQ(lio.GetSecondStageDelay(), 2.5f);
-             EXPECT_EQ(lio.GetOutputMode(), 0);
+        {0, [](RecordBuffer& b) { b.setInt16(LIOField::InputAction, 0); b.setInt16(LIOField::ActionMessage, 21); },
+         [](const LocalIORecord& p) { EXPECT_EQ(p.GetInputAction(), 2); EXPECT_EQ(p.GetActionMessage(), 2); }},
+        {1, [](RecordBuffer& b) { b.setInt16(LIOField::InputAction, 30); b.setInt16(LIOField::InputDelay, 121); },
+         [](const LocalIORecord& p) { EXPECT_EQ(p.GetInputAction(), 9); EXPECT_EQ(p.GetInputDelay(), 0); }},
+        {7,
+         [](RecordBuffer& b) {
+             b.setInt16(LIOField::InputAction, 4);
+             b.setInt16(LIOField::ActionMessage, 20);
+             TLocalIO::SetLioZone(b, 501);
+         },
+         [](const LocalIORecord& p) {
+             EXPECT_EQ(p.GetInputAction(), 4);
+             EXPECT_EQ(p.GetActionMessage(), 20);
+             EXPECT_EQ(p.GetLioZone(), 0);
          }},
-        {23, [&] { lio.SetOutputMode(-1); }, [&] { EXPECT_EQ(lio.GetOutputMode(), 1); }},
+        {12,
+         [](RecordBuffer& b) {
+             b.setSingle(LIOField::FirstStageDelay, -1.0f);
+             b.setSingle(LIOField::SecondStageDelay, 2.5f);
+             TLocalIO::SetOutputMode(b, 7);
+         },
+         [](const LocalIORecord& p) {
+             EXPECT_EQ(p.GetFirstStageDelay(), 0.0f);
+             EXPECT_EQ(p.GetSecondStageDelay(), 2.5f);
+             EXPECT_EQ(p.GetOutputMode(), 0);
+         }},
+        {23, [](RecordBuffer& b) { TLocalIO::SetOutputMode(b, -1); },
+         [](const LocalIORecord& p) { EXPECT_EQ(p.GetOutputMode(), 1); }},
     };
-    for (const auto& c : cases) {
-        ASSERT_TRUE(lio.Find(node, c.type));
-        c.damage();
-        lio.WriteCurrent();
-    }
+    for (const auto& c : cases)
+        ASSERT_TRUE(EditLocalPoint(lio, LocalPointNumber(lio, node, c.type), c.damage));
     EXPECT_EQ(network.ValidateAndRepair(false), 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
-        ASSERT_TRUE(lio.Find(node, c.type));
-        c.check();
+        const std::optional<LocalIORecord> point = lio.PointRecordOf(node, c.type);
+        ASSERT_TRUE(point.has_value());
+        c.check(*point);
     }
     ASSERT_TRUE(modules.FindByNumber(module));
     EXPECT_EQ(modules.GetModuleType(), 1);

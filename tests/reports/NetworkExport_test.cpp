@@ -17,6 +17,7 @@
 #include "support/ExportSite.h"
 #include "support/PanelCursors.h"
 #include "support/SiteBuilder.h"
+#include "support/LocalPoints.h"
 
 #include <algorithm>
 #include <cmath>
@@ -225,7 +226,6 @@ TEST_F(NetworkExportTest, TheExportLeavesEveryCursorAndUnwrittenBufferAsItFoundT
              ASSERT_TRUE(nodes.Loops->Read(site.aLoops[0]));
              ASSERT_TRUE(nodes.Loops->Devices->Read(1));
              ASSERT_TRUE(nodes.Loops->Devices->SubDevices->Read(5));
-             ASSERT_TRUE(nodes.LocalIO->Read(3));
              ASSERT_TRUE(nodes.Modules->FindByNumber(site.module3));
              ASSERT_TRUE(nodes.Modules->Channels->Read(2));
          },
@@ -337,10 +337,9 @@ TEST_F(NetworkExportTest, EdgeCasesOfTheLayout)
              const int32_t p = AddPanel(n, "P", "0", 0, 1);
              // A panel of letter 0 whose records belong to nobody (damaged): none listed.
              TLocalIO& io = *n.Nodes->LocalIO;
-             for (bool f = io.FindFirst(p); f; f = io.FindFirst(p)) {
-                 io.Buffer().setUInt16(LIOField::NodeNumber, 999);
-                 io.WriteCurrent();
-             }
+             for (const int32_t point : io.OfNode(p))
+                 ASSERT_TRUE(
+                     EditLocalPoint(io, point, [](RecordBuffer& b) { b.setUInt16(LIOField::NodeNumber, 999); }));
          },
          true, true,
          [](const Lines& lines) {

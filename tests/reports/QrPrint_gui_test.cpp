@@ -34,6 +34,7 @@
 #include "reports/QrPrint.h"
 #include "reports/ReportWriter.h"
 #include "support/FileSizeLimit.h"
+#include "support/LocalPoints.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 #include "support/gui/ModalScript.h"
@@ -558,10 +559,8 @@ TEST_F(PrintWindowTest, EveryRowHasTheCellsOfItsHeader)
             modules.Channels->WriteCurrent();
         }
     TLocalIO& points = *network.Nodes->LocalIO;
-    for (bool found = points.FindFirst(panel); found; found = points.FindNext(panel)) {
-        points.SetLioText("Point");
-        points.WriteCurrent();
-    }
+    for (const int32_t point : points.OfNode(panel))
+        ASSERT_TRUE(EditLocalPoint(points, point, [](RecordBuffer& b) { TLocalIO::SetLioText(b, "Point"); }));
     window.PrepareNodeReport(network, panel);
     ASSERT_TRUE(window.BuildReport());
 

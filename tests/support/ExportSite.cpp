@@ -1,6 +1,7 @@
 #include "support/ExportSite.h"
 
 #include "model/IOChanFields.h"
+#include "model/LIOFields.h"
 #include "model/NodeFields.h"
 #include "model/QrGlob.h"
 #include "model/SubDevFields.h"
@@ -57,13 +58,17 @@ void LabelDevicePoints(TNetwork& network, int32_t device)
 void LabelPanelIO(TNetwork& network, int32_t node)
 {
     TLocalIO& points = *network.Nodes->LocalIO;
-    for (bool found = points.FindFirst(node); found; found = points.FindNext(node)) {
-        const int16_t type = points.GetLioChannelType();
-        points.SetLioZone(type);
-        points.SetLioText("IO " + std::to_string(type));
-        points.SetDirection(type >= 10 ? 1 : 0);
-        points.SetInputAction(static_cast<int16_t>(type % 5));
-        points.WriteCurrent();
+    for (const int32_t n : points.OfNode(node)) {
+        std::optional<LocalIORecord> point = points.at(n);
+        if (!point)
+            continue;
+        const int16_t type = point->GetLioChannelType();
+        RecordBuffer& b = point->Edit();
+        TLocalIO::SetLioZone(b, type);
+        TLocalIO::SetLioText(b, "IO " + std::to_string(type));
+        b.setByte(LIOField::Direction, type >= 10 ? 1 : 0);
+        b.setInt16(LIOField::InputAction, static_cast<int16_t>(type % 5));
+        points.Write(n, *point);
     }
 }
 

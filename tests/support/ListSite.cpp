@@ -145,8 +145,8 @@ int32_t ChannelRecord(TNetwork& network, int32_t module, int32_t channel)
 
 int32_t LocalIORecordNumber(TNetwork& network, int32_t panel, int32_t channelType)
 {
-    TLocalIO& points = *network.Nodes->LocalIO;
-    return points.Find(panel, channelType) ? points.CurrentRecord() : -1;
+    const std::optional<int32_t> n = network.Nodes->LocalIO->PointOf(panel, channelType);
+    return n ? *n : -1;
 }
 
 bool MarkSecondTypePanel(TNetwork& network, int32_t panel)

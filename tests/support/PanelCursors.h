@@ -1,7 +1,8 @@
 #pragma once
 // Where the cursors of the panel tables stand (each table's current record and the bytes of its
 // buffer), for checking that a walk leaves them as it found them; and the small site's cursors
-// stood in its middle, each buffer holding an edit not yet written.
+// stood in its middle, each buffer holding an edit not yet written. (The panel I/O points keep
+// no cursor.)
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,6 @@
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
-#include "model/VLocalIO.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
@@ -44,7 +44,6 @@ inline std::vector<std::pair<std::string, CursorState>> PanelCursorsOf(TNetwork&
             {"loops", CursorOf(*nodes.Loops)},
             {"devices", CursorOf(devices)},
             {"points", CursorOf(*devices.SubDevices)},
-            {"panel I/O", CursorOf(*nodes.LocalIO)},
             {"modules", CursorOf(*nodes.Modules)},
             {"channels", CursorOf(*nodes.Modules->Channels)}};
 }
@@ -64,7 +63,6 @@ inline void ScribblePanelBuffers(TNetwork& network)
     ScribbleBuffer(nodes.Loops->Buffer());
     ScribbleBuffer(nodes.Loops->Devices->Buffer());
     ScribbleBuffer(nodes.Loops->Devices->SubDevices->Buffer());
-    ScribbleBuffer(nodes.LocalIO->Buffer());
     ScribbleBuffer(nodes.Modules->Buffer());
     ScribbleBuffer(nodes.Modules->Channels->Buffer());
 }
@@ -81,7 +79,6 @@ inline void StandPanelCursorsInTheMiddle(TNetwork& network, const BuiltSite& sit
     ASSERT_TRUE(nodes.Loops->Read(loops[1]));
     ASSERT_TRUE(nodes.Loops->Devices->Read(2));
     ASSERT_TRUE(nodes.Loops->Devices->SubDevices->Read(site.subDevices.at(3)));
-    ASSERT_TRUE(nodes.LocalIO->Read(site.localIO.at(1)));
     ASSERT_TRUE(nodes.Modules->FindFirst(site.panels.at(0)));
     ASSERT_TRUE(nodes.Modules->FindNext(site.panels.at(0)));
     ASSERT_TRUE(nodes.Modules->Channels->Read(site.channels.at(1)));
@@ -104,7 +101,6 @@ inline void StandPanelCursorsOn(TNetwork& network, const std::string& key)
     ASSERT_TRUE(owners->SubDevice < 0 || nodes.Loops->Devices->SubDevices->Read(owners->SubDevice)) << key;
     ASSERT_TRUE(owners->Module < 0 || nodes.Modules->FindByNumber(owners->Module)) << key;
     ASSERT_TRUE(owners->Channel < 0 || nodes.Modules->Channels->Read(owners->Channel)) << key;
-    ASSERT_TRUE(owners->LocalIO < 0 || nodes.LocalIO->Read(owners->LocalIO)) << key;
 }
 
 // Expects the cursors as they were, record and buffer.

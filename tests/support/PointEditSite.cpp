@@ -177,9 +177,9 @@ PointEditSite BuildPointEditSite(TNetwork& network)
     // Panel I/O: outputs of types 14 and 22 (with an LED colour) and an input.
     TLocalIO& points = *nodes.LocalIO;
     const int32_t led = LocalIORecordNumber(network, h, 22);
-    if (points.Read(led)) {
-        points.Buffer().setInt16(LIOField::OutputMode, 2);
-        points.WriteCurrent();
+    if (std::optional<LocalIORecord> point = points.at(led)) {
+        TLocalIO::SetOutputMode(point->Edit(), 2);
+        points.Write(led, *point);
     }
     s.keys["panelOut14"] = key('p', LocalIORecordNumber(network, h, 14));
     s.keys["panelOut22"] = key('p', led);
@@ -218,8 +218,9 @@ TableSnapshot TakeTableSnapshot(TNetwork& network)
     take("Channel", channels.RecordCount(), [&](int32_t i) { return channels.Read(i); },
          [&] { return channels.Buffer().bytes(); });
     TLocalIO& points = *nodes.LocalIO;
-    take("LocalIO", points.RecordCount(), [&](int32_t i) { return points.Read(i); },
-         [&] { return points.Buffer().bytes(); });
+    std::optional<LocalIORecord> point;
+    take("LocalIO", points.RecordCount(), [&](int32_t i) { return (point = points.at(i)).has_value(); },
+         [&] { return point->Bytes().bytes(); });
     return snapshot;
 }
 

@@ -103,11 +103,9 @@ BuiltSite BuildSmallSite(TNetwork& network)
         if (nodes.Modules->Channels->FindNext(nodes.Modules->CurrentRecord()))
             site.channels.push_back(nodes.Modules->Channels->CurrentRecord());
     }
-    if (nodes.LocalIO->FindFirst(h)) {
-        site.localIO.push_back(nodes.LocalIO->CurrentRecord());
-        if (nodes.LocalIO->FindNext(h))
-            site.localIO.push_back(nodes.LocalIO->CurrentRecord());
-    }
+    for (const int32_t point : nodes.LocalIO->OfNode(h))
+        if (site.localIO.size() < 2)
+            site.localIO.push_back(point);
 
     const int32_t a = AddPanel(network, "Annexe", "A", 2, 2, &loops);
     site.panels.push_back(a);

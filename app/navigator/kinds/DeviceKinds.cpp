@@ -229,7 +229,7 @@ const KindOperations SubDeviceOperations = {
     },
     // Change Address from a sub-address (the device editor on a point) moves its device.
     .Move = [](LoopDeviceContext& context, const TNetwork& network, int32_t n, const CopyMoveTarget& to) {
-        const std::optional<SubDeviceRecord> point = network.Nodes->Loops->Devices->SubDevices->at(n);
+        const std::optional<SubDeviceRef> point = network.Nodes->Loops->Devices->SubDevices->at(n);
         if (point && to.Loop < 0)
             context.ChangeAddress(point->GetDeviceIndex());
     },

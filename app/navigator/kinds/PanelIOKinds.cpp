@@ -28,12 +28,12 @@ void panelIOFolderCommands(const ItemKeyKind& kind, const CommandInputs& in, Com
 // An output, an input, or one of the two channel types with a picture of their own.
 int32_t panelIOPointImage(Navigator& navigator, int32_t n)
 {
-    TLocalIO& points = *navigator.Network().Nodes->LocalIO;
-    if (!points.Read(n))
+    const std::optional<LocalIORecord> point = navigator.Network().Nodes->LocalIO->at(n);
+    if (!point)
         return 0;
-    if (points.GetDirection() != 0)
+    if (point->GetDirection() != 0)
         return 38;
-    const int32_t type = points.GetLioChannelType();
+    const int32_t type = point->GetLioChannelType();
     return (type == 8 || type == 9) ? 69 : 39;
 }
 

@@ -27,6 +27,7 @@
 #include "model/VTest.h"
 #include "support/ContentRows.h"
 #include "support/ListSite.h"
+#include "support/LocalPoints.h"
 #include "support/NavigatorSiteTest.h"
 #include "support/TempDir.h"
 
@@ -380,9 +381,7 @@ TEST_F(CEContentListTest, OutOfRangeStoredValuesShowQuestionMarks)
     devices.Buffer().setInt16(DeviceField::CatalogType, 999);
     ASSERT_TRUE(devices.WriteCurrent());
     TLocalIO& points = *network.Nodes->LocalIO;
-    ASSERT_TRUE(points.Read(point0));
-    points.Buffer().setInt16(LIOField::ChannelType, 77);
-    ASSERT_TRUE(points.WriteCurrent());
+    ASSERT_TRUE(EditLocalPoint(points, point0, [](RecordBuffer& b) { b.setInt16(LIOField::ChannelType, 77); }));
     TIOChannel& channels = *network.Nodes->Modules->Channels;
     ASSERT_TRUE(channels.Read(channel1));
     channels.SetInputAction(99);

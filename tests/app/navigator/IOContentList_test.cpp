@@ -17,6 +17,7 @@
 #include "model/VNetwork.h"
 #include "support/ContentRows.h"
 #include "support/ListSite.h"
+#include "support/LocalPoints.h"
 #include "support/NavigatorSiteTest.h"
 #include "support/TempDir.h"
 
@@ -44,8 +45,8 @@ std::vector<int32_t> listedTypes(TNetwork& network, const ContentView& view)
     std::vector<int32_t> types;
     TLocalIO& points = *network.Nodes->LocalIO;
     for (const ContentRow& row : view.Rows)
-        if (points.Read(static_cast<int32_t>(ParseItemKey(row.Key))))
-            types.push_back(points.GetLioChannelType());
+        if (const std::optional<LocalIORecord> point = points.at(static_cast<int32_t>(ParseItemKey(row.Key))))
+            types.push_back(point->GetLioChannelType());
     return types;
 }
 
@@ -67,10 +68,7 @@ protected:
     template <typename Edit>
     void editPoint(int32_t record, Edit edit)
     {
-        TLocalIO& points = *network.Nodes->LocalIO;
-        ASSERT_TRUE(points.Read(record));
-        edit(points);
-        ASSERT_TRUE(points.WriteCurrent());
+        ASSERT_TRUE(EditLocalPoint(*network.Nodes->LocalIO, record, edit));
     }
 
     int32_t panel = -1;
@@ -202,9 +200,9 @@ TEST_F(IOContentListTest, ListingRepairsModuleTypeAndMessageIndexes)
     const int32_t channel = ChannelRecord(network, module, 2);
     editChannel(channel, [](TIOChannel& c) { c.SetActionMessage(5); });
     const int32_t point = LocalIORecordNumber(network, panel, 1);
-    editPoint(point, [](TLocalIO& p) {
-        p.SetDirection(0);
-        p.SetActionMessage(9);
+    editPoint(point, [](RecordBuffer& b) {
+        b.setByte(LIOField::Direction, 0);
+        b.setInt16(LIOField::ActionMessage, 9);
     });
 
     // A module without a type keeps the list's columns; its channels are listed as the
@@ -223,9 +221,8 @@ TEST_F(IOContentListTest, ListingRepairsModuleTypeAndMessageIndexes)
     view = RefreshContentView(network, ioContentListKey('p', point), false);
     EXPECT_TRUE(view.RecordsRepaired);
     EXPECT_EQ(view.Rows.at(0).Cells.at(3), "B");
-    TLocalIO& points = *network.Nodes->LocalIO;
-    ASSERT_TRUE(points.Read(point));
-    EXPECT_EQ(points.GetActionMessage(), 1);
+    ASSERT_TRUE(network.Nodes->LocalIO->at(point));
+    EXPECT_EQ(network.Nodes->LocalIO->at(point)->GetActionMessage(), 1);
 
     // Listed again, nothing is left to repair.
     EXPECT_FALSE(RefreshContentView(network, ioContentListKey('H', module), true).RecordsRepaired);
@@ -272,13 +269,13 @@ TEST_F(IOContentListTest, SinglePanelLocalOutputs)
     ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
     panel = AddPanel(network, "Primo", "H", 1, 1);
     const int32_t first = LocalIORecordNumber(network, panel, 0);
-    editPoint(first, [](TLocalIO& p) {
-        p.SetLioText("Bell");
-        p.SetLioZone(2);
-        p.SetBypassOutputDelays(1);
-        p.Buffer().setByte(IOPointField::FollowsEvacuate, 1);
-        p.Buffer().setByte(IOPointField::FollowsFire, 1);
-        p.Buffer().setByte(IOPointField::Silenceable, 0);
+    editPoint(first, [](RecordBuffer& b) {
+        TLocalIO::SetLioText(b, "Bell");
+        TLocalIO::SetLioZone(b, 2);
+        b.setByte(LIOField::BypassOutputDelays, 1);
+        b.setByte(IOPointField::FollowsEvacuate, 1);
+        b.setByte(IOPointField::FollowsFire, 1);
+        b.setByte(IOPointField::Silenceable, 0);
     });
 
     const ContentView folder = RefreshContentView(network, ioContentListKey('o', panel), true);
@@ -299,26 +296,26 @@ TEST_F(IOContentListTest, PanelIOPointRowsByDirection)
     const int32_t sounder = LocalIORecordNumber(network, panel, 10);
     const int32_t function = LocalIORecordNumber(network, panel, 8);
     const int32_t fault = LocalIORecordNumber(network, panel, 0);
-    editPoint(sounder, [](TLocalIO& p) {
-        p.SetDirection(1);
-        p.SetLioText("Corridor");
-        p.SetLioZone(0);
-        p.Buffer().setByte(IOPointField::FollowsEvacuate, 0);
-        p.Buffer().setByte(IOPointField::FollowsFire, 1);
-        p.Buffer().setByte(IOPointField::Silenceable, 1);
-        p.SetFirstStageDelay(0.5f);
-        p.SetSecondStageDelay(3.0f);
-        p.Buffer().setInt16(LIOField::OutputType, 1);
+    editPoint(sounder, [](RecordBuffer& b) {
+        b.setByte(LIOField::Direction, 1);
+        TLocalIO::SetLioText(b, "Corridor");
+        TLocalIO::SetLioZone(b, 0);
+        b.setByte(IOPointField::FollowsEvacuate, 0);
+        b.setByte(IOPointField::FollowsFire, 1);
+        b.setByte(IOPointField::Silenceable, 1);
+        b.setSingle(LIOField::FirstStageDelay, 0.5f);
+        b.setSingle(LIOField::SecondStageDelay, 3.0f);
+        b.setInt16(LIOField::OutputType, 1);
     });
     for (const int32_t input : {function, fault})
-        editPoint(input, [](TLocalIO& p) {
-            p.SetDirection(0);
-            p.SetLioText("Key switch");
-            p.SetLioZone(3);
-            p.SetInputAction(5);
-            p.SetActionMessage(2);
-            p.SetInputDelay(10);
-            p.SetLatching(0);
+        editPoint(input, [](RecordBuffer& b) {
+            b.setByte(LIOField::Direction, 0);
+            TLocalIO::SetLioText(b, "Key switch");
+            TLocalIO::SetLioZone(b, 3);
+            b.setInt16(LIOField::InputAction, 5);
+            b.setInt16(LIOField::ActionMessage, 2);
+            b.setInt16(LIOField::InputDelay, 10);
+            b.setByte(LIOField::Latching, 0);
         });
 
     const ContentView folder = RefreshContentView(network, ioContentListKey('o', panel), true);

@@ -271,8 +271,7 @@ std::array<int32_t, 7> panelCursors(TNetwork& network)
             nodes.Loops->Devices->CurrentRecord(),
             nodes.Loops->Devices->SubDevices->CurrentRecord(),
             nodes.Modules->CurrentRecord(),
-            nodes.Modules->Channels->CurrentRecord(),
-            nodes.LocalIO->CurrentRecord()};
+            nodes.Modules->Channels->CurrentRecord()};
 }
 
 // What each kind's Copy and Move come to: the device and loop operations' piece of work, with the
@@ -300,7 +299,7 @@ TEST(KindOperationsTest, CopyAndMoveOfEachKindComeToTheirWork)
     network.SetHost(&host);
     ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
     BuildNavigatorSite(network);
-    const std::optional<SubDeviceRecord> point = network.Nodes->Loops->Devices->SubDevices->at(53);
+    const std::optional<SubDeviceRecord> point = CopyOf(network.Nodes->Loops->Devices->SubDevices->at(53));
     ASSERT_TRUE(point);
     const std::string pointDevice = std::to_string(point->GetDeviceIndex());
 

@@ -23,6 +23,7 @@
 #include "model/VSubDev.h"
 #include "model/VTest.h"
 #include "support/ContentRows.h"
+#include "support/LocalPoints.h"
 #include "support/ModelProjectTest.h"
 #include "support/NavigatorSite.h"
 #include "support/PanelCursors.h"
@@ -571,10 +572,9 @@ TEST_F(NavigatorTest, DamagedPanelIOIsReportedAndLeftOut)
     const NavigatorSite built = BuildNavigatorSite(network);
     // The second point of the second panel claims an own number before the first.
     TLocalIO& points = *network.Nodes->LocalIO;
-    ASSERT_TRUE(points.FindFirst(built.site.panels[1]));
-    ASSERT_TRUE(points.FindNext(built.site.panels[1]));
-    points.Buffer().setUInt16(LIOField::OwnNumber, 0);
-    ASSERT_TRUE(points.WriteCurrent());
+    const std::vector<int32_t> second = points.OfNode(built.site.panels[1]);
+    ASSERT_GE(second.size(), 2u);
+    ASSERT_TRUE(EditLocalPoint(points, second[1], [](RecordBuffer& b) { b.setUInt16(LIOField::OwnNumber, 0); }));
 
     const RebuildReport report = navigator.RebuildNavigator();
     ASSERT_EQ(report.Errors.size(), 1u);

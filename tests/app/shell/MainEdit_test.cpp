@@ -19,6 +19,7 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "support/FileSizeLimit.h"
+#include "support/LocalPoints.h"
 #include "support/NavigatorSite.h"
 #include "support/gui/GridCells.h"
 #include "support/gui/MainWindowFixture.h"
@@ -126,7 +127,13 @@ protected:
         return window.GetNetwork().TablePath(window.GetNetwork().LIOFileName);
     }
     // The record of panel 0's channel type.
-    bool readChannel(TfrmMain& window, int16_t type) { return localIO(window).Find(0, type); }
+    // Reads the first panel's point of that channel type into `point`.
+    bool readChannel(TfrmMain& window, int16_t type)
+    {
+        point = localIO(window).PointRecordOf(0, type);
+        return point.has_value();
+    }
+    std::optional<LocalIORecord> point;
 
     MainWindowBench bench;
     std::string project;
@@ -533,22 +540,22 @@ TEST_F(MainEditTest, PanelIOZonesAreRefusedOrNamedNeverCorrectedAndTextsSurviveR
     const int16_t expected[] = {4, 75, 3, 12, 125};
     for (int16_t type = 0; type < 5; ++type) {
         ASSERT_TRUE(readChannel(window, type));
-        EXPECT_EQ(localIO(window).GetLioZone(), expected[type]) << type;
+        EXPECT_EQ(point->GetLioZone(), expected[type]) << type;
         EXPECT_EQ(window.Editing().PanelIOWindow().stg1->item(type, 2)->text(), QString::number(expected[type]));
     }
     ASSERT_TRUE(readChannel(window, 13));
-    EXPECT_EQ(localIO(window).GetLioText(), std::string(40, 'w'));
+    EXPECT_EQ(point->GetLioText(), std::string(40, 'w'));
     ASSERT_TRUE(readChannel(window, 2));
-    EXPECT_EQ(localIO(window).GetLioText(), "Local IO location text longer than forty");
+    EXPECT_EQ(point->GetLioText(), "Local IO location text longer than forty");
     nodes.Read(0);
     EXPECT_GT(nodes.GetModified(), oldStamp);
     EXPECT_EQ(window.StatusText(2), QStringLiteral("Modified"));
 
     reopen(window);
     ASSERT_TRUE(readChannel(window, 1));
-    EXPECT_EQ(localIO(window).GetLioZone(), 75);
+    EXPECT_EQ(point->GetLioZone(), 75);
     ASSERT_TRUE(readChannel(window, 13));
-    EXPECT_EQ(localIO(window).GetLioText(), std::string(40, 'w'));
+    EXPECT_EQ(point->GetLioText(), std::string(40, 'w'));
 }
 
 TEST_F(MainEditTest, PanelIOOkWithoutChangesAndCancelKeepEveryByteAndRefreshTheList)
@@ -592,10 +599,11 @@ TEST_F(MainEditTest, PanelIOOfASecondTypePanelKeepsItsHiddenRows)
         nodes.MarkVireoPanel();
         nodes.WriteCurrent();
         for (const int16_t type : {5, 12, 24}) {
-            ASSERT_TRUE(nodes.LocalIO->Find(0, type));
-            nodes.LocalIO->SetLioText("Hidden " + std::to_string(type));
-            nodes.LocalIO->SetLioZone(static_cast<int16_t>(type + 100));
-            nodes.LocalIO->WriteCurrent();
+            const int32_t n = LocalPointNumber(*nodes.LocalIO, 0, type);
+            ASSERT_TRUE(EditLocalPoint(*nodes.LocalIO, n, [type](RecordBuffer& b) {
+                TLocalIO::SetLioText(b, "Hidden " + std::to_string(type));
+                TLocalIO::SetLioZone(b, static_cast<int16_t>(type + 100));
+            }));
         }
     });
     ModalScript script;
@@ -623,15 +631,15 @@ TEST_F(MainEditTest, PanelIOOfASecondTypePanelKeepsItsHiddenRows)
     editPanelIO(window);
     ASSERT_EQ(script.titles.size(), 1u);
     ASSERT_TRUE(readChannel(window, 5));
-    EXPECT_EQ(localIO(window).GetLioText(), "Hidden 5");
-    EXPECT_EQ(localIO(window).GetLioZone(), 105);
+    EXPECT_EQ(point->GetLioText(), "Hidden 5");
+    EXPECT_EQ(point->GetLioZone(), 105);
     ASSERT_TRUE(readChannel(window, 12));
-    EXPECT_EQ(localIO(window).GetLioText(), "Hidden 12");
+    EXPECT_EQ(point->GetLioText(), "Hidden 12");
     ASSERT_TRUE(readChannel(window, 24));
-    EXPECT_EQ(localIO(window).GetLioText(), "Rewritten");
-    EXPECT_EQ(localIO(window).GetLioZone(), 124);
+    EXPECT_EQ(point->GetLioText(), "Rewritten");
+    EXPECT_EQ(point->GetLioZone(), 124);
     ASSERT_TRUE(readChannel(window, 0));
-    EXPECT_EQ(localIO(window).GetLioText(), "Visible");
+    EXPECT_EQ(point->GetLioText(), "Visible");
 }
 
 TEST_F(MainEditTest, PanelIOOpensNothingInLiteOrSinglePanelProjectsOrForAPanelWithoutLoops)

@@ -377,8 +377,8 @@ TEST_F(MainNotesTest, ASelectionLeavesWithTheDragKeyAndDropsWriteTheItemDroppedO
     ASSERT_TRUE(nodes.Modules->Channels->Read(0));
     EXPECT_EQ(nodes.Modules->Channels->GetChannelName(), "Sounders");
     window.ApplyDroppedText("|Relay 1", "p0", "");
-    ASSERT_TRUE(nodes.LocalIO->Read(0));
-    EXPECT_EQ(nodes.LocalIO->GetLioText(), "Relay 1");
+    ASSERT_TRUE(nodes.LocalIO->at(0));
+    EXPECT_EQ(nodes.LocalIO->at(0)->GetLioText(), "Relay 1");
 
     // A name another action carries gets "(1)"; its own name stays as it is.
     window.ApplyDroppedText("|Evacuate all", "G1", "");

@@ -43,6 +43,7 @@
 #include "model/VProto.h"
 #include "model/VSubDev.h"
 #include "model/ZephraMode.h"
+#include "support/LocalPoints.h"
 #include "support/PointEditSite.h"
 #include "support/SiteBuilder.h"
 #include "support/gui/GridCells.h"
@@ -115,9 +116,10 @@ protected:
     }
     RecordBuffer panelPoint(TfrmMain& window, const std::string& itemKey)
     {
-        TLocalIO& points = *window.GetNetwork().Nodes->LocalIO;
-        EXPECT_TRUE(points.Read(static_cast<int32_t>(ParseItemKey(itemKey))));
-        return points.Buffer();
+        const std::optional<LocalIORecord> point =
+            window.GetNetwork().Nodes->LocalIO->at(static_cast<int32_t>(ParseItemKey(itemKey)));
+        EXPECT_TRUE(point.has_value());
+        return point ? point->Bytes() : RecordBuffer();
     }
 
     MainWindowBench bench;
@@ -495,9 +497,8 @@ TEST_F(MainPointEditTest, CancelKeepsEverythingButTheRepairs)
     points.Buffer().setInt16(SubDevField::ExtraOption, 14);
     points.WriteCurrent();
     TLocalIO& panelPoints = *window.GetNetwork().Nodes->LocalIO;
-    ASSERT_TRUE(panelPoints.Read(static_cast<int32_t>(ParseItemKey(key("panelOut14")))));
-    panelPoints.Buffer().setInt16(LIOField::OutputMode, 2);
-    panelPoints.WriteCurrent();
+    ASSERT_TRUE(EditLocalPoint(panelPoints, static_cast<int32_t>(ParseItemKey(key("panelOut14"))),
+                               [](RecordBuffer& b) { TLocalIO::SetOutputMode(b, 2); }));
     EXPECT_TRUE(edit(window, key("contactMonitor"), [](TfrmEdit& f) { EXPECT_EQ(f.cmbplnwk->currentIndex(), 0); },
                      false));
     EXPECT_EQ(point(window, key("contactMonitor")).getInt16(SubDevField::ExtraOption), 0);
