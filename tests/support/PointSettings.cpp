@@ -15,7 +15,7 @@ bool editPoint(TSubDevice& points, int32_t point, const std::function<void(Recor
     const std::optional<SubDeviceRef> found = points.at(point);
     if (!found)
         return false;
-    SubDeviceRecord staged = *found;
+    SubDeviceRecord staged = found->Copy();
     edit(staged.Edit());
     return points.Write(point, staged);
 }
