@@ -87,7 +87,9 @@ int64_t readEveryRecord(TNetwork& network)
     walk(*nodes.Loops->Devices);
     walk(*nodes.Loops->Devices->SubDevices);
     walk(*nodes.Modules->Channels);
-    walk(*nodes.LocalIO);
+    // The panel I/O points are read only by number: a copy of each, as the table's own read made.
+    for (int32_t n = 0; n < nodes.LocalIO->RecordCount(); ++n)
+        read += nodes.LocalIO->at(n) ? 1 : 0;
     const int64_t panels = nodes.RecordCount();
     for (int64_t panel = 0; panel < panels; ++panel)
         for (bool more = nodes.Modules->FindFirst(static_cast<int32_t>(panel)); more;
