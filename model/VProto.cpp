@@ -454,8 +454,9 @@ int32_t HostedSounderOffset(int32_t catalogType)
     struct Hosted {
         int32_t type, offset;
     };
-    static constexpr Hosted Sounders[] = {{7, 127},  {71, 127},  {112, 127}, {113, 127},
-                                          {90, 120}, {101, 120}, {129, 126}, {130, 126}};
+    // The wall sounders 129 and 130 stand alone below the base sounders' band (the read-back
+    // gives a 112 or 113 that type below address 128): they carry no host.
+    static constexpr Hosted Sounders[] = {{7, 127}, {71, 127}, {112, 127}, {113, 127}, {90, 120}, {101, 120}};
     for (const Hosted& sounder : Sounders)
         if (sounder.type == catalogType)
             return sounder.offset;

@@ -97,7 +97,7 @@ bool InTypeSet(TypeSet set, int32_t catalogType);
 
 // A sounder the read-back links to the device it sits on: how far above that device's address
 // its own address lies (127 for the base sounders 7, 71, 112, 113; 120 for the sounders 90 and
-// 101; 126 for the wall sounders 129 and 130); 0 for any other type.
+// 101); 0 for any other type, the stand-alone wall sounders 129 and 130 among them.
 int32_t HostedSounderOffset(int32_t catalogType);
 
 // ---- Type tests ----------------------------------------------------------------------

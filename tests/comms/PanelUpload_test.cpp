@@ -1081,6 +1081,23 @@ TEST_F(OrphanSounder, GetLoopRunsTheSameRuleAndRemovesAStoredOrphan)
     EXPECT_EQ(deviceType(node, 0, 130), -1);
 }
 
+// A WKE wall sounder stands alone below the base sounders' band: the panel reports it with its
+// base sounder's code, the read-back tells it apart by its address, and it carries no host.
+TEST_F(UploadFixture, AWallSounderAt127IsNoBaseSounderOfTheDeviceAt1)
+{
+    for (const int32_t sounderType : {112, 113}) {
+        SCOPED_TRACE(sounderType);
+        panel().Config.Loops[0].Devices[127].Code = testing::PanelCodeOf(sounderType, 'H');
+        panel().Config.Loops[0].Devices[127].Points[0] = testing::SimPointOf(1, 7, "Stair wall");
+        ASSERT_TRUE(upload.UploadNode(7));
+        ASSERT_TRUE(network.Nodes->FindByAddress(7));
+        const int32_t node = network.Nodes->CurrentRecord();
+        EXPECT_EQ(deviceType(node, 0, 127), sounderType + 17); // the wall sounder's own type
+        ASSERT_EQ(deviceType(node, 0, 1), 14);
+        EXPECT_FALSE(network.Nodes->Loops->Devices->GetHasBaseSounder());
+    }
+}
+
 TEST_F(ExistingSiteUpload, DevicesAndModulesThePanelLacksLeaveNoReferenceBehind)
 {
     // The small site's entries name points of its panel 1 and channels of its modules 8 and 9;
