@@ -102,37 +102,6 @@ int64_t WholePart(double value)
     return static_cast<int64_t>(std::trunc(value));
 }
 
-int32_t PcVolumeToPanel(int32_t decibels, int32_t context, bool restrictedDefault)
-{
-    if (context == 114) {
-        switch (decibels) {
-        case 90: return 9;
-        case 95: return 10;
-        case 98: return 12;
-        case 102: return 11;
-        default: return 7;
-        }
-    }
-    const bool full = context == 112 || context == 113 || context == 129 || context == 130 ||
-                      (context == PanelDefaultVolumeContext && !restrictedDefault);
-    switch (decibels) {
-    case 50: return full ? 1 : 0;
-    case 55: return full ? 2 : 0;
-    case 60: return full ? 3 : 0;
-    case 70: return 5;
-    case 78: return 6;
-    case 80: return 9;
-    case 85: return 10;
-    case 88: return 12;
-    case 90: return 7;
-    case 93: return 11;
-    case 94: return 13;
-    case 95: return 14;
-    case 98: return 15;
-    default: return 0;
-    }
-}
-
 std::string CentredLocationText(const std::string& text)
 {
     const std::string cut = text.substr(0, 40);
@@ -140,16 +109,6 @@ std::string CentredLocationText(const std::string& text)
     std::string out = std::string(pad, ' ') + cut + std::string(pad, ' ');
     out.resize(40, ' ');
     return out;
-}
-
-int32_t LoopProtocolCode(char letter)
-{
-    switch (letter) {
-    case 'H': return 256;
-    case 'A': return 512;
-    case 'U': return 768;
-    default: return 0;
-    }
 }
 
 Payload SettingsPayload(const NodeRecord& node, double protocolVersion, int32_t defaultLevel, int32_t loopProtocolCode)
@@ -412,20 +371,10 @@ Payload PointText(const SubDeviceRecord& point, const PointSource& s, double pro
     int32_t w = dayMode == -1 ? 0 : dayMode;
     int32_t n = nightMode == -1 ? 0 : nightMode;
     int32_t o = option == -1 ? 0 : option;
-    if (t == 6 || t == 7 || t == 112 || t == 113 || t == 114 || t == 129 || t == 130)
+    if (ModeWordIsVolume(t))
         w = PcVolumeToPanel(w, t, false);
-    if (t == 11 || t == 125) {
-        v1 = day / 10;
-        v2 = night / 10;
-    }
-    if (t == 12 || t == 80) {
-        v1 = day / 100;
-        v2 = night / 100;
-    }
-    if (t == 14) {
-        v1 = dayMode == 2 ? day / 100 : day / 10;
-        v2 = nightMode == 2 ? night / 100 : night / 10;
-    }
+    v1 = day / SensitivityScale(t, dayMode);
+    v2 = night / SensitivityScale(t, nightMode);
     if (t == 126 && point.GetSubAddress() == 0)
         w = 1;
     if (t == 128 && point.GetSubAddress() == 0)
@@ -443,10 +392,8 @@ Payload PointText(const SubDeviceRecord& point, const PointSource& s, double pro
         o = ledFlash;
     if (t == 105)
         o = 128;
-    if (t == 80) {
-        w += 3;
-        n += 3;
-    }
+    w += ModeWireOffset(t);
+    n += ModeWireOffset(t);
     if (t == 80 || t == 14)
         o = ledFlash;
     if (s.NodeProtocol == 'A') {

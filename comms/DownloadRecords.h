@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "comms/WireCodes.h"
+
 namespace corvex {
 
 template <typename View>
@@ -45,20 +47,10 @@ private:
 // The whole part of a real (towards zero); values beyond the int range spoil the field.
 int64_t WholePart(double value);
 
-// ---- Sounder levels ----------------------------------------------------------------------
-
-// A stored sounder volume (dB) as the panel's level for a catalog type, or for the panel
-// default (context 255; restrictedDefault: the panel's loops carry sounders that take only
-// the restricted levels).
-inline constexpr int32_t PanelDefaultVolumeContext = 255;
-int32_t PcVolumeToPanel(int32_t decibels, int32_t context, bool restrictedDefault);
-
 // ---- Panel settings and local I/O --------------------------------------------------------
 
 // The location text centred in 40 characters.
 std::string CentredLocationText(const std::string& text);
-// Loop-protocol code of a loop letter: 256 H, 512 A, 768 U, 0 otherwise (no loops).
-int32_t LoopProtocolCode(char letter);
 
 Payload SettingsPayload(const RecordValue<NodeView>& node, double protocolVersion, int32_t defaultLevel, int32_t loopProtocolCode);
 Payload OptionsPayload(const RecordValue<NodeView>& node);

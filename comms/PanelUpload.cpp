@@ -749,8 +749,7 @@ bool PanelUpload::adjustLoops(int32_t nodeRecord, int32_t oldCount)
         const char protocolLetter = nodes.GetProtocol();
         if (loops.Find(nodeRecord, d)) {
             // The node's letter stands for its code: 'H', 'A' or 'U' stay, others become '0'.
-            const int32_t code = protocolLetter == 'H' ? 256 : protocolLetter == 'A' ? 512 : protocolLetter == 'U' ? 768 : 0;
-            loops.Buffer().setChar(LoopField::Protocol, ProtocolLetterOfCode(code));
+            loops.Buffer().setChar(LoopField::Protocol, ProtocolLetterOfCode(LoopProtocolCode(protocolLetter)));
             loops.WriteCurrent();
         }
         for (int32_t e = 1; e <= PanelUploadLoopAddressCount && !stopped(); ++e) {
@@ -822,9 +821,11 @@ void PanelUpload::UploadLoopDevice(int32_t nodeRecord, int32_t loop, double prot
              format("its host address %.3d", address - sounderOffset, 0));
         return;
     }
-    if (c == 6 && address > 127)
-        c = 7;
-    if (c == 74 && deviceAt(address - 126) && GetDeviceTemplate(devices.GetCatalogType()).Kind == 4)
+    // A wall sounder's code above its protocol's highest device address is its base sounder.
+    if (const int32_t base = BaseSounderTwinOf(c); base != 0 && address > highestDeviceAddressOf(c))
+        c = base;
+    // The base sounder reported as 74 is the 78 on a host of sub-kind 4.
+    if (c == 74 && deviceAt(address - sounderOffsetOf(c)) && GetDeviceTemplate(devices.GetCatalogType()).Kind == 4)
         c = 78;
 
     if (deviceAt(address)) {
@@ -848,6 +849,20 @@ void PanelUpload::UploadLoopDevice(int32_t nodeRecord, int32_t loop, double prot
         devices.SetBaseSounderIndex(static_cast<uint16_t>(device));
         devices.WriteCurrent();
     }
+}
+
+// The highest device address and the base sounders' offset on a loop of the catalog type's
+// own protocol (127 when the type's protocol has no row).
+int32_t PanelUpload::highestDeviceAddressOf(int32_t catalogType)
+{
+    const PanelProtocol* row = FindPanelProtocol(DeviceTemplateOf(catalogType).Protocol);
+    return row ? row->MaxLoopAddress : 127;
+}
+
+int32_t PanelUpload::sounderOffsetOf(int32_t catalogType)
+{
+    const PanelProtocol* row = FindPanelProtocol(DeviceTemplateOf(catalogType).Protocol);
+    return row ? row->BaseSounderOffset : 0;
 }
 
 // The first point's word at that offset of the device (0 when it cannot be found); the device's
@@ -891,10 +906,9 @@ int32_t PanelUpload::refineDeviceType(int32_t nodeRecord, int32_t loopRecord, do
         return c;
     UploadLoopAddress(nodeRecord, loopRecord, protocol, 0, device);
     c = typeOf(device);
-    if (c == 113 && address < 128)
-        retypeDevice(device, c = 130);
-    else if (c == 112 && address < 128)
-        retypeDevice(device, c = 129);
+    // A base sounder's code at a device address is its stand-alone wall sounder.
+    if (const int32_t wall = WallSounderTwinOf(c); wall != 0 && address <= highestDeviceAddressOf(c))
+        retypeDevice(device, c = wall);
     if ((c == 33 || c == 35 || c == 36 || c == 37) && firstPointWord(device, SubDevField::DayMode) == 1) {
         c = c == 35 ? 118 : c == 36 ? 120 : c == 33 ? 122 : 121;
         retypeDevice(device, c);
@@ -1084,11 +1098,7 @@ void PanelUpload::storeSubAddressFields(RecordBuffer& r, const SubAddressFields&
     } else {
         r.setInt16(SubDevField::InputDelay, static_cast<int16_t>(f.V));
     }
-    int32_t w86 = scaled.Word86, w88 = f.Word88;
-    if (how.Type == 80) {
-        w86 -= 3;
-        w88 -= 3;
-    }
+    const int32_t w86 = scaled.Word86 - ModeWireOffset(how.Type), w88 = f.Word88 - ModeWireOffset(how.Type);
     r.setInt16(SubDevField::DayMode, static_cast<int16_t>(w86));
     r.setInt16(SubDevField::NightMode, static_cast<int16_t>(w88));
     r.setInt16(SubDevField::ExtraOption, static_cast<int16_t>(f.Word90));
@@ -1211,11 +1221,14 @@ void PanelUpload::UploadLocalOutput(int32_t nodeRecord, int32_t index, double pr
         r.setSingle(LIOField::FirstStageDelay, static_cast<float>(f->Delay));
         r.setSingle(LIOField::SecondStageDelay, static_cast<float>(f->Duration));
     }
+    // An older panel's word goes to the reserved block's last two bytes.
     if (f->HasWord67)
-        r.setInt16(67, static_cast<int16_t>(f->Word67));
+        r.setInt16(LIOField::Reserved66.End() - 2, static_cast<int16_t>(f->Word67));
+    // The flags from the evacuate output's on (the alert's to the security's from protocol 3).
     const std::size_t flags = f->HasFlags63to65 ? 8 : 5;
+    static_assert(LIOField::FollowsSecurity.Offset - LIOField::FollowsEvacuate.Offset + 1 == 8);
     for (std::size_t i = 0; i < flags; ++i)
-        r.setByte(58 + i, f->Flags[i] ? 1 : 0);
+        r.setByte(LIOField::FollowsEvacuate.Offset + i, f->Flags[i] ? 1 : 0);
     r.setInt16(LIOField::OutputType, static_cast<int16_t>(f->OutputType));
     r.setInt16(LIOField::OutputMode, static_cast<int16_t>(f->Word77));
     lio.Write(record, *point);

@@ -110,6 +110,8 @@ private:
     int32_t typeOf(int32_t device);
     void retypeDevice(int32_t device, int32_t type);
     void addPointsInUse(int32_t nodeRecord, int32_t delta);
+    static int32_t highestDeviceAddressOf(int32_t catalogType);
+    static int32_t sounderOffsetOf(int32_t catalogType);
     int32_t refineDeviceType(int32_t nodeRecord, int32_t loopRecord, double protocol, int32_t device, int32_t address,
                              int32_t c);
     int32_t uploadPoints(int32_t nodeRecord, int32_t loopRecord, double protocol, int32_t device, int32_t c);

@@ -106,45 +106,6 @@ std::string ReplyFields::Text(std::size_t from, std::size_t width) const
     return std::get<std::string>(value);
 }
 
-char ProtocolLetterOfCode(int32_t code)
-{
-    switch (code) {
-    case 256:
-        return 'H';
-    case 512:
-        return 'A';
-    case 768:
-        return 'U';
-    default:
-        return '0';
-    }
-}
-
-int32_t PanelVolumeToPc(int32_t panelCode, int32_t catalogType, bool sounderToneCheck)
-{
-    static constexpr int32_t low[] = {50, 55, 60};
-    static constexpr int32_t mid[] = {70, 78, 90};
-    static constexpr int32_t high[] = {80, 85, 93, 88};
-    static constexpr int32_t top[] = {94, 95, 98};
-    static constexpr int32_t radioHigh[] = {90, 95, 102, 98};
-    if (InTypeSet(TypeSet::HighOutputSounder, catalogType)) {
-        if (panelCode >= 9 && panelCode <= 12)
-            return radioHigh[panelCode - 9];
-        return 100;
-    }
-    const bool baseSounders = catalogType == 112 || catalogType == 113 || catalogType == 129 || catalogType == 130 ||
-                              (catalogType == 255 && !sounderToneCheck);
-    if (panelCode >= 1 && panelCode <= 3)
-        return baseSounders ? low[panelCode - 1] : 0;
-    if (panelCode >= 5 && panelCode <= 7)
-        return mid[panelCode - 5];
-    if (panelCode >= 9 && panelCode <= 12)
-        return high[panelCode - 9];
-    if (panelCode >= 13 && panelCode <= 15)
-        return top[panelCode - 13];
-    return 0;
-}
-
 std::optional<PanelSettingsFields> DecodePanelSettings(const std::string& text, double protocol, bool liteProject,
                                                        bool secondModel)
 {
@@ -386,32 +347,14 @@ std::optional<ScaledSubAddressValues> ScaleSubAddressValues(int32_t catalogType,
     ScaledSubAddressValues out;
     out.Word86 = fields.Word86;
     int64_t a = fields.A, b = fields.B;
-    switch (catalogType) {
-    case 11:
-    case 125:
-        a *= 10;
-        b *= 10;
-        break;
-    case 12:
-    case 80:
-        a *= 100;
-        b *= 100;
-        break;
-    case 14:
-        a *= fields.Word86 == 2 ? 100 : 10;
-        b *= fields.Word88 == 2 ? 100 : 10;
-        break;
-    case 114:
+    if (ModeWordIsVolume(catalogType)) {
+        // A sounder's volume comes back as a panel level; a loop sounder's other values are
+        // not taken.
         out.Word86 = PanelVolumeToPc(fields.Word86, catalogType, sounderToneCheck);
-        break;
-    default:
-        // A loop sounder's volume comes back as a panel volume; its other values are not
-        // taken.
-        if (InTypeSet(TypeSet::LoopSounder, catalogType)) {
-            out.WriteValues = false;
-            out.Word86 = PanelVolumeToPc(fields.Word86, catalogType, sounderToneCheck);
-        }
-        break;
+        out.WriteValues = !InTypeSet(TypeSet::LoopSounder, catalogType);
+    } else {
+        a *= SensitivityScale(catalogType, fields.Word86);
+        b *= SensitivityScale(catalogType, fields.Word88);
     }
     if (a > Int16Max || b > Int16Max)
         return std::nullopt;

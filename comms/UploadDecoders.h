@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "comms/WireCodes.h"
 #include "model/AssignedPanels.h"
 
 namespace corvex {
@@ -34,12 +35,6 @@ private:
     const std::string& m_text;
 };
 
-// 256 'H', 512 'A', 768 'U', anything else '0'.
-char ProtocolLetterOfCode(int32_t code);
-
-// A panel's sounder volume code as the stored volume code, by catalog type; type 255 asks
-// for the panel's default volume, which follows the sounder-tone check.
-int32_t PanelVolumeToPc(int32_t panelCode, int32_t catalogType, bool sounderToneCheck);
 
 // ---- Panel settings (command 5) ---------------------------------------------------------
 struct PanelSettingsFields {

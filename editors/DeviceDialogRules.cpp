@@ -1,5 +1,6 @@
 #include "editors/DeviceDialogRules.h"
 
+#include "model/PanelProtocols.h"
 #include "model/TextHelpers.h"
 #include "model/VProto.h"
 
@@ -11,7 +12,13 @@ namespace corvex {
 namespace {
 
 constexpr int32_t SounderBeaconDiscovery = 116;
-constexpr int32_t HighestHostAddressZephra = 120;
+// The second network kind's panels have only U loops: a host there keeps its sounder within
+// the U row's sounder addresses.
+int32_t highestHostAddressZephra()
+{
+    const PanelProtocol* u = FindPanelProtocol('U');
+    return u ? HighestHostAddress(*u) : 0;
+}
 
 bool among(int32_t value, std::initializer_list<int32_t> set)
 {
@@ -186,7 +193,7 @@ bool HostCandidateAccepted(int32_t sounderType, int32_t hostType, int32_t hostAd
     }
     if (sounderType == 78 && family != 4)
         return false;
-    if (inZephraProject && hostAddress > HighestHostAddressZephra)
+    if (inZephraProject && hostAddress > highestHostAddressZephra())
         return false;
     return true;
 }

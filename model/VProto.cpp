@@ -437,6 +437,7 @@ constexpr TypeSetRange TypeSetRanges[] = {
     {TypeSet::LoopSounder, 6, 7},       {TypeSet::LoopSounder, 112, 113},    {TypeSet::LoopSounder, 129, 130},
     {TypeSet::HighOutputSounder, 114, 114},
     {TypeSet::VoiceSounder, 113, 113},  {TypeSet::VoiceSounder, 130, 130},
+    {TypeSet::LowVolumeSounder, 112, 113}, {TypeSet::LowVolumeSounder, 129, 130},
 };
 
 } // namespace
@@ -460,6 +461,29 @@ int32_t HostedSounderOffset(int32_t catalogType)
     for (const Hosted& sounder : Sounders)
         if (sounder.type == catalogType)
             return sounder.offset;
+    return 0;
+}
+
+namespace {
+struct SounderTwin {
+    int32_t wall, base;
+};
+constexpr SounderTwin SounderTwins[] = {{6, 7}, {129, 112}, {130, 113}};
+} // namespace
+
+int32_t BaseSounderTwinOf(int32_t wallType)
+{
+    for (const SounderTwin& t : SounderTwins)
+        if (t.wall == wallType)
+            return t.base;
+    return 0;
+}
+
+int32_t WallSounderTwinOf(int32_t baseType)
+{
+    for (const SounderTwin& t : SounderTwins)
+        if (t.base == baseType)
+            return t.wall;
     return 0;
 }
 

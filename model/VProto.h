@@ -90,6 +90,7 @@ enum class TypeSet {
                      // panel volume: 6, 7, 112, 113, 129, 130
     HighOutputSounder, // the high-output sounder with its own volume steps and off time-out: 114
     VoiceSounder,    // sounders that speak, shown on the host that carries one: 113, 130
+    LowVolumeSounder, // sounders whose volume goes down to 50, 55 and 60 dB: 112, 113, 129, 130
 };
 
 // True when `catalogType` is in `set`; false for any value outside the catalog.
@@ -99,6 +100,13 @@ bool InTypeSet(TypeSet set, int32_t catalogType);
 // its own address lies (127 for the base sounders 7, 71, 112, 113; 120 for the sounders 90 and
 // 101); 0 for any other type, the stand-alone wall sounders 129 and 130 among them.
 int32_t HostedSounderOffset(int32_t catalogType);
+
+// The sounders a panel reports alike as a stand-alone wall sounder and as a base sounder,
+// told apart by their address (the base sounder above the loop's highest device address):
+// the base sounder's type of a wall sounder's (6 -> 7, 129 -> 112, 130 -> 113), and the wall
+// sounder's of a base sounder's; 0 for a type without a twin.
+int32_t BaseSounderTwinOf(int32_t wallType);
+int32_t WallSounderTwinOf(int32_t baseType);
 
 // ---- Type tests ----------------------------------------------------------------------
 

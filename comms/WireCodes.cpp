@@ -1,0 +1,107 @@
+#include "comms/WireCodes.h"
+
+#include "model/VProto.h"
+
+namespace corvex {
+
+namespace {
+
+// The sounders whose volume goes down to 50, 55 and 60 dB, and the panel default unless the
+// panel's loops carry sounders that take only the restricted levels.
+bool takesLowVolumes(int32_t context, bool restricted)
+{
+    return InTypeSet(TypeSet::LowVolumeSounder, context) || (context == PanelDefaultVolumeContext && !restricted);
+}
+
+// The stored volumes and the panel's levels, both ways; the high-output sounder has a table
+// of its own.
+struct VolumeLevel {
+    int32_t decibels, level;
+    bool low; // one of the low volumes
+};
+constexpr VolumeLevel Levels[] = {{50, 1, true}, {55, 2, true}, {60, 3, true}, {70, 5, false}, {78, 6, false},
+                                  {90, 7, false}, {80, 9, false}, {85, 10, false}, {93, 11, false}, {88, 12, false},
+                                  {94, 13, false}, {95, 14, false}, {98, 15, false}};
+constexpr VolumeLevel HighOutputLevels[] = {{90, 9, false}, {95, 10, false}, {102, 11, false}, {98, 12, false}};
+// The high-output sounder's level for any other volume, and the volume for any other level.
+constexpr int32_t HighOutputOtherLevel = 7;
+constexpr int32_t HighOutputOtherVolume = 100;
+
+struct Scale {
+    int32_t type, scale, scaleInMode2;
+};
+constexpr Scale Scales[] = {{11, 10, 10}, {125, 10, 10}, {12, 100, 100}, {80, 100, 100}, {14, 10, 100}};
+
+struct LoopCode {
+    char letter;
+    int32_t code;
+};
+constexpr LoopCode LoopCodes[] = {{'H', 256}, {'A', 512}, {'U', 768}};
+
+} // namespace
+
+int32_t LoopProtocolCode(char letter)
+{
+    for (const LoopCode& c : LoopCodes)
+        if (c.letter == letter)
+            return c.code;
+    return 0;
+}
+
+char ProtocolLetterOfCode(int32_t code)
+{
+    for (const LoopCode& c : LoopCodes)
+        if (c.code == code)
+            return c.letter;
+    return '0';
+}
+
+int32_t PcVolumeToPanel(int32_t decibels, int32_t context, bool restrictedDefault)
+{
+    if (InTypeSet(TypeSet::HighOutputSounder, context)) {
+        for (const VolumeLevel& l : HighOutputLevels)
+            if (l.decibels == decibels)
+                return l.level;
+        return HighOutputOtherLevel;
+    }
+    const bool low = takesLowVolumes(context, restrictedDefault);
+    for (const VolumeLevel& l : Levels)
+        if (l.decibels == decibels)
+            return !l.low || low ? l.level : 0;
+    return 0;
+}
+
+int32_t PanelVolumeToPc(int32_t panelCode, int32_t catalogType, bool sounderToneCheck)
+{
+    if (InTypeSet(TypeSet::HighOutputSounder, catalogType)) {
+        for (const VolumeLevel& l : HighOutputLevels)
+            if (l.level == panelCode)
+                return l.decibels;
+        return HighOutputOtherVolume;
+    }
+    const bool low = takesLowVolumes(catalogType, sounderToneCheck);
+    for (const VolumeLevel& l : Levels)
+        if (l.level == panelCode)
+            return !l.low || low ? l.decibels : 0;
+    return 0;
+}
+
+bool ModeWordIsVolume(int32_t catalogType)
+{
+    return InTypeSet(TypeSet::LoopSounder, catalogType) || InTypeSet(TypeSet::HighOutputSounder, catalogType);
+}
+
+int32_t SensitivityScale(int32_t catalogType, int32_t mode)
+{
+    for (const Scale& s : Scales)
+        if (s.type == catalogType)
+            return mode == 2 ? s.scaleInMode2 : s.scale;
+    return 1;
+}
+
+int32_t ModeWireOffset(int32_t catalogType)
+{
+    return catalogType == 80 ? 3 : 0;
+}
+
+} // namespace corvex

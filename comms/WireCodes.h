@@ -1,0 +1,38 @@
+#pragma once
+// The values the panels take and give back in codes of their own: the loop protocol's code,
+// the sounder volume levels, the sensitivity scale and the mode offset. Each pair is written
+// once here, so that what a send encodes, the read-back decodes to the same stored value.
+
+#include <cstdint>
+
+namespace corvex {
+
+// A loop protocol letter's code: 256 H, 512 A, 768 U, 0 otherwise (no loops); and a code's
+// letter: 'H', 'A', 'U', '0' for any other code.
+int32_t LoopProtocolCode(char letter);
+char ProtocolLetterOfCode(int32_t code);
+
+// The stored sounder volume (dB) as the panel's level for a catalog type, or for the panel
+// default (context 255; restrictedDefault: the panel's loops carry sounders that take only
+// the restricted levels).
+inline constexpr int32_t PanelDefaultVolumeContext = 255;
+int32_t PcVolumeToPanel(int32_t decibels, int32_t context, bool restrictedDefault);
+
+// A panel's sounder volume level as the stored volume (dB), by catalog type; type 255 asks
+// for the panel's default volume, which follows the sounder-tone check.
+int32_t PanelVolumeToPc(int32_t panelCode, int32_t catalogType, bool sounderToneCheck);
+
+// Whether a point's day mode word holds a sounder volume the panel takes as a level: the loop
+// sounders and the high-output sounder.
+bool ModeWordIsVolume(int32_t catalogType);
+
+// How many stored sensitivity units make one of the panel's: 10 or 100 for the sensors whose
+// values the panel counts coarser (the multi-sensor by its mode: 100 in mode 2), 1 for the
+// others. A send divides by it, a read-back multiplies.
+int32_t SensitivityScale(int32_t catalogType, int32_t mode);
+
+// What the panel adds to a point's stored day and night modes (3 for the type whose panel
+// modes count on from the others'), 0 for the others.
+int32_t ModeWireOffset(int32_t catalogType);
+
+} // namespace corvex
