@@ -21,22 +21,24 @@ inline void GiveEntriesTheirSettings(TNetwork& network)
         network.Actions->SetOutputType(1);
         network.Actions->WriteCurrent();
     }
-    for (bool ok = network.Disablements->First(); ok;
-         ok = network.Disablements->Next(network.Disablements->CurrentRecord())) {
-        network.Disablements->SetOperator(2);
-        network.Disablements->WriteCurrent();
-    }
-    for (bool ok = network.Tests->First(); ok; ok = network.Tests->Next(network.Tests->CurrentRecord())) {
-        network.Tests->SetOperator(2);
-        network.Tests->SetAudible(0);
-        network.Tests->WriteCurrent();
-    }
+    // The other kinds are read by number and stored whole.
+    auto each = [](auto& table, auto change) {
+        for (const int32_t n : table.LiveEntries())
+            if (auto entry = table.at(n)) {
+                change(*entry);
+                table.Write(n, *entry);
+            }
+    };
+    each(*network.Disablements, [](DisableRecord& d) { d.SetOperator(2); });
+    each(*network.Tests, [](TestRecord& t) {
+        t.SetOperator(2);
+        t.SetAudible(0);
+    });
     int16_t number = 0;
-    for (bool ok = network.Groups->First(); ok; ok = network.Groups->Next(network.Groups->CurrentRecord())) {
-        network.Groups->SetOperator(2);
-        network.Groups->SetGroupNumber(++number);
-        network.Groups->WriteCurrent();
-    }
+    each(*network.Groups, [&number](GroupRecord& g) {
+        g.SetOperator(2);
+        g.SetGroupNumber(++number);
+    });
 }
 
 } // namespace corvex::bench

@@ -248,12 +248,16 @@ void scanTable(Table* table, int32_t slotCount, Zones zonesOf, std::vector<std::
 {
     if (!table)
         return;
-    for (bool found = table->First(); found; found = table->Next(table->CurrentRecord()))
+    for (const int32_t n : table->LiveEntries()) {
+        const auto entry = table->at(n);
+        if (!entry)
+            continue;
         for (int32_t slot = 0; slot < slotCount; ++slot)
-            if (zonesOf(*table, slot) == ListedZone) {
-                names.push_back(table->GetName());
+            if (zonesOf(*entry, slot) == ListedZone) {
+                names.push_back(entry->GetName());
                 break;
             }
+    }
 }
 
 void BM_PlainScanOfTheSameZoneLists(benchmark::State& state)
@@ -263,17 +267,17 @@ void BM_PlainScanOfTheSameZoneLists(benchmark::State& state)
     g_zoneScanMs = perIteration(state, [&] {
         names.clear();
         scanTable(network.Actions.get(), ActionField::InZones.Slots + ActionField::OutZones.Slots,
-                  [](TVAction& a, int32_t slot) {
+                  [](const ActionRecord& a, int32_t slot) {
                       return slot < ActionField::InZones.Slots ? a.GetInZones(slot)
                                                                : a.GetOutZones(slot - ActionField::InZones.Slots);
                   },
                   names);
         scanTable(network.Disablements.get(), DisableField::DisZones.Slots,
-                  [](TDisable& d, int32_t slot) { return static_cast<int64_t>(d.GetDisZones(slot)); }, names);
+                  [](const DisableRecord& d, int32_t slot) { return static_cast<int64_t>(d.GetDisZones(slot)); }, names);
         scanTable(network.Tests.get(), TestField::TestZones.Slots,
-                  [](TTest& t, int32_t slot) { return static_cast<int64_t>(t.GetTestZones(slot)); }, names);
+                  [](const TestRecord& t, int32_t slot) { return static_cast<int64_t>(t.GetTestZones(slot)); }, names);
         scanTable(network.Groups.get(), GroupField::InZones.Slots,
-                  [](TGroup& g, int32_t slot) { return static_cast<int64_t>(g.GetInZones(slot)); }, names);
+                  [](const GroupRecord& g, int32_t slot) { return static_cast<int64_t>(g.GetInZones(slot)); }, names);
         if (TCEMode* modes = network.ModeChanges.get(); modes && modes->IsOpen())
             for (bool found = modes->First(); found; found = modes->Next())
                 for (int32_t slot = 0; slot < ModeHeaderField::InZones.Slots; ++slot)

@@ -124,8 +124,9 @@ template <class Table>
 int64_t readAll(Table& table)
 {
     int64_t checksum = 0;
-    for (bool live = table.First(); live; live = table.Next(table.CurrentRecord()))
-        checksum += table.GetName().size();
+    for (const int32_t n : table.LiveEntries())
+        if (const auto entry = table.at(n))
+            checksum += entry->GetName().size();
     return checksum;
 }
 

@@ -80,13 +80,16 @@ void fillLoop(Site& s)
         points.push_back(corvex::testing::PointOf(s.network, host, 0));
     }
     auto name = [&](auto& table, const CEListField& list) {
-        for (bool live = table.First(); live; live = table.Next(table.CurrentRecord())) {
-            RecordBuffer bytes = table.Bytes();
-            const int32_t start = table.CurrentRecord() % 64;
+        for (const int32_t n : table.LiveEntries()) {
+            auto entry = table.at(n);
+            if (!entry)
+                continue;
+            RecordBuffer bytes = entry->Bytes();
+            const int32_t start = n % 64;
             std::vector<int64_t> values(points.begin() + start, points.begin() + start + SlotsPerEntry);
             corvex::testing::SetListValues(bytes, list, values);
-            table.SetBytes(bytes);
-            table.WriteCurrent();
+            entry->SetBytes(bytes);
+            table.Write(n, *entry);
         }
     };
     name(*s.network.Actions, ActionField::InLoopPoints);

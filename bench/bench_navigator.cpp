@@ -96,10 +96,15 @@ int64_t readEveryRecord(TNetwork& network)
              more = nodes.Modules->FindNext(static_cast<int32_t>(panel)))
             ++read;
     walk(*network.Actions);
-    walk(*network.Disablements);
-    walk(*network.Tests);
-    walk(*network.Groups);
-    walk(*network.Areas);
+    // The other entry kinds are read only by number: a copy of each.
+    auto walkByNumber = [&read](const auto& table) {
+        for (int32_t n = 0; n < table.RecordCount(); ++n)
+            read += table.at(n) ? 1 : 0;
+    };
+    walkByNumber(*network.Disablements);
+    walkByNumber(*network.Tests);
+    walkByNumber(*network.Groups);
+    walkByNumber(*network.Areas);
     for (bool more = network.ModeChanges->First(); more; more = network.ModeChanges->Next())
         ++read;
     return read;

@@ -48,20 +48,23 @@ void addRows(Table* table, const char* type, char letter, int32_t image, bool co
 {
     if (!table || !table->IsOpen())
         return;
-    for (bool live = table->First(); live; live = table->Next(table->CurrentRecord())) {
+    for (const int32_t n : table->LiveEntries()) {
+        const auto entry = table->at(n);
+        if (!entry)
+            continue;
         CESummaryRow row;
-        row.Name = table->GetName();
+        row.Name = entry->GetName();
         row.Type = type;
-        row.Inputs = table->GetInputCount();
-        row.Outputs = countOutputs ? table->GetOutputCount() : 0;
-        row.Absent = table->GetAbsentCount();
-        row.Key = std::string(1, letter) + std::to_string(table->CurrentRecord());
+        row.Inputs = entry->GetInputCount();
+        row.Outputs = countOutputs ? entry->GetOutputCount() : 0;
+        row.Absent = entry->GetAbsentCount();
+        row.Key = std::string(1, letter) + std::to_string(n);
         row.Image = image;
         if (togetherAsInputs) {
             data.TotalInputs += row.Inputs + row.Outputs;
         } else {
             data.TotalInputs += row.Inputs;
-            data.TotalOutputs += countOutputs ? row.Outputs : table->GetOutputCount();
+            data.TotalOutputs += countOutputs ? row.Outputs : entry->GetOutputCount();
         }
         data.TotalAbsent += row.Absent;
         data.Rows.push_back(std::move(row));
@@ -69,14 +72,11 @@ void addRows(Table* table, const char* type, char letter, int32_t image, bool co
 }
 
 template <class Table>
-int32_t countReferencing(Table* table, const std::string& key)
+int32_t countReferencing(const Table* table, const std::string& key)
 {
     if (!table || !table->IsOpen())
         return 0;
-    int32_t count = 0;
-    for (bool found = table->FindFirstReferencing(key); found; found = table->FindNextReferencing(table->CurrentRecord(), key))
-        ++count;
-    return count;
+    return static_cast<int32_t>(table->Referencing(key).size());
 }
 
 // Counts each number >= 0 in the usable slots of the lists once for this record.
@@ -105,10 +105,13 @@ void collectTable(Table* table, std::initializer_list<CEListField> loop, std::in
 {
     if (!table || !table->IsOpen())
         return;
-    for (bool live = table->First(); live; live = table->Next(table->CurrentRecord())) {
-        collect(table->Bytes(), loop, 'E', uses, scratch);
-        collect(table->Bytes(), io, 'I', uses, scratch);
-        collect(table->Bytes(), panel, 'p', uses, scratch);
+    for (const int32_t n : table->LiveEntries()) {
+        const auto entry = table->at(n);
+        if (!entry)
+            continue;
+        collect(entry->Bytes(), loop, 'E', uses, scratch);
+        collect(entry->Bytes(), io, 'I', uses, scratch);
+        collect(entry->Bytes(), panel, 'p', uses, scratch);
     }
 }
 

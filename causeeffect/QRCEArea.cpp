@@ -26,12 +26,9 @@ QStringList flagColumns()
             QStringLiteral("1st Alarm"), QStringLiteral("2nd Alarm")};
 }
 
-bool areaNamed(TArea& areas, const std::string& name, int32_t own)
+bool areaNamed(const TArea& areas, const std::string& name, int32_t own)
 {
-    for (bool live = areas.First(); live; live = areas.Next(areas.CurrentRecord()))
-        if (areas.CurrentRecord() != own && ceSameName(areas.GetName(), name))
-            return true;
-    return false;
+    return ceNameTaken(areas, name, own);
 }
 
 } // namespace
@@ -129,12 +126,14 @@ void TfrmArea::FillLists(TNetwork& network, bool lite)
 
 void TfrmArea::LoadArea(int32_t record)
 {
-    if (!Network || !Network->Areas || !Network->Areas->Read(record))
+    if (!Network || !Network->Areas)
         return;
-    TArea& areas = *Network->Areas;
+    const std::optional<AreaRecord> area = Network->Areas->at(record);
+    if (!area)
+        return;
     RecordNo = record;
-    const CEEntryState state = AreaStateFromRecord(areas);
-    loadEntryState(state, areas.GetName());
+    const CEEntryState state = AreaStateFromRecord(*area);
+    loadEntryState(state, area->GetName());
     chkFail->setChecked(state.HoldInputFailSafe);
     ListsReady = true;
     UpdateTotals();
@@ -197,14 +196,13 @@ bool TfrmArea::SaveArea()
                 break;
             }
         }
-    if (areas.Read(own)) {
-        areas.SetName(name.substr(0, std::min(name.size(), CENameCapacity)));
-        FillAreaRecord(state, areas);
-        if (areas.WriteCurrent())
+    if (std::optional<AreaRecord> area = areas.at(own)) {
+        area->SetName(name.substr(0, std::min(name.size(), CENameCapacity)));
+        FillAreaRecord(state, *area);
+        if (areas.Write(own, *area))
             return true;
     }
     Prompts().message(MessageKind::Error, QStringLiteral("The area could not be written to the project; nothing was changed."));
-    areas.Read(own);
     return false;
 }
 

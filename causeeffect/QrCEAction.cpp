@@ -1210,15 +1210,16 @@ bool TfrmCEActionWiz::SaveAction()
     table.NotSavedText = QStringLiteral("The action was not saved: the project holds the most actions it can, "
                                         "or the action file could not be written.");
     table.Add = [&network](const std::string& name) { return network.AddAction(name); };
-    table.CurrentRecord = [&actions] { return actions.CurrentRecord(); };
-    table.CurrentName = [&actions] { return actions.GetName(); };
+    table.NameOf = [&actions](int32_t record) { return actions.NameAt(record); };
     table.NameTaken = [this](const std::string& name, int32_t own) { return NameExists(name, own); };
-    table.Read = [&actions](int32_t record) { return actions.Read(record); };
-    table.Write = [this, &actions](const std::string& name) {
+    table.Write = [this, &actions](int32_t record, const std::string& name) {
+        std::optional<ActionRecord> action = actions.at(record);
+        if (!action)
+            return false;
         const ActionWizardState state = stateFromControls();
-        actions.SetName(name);
-        FillActionRecord(state, actions);
-        return actions.WriteCurrent();
+        action->SetName(name);
+        FillActionRecord(state, *action);
+        return actions.Write(record, *action);
     };
     table.Delete = [&network](int32_t record) { network.DeleteAction(record); };
     return finishRecord(table);

@@ -107,11 +107,11 @@ void TfrmCEDis::LoadDisablement(int32_t record)
 {
     if (!Network || !Network->Disablements)
         return;
-    TDisable& table = *Network->Disablements;
     RecordNo = record;
-    if (!table.Read(record))
+    const std::optional<DisableRecord> entry = Network->Disablements->at(record);
+    if (!entry)
         return;
-    loadEntryState(DisableStateFromRecord(table), table.GetName());
+    loadEntryState(DisableStateFromRecord(*entry), entry->GetName());
     setOwnCounts(startDayInput() + tickedCount(DisCauseLoop, CECauseListCount),
                  tickedCount(CECauseListCount, DisListCount));
     ListsReady = true;
@@ -192,7 +192,7 @@ bool TfrmCEDis::SaveDisablement()
         "disablement", *network.Disablements, [&network](const std::string& name) { return network.AddDisablement(name); },
         [this](const std::string& name, int32_t own) { return NameExists(name, own); },
         [&network](int32_t record) { network.DeleteDisablement(record); },
-        [](const CEEntryState& state, TDisable& record) { FillDisableRecord(state, record); }));
+        [](const CEEntryState& state, DisableRecord& record) { FillDisableRecord(state, record); }));
 }
 
 } // namespace corvex

@@ -55,12 +55,13 @@ public:
 protected:
     TfrmCEEntryWizard(const QString& caption, QWidget* parent);
 
-    // The operations of a kind's table for finishRecord: its cursor, name check and a writer
-    // of the controls' state over `fill`.
+    // The operations of a kind's table for finishRecord: its entries by number, name check
+    // and a writer of the controls' state over `fill` on a copy of the entry, stored whole.
     template <class Table, class Fill>
-    RecordWriter entryTable(const char* kind, Table& table, std::function<bool(const std::string&)> add,
-                          std::function<bool(const std::string&, int32_t)> nameTaken,
-                          std::function<void(int32_t)> remove, Fill fill)
+    RecordWriter entryTable(const char* kind, Table& table,
+                            std::function<std::optional<int32_t>(const std::string&)> add,
+                            std::function<bool(const std::string&, int32_t)> nameTaken,
+                            std::function<void(int32_t)> remove, Fill fill)
     {
         RecordWriter ops;
         ops.Kind = kind;
@@ -68,15 +69,16 @@ protected:
                                           "not be written.")
                                .arg(QString::fromLatin1(kind));
         ops.Add = std::move(add);
-        ops.CurrentRecord = [&table] { return table.CurrentRecord(); };
-        ops.CurrentName = [&table] { return table.GetName(); };
+        ops.NameOf = [&table](int32_t record) { return table.NameAt(record); };
         ops.NameTaken = std::move(nameTaken);
-        ops.Read = [&table](int32_t record) { return table.Read(record); };
-        ops.Write = [this, &table, fill](const std::string& name) {
+        ops.Write = [this, &table, fill](int32_t record, const std::string& name) {
+            auto entry = table.at(record);
+            if (!entry)
+                return false;
             const CEEntryState state = stateFromControls();
-            table.SetName(name);
-            fill(state, table);
-            return table.WriteCurrent();
+            entry->SetName(name);
+            fill(state, *entry);
+            return table.Write(record, *entry);
         };
         ops.Delete = std::move(remove);
         return ops;

@@ -128,11 +128,11 @@ void TfrmCETestWiz::LoadTestMode(int32_t record)
 {
     if (!Network || !Network->Tests)
         return;
-    TTest& table = *Network->Tests;
-    if (!table.Read(record))
+    const std::optional<TestRecord> entry = Network->Tests->at(record);
+    if (!entry)
         return;
     RecordNo = record;
-    loadEntryState(TestStateFromRecord(table), table.GetName());
+    loadEntryState(TestStateFromRecord(*entry), entry->GetName());
     OwnInputCount = startDayInput() + tickedCount(TestCauseLoop, CECauseListCount);
     OwnOutputCount = lsvZoneOutputs->TickedCount();
     ListsReady = true;
@@ -209,7 +209,7 @@ bool TfrmCETestWiz::SaveTestMode()
         "test mode", *network.Tests, [&network](const std::string& name) { return network.AddTest(name); },
         [this](const std::string& name, int32_t own) { return NameExists(name, own); },
         [&network](int32_t record) { network.DeleteTest(record); },
-        [](const CEEntryState& state, TTest& record) { FillTestRecord(state, record); }));
+        [](const CEEntryState& state, TestRecord& record) { FillTestRecord(state, record); }));
 }
 
 } // namespace corvex

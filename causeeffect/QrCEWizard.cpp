@@ -704,13 +704,14 @@ bool TfrmCEWizard::finishRecord(const RecordWriter& table)
         return false;
     std::string name;
     if (NewEntry) {
-        if (!table.Add(typedName())) {
+        const std::optional<int32_t> added = table.Add(typedName());
+        if (!added) {
             Prompts().message(MessageKind::Warning, table.NotSavedText);
             reject();
             return false;
         }
-        RecordNo = table.CurrentRecord();
-        name = table.CurrentName();
+        RecordNo = *added;
+        name = table.NameOf(RecordNo);
     } else {
         const int32_t own = RecordNo;
         const std::optional<std::string> unique = UniqueEditedName(
@@ -723,17 +724,14 @@ bool TfrmCEWizard::finishRecord(const RecordWriter& table)
         }
         name = *unique;
     }
-    // The record Load read (or the one just appended), never the table's current one: the
-    // name check has moved the cursor.
-    if (table.Read(RecordNo) && table.Write(name))
+    // The record Load read (or the one just appended), by its number.
+    if (table.Write(RecordNo, name))
         return true;
     Prompts().message(MessageKind::Error, QStringLiteral("The %1 could not be written to the project; nothing was changed.")
                                               .arg(QString::fromStdString(table.Kind)));
     if (NewEntry) {
         table.Delete(RecordNo);
         RecordNo = -1;
-    } else {
-        table.Read(RecordNo);
     }
     return false;
 }

@@ -181,12 +181,13 @@ protected:
     struct RecordWriter {
         std::string Kind;                                              // "action", "disablement"
         QString NotSavedText;                                          // when appending fails
-        std::function<bool(const std::string&)> Add;                   // appends a new entry
-        std::function<int32_t()> CurrentRecord;
-        std::function<std::string()> CurrentName;
+        std::function<std::optional<int32_t>(const std::string&)> Add; // appends a new entry: its number
+        std::function<std::string(int32_t)> NameOf;                    // a live entry's stored name
         std::function<bool(const std::string& name, int32_t own)> NameTaken; // own -1: any
-        std::function<bool(int32_t)> Read;
-        std::function<bool(const std::string& name)> Write;           // fills and writes the buffer
+        // Reads live entry `record`, fills a copy of it from the controls, names it and
+        // stores it whole; false (nothing stored) when it is not a live entry or the write
+        // failed.
+        std::function<bool(int32_t record, const std::string& name)> Write;
         std::function<void(int32_t)> Delete;
     };
 

@@ -23,12 +23,9 @@ namespace corvex {
 
 namespace {
 
-bool groupNamed(TGroup& groups, const std::string& name, int32_t own)
+bool groupNamed(const TGroup& groups, const std::string& name, int32_t own)
 {
-    for (bool live = groups.First(); live; live = groups.Next(groups.CurrentRecord()))
-        if (groups.CurrentRecord() != own && ceSameName(groups.GetName(), name))
-            return true;
-    return false;
+    return ceNameTaken(groups, name, own);
 }
 
 } // namespace
@@ -100,11 +97,13 @@ void TfrmGroup::LoadGroup(int32_t record)
 {
     NewEntry = false;
     RecordNo = record;
-    if (!Network || !Network->Groups || !Network->Groups->Read(record))
+    if (!Network || !Network->Groups)
         return;
-    TGroup& groups = *Network->Groups;
-    const CEEntryState state = GroupStateFromRecord(groups);
-    loadEntryState(state, groups.GetName());
+    const std::optional<GroupRecord> group = Network->Groups->at(record);
+    if (!group)
+        return;
+    const CEEntryState state = GroupStateFromRecord(*group);
+    loadEntryState(state, group->GetName());
     const int index = cmbGrpNum->findData(state.GroupNumber);
     if (index >= 0)
         cmbGrpNum->setCurrentIndex(index);
@@ -195,14 +194,13 @@ bool TfrmGroup::SaveGroup()
         }
     CEEntryState state = stateFromControls();
     state.GroupNumber = cmbGrpNum->currentIndex() >= 0 ? cmbGrpNum->currentData().toInt() : -1;
-    if (groups.Read(own)) {
-        groups.SetName(name.substr(0, std::min(name.size(), CENameCapacity)));
-        FillGroupRecord(state, groups);
-        if (groups.WriteCurrent())
+    if (std::optional<GroupRecord> group = groups.at(own)) {
+        group->SetName(name.substr(0, std::min(name.size(), CENameCapacity)));
+        FillGroupRecord(state, *group);
+        if (groups.Write(own, *group))
             return true;
     }
     Prompts().message(MessageKind::Error, QStringLiteral("The group could not be written to the project; nothing was changed."));
-    groups.Read(own);
     return false;
 }
 

@@ -715,8 +715,12 @@ void PanelDownload::DownloadIOModule(int32_t nodeRecord, int32_t moduleRecord, d
     if (!withChannels)
         return;
     bool hold = false;
-    if (type == 32 && m_network->Areas && m_network->Areas->First())
-        hold = m_network->Areas->GetHoldInputFailSafe() != 0;
+    if (type == 32 && m_network->Areas) {
+        // The first live area's setting stands for the module.
+        const std::vector<int32_t> areas = m_network->Areas->LiveEntries();
+        const std::optional<AreaRecord> first = areas.empty() ? std::nullopt : m_network->Areas->at(areas.front());
+        hold = first && first->GetHoldInputFailSafe() != 0;
+    }
     int32_t previousZone = 0;
     std::string previousText;
     for (int32_t h = 1; h <= 16; ++h) {

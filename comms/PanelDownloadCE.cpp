@@ -211,10 +211,11 @@ std::string PanelDownload::EncodeZoneRangeEntry(int32_t start, int32_t end, int3
 
 std::string PanelDownload::EncodeGroupEntry(int32_t group)
 {
-    TGroup* groups = m_network->Groups.get();
-    if (!groups || group < 0 || !groups->Read(group) || groups->GetDeleted())
+    const TGroup* groups = m_network->Groups.get();
+    const std::optional<GroupRecord> found = groups ? groups->at(group) : std::nullopt;
+    if (!found)
         return {};
-    return entry("11", {groups->GetGroupNumber(), groups->GetGroupNumber(), 0, 0}, m_commands.ProtocolVersion > 4.9);
+    return entry("11", {found->GetGroupNumber(), found->GetGroupNumber(), 0, 0}, m_commands.ProtocolVersion > 4.9);
 }
 
 std::string PanelDownload::EncodeLoopEntry(int32_t loop)
@@ -293,11 +294,12 @@ void PanelDownload::DownloadAction(int32_t address, int32_t record, double proto
         addEntry(b, EncodeTimeEntry(rec.GetStartDay(), rec.GetStartHour(), rec.GetStartMinute()));
         flush(b);
     }
-    if (rec.GetGroup() >= 0 && m_network->Groups && m_network->Groups->Read(rec.GetGroup()) &&
-        !m_network->Groups->GetDeleted()) {
-        const std::string body = fields({m_network->Groups->GetGroupNumber()});
+    const std::optional<GroupRecord> group =
+        rec.GetGroup() >= 0 && m_network->Groups ? m_network->Groups->at(rec.GetGroup()) : std::nullopt;
+    if (group) {
+        const std::string body = fields({group->GetGroupNumber()});
         if (!body.empty()) {
-            std::string cause = (m_network->Groups->GetOperator() == 8 ? "59" : "57") + body;
+            std::string cause = (group->GetOperator() == 8 ? "59" : "57") + body;
             cause.resize(21, '0');
             addEntry(b, cause);
             flush(b);
@@ -329,13 +331,13 @@ void PanelDownload::DownloadAction(int32_t address, int32_t record, double proto
 
 void PanelDownload::DownloadDisablement(int32_t address, int32_t record, double protocolVersion)
 {
-    TDisable& d = *m_network->Disablements;
-    if (!d.Read(record) || d.GetDeleted() || !m_network->Nodes->FindByAddress(address))
+    const std::optional<DisableRecord> found = m_network->Disablements->at(record);
+    if (!found || !m_network->Nodes->FindByAddress(address))
         return;
-    const std::string name = d.GetName();
-    if (!worthSending("Disablement", name, d.GetAbsentCount()))
+    const DisableRecord& rec = *found;
+    const std::string name = rec.GetName();
+    if (!worthSending("Disablement", name, rec.GetAbsentCount()))
         return;
-    const DisableRecord rec = d;
     RecordText h;
     h.Raw("02").Text(name, 40).Num(rec.GetOperator(), 2).Num(rec.GetPanelOption(), 2).Num(rec.GetFlags(), 6);
     h.Num(rec.GetAbsentCount(), 6).Num(record, 6);
@@ -368,13 +370,13 @@ void PanelDownload::DownloadDisablement(int32_t address, int32_t record, double 
 
 void PanelDownload::DownloadTest(int32_t address, int32_t record, double protocolVersion)
 {
-    TTest& t = *m_network->Tests;
-    if (!t.Read(record) || t.GetDeleted() || !m_network->Nodes->FindByAddress(address))
+    const std::optional<TestRecord> found = m_network->Tests->at(record);
+    if (!found || !m_network->Nodes->FindByAddress(address))
         return;
-    const std::string name = t.GetName();
-    if (!worthSending("Test Mode", name, t.GetAbsentCount()))
+    const TestRecord& rec = *found;
+    const std::string name = rec.GetName();
+    if (!worthSending("Test Mode", name, rec.GetAbsentCount()))
         return;
-    const TestRecord rec = t;
     RecordText h;
     h.Raw("03").Text(name, 40).Num(rec.GetOperator(), 2).Num(rec.GetAudible(), 2).Num(rec.GetFlags(), 6);
     h.Num(rec.GetAbsentCount(), 6).Num(record, 6);
@@ -398,13 +400,13 @@ void PanelDownload::DownloadTest(int32_t address, int32_t record, double protoco
 
 void PanelDownload::DownloadGroup(int32_t address, int32_t record, double /*protocolVersion*/)
 {
-    TGroup& g = *m_network->Groups;
-    if (!g.Read(record) || g.GetDeleted() || !m_network->Nodes->FindByAddress(address))
+    const std::optional<GroupRecord> found = m_network->Groups->at(record);
+    if (!found || !m_network->Nodes->FindByAddress(address))
         return;
-    const std::string name = g.GetName();
-    if (!worthSending("Group", name, g.GetAbsentCount()))
+    const GroupRecord& rec = *found;
+    const std::string name = rec.GetName();
+    if (!worthSending("Group", name, rec.GetAbsentCount()))
         return;
-    const GroupRecord rec = g;
     const int32_t kind = rec.GetOperator() == 8 ? 7 : 4;
     RecordText h;
     h.Num(kind, 2).Text(name, 40).Num(rec.GetOperator(), 2).Num(rec.GetGroupNumber(), 2).Num(rec.GetFlags(), 6);
@@ -423,13 +425,13 @@ void PanelDownload::DownloadGroup(int32_t address, int32_t record, double /*prot
 
 void PanelDownload::DownloadArea(int32_t address, int32_t record, double /*protocolVersion*/)
 {
-    TArea& a = *m_network->Areas;
-    if (!a.Read(record) || a.GetDeleted() || !m_network->Nodes->FindByAddress(address))
+    const std::optional<AreaRecord> found = m_network->Areas->at(record);
+    if (!found || !m_network->Nodes->FindByAddress(address))
         return;
-    const std::string name = a.GetName();
-    if (!worthSending("Area", name, a.GetAbsentCount()))
+    const AreaRecord& rec = *found;
+    const std::string name = rec.GetName();
+    if (!worthSending("Area", name, rec.GetAbsentCount()))
         return;
-    const AreaRecord rec = a;
     RecordText h;
     h.Raw("05").Text(name, 40).Raw("02").Num(rec.GetHoldInputFailSafe(), 2).Num(rec.GetFlags(), 6);
     h.Num(rec.GetAbsentCount(), 6).Num(record, 6);
@@ -491,8 +493,8 @@ void PanelDownload::sendCauseAndEffect()
         if (!table)
             return;
         std::vector<std::pair<int32_t, std::string>> records;
-        for (bool ok = table->First(); ok; ok = table->Next(table->CurrentRecord()))
-            records.emplace_back(table->CurrentRecord(), table->GetName());
+        for (const int32_t n : table->LiveEntries())
+            records.emplace_back(n, table->NameAt(n));
         for (const auto& [record, name] : records) {
             if (stopped())
                 return;

@@ -47,7 +47,7 @@ public:
 template <class Table>
 class EntryTable final : public CETable {
 public:
-    using AddFn = bool (TNetwork::*)(const std::string&);
+    using AddFn = std::optional<int32_t> (TNetwork::*)(const std::string&);
     EntryTable(TNetwork& network, Table* table, AddFn add) : m_network(network), m_table(table), m_add(add) {}
     int32_t FindByName(const std::string& name) override
     {
@@ -71,11 +71,10 @@ public:
     }
     int32_t Add(const std::string& name) override
     {
-        if (!m_table || !(m_network.*m_add)(name))
+        if (!m_table)
             return -1;
-        // The add names the record in its buffer only.
-        m_table->WriteCurrent();
-        return m_table->CurrentRecord();
+        const std::optional<int32_t> added = (m_network.*m_add)(name);
+        return added ? *added : -1;
     }
 
 private:
@@ -643,14 +642,11 @@ bool PanelUpload::ResolveActionGroups()
             continue;
         const int32_t number = actions.GetGroup();
         int32_t found = -1;
-        if (groups.First()) {
-            do {
-                if (groups.GetGroupNumber() == number) {
-                    found = groups.CurrentRecord();
-                    break;
-                }
-            } while (groups.Next(groups.CurrentRecord()));
-        }
+        for (const int32_t n : groups.LiveEntries())
+            if (const std::optional<GroupRecord> group = groups.at(n); group && group->GetGroupNumber() == number) {
+                found = n;
+                break;
+            }
         // With no group in the project at all the reference names no group either.
         if (found < 0)
             line("Action " + actions.GetName() + ": group " + std::to_string(number) +

@@ -358,14 +358,12 @@ bool PrimoSender::sendEntries()
             return false;
     }
 
-    TDisable& disablements = *m_network.Disablements;
-    records.clear();
-    for (bool found = disablements.First(); found; found = disablements.Next(disablements.CurrentRecord()))
-        records.push_back(disablements.CurrentRecord());
-    for (const int32_t record : records) {
-        if (!disablements.Read(record))
+    const TDisable& disablements = *m_network.Disablements;
+    for (const int32_t record : disablements.LiveEntries()) {
+        const std::optional<DisableRecord> found = disablements.at(record);
+        if (!found)
             return false;
-        const DisableRecord entry = disablements;
+        const DisableRecord& entry = *found;
         if (!send("J" + n(ConvertActionTypeCode(entry.GetOperator(), 0, 1, true)) + "~" + n(entry.GetInputCount()) +
                       "~" + n(entry.GetOutputCount()) + "~" + entry.GetName(),
                   "J"))
@@ -896,10 +894,7 @@ void PrimoRetriever::clearCauseAndEffect()
         entries.push_back(actions.CurrentRecord());
     for (const int32_t record : entries)
         m_network.DeleteAction(record);
-    entries.clear();
-    for (bool found = disablements.First(); found; found = disablements.Next(disablements.CurrentRecord()))
-        entries.push_back(disablements.CurrentRecord());
-    for (const int32_t record : entries)
+    for (const int32_t record : disablements.LiveEntries())
         m_network.DeleteDisablement(record);
 }
 
@@ -974,14 +969,13 @@ bool PrimoRetriever::applyDisablements(const PrimoPanelData& data, const DeviceR
     TDisable& disablements = *m_network.Disablements;
     TSubDevice& subs = *m_network.Nodes->Loops->Devices->SubDevices;
     for (const PrimoPanelData::Entry& entry : data.Disablements) {
-        if (!m_network.AddDisablement(entry.Name))
+        const std::optional<int32_t> record = m_network.AddDisablement(entry.Name);
+        std::optional<DisableRecord> staged = record ? disablements.at(*record) : std::nullopt;
+        if (!staged)
             return false;
-        const int32_t record = disablements.CurrentRecord();
-        disablements.SetInputCount(static_cast<int16_t>(entry.Causes));
-        disablements.SetOutputCount(static_cast<int16_t>(entry.Effects));
-        disablements.SetOperator(static_cast<int16_t>(ConvertActionTypeCode(entry.Type, ActionTypeOperator, 1, false)));
-        if (!disablements.WriteCurrent())
-            return false;
+        staged->SetInputCount(static_cast<int16_t>(entry.Causes));
+        staged->SetOutputCount(static_cast<int16_t>(entry.Effects));
+        staged->SetOperator(static_cast<int16_t>(ConvertActionTypeCode(entry.Type, ActionTypeOperator, 1, false)));
         for (std::size_t i = 0; i < entry.Items.size(); ++i) {
             const auto [address, value, cause, position, point] = ItemOf(subs, recordOf, entry, i);
             bool input = false;
@@ -994,21 +988,19 @@ bool PrimoRetriever::applyDisablements(const PrimoPanelData& data, const DeviceR
                 subs.Read(*point);
                 input = IsInputKind(subs.GetKind());
             }
-            if (!disablements.Read(record))
-                return false;
             if (cause) {
                 if (point)
-                    disablements.SetInLoopPoints(position, *point);
+                    staged->SetInLoopPoints(position, *point);
             } else if (point) {
-                input ? disablements.SetDisLoopInputs(position, *point) : disablements.SetDisLoopOutputs(position, *point);
+                input ? staged->SetDisLoopInputs(position, *point) : staged->SetDisLoopOutputs(position, *point);
             } else if (address == 0 && value < 17) {
-                disablements.SetDisZones(position, static_cast<double>(value));
+                staged->SetDisZones(position, static_cast<double>(value));
             } else if (address == 0) {
-                disablements.SetDisPanelIO(position, value - 17);
+                staged->SetDisPanelIO(position, value - 17);
             }
-            if (!disablements.WriteCurrent())
-                return false;
         }
+        if (!disablements.Write(*record, *staged))
+            return false;
     }
     return true;
 }

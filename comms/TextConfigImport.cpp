@@ -379,28 +379,27 @@ private:
     void readDisablement(const EntryHeader& header)
     {
         TDisable& disablements = *m_network.Disablements;
-        if (!m_network.AddDisablement(header.Name))
+        const std::optional<int32_t> record = m_network.AddDisablement(header.Name);
+        if (!record)
             throw ImportError{"the disablement could not be added"};
-        const int32_t record = disablements.CurrentRecord();
+        // The entry is staged on a copy and stored whole after each line.
+        std::optional<DisableRecord> staged = disablements.at(*record);
+        if (!staged)
+            throw ImportError{"the disablement could not be read"};
         auto write = [&] {
-            if (!disablements.WriteCurrent())
+            if (!disablements.Write(*record, *staged))
                 throw ImportError{"the disablement could not be written"};
         };
-        auto reread = [&] {
-            if (!disablements.Read(record))
-                throw ImportError{"the disablement could not be read"};
-        };
-        disablements.SetInputCount(static_cast<int16_t>(header.Causes));
-        disablements.SetOutputCount(static_cast<int16_t>(header.Effects));
-        disablements.SetOperator(static_cast<int16_t>(ConvertActionTypeCode(header.Type, ActionTypeOperator, 1, false)));
+        staged->SetInputCount(static_cast<int16_t>(header.Causes));
+        staged->SetOutputCount(static_cast<int16_t>(header.Effects));
+        staged->SetOperator(static_cast<int16_t>(ConvertActionTypeCode(header.Type, ActionTypeOperator, 1, false)));
         write();
         for (int32_t k = 0; k < header.Causes; ++k) {
             const std::string line = m_lines.next();
             checkSlot(DisableField::InLoopPoints, k);
             const std::optional<int32_t> point = loopPoint(line, textConfigImportNumber(FirstField(line), "the cause"));
-            reread();
             if (point)
-                disablements.SetInLoopPoints(k, *point);
+                staged->SetInLoopPoints(k, *point);
             write();
         }
         for (int32_t k = 0; k < header.Effects; ++k) {
@@ -412,22 +411,19 @@ private:
                     checkSlot(DisableField::DisZones, k);
                     if (second < 0)
                         throw ImportError{"the zone is out of range"};
-                    reread();
-                    disablements.SetDisZones(k, static_cast<double>(second));
+                    staged->SetDisZones(k, static_cast<double>(second));
                 } else {
                     checkSlot(DisableField::DisPanelIO, k);
                     const std::optional<int32_t> point = panelPoint(second - 17);
-                    reread();
                     if (point)
-                        disablements.SetDisPanelIO(k, *point);
+                        staged->SetDisPanelIO(k, *point);
                 }
             } else {
                 checkSlot(DisableField::DisLoopInputs, k);
                 const std::optional<int32_t> point = loopPoint(line, first);
                 const bool input = point && isInputPoint(*point);
-                reread();
-                if (point)
-                    input ? disablements.SetDisLoopInputs(k, *point) : disablements.SetDisLoopOutputs(k, *point);
+                    if (point)
+                    input ? staged->SetDisLoopInputs(k, *point) : staged->SetDisLoopOutputs(k, *point);
             }
             write();
         }

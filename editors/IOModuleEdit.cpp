@@ -37,14 +37,13 @@ std::string channelLabel(int32_t channel)
 }
 
 template <class Table>
-void collectUsers(Table* table, const std::string& key, const std::string& prefix, const char* kind,
+void collectUsers(const Table* table, const std::string& key, const std::string& prefix, const char* kind,
                   std::vector<std::string>& lines)
 {
     if (!table || !table->IsOpen())
         return;
-    for (bool found = table->FindFirstReferencing(key); found;
-         found = table->FindNextReferencing(table->CurrentRecord(), key))
-        lines.push_back(prefix + " - " + kind + " - " + table->GetName());
+    for (const int32_t n : table->Referencing(key))
+        lines.push_back(prefix + " - " + kind + " - " + table->NameAt(n));
 }
 
 // The distinct addresses of the panel's 8-zone mimics, in module order.

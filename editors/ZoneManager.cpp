@@ -74,27 +74,36 @@ void walkCauseEffect(TNetwork& network, const std::function<void(int32_t, const 
         }
     }
     if (TDisable* disablements = network.Disablements.get()) {
-        for (bool found = disablements->First(); found; found = disablements->Next(disablements->CurrentRecord())) {
+        for (const int32_t n : disablements->LiveEntries()) {
+            const auto entry = disablements->at(n);
+            if (!entry)
+                continue;
             zones.clear();
             for (int32_t slot = 0; slot < DisableField::DisZones.Slots; ++slot)
-                zones.push_back(truncatedZone(disablements->GetDisZones(slot)));
-            visit(14, disablements->GetName(), zones);
+                zones.push_back(truncatedZone(entry->GetDisZones(slot)));
+            visit(14, entry->GetName(), zones);
         }
     }
     if (TTest* tests = network.Tests.get()) {
-        for (bool found = tests->First(); found; found = tests->Next(tests->CurrentRecord())) {
+        for (const int32_t n : tests->LiveEntries()) {
+            const auto entry = tests->at(n);
+            if (!entry)
+                continue;
             zones.clear();
             for (int32_t slot = 0; slot < TestField::TestZones.Slots; ++slot)
-                zones.push_back(truncatedZone(tests->GetTestZones(slot)));
-            visit(20, tests->GetName(), zones);
+                zones.push_back(truncatedZone(entry->GetTestZones(slot)));
+            visit(20, entry->GetName(), zones);
         }
     }
     if (TGroup* groups = network.Groups.get()) {
-        for (bool found = groups->First(); found; found = groups->Next(groups->CurrentRecord())) {
+        for (const int32_t n : groups->LiveEntries()) {
+            const auto entry = groups->at(n);
+            if (!entry)
+                continue;
             zones.clear();
             for (int32_t slot = 0; slot < GroupField::InZones.Slots; ++slot)
-                zones.push_back(groups->GetInZones(slot));
-            visit(20, groups->GetName(), zones);
+                zones.push_back(entry->GetInZones(slot));
+            visit(20, entry->GetName(), zones);
         }
     }
     if (TCEMode* modes = network.ModeChanges.get(); modes && modes->IsOpen()) {

@@ -1,10 +1,11 @@
 #pragma once
 // What the cause-and-effect record tables share: the fixed reference lists with their spare
-// slot (laid out in model/CEFields.h), field accessors over a record's raw bytes, the
-// one-record cursor over a file of fixed-size records, and the add and delete steps that keep
-// the configuration's entry counters in step with the files.
+// slot (laid out in model/CEFields.h), field accessors over a record's raw bytes, a file of
+// fixed-size records reached by number (with a one-record cursor for the tables that still
+// keep one), and the add and delete steps that keep the configuration's entry counters in
+// step with the files.
 //
-// Cursor rules of the single-file tables:
+// Rules of the single-file tables:
 // - A record's own number is its position in the file, stored as an int16; a file never
 //   grows past record 32767, and records beyond it in a damaged file are not reached.
 // - Deleted records stay in place (byte `Deleted` not 0), so numbers never move while any
@@ -189,6 +190,8 @@ inline bool ceSameName(const std::string& a, const std::string& b)
 // ---- Records ---------------------------------------------------------------------------
 
 template <class Record>
+class CEEntryTable;
+template <class Record>
 class CERecordTable;
 class TCEMode;
 
@@ -241,6 +244,8 @@ protected:
 
 private:
     template <class Record>
+    friend class CEEntryTable;
+    template <class Record>
     friend class CERecordTable;
     friend class TCEMode;
     std::size_t m_deletedOffset;
@@ -284,43 +289,31 @@ private:
     std::unique_ptr<RecordFile> m_file;
 };
 
-// A table over one file of `Record`s with one current record in the buffer, which is the
-// table object itself (the record's accessors are the table's). `Record` provides
-// RecordSize, DeletedOffset, InitRecord() and References(key).
+// A table over one file of `Record`s reached by record number only: an entry is read with
+// at(n), its edit staged on that copy and stored whole with Write(n, record). It keeps no
+// current record. `Record` provides RecordSize, DeletedOffset, InitRecord() and
+// References(key).
 template <class Record>
-class CERecordTable : public Record {
+class CEEntryTable {
 public:
     using RecordType = Record;
+    static constexpr std::size_t RecordSize = Record::RecordSize;
+    static constexpr std::size_t DeletedOffset = Record::DeletedOffset;
 
-    CERecordTable() = default;
-    CERecordTable(const CERecordTable&) = delete;
-    CERecordTable& operator=(const CERecordTable&) = delete;
+    CEEntryTable() = default;
+    CEEntryTable(const CEEntryTable&) = delete;
+    CEEntryTable& operator=(const CEEntryTable&) = delete;
 
     // Binds the table to the file at path and creates it empty (an existing file is cut to
-    // no records); current record 0. False when the file cannot be created.
-    bool CreateFile(const std::string& path)
-    {
-        m_current = 0;
-        m_bufferRecord = NoRecord;
-        return m_file.create(path, Record::RecordSize);
-    }
+    // no records). False when the file cannot be created.
+    bool CreateFile(const std::string& path) { return m_file.create(path, Record::RecordSize); }
 
-    // Binds the table to the existing file at path, for reading and writing; current record
-    // 0. A trailing partial record of a damaged file is ignored (and replaced by the next
-    // append). False when it cannot be opened.
-    bool OpenFile(const std::string& path)
-    {
-        m_current = 0;
-        m_bufferRecord = NoRecord;
-        return m_file.open(path, Record::RecordSize);
-    }
+    // Binds the table to the existing file at path, for reading and writing. A trailing
+    // partial record of a damaged file is ignored (and replaced by the next append). False
+    // when it cannot be opened.
+    bool OpenFile(const std::string& path) { return m_file.open(path, Record::RecordSize); }
 
-    void CloseFile()
-    {
-        m_file.close();
-        m_current = 0;
-        m_bufferRecord = NoRecord;
-    }
+    void CloseFile() { m_file.close(); }
 
     bool IsOpen() const { return m_file.isOpen(); }
     // Records the table reaches (at most 32768); -1 when the file is not open.
@@ -331,14 +324,13 @@ public:
             return -1;
         return static_cast<int32_t>(std::min<int64_t>(count, CEMaxRecordCount));
     }
-    int32_t CurrentRecord() const { return m_current; }
 
-    // Record n read in place, the cursor not moved: whether it is a live entry, and its name
-    // (empty for a record that cannot be read).
+    // Record n read in place: whether it is a live entry, and its name (empty for a record
+    // that cannot be read).
     bool IsLiveAt(int32_t n) const
     {
         uint8_t deleted = 1;
-        return m_file.readPart(n, this->m_deletedOffset, &deleted, 1) && deleted == 0;
+        return n >= 0 && n < RecordCount() && m_file.readPart(n, Record::DeletedOffset, &deleted, 1) && deleted == 0;
     }
     std::string NameAt(int32_t n) const
     {
@@ -348,24 +340,188 @@ public:
         return name.getString(0, CENameCapacity);
     }
 
+    // After the file was rewritten underneath (a read-back that is undone): nothing is held
+    // beside the file, so nothing is to be read again.
+    void Reload() {}
+
+    // Live entry n by value; none when n is not a live entry.
+    std::optional<Record> at(int32_t n) const
+    {
+        if (n < 0 || n >= RecordCount())
+            return std::nullopt;
+        Record loaded;
+        if (!load(n, loaded) || loaded.GetDeleted())
+            return std::nullopt;
+        return loaded;
+    }
+
+    // Stores a staged entry whole as record n, which keeps its own number. False on a file
+    // error or when n is not a record.
+    bool Write(int32_t n, const Record& record)
+    {
+        if (n < 0 || n >= RecordCount())
+            return false;
+        Record staged = record;
+        staged.setOwnNumber(static_cast<int16_t>(n));
+        return m_file.write(n, staged.m_bytes);
+    }
+
+    // The live entries' numbers in file order.
+    std::vector<int32_t> LiveEntries() const
+    {
+        std::vector<int32_t> live;
+        const int32_t count = RecordCount();
+        for (int32_t n = 0; n < count; ++n)
+            if (IsLiveAt(n))
+                live.push_back(n);
+        return live;
+    }
+
+    // The live entries whose lists hold the key's item (see the kind's References), in file
+    // order.
+    std::vector<int32_t> Referencing(const std::string& key) const
+    {
+        std::vector<int32_t> found;
+        for (const int32_t n : LiveEntries())
+            if (const auto entry = at(n); entry && entry->References(key))
+                found.push_back(n);
+        return found;
+    }
+
+    // Appends a record with the kind's defaults, numbered with its position and named `name`
+    // (cut to 40 characters), and answers its number (a partial record a damaged file ends
+    // in is replaced). None, with the records unchanged, on a file error or when the new
+    // record's number would not fit its int16 field.
+    std::optional<int32_t> AppendNamed(const std::string& name)
+    {
+        const int64_t count = m_file.count();
+        if (count < 0 || count >= CEMaxRecordCount)
+            return std::nullopt;
+        Record fresh;
+        fresh.setOwnNumber(static_cast<int16_t>(count));
+        fresh.InitRecord();
+        fresh.SetName(name);
+        if (m_file.append(fresh.m_bytes) != count)
+            return std::nullopt;
+        return static_cast<int32_t>(count);
+    }
+
+    // Marks live entry n deleted and writes it; when no live entry is left the file is
+    // emptied so numbering starts at 0 again. False (nothing changed) when n is not a live
+    // entry or the mark cannot be written. Once the mark is written the answer is true: the
+    // entry is gone even if emptying the file then fails.
+    bool Delete(int32_t n)
+    {
+        std::optional<Record> entry = at(n);
+        if (!entry)
+            return false;
+        entry->setDeleted(true);
+        if (!m_file.write(n, entry->m_bytes))
+            return false;
+        // A read error is not "nothing live": only an answer of none empties the file.
+        if (noneLive())
+            m_file.truncate(0);
+        return true;
+    }
+
+protected:
+    // Reads record n into `into`; its own number is taken from its position, whatever a
+    // damaged file stores, so walks that step on by number always move forward.
+    bool load(int32_t n, Record& into) const
+    {
+        if (!m_file.read(n, into.m_bytes) || into.m_bytes.size() != Record::RecordSize)
+            return false;
+        into.setOwnNumber(static_cast<int16_t>(n));
+        return true;
+    }
+
+    // True only when every record could be read and none is live.
+    bool noneLive() const
+    {
+        const int32_t count = RecordCount();
+        if (count < 0)
+            return false;
+        for (int32_t n = 0; n < count; ++n) {
+            uint8_t deleted = 0;
+            if (!m_file.readPart(n, Record::DeletedOffset, &deleted, 1))
+                return false;
+            if (deleted == 0)
+                return false;
+        }
+        return true;
+    }
+
+    CETableFile m_file;
+};
+
+// A table by number that also keeps one current record in a buffer, which is the table
+// object itself (the record's accessors are the table's): the actions and the walks that
+// still read them through it.
+template <class Record>
+class CERecordTable : public CEEntryTable<Record>, public Record {
+    using Base = CEEntryTable<Record>;
+
+public:
+    using RecordType = Record;
+    using Record::DeletedOffset;
+    using Record::RecordSize;
+    using Base::RecordCount;
+
+    CERecordTable() = default;
+    CERecordTable(const CERecordTable&) = delete;
+    CERecordTable& operator=(const CERecordTable&) = delete;
+
+    // As the table by number's; the current record is then 0 and the buffer holds none.
+    bool CreateFile(const std::string& path)
+    {
+        m_current = 0;
+        m_bufferRecord = NoRecord;
+        return Base::CreateFile(path);
+    }
+
+    bool OpenFile(const std::string& path)
+    {
+        m_current = 0;
+        m_bufferRecord = NoRecord;
+        return Base::OpenFile(path);
+    }
+
+    void CloseFile()
+    {
+        Base::CloseFile();
+        m_current = 0;
+        m_bufferRecord = NoRecord;
+    }
+
+    int32_t CurrentRecord() const { return m_current; }
+
     // Appends a record with the kind's defaults, numbered with its position, and makes it
     // current (a partial record a damaged file ends in is replaced). False, with the records
     // and the cursor unchanged, on a file error or when the new record's number would not
     // fit its int16 field.
     bool Append()
     {
-        const int64_t count = m_file.count();
+        const int64_t count = this->m_file.count();
         if (count < 0 || count >= CEMaxRecordCount)
             return false;
         Record fresh;
         fresh.setOwnNumber(static_cast<int16_t>(count));
         fresh.InitRecord();
-        if (m_file.append(fresh.Bytes()) != count)
+        if (this->m_file.append(fresh.Bytes()) != count)
             return false;
         install(std::move(fresh));
         m_current = static_cast<int32_t>(count);
         m_bufferRecord = m_current;
         return true;
+    }
+
+    // As the table by number's; the new record then becomes current as well.
+    std::optional<int32_t> AppendNamed(const std::string& name)
+    {
+        const std::optional<int32_t> added = Base::AppendNamed(name);
+        if (added)
+            Read(*added);
+        return added;
     }
 
     // Writes the buffer over the current record. False when the buffer does not hold the
@@ -377,7 +533,7 @@ public:
         const int32_t count = RecordCount();
         if (m_current < 0 || m_current >= count)
             return false;
-        return m_file.write(m_current, this->m_bytes);
+        return this->m_file.write(m_current, this->m_bytes);
     }
 
     // Reads record n. True when it exists and is live: it is then current. A deleted record
@@ -407,42 +563,23 @@ public:
         m_bufferRecord = NoRecord;
     }
 
-    // Live entry n by value, the cursor and buffer not moved; none when n is not a live entry.
-    std::optional<Record> at(int32_t n) const
-    {
-        if (n < 0 || n >= RecordCount())
-            return std::nullopt;
-        Record loaded;
-        if (!load(n, loaded) || loaded.GetDeleted())
-            return std::nullopt;
-        return loaded;
-    }
-
     // Stores a staged entry whole as record n, which keeps its own number; the buffer follows
     // when n is the record it holds. False on a file error or when n is not a record.
     bool Write(int32_t n, const Record& record)
     {
-        if (n < 0 || n >= RecordCount())
+        if (!Base::Write(n, record))
             return false;
-        Record staged = record;
-        staged.setOwnNumber(static_cast<int16_t>(n));
-        if (!m_file.write(n, staged.m_bytes))
-            return false;
-        if (m_bufferRecord == n)
+        if (m_bufferRecord == n) {
+            Record staged = record;
+            staged.setOwnNumber(static_cast<int16_t>(n));
             install(std::move(staged));
+        }
         return true;
     }
 
-    // The live entries' numbers in file order, the cursor not moved.
-    std::vector<int32_t> LiveEntries() const
-    {
-        std::vector<int32_t> live;
-        const int32_t count = RecordCount();
-        for (int32_t n = 0; n < count; ++n)
-            if (IsLiveAt(n))
-                live.push_back(n);
-        return live;
-    }
+    // As the table by number's; the cursor then stands on the first live record, or on 0
+    // with no buffer when the file was emptied.
+    bool Delete(int32_t n) { return Read(n) && DeleteCurrent(); }
 
     // The first live record becomes current. False when there is none (the current number
     // is then the number of records read) or on a file error.
@@ -508,7 +645,7 @@ public:
         int32_t found = 0;
         if (scanFrom(0, found) == Scan::None) {
             // A read error is not "nothing live": only an answer of none empties the file.
-            if (m_file.truncate(0)) {
+            if (this->m_file.truncate(0)) {
                 m_current = 0;
                 m_bufferRecord = NoRecord;
             }
@@ -520,16 +657,6 @@ private:
     static constexpr int32_t NoRecord = -1;
     enum class Scan { Found, None, Error };
 
-    // Reads record n into a scratch record; its own number is taken from its position,
-    // whatever a damaged file stores, so walks that step on by number always move forward.
-    bool load(int32_t n, Record& into) const
-    {
-        if (!m_file.read(n, into.m_bytes) || into.m_bytes.size() != Record::RecordSize)
-            return false;
-        into.setOwnNumber(static_cast<int16_t>(n));
-        return true;
-    }
-
     void install(Record&& record) { static_cast<Record&>(*this) = std::move(record); }
 
     // Reads record n into the buffer through the scratch record, whose bytes then trade places
@@ -537,7 +664,7 @@ private:
     // leaves the buffer as it was.
     bool loadIntoBuffer(int32_t n)
     {
-        if (!load(n, m_scratch))
+        if (!this->load(n, m_scratch))
             return false;
         std::swap(this->m_bytes, m_scratch.m_bytes);
         return true;
@@ -553,11 +680,11 @@ private:
             // The deleted byte alone first: a table of mostly deleted entries is walked
             // without copying tens of kilobytes per entry passed over.
             uint8_t deleted = 0;
-            if (!m_file.readPart(n, this->m_deletedOffset, &deleted, 1))
+            if (!this->m_file.readPart(n, this->m_deletedOffset, &deleted, 1))
                 return Scan::Error;
             if (deleted != 0)
                 continue;
-            if (!load(n, m_scratch))
+            if (!this->load(n, m_scratch))
                 return Scan::Error;
             if (!m_scratch.GetDeleted()) {
                 std::swap(this->m_bytes, m_scratch.m_bytes);
@@ -578,7 +705,6 @@ private:
         return true;
     }
 
-    CETableFile m_file;
     // A record's worth of bytes the reads fill before they become the buffer's.
     Record m_scratch;
     int32_t m_current = 0;
@@ -588,12 +714,13 @@ private:
 
 // ---- Entry counters ------------------------------------------------------------------------
 
-// Whether a live record of the table carries `name` (letter case ignored). Moves the cursor.
+// Whether a live record of the table other than record `own` carries `name` (letter case
+// ignored); own -1 asks about every record.
 template <class Table>
-bool ceNameTaken(Table& table, const std::string& name)
+bool ceNameTaken(const Table& table, const std::string& name, int32_t own = -1)
 {
-    for (bool live = table.First(); live; live = table.Next(table.CurrentRecord()))
-        if (ceSameName(table.GetName(), name))
+    for (const int32_t n : table.LiveEntries())
+        if (n != own && ceSameName(table.NameAt(n), name))
             return true;
     return false;
 }
@@ -602,7 +729,7 @@ bool ceNameTaken(Table& table, const std::string& name)
 // already carries it, the first of name + "(1)" .. name + "(40)" that none carries (the name
 // cut so the suffix fits); unchanged when all are taken.
 template <class Table>
-std::string ceUniqueName(Table& table, const std::string& name)
+std::string ceUniqueName(const Table& table, const std::string& name)
 {
     const std::string base = name.substr(0, std::min(name.size(), CENameCapacity));
     if (!ceNameTaken(table, base))
@@ -617,22 +744,20 @@ std::string ceUniqueName(Table& table, const std::string& name)
 }
 
 // Adds an entry of one kind: refuses when `counter` has reached `limit` or the file holds
-// every record number, makes the name unique among the live entries, appends the record (it
-// becomes current) and puts the name into the buffer without writing it. The counter is
-// raised only when the append succeeded.
+// every record number, makes the name unique among the live entries and appends the named
+// record, answering its number. The counter is raised only when the append succeeded.
 template <class Table>
-bool AddCEEntry(Table& table, int32_t& counter, const std::string& name, int32_t limit = CEEntryLimit)
+std::optional<int32_t> AddCEEntry(Table& table, int32_t& counter, const std::string& name,
+                                  int32_t limit = CEEntryLimit)
 {
     // A full file is refused before its names are walked: the walk reads every record and
     // cannot change the answer.
     if (counter >= limit || !table.IsOpen() || table.RecordCount() >= CEMaxRecordCount)
-        return false;
-    const std::string unique = ceUniqueName(table, name);
-    if (!table.Append())
-        return false;
-    ++counter;
-    table.SetName(unique);
-    return true;
+        return std::nullopt;
+    const std::optional<int32_t> added = table.AppendNamed(ceUniqueName(table, name));
+    if (added)
+        ++counter;
+    return added;
 }
 
 // Deletes entry n of one kind: false when it is not a live record or the deletion could
@@ -640,7 +765,7 @@ bool AddCEEntry(Table& table, int32_t& counter, const std::string& name, int32_t
 template <class Table>
 bool DeleteCEEntry(Table& table, int32_t& counter, int32_t n)
 {
-    if (!table.Read(n) || !table.DeleteCurrent())
+    if (!table.Delete(n))
         return false;
     if (counter > 0)
         --counter;

@@ -203,22 +203,18 @@ void planTable(Table* table, CEEntryKind kind, const CEItemSet& items, CERemoval
 {
     if (!table || !table->IsOpen())
         return;
-    int32_t last = -1;
-    for (bool live = table->First(); live; live = table->Next(table->CurrentRecord())) {
-        const int32_t record = table->CurrentRecord();
-        if (record <= last)
-            break;
-        last = record;
-        cleanRecord(kind, table->Bytes(), items, plan, record, table->GetName(), lastEntry);
-    }
+    for (const int32_t record : table->LiveEntries())
+        if (const auto entry = table->at(record))
+            cleanRecord(kind, entry->Bytes(), items, plan, record, entry->GetName(), lastEntry);
 }
 
 template <class Table>
 bool writeBytes(Table* table, int32_t record, const RecordBuffer& bytes)
 {
-    if (!table || !table->Read(record) || !table->SetBytes(bytes))
+    if (!table)
         return false;
-    return table->WriteCurrent();
+    auto entry = table->at(record);
+    return entry && entry->SetBytes(bytes) && table->Write(record, *entry);
 }
 
 bool writeChange(TNetwork& network, CEEntryKind kind, int32_t record, const RecordBuffer& bytes)

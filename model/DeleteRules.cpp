@@ -29,18 +29,12 @@ enum class UseKind { Action, Disablement, Test, Mode, Group, Area };
 
 // Calls `use` for every live entry of the kind whose lists name the key.
 template <class Table>
-void eachReferencing(Table* table, const std::string& key, const std::function<void(const std::string&)>& use)
+void eachReferencing(const Table* table, const std::string& key, const std::function<void(const std::string&)>& use)
 {
     if (!table || !table->IsOpen())
         return;
-    int32_t last = -1;
-    for (bool found = table->FindFirstReferencing(key); found;
-         found = table->FindNextReferencing(table->CurrentRecord(), key)) {
-        if (table->CurrentRecord() <= last)
-            break;
-        last = table->CurrentRecord();
-        use(table->GetName());
-    }
+    for (const int32_t n : table->Referencing(key))
+        use(table->NameAt(n));
 }
 
 void eachUsing(TNetwork& network, UseKind kind, const std::string& key,
@@ -222,14 +216,13 @@ std::vector<std::string> PanelLoopDisablementLines(TNetwork& network, int32_t pa
     TDisable& disablements = *network.Disablements;
     for (const int32_t loop : records) {
         const int32_t number = DisplayLoopNumber(network, loop);
-        int32_t last = -1;
-        for (bool live = disablements.First(); live; live = disablements.Next(disablements.CurrentRecord())) {
-            if (disablements.CurrentRecord() <= last)
-                break;
-            last = disablements.CurrentRecord();
+        for (const int32_t n : disablements.LiveEntries()) {
+            const std::optional<DisableRecord> entry = disablements.at(n);
+            if (!entry)
+                continue;
             for (int32_t slot = 0; slot < DisableField::DisLoops.Slots; ++slot)
-                if (disablements.GetDisLoops(slot) == loop)
-                    lines.push_back("Disablement - " + disablements.GetName() + " - Loop " + std::to_string(number));
+                if (entry->GetDisLoops(slot) == loop)
+                    lines.push_back("Disablement - " + entry->GetName() + " - Loop " + std::to_string(number));
         }
     }
     network.Nodes->Read(panel);
@@ -271,25 +264,19 @@ std::vector<std::string> GroupUsageLines(TNetwork& network, int32_t group)
     if (group < 0)
         return lines;
     if (TArea* areas = network.Areas.get(); areas && areas->IsOpen()) {
-        int32_t last = -1;
-        for (bool live = areas->First(); live; live = areas->Next(areas->CurrentRecord())) {
-            if (areas->CurrentRecord() <= last)
-                break;
-            last = areas->CurrentRecord();
+        for (const int32_t n : areas->LiveEntries()) {
+            const std::optional<AreaRecord> area = areas->at(n);
+            if (!area)
+                continue;
             for (int32_t slot = 0; slot < AreaField::InGroups.UsableSlots(); ++slot)
-                if (areas->GetInGroups(slot) == group)
-                    lines.push_back(areas->GetName());
+                if (area->GetInGroups(slot) == group)
+                    lines.push_back(area->GetName());
         }
     }
     if (TVAction* actions = network.Actions.get(); actions && actions->IsOpen()) {
-        int32_t last = -1;
-        for (bool live = actions->First(); live; live = actions->Next(actions->CurrentRecord())) {
-            if (actions->CurrentRecord() <= last)
-                break;
-            last = actions->CurrentRecord();
-            if (actions->GetGroup() == group)
-                lines.push_back("Action - " + actions->GetName());
-        }
+        for (const int32_t n : actions->LiveEntries())
+            if (const std::optional<ActionRecord> action = actions->at(n); action && action->GetGroup() == group)
+                lines.push_back("Action - " + action->GetName());
     }
     return lines;
 }

@@ -622,16 +622,15 @@ bool ClearLoop(TNetwork& network, TLoopRules& rules, ModelHost& host, int32_t lo
     auto scanLists = [&](auto* table, const char* kind, std::initializer_list<CEListField> lists) {
         if (!table || !table->IsOpen())
             return;
-        int32_t last = -1;
-        for (bool live = table->First(); live; live = table->Next(table->CurrentRecord())) {
-            if (table->CurrentRecord() <= last)
-                break;
-            last = table->CurrentRecord();
+        for (const int32_t n : table->LiveEntries()) {
+            const auto entry = table->at(n);
+            if (!entry)
+                continue;
             for (const CEListField& list : lists)
                 for (int32_t slot = 0; slot < list.Slots; ++slot) {
-                    const int64_t value = table->Bytes().getInt32(list.SlotOffset(slot));
+                    const int64_t value = entry->Bytes().getInt32(list.SlotOffset(slot));
                     if (value >= 0 && items.LoopPoints.count(value))
-                        blockers.push_back(pointText[value] + kind + table->GetName());
+                        blockers.push_back(pointText[value] + kind + entry->GetName());
                 }
         }
     };

@@ -71,6 +71,6 @@ public:
     bool References(const std::string& key) const;
 };
 
-class TArea final : public CERecordTable<AreaRecord> {};
+class TArea final : public CEEntryTable<AreaRecord> {};
 
 } // namespace corvex

@@ -100,7 +100,7 @@ public:
     bool References(const std::string& key) const;
 };
 
-class TDisable final : public CERecordTable<DisableRecord> {
+class TDisable final : public CEEntryTable<DisableRecord> {
 public:
     // Conversion of older layouts (ConvertCETables.cpp): files of 63,204-byte and 66,404-byte
     // records rewritten in the current layout; false when the file cannot be read or

@@ -60,6 +60,6 @@ public:
     bool References(const std::string& key) const;
 };
 
-class TGroup final : public CERecordTable<GroupRecord> {};
+class TGroup final : public CEEntryTable<GroupRecord> {};
 
 } // namespace corvex

@@ -599,50 +599,47 @@ bool TNetwork::AddNode(const std::string& name, const std::string& protocolText,
 namespace {
 
 template <typename Table>
-bool findByName(Table* table, const std::string& name)
+bool findByName(const Table* table, const std::string& name)
 {
-    if (!table || !table->First())
+    if (!table)
         return false;
     const std::string key = UpperAscii(name);
-    do {
-        if (UpperAscii(table->GetName()) == key)
+    for (const int32_t n : table->LiveEntries())
+        if (UpperAscii(table->NameAt(n)) == key)
             return true;
-    } while (table->Next(table->CurrentRecord()));
     return false;
 }
 
 } // namespace
 
-bool TNetwork::FindActionByName(const std::string& name) { return findByName(Actions.get(), name); }
-bool TNetwork::FindDisablementByName(const std::string& name) { return findByName(Disablements.get(), name); }
-bool TNetwork::FindTestByName(const std::string& name) { return findByName(Tests.get(), name); }
-bool TNetwork::FindGroupByName(const std::string& name) { return findByName(Groups.get(), name); }
-bool TNetwork::FindAreaByName(const std::string& name) { return findByName(Areas.get(), name); }
+bool TNetwork::FindActionByName(const std::string& name) const { return findByName(Actions.get(), name); }
+bool TNetwork::FindDisablementByName(const std::string& name) const { return findByName(Disablements.get(), name); }
+bool TNetwork::FindTestByName(const std::string& name) const { return findByName(Tests.get(), name); }
+bool TNetwork::FindGroupByName(const std::string& name) const { return findByName(Groups.get(), name); }
+bool TNetwork::FindAreaByName(const std::string& name) const { return findByName(Areas.get(), name); }
 
 namespace {
 
 template <typename Table, typename Find>
-bool addEntry(TNetwork& network, Table* table, int32_t& counter, const std::string& wanted, Find find)
+std::optional<int32_t> addEntry(TNetwork& network, Table* table, int32_t& counter, const std::string& wanted, Find find)
 {
     if (!table)
-        return false;
+        return std::nullopt;
     const std::string name = UniqueEntryName(wanted, find);
     if (counter >= MaxCEEntryCount)
-        return false;
-    if (!table->Append())
-        return false;
+        return std::nullopt;
+    const std::optional<int32_t> added = table->AppendNamed(name);
+    if (!added)
+        return std::nullopt;
     addChecked(counter, 1);
-    table->SetName(name);
     network.WriteHeader(network.Host().GetLiteProject());
-    return true;
+    return added;
 }
 
 template <typename Table>
 bool deleteEntry(TNetwork& network, Table* table, int32_t& counter, int32_t record)
 {
-    if (!table || !table->Read(record))
-        return false;
-    if (!table->DeleteCurrent())
+    if (!table || !table->Delete(record))
         return false;
     addChecked(counter, -1);
     network.WriteHeader(network.Host().GetLiteProject());
@@ -651,28 +648,28 @@ bool deleteEntry(TNetwork& network, Table* table, int32_t& counter, int32_t reco
 
 } // namespace
 
-bool TNetwork::AddAction(const std::string& name)
+std::optional<int32_t> TNetwork::AddAction(const std::string& name)
 {
     return addEntry(*this, Actions.get(), ActionCount, name, [this](const std::string& n) { return FindActionByName(n); });
 }
 
-bool TNetwork::AddDisablement(const std::string& name)
+std::optional<int32_t> TNetwork::AddDisablement(const std::string& name)
 {
     return addEntry(*this, Disablements.get(), DisablementCount, name,
                     [this](const std::string& n) { return FindDisablementByName(n); });
 }
 
-bool TNetwork::AddTest(const std::string& name)
+std::optional<int32_t> TNetwork::AddTest(const std::string& name)
 {
     return addEntry(*this, Tests.get(), TestCount, name, [this](const std::string& n) { return FindTestByName(n); });
 }
 
-bool TNetwork::AddGroup(const std::string& name)
+std::optional<int32_t> TNetwork::AddGroup(const std::string& name)
 {
     return addEntry(*this, Groups.get(), GroupCount, name, [this](const std::string& n) { return FindGroupByName(n); });
 }
 
-bool TNetwork::AddArea(const std::string& name)
+std::optional<int32_t> TNetwork::AddArea(const std::string& name)
 {
     return addEntry(*this, Areas.get(), AreaCount, name, [this](const std::string& n) { return FindAreaByName(n); });
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,11 +57,14 @@ public:
 
     bool AddNode(const std::string& name, const std::string& protocolText, uint8_t networkType,
                  bool secondType, bool option);
-    bool AddAction(const std::string& name);
-    bool AddDisablement(const std::string& name);
-    bool AddTest(const std::string& name);
-    bool AddGroup(const std::string& name);
-    bool AddArea(const std::string& name);
+    // Adds a named entry of the kind (the name made unique among the kind's names, cut to 40
+    // characters) and answers its record number; none when the kind is full or the file
+    // cannot be written. The action table's cursor then stands on the new action.
+    std::optional<int32_t> AddAction(const std::string& name);
+    std::optional<int32_t> AddDisablement(const std::string& name);
+    std::optional<int32_t> AddTest(const std::string& name);
+    std::optional<int32_t> AddGroup(const std::string& name);
+    std::optional<int32_t> AddArea(const std::string& name);
     bool AddModeHeader(const std::string& name);
 
     bool DeleteNode(int32_t record);
@@ -78,11 +82,12 @@ public:
     int32_t CountNodes();
     int32_t CountModeHeaders();
 
-    bool FindActionByName(const std::string& name);
-    bool FindDisablementByName(const std::string& name);
-    bool FindTestByName(const std::string& name);
-    bool FindGroupByName(const std::string& name);
-    bool FindAreaByName(const std::string& name);
+    // Whether a live entry of the kind carries the name (ASCII letter case ignored).
+    bool FindActionByName(const std::string& name) const;
+    bool FindDisablementByName(const std::string& name) const;
+    bool FindTestByName(const std::string& name) const;
+    bool FindGroupByName(const std::string& name) const;
+    bool FindAreaByName(const std::string& name) const;
 
     // Stamps every panel as modified now; false when a stamp could not be written.
     [[nodiscard]] bool TouchAllNodes();

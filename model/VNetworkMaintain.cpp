@@ -158,53 +158,57 @@ void writeSlot(Bytes& bytes, const CEListField& list, int32_t slot, int64_t valu
     }
 }
 
-// Walks the live records of a cause-and-effect table in order. `visit` may change the
-// record's bytes and answers whether it did; changed records are written. False when the
-// walk did not move forward (it then stops).
+// Walks the live records of a cause-and-effect table in order, each read by its number.
+// `visit` may change the record's bytes and answers whether it did; changed records are
+// stored whole. False when a live record could not be read or written.
 template <class Table, class Visit>
 bool walkLiveRecords(Table* table, Visit visit)
 {
     if (!table || !table->IsOpen())
         return true;
-    int32_t last = -1;
-    for (bool live = table->First(); live; live = table->Next(table->CurrentRecord())) {
-        if (table->CurrentRecord() <= last)
-            return false;
-        last = table->CurrentRecord();
-        RecordBuffer bytes = table->Bytes();
-        if (visit(bytes, table->GetName())) {
-            table->SetBytes(bytes);
-            table->WriteCurrent();
+    bool whole = true;
+    for (const int32_t n : table->LiveEntries()) {
+        auto entry = table->at(n);
+        if (!entry) {
+            whole = false;
+            continue;
         }
+        RecordBuffer bytes = entry->Bytes();
+        if (visit(bytes, entry->GetName()))
+            whole = entry->SetBytes(bytes) && table->Write(n, *entry) && whole;
     }
-    return true;
+    return whole;
 }
 
 // The same for an edit that works on either a record's bytes or a probe of them
-// (`edit(bytes)`, generic over the two): each live record is probed in the table's own
-// buffer, and only one the edit would change is copied, edited and written; `changed(name)`
-// then hears of it. False when the walk did not move forward.
+// (`edit(bytes)`, generic over the two): each live record is probed as read, and only one
+// the edit would change is copied, edited and stored; `changed(name)` then hears of it.
+// False when a live record could not be read or written.
 template <class Table, class Edit, class Changed>
 bool editLiveRecords(Table* table, Edit edit, Changed changed)
 {
     if (!table || !table->IsOpen())
         return true;
-    int32_t last = -1;
-    for (bool live = table->First(); live; live = table->Next(table->CurrentRecord())) {
-        if (table->CurrentRecord() <= last)
-            return false;
-        last = table->CurrentRecord();
-        RecordProbe probe(table->Bytes());
+    bool whole = true;
+    for (const int32_t n : table->LiveEntries()) {
+        auto entry = table->at(n);
+        if (!entry) {
+            whole = false;
+            continue;
+        }
+        RecordProbe probe(entry->Bytes());
         edit(probe);
         if (!probe.changed())
             continue;
-        RecordBuffer bytes = table->Bytes();
+        RecordBuffer bytes = entry->Bytes();
         edit(bytes);
-        table->SetBytes(bytes);
-        table->WriteCurrent();
-        changed(table->GetName());
+        if (!entry->SetBytes(bytes) || !table->Write(n, *entry)) {
+            whole = false;
+            continue;
+        }
+        changed(entry->GetName());
     }
-    return true;
+    return whole;
 }
 
 template <class Table, class Edit>
@@ -289,27 +293,25 @@ void makeNamesUnique(Table* table)
             ++counts[UpperAscii(entry.name)];
             renamed = true;
         }
-        if (renamed && table->Read(entry.record)) {
-            table->SetName(entry.name);
-            table->WriteCurrent();
+        if (!renamed)
+            continue;
+        if (auto record = table->at(entry.record)) {
+            record->SetName(entry.name);
+            table->Write(entry.record, *record);
         }
     }
 }
 
 template <class Table>
-int32_t findOtherNamed(Table* table, const std::string& name, int32_t ownRecord)
+int32_t findOtherNamed(const Table* table, const std::string& name, int32_t ownRecord)
 {
     if (!table || !table->IsOpen())
         return -1;
     const std::string key = UpperAscii(name);
-    int32_t found = -1;
-    walkLiveRecords(table, [&](RecordBuffer&, const std::string& other) {
-        if (found < 0 && table->CurrentRecord() != ownRecord && UpperAscii(other) == key)
-            found = table->CurrentRecord();
-        return false;
-    });
-    table->Read(ownRecord);
-    return found;
+    for (const int32_t n : table->LiveEntries())
+        if (n != ownRecord && UpperAscii(table->NameAt(n)) == key)
+            return n;
+    return -1;
 }
 
 // ---- Reference cleaning ------------------------------------------------------------------

@@ -91,7 +91,7 @@ public:
     bool References(const std::string& key) const;
 };
 
-class TTest final : public CERecordTable<TestRecord> {
+class TTest final : public CEEntryTable<TestRecord> {
 public:
     // Conversion of older layouts (ConvertCETables.cpp): files of 24,521-byte and 27,721-byte
     // records rewritten in the current layout; false when the file cannot be read or

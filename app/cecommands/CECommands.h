@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <map>
 #include <string>
 #include <vector>
@@ -134,8 +135,8 @@ private:
         TfrmCEWizard* Wizard = nullptr;
         std::string NodeKeyPrefix;                         // "G", "F", "g", "y", "x"
         bool TopLevelNode = false;                         // areas stand at the top level
-        std::function<bool(int32_t record)> Read;          // false when the record cannot be read
-        std::function<int32_t()> AbsentCount;              // of the record just read
+        std::function<bool(int32_t record)> Exists;        // whether the record is a live entry
+        std::function<int32_t(int32_t record)> AbsentCount; // of a live entry, read by number
         // FillLists and Load (and the name list); subDeviceRow marks the rows s, t and u.
         std::function<void(int32_t record, bool subDeviceRow)> Prepare;
         std::function<void(int32_t record)> BeforeShow;    // after the second read (group numbers)
@@ -160,7 +161,8 @@ private:
     CEEditEntry modeChangeEditEntry();
     template <class Table>
     bool copyTableEntry(Table& table, int32_t record, int32_t count, char letter,
-                        const std::function<bool(const std::string&)>& add, const std::function<void(int32_t)>& remove,
+                        const std::function<std::optional<int32_t>(const std::string&)>& add,
+                        const std::function<void(int32_t)>& remove,
                         const std::function<void(int32_t)>& addNode);
     void finishCopy(char letter, int32_t copy, const std::function<void(int32_t)>& addNode);
     void copyByLetter(char letter, int32_t record);

@@ -45,13 +45,13 @@ void CECommands::EditEntry(EntryTable wizard, const std::string& key, int32_t re
 void CECommands::runEdit(const CEEditEntry& entry, EntryTable wizard, char letter, int32_t record)
 {
     const CEEditPlace place = CEEditPlaceOf(wizard, letter);
-    if (!m_window.CENetwork() || !entry.Wizard || !entry.Read || !entry.Prepare || place.Wizard == EntryTable::None)
+    if (!m_window.CENetwork() || !entry.Wizard || !entry.Exists || !entry.Prepare || place.Wizard == EntryTable::None)
         return;
     const std::string selected = m_window.CESelectedKey();
 
-    if (!entry.Read(record))
+    if (!entry.Exists(record))
         return;
-    if (place.CheckAbsent && entry.AbsentCount && entry.AbsentCount() > 0) {
+    if (place.CheckAbsent && entry.AbsentCount && entry.AbsentCount(record) > 0) {
         Prompts().message(MessageKind::Warning, QString::fromLatin1(CEAbsentText));
         return;
     }
@@ -64,7 +64,7 @@ void CECommands::runEdit(const CEEditEntry& entry, EntryTable wizard, char lette
         entry.Wizard->ShowPage(place.Page, place.Tab);
         FillCESummary();
     }
-    if (!subDeviceRow && !entry.Read(record))
+    if (!subDeviceRow && !entry.Exists(record))
         return;
     if (area && place.Page >= 0)
         entry.Wizard->ShowPage(place.Page, place.Tab);
@@ -98,8 +98,11 @@ CECommands::CEEditEntry CECommands::actionEditEntry()
     CEEditEntry entry;
     entry.Wizard = &wizard;
     entry.NodeKeyPrefix = "G";
-    entry.Read = [this](int32_t record) { return network().Actions && network().Actions->Read(record); };
-    entry.AbsentCount = [this] { return static_cast<int32_t>(network().Actions->GetAbsentCount()); };
+    entry.Exists = [this](int32_t record) { return network().Actions && network().Actions->IsLiveAt(record); };
+    entry.AbsentCount = [this](int32_t record) {
+        const auto found = network().Actions->at(record);
+        return found ? static_cast<int32_t>(found->GetAbsentCount()) : 0;
+    };
     entry.Prepare = [this, &wizard](int32_t record, bool subDeviceRow) {
         // A sub-device's row always shows the location texts.
         fillUnderProgress(wizard.Progress, [&] {
@@ -120,8 +123,11 @@ CECommands::CEEditEntry CECommands::disablementEditEntry()
     CEEditEntry entry;
     entry.Wizard = &wizard;
     entry.NodeKeyPrefix = "F";
-    entry.Read = [this](int32_t record) { return network().Disablements && network().Disablements->Read(record); };
-    entry.AbsentCount = [this] { return static_cast<int32_t>(network().Disablements->GetAbsentCount()); };
+    entry.Exists = [this](int32_t record) { return network().Disablements && network().Disablements->IsLiveAt(record); };
+    entry.AbsentCount = [this](int32_t record) {
+        const auto found = network().Disablements->at(record);
+        return found ? static_cast<int32_t>(found->GetAbsentCount()) : 0;
+    };
     entry.Prepare = [this, &wizard](int32_t record, bool subDeviceRow) {
         fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network(), m_window.CELiteProject()); });
         wizard.LoadDisablement(record);
@@ -139,8 +145,11 @@ CECommands::CEEditEntry CECommands::testModeEditEntry()
     CEEditEntry entry;
     entry.Wizard = &wizard;
     entry.NodeKeyPrefix = "g";
-    entry.Read = [this](int32_t record) { return network().Tests && network().Tests->Read(record); };
-    entry.AbsentCount = [this] { return static_cast<int32_t>(network().Tests->GetAbsentCount()); };
+    entry.Exists = [this](int32_t record) { return network().Tests && network().Tests->IsLiveAt(record); };
+    entry.AbsentCount = [this](int32_t record) {
+        const auto found = network().Tests->at(record);
+        return found ? static_cast<int32_t>(found->GetAbsentCount()) : 0;
+    };
     entry.Prepare = [this, &wizard](int32_t record, bool subDeviceRow) {
         fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network(), m_window.CELiteProject()); });
         wizard.LoadTestMode(record);
@@ -158,8 +167,11 @@ CECommands::CEEditEntry CECommands::groupEditEntry()
     CEEditEntry entry;
     entry.Wizard = &wizard;
     entry.NodeKeyPrefix = "y";
-    entry.Read = [this](int32_t record) { return network().Groups && network().Groups->Read(record); };
-    entry.AbsentCount = [this] { return static_cast<int32_t>(network().Groups->GetAbsentCount()); };
+    entry.Exists = [this](int32_t record) { return network().Groups && network().Groups->IsLiveAt(record); };
+    entry.AbsentCount = [this](int32_t record) {
+        const auto found = network().Groups->at(record);
+        return found ? static_cast<int32_t>(found->GetAbsentCount()) : 0;
+    };
     entry.Prepare = [this, &wizard](int32_t record, bool) {
         fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network(), m_window.CELiteProject()); });
         wizard.LoadGroup(record);
@@ -181,8 +193,11 @@ CECommands::CEEditEntry CECommands::areaEditEntry()
     entry.Wizard = &wizard;
     entry.NodeKeyPrefix = "x";
     entry.TopLevelNode = true;
-    entry.Read = [this](int32_t record) { return network().Areas && network().Areas->Read(record); };
-    entry.AbsentCount = [this] { return static_cast<int32_t>(network().Areas->GetAbsentCount()); };
+    entry.Exists = [this](int32_t record) { return network().Areas && network().Areas->IsLiveAt(record); };
+    entry.AbsentCount = [this](int32_t record) {
+        const auto found = network().Areas->at(record);
+        return found ? static_cast<int32_t>(found->GetAbsentCount()) : 0;
+    };
     entry.Prepare = [this, &wizard](int32_t record, bool) {
         fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network(), m_window.CELiteProject()); });
         wizard.LoadArea(record);
@@ -199,8 +214,13 @@ CECommands::CEEditEntry CECommands::modeChangeEditEntry()
     CEEditEntry entry;
     entry.Wizard = &wizard;
     entry.NodeKeyPrefix = "1";
-    entry.Read = [this](int32_t header) { return network().ModeChanges && network().ModeChanges->FindHeader(header); };
-    entry.AbsentCount = [this] { return network().ModeChanges->HeaderBuffer.GetAbsentCount(); };
+    entry.Exists = [this](int32_t header) {
+        return network().ModeChanges && network().ModeChanges->HeaderAt(header).has_value();
+    };
+    entry.AbsentCount = [this](int32_t header) {
+        const auto found = network().ModeChanges->HeaderAt(header);
+        return found ? static_cast<int32_t>(found->GetAbsentCount()) : 0;
+    };
     entry.Prepare = [this, &wizard](int32_t header, bool) {
         fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network(), false, m_window.CELiteProject()); });
         if (network().ModeChanges)

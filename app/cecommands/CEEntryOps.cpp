@@ -59,21 +59,24 @@ template <class Table>
 QString addToEntry(Table& table, int32_t record, const CEAddDecision& decision, int64_t value, bool& added)
 {
     added = false;
-    RecordBuffer bytes = table.Bytes();
+    const QString notWritten =
+        QStringLiteral("The Cause and Effect could not be written to the project; nothing was added.");
+    auto entry = table.at(record);
+    if (!entry)
+        return notWritten;
+    RecordBuffer bytes = entry->Bytes();
     switch (PlaceListValue(bytes, decision.List, value)) {
     case CEPlaceResult::Duplicate: return QString::fromStdString(decision.Duplicate);
     case CEPlaceResult::Full: return QString::fromLatin1(CEAddFullText);
     case CEPlaceResult::Added: break;
     }
-    table.SetBytes(bytes);
+    entry->SetBytes(bytes);
     if (decision.Cause)
-        table.SetInputCount(static_cast<int16_t>(table.GetInputCount() + 1));
+        entry->SetInputCount(static_cast<int16_t>(entry->GetInputCount() + 1));
     else
-        table.SetOutputCount(static_cast<int16_t>(table.GetOutputCount() + 1));
-    if (!table.WriteCurrent()) {
-        table.Read(record);
-        return QStringLiteral("The Cause and Effect could not be written to the project; nothing was added.");
-    }
+        entry->SetOutputCount(static_cast<int16_t>(entry->GetOutputCount() + 1));
+    if (!table.Write(record, *entry))
+        return notWritten;
     added = true;
     return {};
 }
@@ -104,9 +107,9 @@ void CECommands::AddSelectedToEntry(CEAddHandler handler, const QAction* menuIte
         return;
     const auto record = static_cast<int32_t>(entry);
     const EntryTable kind = EntryTableOf(ItemKeyLetter(entryKey));
-    const bool readable = (kind == EntryTable::Action && net.Actions && net.Actions->Read(record)) ||
-                          (kind == EntryTable::Disablement && net.Disablements && net.Disablements->Read(record)) ||
-                          (kind == EntryTable::Test && net.Tests && net.Tests->Read(record));
+    const bool readable = (kind == EntryTable::Action && net.Actions && net.Actions->IsLiveAt(record)) ||
+                          (kind == EntryTable::Disablement && net.Disablements && net.Disablements->IsLiveAt(record)) ||
+                          (kind == EntryTable::Test && net.Tests && net.Tests->IsLiveAt(record));
     if (!readable)
         return;
     CEAddItem item;
@@ -138,31 +141,35 @@ void CECommands::AddSelectedToEntry(CEAddHandler handler, const QAction* menuIte
 
 template <class Table>
 bool CECommands::copyTableEntry(Table& table, int32_t record, int32_t count, char letter,
-                              const std::function<bool(const std::string&)>& add,
+                              const std::function<std::optional<int32_t>(const std::string&)>& add,
                               const std::function<void(int32_t)>& remove, const std::function<void(int32_t)>& addNode)
 {
-    if (!table.IsOpen() || !table.Read(record))
+    const auto found = table.IsOpen() ? table.at(record) : std::nullopt;
+    if (!found)
         return false;
-    if (table.GetAbsentCount() > 0) {
+    if (found->GetAbsentCount() > 0) {
         Prompts().message(MessageKind::Error, QString::fromLatin1(CECopyAbsentText));
         return false;
     }
-    const RecordBuffer source = table.Bytes();
-    const std::string sourceName = table.GetName();
+    const RecordBuffer source = found->Bytes();
+    const std::string sourceName = found->GetName();
     std::string name = ProposedCopyName(sourceName, count);
     if (name == sourceName)
         name = askedName();
     if (name.empty() || sourceName.empty() || CENameInUse(table, name))
         return false;
-    if (!add(name))
+    const std::optional<int32_t> added = add(name);
+    if (!added)
         return false;
-    const int32_t copy = table.CurrentRecord();
-    const std::string copyName = table.GetName();
-    RecordBuffer bytes = source;
-    bytes.setInt16(0, static_cast<int16_t>(copy));
-    table.SetBytes(bytes);
-    table.SetName(copyName);
-    if (!table.WriteCurrent()) {
+    const int32_t copy = *added;
+    // The copy keeps its own number and the name the add gave it; the rest is the source's.
+    auto staged = table.at(copy);
+    bool stored = false;
+    if (staged && staged->SetBytes(source)) {
+        staged->SetName(table.NameAt(copy));
+        stored = table.Write(copy, *staged);
+    }
+    if (!stored) {
         remove(copy);
         Prompts().message(MessageKind::Error, QString::fromLatin1(CopyFailedText));
         return false;

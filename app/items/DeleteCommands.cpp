@@ -134,26 +134,26 @@ void DeleteCommands::DeleteEntry(char letter, int32_t record)
     const EntryTable table = EntryTableOf(letter);
     switch (table) {
     case EntryTable::Action:
-        found = network().Actions && network().Actions->Read(record);
-        name = found ? network().Actions->GetName() : "";
+        found = network().Actions && network().Actions->IsLiveAt(record);
+        name = found ? network().Actions->NameAt(record) : "";
         break;
     case EntryTable::Disablement:
-        found = network().Disablements && network().Disablements->Read(record);
-        name = found ? network().Disablements->GetName() : "";
+        found = network().Disablements && network().Disablements->IsLiveAt(record);
+        name = found ? network().Disablements->NameAt(record) : "";
         text = "Are you sure you want to permanently delete Disablement\r";
         break;
     case EntryTable::Test:
-        found = network().Tests && network().Tests->Read(record);
-        name = found ? network().Tests->GetName() : "";
+        found = network().Tests && network().Tests->IsLiveAt(record);
+        name = found ? network().Tests->NameAt(record) : "";
         text = "Are you sure you want to permanently delete Test Mode\r";
         break;
     case EntryTable::Area:
-        found = network().Areas && network().Areas->Read(record);
-        name = found ? network().Areas->GetName() : "";
+        found = network().Areas && network().Areas->IsLiveAt(record);
+        name = found ? network().Areas->NameAt(record) : "";
         break;
     case EntryTable::Group:
-        found = network().Groups && network().Groups->Read(record);
-        name = found ? network().Groups->GetName() : "";
+        found = network().Groups && network().Groups->IsLiveAt(record);
+        name = found ? network().Groups->NameAt(record) : "";
         break;
     default: return;
     }
@@ -178,7 +178,7 @@ void DeleteCommands::DeleteEntry(char letter, int32_t record)
 
 void DeleteCommands::DeleteGroup(int32_t record)
 {
-    if (!m_window.ItemNetwork()->Groups || !m_window.ItemNetwork()->Groups->Read(record))
+    if (!m_window.ItemNetwork()->Groups || !m_window.ItemNetwork()->Groups->IsLiveAt(record))
         return;
     const std::vector<std::string> lines = GroupUsageLines(network(), record);
     if (!lines.empty()) {
@@ -625,9 +625,9 @@ void DeleteCommands::RemoveUsingEntry(char rowLetter, int32_t record)
     bool read = false;
     const ItemKeyKind* row = FindItemKeyKind(rowLetter, KeySource::ContentList);
     switch (row ? EntryTableOf(row->Entry) : EntryTable::None) {
-    case EntryTable::Action: read = network().Actions && network().Actions->Read(record); break;
-    case EntryTable::Disablement: read = network().Disablements && network().Disablements->Read(record); break;
-    case EntryTable::Test: read = network().Tests && network().Tests->Read(record); break;
+    case EntryTable::Action: read = network().Actions && network().Actions->IsLiveAt(record); break;
+    case EntryTable::Disablement: read = network().Disablements && network().Disablements->IsLiveAt(record); break;
+    case EntryTable::Test: read = network().Tests && network().Tests->IsLiveAt(record); break;
     default: break;
     }
     if (!read)

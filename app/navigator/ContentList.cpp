@@ -695,24 +695,24 @@ void ContentLister::addWhereUsedRows(const std::string& itemKey, bool ioKeys)
         std::optional<std::string> name;
         switch (EntryTableOf(entry.front())) {
         case EntryTable::Action:
-            if (m_network.Actions && m_network.Actions->Read(n))
-                name = m_network.Actions->GetName();
+            if (m_network.Actions && m_network.Actions->IsLiveAt(n))
+                name = m_network.Actions->NameAt(n);
             break;
         case EntryTable::Disablement:
-            if (m_network.Disablements && m_network.Disablements->Read(n))
-                name = m_network.Disablements->GetName();
+            if (m_network.Disablements && m_network.Disablements->IsLiveAt(n))
+                name = m_network.Disablements->NameAt(n);
             break;
         case EntryTable::Test:
-            if (m_network.Tests && m_network.Tests->Read(n))
-                name = m_network.Tests->GetName();
+            if (m_network.Tests && m_network.Tests->IsLiveAt(n))
+                name = m_network.Tests->NameAt(n);
             break;
         case EntryTable::Group:
-            if (m_network.Groups && m_network.Groups->Read(n))
-                name = m_network.Groups->GetName();
+            if (m_network.Groups && m_network.Groups->IsLiveAt(n))
+                name = m_network.Groups->NameAt(n);
             break;
         case EntryTable::Area:
-            if (m_network.Areas && m_network.Areas->Read(n))
-                name = m_network.Areas->GetName();
+            if (m_network.Areas && m_network.Areas->IsLiveAt(n))
+                name = m_network.Areas->NameAt(n);
             break;
         case EntryTable::ModeChange:
             if (m_network.ModeChanges && m_network.ModeChanges->FindHeader(n))

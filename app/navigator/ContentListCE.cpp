@@ -64,13 +64,13 @@ std::string key(char letter, int64_t number)
 }
 
 template <class Table>
-std::vector<std::pair<int32_t, std::string>> liveEntries(Table* table)
+std::vector<std::pair<int32_t, std::string>> liveEntries(const Table* table)
 {
     std::vector<std::pair<int32_t, std::string>> entries;
     if (!table || !table->IsOpen())
         return entries;
-    for (bool live = table->First(); live; live = table->Next(table->CurrentRecord()))
-        entries.emplace_back(table->CurrentRecord(), table->GetName());
+    for (const int32_t n : table->LiveEntries())
+        entries.emplace_back(n, table->NameAt(n));
     return entries;
 }
 

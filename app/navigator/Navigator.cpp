@@ -529,25 +529,25 @@ std::vector<CEMenuEntry> Navigator::pruneOrAddEntries(Table* table, char letter,
     std::vector<CEMenuEntry> entries;
     if (!table || !table->IsOpen())
         return entries;
-    forEachLive(*table, [&](int32_t n) {
-        progress(std::string(loading) + table->GetName());
-        if (table->GetAbsentCount() <= 0 && (table->GetInputCount() <= 0 || table->GetOutputCount() <= 0)) {
-            const std::string name = table->GetName();
+    for (const int32_t n : table->LiveEntries()) {
+        const auto entry = table->at(n);
+        if (!entry)
+            continue;
+        const std::string name = entry->GetName();
+        progress(std::string(loading) + name);
+        if (entry->GetAbsentCount() <= 0 && (entry->GetInputCount() <= 0 || entry->GetOutputCount() <= 0)) {
             if ((m_network.*deleteEntry)(n)) {
                 report.RepairedEntries.push_back(name + " - " + kind + " deleted");
                 report.ModelChanged = true;
-                return;
+                continue;
             }
             report.RepairedEntries.push_back(name + " - " + kind + " could not be deleted");
-            if (!table->Read(n))
-                return;
-        } else {
-            m_entryCurrent = true;
+            if (!table->IsLiveAt(n))
+                continue;
         }
-        entries.push_back({letter, n, table->GetName()});
+        entries.push_back({letter, n, name});
         (this->*addNode)(n);
-        m_entryCurrent = false;
-    });
+    }
     return entries;
 }
 
@@ -571,11 +571,8 @@ void Navigator::addOtherEntryNodes(RebuildReport& report)
     auto addAll = [&](auto* table, auto addNode) {
         if (!table || !table->IsOpen())
             return;
-        forEachLive(*table, [&](int32_t n) {
-            m_entryCurrent = true;
+        for (const int32_t n : table->LiveEntries())
             (this->*addNode)(n);
-            m_entryCurrent = false;
-        });
     };
     addAll(m_network.Groups.get(), &Navigator::AddGroupNode);
     addAll(m_network.Areas.get(), &Navigator::AddAreaNode);
@@ -964,9 +961,10 @@ NavigatorNode* Navigator::addCEEntry(NavigatorNode* parent, char letter, int32_t
 template <typename Table>
 NavigatorNode* Navigator::addTableEntry(NavigatorNode* parent, Table* table, char letter, int32_t record)
 {
-    if (!table || !(readEntry(*table, record)))
+    const auto entry = entryAt(table, record);
+    if (!entry)
         return nullptr;
-    return addCEEntry(parent, letter, record, table->GetName() + absentSuffix(table->GetAbsentCount()));
+    return addCEEntry(parent, letter, record, entry->GetName() + absentSuffix(entry->GetAbsentCount()));
 }
 
 template <typename Table>
@@ -1074,13 +1072,8 @@ CEMenus BuildAddToCEMenus(TNetwork& network)
     auto collect = [](auto* table, char letter, std::vector<CEMenuEntry>& into) {
         if (!table || !table->IsOpen())
             return;
-        int32_t last = -1;
-        for (bool live = table->First(); live; live = table->Next(table->CurrentRecord())) {
-            if (table->CurrentRecord() <= last)
-                break;
-            last = table->CurrentRecord();
-            into.push_back({letter, last, table->GetName()});
-        }
+        for (const int32_t n : table->LiveEntries())
+            into.push_back({letter, n, table->NameAt(n)});
     };
     // Each kind in descending record order: actions, then disablements, then test modes. Each
     // table is walked once for both menus.

@@ -25,14 +25,14 @@ namespace corvex {
 
 class TNetwork;
 
-// A copy of live entry n of a cause-and-effect table, read by number (n becomes the table's
-// current record); none when the table is missing or n is not a live entry.
+// A copy of live entry n of a cause-and-effect table, read by number (no cursor moves); none
+// when the table is missing or n is not a live entry.
 template <class Table>
 std::optional<typename Table::RecordType> ReadEntryRecord(Table* table, int32_t n)
 {
-    if (!table || !table->Read(n))
+    if (!table)
         return std::nullopt;
-    return typename Table::RecordType(*table);
+    return table->at(n);
 }
 
 struct NavigatorNode {
@@ -230,12 +230,14 @@ public:
     TNetwork& Network() const { return m_network; }
     // Makes the loop's live device at that address current; false when there is none.
     bool findDevice(int32_t loop, int32_t address);
-    // ReadEntryRecord, from the buffer when the entry was just read.
+    // ReadEntryRecord, from the buffer when a table that keeps a cursor just read the entry.
     template <typename Table>
     std::optional<typename Table::RecordType> entryAt(Table* table, int32_t record)
     {
-        if (table && m_entryCurrent && table->CurrentRecord() == record)
-            return typename Table::RecordType(*table);
+        if constexpr (requires { table->CurrentRecord(); }) {
+            if (table && m_entryCurrent && table->CurrentRecord() == record)
+                return typename Table::RecordType(*table);
+        }
         return ReadEntryRecord(table, record);
     }
     // Makes the mode-change header current (kept when it was just read); false when there is
@@ -284,11 +286,6 @@ private:
     // Set while the entry being added is the current record of its table (just read): its
     // caption and images come from the buffer without reading the record again.
     bool m_entryCurrent = false;
-    template <typename Table>
-    bool readEntry(Table& table, int32_t record)
-    {
-        return (m_entryCurrent && table.CurrentRecord() == record) || table.Read(record);
-    }
     // During a rebuild: the cause-and-effect folder, found once.
     NavigatorNode* m_ceFolder = nullptr;
     // Errors shown while panels were added, collected for the rebuild's report.

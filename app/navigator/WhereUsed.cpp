@@ -118,13 +118,12 @@ public:
 
 private:
     template <class Table>
-    void searchTable(Table* table, Kind kind, const std::string& key, const std::string& part)
+    void searchTable(const Table* table, Kind kind, const std::string& key, const std::string& part)
     {
         if (!table || !table->IsOpen())
             return;
-        for (bool found = table->FindFirstReferencing(key); found;
-             found = table->FindNextReferencing(table->CurrentRecord(), key))
-            add(part + table->GetName(), kind, table->CurrentRecord());
+        for (const int32_t n : table->Referencing(key))
+            add(part + table->NameAt(n), kind, n);
     }
 
     void add(const std::string& line, Kind kind, int32_t record)

@@ -72,7 +72,7 @@ TEST_F(SummarySite, EveryKindHasItsRowAndTablesStayPut)
     ASSERT_TRUE(EditEntry(*network.Disablements, 0, [](RecordBuffer& b) { b.setInt16(DisableField::AbsentCount, 3); }));
     ASSERT_TRUE(EditEntry(*network.Groups, 0, [](RecordBuffer& b) { b.setInt16(GroupField::OutputCount, 0); }));
     ASSERT_TRUE(network.Actions->Read(second));
-    ASSERT_TRUE(network.Disablements->Read(0));
+    ASSERT_TRUE(network.Disablements->IsLiveAt(0));
     const CESummaryData data = ComputeCESummary(network);
     std::vector<std::string> types;
     for (const CESummaryRow& row : data.Rows)
@@ -121,8 +121,8 @@ TEST_F(SummarySite, OnePassCountsAgreeWithTheEntryWalk)
     SetListSlots(header, ModeHeaderField::InLoopPoints, {});
     modes.HeaderBuffer.SetBytes(header);
     ASSERT_TRUE(modes.WriteCurrent(0));
-    ASSERT_TRUE(network.Areas->Read(0));
-    ASSERT_TRUE(network.Areas->References("E" + std::to_string(point)));
+    ASSERT_TRUE(network.Areas->at(0));
+    ASSERT_TRUE(network.Areas->at(0)->References("E" + std::to_string(point)));
     EXPECT_EQ(CountAllItemUses(network).Of("E" + std::to_string(point)), 0);
     EXPECT_EQ(CountItemUses(network, "E" + std::to_string(point)), 0);
 }

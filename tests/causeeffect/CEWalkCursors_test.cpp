@@ -35,12 +35,10 @@ using namespace corvex::testing;
 
 namespace {
 
-// The panel tables' cursors and the group cursor.
+// The panel tables' cursors (the groups keep none).
 std::vector<std::pair<std::string, CursorState>> cursorsOf(TNetwork& network)
 {
-    auto cursors = PanelCursorsOf(network);
-    cursors.push_back({"groups", {network.Groups->CurrentRecord(), network.Groups->Bytes().bytes()}});
-    return cursors;
+    return PanelCursorsOf(network);
 }
 
 class CEWalkSite : public ModelProjectTest {
@@ -62,7 +60,6 @@ protected:
     void standCursorsInTheMiddle()
     {
         StandPanelCursorsInTheMiddle(network, site);
-        ASSERT_TRUE(network.Groups->Read(0));
     }
 
     BuiltSite site;

@@ -175,9 +175,9 @@ protected:
 
 TEST_F(KindRecords, GroupAreaAndModeHeaderRoundTrip)
 {
-    TGroup& groups = *network.Groups;
     const int32_t group = AddEmptyGroup(network, "Stairs");
-    ASSERT_TRUE(groups.Read(group));
+    ASSERT_TRUE(network.Groups->at(group));
+    GroupRecord groups = *network.Groups->at(group);
     CEEntryState state;
     state.Lists = {{7, 3, 9}, {1}, {500, 2}, {4, 5}};
     state.Operator = CEOperatorNot;
@@ -192,9 +192,9 @@ TEST_F(KindRecords, GroupAreaAndModeHeaderRoundTrip)
     FillGroupRecord(read, groups);
     EXPECT_TRUE(groups.Bytes() == stored);
 
-    TArea& areas = *network.Areas;
     const int32_t area = AddEmptyArea(network, "East");
-    ASSERT_TRUE(areas.Read(area));
+    ASSERT_TRUE(network.Areas->at(area));
+    AreaRecord areas = *network.Areas->at(area);
     areas.SetInGroups(100, 5); // the spare slot: emptied by Finish
     CEEntryState areaState;
     areaState.Lists = {{1, 2}, {3}, {4}, {0}, {5, 6, 7}, {}, {8}};

@@ -227,9 +227,11 @@ TEST_F(EntryRulesSite, TestModeWalkListsOnlyTestModePoints)
 TEST_F(EntryRulesSite, RecordsRoundTripThroughTheState)
 {
     // A disablement with every list, operator and schedule: read back and written unchanged.
-    TDisable& disablements = *network.Disablements;
+    // Each entry is a copy read by number, filled and stored whole.
+    TDisable& disablementTable = *network.Disablements;
     const int32_t full = AddEmptyDisablement(network, "Full");
-    ASSERT_TRUE(disablements.Read(full));
+    ASSERT_TRUE(disablementTable.at(full));
+    DisableRecord disablements = *disablementTable.at(full);
     CEEntryState state;
     state.Lists.resize(DisListCount);
     for (int32_t list = 0; list < DisListCount; ++list)
@@ -244,8 +246,8 @@ TEST_F(EntryRulesSite, RecordsRoundTripThroughTheState)
     EXPECT_EQ(disablements.GetOutputCount(), 2000 + 6 * 3);
     EXPECT_EQ(disablements.GetDisZones(0), 17.0);
     EXPECT_EQ(disablements.GetFlags(), 2); // kept
-    ASSERT_TRUE(disablements.WriteCurrent());
-    ASSERT_TRUE(disablements.Read(full));
+    ASSERT_TRUE(disablementTable.Write(full, disablements));
+    disablements = *disablementTable.at(full);
     const RecordBuffer stored = disablements.Bytes();
     const CEEntryState read = DisableStateFromRecord(disablements);
     EXPECT_EQ(read, state);
@@ -258,9 +260,9 @@ TEST_F(EntryRulesSite, RecordsRoundTripThroughTheState)
     EXPECT_EQ(disablements.GetOperator(), CEOperatorCoincidence);
 
     // A test mode: the same, but Flags is rebuilt from its three options and TestLoops emptied.
-    TTest& tests = *network.Tests;
     const int32_t test = AddEmptyTest(network, "Weekly");
-    ASSERT_TRUE(tests.Read(test));
+    ASSERT_TRUE(network.Tests->at(test));
+    TestRecord tests = *network.Tests->at(test);
     EXPECT_EQ(tests.GetFlags(), 2);
     tests.SetTestLoops(4, 9);
     CEEntryState testState;

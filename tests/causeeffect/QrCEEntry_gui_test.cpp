@@ -30,6 +30,7 @@
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "support/FileSizeLimit.h"
+#include "support/CEEntries.h"
 #include "support/ListSite.h"
 #include "support/PointSettings.h"
 #include "support/SiteBuilder.h"
@@ -99,20 +100,18 @@ protected:
         state.Schedule = {2, 7, 30, 1, 20, 0, 3};
         state.Audible = 1;
         state.SendToNetwork = true;
-        EXPECT_TRUE(table.Read(record));
-        fill(state, table);
-        EXPECT_TRUE(table.WriteCurrent());
+        EXPECT_TRUE(ChangeEntry(table, record, [&](auto& entry) { fill(state, entry); }));
         return record;
     }
     int32_t fullDisablement(const std::string& name = "Full")
     {
         return addFull(*network.Disablements, AddEmptyDisablement(network, name), DisablementRowRules(false), DisZone,
-                       [](const CEEntryState& s, TDisable& t) { FillDisableRecord(s, t); });
+                       [](const CEEntryState& s, DisableRecord& t) { FillDisableRecord(s, t); });
     }
     int32_t fullTest(const std::string& name)
     {
         return addFull(*network.Tests, AddEmptyTest(network, name), TestModeRowRules(), TestZone,
-                       [](const CEEntryState& s, TTest& t) { FillTestRecord(s, t); });
+                       [](const CEEntryState& s, TestRecord& t) { FillTestRecord(s, t); });
     }
 
     TempDir dir;
@@ -166,8 +165,9 @@ TEST_F(EntryWizards, NewDisablementPageByPage)
     EXPECT_TRUE(dis->lblNextNeeds->isHidden());
     dis->cmdNext->click();
     EXPECT_EQ(dis->result(), QDialog::Accepted);
-    TDisable& table = *network.Disablements;
-    ASSERT_TRUE(table.Read(dis->RecordNumber()));
+    const std::optional<DisableRecord> stored = network.Disablements->at(dis->RecordNumber());
+    ASSERT_TRUE(stored);
+    const DisableRecord& table = *stored;
     EXPECT_EQ(table.GetName(), "Night");
     EXPECT_EQ(table.GetOperator(), CEOperatorOr);
     EXPECT_EQ(table.GetInLoopPoints(0), site.subDevices.at(0));
@@ -249,40 +249,35 @@ TEST_F(EntryWizards, RenamingAnEntryToAnotherNameLeavesTheOtherAlone)
         SCOPED_TRACE("test mode");
         const int32_t first = fullTest("Weekly");
         const int32_t second = fullTest("Monthly");
-        ASSERT_TRUE(network.Tests->Read(first));
-        const RecordBuffer firstBytes = network.Tests->Bytes();
+        const RecordBuffer firstBytes = EntryBytes(*network.Tests, first);
+        ASSERT_FALSE(firstBytes.size() == 0);
         test->FillLists(network, false);
         test->LoadTestMode(second);
         test->cmbLocation->setEditText(QStringLiteral("WEEKLY"));
         test->ShowPage(2);
         EXPECT_TRUE(test->SaveTestMode());
-        ASSERT_TRUE(network.Tests->Read(second));
-        EXPECT_EQ(network.Tests->GetName(), "WEEKLY(1)");
-        ASSERT_TRUE(network.Tests->Read(first));
-        EXPECT_TRUE(network.Tests->Bytes() == firstBytes);
+        EXPECT_EQ(network.Tests->NameAt(second), "WEEKLY(1)");
+        EXPECT_TRUE(EntryBytes(*network.Tests, first) == firstBytes);
     }
     {
         SCOPED_TRACE("disablement");
         const int32_t first = fullDisablement("Night");
         const int32_t second = fullDisablement("Day");
-        ASSERT_TRUE(network.Disablements->Read(first));
-        const RecordBuffer firstBytes = network.Disablements->Bytes();
+        const RecordBuffer firstBytes = EntryBytes(*network.Disablements, first);
+        ASSERT_FALSE(firstBytes.size() == 0);
         dis->FillLists(network, false);
         dis->LoadDisablement(second);
         dis->cmbLocation->setEditText(QStringLiteral("NIGHT"));
         dis->ShowPage(2);
         EXPECT_TRUE(dis->SaveDisablement());
-        ASSERT_TRUE(network.Disablements->Read(second));
-        EXPECT_EQ(network.Disablements->GetName(), "NIGHT(1)");
-        ASSERT_TRUE(network.Disablements->Read(first));
-        EXPECT_TRUE(network.Disablements->Bytes() == firstBytes);
+        EXPECT_EQ(network.Disablements->NameAt(second), "NIGHT(1)");
+        EXPECT_TRUE(EntryBytes(*network.Disablements, first) == firstBytes);
         // Its own name, typed in other letters, is no clash.
         dis->LoadDisablement(first);
         dis->cmbLocation->setEditText(QStringLiteral("night"));
         dis->ShowPage(2);
         EXPECT_TRUE(dis->SaveDisablement());
-        ASSERT_TRUE(network.Disablements->Read(first));
-        EXPECT_EQ(network.Disablements->GetName(), "night");
+        EXPECT_EQ(network.Disablements->NameAt(first), "night");
     }
 }
 

@@ -36,6 +36,7 @@
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
 #include "support/FileSizeLimit.h"
+#include "support/CEEntries.h"
 #include "support/ListSite.h"
 #include "support/PointSettings.h"
 #include "support/SiteBuilder.h"
@@ -83,15 +84,12 @@ protected:
     int32_t addGroup(const std::string& name, int32_t number, int16_t op = CEOperatorOr, bool full = false)
     {
         const int32_t record = AddEmptyGroup(network, name);
-        TGroup& groups = *network.Groups;
-        EXPECT_TRUE(groups.Read(record));
         CEEntryState state = full ? everyRow(GroupRowRules(false), network) : CEEntryState{};
         if (full)
             state.Lists[GroupZone] = {12, 3, 7};
         state.Operator = op;
         state.GroupNumber = number;
-        FillGroupRecord(state, groups);
-        EXPECT_TRUE(groups.WriteCurrent());
+        EXPECT_TRUE(ChangeEntry(*network.Groups, record, [&](GroupRecord& group) { FillGroupRecord(state, group); }));
         return record;
     }
     // The wizard as the edit flow prepares it.
@@ -99,8 +97,9 @@ protected:
     {
         wizard.FillLists(network, false);
         wizard.LoadGroup(record);
-        ASSERT_TRUE(network.Groups->Read(record));
-        wizard.FillGroupNumbers(network, network.Groups->GetGroupNumber());
+        const std::optional<GroupRecord> group = network.Groups->at(record);
+        ASSERT_TRUE(group);
+        wizard.FillGroupNumbers(network, group->GetGroupNumber());
     }
 
     TempDir dir;
@@ -173,8 +172,9 @@ TEST_F(EntryKindWizards, GroupOperatorsNeedTheirInputs)
     wizard.cmbLocation->setEditText(QString());
     wizard.cmdNext->click();
     EXPECT_EQ(wizard.result(), QDialog::Accepted);
-    TGroup& groups = *network.Groups;
-    ASSERT_TRUE(groups.Read(group));
+    const std::optional<GroupRecord> stored = network.Groups->at(group);
+    ASSERT_TRUE(stored);
+    const GroupRecord& groups = *stored;
     EXPECT_EQ(groups.GetName(), "Group(1)");
     EXPECT_EQ(groups.GetOperator(), CEOperatorNot);
     EXPECT_EQ(groups.GetInZones(0), 1);
@@ -193,9 +193,10 @@ TEST_F(EntryKindWizards, GroupNumberOutsideTheRangeGetsTheLowestFree)
     wizard.lsvZoneInputs->topLevelItem(4)->setCheckState(0, Qt::Checked);
     wizard.ShowPage(1);
     EXPECT_TRUE(wizard.SaveGroup());
-    ASSERT_TRUE(network.Groups->Read(group));
-    EXPECT_EQ(network.Groups->GetGroupNumber(), 2);
-    EXPECT_EQ(network.Groups->GetName(), "Odd");
+    const auto storedGroups = network.Groups->at(group);
+    ASSERT_TRUE(storedGroups);
+    EXPECT_EQ(storedGroups->GetGroupNumber(), 2);
+    EXPECT_EQ(storedGroups->GetName(), "Odd");
 }
 
 TEST_F(EntryKindWizards, GroupKindFilterTicksOnlyItsKindOnTheLoopTab)
@@ -255,15 +256,11 @@ protected:
     {
         extinguishantOutput();
         const int32_t record = AddEmptyArea(network, "Plant");
-        TArea& areas = *network.Areas;
-        EXPECT_TRUE(areas.Read(record));
         CEEntryState state = everyRow(AreaRowRules(false, false), network);
         for (const CEListRow& row : GroupRows(*network.Groups))
             state.Lists[AreaInGroups].insert(state.Lists[AreaInGroups].begin(), row.Key);
         state.HoldInputFailSafe = true;
-        EXPECT_TRUE(areas.Read(record));
-        FillAreaRecord(state, areas);
-        EXPECT_TRUE(areas.WriteCurrent());
+        EXPECT_TRUE(ChangeEntry(*network.Areas, record, [&](AreaRecord& area) { FillAreaRecord(state, area); }));
         return record;
     }
 };
@@ -329,11 +326,12 @@ TEST_F(AreaWizard, NextNeedsInputsOutputsAndAName)
     wizard.cmbLocation->setEditText(QStringLiteral("NORTH"));
     wizard.cmdNext->click();
     EXPECT_EQ(wizard.result(), QDialog::Accepted);
-    ASSERT_TRUE(network.Areas->Read(area));
-    EXPECT_EQ(network.Areas->GetName(), "NORTH(1)");
-    EXPECT_EQ(network.Areas->GetInputCount(), 1);
-    EXPECT_GT(network.Areas->GetOutputCount(), 0);
-    EXPECT_EQ(network.Areas->GetHoldInputFailSafe(), 0);
+    const auto storedAreas = network.Areas->at(area);
+    ASSERT_TRUE(storedAreas);
+    EXPECT_EQ(storedAreas->GetName(), "NORTH(1)");
+    EXPECT_EQ(storedAreas->GetInputCount(), 1);
+    EXPECT_GT(storedAreas->GetOutputCount(), 0);
+    EXPECT_EQ(storedAreas->GetHoldInputFailSafe(), 0);
 }
 
 TEST_F(AreaWizard, HoldFilterTicksOnlyItsRowsAndTooManyGroupsAreRefused)

@@ -32,6 +32,7 @@
 #include "support/PanelSimSite.h"
 #include "tools/panelsim/PipePort.h"
 #include "support/LocalPoints.h"
+#include "support/CEEntries.h"
 
 namespace corvex {
 namespace {
@@ -111,17 +112,15 @@ struct DownloadFixture : ::testing::Test {
         network.Actions->SetOperator(2);
         network.Actions->SetOutputType(1);
         ASSERT_TRUE(network.Actions->WriteCurrent());
-        ASSERT_TRUE(network.Disablements->Read(0));
-        network.Disablements->SetOperator(2);
-        ASSERT_TRUE(network.Disablements->WriteCurrent());
-        ASSERT_TRUE(network.Tests->Read(0));
-        network.Tests->SetOperator(2);
-        network.Tests->SetAudible(1);
-        ASSERT_TRUE(network.Tests->WriteCurrent());
-        ASSERT_TRUE(network.Groups->Read(0));
-        network.Groups->SetOperator(2);
-        network.Groups->SetGroupNumber(1);
-        ASSERT_TRUE(network.Groups->WriteCurrent());
+        ASSERT_TRUE(ChangeEntry(*network.Disablements, 0, [](DisableRecord& d) { d.SetOperator(2); }));
+        ASSERT_TRUE(ChangeEntry(*network.Tests, 0, [](TestRecord& t) {
+            t.SetOperator(2);
+            t.SetAudible(1);
+        }));
+        ASSERT_TRUE(ChangeEntry(*network.Groups, 0, [](GroupRecord& g) {
+            g.SetOperator(2);
+            g.SetGroupNumber(1);
+        }));
         ASSERT_TRUE(network.ModeChanges->FindHeader(0));
         network.ModeChanges->HeaderBuffer.SetOperator(2);
         ASSERT_TRUE(network.ModeChanges->WriteCurrent(0));
@@ -598,14 +597,14 @@ INSTANTIATE_TEST_SUITE_P(Versions, ZoneCodeTest, ::testing::Values("4.9", "5.0")
 
 TEST_F(DownloadFixture, SevenLoopPointsGoInBlocksOfFiveAndTwo)
 {
-    ASSERT_TRUE(network.Tests->Read(0));
-    for (int32_t slot = 0; slot < 2000; ++slot)
-        network.Tests->SetInLoopPoints(slot, slot < 7 ? slot : -1);
-    for (int32_t slot = 0; slot < 512; ++slot)
-        network.Tests->SetInIOChannels(slot, -1);
-    for (int32_t slot = 0; slot < 640; ++slot)
-        network.Tests->SetInPanelIO(slot, -1);
-    ASSERT_TRUE(network.Tests->WriteCurrent());
+    ASSERT_TRUE(ChangeEntry(*network.Tests, 0, [](TestRecord& test) {
+        for (int32_t slot = 0; slot < 2000; ++slot)
+            test.SetInLoopPoints(slot, slot < 7 ? slot : -1);
+        for (int32_t slot = 0; slot < 512; ++slot)
+            test.SetInIOChannels(slot, -1);
+        for (int32_t slot = 0; slot < 640; ++slot)
+            test.SetInPanelIO(slot, -1);
+    }));
     download.DownloadNode(1); // protocol 4.9: no time-cause block
     std::vector<std::string> counts;
     for (const std::string& b : blocksOf(panels, 34))
@@ -618,9 +617,7 @@ TEST_F(DownloadFixture, SevenLoopPointsGoInBlocksOfFiveAndTwo)
 TEST_F(DownloadFixture, ANotGroupIsKind07InItsHeaderAndBlocks)
 {
     usePanel(1, "5.0");
-    ASSERT_TRUE(network.Groups->Read(0));
-    network.Groups->SetOperator(8);
-    ASSERT_TRUE(network.Groups->WriteCurrent());
+    ASSERT_TRUE(ChangeEntry(*network.Groups, 0, [](GroupRecord& group) { group.SetOperator(8); }));
     download.DownloadNode(1);
     const sim::SimCERecord& group = panel().Config.CauseEffect.at({4, 0});
     EXPECT_EQ(group.Kind, 7);
@@ -635,11 +632,11 @@ TEST_F(DownloadFixture, ANotGroupIsKind07InItsHeaderAndBlocks)
 TEST_F(DownloadFixture, ATestModesTimeCauseComesFirstInABlockOfItsOwn)
 {
     usePanel(1, "5.0");
-    ASSERT_TRUE(network.Tests->Read(0));
-    network.Tests->SetStartDay(8);
-    network.Tests->SetStartHour(6);
-    network.Tests->SetStartMinute(30);
-    ASSERT_TRUE(network.Tests->WriteCurrent());
+    ASSERT_TRUE(ChangeEntry(*network.Tests, 0, [](TestRecord& test) {
+        test.SetStartDay(8);
+        test.SetStartHour(6);
+        test.SetStartMinute(30);
+    }));
     download.DownloadNode(1);
     std::vector<std::string> blocks;
     for (const std::string& b : blocksOf(panels, 34))

@@ -702,23 +702,14 @@ TEST_F(UploadFixture, TheSixFindByNameMatchAcrossLetterCase)
         std::function<int32_t(const std::string&)> add; // the new record's number, -1 on failure
         int32_t (PanelUpload::*find)(const std::string&);
     };
-    auto added = [](bool ok, auto& table) {
-        if (!ok)
-            return -1;
-        table.WriteCurrent();
-        return table.CurrentRecord();
-    };
+    auto added = [](std::optional<int32_t> record) { return record.value_or(-1); };
     const Kind kinds[] = {
-        {"action", [&](const std::string& n) { return added(network.AddAction(n), *network.Actions); },
-         &PanelUpload::FindActionByName},
-        {"disablement", [&](const std::string& n) { return added(network.AddDisablement(n), *network.Disablements); },
+        {"action", [&](const std::string& n) { return added(network.AddAction(n)); }, &PanelUpload::FindActionByName},
+        {"disablement", [&](const std::string& n) { return added(network.AddDisablement(n)); },
          &PanelUpload::FindDisablementByName},
-        {"test mode", [&](const std::string& n) { return added(network.AddTest(n), *network.Tests); },
-         &PanelUpload::FindTestByName},
-        {"group", [&](const std::string& n) { return added(network.AddGroup(n), *network.Groups); },
-         &PanelUpload::FindGroupByName},
-        {"area", [&](const std::string& n) { return added(network.AddArea(n), *network.Areas); },
-         &PanelUpload::FindAreaByName},
+        {"test mode", [&](const std::string& n) { return added(network.AddTest(n)); }, &PanelUpload::FindTestByName},
+        {"group", [&](const std::string& n) { return added(network.AddGroup(n)); }, &PanelUpload::FindGroupByName},
+        {"area", [&](const std::string& n) { return added(network.AddArea(n)); }, &PanelUpload::FindAreaByName},
         {"sensor mode change",
          [&](const std::string& n) {
              return network.AddModeHeader(n) ? network.ModeChanges->HeaderBuffer.GetNumber() : -1;
@@ -804,13 +795,13 @@ TEST_F(UploadFixture, GroupEffectsAreCountedAbsentAndUnknownKindsArePassedOver)
     EXPECT_TRUE(lines().empty()) << ::testing::PrintToString(lines());
     EXPECT_EQ(network.ActionCount, 1);
     ASSERT_EQ(network.GroupCount, 2);
-    TGroup& groups = *network.Groups;
     for (const char* name : {"Panel Group", "Not Group"}) {
         SCOPED_TRACE(name);
-        ASSERT_TRUE(groups.Read(upload.FindGroupByName(name)));
+        const std::optional<GroupRecord> group = network.Groups->at(upload.FindGroupByName(name));
+        ASSERT_TRUE(group);
         // The zone cause is held; the two effects were asked and are absent.
-        EXPECT_EQ(ceReadSlot<int32_t>(groups.Bytes(), GroupField::InZones, 0), 3);
-        EXPECT_EQ(groups.GetAbsentCount(), 2);
+        EXPECT_EQ(ceReadSlot<int32_t>(group->Bytes(), GroupField::InZones, 0), 3);
+        EXPECT_EQ(group->GetAbsentCount(), 2);
     }
     EXPECT_EQ(panels.CountRequests(38), 2 + 2 + 2);
 }
@@ -944,8 +935,9 @@ TEST_F(UploadFixture, DisablementTestModeAreaAndModeChangeAreReadWithTheirEntrie
     const Case cases[] = {
         {"disablement",
          [&] {
-             TDisable& t = *network.Disablements;
-             ASSERT_TRUE(t.Read(upload.FindDisablementByName("night disable")));
+             const std::optional<DisableRecord> found = network.Disablements->at(upload.FindDisablementByName("night disable"));
+             ASSERT_TRUE(found);
+             const DisableRecord& t = *found;
              EXPECT_EQ(t.GetOperator(), 1);
              EXPECT_EQ(t.GetPanelOption(), 3);
              EXPECT_EQ(t.GetFlags(), 4);
@@ -959,8 +951,9 @@ TEST_F(UploadFixture, DisablementTestModeAreaAndModeChangeAreReadWithTheirEntrie
          }},
         {"test mode",
          [&] {
-             TTest& t = *network.Tests;
-             ASSERT_TRUE(t.Read(upload.FindTestByName("Weekly Test")));
+             const std::optional<TestRecord> found = network.Tests->at(upload.FindTestByName("Weekly Test"));
+             ASSERT_TRUE(found);
+             const TestRecord& t = *found;
              EXPECT_EQ(t.GetOperator(), 2);
              EXPECT_EQ(t.GetAudible(), 1);
              EXPECT_EQ(t.GetFlags(), 8);
@@ -972,8 +965,9 @@ TEST_F(UploadFixture, DisablementTestModeAreaAndModeChangeAreReadWithTheirEntrie
          }},
         {"area",
          [&] {
-             TArea& t = *network.Areas;
-             ASSERT_TRUE(t.Read(upload.FindAreaByName("East Wing")));
+             const std::optional<AreaRecord> found = network.Areas->at(upload.FindAreaByName("East Wing"));
+             ASSERT_TRUE(found);
+             const AreaRecord& t = *found;
              EXPECT_EQ(t.GetOperator(), 2);
              EXPECT_EQ(t.GetHoldInputFailSafe(), 1);
              EXPECT_EQ(t.GetFlags(), 16);

@@ -111,8 +111,8 @@ TEST_F(PtyFixture, APanelSentThroughTheSerialPortArrivesFieldForField)
     ASSERT_TRUE(open.created);
     // Without its cause and effect (whose full lists cost minutes at 19200 baud).
     ASSERT_TRUE(open.network.Actions->Read(0) && open.network.Actions->DeleteCurrent());
-    ASSERT_TRUE(open.network.Disablements->Read(0) && open.network.Disablements->DeleteCurrent());
-    ASSERT_TRUE(open.network.Tests->Read(0) && open.network.Tests->DeleteCurrent());
+    ASSERT_TRUE(open.network.Disablements->Delete(0));
+    ASSERT_TRUE(open.network.Tests->Delete(0));
     transport.WithSim([](sim::PanelSim& s) {
         sim::SimPanel store = testing::SampleSimPanel(3, "4.9");
         store.Loops.clear();

@@ -69,8 +69,8 @@ template <class Table>
 std::vector<std::string> namesOf(Table* table)
 {
     std::vector<std::string> names;
-    for (bool ok = table->First(); ok; ok = table->Next(table->CurrentRecord()))
-        names.push_back(table->GetName());
+    for (const int32_t n : table->LiveEntries())
+        names.push_back(table->NameAt(n));
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -211,8 +211,8 @@ TEST_F(TextImport, AWholeFileOfTheFirstProtocolBecomesTheProject)
     EXPECT_EQ(actions.GetOutLoopPoints(0), pointRecord(6));
     EXPECT_EQ(actions.GetOutPanelIO(1), secondPanelPoint);
 
-    TDisable& disablements = *network.Disablements;
-    ASSERT_TRUE(disablements.First());
+    ASSERT_FALSE(network.Disablements->LiveEntries().empty());
+    const DisableRecord disablements = *network.Disablements->at(network.Disablements->LiveEntries().front());
     EXPECT_EQ(disablements.GetName(), "Isolate");
     EXPECT_EQ(disablements.GetInLoopPoints(0), pointRecord(5));
     EXPECT_EQ(disablements.GetDisZones(0), 3.0);
@@ -320,8 +320,9 @@ TEST_F(TextImport, ARetrieveReadsBackWhatASendWroteAndAPulledCableChangesNothing
     EXPECT_EQ(fresh.Actions->GetOutputType(), ContinuousRingCode());
     EXPECT_EQ(fresh.Actions->GetInLoopPoints(0), sensorPoint) << "the i-th cause goes to position i";
     EXPECT_EQ(fresh.Actions->GetInZones(1), 2);
-    ASSERT_TRUE(fresh.Disablements->First());
-    EXPECT_EQ(fresh.Disablements->GetDisZones(1), 3.0) << "the second effect";
+    ASSERT_FALSE(fresh.Disablements->LiveEntries().empty());
+    EXPECT_EQ(fresh.Disablements->at(fresh.Disablements->LiveEntries().front())->GetDisZones(1), 3.0)
+        << "the second effect";
 
     // The same panel falls silent among its devices: the project keeps what it had.
     single->Replies = handedOut;
@@ -471,13 +472,12 @@ TEST_F(TextImport, AnActionWithoutCausesEndsTheActionsAndTheNextLineCountsDisabl
     const TextImportResult result = import(join(settings("0") + repeatersAndPanelIO() + rest));
     ASSERT_TRUE(result.Ok) << result.Line << ": " << result.Reason;
     EXPECT_EQ(network.Actions->RecordCount(), 0);
-    TDisable& disablements = *network.Disablements;
-    ASSERT_TRUE(disablements.First());
-    EXPECT_EQ(disablements.GetName(), "One");
-    EXPECT_EQ(disablements.GetDisZones(0), 4.0);
-    ASSERT_TRUE(disablements.Next(disablements.CurrentRecord()));
-    EXPECT_EQ(disablements.GetName(), "Two");
-    EXPECT_EQ(disablements.GetOperator(), 2);
+    const std::vector<int32_t> live = network.Disablements->LiveEntries();
+    ASSERT_EQ(live.size(), 2u);
+    EXPECT_EQ(network.Disablements->at(live[0])->GetName(), "One");
+    EXPECT_EQ(network.Disablements->at(live[0])->GetDisZones(0), 4.0);
+    EXPECT_EQ(network.Disablements->at(live[1])->GetName(), "Two");
+    EXPECT_EQ(network.Disablements->at(live[1])->GetOperator(), 2);
 }
 
 TEST_F(TextImport, DevicesTheCatalogOrThePanelRefuseTakeTheirLinesAlong)

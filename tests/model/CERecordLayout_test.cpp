@@ -375,7 +375,7 @@ TEST(CELayout, ScalarsAtTheirOffsets)
     EXPECT_EQ(range.Bytes().getByte(34), 1);
 }
 
-// A new record of each kind, as Append makes it.
+// A new record of each kind, as an append makes it (the name given as the default " ").
 TEST(CELayout, NewRecordDefaults)
 {
     TempFolder folder;
@@ -390,12 +390,16 @@ TEST(CELayout, NewRecordDefaults)
     ASSERT_TRUE(tests.CreateFile(folder.file("Test.vdb")));
     ASSERT_TRUE(areas.CreateFile(folder.file("Area.vdb")));
     for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(groups.Append());
+        ASSERT_TRUE(groups.AppendNamed(" "));
         ASSERT_TRUE(actions.Append());
-        ASSERT_TRUE(disables.Append());
-        ASSERT_TRUE(tests.Append());
-        ASSERT_TRUE(areas.Append());
+        ASSERT_TRUE(disables.AppendNamed(" "));
+        ASSERT_TRUE(tests.AppendNamed(" "));
+        ASSERT_TRUE(areas.AppendNamed(" "));
     }
+    const GroupRecord group = groups.at(1).value_or(GroupRecord());
+    const DisableRecord disable = disables.at(1).value_or(DisableRecord());
+    const TestRecord test = tests.at(1).value_or(TestRecord());
+    const AreaRecord area = areas.at(1).value_or(AreaRecord());
     struct Common {
         const char* what;
         int16_t number;
@@ -404,14 +408,14 @@ TEST(CELayout, NewRecordDefaults)
         bool deleted;
     };
     const std::vector<Common> rows = {
-        {"group", groups.GetNumber(), groups.GetName(), groups.GetFlags(), groups.GetAbsentCount(),
-         groups.GetOperator(), groups.GetInputCount(), groups.GetOutputCount(), groups.GetDeleted()},
+        {"group", group.GetNumber(), group.GetName(), group.GetFlags(), group.GetAbsentCount(),
+         group.GetOperator(), group.GetInputCount(), group.GetOutputCount(), group.GetDeleted()},
         {"action", actions.GetNumber(), actions.GetName(), actions.GetFlags(), actions.GetAbsentCount(),
          actions.GetOperator(), actions.GetInputCount(), actions.GetOutputCount(), actions.GetDeleted()},
-        {"disablement", disables.GetNumber(), disables.GetName(), disables.GetFlags(), disables.GetAbsentCount(),
-         disables.GetOperator(), disables.GetInputCount(), disables.GetOutputCount(), disables.GetDeleted()},
-        {"test", tests.GetNumber(), tests.GetName(), tests.GetFlags(), tests.GetAbsentCount(), tests.GetOperator(),
-         tests.GetInputCount(), tests.GetOutputCount(), tests.GetDeleted()},
+        {"disablement", disable.GetNumber(), disable.GetName(), disable.GetFlags(), disable.GetAbsentCount(),
+         disable.GetOperator(), disable.GetInputCount(), disable.GetOutputCount(), disable.GetDeleted()},
+        {"test", test.GetNumber(), test.GetName(), test.GetFlags(), test.GetAbsentCount(), test.GetOperator(),
+         test.GetInputCount(), test.GetOutputCount(), test.GetDeleted()},
     };
     for (const Common& row : rows) {
         SCOPED_TRACE(row.what);
@@ -424,26 +428,26 @@ TEST(CELayout, NewRecordDefaults)
         EXPECT_EQ(row.outputs, 0);
         EXPECT_FALSE(row.deleted);
     }
-    EXPECT_EQ(groups.GetGroupNumber(), -1);
+    EXPECT_EQ(group.GetGroupNumber(), -1);
     EXPECT_EQ(actions.GetTone(), 1);
     EXPECT_EQ(actions.GetGroup(), -1);
     EXPECT_EQ(actions.GetOutputType(), -1);
     EXPECT_EQ(actions.GetStartDay(), 0);
     EXPECT_EQ(actions.GetInZoneFirst(), 0);
     EXPECT_EQ(actions.GetReserved3(), 0);
-    EXPECT_EQ(disables.GetPanelOption(), 0);
-    EXPECT_EQ(tests.GetAudible(), -1);
-    EXPECT_EQ(tests.GetIncludeCallPoints(), 0);
-    EXPECT_EQ(areas.GetNumber(), 1);
-    EXPECT_EQ(areas.GetName(), " ");
-    EXPECT_EQ(areas.GetOperator(), 2);
-    EXPECT_EQ(areas.GetFlags(), 2);
-    EXPECT_EQ(areas.GetHoldInputFailSafe(), 0);
-    expectAllListsEmpty(static_cast<const GroupRecord&>(groups));
+    EXPECT_EQ(disable.GetPanelOption(), 0);
+    EXPECT_EQ(test.GetAudible(), -1);
+    EXPECT_EQ(test.GetIncludeCallPoints(), 0);
+    EXPECT_EQ(area.GetNumber(), 1);
+    EXPECT_EQ(area.GetName(), " ");
+    EXPECT_EQ(area.GetOperator(), 2);
+    EXPECT_EQ(area.GetFlags(), 2);
+    EXPECT_EQ(area.GetHoldInputFailSafe(), 0);
+    expectAllListsEmpty(group);
     expectAllListsEmpty(static_cast<const ActionRecord&>(actions));
-    expectAllListsEmpty(static_cast<const DisableRecord&>(disables));
-    expectAllListsEmpty(static_cast<const TestRecord&>(tests));
-    expectAllListsEmpty(static_cast<const AreaRecord&>(areas));
+    expectAllListsEmpty(disable);
+    expectAllListsEmpty(test);
+    expectAllListsEmpty(area);
     // The two records of a file differ only in their own number.
     RecordBuffer first;
     ASSERT_TRUE(actions.Read(0));
@@ -480,12 +484,14 @@ void expectFullRecordSurvives(const std::string& path)
     {
         Table table;
         ASSERT_TRUE(table.CreateFile(path));
-        ASSERT_TRUE(table.Append());
-        ASSERT_TRUE(table.Append());
-        ASSERT_TRUE(table.SetBytes(bytes));
-        ASSERT_TRUE(table.WriteCurrent());
+        ASSERT_EQ(table.AppendNamed(" "), 0);
+        ASSERT_EQ(table.AppendNamed(" "), 1);
+        Record staged;
+        ASSERT_TRUE(staged.SetBytes(bytes));
+        ASSERT_TRUE(table.Write(1, staged));
         bytes.setInt16(0, 1); // the own number stays the record's position
-        EXPECT_EQ(table.Bytes(), bytes);
+        ASSERT_TRUE(table.at(1));
+        EXPECT_EQ(table.at(1)->Bytes(), bytes);
         table.CloseFile();
     }
     const std::vector<uint8_t> written = fileBytes(path);
@@ -494,11 +500,13 @@ void expectFullRecordSurvives(const std::string& path)
 
     Table table;
     ASSERT_TRUE(table.OpenFile(path));
-    ASSERT_TRUE(table.Read(1));
-    EXPECT_EQ(table.Bytes(), bytes);
-    ASSERT_TRUE(table.WriteCurrent());
-    ASSERT_TRUE(table.Read(0));
-    ASSERT_TRUE(table.WriteCurrent());
+    const auto reread = table.at(1);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->Bytes(), bytes);
+    ASSERT_TRUE(table.Write(1, *reread));
+    const auto first = table.at(0);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(table.Write(0, *first));
     table.CloseFile();
     EXPECT_EQ(fileBytes(path), written);
 }

@@ -156,11 +156,8 @@ std::vector<std::unique_ptr<CursorUnderTest>> cursorsFor(int families)
 {
     std::vector<std::unique_ptr<CursorUnderTest>> cursors;
     if (families & FiveKinds) {
-        cursors.push_back(std::make_unique<TableCursor<TGroup>>("Group.vdb"));
+        // The other single-file kinds keep no cursor: their rules by number are below.
         cursors.push_back(std::make_unique<TableCursor<TVAction>>("Action.vdb"));
-        cursors.push_back(std::make_unique<TableCursor<TDisable>>("Disab.vdb"));
-        cursors.push_back(std::make_unique<TableCursor<TTest>>("Test.vdb"));
-        cursors.push_back(std::make_unique<TableCursor<TArea>>("Area.vdb"));
     }
     if (families & ModeHeaders)
         cursors.push_back(std::make_unique<ModeCursor>());
@@ -396,9 +393,14 @@ protected:
 using FiveTables = ::testing::Types<TGroup, TVAction, TDisable, TTest, TArea>;
 TYPED_TEST_SUITE(CETableFaults, FiveTables);
 
+template <class Table>
+class CECursorFaults : public CETableFaults<Table> {};
+using CursorTables = ::testing::Types<TVAction>;
+TYPED_TEST_SUITE(CECursorFaults, CursorTables);
+
 // A failed Read of a deleted record leaves that record in the buffer; writing the buffer
 // must not land on the live current record.
-TYPED_TEST(CETableFaults, WriteAfterFailedReadLeavesLiveRecordAlone)
+TYPED_TEST(CECursorFaults, WriteAfterFailedReadLeavesLiveRecordAlone)
 {
     auto& t = this->table;
     ASSERT_TRUE(t.CreateFile(this->path));
@@ -429,7 +431,7 @@ TYPED_TEST(CETableFaults, WriteAfterFailedReadLeavesLiveRecordAlone)
 
 // After a walk runs off the end, or after reopening, the buffer does not belong to the
 // current record and is not written anywhere.
-TYPED_TEST(CETableFaults, StaleBufferIsNeverWritten)
+TYPED_TEST(CECursorFaults, StaleBufferIsNeverWritten)
 {
     auto& t = this->table;
     ASSERT_TRUE(t.CreateFile(this->path));
@@ -459,11 +461,11 @@ TYPED_TEST(CETableFaults, AppendStopsAtTheLastInt16Number)
     const auto recordSize = static_cast<std::uintmax_t>(TypeParam::RecordSize);
     fs::resize_file(this->path, recordSize * 32767); // sparse: no disk space used
     ASSERT_TRUE(t.OpenFile(this->path));
-    ASSERT_TRUE(t.Append());
-    EXPECT_EQ(t.CurrentRecord(), 32767);
-    EXPECT_EQ(t.GetNumber(), 32767);
-    EXPECT_FALSE(t.Append());
-    EXPECT_EQ(t.CurrentRecord(), 32767);
+    EXPECT_EQ(t.AppendNamed("Last"), 32767);
+    ASSERT_TRUE(t.at(32767));
+    EXPECT_EQ(t.at(32767)->GetNumber(), 32767);
+    EXPECT_EQ(t.NameAt(32767), "Last");
+    EXPECT_FALSE(t.AppendNamed("One more"));
     EXPECT_EQ(fs::file_size(this->path), recordSize * 32768);
 
     // Records a damaged file holds beyond that are not reached.
@@ -471,8 +473,9 @@ TYPED_TEST(CETableFaults, AppendStopsAtTheLastInt16Number)
     fs::resize_file(this->path, recordSize * 32770);
     ASSERT_TRUE(t.OpenFile(this->path));
     EXPECT_EQ(t.RecordCount(), 32768);
-    EXPECT_FALSE(t.Read(32768));
-    EXPECT_FALSE(t.Append());
+    EXPECT_FALSE(t.at(32768));
+    EXPECT_FALSE(t.IsLiveAt(32768));
+    EXPECT_FALSE(t.AppendNamed("Beyond"));
 }
 
 // A file that ends in part of a record, and records with absurd contents, are read without
@@ -500,21 +503,17 @@ TYPED_TEST(CETableFaults, DamagedFileIsReadSafely)
     }
     ASSERT_TRUE(t.OpenFile(this->path));
     EXPECT_EQ(t.RecordCount(), 3);
-    ASSERT_TRUE(t.Read(0));
-    EXPECT_EQ(t.GetNumber(), 0);
-    EXPECT_EQ(t.GetName().size(), CENameCapacity);
-    EXPECT_FALSE(t.Read(1));
-    EXPECT_FALSE(t.Read(3));
-
-    std::vector<int32_t> walked;
-    for (bool live = t.First(); live && walked.size() < 10; live = t.Next(t.GetNumber()))
-        walked.push_back(t.GetNumber());
-    EXPECT_EQ(walked, (std::vector<int32_t>{0, 2}));
-    EXPECT_FALSE(t.FindFirstReferencing("E286331153")); // 0x11111111 lives only in the partial record
+    ASSERT_TRUE(t.at(0));
+    EXPECT_EQ(t.at(0)->GetNumber(), 0);
+    EXPECT_EQ(t.at(0)->GetName().size(), CENameCapacity);
+    EXPECT_EQ(t.at(2)->GetNumber(), 2);
+    EXPECT_FALSE(t.at(1));
+    EXPECT_FALSE(t.at(3));
+    EXPECT_EQ(t.LiveEntries(), (std::vector<int32_t>{0, 2}));
+    EXPECT_TRUE(t.Referencing("E286331153").empty()); // 0x11111111 lives only in the partial record
 
     // An append replaces the partial record exactly.
-    ASSERT_TRUE(t.Append());
-    EXPECT_EQ(t.CurrentRecord(), 3);
+    EXPECT_EQ(t.AppendNamed("New"), 3);
     EXPECT_EQ(fs::file_size(this->path), size * 4);
 }
 
@@ -525,6 +524,20 @@ TYPED_TEST(CETableFaults, ClosedOrMissingFileGivesResultsNotExceptions)
     EXPECT_FALSE(t.OpenFile(this->folder.path().string()));
     EXPECT_FALSE(t.CreateFile(this->folder.file("no/such/folder.vdb")));
     EXPECT_EQ(t.RecordCount(), -1);
+    EXPECT_FALSE(t.AppendNamed("A"));
+    EXPECT_FALSE(t.at(0));
+    EXPECT_FALSE(t.IsLiveAt(0));
+    EXPECT_EQ(t.NameAt(0), "");
+    EXPECT_TRUE(t.LiveEntries().empty());
+    EXPECT_TRUE(t.Referencing("E1").empty());
+    EXPECT_FALSE(t.Write(0, typename TypeParam::RecordType()));
+    EXPECT_FALSE(t.Delete(0));
+}
+
+TYPED_TEST(CECursorFaults, ClosedOrMissingFileGivesResultsNotExceptions)
+{
+    auto& t = this->table;
+    EXPECT_FALSE(t.OpenFile(this->folder.file("missing.vdb")));
     EXPECT_FALSE(t.Append());
     EXPECT_FALSE(t.First());
     EXPECT_FALSE(t.Next(0));
@@ -533,6 +546,40 @@ TYPED_TEST(CETableFaults, ClosedOrMissingFileGivesResultsNotExceptions)
     EXPECT_FALSE(t.DeleteCurrent());
     EXPECT_FALSE(t.FindFirstReferencing("E1"));
     EXPECT_FALSE(t.FindNextReferencing(0, "E1"));
+}
+
+// The rules by number every single-file kind keeps: numbers are positions, a deleted entry is
+// not reached, deleting the last live entry empties the file, a stored entry keeps its number.
+TYPED_TEST(CETableFaults, EntriesByNumber)
+{
+    auto& t = this->table;
+    ASSERT_TRUE(t.CreateFile(this->path));
+    for (int i = 0; i < 8; ++i)
+        ASSERT_EQ(t.AppendNamed("E" + std::to_string(i)), i);
+    for (const int32_t n : {0, 2, 4, 5, 6})
+        ASSERT_TRUE(t.Delete(n));
+    EXPECT_EQ(t.LiveEntries(), (std::vector<int32_t>{1, 3, 7}));
+    EXPECT_FALSE(t.Delete(2)) << "already deleted";
+    EXPECT_FALSE(t.Delete(8)) << "past the end";
+    EXPECT_FALSE(t.Delete(-1));
+    EXPECT_FALSE(t.at(4));
+    EXPECT_EQ(t.NameAt(3), "E3");
+
+    // A staged copy of one entry stored over another takes the other's number.
+    auto staged = t.at(3);
+    ASSERT_TRUE(staged);
+    staged->SetName("Moved");
+    ASSERT_TRUE(t.Write(7, *staged));
+    EXPECT_EQ(t.at(7)->GetNumber(), 7);
+    EXPECT_EQ(t.NameAt(7), "Moved");
+    EXPECT_EQ(t.NameAt(3), "E3");
+
+    ASSERT_TRUE(t.Delete(3));
+    ASSERT_TRUE(t.Delete(1));
+    EXPECT_EQ(t.RecordCount(), 8) << "a live entry is left: numbers stay";
+    ASSERT_TRUE(t.Delete(7));
+    EXPECT_EQ(t.RecordCount(), 0) << "the last live entry gone: the file is emptied";
+    EXPECT_EQ(t.AppendNamed("Again"), 0);
 }
 
 // ---- Entry counters ------------------------------------------------------------------------
@@ -547,11 +594,10 @@ TEST(CECounters, RaisedOnlyWhenTheAddSucceeded)
     EXPECT_EQ(count, 0);
 
     ASSERT_TRUE(actions.CreateFile(folder.file("Action.vdb")));
-    ASSERT_TRUE(AddCEEntry(actions, count, "Fire"));
+    EXPECT_EQ(AddCEEntry(actions, count, "Fire"), 0);
     EXPECT_EQ(count, 1);
-    EXPECT_EQ(actions.CurrentRecord(), 0);
-    EXPECT_EQ(actions.GetName(), "Fire");
-    ASSERT_TRUE(actions.WriteCurrent());
+    EXPECT_EQ(actions.NameAt(0), "Fire") << "the name is stored with the entry";
+    EXPECT_EQ(actions.CurrentRecord(), 0) << "an action still becomes current";
 
     // At the limit nothing is appended.
     count = CEEntryLimit;
@@ -613,14 +659,15 @@ TEST(CECounters, AddedNamesAreUniqueAmongLiveEntries)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        ASSERT_TRUE(AddCEEntry(table, count, row.given));
-        EXPECT_EQ(table.GetName(), row.stored);
-        ASSERT_TRUE(table.WriteCurrent());
+        const std::optional<int32_t> added = AddCEEntry(table, count, row.given);
+        ASSERT_TRUE(added);
+        EXPECT_EQ(table.NameAt(*added), row.stored);
     }
     // A deleted entry's name is free again.
     ASSERT_TRUE(DeleteCEEntry(table, count, 0));
-    ASSERT_TRUE(AddCEEntry(table, count, "Plant Room"));
-    EXPECT_EQ(table.GetName(), "Plant Room");
+    const std::optional<int32_t> again = AddCEEntry(table, count, "Plant Room");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(table.NameAt(*again), "Plant Room");
 }
 
 // An entry is reached by number without moving the cursor and a staged entry is stored

@@ -33,8 +33,8 @@ protected:
     }
     RecordBuffer disablement(int32_t record)
     {
-        network().Disablements->Read(record);
-        return network().Disablements->Bytes();
+        const auto found = network().Disablements->at(record);
+        return found ? RecordBuffer(found->Bytes()) : RecordBuffer();
     }
     TNetwork& network() { return site.network; }
     CEItemSet pointsOf(int32_t device)
@@ -165,9 +165,10 @@ TEST_F(CERemovalTest, ModuleChannelsGoFromEveryKindWithTheirCounters)
     ASSERT_TRUE(network().ModeChanges->FindHeader(header));
     EXPECT_EQ(network().ModeChanges->HeaderBuffer.GetInputCount(), 1);
     EXPECT_EQ(network().ModeChanges->HeaderBuffer.GetInIOChannels(0), -1);
-    ASSERT_TRUE(network().Tests->Read(test));
-    EXPECT_EQ(network().Tests->GetInputCount(), 1);
-    EXPECT_EQ(network().Tests->GetInLoopPoints(0), keep);
+    const std::optional<TestRecord> kept = network().Tests->at(test);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->GetInputCount(), 1);
+    EXPECT_EQ(kept->GetInLoopPoints(0), keep);
 }
 
 TEST(CERemovalRules, AUsingEntryRowPicksTheListOfThePointsDirection)

@@ -1034,12 +1034,12 @@ TEST_P(ImportProjectTest, ConvertedProjectKeepsItsSiteAndOpens)
     EXPECT_EQ(network.Actions->GetName(), "Evacuate all");
     EXPECT_EQ(network.Actions->GetGroup(), -1);
     EXPECT_EQ(network.Actions->GetTone(), 1);
-    ASSERT_TRUE(network.Disablements->First());
-    EXPECT_EQ(network.Disablements->GetName(), "Night works");
+    ASSERT_FALSE(network.Disablements->LiveEntries().empty());
+    EXPECT_EQ(network.Disablements->NameAt(network.Disablements->LiveEntries().front()), "Night works");
     const bool groups = version == "1.99" || version == "3.00";
     EXPECT_EQ(network.GetGroupCount(), groups ? 1 : 0);
-    EXPECT_EQ(network.Groups->First(), groups);
-    EXPECT_EQ(network.Areas->First(), groups);
+    EXPECT_EQ(!network.Groups->LiveEntries().empty(), groups);
+    EXPECT_EQ(!network.Areas->LiveEntries().empty(), groups);
     EXPECT_EQ(network.CountModeHeaders(), version == "3.00" ? 1 : 0);
 }
 
@@ -1062,13 +1062,16 @@ TEST_F(ImportTest, Version300ProjectKeepsGroupsAreasAndModeChanges)
     EXPECT_EQ(network.GetGroupCount(), 1);
     EXPECT_EQ(network.GetAreaCount(), 1);
     EXPECT_EQ(network.UpgradeMarker, "6-");
-    ASSERT_TRUE(network.Groups->First());
-    EXPECT_EQ(network.Groups->GetName(), "Stairs");
-    ASSERT_TRUE(network.Areas->First());
-    EXPECT_EQ(network.Areas->GetName(), "East wing");
+    ASSERT_EQ(network.Groups->LiveEntries().size(), 1u);
+    const int32_t group = network.Groups->LiveEntries().front();
+    EXPECT_EQ(network.Groups->NameAt(group), "Stairs");
+    ASSERT_EQ(network.Areas->LiveEntries().size(), 1u);
+    const std::optional<AreaRecord> area = network.Areas->at(network.Areas->LiveEntries().front());
+    ASSERT_TRUE(area);
+    EXPECT_EQ(area->GetName(), "East wing");
     bool referencesGroup = false;
     for (int32_t slot = 0; slot < AreaField::InGroups.UsableSlots(); ++slot)
-        referencesGroup = referencesGroup || network.Areas->GetInGroups(slot) == network.Groups->CurrentRecord();
+        referencesGroup = referencesGroup || area->GetInGroups(slot) == group;
     EXPECT_TRUE(referencesGroup);
     ASSERT_TRUE(network.ModeChanges->First());
     EXPECT_EQ(network.ModeChanges->HeaderBuffer.GetName(), "Day mode");
@@ -1123,8 +1126,8 @@ TEST_F(ImportTest, Version116ZoneFractionsBecomeZoneNumbers)
     ASSERT_TRUE(network.Actions->First());
     EXPECT_EQ(network.Actions->GetInZones(0), 7);
     EXPECT_EQ(network.Actions->GetOutZones(0), 12);
-    ASSERT_TRUE(network.Disablements->First());
-    EXPECT_EQ(network.Disablements->GetDisZones(0), 7.0);
+    ASSERT_FALSE(network.Disablements->LiveEntries().empty());
+    EXPECT_EQ(network.Disablements->at(network.Disablements->LiveEntries().front())->GetDisZones(0), 7.0);
 }
 
 // The panel file of a 1.15 project passes through the 681 and 809 layouts once; the later

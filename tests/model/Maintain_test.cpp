@@ -20,6 +20,8 @@
 #include "model/VProto.h"
 #include "model/VSubDev.h"
 #include "model/VTest.h"
+#include "support/CEEntries.h"
+#include "support/ListSite.h"
 #include "support/RepairSite.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
@@ -51,28 +53,30 @@ protected:
 
     // Adds an entry of the kind and sets its lists; answers its record number.
     template <typename Table>
-    int32_t addEntry(Table& table, bool added, const std::vector<std::pair<CEListField, std::vector<int64_t>>>& lists)
+    int32_t addEntry(Table& table, std::optional<int32_t> added,
+                     const std::vector<std::pair<CEListField, std::vector<int64_t>>>& lists)
     {
         EXPECT_TRUE(added);
-        RecordBuffer bytes = table.Bytes();
-        for (const auto& [list, values] : lists)
-            SetListValues(bytes, list, values);
-        table.SetBytes(bytes);
-        table.WriteCurrent();
-        return table.CurrentRecord();
+        if (!added)
+            return -1;
+        EXPECT_TRUE(EditEntry(table, *added, [&](RecordBuffer& bytes) {
+            for (const auto& [list, values] : lists)
+                SetListValues(bytes, list, values);
+        }));
+        return *added;
     }
     template <typename Table>
     RecordBuffer bytesOf(Table& table, int32_t record)
     {
-        EXPECT_TRUE(table.Read(record));
-        return table.Bytes();
+        EXPECT_TRUE(table.at(record));
+        return EntryBytes(table, record);
     }
     template <typename Table>
     std::vector<std::string> names(Table& table)
     {
         std::vector<std::string> all;
-        for (bool live = table.First(); live; live = table.Next(table.CurrentRecord()))
-            all.push_back(table.GetName());
+        for (const int32_t n : table.LiveEntries())
+            all.push_back(table.NameAt(n));
         return all;
     }
 
@@ -148,26 +152,19 @@ TEST_F(MaintainTest, CleaningCoversEveryKindAndEveryList)
                                           {D::DisZones, {2, 2, -7, 3}},
                                           {D::DisPanelIO, {4}}});
     // A zone that is not a number names nothing.
-    network.Disablements->Read(disablement);
-    RecordBuffer bytes = network.Disablements->Bytes();
-    bytes.setDouble(D::DisZones.SlotOffset(4), std::nan(""));
-    network.Disablements->SetBytes(bytes);
-    network.Disablements->WriteCurrent();
+    EditEntry(*network.Disablements, disablement,
+              [](RecordBuffer& bytes) { bytes.setDouble(D::DisZones.SlotOffset(4), std::nan("")); });
     const int32_t test = addEntry(*network.Tests, network.AddTest("T"),
                                   {{T::InLoopPoints, {6, -1, 6}}, {T::TestZones, {5, 5, 6}}});
     const int32_t group = addEntry(*network.Groups, network.AddGroup("G"),
                                    {{G::InLoopPoints, {1, 2}}, {G::InZones, {7, 7}}});
-    network.Groups->Read(group);
-    bytes = network.Groups->Bytes();
-    bytes.setInt16(G::OutputCount, 12);
-    network.Groups->SetBytes(bytes);
-    network.Groups->WriteCurrent();
+    EditEntry(*network.Groups, group, [](RecordBuffer& bytes) { bytes.setInt16(G::OutputCount, 12); });
     const int32_t area = addEntry(*network.Areas, network.AddArea("R"),
                                   {{R::InGroups, {0, 0}}, {R::InIOChannels, {1999, 1999}}, {R::OutPanelIO, {3, -4}}});
 
     network.CleanCEReferences();
 
-    bytes = bytesOf(*network.Disablements, disablement);
+    RecordBuffer bytes = bytesOf(*network.Disablements, disablement);
     EXPECT_EQ(ListValues(bytes, D::InLoopPoints, 3), (std::vector<int64_t>{-1, 1, -1}));
     EXPECT_EQ(ListValues(bytes, D::DisLoopOutputs, 2), (std::vector<int64_t>{-1, 9}));
     EXPECT_EQ(ListValues(bytes, D::DisLoops, 2), (std::vector<int64_t>{2, -1}));
@@ -223,12 +220,12 @@ TEST_F(MaintainTest, DuplicateNamesBecomeUniqueAndTheWalkEnds)
             ASSERT_TRUE(network.AddAction("x"));
             network.Actions->SetName(name);
             network.Actions->WriteCurrent();
-            ASSERT_TRUE(network.AddTest("x"));
-            network.Tests->SetName(name);
-            network.Tests->WriteCurrent();
-            ASSERT_TRUE(network.AddGroup("x"));
-            network.Groups->SetName(name);
-            network.Groups->WriteCurrent();
+            const std::optional<int32_t> test = network.AddTest("x");
+            ASSERT_TRUE(test);
+            ChangeEntry(*network.Tests, *test, [&](TestRecord& t) { t.SetName(name); });
+            const std::optional<int32_t> group = network.AddGroup("x");
+            ASSERT_TRUE(group);
+            ChangeEntry(*network.Groups, *group, [&](GroupRecord& g) { g.SetName(name); });
         }
         network.MakeCENamesUnique();
         for (const auto& result : {names(*network.Actions), names(*network.Tests)}) {
@@ -248,18 +245,13 @@ TEST_F(MaintainTest, DuplicateNamesBecomeUniqueAndTheWalkEnds)
     }
 }
 
-TEST_F(MaintainTest, FindOtherNamedSkipsItsOwnRecordAndPutsTheCursorBack)
+TEST_F(MaintainTest, FindOtherNamedSkipsItsOwnRecord)
 {
-    for (const char* name : {"Sprinkler", "Lift", "Door"}) {
+    for (const char* name : {"Sprinkler", "Lift", "Door"})
         ASSERT_TRUE(network.AddDisablement(name));
-        network.Disablements->WriteCurrent();
-    }
     EXPECT_EQ(network.FindOtherDisablementNamed("LIFT", 0), 1);
-    EXPECT_EQ(network.Disablements->CurrentRecord(), 0);
     EXPECT_EQ(network.FindOtherDisablementNamed("lift", 1), -1) << "its own record does not count";
-    EXPECT_EQ(network.Disablements->CurrentRecord(), 1);
     EXPECT_EQ(network.FindOtherDisablementNamed("Pump", 2), -1);
-    EXPECT_EQ(network.Disablements->CurrentRecord(), 2);
     EXPECT_EQ(network.FindOtherActionNamed("Lift", 0), -1);
     EXPECT_EQ(network.FindOtherTestNamed("Lift", 0), -1);
 }
@@ -443,18 +435,17 @@ Snapshot takeSnapshot(TNetwork& network)
             }
         }
     };
-    for (bool live = network.Actions->First(); live; live = network.Actions->Next(network.Actions->CurrentRecord()))
-        collect("action", network.Actions->Bytes(), {ActionField::InLoopPoints, ActionField::OutLoopPoints});
-    for (bool live = network.Disablements->First(); live;
-         live = network.Disablements->Next(network.Disablements->CurrentRecord()))
-        collect("disablement", network.Disablements->Bytes(),
+    for (const int32_t n : network.Actions->LiveEntries())
+        collect("action", EntryBytes(*network.Actions, n), {ActionField::InLoopPoints, ActionField::OutLoopPoints});
+    for (const int32_t n : network.Disablements->LiveEntries())
+        collect("disablement", EntryBytes(*network.Disablements, n),
                 {DisableField::InLoopPoints, DisableField::DisLoopInputs, DisableField::DisLoopOutputs});
-    for (bool live = network.Tests->First(); live; live = network.Tests->Next(network.Tests->CurrentRecord()))
-        collect("test", network.Tests->Bytes(), {TestField::InLoopPoints});
-    for (bool live = network.Groups->First(); live; live = network.Groups->Next(network.Groups->CurrentRecord()))
-        collect("group", network.Groups->Bytes(), {GroupField::InLoopPoints});
-    for (bool live = network.Areas->First(); live; live = network.Areas->Next(network.Areas->CurrentRecord()))
-        collect("area", network.Areas->Bytes(), {AreaField::InLoopPoints, AreaField::OutLoopPoints});
+    for (const int32_t n : network.Tests->LiveEntries())
+        collect("test", EntryBytes(*network.Tests, n), {TestField::InLoopPoints});
+    for (const int32_t n : network.Groups->LiveEntries())
+        collect("group", EntryBytes(*network.Groups, n), {GroupField::InLoopPoints});
+    for (const int32_t n : network.Areas->LiveEntries())
+        collect("area", EntryBytes(*network.Areas, n), {AreaField::InLoopPoints, AreaField::OutLoopPoints});
     for (bool live = network.ModeChanges->First(); live; live = network.ModeChanges->Next())
         collect("mode", network.ModeChanges->HeaderBuffer.Bytes(), {ModeHeaderField::InLoopPoints});
     return shot;

@@ -166,10 +166,9 @@ TEST_F(NetworkTest, EntryNamesAreMadeUnique)
     // A 40-character name stays within 40 characters and stays unique.
     const std::string longName(40, 'X');
     ASSERT_TRUE(network.AddGroup(longName));
-    network.Groups->WriteCurrent();
-    ASSERT_TRUE(network.AddGroup(longName));
-    EXPECT_EQ(network.Groups->GetName(), std::string(37, 'X') + "(1)");
-    network.Groups->WriteCurrent();
+    const std::optional<int32_t> second = network.AddGroup(longName);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(network.Groups->NameAt(*second), std::string(37, 'X') + "(1)");
 
     ASSERT_TRUE(network.DeleteAction(0));
     EXPECT_EQ(network.ActionCount, 2);

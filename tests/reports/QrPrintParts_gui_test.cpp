@@ -71,8 +71,8 @@ protected:
                     ASSERT_TRUE(network.Nodes->AddDevice(panel, loop, 11, address, 1, "Corridor"));
         }
         ASSERT_TRUE(network.AddAction("Alarm") && network.Actions->WriteCurrent());
-        ASSERT_TRUE(network.AddDisablement("Works") && network.Disablements->WriteCurrent());
-        ASSERT_TRUE(network.AddTest("Weekly") && network.Tests->WriteCurrent());
+        ASSERT_TRUE(network.AddDisablement("Works"));
+        ASSERT_TRUE(network.AddTest("Weekly"));
         window.SetReportFolder(dir.file("report"));
         window.SetClock([] { return CalendarTime{2026, 1, 2, 13, 4}; });
         window.SetPartBytes(10000, 12000);

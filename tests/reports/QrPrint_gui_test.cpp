@@ -471,7 +471,6 @@ TEST_F(PrintWindowTest, BuildWritesAPrivateFileAndClicksRebuild)
     const int32_t main = AddPanel(network, "Main", "H", 1, 1, &loops);
     ASSERT_TRUE(network.Nodes->AddDevice(main, loops.at(0), 11, 1, 1, "Tank <A&B>"));
     ASSERT_TRUE(network.AddDisablement("Works"));
-    ASSERT_TRUE(network.Disablements->WriteCurrent());
     window.PrepareNodeReport(network, main);
     ASSERT_TRUE(window.BuildReport());
     struct stat info {};

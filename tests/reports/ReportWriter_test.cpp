@@ -27,6 +27,7 @@
 #include "support/PanelCursors.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
+#include "support/CEEntries.h"
 
 using namespace corvex;
 using namespace corvex::testing;
@@ -593,18 +594,18 @@ TEST_F(ReportCETest, EntriesAndItems)
     action.SetOutZoneLast(9);
     ASSERT_TRUE(action.WriteCurrent());
 
-    ASSERT_TRUE(network.AddDisablement("Works"));
-    TDisable& dis = *network.Disablements;
-    dis.SetDisLoops(0, loops.at(1));
-    dis.SetDisLoopInputs(0, point);
-    dis.SetDisZones(0, 12.0);
-    dis.SetDisZones(1, 2.5);
-    ASSERT_TRUE(dis.WriteCurrent());
+    const std::optional<int32_t> works = network.AddDisablement("Works");
+    ASSERT_TRUE(works);
+    ASSERT_TRUE(ChangeEntry(*network.Disablements, *works, [&](DisableRecord& dis) {
+        dis.SetDisLoops(0, loops.at(1));
+        dis.SetDisLoopInputs(0, point);
+        dis.SetDisZones(0, 12.0);
+        dis.SetDisZones(1, 2.5);
+    }));
 
-    ASSERT_TRUE(network.AddTest("Weekly"));
-    TTest& test = *network.Tests;
-    test.SetAudible(-1);
-    ASSERT_TRUE(test.WriteCurrent());
+    const std::optional<int32_t> weekly = network.AddTest("Weekly");
+    ASSERT_TRUE(weekly);
+    ASSERT_TRUE(ChangeEntry(*network.Tests, *weekly, [](TestRecord& test) { test.SetAudible(-1); }));
 
     const std::string actions = section([](TReportWriter& w) { w.WriteActions(); });
     EXPECT_TRUE(contains(actions, ">Action : Sprinkler</font></th>"));
@@ -625,8 +626,7 @@ TEST_F(ReportCETest, EntriesAndItems)
     const std::string tests = section([](TReportWriter& w) { w.WriteTestModes(); });
     EXPECT_TRUE(contains(tests, ">Sounders: </font></td>"));
     EXPECT_TRUE(contains(tests, ">Include Call Points: No</font></td>"));
-    test.SetAudible(1);
-    ASSERT_TRUE(test.WriteCurrent());
+    ASSERT_TRUE(ChangeEntry(*network.Tests, *weekly, [](TestRecord& test) { test.SetAudible(1); }));
     EXPECT_TRUE(contains(section([](TReportWriter& w) { w.WriteTestModes(); }), ">Sounders: Audible</font></td>"));
 
     // Deleted entries and kinds without entries print nothing.
@@ -762,9 +762,9 @@ TEST_F(ReportCETest, GroupLineAndInputRange)
 {
     open();
     AddPanel(network, "Main", "H", 1, 1);
-    ASSERT_TRUE(network.AddGroup("Stairs & lifts"));
-    const int32_t group = network.Groups->CurrentRecord();
-    ASSERT_TRUE(network.Groups->WriteCurrent());
+    const std::optional<int32_t> added = network.AddGroup("Stairs & lifts");
+    ASSERT_TRUE(added);
+    const int32_t group = *added;
     ASSERT_TRUE(network.AddAction("Lifts"));
     TVAction& action = *network.Actions;
     action.SetOperator(1);

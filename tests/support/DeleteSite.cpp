@@ -24,17 +24,21 @@ namespace corvex::testing {
 namespace {
 
 template <typename Table>
-int32_t addEntry(Table& table, const std::vector<std::pair<CEListField, std::vector<int64_t>>>& lists,
-                 std::size_t inputAt, int16_t inputs, std::size_t outputAt, int16_t outputs)
+int32_t addEntry(Table& table, std::optional<int32_t> added,
+                 const std::vector<std::pair<CEListField, std::vector<int64_t>>>& lists, std::size_t inputAt,
+                 int16_t inputs, std::size_t outputAt, int16_t outputs)
 {
-    RecordBuffer bytes = table.Bytes();
+    auto entry = added ? table.at(*added) : std::nullopt;
+    if (!entry)
+        return -1;
+    RecordBuffer bytes = entry->Bytes();
     for (const auto& [list, values] : lists)
         SetListValues(bytes, list, values);
     bytes.setInt16(inputAt, inputs);
     bytes.setInt16(outputAt, outputs);
-    table.SetBytes(bytes);
-    table.WriteCurrent();
-    return table.CurrentRecord();
+    entry->SetBytes(bytes);
+    table.Write(*added, *entry);
+    return *added;
 }
 
 } // namespace
@@ -92,38 +96,38 @@ int32_t DeleteSite::addAction(const std::string& name,
                               const std::vector<std::pair<CEListField, std::vector<int64_t>>>& lists, int16_t inputs,
                               int16_t outputs)
 {
-    network.AddAction(name);
-    return addEntry(*network.Actions, lists, ActionField::InputCount, inputs, ActionField::OutputCount, outputs);
+    return addEntry(*network.Actions, network.AddAction(name), lists,
+                    ActionField::InputCount, inputs, ActionField::OutputCount, outputs);
 }
 
 int32_t DeleteSite::addDisablement(const std::string& name,
                                    const std::vector<std::pair<CEListField, std::vector<int64_t>>>& lists,
                                    int16_t inputs, int16_t outputs)
 {
-    network.AddDisablement(name);
-    return addEntry(*network.Disablements, lists, DisableField::InputCount, inputs, DisableField::OutputCount,
+    return addEntry(*network.Disablements, network.AddDisablement(name), lists,
+                    DisableField::InputCount, inputs, DisableField::OutputCount,
                     outputs);
 }
 
 int32_t DeleteSite::addTest(const std::string& name,
                             const std::vector<std::pair<CEListField, std::vector<int64_t>>>& lists, int16_t inputs)
 {
-    network.AddTest(name);
-    return addEntry(*network.Tests, lists, TestField::InputCount, inputs, TestField::OutputCount, 1);
+    return addEntry(*network.Tests, network.AddTest(name), lists,
+                    TestField::InputCount, inputs, TestField::OutputCount, 1);
 }
 
 int32_t DeleteSite::addGroup(const std::string& name,
                              const std::vector<std::pair<CEListField, std::vector<int64_t>>>& lists)
 {
-    network.AddGroup(name);
-    return addEntry(*network.Groups, lists, GroupField::InputCount, 1, GroupField::OutputCount, 0);
+    return addEntry(*network.Groups, network.AddGroup(name), lists,
+                    GroupField::InputCount, 1, GroupField::OutputCount, 0);
 }
 
 int32_t DeleteSite::addArea(const std::string& name,
                             const std::vector<std::pair<CEListField, std::vector<int64_t>>>& lists)
 {
-    network.AddArea(name);
-    return addEntry(*network.Areas, lists, AreaField::InputCount, 1, AreaField::OutputCount, 1);
+    return addEntry(*network.Areas, network.AddArea(name), lists,
+                    AreaField::InputCount, 1, AreaField::OutputCount, 1);
 }
 
 int32_t DeleteSite::addModeChange(const std::string& name,

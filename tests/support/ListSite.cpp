@@ -32,40 +32,36 @@ void SetListSlots(RecordBuffer& bytes, const CEListField& list, std::initializer
 
 namespace {
 
-template <class Table>
-int32_t addEmpty(Table* table, bool added)
+int32_t addEmpty(std::optional<int32_t> added)
 {
-    if (!table || !added)
-        return -1;
-    const int32_t record = table->CurrentRecord();
-    return table->WriteCurrent() ? record : -1;
+    return added ? *added : -1;
 }
 
 } // namespace
 
 int32_t AddEmptyAction(TNetwork& network, const std::string& name)
 {
-    return addEmpty(network.Actions.get(), network.AddAction(name));
+    return addEmpty(network.AddAction(name));
 }
 
 int32_t AddEmptyDisablement(TNetwork& network, const std::string& name)
 {
-    return addEmpty(network.Disablements.get(), network.AddDisablement(name));
+    return addEmpty(network.AddDisablement(name));
 }
 
 int32_t AddEmptyTest(TNetwork& network, const std::string& name)
 {
-    return addEmpty(network.Tests.get(), network.AddTest(name));
+    return addEmpty(network.AddTest(name));
 }
 
 int32_t AddEmptyGroup(TNetwork& network, const std::string& name)
 {
-    return addEmpty(network.Groups.get(), network.AddGroup(name));
+    return addEmpty(network.AddGroup(name));
 }
 
 int32_t AddEmptyArea(TNetwork& network, const std::string& name)
 {
-    return addEmpty(network.Areas.get(), network.AddArea(name));
+    return addEmpty(network.AddArea(name));
 }
 
 int32_t AddEmptyModeChange(TNetwork& network, const std::string& name)
@@ -91,9 +87,9 @@ bool EmptyModeChangeLists(TNetwork& network, int32_t header)
 void LeaveRoomForEntries(TNetwork& network, int16_t absentActions)
 {
     EmptyModeChangeLists(network, 0);
-    if (network.Tests->Read(0)) {
-        network.Tests->SetTestZones(0, 1);
-        network.Tests->WriteCurrent();
+    if (std::optional<TestRecord> test = network.Tests->at(0)) {
+        test->SetTestZones(0, 1);
+        network.Tests->Write(0, *test);
     }
     if (network.Actions->Read(0)) {
         RecordBuffer action = network.Actions->Bytes();

@@ -19,16 +19,17 @@ namespace corvex::testing {
 // Empties the list (every slot, the spare one too) and writes the values from slot 0 on.
 void SetListSlots(RecordBuffer& bytes, const CEListField& list, std::initializer_list<double> values);
 
-// Reads entry `record` of a cause-and-effect table, lets `edit` change a copy of its bytes
-// and writes them back. False when the entry cannot be read or written.
+// Reads entry `record` of a cause-and-effect table by number, lets `edit` change a copy of
+// its bytes and stores it whole. False when the entry cannot be read or written.
 template <class Table, class Edit>
 bool EditEntry(Table& table, int32_t record, Edit edit)
 {
-    if (!table.Read(record))
+    auto entry = table.at(record);
+    if (!entry)
         return false;
-    RecordBuffer bytes = table.Bytes();
+    RecordBuffer bytes = entry->Bytes();
     edit(bytes);
-    return table.SetBytes(bytes) && table.WriteCurrent();
+    return entry->SetBytes(bytes) && table.Write(record, *entry);
 }
 
 // Adds a live entry of each kind with a name and nothing in its lists; answers its record

@@ -11,6 +11,7 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VTest.h"
+#include "support/CEEntries.h"
 
 namespace corvex::testing {
 
@@ -29,11 +30,10 @@ void setCounts(Table* table, std::initializer_list<CEListField> inputs, std::ini
 {
     if (!table)
         return;
-    for (bool live = table->First(); live; live = table->Next(table->CurrentRecord())) {
-        table->SetInputCount(static_cast<int16_t>(filled(table->Bytes(), inputs)));
-        table->SetOutputCount(static_cast<int16_t>(filled(table->Bytes(), outputs)));
-        table->WriteCurrent();
-    }
+    ChangeEveryEntry(*table, [&](auto& entry) {
+        entry.SetInputCount(static_cast<int16_t>(filled(entry.Bytes(), inputs)));
+        entry.SetOutputCount(static_cast<int16_t>(filled(entry.Bytes(), outputs)));
+    });
 }
 
 void setPanelByte(TNetwork& network, int32_t panel, std::size_t offset)
@@ -76,10 +76,8 @@ NavigatorSite BuildNavigatorSite(TNetwork& network)
     NavigatorSite built;
     built.site = BuildSmallSite(network);
     // The small site's test mode has causes only: give it a zone to test.
-    if (TTest* tests = network.Tests.get(); tests && tests->First()) {
-        tests->SetTestZones(0, 1.0);
-        tests->WriteCurrent();
-    }
+    if (TTest* tests = network.Tests.get(); tests && !tests->LiveEntries().empty())
+        ChangeEntry(*tests, tests->LiveEntries().front(), [](TestRecord& test) { test.SetTestZones(0, 1.0); });
     SetCECountsFromLists(network);
     setPanelByte(network, built.site.panels.at(0), NodeField::ModemFitted);
     setPanelByte(network, built.site.panels.at(1), NodeField::DialerFitted);
@@ -91,15 +89,11 @@ NavigatorSite BuildNavigatorSite(TNetwork& network)
         actions.SetInputCount(1);
         actions.WriteCurrent();
     }
-    if (network.AddDisablement("No causes")) {
-        built.disablementWithoutCauses = network.Disablements->CurrentRecord();
-        network.Disablements->WriteCurrent();
-    }
-    if (network.AddTest("Panel absent")) {
-        TTest& tests = *network.Tests;
-        built.absentTestMode = tests.CurrentRecord();
-        tests.SetAbsentCount(2);
-        tests.WriteCurrent();
+    if (const std::optional<int32_t> added = network.AddDisablement("No causes"))
+        built.disablementWithoutCauses = *added;
+    if (const std::optional<int32_t> added = network.AddTest("Panel absent")) {
+        built.absentTestMode = *added;
+        ChangeEntry(*network.Tests, *added, [](TestRecord& test) { test.SetAbsentCount(2); });
     }
     return built;
 }

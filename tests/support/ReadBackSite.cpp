@@ -20,6 +20,7 @@
 #include "model/VProto.h"
 #include "model/VSubDev.h"
 #include "model/VTest.h"
+#include "support/CEEntries.h"
 
 namespace corvex::testing {
 
@@ -74,17 +75,19 @@ bool PrepareSmallSiteForSending(TNetwork& network, const BuiltSite& site)
     network.Actions->SetOperator(2);
     network.Actions->SetOutputType(1);
     ok = network.Actions->WriteCurrent() && ok;
-    ok = network.Disablements->Read(0) && ok;
-    network.Disablements->SetOperator(2);
-    ok = network.Disablements->WriteCurrent() && ok;
-    ok = network.Tests->Read(0) && ok;
-    network.Tests->SetOperator(2);
-    network.Tests->SetAudible(1);
-    ok = network.Tests->WriteCurrent() && ok;
-    ok = network.Groups->Read(0) && ok;
-    network.Groups->SetOperator(2);
-    network.Groups->SetGroupNumber(1);
-    ok = network.Groups->WriteCurrent() && ok;
+    ok = ChangeEntry(*network.Disablements, 0, [](DisableRecord& d) { d.SetOperator(2); }) && ok;
+    ok = ChangeEntry(*network.Tests, 0,
+                     [](TestRecord& t) {
+                         t.SetOperator(2);
+                         t.SetAudible(1);
+                     })
+         && ok;
+    ok = ChangeEntry(*network.Groups, 0,
+                     [](GroupRecord& g) {
+                         g.SetOperator(2);
+                         g.SetGroupNumber(1);
+                     })
+         && ok;
     ok = network.ModeChanges->FindHeader(0) && ok;
     network.ModeChanges->HeaderBuffer.SetOperator(2);
     return network.ModeChanges->WriteCurrent(0) && ok;
@@ -109,12 +112,11 @@ void thin(RecordBuffer& bytes, std::initializer_list<CEListField> lists, int32_t
 template <class Table>
 void thinTable(Table& table, std::initializer_list<CEListField> lists, int32_t keep)
 {
-    for (bool ok = table.First(); ok; ok = table.Next(table.CurrentRecord())) {
-        RecordBuffer bytes = table.Bytes();
+    ChangeEveryEntry(table, [&](auto& entry) {
+        RecordBuffer bytes = entry.Bytes();
         thin(bytes, lists, keep);
-        table.SetBytes(bytes);
-        table.WriteCurrent();
-    }
+        entry.SetBytes(bytes);
+    });
 }
 
 } // namespace

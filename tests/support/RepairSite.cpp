@@ -132,16 +132,19 @@ void fillDistinct(RecordBuffer& bytes, const CEListField& list, int64_t start, i
 }
 
 template <typename Table>
-void fillEntry(Table& table, std::initializer_list<CEListField> loopPoints, std::initializer_list<CEListField> others,
-               int64_t start, int64_t points, int32_t filled)
+void fillEntry(Table& table, int32_t record, std::initializer_list<CEListField> loopPoints,
+               std::initializer_list<CEListField> others, int64_t start, int64_t points, int32_t filled)
 {
-    RecordBuffer bytes = table.Bytes();
+    auto entry = table.at(record);
+    if (!entry)
+        return;
+    RecordBuffer bytes = entry->Bytes();
     for (const CEListField& list : loopPoints)
         fillDistinct(bytes, list, start, points, filled);
     for (const CEListField& list : others)
         fillDistinct(bytes, list, 0, 0, filled);
-    table.SetBytes(bytes);
-    table.WriteCurrent();
+    entry->SetBytes(bytes);
+    table.Write(record, *entry);
 }
 
 } // namespace
@@ -167,27 +170,30 @@ LargestSite BuildLargestSite(TNetwork& network, int32_t panels, int32_t entriesP
     for (int32_t e = 0; e < entriesPerKind; ++e) {
         const int64_t start = static_cast<int64_t>(e) * 2000;
         const std::string number = std::to_string(e + 1);
-        if (!network.AddAction("Action " + number) || !network.AddDisablement("Disablement " + number)
-            || !network.AddTest("Test " + number) || !network.AddGroup("Group " + number)
-            || !network.AddArea("Area " + number))
+        const std::optional<int32_t> action = network.AddAction("Action " + number);
+        const std::optional<int32_t> disablement = network.AddDisablement("Disablement " + number);
+        const std::optional<int32_t> test = network.AddTest("Test " + number);
+        const std::optional<int32_t> group = network.AddGroup("Group " + number);
+        const std::optional<int32_t> area = network.AddArea("Area " + number);
+        if (!action || !disablement || !test || !group || !area)
             break;
         namespace A = ActionField;
-        fillEntry(*network.Actions, {A::InLoopPoints, A::OutLoopPoints},
+        fillEntry(*network.Actions, *action, {A::InLoopPoints, A::OutLoopPoints},
                   {A::InIOChannels, A::InZones, A::InPanelIO, A::OutIOChannels, A::OutZones, A::OutPanelIO}, start,
                   points, filledSlots);
         namespace D = DisableField;
-        fillEntry(*network.Disablements, {D::InLoopPoints, D::DisLoopInputs, D::DisLoopOutputs},
+        fillEntry(*network.Disablements, *disablement, {D::InLoopPoints, D::DisLoopInputs, D::DisLoopOutputs},
                   {D::InIOChannels, D::InPanelIO, D::DisIOInputs, D::DisIOOutputs, D::DisLoops, D::DisZones,
                    D::DisPanelIO},
                   start, points, filledSlots);
         namespace T = TestField;
-        fillEntry(*network.Tests, {T::InLoopPoints}, {T::InIOChannels, T::InPanelIO, T::TestZones}, start, points,
+        fillEntry(*network.Tests, *test, {T::InLoopPoints}, {T::InIOChannels, T::InPanelIO, T::TestZones}, start, points,
                   filledSlots);
         namespace G = GroupField;
-        fillEntry(*network.Groups, {G::InLoopPoints}, {G::InIOChannels, G::InZones, G::InPanelIO}, start, points,
+        fillEntry(*network.Groups, *group, {G::InLoopPoints}, {G::InIOChannels, G::InZones, G::InPanelIO}, start, points,
                   filledSlots);
         namespace R = AreaField;
-        fillEntry(*network.Areas, {R::InLoopPoints, R::OutLoopPoints},
+        fillEntry(*network.Areas, *area, {R::InLoopPoints, R::OutLoopPoints},
                   {R::InIOChannels, R::InGroups, R::InPanelIO, R::OutIOChannels, R::OutPanelIO}, start, points,
                   filledSlots);
         ++site.entriesPerKind;

@@ -30,13 +30,17 @@ void fillList(RecordBuffer& bytes, const CEListField& list, const std::vector<in
         ceWriteSlot<T>(bytes, list, slot, static_cast<T>(values[static_cast<std::size_t>(slot) % values.size()]));
 }
 
+// Fills a copy of the added entry's bytes and stores it whole.
 template <typename Table>
-void siteBuilderFillEntry(Table& table, auto fill)
+void siteBuilderFillEntry(Table& table, std::optional<int32_t> added, auto fill)
 {
-    RecordBuffer bytes = table.Bytes();
+    auto entry = added ? table.at(*added) : std::nullopt;
+    if (!entry)
+        return;
+    RecordBuffer bytes = entry->Bytes();
     fill(bytes);
-    table.SetBytes(bytes);
-    table.WriteCurrent();
+    entry->SetBytes(bytes);
+    table.Write(*added, *entry);
 }
 
 } // namespace
@@ -120,8 +124,7 @@ BuiltSite BuildSmallSite(TNetwork& network)
     std::vector<int32_t> zones = {1, 2, 3};
     std::vector<int32_t> zoneCodes = {1 * 512 + 1, 2 * 512 + 3, 5};
 
-    network.AddAction("Evacuate all");
-    siteBuilderFillEntry(*network.Actions, [&](RecordBuffer& b) {
+    siteBuilderFillEntry(*network.Actions, network.AddAction("Evacuate all"), [&](RecordBuffer& b) {
         fillList<int32_t>(b, ActionField::InLoopPoints, site.subDevices);
         fillList<int32_t>(b, ActionField::InIOChannels, site.channels);
         fillList<int16_t>(b, ActionField::InZones, zoneCodes);
@@ -131,8 +134,7 @@ BuiltSite BuildSmallSite(TNetwork& network)
         fillList<int16_t>(b, ActionField::OutZones, zoneCodes);
         fillList<int32_t>(b, ActionField::OutPanelIO, site.localIO);
     });
-    network.AddDisablement("Night works");
-    siteBuilderFillEntry(*network.Disablements, [&](RecordBuffer& b) {
+    siteBuilderFillEntry(*network.Disablements, network.AddDisablement("Night works"), [&](RecordBuffer& b) {
         fillList<int64_t>(b, DisableField::InLoopPoints, site.subDevices);
         fillList<int32_t>(b, DisableField::InIOChannels, site.channels);
         fillList<int32_t>(b, DisableField::InPanelIO, site.localIO);
@@ -143,22 +145,20 @@ BuiltSite BuildSmallSite(TNetwork& network)
         fillList<double>(b, DisableField::DisZones, zones);
         fillList<int32_t>(b, DisableField::DisPanelIO, site.localIO);
     });
-    network.AddTest("Weekly test");
-    siteBuilderFillEntry(*network.Tests, [&](RecordBuffer& b) {
+    siteBuilderFillEntry(*network.Tests, network.AddTest("Weekly test"), [&](RecordBuffer& b) {
         fillList<int64_t>(b, TestField::InLoopPoints, site.subDevices);
         fillList<int32_t>(b, TestField::InIOChannels, site.channels);
         fillList<int32_t>(b, TestField::InPanelIO, site.localIO);
     });
-    network.AddGroup("Stairs");
-    const int32_t group = network.Groups->CurrentRecord();
-    siteBuilderFillEntry(*network.Groups, [&](RecordBuffer& b) {
+    const std::optional<int32_t> added = network.AddGroup("Stairs");
+    const int32_t group = added.value_or(-1);
+    siteBuilderFillEntry(*network.Groups, added, [&](RecordBuffer& b) {
         fillList<int32_t>(b, GroupField::InLoopPoints, site.subDevices);
         fillList<int32_t>(b, GroupField::InIOChannels, site.channels);
         fillList<int32_t>(b, GroupField::InPanelIO, site.localIO);
         fillList<int32_t>(b, GroupField::InZones, zones);
     });
-    network.AddArea("East wing");
-    siteBuilderFillEntry(*network.Areas, [&](RecordBuffer& b) {
+    siteBuilderFillEntry(*network.Areas, network.AddArea("East wing"), [&](RecordBuffer& b) {
         fillList<int32_t>(b, AreaField::InLoopPoints, site.subDevices);
         fillList<int32_t>(b, AreaField::InPanelIO, site.localIO);
         fillList<int32_t>(b, AreaField::InIOChannels, site.channels);

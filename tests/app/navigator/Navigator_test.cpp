@@ -196,7 +196,7 @@ TEST_F(NavigatorTest, SmallSiteTreeKeysCaptionsImagesAndOrder)
     EXPECT_EQ(network.Actions->GetOutputCount(), 1);
     EXPECT_EQ(network.Actions->GetInZones(0), 7); // its cause untouched
     EXPECT_NE(tree.FindByKey("G" + std::to_string(built.actionWithoutEffects)), nullptr);
-    EXPECT_FALSE(network.Disablements->Read(built.disablementWithoutCauses));
+    EXPECT_FALSE(network.Disablements->IsLiveAt(built.disablementWithoutCauses));
     EXPECT_EQ(tree.FindByKey("F" + std::to_string(built.disablementWithoutCauses)), nullptr);
     ASSERT_EQ(host.lists.size(), 1u);
     EXPECT_EQ(host.lists[0].message, CERepairListHeader);
@@ -601,9 +601,9 @@ TEST_F(NavigatorTest, NodeOperationsKeepTheViewInStep)
     RecordingObserver observer;
     tree.SetObserver(&observer);
 
-    ASSERT_TRUE(network.AddGroup("Atrium"));
-    network.Groups->WriteCurrent();
-    const int32_t group = network.Groups->CurrentRecord();
+    const std::optional<int32_t> atrium = network.AddGroup("Atrium");
+    ASSERT_TRUE(atrium);
+    const int32_t group = *atrium;
     NavigatorNode* added = navigator.AddGroupNode(group);
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(observer.events, (std::vector<std::string>{"add y1", "add z1", "sorted"}));
@@ -713,12 +713,10 @@ TEST_F(NavigatorTest, ItemRecordExistsForEveryLetterAndMovesNoCursor)
     StandPanelCursorsOn(network, "D6");
     StandPanelCursorsOn(network, "p74");
     ASSERT_TRUE(network.Actions->Read(1));
-    ASSERT_TRUE(network.Tests->Read(1));
     ASSERT_TRUE(network.ModeChanges->FindHeader(0));
     ScribblePanelBuffers(network);
     const auto panelCursors = PanelCursorsOf(network);
-    const std::vector<int32_t> entryCursors = {network.Actions->CurrentRecord(), network.Tests->CurrentRecord(),
-                                               network.ModeChanges->CurrentHeader()};
+    const std::vector<int32_t> entryCursors = {network.Actions->CurrentRecord(), network.ModeChanges->CurrentHeader()};
 
     for (const char* key : {"B2", "o1", "q0", "v1", "C3", "D3", "D6", "E53", "H1", "I40", "p30", "r5", "G1", "K0",
                             "P1", "F0", "U0", "Y0", "g1", "h0", "l1", "y0", "z0", "x0", "*0", "^0", "10", "20", "30"}) {
@@ -733,8 +731,7 @@ TEST_F(NavigatorTest, ItemRecordExistsForEveryLetterAndMovesNoCursor)
     for (const char* key : {"D3", "E53", "I40", "D99999"})
         SelectionKindOf(network, key);
     ExpectCursorsAsBefore(panelCursors, PanelCursorsOf(network));
-    EXPECT_EQ((std::vector<int32_t>{network.Actions->CurrentRecord(), network.Tests->CurrentRecord(),
-                                    network.ModeChanges->CurrentHeader()}),
+    EXPECT_EQ((std::vector<int32_t>{network.Actions->CurrentRecord(), network.ModeChanges->CurrentHeader()}),
               entryCursors);
 }
 

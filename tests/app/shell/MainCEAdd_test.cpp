@@ -70,8 +70,8 @@ protected:
     static std::vector<std::string> descending(Table& table, char letter)
     {
         std::vector<std::string> keys;
-        for (bool live = table.First(); live; live = table.Next(table.CurrentRecord()))
-            keys.insert(keys.begin(), MakeItemKey(letter, table.CurrentRecord()));
+        for (const int32_t n : table.LiveEntries())
+            keys.insert(keys.begin(), MakeItemKey(letter, n));
         return keys;
     }
     MainWindowBench bench;
@@ -137,12 +137,12 @@ TEST_F(MainCEAddTest, ADeviceRowAddsItsFirstPointOnceAndUnsuitableEntriesRefuse)
     // A disablement's cause takes only points programmed "Disablement".
     QAction* disablement = menuItem(Opened(window.mnuAddtoCEInput), QStringLiteral("F0"));
     ASSERT_NE(disablement, nullptr);
-    ASSERT_TRUE(network.Disablements->Read(0));
-    const RecordBuffer before = network.Disablements->Bytes();
+    ASSERT_TRUE(network.Disablements->at(0));
+    const RecordBuffer before = network.Disablements->at(0)->Bytes();
     disablement->trigger();
     EXPECT_EQ(bench.prompts.last(), QStringLiteral("Device Must be a Disablement Input to Add it to a Cause and Effect"));
-    ASSERT_TRUE(network.Disablements->Read(0));
-    EXPECT_TRUE(network.Disablements->Bytes() == before);
+    ASSERT_TRUE(network.Disablements->at(0));
+    EXPECT_TRUE(network.Disablements->at(0)->Bytes() == before);
     // The cursors stand on the selected item again.
     EXPECT_EQ(window.SelectedKey(), MakeItemKey('D', device));
 }

@@ -231,8 +231,8 @@ TEST_F(MainCEEditTest, ARenamedAreaStandsOnceAtTheTopWithItsNewName)
     EXPECT_EQ(count, 1);
     EXPECT_EQ(window.Tree().FindByKey("x0")->Caption, "West wing");
     EXPECT_EQ(window.SelectedKey(), "x0");
-    ASSERT_TRUE(network.Areas->Read(0));
-    EXPECT_EQ(network.Areas->GetName(), "West wing");
+    ASSERT_TRUE(network.Areas->IsLiveAt(0));
+    EXPECT_EQ(network.Areas->NameAt(0), "West wing");
 }
 
 } // namespace

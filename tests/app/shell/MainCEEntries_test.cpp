@@ -151,8 +151,9 @@ TEST_F(MainCEEntriesTest, ATestModeCreatedThroughTheMouseAndKeyboard)
     EXPECT_TRUE(bench.prompts.messages(MessageKind::Warning).empty()) << bench.prompts.last().toStdString();
     EXPECT_EQ(network.GetTestCount(), before + 1);
     const int32_t record = window.CauseAndEffect().TestModeWizard().RecordNumber();
-    TTest& tests = *network.Tests;
-    ASSERT_TRUE(tests.Read(record));
+    const std::optional<TestRecord> stored = network.Tests->at(record);
+    ASSERT_TRUE(stored);
+    const TestRecord& tests = *stored;
     EXPECT_EQ(tests.GetName(), "Fire drill");
     EXPECT_EQ(tests.GetFlags(), TestFlagAudible + TestFlagIncludeCallPoints);
     EXPECT_EQ(tests.GetAudible(), 1);

@@ -85,7 +85,6 @@ void buildSite(TNetwork& network)
     add("Only", {p3}, {p2});
     add("Radio", {master, p2}, {p2});
     network.AddArea("Wing");
-    network.Areas->WriteCurrent();
 }
 
 class MainDeleteTest : public ::testing::Test {
@@ -265,7 +264,7 @@ TEST_F(MainDeleteTest, EntriesGoFromTheTreeAndFromTheSummary)
     bench.prompts.answers = {PromptAnswer::Yes};
     window.Deletes().DeleteCEByKey("x0");
     EXPECT_EQ(window.TreeItemOfKey("x0"), nullptr);
-    EXPECT_FALSE(window.GetNetwork().Areas->Read(0));
+    EXPECT_FALSE(window.GetNetwork().Areas->IsLiveAt(0));
 
     // An action from the tree: No keeps it, Yes deletes it.
     SelectTreeKey(window, "G1");
