@@ -100,7 +100,7 @@ protected:
         state.Schedule = {2, 7, 30, 1, 20, 0, 3};
         state.Audible = 1;
         state.SendToNetwork = true;
-        EXPECT_TRUE(ChangeEntry(table, record, [&](auto& entry) { fill(state, entry); }));
+        EXPECT_TRUE(StoreEditedEntry(table, record, [&](auto& entry) { fill(state, entry); }));
         return record;
     }
     int32_t fullDisablement(const std::string& name = "Full")

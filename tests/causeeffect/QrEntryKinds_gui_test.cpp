@@ -89,7 +89,7 @@ protected:
             state.Lists[GroupZone] = {12, 3, 7};
         state.Operator = op;
         state.GroupNumber = number;
-        EXPECT_TRUE(ChangeEntry(*network.Groups, record, [&](GroupRecord& group) { FillGroupRecord(state, group); }));
+        EXPECT_TRUE(StoreEditedEntry(*network.Groups, record, [&](GroupRecord& group) { FillGroupRecord(state, group); }));
         return record;
     }
     // The wizard as the edit flow prepares it.
@@ -260,7 +260,7 @@ protected:
         for (const CEListRow& row : GroupRows(*network.Groups))
             state.Lists[AreaInGroups].insert(state.Lists[AreaInGroups].begin(), row.Key);
         state.HoldInputFailSafe = true;
-        EXPECT_TRUE(ChangeEntry(*network.Areas, record, [&](AreaRecord& area) { FillAreaRecord(state, area); }));
+        EXPECT_TRUE(StoreEditedEntry(*network.Areas, record, [&](AreaRecord& area) { FillAreaRecord(state, area); }));
         return record;
     }
 };

@@ -112,12 +112,12 @@ struct DownloadFixture : ::testing::Test {
         network.Actions->SetOperator(2);
         network.Actions->SetOutputType(1);
         ASSERT_TRUE(network.Actions->WriteCurrent());
-        ASSERT_TRUE(ChangeEntry(*network.Disablements, 0, [](DisableRecord& d) { d.SetOperator(2); }));
-        ASSERT_TRUE(ChangeEntry(*network.Tests, 0, [](TestRecord& t) {
+        ASSERT_TRUE(StoreEditedEntry(*network.Disablements, 0, [](DisableRecord& d) { d.SetOperator(2); }));
+        ASSERT_TRUE(StoreEditedEntry(*network.Tests, 0, [](TestRecord& t) {
             t.SetOperator(2);
             t.SetAudible(1);
         }));
-        ASSERT_TRUE(ChangeEntry(*network.Groups, 0, [](GroupRecord& g) {
+        ASSERT_TRUE(StoreEditedEntry(*network.Groups, 0, [](GroupRecord& g) {
             g.SetOperator(2);
             g.SetGroupNumber(1);
         }));
@@ -597,7 +597,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, ZoneCodeTest, ::testing::Values("4.9", "5.0")
 
 TEST_F(DownloadFixture, SevenLoopPointsGoInBlocksOfFiveAndTwo)
 {
-    ASSERT_TRUE(ChangeEntry(*network.Tests, 0, [](TestRecord& test) {
+    ASSERT_TRUE(StoreEditedEntry(*network.Tests, 0, [](TestRecord& test) {
         for (int32_t slot = 0; slot < 2000; ++slot)
             test.SetInLoopPoints(slot, slot < 7 ? slot : -1);
         for (int32_t slot = 0; slot < 512; ++slot)
@@ -617,7 +617,7 @@ TEST_F(DownloadFixture, SevenLoopPointsGoInBlocksOfFiveAndTwo)
 TEST_F(DownloadFixture, ANotGroupIsKind07InItsHeaderAndBlocks)
 {
     usePanel(1, "5.0");
-    ASSERT_TRUE(ChangeEntry(*network.Groups, 0, [](GroupRecord& group) { group.SetOperator(8); }));
+    ASSERT_TRUE(StoreEditedEntry(*network.Groups, 0, [](GroupRecord& group) { group.SetOperator(8); }));
     download.DownloadNode(1);
     const sim::SimCERecord& group = panel().Config.CauseEffect.at({4, 0});
     EXPECT_EQ(group.Kind, 7);
@@ -632,7 +632,7 @@ TEST_F(DownloadFixture, ANotGroupIsKind07InItsHeaderAndBlocks)
 TEST_F(DownloadFixture, ATestModesTimeCauseComesFirstInABlockOfItsOwn)
 {
     usePanel(1, "5.0");
-    ASSERT_TRUE(ChangeEntry(*network.Tests, 0, [](TestRecord& test) {
+    ASSERT_TRUE(StoreEditedEntry(*network.Tests, 0, [](TestRecord& test) {
         test.SetStartDay(8);
         test.SetStartHour(6);
         test.SetStartMinute(30);

@@ -222,10 +222,10 @@ TEST_F(MaintainTest, DuplicateNamesBecomeUniqueAndTheWalkEnds)
             network.Actions->WriteCurrent();
             const std::optional<int32_t> test = network.AddTest("x");
             ASSERT_TRUE(test);
-            ChangeEntry(*network.Tests, *test, [&](TestRecord& t) { t.SetName(name); });
+            StoreEditedEntry(*network.Tests, *test, [&](TestRecord& t) { t.SetName(name); });
             const std::optional<int32_t> group = network.AddGroup("x");
             ASSERT_TRUE(group);
-            ChangeEntry(*network.Groups, *group, [&](GroupRecord& g) { g.SetName(name); });
+            StoreEditedEntry(*network.Groups, *group, [&](GroupRecord& g) { g.SetName(name); });
         }
         network.MakeCENamesUnique();
         for (const auto& result : {names(*network.Actions), names(*network.Tests)}) {

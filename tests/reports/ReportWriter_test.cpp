@@ -596,7 +596,7 @@ TEST_F(ReportCETest, EntriesAndItems)
 
     const std::optional<int32_t> works = network.AddDisablement("Works");
     ASSERT_TRUE(works);
-    ASSERT_TRUE(ChangeEntry(*network.Disablements, *works, [&](DisableRecord& dis) {
+    ASSERT_TRUE(StoreEditedEntry(*network.Disablements, *works, [&](DisableRecord& dis) {
         dis.SetDisLoops(0, loops.at(1));
         dis.SetDisLoopInputs(0, point);
         dis.SetDisZones(0, 12.0);
@@ -605,7 +605,7 @@ TEST_F(ReportCETest, EntriesAndItems)
 
     const std::optional<int32_t> weekly = network.AddTest("Weekly");
     ASSERT_TRUE(weekly);
-    ASSERT_TRUE(ChangeEntry(*network.Tests, *weekly, [](TestRecord& test) { test.SetAudible(-1); }));
+    ASSERT_TRUE(StoreEditedEntry(*network.Tests, *weekly, [](TestRecord& test) { test.SetAudible(-1); }));
 
     const std::string actions = section([](TReportWriter& w) { w.WriteActions(); });
     EXPECT_TRUE(contains(actions, ">Action : Sprinkler</font></th>"));
@@ -626,7 +626,7 @@ TEST_F(ReportCETest, EntriesAndItems)
     const std::string tests = section([](TReportWriter& w) { w.WriteTestModes(); });
     EXPECT_TRUE(contains(tests, ">Sounders: </font></td>"));
     EXPECT_TRUE(contains(tests, ">Include Call Points: No</font></td>"));
-    ASSERT_TRUE(ChangeEntry(*network.Tests, *weekly, [](TestRecord& test) { test.SetAudible(1); }));
+    ASSERT_TRUE(StoreEditedEntry(*network.Tests, *weekly, [](TestRecord& test) { test.SetAudible(1); }));
     EXPECT_TRUE(contains(section([](TReportWriter& w) { w.WriteTestModes(); }), ">Sounders: Audible</font></td>"));
 
     // Deleted entries and kinds without entries print nothing.

@@ -13,7 +13,7 @@ namespace corvex {
 // Lets `change` edit a copy of live entry `record` (the kind's record type) and stores it
 // whole. False when the entry is not live or cannot be written.
 template <class Table, class Change>
-bool ChangeEntry(Table& table, int32_t record, Change change)
+bool StoreEditedEntry(Table& table, int32_t record, Change change)
 {
     auto entry = table.at(record);
     if (!entry)
@@ -28,7 +28,7 @@ bool ChangeEveryEntry(Table& table, Change change)
 {
     bool all = true;
     for (const int32_t n : table.LiveEntries())
-        all = ChangeEntry(table, n, change) && all;
+        all = StoreEditedEntry(table, n, change) && all;
     return all;
 }
 

@@ -77,7 +77,7 @@ NavigatorSite BuildNavigatorSite(TNetwork& network)
     built.site = BuildSmallSite(network);
     // The small site's test mode has causes only: give it a zone to test.
     if (TTest* tests = network.Tests.get(); tests && !tests->LiveEntries().empty())
-        ChangeEntry(*tests, tests->LiveEntries().front(), [](TestRecord& test) { test.SetTestZones(0, 1.0); });
+        StoreEditedEntry(*tests, tests->LiveEntries().front(), [](TestRecord& test) { test.SetTestZones(0, 1.0); });
     SetCECountsFromLists(network);
     setPanelByte(network, built.site.panels.at(0), NodeField::ModemFitted);
     setPanelByte(network, built.site.panels.at(1), NodeField::DialerFitted);
@@ -93,7 +93,7 @@ NavigatorSite BuildNavigatorSite(TNetwork& network)
         built.disablementWithoutCauses = *added;
     if (const std::optional<int32_t> added = network.AddTest("Panel absent")) {
         built.absentTestMode = *added;
-        ChangeEntry(*network.Tests, *added, [](TestRecord& test) { test.SetAbsentCount(2); });
+        StoreEditedEntry(*network.Tests, *added, [](TestRecord& test) { test.SetAbsentCount(2); });
     }
     return built;
 }

@@ -75,14 +75,14 @@ bool PrepareSmallSiteForSending(TNetwork& network, const BuiltSite& site)
     network.Actions->SetOperator(2);
     network.Actions->SetOutputType(1);
     ok = network.Actions->WriteCurrent() && ok;
-    ok = ChangeEntry(*network.Disablements, 0, [](DisableRecord& d) { d.SetOperator(2); }) && ok;
-    ok = ChangeEntry(*network.Tests, 0,
+    ok = StoreEditedEntry(*network.Disablements, 0, [](DisableRecord& d) { d.SetOperator(2); }) && ok;
+    ok = StoreEditedEntry(*network.Tests, 0,
                      [](TestRecord& t) {
                          t.SetOperator(2);
                          t.SetAudible(1);
                      })
          && ok;
-    ok = ChangeEntry(*network.Groups, 0,
+    ok = StoreEditedEntry(*network.Groups, 0,
                      [](GroupRecord& g) {
                          g.SetOperator(2);
                          g.SetGroupNumber(1);
