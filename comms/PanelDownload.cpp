@@ -679,12 +679,13 @@ void PanelDownload::DownloadIOModule(int32_t nodeRecord, int32_t moduleRecord, d
             {10, IOChanField::Latching}, {12, IOChanField::Latching}, {11, IOChanField::BypassOutputDelays},
             {13, IOChanField::BypassOutputDelays}, {14, IOChanField::Latching}, {15, IOChanField::Latching}};
         for (std::size_t i = 0; i < 6; ++i)
-            if (channels.Find(moduleRecord, sources[i].first))
-                board[i] = channels.Buffer().getByte(sources[i].second);
+            if (const std::optional<IOChannelRecord> channel = channels.ChannelRecordOf(moduleRecord, sources[i].first))
+                board[i] = channel->Bytes().getByte(sources[i].second);
         for (int32_t l = 5; l <= 9; ++l) {
             if (stopped())
                 return;
-            const std::string text = channels.Find(moduleRecord, l) ? channels.GetChannelName() : std::string();
+            const std::optional<IOChannelRecord> channel = channels.ChannelRecordOf(moduleRecord, l);
+            const std::string text = channel ? channel->GetChannelName() : std::string();
             const Payload circuit = CircuitTextPayload(moduleAddress, l, text);
             if (!circuit || singleWait(Cmd::Circuit, *circuit, 1, SetTimeoutMs) != Sent::Done) {
                 channelLine(l);
@@ -700,9 +701,10 @@ void PanelDownload::DownloadIOModule(int32_t nodeRecord, int32_t moduleRecord, d
             if (stopped())
                 return;
             m_progress.SetMessage("NAC Addr: " + panelDownloadNumber(moduleAddress) + " Channel " + panelDownloadNumber(h));
-            if (!channels.Find(moduleRecord, h))
+            const std::optional<IOChannelRecord> channel = channels.ChannelRecordOf(moduleRecord, h);
+            if (!channel)
                 continue;
-            const Payload payload = BoardChannelPayload(channels.Record(), moduleAddress, h, protocolVersion);
+            const Payload payload = BoardChannelPayload(*channel, moduleAddress, h, protocolVersion);
             if (!payload || singleWait(Cmd::Channel, *payload, SetAttempts, SetTimeoutMs) != Sent::Done) {
                 channelLine(h);
                 return;
@@ -727,7 +729,8 @@ void PanelDownload::DownloadIOModule(int32_t nodeRecord, int32_t moduleRecord, d
         if (stopped())
             return;
         m_progress.SetMessage("I/O Module : " + panelDownloadNumber(moduleAddress) + " Channel  " + panelDownloadNumber(h));
-        if (!channels.Find(moduleRecord, h))
+        const std::optional<IOChannelRecord> channel = channels.ChannelRecordOf(moduleRecord, h);
+        if (!channel)
             continue;
         ChannelSource source;
         source.ModuleAddress = moduleAddress;
@@ -737,9 +740,9 @@ void PanelDownload::DownloadIOModule(int32_t nodeRecord, int32_t moduleRecord, d
         source.Carried = type == 5 && (h == 10 || h == 12 || h == 14 || h == 16);
         source.CarriedZone = previousZone;
         source.CarriedText = previousText;
-        previousZone = channels.GetZone();
-        previousText = channels.GetChannelName();
-        const Payload payload = ChannelPayload(channels.Record(), source, protocolVersion);
+        previousZone = channel->GetZone();
+        previousText = channel->GetChannelName();
+        const Payload payload = ChannelPayload(*channel, source, protocolVersion);
         if (!payload || doubleWait(Cmd::Channel, *payload, SetAttempts, SetTimeoutMs) != Sent::Done) {
             channelLine(h);
             return;

@@ -162,10 +162,11 @@ std::string PanelDownload::EncodeChannelEntry(int32_t channel)
     TNetNode& nodes = *m_network->Nodes;
     TIOModule& modules = *nodes.Modules;
     TIOChannel& channels = *modules.Channels;
-    if (channel < 0 || !channels.Read(channel) || !modules.FindByNumber(channels.GetModuleNumber()) ||
-        modules.IsDeleted() || !nodes.Read(modules.GetNodeNumber()))
+    const std::optional<IOChannelRecord> record = channels.at(channel);
+    if (!record || !modules.FindByNumber(record->GetModuleNumber()) || modules.IsDeleted()
+        || !nodes.Read(modules.GetNodeNumber()))
         return {};
-    return entry("08", {nodes.GetNetworkAddress(), modules.GetIOAddress(), channels.GetChannelNumber(), 0},
+    return entry("08", {nodes.GetNetworkAddress(), modules.GetIOAddress(), record->GetChannelNumber(), 0},
                  m_commands.ProtocolVersion > 4.9);
 }
 

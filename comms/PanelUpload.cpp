@@ -1326,10 +1326,9 @@ void PanelUpload::UploadIOModules(int32_t nodeRecord, int32_t address, double pr
             channels.InitOutput(f->Type, moduleRecord, c);
         else
             channels.InitInput(f->Type, moduleRecord, c);
-        if (!channels.Find(moduleRecord, c))
+        if (!channels.UpdateChannel(moduleRecord, c,
+                                    [&](RecordBuffer& bytes) { storeIOChannelFields(bytes, *ch, f->Type, c); }))
             continue;
-        storeIOChannelFields(channels.Buffer(), *ch, f->Type, c);
-        channels.WriteCurrent();
         m_host.ProgressStep();
     }
     if (f->Type == 2 && !stopped())
@@ -1393,10 +1392,8 @@ void PanelUpload::readMimicFlags(int32_t address, int32_t module, int32_t module
                                                                   {14, &C::Latching}, {15, &C::Latching}};
         const std::size_t source[] = {0, 2, 1, 3, 5, 4};
         for (std::size_t i = 0; i < 6; ++i) {
-            if (!channels.Find(moduleRecord, targets[i].first))
-                continue;
-            channels.Buffer().setByte(*targets[i].second, b[3 + source[i]]);
-            channels.WriteCurrent();
+            channels.UpdateChannel(moduleRecord, targets[i].first,
+                                   [&](RecordBuffer& bytes) { bytes.setByte(*targets[i].second, b[3 + source[i]]); });
         }
     }
     if (modules.FindByNumber(moduleRecord))

@@ -560,10 +560,12 @@ bool PanelUpload::storeCEChannel(const CEEntryFields& e, const CEItemPlace& plac
     if (!nodes.FindByAddress(FieldOf(e, 1)) || !nodes.Modules->Find(nodes.CurrentRecord(), FieldOf(e, 2)))
         return false;
     TIOChannel& channels = *nodes.Modules->Channels;
-    if (!channels.Find(nodes.Modules->CurrentRecord(), FieldOf(e, 3)))
+    const std::optional<int32_t> found = channels.ChannelOf(nodes.Modules->CurrentRecord(), FieldOf(e, 3));
+    const std::optional<IOChannelRecord> record = found ? channels.at(*found) : std::nullopt;
+    if (!record)
         return false;
-    const double ch = channels.CurrentRecord();
-    const bool output = channels.Buffer().getByte(IOChanField::Direction) != 0;
+    const double ch = *found;
+    const bool output = record->GetDirection() != 0;
     const bool cause = place.Cause;
     switch (place.Kind) {
     case CEKindAction: return storeReference(r, cause ? ActionField::InIOChannels : ActionField::OutIOChannels, ch);

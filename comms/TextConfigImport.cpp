@@ -493,14 +493,14 @@ bool ParseVolumeLine(NodeRecord& panel, const std::string& line)
 bool ParseRepeaterLine(const SinglePanelPlace& place, int32_t channel, const std::string& line)
 {
     TIOModule& modules = *place.Network.Nodes->Modules;
-    if (line.empty() || !modules.FindFirst(place.Node) || !modules.Channels->Find(modules.CurrentRecord(), channel))
+    if (line.empty() || !modules.FindFirst(place.Node))
         return false;
     std::string text = line.size() > 2 ? line.substr(2) : std::string();
     std::erase(text, '~');
-    TIOChannel& channels = *modules.Channels;
-    channels.Buffer().setString(IOChanField::Name, IOChanField::NameCapacity, text.substr(0, IOChanField::NameCapacity));
-    channels.Buffer().setByte(IOChanField::RepeaterFitted, line[0] == '1' ? 1 : 0);
-    return channels.WriteCurrent() && modules.WriteCurrent();
+    return modules.Channels->UpdateChannel(modules.CurrentRecord(), channel, [&](RecordBuffer& bytes) {
+        TIOChannel::SetChannelName(bytes, text.substr(0, IOChanField::NameCapacity));
+        TIOChannel::SetRepeaterFitted(bytes, line[0] == '1' ? 1 : 0);
+    }) && modules.WriteCurrent();
 }
 
 TextImportResult ImportTextConfigLines(TNetwork& network, std::istream& in)

@@ -182,16 +182,17 @@ bool StoreCommonMimicAddress(TNetwork& network, int32_t module, int32_t address)
     int16_t mode = 0;
     for (bool more = modules->FindFirst(node); more; more = modules->FindNext(node)) {
         if (modules->GetIOAddress() == address && modules->GetModuleType() == Mimic8ModuleType) {
-            if (channels.Find(modules->CurrentRecord(), 1))
-                mode = channels.GetMimicLedMode();
+            if (const std::optional<IOChannelRecord> first = channels.ChannelRecordOf(modules->CurrentRecord(), 1))
+                mode = first->GetMimicLedMode();
             break;
         }
     }
-    if (!modules->FindByNumber(module) || !channels.Find(module, 1))
+    if (!modules->FindByNumber(module))
         return false;
-    channels.SetMimicAddress(static_cast<float>(address));
-    channels.SetMimicLedMode(mode);
-    return channels.WriteCurrent() && modules->WriteCurrent();
+    return channels.UpdateChannel(module, 1, [&](RecordBuffer& bytes) {
+        TIOChannel::SetMimicAddress(bytes, static_cast<float>(address));
+        TIOChannel::SetMimicLedMode(bytes, mode);
+    }) && modules->WriteCurrent();
 }
 
 namespace {
@@ -205,14 +206,15 @@ void loadChannels(TIOChannel& channels, int32_t module, IOModuleEditorView& view
                   ChannelsPresent& present)
 {
     for (int32_t c = 1; c <= IOChannelsPerModule; ++c) {
-        if (!channels.Find(module, c)) {
+        const std::optional<IOChannelRecord> channel = channels.ChannelRecordOf(module, c);
+        if (!channel) {
             view.SetChannel(c, false, std::string(), std::string());
             view.MarkChannelMissing(c);
             continue;
         }
         present[c] = true;
-        marks[c] = channels.GetDirection() != 0 ? 1 : 0;
-        view.SetChannel(c, marks[c] == 1, channels.GetChannelName(), std::to_string(channels.GetZone()));
+        marks[c] = channel->GetDirection() != 0 ? 1 : 0;
+        view.SetChannel(c, marks[c] == 1, channel->GetChannelName(), std::to_string(channel->GetZone()));
     }
 }
 
@@ -224,10 +226,10 @@ void loadMimicSettings(TIOModule* modules, TIOChannel& channels, int32_t module,
         modules->FindByNumber(module);
         std::string selected;
         int32_t choice = 3;
-        if (channels.Find(module, 1)) {
-            choice = ledChoiceOf(channels.GetMimicLedMode());
+        if (const std::optional<IOChannelRecord> first = channels.ChannelRecordOf(module, 1)) {
+            choice = ledChoiceOf(first->GetMimicLedMode());
             if (moduleType == Mimic16ModuleType)
-                selected = mimicAddressText(channels.GetMimicAddress());
+                selected = mimicAddressText(first->GetMimicAddress());
         }
         view.SetMimicLedChoice(choice);
         view.SetMimicAddresses(moduleType == Mimic16ModuleType ? addresses : std::vector<std::string>{}, selected);
@@ -248,10 +250,11 @@ void storeChannelEdits(TIOChannel& channels, int32_t module, IOModuleEditorView&
         std::string location = view.ChannelLocation(c);
         if (location.size() > IOChanField::NameCapacity)
             location.resize(IOChanField::NameCapacity);
-        if (!zone.Zone || !channels.Find(module, c))
+        const std::optional<IOChannelRecord> channel = zone.Zone ? channels.ChannelRecordOf(module, c) : std::nullopt;
+        if (!channel)
             continue;
-        if (location != channels.GetChannelName() || *zone.Zone != channels.GetZone())
-            channels.SetNameAndZone(module, c, *zone.Zone, location);
+        if (location != channel->GetChannelName() || *zone.Zone != channel->GetZone())
+            channels.StoreNameAndZone(module, c, *zone.Zone, location);
     }
 }
 
@@ -261,17 +264,21 @@ void followLinkedMimics(TIOModule* modules, TIOChannel& channels, int32_t node, 
     // The 16-zone mimics linked to this board, found by the address they were linked
     // with, follow it to its new address and mode.
     std::vector<int32_t> linked;
-    for (bool more = modules->FindFirst(node); more; more = modules->FindNext(node))
-        if (modules->GetModuleType() == Mimic16ModuleType && channels.Find(modules->CurrentRecord(), 1) &&
-            std::isfinite(channels.GetMimicAddress()) &&
-            channels.GetMimicAddress() == static_cast<float>(oldAddress))
-            linked.push_back(modules->CurrentRecord());
-    for (const int32_t other : linked) {
-        if (!modules->FindByNumber(other) || !channels.Find(other, 1))
+    for (bool more = modules->FindFirst(node); more; more = modules->FindNext(node)) {
+        if (modules->GetModuleType() != Mimic16ModuleType)
             continue;
-        channels.SetMimicLedMode(ledMode);
-        channels.SetMimicAddress(static_cast<float>(address));
-        channels.WriteCurrent();
+        const std::optional<IOChannelRecord> first = channels.ChannelRecordOf(modules->CurrentRecord(), 1);
+        if (first && std::isfinite(first->GetMimicAddress()) && first->GetMimicAddress() == static_cast<float>(oldAddress))
+            linked.push_back(modules->CurrentRecord());
+    }
+    for (const int32_t other : linked) {
+        if (!modules->FindByNumber(other))
+            continue;
+        if (!channels.UpdateChannel(other, 1, [&](RecordBuffer& bytes) {
+                TIOChannel::SetMimicLedMode(bytes, ledMode);
+                TIOChannel::SetMimicAddress(bytes, static_cast<float>(address));
+            }))
+            continue;
         modules->WriteCurrent();
     }
 }
@@ -281,9 +288,10 @@ void refuseUsedChannels(TNetwork& network, TIOChannel& channels, int32_t module,
                         std::vector<std::string>& blockedLines)
 {
     for (int32_t c = 1; c <= IOChannelsPerModule; ++c) {
-        if (marks[c] != MarkChanged || !channels.Find(module, c))
+        const std::optional<int32_t> channel = marks[c] == MarkChanged ? channels.ChannelOf(module, c) : std::nullopt;
+        if (!channel)
             continue;
-        const std::vector<std::string> lines = ChannelUsageLines(network, c, channels.CurrentRecord());
+        const std::vector<std::string> lines = ChannelUsageLines(network, c, *channel);
         if (lines.empty())
             continue;
         marks[c] = MarkRefused;
@@ -355,11 +363,12 @@ IOModuleEditOutcome EditIOModule(TNetwork& network, int32_t module, IOModuleEdit
         const int32_t chosen = view.GetAddress();
         const int32_t address = chosen >= 1 ? chosen : oldAddress;
         int16_t ledMode = 0;
-        if (moduleType == Mimic8ModuleType && channels.Find(module, 1)) {
+        if (moduleType == Mimic8ModuleType && channels.ChannelOf(module, 1)) {
             ledMode = static_cast<int16_t>(view.MimicLedChoice() + 1);
-            channels.SetMimicLedMode(ledMode);
-            channels.SetMimicAddress(static_cast<float>(address));
-            channels.WriteCurrent();
+            channels.UpdateChannel(module, 1, [&](RecordBuffer& bytes) {
+                TIOChannel::SetMimicLedMode(bytes, ledMode);
+                TIOChannel::SetMimicAddress(bytes, static_cast<float>(address));
+            });
         }
         if (moduleType == PlainModuleType) {
             storeChannelEdits(channels, module, view, present, marks);

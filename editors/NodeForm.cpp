@@ -215,10 +215,11 @@ bool ReadRepeaters(TNetwork& network, int32_t nodeRecord, NodeForm& form)
     const int32_t module = nodes->Modules->CurrentRecord();
     TIOChannel& channels = *nodes->Modules->Channels;
     for (int32_t k = 1; k <= 16; ++k) {
-        if (!channels.Find(module, k))
+        const std::optional<IOChannelRecord> channel = channels.ChannelRecordOf(module, k);
+        if (!channel)
             continue;
-        form.RepeaterFitted[static_cast<std::size_t>(k - 1)] = channels.GetRepeaterFitted() != 0;
-        form.RepeaterText[static_cast<std::size_t>(k - 1)] = channels.GetChannelName();
+        form.RepeaterFitted[static_cast<std::size_t>(k - 1)] = channel->GetRepeaterFitted() != 0;
+        form.RepeaterText[static_cast<std::size_t>(k - 1)] = channel->GetChannelName();
     }
     return true;
 }
@@ -411,11 +412,13 @@ bool writeRepeaterChannels(TNetwork& network, int32_t nodeRecord, const NodeForm
     TIOChannel& channels = *nodes.Modules->Channels;
     bool written = true;
     for (int32_t k = 1; k <= 16; ++k) {
-        if (!channels.Find(module, k))
+        if (!channels.ChannelOf(module, k))
             continue;
-        channels.SetRepeaterFitted(f.RepeaterFitted[static_cast<std::size_t>(k - 1)]);
-        channels.SetChannelName(f.RepeaterText[static_cast<std::size_t>(k - 1)].substr(0, IOChanField::NameCapacity));
-        written = channels.WriteCurrent() && written;
+        const std::size_t i = static_cast<std::size_t>(k - 1);
+        written = channels.UpdateChannel(module, k, [&](RecordBuffer& bytes) {
+            TIOChannel::SetRepeaterFitted(bytes, f.RepeaterFitted[i]);
+            TIOChannel::SetChannelName(bytes, f.RepeaterText[i].substr(0, IOChanField::NameCapacity));
+        }) && written;
     }
     return written;
 }

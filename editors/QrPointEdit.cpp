@@ -717,24 +717,25 @@ PointEditStart IOChannelEdit::Prepare(int32_t channel)
         return PointEditStart::Nothing;
     TIOModule& modules = *nodes->Modules;
     TIOChannel& channels = *modules.Channels;
-    if (!channels.Read(channel) || !modules.FindByNumber(channels.GetModuleNumber())
-        || !nodes->Read(modules.GetNodeNumber()))
+    const std::optional<IOChannelRecord> record = channels.at(channel);
+    if (!record || !modules.FindByNumber(record->GetModuleNumber()) || !nodes->Read(modules.GetNodeNumber()))
         return PointEditStart::Nothing;
+    const IOChannelView& point = *record;
     m_channel = channel;
     m_module = modules.CurrentRecord();
     m_moduleType = modules.GetModuleType();
-    m_number = channels.GetChannelNumber();
-    m_output = channels.GetDirection() != 0;
+    m_number = point.GetChannelNumber();
+    m_output = point.GetDirection() != 0;
     TfrmEdit& e = m_editor;
     e.SetEditedRecords(nodes->CurrentRecord(), m_module, -1);
     e.EditContext = IOChannelEditContext(m_number, m_output);
     if (!IOChannelOpens(m_moduleType, m_number))
         return PointEditStart::Nothing;
 
-    const RecordBuffer& b = channels.Buffer();
-    startPanelPoint(EditedRecord::Channel, channels.GetZone(), channels.GetChannelName());
+    const RecordBuffer& b = point.Bytes();
+    startPanelPoint(EditedRecord::Channel, point.GetZone(), point.GetChannelName());
     const std::optional<std::string> description = IOChannelDescription(
-        m_moduleType, modules.GetModuleName(), channels.GetChannelName(), m_number, modules.GetIOAddress());
+        m_moduleType, modules.GetModuleName(), point.GetChannelName(), m_number, modules.GetIOAddress());
     e.lblDescription->setText(description ? storedToQString(*description) : QString());
     if (m_moduleType == 8 || m_moduleType == 9) {
         e.bevAckAlarm->hide();
@@ -753,8 +754,8 @@ PointEditStart IOChannelEdit::Prepare(int32_t channel)
             e.lblmsgoutput->setVisible(m_output);
             e.lblmsg->hide();
             e.grpnac->show();
-            const bool latching = channels.GetLatching() != 0;
-            const bool bypass = channels.GetBypassOutputDelays() != 0;
+            const bool latching = point.GetLatching() != 0;
+            const bool bypass = point.GetBypassOutputDelays() != 0;
             if (m_number <= 8) {
                 e.LockNacOptions();
             } else if (m_number >= 10 && m_number <= 13) {
@@ -816,15 +817,16 @@ bool IOChannelEdit::WriteBack()
 {
     TIOModule& modules = *m_network.Nodes->Modules;
     TIOChannel& channels = *modules.Channels;
-    if (!channels.Read(m_channel))
+    std::optional<IOChannelRecord> staged = channels.at(m_channel);
+    if (!staged)
         return false;
     const PointFields values = read();
-    ApplyChangedFields(channels.Buffer(), m_shown, values);
-    if (m_moduleType == NacModuleType && channels.GetChannelName().empty())
-        channels.Buffer().setString(IOChanField::Name, IOChanField::NameCapacity, EmptyNacChannelName);
+    ApplyChangedFields(staged->Edit(), m_shown, values);
+    if (m_moduleType == NacModuleType && staged->GetChannelName().empty())
+        TIOChannel::SetChannelName(staged->Edit(), EmptyNacChannelName);
     rememberName();
-    const bool written = channels.WriteCurrent();
-    modules.FindByNumber(channels.GetModuleNumber());
+    const bool written = channels.Write(m_channel, *staged);
+    modules.FindByNumber(staged->GetModuleNumber());
     return written;
 }
 

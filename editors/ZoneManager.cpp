@@ -283,8 +283,8 @@ std::vector<bool> UsedZones(TNetwork& network, int32_t view)
     TIOModule& modules = *nodes.Modules;
     for (bool found = modules.FindFirst(node); found; found = modules.FindNext(node))
         for (int32_t channel = 1; channel <= ModuleChannels; ++channel)
-            if (modules.Channels->Find(modules.CurrentRecord(), channel))
-                mark(modules.Channels->GetZone());
+            if (const std::optional<IOChannelRecord> record = modules.Channels->ChannelRecordOf(modules.CurrentRecord(), channel))
+                mark(record->GetZone());
     return used;
 }
 
@@ -331,16 +331,17 @@ std::vector<ZoneItem> ListZoneItems(TNetwork& network, int32_t view, int32_t zon
     TIOModule& modules = *nodes.Modules;
     for (bool found = modules.FindFirst(node); found; found = modules.FindNext(node)) {
         for (int32_t channel = 1; channel <= ModuleChannels; ++channel) {
-            if (!modules.Channels->Find(modules.CurrentRecord(), channel) || modules.Channels->GetZone() != zone)
+            const std::optional<int32_t> n = modules.Channels->ChannelOf(modules.CurrentRecord(), channel);
+            const std::optional<IOChannelRecord> record = n ? modules.Channels->at(*n) : std::nullopt;
+            if (!record || record->GetZone() != zone)
                 continue;
             const std::string caption = moduleChannelCaption(modules.GetModuleType(), modules.GetIOAddress(),
                                                              modules.GetModuleName(), channel);
             if (caption.empty())
                 continue;
-            items.push_back({caption, modules.Channels->GetChannelName(),
-                             "I" + std::to_string(modules.Channels->CurrentRecord()),
+            items.push_back({caption, record->GetChannelName(), "I" + std::to_string(*n),
                              // Any set direction byte is an output, as everywhere else in the program.
-                             modules.Channels->GetDirection() != 0 ? 41 : 40});
+                             record->GetDirection() != 0 ? 41 : 40});
         }
     }
     return items;
@@ -376,10 +377,11 @@ bool MoveZoneItem(TNetwork& network, int32_t view, const std::string& key, int32
     }
     case 'I': {
         TIOChannel& channels = *nodes.Modules->Channels;
-        if (!channels.Read(record))
+        std::optional<IOChannelRecord> staged = channels.at(record);
+        if (!staged)
             return false;
-        channels.SetZone(static_cast<int16_t>(zone));
-        moved = channels.WriteCurrent();
+        TIOChannel::SetZone(staged->Edit(), static_cast<int16_t>(zone));
+        moved = channels.Write(record, *staged);
         break;
     }
     case 'p': {

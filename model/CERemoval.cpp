@@ -365,13 +365,9 @@ std::vector<int32_t> DevicePoints(TNetwork& network, int32_t device)
 
 std::vector<int32_t> ModuleChannels(TNetwork& network, int32_t module)
 {
-    std::vector<int32_t> channels;
     if (!network.Nodes || !network.Nodes->Modules || !network.Nodes->Modules->Channels)
-        return channels;
-    TIOChannel& table = *network.Nodes->Modules->Channels;
-    for (bool found = table.FindFirst(module); found; found = table.FindNext(module))
-        channels.push_back(table.CurrentRecord());
-    return channels;
+        return {};
+    return network.Nodes->Modules->Channels->OfModule(module);
 }
 
 char UsingEntryListLetter(char rowLetter, char selected, bool input, bool disablementCause)

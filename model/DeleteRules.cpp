@@ -117,10 +117,11 @@ UsageReport ModuleUsageReport(TNetwork& network, const std::vector<int32_t>& mod
                  {UseKind::Group, " - Group - "},   {UseKind::Area, " - Area - "}};
     for (const int32_t module : modules) {
         for (const int32_t channel : ModuleChannels(network, module)) {
-            if (!channels.Read(channel))
+            const std::optional<IOChannelRecord> record = channels.at(channel);
+            if (!record)
                 continue;
             const std::string key = "I" + std::to_string(channel);
-            const std::string prefix = "Channel  " + twoDigits(channels.GetChannelNumber());
+            const std::string prefix = "Channel  " + twoDigits(record->GetChannelNumber());
             for (const auto& step : Order) {
                 eachUsing(network, step.kind, key, [&](const std::string& name) {
                     report.Lines.push_back(prefix + step.part + name);
@@ -167,9 +168,11 @@ std::vector<std::string> MimicAttachmentLines(TNetwork& network, int32_t module)
             mimics.emplace_back(table.CurrentRecord(), table.GetIOAddress());
     TIOChannel& channels = *table.Channels;
     for (const auto& [record, mimicAddress] : mimics) {
-        if (!channels.Find(record, 1))
+        const std::optional<int32_t> first = channels.ChannelOf(record, 1);
+        const std::optional<IOChannelRecord> channel = first ? channels.at(*first) : std::nullopt;
+        if (!channel)
             continue;
-        const float common = channels.GetMimicAddress();
+        const float common = channel->GetMimicAddress();
         if (std::isfinite(common) && std::lround(common) == address)
             lines.push_back("I/O Module " + twoDigits(mimicAddress));
     }

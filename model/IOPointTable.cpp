@@ -25,19 +25,9 @@ uint8_t IOPointView::GetDirection() const
     return static_cast<uint8_t>(ReadNumber(*m_bytes, IOPointField::Direction));
 }
 
-void IOPointTable::SetDirection(uint8_t v)
-{
-    m_buffer.setByte(IOPointField::Direction, v);
-}
-
 int16_t IOPointView::GetInputAction() const
 {
     return static_cast<int16_t>(ReadNumber(*m_bytes, IOPointField::InputAction));
-}
-
-void IOPointTable::SetInputAction(int16_t v)
-{
-    m_buffer.setInt16(IOPointField::InputAction, v);
 }
 
 int16_t IOPointView::GetActionMessage() const
@@ -45,19 +35,9 @@ int16_t IOPointView::GetActionMessage() const
     return static_cast<int16_t>(ReadNumber(*m_bytes, IOPointField::ActionMessage));
 }
 
-void IOPointTable::SetActionMessage(int16_t v)
-{
-    m_buffer.setInt16(IOPointField::ActionMessage, v);
-}
-
 int16_t IOPointView::GetInputDelay() const
 {
     return static_cast<int16_t>(ReadNumber(*m_bytes, IOPointField::InputDelay));
-}
-
-void IOPointTable::SetInputDelay(int16_t v)
-{
-    m_buffer.setInt16(IOPointField::InputDelay, v);
 }
 
 uint8_t IOPointView::GetLatching() const
@@ -65,19 +45,9 @@ uint8_t IOPointView::GetLatching() const
     return static_cast<uint8_t>(ReadNumber(*m_bytes, IOPointField::Latching));
 }
 
-void IOPointTable::SetLatching(uint8_t v)
-{
-    m_buffer.setByte(IOPointField::Latching, v);
-}
-
 uint8_t IOPointView::GetBypassOutputDelays() const
 {
     return static_cast<uint8_t>(ReadNumber(*m_bytes, IOPointField::BypassOutputDelays));
-}
-
-void IOPointTable::SetBypassOutputDelays(uint8_t v)
-{
-    m_buffer.setByte(IOPointField::BypassOutputDelays, v);
 }
 
 uint8_t IOPointView::GetFollowsEvacuate() const
@@ -125,19 +95,9 @@ float IOPointView::GetFirstStageDelay() const
     return ReadSingle(*m_bytes, IOPointField::FirstStageDelay);
 }
 
-void IOPointTable::SetFirstStageDelay(float v)
-{
-    m_buffer.setSingle(IOPointField::FirstStageDelay, v);
-}
-
 float IOPointView::GetSecondStageDelay() const
 {
     return ReadSingle(*m_bytes, IOPointField::SecondStageDelay);
-}
-
-void IOPointTable::SetSecondStageDelay(float v)
-{
-    m_buffer.setSingle(IOPointField::SecondStageDelay, v);
 }
 
 } // namespace corvex

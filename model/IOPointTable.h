@@ -6,15 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "model/ChildRecordTable.h"
 #include "model/IOPointFields.h"
 #include "model/RecordBuffer.h"
 
 namespace corvex {
 
-// The point settings of one I/O point record, read from bytes the view does not own: the
-// table's current record (the tables are views of their own buffer) or a record held by value
-// (RecordValue). A function that needs a point receives a view or a value, not the table.
+// The point settings of one I/O point record, read from bytes the view does not own: a record
+// held by value (RecordValue). A function that needs a point receives a view or a value, not the table.
 class IOPointView {
 public:
     explicit IOPointView(const RecordBuffer* bytes) : m_bytes(bytes) {}
@@ -43,23 +41,6 @@ public:
 
 private:
     const RecordBuffer* m_bytes;
-};
-
-// The setters of the point settings of the current record of a table with a cursor (the
-// channels, read through IOChannelView); the local I/O points are reached by number only.
-class IOPointTable : public ChildRecordTable {
-public:
-    void SetDirection(uint8_t v);
-    void SetInputAction(int16_t v);
-    void SetActionMessage(int16_t v);
-    void SetInputDelay(int16_t v);
-    void SetLatching(uint8_t v);
-    void SetBypassOutputDelays(uint8_t v);
-    void SetFirstStageDelay(float v);
-    void SetSecondStageDelay(float v);
-
-protected:
-    using ChildRecordTable::ChildRecordTable;
 };
 
 } // namespace corvex

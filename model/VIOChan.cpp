@@ -10,7 +10,6 @@ namespace corvex {
 
 namespace {
 
-
 bool channelFitsInt16(int32_t v)
 {
     return v >= INT16_MIN && v <= INT16_MAX;
@@ -37,101 +36,8 @@ void followAlarm(RecordBuffer& rec)
     rec.setByte(IOChanField::Silenceable, 1);
 }
 
-} // namespace
-
-TIOChannel::TIOChannel() : IOPointTable(IOChanRecordSize, IOChanField::ModuleNumber), IOChannelView(&m_buffer) {}
-
-bool TIOChannel::Add(int32_t module, const std::string& name, int32_t channel, int32_t zone)
+void inputDefaults(RecordBuffer& r, int32_t moduleType, int32_t channel)
 {
-    if (!m_file->isOpen() || !FitsRecordNumber16(module) || !channelFitsInt16(channel) || !channelFitsInt16(zone))
-        return false;
-    const int64_t n = m_file->count();
-    if (n < 0 || !FitsRecordNumber16(n))
-        return false;
-
-    // A new channel starts cleared: nothing of the record read last (repeater flag, mimic
-    // address, delays) may leak into it.
-    RecordBuffer rec(IOChanRecordSize);
-    rec.setUInt16(IOChanField::OwnNumber, static_cast<uint16_t>(n));
-    rec.setUInt16(IOChanField::ModuleNumber, static_cast<uint16_t>(module));
-    rec.setString(IOChanField::Name, IOChanField::NameCapacity, name);
-    rec.setInt16(IOChanField::Zone, static_cast<int16_t>(zone));
-    rec.setInt16(IOChanField::ChannelNumber, static_cast<int16_t>(channel));
-    if (!writeRecord(n, rec)) {
-        truncateRecords(n);
-        return false;
-    }
-    m_current = static_cast<int32_t>(n);
-    m_buffer = std::move(rec);
-    return true;
-}
-
-void TIOChannel::restore(int64_t records, int32_t current, const RecordBuffer& buffer)
-{
-    truncateRecords(records);
-    m_current = current;
-    m_buffer = buffer;
-}
-
-int64_t TIOChannel::locate(int32_t module, int32_t channel, RecordBuffer& rec) const
-{
-    const int64_t n = m_file->count();
-    for (int64_t i = 0; i < n; ++i) {
-        if (!m_file->read(i, rec))
-            return -1;
-        if (rec.getUInt16(IOChanField::ModuleNumber) == module
-            && (channel < 0 || rec.getInt16(IOChanField::ChannelNumber) == channel))
-            return i;
-    }
-    return -1;
-}
-
-bool TIOChannel::FindFirst(int32_t module)
-{
-    if (!FitsRecordNumber16(module))
-        return false;
-    RecordBuffer rec(IOChanRecordSize);
-    const int64_t found = locate(module, -1, rec);
-    if (found < 0)
-        return false;
-    m_current = static_cast<int32_t>(found);
-    m_buffer = std::move(rec);
-    return true;
-}
-
-bool TIOChannel::FindNext(int32_t module)
-{
-    return scanFrom(static_cast<int64_t>(m_current) + 1, module);
-}
-
-bool TIOChannel::Find(int32_t module, int32_t channel)
-{
-    if (!FitsRecordNumber16(module) || channel < 0)
-        return false;
-    RecordBuffer rec(IOChanRecordSize);
-    const int64_t found = locate(module, channel, rec);
-    if (found < 0)
-        return false;
-    m_current = static_cast<int32_t>(found);
-    m_buffer = std::move(rec);
-    return true;
-}
-
-std::optional<int32_t> TIOChannel::ChannelOf(int32_t module, int32_t channel)
-{
-    if (!FitsRecordNumber16(module) || channel < 0)
-        return std::nullopt;
-    for (const int32_t n : OfModule(module))
-        if (const std::optional<IOChannelRecord> record = at(n); record && record->GetChannelNumber() == channel)
-            return n;
-    return std::nullopt;
-}
-
-bool TIOChannel::InitInput(int32_t moduleType, int32_t module, int32_t channel)
-{
-    if (!Find(module, channel))
-        return false;
-    RecordBuffer& r = m_buffer;
     r.setByte(IOChanField::Direction, 0);
     setAction(r, 2, 2);
     clearRange(r, IOChanField::InputDelay, 68);
@@ -177,33 +83,23 @@ bool TIOChannel::InitInput(int32_t moduleType, int32_t module, int32_t channel)
     default:
         break;
     }
-    return WriteCurrent();
 }
 
-bool TIOChannel::InitOutput(int32_t moduleType, int32_t module, int32_t channel)
+// Notification-appliance outputs ring on Evacuate and Fire and can be silenced.
+void notificationDefaults(RecordBuffer& r)
 {
-    RecordBuffer& r = m_buffer;
-    if (moduleType == 2) {
-        // Notification-appliance outputs ring on Evacuate and Fire and can be silenced.
-        if (!Find(module, channel))
-            return false;
-        r.setByte(IOChanField::Direction, 1);
-        clearRange(r, IOChanField::InputAction, 57);
-        r.setByte(IOChanField::FollowsEvacuate, 1);
-        r.setByte(IOChanField::FollowsFire, 1);
-        r.setByte(IOChanField::Silenceable, 1);
-        clearRange(r, IOChanField::FollowsPreAlarm, 76);
-        r.setByte(IOChanField::NotFitted, 0);
-        r.setByte(IOChanField::RepeaterFitted, 0);
-        return WriteCurrent();
-    }
+    r.setByte(IOChanField::Direction, 1);
+    clearRange(r, IOChanField::InputAction, 57);
+    r.setByte(IOChanField::FollowsEvacuate, 1);
+    r.setByte(IOChanField::FollowsFire, 1);
+    r.setByte(IOChanField::Silenceable, 1);
+    clearRange(r, IOChanField::FollowsPreAlarm, 76);
+    r.setByte(IOChanField::NotFitted, 0);
+    r.setByte(IOChanField::RepeaterFitted, 0);
+}
 
-    switch (moduleType) {
-    case 1: case 3: case 4: case 5: case 7: case 8: case 9: case 32: break;
-    default: return false;
-    }
-    if (!Find(module, channel))
-        return false;
+void outputDefaults(RecordBuffer& r, int32_t moduleType, int32_t channel)
+{
     r.setByte(IOChanField::Direction, 1);
     clearRange(r, IOChanField::InputAction, 58);
     r.setByte(IOChanField::FollowsFire, moduleType == 3 || moduleType == 4 ? 0 : 1);
@@ -239,14 +135,71 @@ bool TIOChannel::InitOutput(int32_t moduleType, int32_t module, int32_t channel)
             r.setByte(IOChanField::FollowsFault, 1);
         }
     }
-    return WriteCurrent();
 }
 
-bool TIOChannel::ApplyModuleTemplate(int32_t moduleType)
+} // namespace
+
+TIOChannel::TIOChannel() : ChildRecordTable(IOChanRecordSize, IOChanField::ModuleNumber) {}
+
+bool TIOChannel::Add(int32_t module, const std::string& name, int32_t channel, int32_t zone)
 {
-    if (m_current < 0 || m_current >= m_file->count())
+    if (!m_file->isOpen() || !FitsRecordNumber16(module) || !channelFitsInt16(channel) || !channelFitsInt16(zone))
         return false;
-    const int32_t module = GetModuleNumber();
+    const int64_t n = m_file->count();
+    if (n < 0 || !FitsRecordNumber16(n))
+        return false;
+
+    // A new channel starts cleared: nothing of the record read last (repeater flag, mimic
+    // address, delays) may leak into it.
+    RecordBuffer rec(IOChanRecordSize);
+    rec.setUInt16(IOChanField::OwnNumber, static_cast<uint16_t>(n));
+    rec.setUInt16(IOChanField::ModuleNumber, static_cast<uint16_t>(module));
+    rec.setString(IOChanField::Name, IOChanField::NameCapacity, name);
+    rec.setInt16(IOChanField::Zone, static_cast<int16_t>(zone));
+    rec.setInt16(IOChanField::ChannelNumber, static_cast<int16_t>(channel));
+    if (!writeRecord(n, rec)) {
+        truncateRecords(n);
+        return false;
+    }
+    return true;
+}
+
+std::optional<int32_t> TIOChannel::ChannelOf(int32_t module, int32_t channel)
+{
+    if (!FitsRecordNumber16(module) || channel < 0)
+        return std::nullopt;
+    for (const int32_t n : OfModule(module))
+        if (const std::optional<IOChannelRecord> record = at(n); record && record->GetChannelNumber() == channel)
+            return n;
+    return std::nullopt;
+}
+
+std::optional<IOChannelRecord> TIOChannel::ChannelRecordOf(int32_t module, int32_t channel)
+{
+    const std::optional<int32_t> n = ChannelOf(module, channel);
+    return n ? at(*n) : std::nullopt;
+}
+
+bool TIOChannel::InitInput(int32_t moduleType, int32_t module, int32_t channel)
+{
+    return UpdateChannel(module, channel, [&](RecordBuffer& r) { inputDefaults(r, moduleType, channel); });
+}
+
+bool TIOChannel::InitOutput(int32_t moduleType, int32_t module, int32_t channel)
+{
+    if (moduleType == 2)
+        return UpdateChannel(module, channel, [](RecordBuffer& r) { notificationDefaults(r); });
+    switch (moduleType) {
+    case 1: case 3: case 4: case 5: case 7: case 8: case 9: case 32: break;
+    default: return false;
+    }
+    return UpdateChannel(module, channel, [&](RecordBuffer& r) { outputDefaults(r, moduleType, channel); });
+}
+
+bool TIOChannel::ApplyModuleTemplate(int32_t module, int32_t moduleType)
+{
+    if (!FitsRecordNumber16(module))
+        return false;
     bool ok = true;
 
     if (moduleType == 7) {
@@ -271,25 +224,21 @@ bool TIOChannel::ApplyModuleTemplate(int32_t moduleType)
     }
 
     for (int32_t channel = 1; channel <= IOChannelsPerModule; ++channel) {
-        if (!Find(module, channel)) {
-            ok = false;
-            continue;
-        }
-        if (TIOModule::TemplateChannelKind(moduleType, channel) == IOChannelNone)
-            m_buffer.setByte(IOChanField::NotFitted, 1);
-        SetChannelName(TIOModule::TemplateChannelName(moduleType, channel));
-        ok = WriteCurrent() && ok;
+        ok = UpdateChannel(module, channel, [&](RecordBuffer& r) {
+            if (TIOModule::TemplateChannelKind(moduleType, channel) == IOChannelNone)
+                r.setByte(IOChanField::NotFitted, 1);
+            SetChannelName(r, TIOModule::TemplateChannelName(moduleType, channel));
+        }) && ok;
     }
     return ok;
 }
 
-bool TIOChannel::SetNameAndZone(int32_t module, int32_t channel, int32_t zone, const std::string& name)
+bool TIOChannel::StoreNameAndZone(int32_t module, int32_t channel, int32_t zone, const std::string& name)
 {
-    if (!Find(module, channel))
-        return false;
-    SetChannelName(name);
-    WriteNumber(m_buffer, IOChanField::Zone, IOChanField::Zone.Range.Holds(zone) ? zone : IOChanField::Zone.Default);
-    return WriteCurrent();
+    return UpdateChannel(module, channel, [&](RecordBuffer& r) {
+        SetChannelName(r, name);
+        WriteNumber(r, IOChanField::Zone, IOChanField::Zone.Range.Holds(zone) ? zone : IOChanField::Zone.Default);
+    });
 }
 
 std::string TIOChannel::ZoneBoardChannelName(int32_t channel, bool longForm)
@@ -308,7 +257,7 @@ std::string TIOChannel::ZoneBoardChannelName(int32_t channel, bool longForm)
     return text;
 }
 
-// ---- Typed access to the current record ----------------------------------------------
+// ---- Typed access to a channel record ----------------------------------------------
 
 uint16_t IOChannelView::GetModuleNumber() const
 {
@@ -320,9 +269,9 @@ int16_t IOChannelView::GetZone() const
     return static_cast<int16_t>(ReadNumber(Bytes(), IOChanField::Zone));
 }
 
-void TIOChannel::SetZone(int16_t v)
+void TIOChannel::SetZone(RecordBuffer& bytes, int16_t v)
 {
-    m_buffer.setInt16(IOChanField::Zone, v);
+    bytes.setInt16(IOChanField::Zone, v);
 }
 
 std::string IOChannelView::GetChannelName() const
@@ -345,9 +294,14 @@ int16_t IOChannelView::GetMimicLedMode() const
     return static_cast<int16_t>(ReadNumber(Bytes(), IOChanField::MimicLedMode));
 }
 
-void TIOChannel::SetMimicLedMode(int16_t v)
+void TIOChannel::SetMimicLedMode(RecordBuffer& bytes, int16_t v)
 {
-    m_buffer.setInt16(IOChanField::MimicLedMode, v);
+    bytes.setInt16(IOChanField::MimicLedMode, v);
+}
+
+void TIOChannel::SetMimicAddress(RecordBuffer& bytes, float v)
+{
+    bytes.setSingle(IOChanField::SecondStageDelay, v);
 }
 
 int16_t IOChannelView::GetOutputType() const
@@ -365,9 +319,9 @@ uint8_t IOChannelView::GetRepeaterFitted() const
     return static_cast<uint8_t>(ReadNumber(Bytes(), IOChanField::RepeaterFitted));
 }
 
-void TIOChannel::SetRepeaterFitted(uint8_t v)
+void TIOChannel::SetRepeaterFitted(RecordBuffer& bytes, uint8_t v)
 {
-    m_buffer.setByte(IOChanField::RepeaterFitted, v);
+    bytes.setByte(IOChanField::RepeaterFitted, v);
 }
 
 std::optional<IOChannelRecord> TIOChannel::at(int32_t n) const

@@ -131,8 +131,6 @@ bool TIOModule::Add(int32_t node, const std::string& name, bool unnamed, int32_t
     const int64_t channelsBefore = Channels->RecordCount();
     if (n < 0 || !FitsRecordNumber16(n) || channelsBefore < 0)
         return false;
-    const int32_t channelCurrent = Channels->CurrentRecord();
-    const RecordBuffer channelBuffer = Channels->Buffer();
 
     RecordBuffer rec(IOModRecordSize);
     rec.setUInt16(IOModField::OwnNumber, static_cast<uint16_t>(n));
@@ -151,7 +149,7 @@ bool TIOModule::Add(int32_t node, const std::string& name, bool unnamed, int32_t
             std::snprintf(channelName, sizeof channelName, "New I/0 Channel  %.2d", channel);
         if (!Channels->Add(static_cast<int32_t>(n), channelName, channel, 0)) {
             // A module without all its channels would be half a module: take it back.
-            Channels->restore(channelsBefore, channelCurrent, channelBuffer);
+            Channels->restore(channelsBefore);
             m_file->truncate(n);
             return false;
         }

@@ -495,10 +495,11 @@ bool TNetNode::AddIOModule(int32_t node, const std::string& name, bool unnamed, 
         int32_t ledChoice = 3;
         int32_t selected = -1;
         TIOChannel& channels = *Modules->Channels;
-        if (channels.FindFirst(module)) {
-            const int32_t mode = channels.GetMimicLedMode();
+        const std::vector<int32_t> own = channels.OfModule(module);
+        if (const std::optional<IOChannelRecord> first = own.empty() ? std::nullopt : channels.at(own.front())) {
+            const int32_t mode = first->GetMimicLedMode();
             ledChoice = mode > 0 ? std::min(mode - 1, 3) : 3;
-            const std::string stored = std::to_string(static_cast<long long>(std::llround(channels.GetMimicAddress())));
+            const std::string stored = std::to_string(static_cast<long long>(std::llround(first->GetMimicAddress())));
             const auto it = std::find(addresses.begin(), addresses.end(), stored);
             if (it != addresses.end())
                 selected = static_cast<int32_t>(it - addresses.begin());

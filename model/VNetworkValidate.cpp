@@ -519,21 +519,22 @@ void Validator::repairModules(int32_t panel)
             modules.WriteCurrent();
         }
         for (const int32_t channel : m_channelsOfModule[static_cast<std::size_t>(module)]) {
-            if (!channels.Read(channel))
+            std::optional<IOChannelRecord> record = channels.at(channel);
+            if (!record)
                 continue;
             bool changed = false;
-            if (channels.GetZone() > zones) {
-                channels.SetZone(0);
+            if (record->GetZone() > zones) {
+                TIOChannel::SetZone(record->Edit(), 0);
                 changed = true;
             }
             for (const RecordField* field : IOChanField::PutBackOnOpen) {
-                if (!field->Range.Holds(ReadNumber(channels.Buffer(), *field))) {
-                    WriteNumber(channels.Buffer(), *field, field->Default);
+                if (!field->Range.Holds(ReadNumber(record->Bytes(), *field))) {
+                    WriteNumber(record->Edit(), *field, field->Default);
                     changed = true;
                 }
             }
             if (changed)
-                channels.WriteCurrent();
+                channels.Write(channel, *record);
         }
     }
 }

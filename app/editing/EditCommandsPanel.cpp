@@ -232,9 +232,9 @@ void EditCommands::rebuildRepeaterNodes()
     const int32_t module = nodes.Modules->CurrentRecord();
     TIOChannel& channels = *nodes.Modules->Channels;
     std::vector<int32_t> fitted;
-    for (bool found = channels.FindFirst(module); found; found = channels.FindNext(module))
-        if (channels.Buffer().getByte(IOChanField::RepeaterFitted) != 0)
-            fitted.push_back(channels.CurrentRecord());
+    for (const int32_t channel : channels.OfModule(module))
+        if (const std::optional<IOChannelRecord> record = channels.at(channel); record && record->GetRepeaterFitted() != 0)
+            fitted.push_back(channel);
     for (int32_t channel : fitted)
         m_window.EditNavigator().AddRepeaterNode(panel, channel);
 }

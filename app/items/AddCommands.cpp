@@ -314,14 +314,15 @@ void AddCommands::NewRepeater()
     if (modules.FindFirst(panel)) {
         TIOChannel& channels = *modules.Channels;
         const int32_t module = modules.CurrentRecord();
-        for (bool more = channels.FindFirst(module); more; more = channels.FindNext(module)) {
-            if (channels.Buffer().getByte(IOChanField::RepeaterFitted) != 0)
+        for (const int32_t channel : channels.OfModule(module)) {
+            std::optional<IOChannelRecord> staged = channels.at(channel);
+            if (!staged || staged->GetRepeaterFitted() != 0)
                 continue;
-            channels.Buffer().setByte(IOChanField::RepeaterFitted, 1);
-            channels.Buffer().setString(IOChanField::Name, IOChanField::NameCapacity, "Repeater Panel");
-            if (channels.WriteCurrent())
+            TIOChannel::SetRepeaterFitted(staged->Edit(), 1);
+            TIOChannel::SetChannelName(staged->Edit(), "Repeater Panel");
+            if (channels.Write(channel, *staged))
                 m_items.ItemNavigator().AddRepeaterNode(m_items.ItemTree().FindByKey(m_items.ItemSelectedKey()),
-                                                        channels.CurrentRecord());
+                                                        channel);
             break;
         }
     }

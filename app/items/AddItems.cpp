@@ -303,8 +303,7 @@ bool ItemAdder::AddIOModule(int32_t panel, int32_t moduleType, NavigatorNode* pa
         return false;
     TIOModule& modules = *nodes.Modules;
     const int32_t module = modules.CurrentRecord();
-    if (modules.Channels->FindFirst(module))
-        modules.Channels->ApplyModuleTemplate(moduleType);
+    modules.Channels->ApplyModuleTemplate(module, moduleType);
     if (panelNode)
         m_navigator.AddIOModuleNode(panelNode, module);
     Modified = true;
@@ -351,8 +350,7 @@ bool ItemAdder::NewIOModule(int32_t panel, NavigatorNode* panelNode, IOBoardDial
         return false;
     }
     const int32_t module = modules.CurrentRecord();
-    if (modules.Channels->FindFirst(module))
-        modules.Channels->ApplyModuleTemplate(moduleType);
+    modules.Channels->ApplyModuleTemplate(module, moduleType);
     if (panelNode)
         m_navigator.AddIOModuleNode(panelNode, module);
     return true;

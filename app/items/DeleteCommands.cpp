@@ -272,11 +272,12 @@ void DeleteCommands::ClearRepeaterChannel(int32_t channel)
     if (!nodes.Modules)
         return;
     TIOChannel& channels = *nodes.Modules->Channels;
-    if (!channels.Read(channel) || channels.GetRepeaterFitted() == 0)
+    std::optional<IOChannelRecord> staged = channels.at(channel);
+    if (!staged || staged->GetRepeaterFitted() == 0)
         return;
-    channels.Buffer().setByte(IOChanField::RepeaterFitted, 0);
-    channels.Buffer().setString(IOChanField::Name, IOChanField::NameCapacity, "");
-    if (!channels.WriteCurrent()) {
+    TIOChannel::SetRepeaterFitted(staged->Edit(), 0);
+    TIOChannel::SetChannelName(staged->Edit(), "");
+    if (!channels.Write(channel, *staged)) {
         m_window.ItemShowMemoryError();
         return;
     }
@@ -649,11 +650,12 @@ void DeleteCommands::RemoveUsingEntry(char rowLetter, int32_t record)
         disablementCause = subs.Buffer().getInt16(SubDevField::InputAction) == DisablementFunctionCode;
     } else if (selected == 'I') {
         TIOChannel& channels = *nodes.Modules->Channels;
-        if (!channels.Read(static_cast<int32_t>(holder)))
+        const std::optional<IOChannelRecord> channel = channels.at(static_cast<int32_t>(holder));
+        if (!channel)
             return;
-        point = channels.CurrentRecord();
-        input = channels.GetDirection() == 0;
-        disablementCause = channels.GetInputAction() == DisablementFunctionCode;
+        point = static_cast<int32_t>(holder);
+        input = channel->GetDirection() == 0;
+        disablementCause = channel->GetInputAction() == DisablementFunctionCode;
     } else if (selected == 'p') {
         const std::optional<LocalIORecord> localIO = nodes.LocalIO->at(static_cast<int32_t>(holder));
         if (!localIO)

@@ -368,9 +368,9 @@ void ContentLister::listPanel(int32_t panel)
     } else if (modules.FindFirst(panel)) {
         const int32_t module = modules.CurrentRecord();
         TIOChannel& channels = *modules.Channels;
-        for (bool found = channels.FindFirst(module); found; found = channels.FindNext(module))
-            if (channels.GetRepeaterFitted() == 1)
-                AddRepeaterRow(channels.CurrentRecord());
+        for (const int32_t channel : channels.OfModule(module))
+            if (const std::optional<IOChannelRecord> record = channels.at(channel); record && record->GetRepeaterFitted() == 1)
+                AddRepeaterRow(channel);
     }
 }
 

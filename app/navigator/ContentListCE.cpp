@@ -211,17 +211,17 @@ void ContentLister::AddCEIOChannelRow(char letter, const std::string& text, int6
 {
     const std::string rowKey = key(letter, channel);
     // The channel, its module and its panel, each read by number.
-    if (channel > std::numeric_limits<int32_t>::max() || !panelTablesOpen()
-        || !m_nodes.Modules->Channels->Read(static_cast<int32_t>(channel))
-        || !m_nodes.Modules->FindByNumber(m_nodes.Modules->Channels->GetModuleNumber())
+    const std::optional<IOChannelRecord> record = channel <= std::numeric_limits<int32_t>::max() && panelTablesOpen()
+                                                      ? m_nodes.Modules->Channels->at(static_cast<int32_t>(channel))
+                                                      : std::nullopt;
+    if (!record || !m_nodes.Modules->FindByNumber(record->GetModuleNumber())
         || !m_nodes.Read(m_nodes.Modules->GetNodeNumber())) {
         addRow(UnknownName, rowKey, 3).Cells = {UnknownName, "", text};
         return;
     }
     TIOModule& modules = *m_nodes.Modules;
-    TIOChannel& channels = *modules.Channels;
-    addRow(modules.GetModuleName() + " " + "Channel " + " " + zeroPadded(channels.GetChannelNumber(), 2), rowKey, 3)
-        .Cells = {panelCell(m_nodes), channels.GetChannelName(), text};
+    addRow(modules.GetModuleName() + " " + "Channel " + " " + zeroPadded(record->GetChannelNumber(), 2), rowKey, 3)
+        .Cells = {panelCell(m_nodes), record->GetChannelName(), text};
 }
 
 void ContentLister::AddCEPanelIORow(char letter, const std::string& text, int64_t point)

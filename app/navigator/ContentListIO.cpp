@@ -142,10 +142,7 @@ void ContentLister::listIOModule(int32_t ownNumber)
         return;
     }
     TIOChannel& channels = *modules.Channels;
-    std::vector<int32_t> records;
-    for (bool found = channels.FindFirst(module); found; found = channels.FindNext(module))
-        records.push_back(channels.CurrentRecord());
-    for (const int32_t channel : records)
+    for (const int32_t channel : channels.OfModule(module))
         AddIOChannelRow(channel, true);
 }
 
@@ -153,8 +150,9 @@ void ContentLister::listIOChannel(int32_t channel)
 {
     TIOModule& modules = *m_nodes.Modules;
     TIOChannel& channels = *modules.Channels;
-    if (m_rebuild && channels.Read(channel) && modules.FindByNumber(channels.GetModuleNumber()))
-        SetIOModuleColumns(false, modules.GetModuleType(), channels.GetDirection() != 0);
+    const std::optional<IOChannelRecord> record = m_rebuild ? channels.at(channel) : std::nullopt;
+    if (record && modules.FindByNumber(record->GetModuleNumber()))
+        SetIOModuleColumns(false, modules.GetModuleType(), record->GetDirection() != 0);
     AddIOChannelRow(channel, false);
 }
 
@@ -162,11 +160,13 @@ void ContentLister::AddIOChannelRow(int32_t channel, bool allColumns)
 {
     TIOModule& modules = *m_nodes.Modules;
     TIOChannel& channels = *modules.Channels;
-    if (!channels.Read(channel))
+    std::optional<IOChannelRecord> record = channels.at(channel);
+    if (!record)
         return;
-    const bool haveModule = modules.FindByNumber(channels.GetModuleNumber());
+    const IOChannelView& point = *record;
+    const bool haveModule = modules.FindByNumber(point.GetModuleNumber());
     int32_t type = haveModule ? modules.GetModuleType() : 0;
-    const int32_t number = channels.GetChannelNumber();
+    const int32_t number = point.GetChannelNumber();
     if (!channelListed(type, number))
         return;
     if (haveModule && type == 0) {
@@ -177,32 +177,31 @@ void ContentLister::AddIOChannelRow(int32_t channel, bool allColumns)
     }
 
     ContentRow& row = addRow(channelCaption(type, number), MakeItemKey('I', channel), -1);
-    RecordBuffer& b = channels.Buffer();
-    std::vector<std::string> cells = {channels.GetChannelName()};
-    if (channels.GetDirection() != 0) {
+    std::vector<std::string> cells = {point.GetChannelName()};
+    if (point.GetDirection() != 0) {
         row.ImageIndex = 41;
         cells.push_back("Output");
-        cells.push_back(zoneText(channels.GetZone()));
+        cells.push_back(zoneText(point.GetZone()));
         if (allColumns)
             cells.insert(cells.end(), 4, "");
-        cells.push_back(yesNo(channels.GetFollowsEvacuate() != 0));
-        cells.push_back(yesNo(channels.GetFollowsFire() != 0));
-        cells.push_back(yesNo(channels.GetSilenceable() != 0));
+        cells.push_back(yesNo(point.GetFollowsEvacuate() != 0));
+        cells.push_back(yesNo(point.GetFollowsFire() != 0));
+        cells.push_back(yesNo(point.GetSilenceable() != 0));
         // An output type other than 0 keeps its delays in seconds.
-        const bool seconds = channels.GetOutputType() != 0;
-        cells.push_back(delayText(channels.GetFirstStageDelay(), seconds));
-        cells.push_back(delayText(channels.GetSecondStageDelay(), seconds));
+        const bool seconds = point.GetOutputType() != 0;
+        cells.push_back(delayText(point.GetFirstStageDelay(), seconds));
+        cells.push_back(delayText(point.GetSecondStageDelay(), seconds));
     } else {
         row.ImageIndex = 40;
         cells.push_back("Input");
-        cells.push_back(zoneText(channels.GetZone()));
-        cells.push_back(inputFunctionText(channels.GetInputAction()));
+        cells.push_back(zoneText(point.GetZone()));
+        cells.push_back(inputFunctionText(point.GetInputAction()));
         bool clamped = false;
-        cells.push_back(actionMessageText(b, IOChanField::ActionMessage, clamped));
-        if (clamped && channels.WriteCurrent())
+        cells.push_back(actionMessageText(record->Edit(), IOChanField::ActionMessage, clamped));
+        if (clamped && channels.Write(channel, *record))
             m_view.RecordsRepaired = true;
-        cells.push_back(std::to_string(channels.GetInputDelay()) + " Seconds");
-        cells.push_back(yesNo(channels.GetLatching() != 0));
+        cells.push_back(std::to_string(point.GetInputDelay()) + " Seconds");
+        cells.push_back(yesNo(point.GetLatching() != 0));
         if (allColumns)
             cells.insert(cells.end(), 7, "");
     }
@@ -365,10 +364,10 @@ void ContentLister::AddDialerRow(int32_t panel)
 void ContentLister::AddRepeaterRow(int32_t channel)
 {
     TIOChannel& channels = *m_nodes.Modules->Channels;
-    if (!channels.Read(channel))
+    const std::optional<IOChannelRecord> record = channels.at(channel);
+    if (!record)
         return;
-    addRow(zeroPadded(channels.GetChannelNumber(), 2) + " - " + channels.GetChannelName(), MakeItemKey('r', channel),
-           25);
+    addRow(zeroPadded(record->GetChannelNumber(), 2) + " - " + record->GetChannelName(), MakeItemKey('r', channel), 25);
 }
 
 } // namespace corvex::contentlist

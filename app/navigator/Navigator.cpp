@@ -927,21 +927,23 @@ NavigatorNode* Navigator::AddIOChannelNode(NavigatorNode* parent, int32_t channe
                                            int32_t moduleAddress)
 {
     TIOChannel& channels = *m_network.Nodes->Modules->Channels;
-    if (!channels.Read(channel))
+    const std::optional<IOChannelRecord> record = channels.at(channel);
+    if (!record)
         return nullptr;
-    const auto caption = navigatorChannelCaption(moduleType, moduleAddress, channels.GetChannelNumber());
+    const auto caption = navigatorChannelCaption(moduleType, moduleAddress, record->GetChannelNumber());
     if (!caption)
         return nullptr;
-    const int32_t image = moduleType == 2 ? 33 : channels.GetDirection() != 0 ? 41 : 40;
+    const int32_t image = moduleType == 2 ? 33 : record->GetDirection() != 0 ? 41 : 40;
     return m_tree.AddNode(parent, MakeItemKey('I', channel), *caption, image);
 }
 
 NavigatorNode* Navigator::AddRepeaterNode(NavigatorNode* parent, int32_t channel)
 {
     TIOChannel& channels = *m_network.Nodes->Modules->Channels;
-    if (!channels.Read(channel) || channels.GetRepeaterFitted() != 1)
+    const std::optional<IOChannelRecord> record = channels.at(channel);
+    if (!record || record->GetRepeaterFitted() != 1)
         return nullptr;
-    const std::string caption = zeroPadded(channels.GetChannelNumber(), 2) + " - " + channels.GetChannelName();
+    const std::string caption = zeroPadded(record->GetChannelNumber(), 2) + " - " + record->GetChannelName();
     return AddNavigatorNode(parent, MakeItemKey('r', channel), caption);
 }
 

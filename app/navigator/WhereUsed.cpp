@@ -167,10 +167,11 @@ void searchModule(TNetwork& network, int32_t module, Searcher& searcher)
 {
     TIOChannel& channels = *network.Nodes->Modules->Channels;
     for (int32_t channel = 1; channel <= IOChannelsPerModule; ++channel) {
-        if (!channels.Find(module, channel))
+        const std::optional<int32_t> record = channels.ChannelOf(module, channel);
+        if (!record)
             continue;
         searcher.searchAll({Kind::Action, Kind::Disablement, Kind::TestMode, Kind::ModeChange, Kind::Group, Kind::Area},
-                           MakeItemKey('I', channels.CurrentRecord()), "Channel " + twoDigits(channel));
+                           MakeItemKey('I', *record), "Channel " + twoDigits(channel));
     }
 }
 

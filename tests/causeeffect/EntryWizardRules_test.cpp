@@ -179,10 +179,8 @@ TEST_F(EntryRulesSite, DisablementWalkFillsEachListOnce)
     ASSERT_TRUE(nodes.AddIOModule(panel, "Nac", false, 2, 12));
     const int32_t nac = nodes.Modules->CurrentRecord();
     TIOChannel& channels = *nodes.Modules->Channels;
-    ASSERT_TRUE(channels.Find(nac, 1));
-    channels.SetDirection(1);
-    ASSERT_TRUE(channels.WriteCurrent());
-    const int32_t nacChannel = channels.CurrentRecord();
+    ASSERT_TRUE(channels.UpdateChannel(nac, 1, [](RecordBuffer& b) { b.setByte(IOPointField::Direction, 1); }));
+    const int32_t nacChannel = *channels.ChannelOf(nac, 1);
     const int32_t repeater = AddModule(network, panel, 6, 13);
     (void)repeater;
 

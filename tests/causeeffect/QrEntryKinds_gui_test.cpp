@@ -38,6 +38,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/CEEntries.h"
 #include "support/ListSite.h"
+#include "support/ModuleChannels.h"
 #include "support/PointSettings.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
@@ -381,10 +382,10 @@ TEST_F(AreaWizard, TheChannel14OfAType32ModuleIsListedOnce)
     const int32_t channel14 = ChannelRecord(network, module, 14);
     ASSERT_GE(channel14, 0);
     TIOChannel& channels = *network.Nodes->Modules->Channels;
-    ASSERT_TRUE(channels.Read(channel14));
-    channels.SetDirection(0);
-    channels.SetInputAction(15);
-    ASSERT_TRUE(channels.WriteCurrent());
+    ASSERT_TRUE(EditChannel(channels, channel14, [](RecordBuffer& b) {
+        b.setByte(IOPointField::Direction, 0);
+        b.setInt16(IOPointField::InputAction, 15);
+    }));
     const CEWalkRows rows = WalkNetworkRows(network, AreaRowRules(false, false));
     EXPECT_EQ(std::count_if(rows.Lists[AreaInIO].begin(), rows.Lists[AreaInIO].end(),
                             [&](const CEListRow& r) { return r.Key == channel14; }),

@@ -216,34 +216,34 @@ INSTANTIATE_TEST_SUITE_P(
                    "<none>"},
         GoldenCase{"MimicChannelOne",
                    [] {
-                       TIOChannel ch;
-                       ch.Buffer().setByte(IOChanField::Direction, 1);
-                       ch.Buffer().setSingle(IOChanField::SecondStageDelay, 7); // the common mimic address
-                       ch.Buffer().setInt16(IOChanField::MimicLedMode, 2);
+                       IOChannelRecord ch{RecordBuffer(IOChanRecordSize)};
+                       ch.Edit().setByte(IOChanField::Direction, 1);
+                       ch.Edit().setSingle(IOChanField::SecondStageDelay, 7); // the common mimic address
+                       ch.Edit().setInt16(IOChanField::MimicLedMode, 2);
                        ChannelSource s;
                        s.ModuleAddress = 9;
                        s.ModuleType = 9;
                        s.Channel = 1;
-                       return text(ChannelPayload(ch.Record(), s, 4.9)).substr(2 + 3 + 2 + 6 + 40 + 4, 8);
+                       return text(ChannelPayload(ch, s, 4.9)).substr(2 + 3 + 2 + 6 + 40 + 4, 8);
                    },
                    "00000702"},
         GoldenCase{"MimicChannelTwo",
                    [] {
-                       TIOChannel ch;
-                       ch.Buffer().setByte(IOChanField::Direction, 1);
-                       ch.Buffer().setSingle(IOChanField::SecondStageDelay, 1);
-                       ch.Buffer().setInt16(IOChanField::MimicLedMode, 2);
+                       IOChannelRecord ch{RecordBuffer(IOChanRecordSize)};
+                       ch.Edit().setByte(IOChanField::Direction, 1);
+                       ch.Edit().setSingle(IOChanField::SecondStageDelay, 1);
+                       ch.Edit().setInt16(IOChanField::MimicLedMode, 2);
                        ChannelSource s;
                        s.ModuleAddress = 9;
                        s.ModuleType = 9;
                        s.Channel = 2;
-                       return text(ChannelPayload(ch.Record(), s, 4.9)).substr(2 + 3 + 2 + 6 + 40 + 4, 8);
+                       return text(ChannelPayload(ch, s, 4.9)).substr(2 + 3 + 2 + 6 + 40 + 4, 8);
                    },
                    "00006000"},
         GoldenCase{"ZoneBoardChannel10CarriesChannel9",
                    [] {
-                       TIOChannel ch;
-                       ch.SetZone(3);
+                       IOChannelRecord ch{RecordBuffer(IOChanRecordSize)};
+                       TIOChannel::SetZone(ch.Edit(), 3);
                        ChannelSource s;
                        s.ModuleAddress = 5;
                        s.ModuleType = 5;
@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
                        s.Carried = true;
                        s.CarriedZone = 44;
                        s.CarriedText = "Nine";
-                       const std::string t = text(ChannelPayload(ch.Record(), s, 4.9));
+                       const std::string t = text(ChannelPayload(ch, s, 4.9));
                        return t.substr(0, 2) + t.substr(2, 3) + t.substr(13, 40);
                    },
                    std::string("\x05\x09") + "044" + padded("Nine", 40)},

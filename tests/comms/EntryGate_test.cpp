@@ -185,7 +185,8 @@ protected:
         if (!nodes.FindByAddress(GateAddress) || !nodes.Modules->Find(nodes.CurrentRecord(), 1))
             return {};
         const int32_t module = nodes.Modules->CurrentRecord();
-        return nodes.Modules->Channels->Find(module, channel) ? nodes.Modules->Channels->GetChannelName() : std::string();
+        const std::optional<IOChannelRecord> record = nodes.Modules->Channels->ChannelRecordOf(module, channel);
+        return record ? record->GetChannelName() : std::string();
     }
 
     VirtualClock clock;

@@ -96,14 +96,14 @@ struct DownloadFixture : ::testing::Test {
         for (const int32_t type : {2, 5, 32}) {
             ASSERT_TRUE(nodes.Read(main));
             ASSERT_TRUE(nodes.AddIOModule(main, "Board " + std::to_string(type), false, type, type));
-            nodes.Modules->Channels->ApplyModuleTemplate(type);
+            nodes.Modules->Channels->ApplyModuleTemplate(nodes.Modules->CurrentRecord(), type);
         }
         // Every channel carries its own zone and text, so a shifted field shows.
         for (bool ok = nodes.Modules->FindFirst(main); ok; ok = nodes.Modules->FindNext(main)) {
             TIOChannel& ch = *nodes.Modules->Channels;
             for (int32_t c = 1; c <= 16; ++c)
-                if (ch.Find(nodes.Modules->CurrentRecord(), c))
-                    ch.SetNameAndZone(nodes.Modules->CurrentRecord(), c, c + nodes.Modules->GetIOAddress(),
+                if (ch.ChannelOf(nodes.Modules->CurrentRecord(), c))
+                    ch.StoreNameAndZone(nodes.Modules->CurrentRecord(), c, c + nodes.Modules->GetIOAddress(),
                                       "Chan " + std::to_string(nodes.Modules->GetIOAddress()) + "." +
                                           std::to_string(c));
         }
@@ -243,22 +243,23 @@ void ExpectPanelHoldsNode(TNetwork& network, int32_t nodeRecord, const sim::SimP
         const int32_t last = type == 2 ? 4 : type == 6 ? 0 : 16;
         EXPECT_EQ(static_cast<int32_t>(m.Channels.size()), last) << type;
         for (int32_t h = 1; h <= last; ++h) {
-            ASSERT_TRUE(ch.Find(modules.GetOwnNumber(), h));
+            const std::optional<IOChannelRecord> channel = ch.ChannelRecordOf(modules.GetOwnNumber(), h);
+            ASSERT_TRUE(channel);
             ASSERT_TRUE(m.Channels.count(h));
             const sim::SimChannel& s = m.Channels.at(h);
             const bool carried = type == 5 && h % 2 == 0 && h >= 10;
-            int32_t zone = type == 32 ? 0 : ch.GetZone();
-            std::string text = ch.GetChannelName();
+            int32_t zone = type == 32 ? 0 : channel->GetZone();
+            std::string text = channel->GetChannelName();
             if (carried) {
-                ASSERT_TRUE(ch.Find(modules.GetOwnNumber(), h - 1));
-                zone = ch.GetZone();
-                text = ch.GetChannelName();
-                ch.Find(modules.GetOwnNumber(), h);
+                const std::optional<IOChannelRecord> before = ch.ChannelRecordOf(modules.GetOwnNumber(), h - 1);
+                ASSERT_TRUE(before);
+                zone = before->GetZone();
+                text = before->GetChannelName();
             }
             EXPECT_EQ(s.Zone, zone) << type << "." << h;
             EXPECT_EQ(s.Text, panelDownloadPadded(text, 40)) << type << "." << h;
-            EXPECT_EQ(s.OutputFlag, ch.GetDirection());
-            EXPECT_EQ(s.Fault, ch.GetOutputType() == 0 ? ch.GetFollowsFault() : -1);
+            EXPECT_EQ(s.OutputFlag, channel->GetDirection());
+            EXPECT_EQ(s.Fault, channel->GetOutputType() == 0 ? channel->GetFollowsFault() : -1);
         }
         if (type == 2) {
             EXPECT_TRUE(m.HasBoardSettings);

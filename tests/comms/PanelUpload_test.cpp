@@ -193,9 +193,10 @@ TEST_F(UploadFixture, ReadsANewPanelWholeIntoAnEmptyProject)
     TIOModule& modules = *nodes.Modules;
     ASSERT_TRUE(modules.Find(node, 1));
     EXPECT_EQ(modules.GetModuleName(), "Relay Board");
-    ASSERT_TRUE(modules.Channels->Find(modules.CurrentRecord(), 12));
-    EXPECT_EQ(modules.Channels->Buffer().getByte(IOChanField::Direction), 1);
-    EXPECT_FLOAT_EQ(modules.Channels->Buffer().getSingle(IOChanField::FirstStageDelay), 1.0f);
+    const std::optional<IOChannelRecord> twelve = modules.Channels->ChannelRecordOf(modules.CurrentRecord(), 12);
+    ASSERT_TRUE(twelve);
+    EXPECT_EQ(twelve->GetDirection(), 1);
+    EXPECT_FLOAT_EQ(twelve->GetFirstStageDelay(), 1.0f);
 
     // The group and the action were created; the action's group number became the group.
     ASSERT_EQ(network.GroupCount, 1);
@@ -505,13 +506,7 @@ TEST_F(ExistingSiteUpload, ABrokenReadBackLeavesNoRecordOfThePanelInATable)
     ASSERT_TRUE(nodes.Loops->Find(node, 0));
     ASSERT_TRUE(nodes.Modules->FindFirst(node));
     const int32_t module = nodes.Modules->CurrentRecord();
-    auto channelsOf = [&](int32_t owner) {
-        std::vector<int32_t> records;
-        for (bool more = nodes.Modules->Channels->FindFirst(owner); more;
-             more = nodes.Modules->Channels->FindNext(owner))
-            records.push_back(nodes.Modules->Channels->CurrentRecord());
-        return records;
-    };
+    auto channelsOf = [&](int32_t owner) { return nodes.Modules->Channels->OfModule(owner); };
     const std::vector<int32_t> channels = channelsOf(module);
     ASSERT_FALSE(channels.empty());
     const ProjectBytes before = takeBytes(network);
@@ -530,7 +525,6 @@ TEST_F(ExistingSiteUpload, ABrokenReadBackLeavesNoRecordOfThePanelInATable)
     nodes.WriteCurrent();
     nodes.Loops->WriteCurrent();
     nodes.Modules->WriteCurrent();
-    nodes.Modules->Channels->WriteCurrent();
     EXPECT_TRUE(takeBytes(network) == before);
 }
 
@@ -923,9 +917,9 @@ TEST_F(UploadFixture, DisablementTestModeAreaAndModeChangeAreReadWithTheirEntrie
     };
     auto channel = [&](int32_t module, int32_t number) {
         TIOModule& modules = *nodes.Modules;
-        if (!modules.Find(node, module) || !modules.Channels->Find(modules.CurrentRecord(), number))
+        if (!modules.Find(node, module))
             return -2;
-        return modules.Channels->CurrentRecord();
+        return modules.Channels->ChannelOf(modules.CurrentRecord(), number).value_or(-2);
     };
 
     struct Case {
@@ -1122,8 +1116,9 @@ TEST_F(ExistingSiteUpload, DevicesAndModulesThePanelLacksLeaveNoReferenceBehind)
         const int32_t channel = ceReadSlot<int32_t>(bytes, ActionField::InIOChannels, slot);
         if (channel < 0)
             continue;
-        ASSERT_TRUE(nodes.Modules->Channels->Read(channel));
-        ASSERT_TRUE(nodes.Modules->FindByNumber(nodes.Modules->Channels->GetModuleNumber()));
+        const std::optional<IOChannelRecord> record = nodes.Modules->Channels->at(channel);
+        ASSERT_TRUE(record);
+        ASSERT_TRUE(nodes.Modules->FindByNumber(record->GetModuleNumber()));
         EXPECT_FALSE(nodes.Modules->IsDeleted()) << "channel " << channel;
     }
 }

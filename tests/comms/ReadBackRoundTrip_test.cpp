@@ -109,15 +109,12 @@ TEST_P(RoundTrip, ThePanelSentComesBackEqual)
         TIOChannel& ch = *sentNodes.Modules->Channels;
         // The names carry letters beyond ASCII (é, ü, €): they travel as their stored bytes.
         for (int32_t c = 1; c <= 16 && type == 5; ++c)
-            ASSERT_TRUE(ch.SetNameAndZone(module, c, 20 + c, "Zone \xfc\xe9\x80 board " + std::to_string(c)));
+            ASSERT_TRUE(ch.StoreNameAndZone(module, c, 20 + c, "Zone \xfc\xe9\x80 board " + std::to_string(c)));
         for (int32_t c = 10; c <= 15 && type == 2; ++c) {
-            ASSERT_TRUE(ch.Find(module, c));
             const uint8_t on = c == 10 || c == 11 || c == 14 ? 1 : 0;
-            if (c == 11 || c == 13)
-                ch.SetBypassOutputDelays(on);
-            else
-                ch.SetLatching(on);
-            ASSERT_TRUE(ch.WriteCurrent());
+            ASSERT_TRUE(ch.UpdateChannel(module, c, [&](RecordBuffer& bytes) {
+                bytes.setByte(c == 11 || c == 13 ? IOPointField::BypassOutputDelays : IOPointField::Latching, on);
+            }));
         }
         sentNodes.Modules->FindByNumber(module);
     }
@@ -219,25 +216,27 @@ TEST_P(RoundTrip, ThePanelSentComesBackEqual)
             // before them; the notification board sends channels 1 to 4 only (5 to 9 as texts,
             // 10 to 15 as its settings, compared below).
             const bool carried = type == 5 && c >= 10 && c % 2 == 0;
-            ASSERT_TRUE(a.Modules->Channels->Find(ma, carried ? c - 1 : c));
-            const RecordBuffer ca = a.Modules->Channels->Buffer();
-            ASSERT_TRUE(b.Modules->Channels->Find(mb, c));
+            const std::optional<IOChannelRecord> sent = a.Modules->Channels->ChannelRecordOf(ma, carried ? c - 1 : c);
+            ASSERT_TRUE(sent);
+            const RecordBuffer& ca = sent->Bytes();
+            const std::optional<IOChannelRecord> back = b.Modules->Channels->ChannelRecordOf(mb, c);
+            ASSERT_TRUE(back);
             if (type == 2 && c > 4)
                 continue;
-            EXPECT_EQ(b.Modules->Channels->Buffer().getInt16(IOChanField::Zone), ca.getInt16(IOChanField::Zone)) << c;
+            EXPECT_EQ(back->Bytes().getInt16(IOChanField::Zone), ca.getInt16(IOChanField::Zone)) << c;
             // Names travel as fixed fields and come back trimmed; a zone board's names are the
             // board's own, and the type-2 board's last channels carry its settings only.
-            EXPECT_EQ(b.Modules->Channels->Buffer().getString(IOChanField::Name, 40),
+            EXPECT_EQ(back->Bytes().getString(IOChanField::Name, 40),
                       trimmed(ca.getString(IOChanField::Name, 40)))
                 << c;
         }
         for (int32_t c = 10; c <= 15 && type == 2; ++c) {
             SCOPED_TRACE("board setting on channel " + std::to_string(c));
             const std::size_t field = c == 11 || c == 13 ? IOChanField::BypassOutputDelays : IOChanField::Latching;
-            ASSERT_TRUE(a.Modules->Channels->Find(ma, c));
-            const uint8_t sentValue = a.Modules->Channels->Buffer().getByte(field);
-            ASSERT_TRUE(b.Modules->Channels->Find(mb, c));
-            EXPECT_EQ(b.Modules->Channels->Buffer().getByte(field), sentValue);
+            const std::optional<IOChannelRecord> sent = a.Modules->Channels->ChannelRecordOf(ma, c);
+            const std::optional<IOChannelRecord> back = b.Modules->Channels->ChannelRecordOf(mb, c);
+            ASSERT_TRUE(sent && back);
+            EXPECT_EQ(back->Bytes().getByte(field), sent->Bytes().getByte(field));
         }
         a.Modules->FindByNumber(ma);
     }

@@ -182,9 +182,10 @@ TEST_F(TextImport, AWholeFileOfTheFirstProtocolBecomesTheProject)
     EXPECT_EQ(b.getInt16(NodeField::OldDayNightTimes + 13 * 4 + 2), 59);
 
     ASSERT_TRUE(nodes.Modules->FindFirst(panel));
-    ASSERT_TRUE(nodes.Modules->Channels->Find(nodes.Modules->CurrentRecord(), 2));
-    EXPECT_EQ(nodes.Modules->Channels->Buffer().getString(IOChanField::Name, 40), "Reception");
-    EXPECT_EQ(nodes.Modules->Channels->Buffer().getByte(IOChanField::RepeaterFitted), 1);
+    const std::optional<IOChannelRecord> two = nodes.Modules->Channels->ChannelRecordOf(nodes.Modules->CurrentRecord(), 2);
+    ASSERT_TRUE(two);
+    EXPECT_EQ(two->GetChannelName(), "Reception");
+    EXPECT_EQ(two->GetRepeaterFitted(), 1);
     const std::optional<LocalIORecord> firstPanelPoint = nodes.LocalIO->PointRecordOf(panel, 0);
     ASSERT_TRUE(firstPanelPoint.has_value());
     EXPECT_EQ(firstPanelPoint->GetLioZone(), 4);
@@ -394,8 +395,9 @@ TEST_F(TextImport, RetrieveRepliesThatStopIt)
             EXPECT_EQ(point(5).getInt16(SubDevField::DaySensitivity), 200);
             TIOModule& modules = *network.Nodes->Modules;
             ASSERT_TRUE(modules.FindFirst(network.Nodes->CurrentRecord()));
-            ASSERT_TRUE(modules.Channels->Find(modules.CurrentRecord(), 1));
-            EXPECT_EQ(modules.Channels->Buffer().getString(IOChanField::Name, 40), "Repeater");
+            const std::optional<IOChannelRecord> one = modules.Channels->ChannelRecordOf(modules.CurrentRecord(), 1);
+            ASSERT_TRUE(one);
+            EXPECT_EQ(one->GetChannelName(), "Repeater");
             continue;
         }
         EXPECT_FALSE(done);

@@ -75,15 +75,21 @@ protected:
     }
     std::vector<uint8_t> channelBytes(int32_t module, int32_t channel)
     {
-        EXPECT_TRUE(channels().Find(module, channel));
-        return channels().Buffer().bytes();
+        const std::optional<IOChannelRecord> record = channels().ChannelRecordOf(module, channel);
+        EXPECT_TRUE(record);
+        return record ? record->Bytes().bytes() : std::vector<uint8_t>();
+    }
+    // The module's channel by value (none when there is none).
+    std::optional<IOChannelRecord> channel(int32_t module, int32_t number)
+    {
+        return channels().ChannelRecordOf(module, number);
     }
     void setMimic(int32_t module, float address, int16_t mode)
     {
-        ASSERT_TRUE(channels().Find(module, 1));
-        channels().SetMimicAddress(address);
-        channels().SetMimicLedMode(mode);
-        ASSERT_TRUE(channels().WriteCurrent());
+        ASSERT_TRUE(channels().UpdateChannel(module, 1, [&](RecordBuffer& b) {
+            TIOChannel::SetMimicAddress(b, address);
+            TIOChannel::SetMimicLedMode(b, mode);
+        }));
     }
     // Lets the channel's cause-and-effect entry of that kind hold it.
     template <class Table>
@@ -152,9 +158,7 @@ TEST_F(IOModuleEditorTest, RefusedDirectionChangeIsReportedAndOthersStand)
     const int32_t group = AddEmptyGroup(network, "Stairs");
     useChannel(*network.Actions, action, ActionField::InIOChannels, ChannelRecord(network, module, 3));
     useChannel(*network.Groups, group, GroupField::InIOChannels, ChannelRecord(network, module, 5));
-    ASSERT_TRUE(channels().Find(module, 3));
-    channels().SetInputDelay(30);
-    ASSERT_TRUE(channels().WriteCurrent());
+    ASSERT_TRUE(channels().UpdateChannel(module, 3, [](RecordBuffer& b) { b.setInt16(IOPointField::InputDelay, 30); }));
     const std::vector<uint8_t> channel3 = channelBytes(module, 3);
     const std::vector<uint8_t> channel5 = channelBytes(module, 5);
 
@@ -175,9 +179,9 @@ TEST_F(IOModuleEditorTest, RefusedDirectionChangeIsReportedAndOthersStand)
               (std::vector<std::string>{"Channel 03 - Action - Evacuate", "Channel 05 - Group - Stairs"}));
     EXPECT_EQ(channelBytes(module, 3), channel3); // still an input, with its delay
     EXPECT_EQ(channelBytes(module, 5), channel5);
-    ASSERT_TRUE(channels().Find(module, 4));
-    EXPECT_EQ(channels().GetDirection(), 1);
-    EXPECT_EQ(channels().GetChannelName(), "New I/0 Channel 04");
+    ASSERT_TRUE(channel(module, 4));
+    EXPECT_EQ(channel(module, 4)->GetDirection(), 1);
+    EXPECT_EQ(channel(module, 4)->GetChannelName(), "New I/0 Channel 04");
     EXPECT_TRUE(host.modified);
     EXPECT_EQ(host.rebuilt, std::vector<int32_t>{module});
 }
@@ -189,10 +193,10 @@ TEST_F(IOModuleEditorTest, OkWithoutChangesKeepsEveryRecord)
     const int32_t mimic16 = AddModule(network, panel, 9, 9);
     setMimic(mimic8, 8.0f, 2);
     setMimic(mimic16, 8.0f, 2);
-    ASSERT_TRUE(channels().Find(plain, 2));
-    channels().SetLatching(1);
-    channels().SetInputDelay(20);
-    ASSERT_TRUE(channels().WriteCurrent());
+    ASSERT_TRUE(channels().UpdateChannel(plain, 2, [](RecordBuffer& b) {
+        b.setByte(IOPointField::Latching, 1);
+        b.setInt16(IOPointField::InputDelay, 20);
+    }));
     for (const int32_t module : {plain, mimic8, mimic16}) {
         SCOPED_TRACE(module);
         const std::string before = storedTables();
@@ -234,14 +238,14 @@ TEST_F(IOModuleEditorTest, NameAddressZonesAndTextsAreWrittenBack)
         ioModuleEditorPress(dialog.cmdOK);
     });
     edit(module);
-    ASSERT_TRUE(channels().Find(module, 3));
-    EXPECT_EQ(channels().GetChannelName(), "Channel three location text past forty c");
+    ASSERT_TRUE(channel(module, 3));
+    EXPECT_EQ(channel(module, 3)->GetChannelName(), "Channel three location text past forty c");
     ASSERT_TRUE(modules().FindByNumber(module));
     EXPECT_EQ(modules().GetModuleName(), "Basement boards");
     EXPECT_EQ(modules().GetIOAddress(), 6);
-    ASSERT_TRUE(channels().Find(module, 12));
-    EXPECT_EQ(channels().GetChannelName(), "Plant room");
-    EXPECT_EQ(channels().GetZone(), 17);
+    ASSERT_TRUE(channel(module, 12));
+    EXPECT_EQ(channel(module, 12)->GetChannelName(), "Plant room");
+    EXPECT_EQ(channel(module, 12)->GetZone(), 17);
 }
 
 TEST_F(IOModuleEditorTest, BadZoneCellIsRefusedWhereItStands)
@@ -338,12 +342,12 @@ TEST_F(IOModuleEditorTest, EightZoneMimicTakesItsSixteenZoneMimicsAlong)
         ioModuleEditorPress(dialog.cmdOK);
     });
     edit(mimic8);
-    ASSERT_TRUE(channels().Find(mimic8, 1));
-    EXPECT_EQ(channels().GetMimicLedMode(), 3);
-    EXPECT_EQ(channels().GetMimicAddress(), 10.0f);
-    ASSERT_TRUE(channels().Find(linked, 1));
-    EXPECT_EQ(channels().GetMimicLedMode(), 3);
-    EXPECT_EQ(channels().GetMimicAddress(), 10.0f);
+    ASSERT_TRUE(channel(mimic8, 1));
+    EXPECT_EQ(channel(mimic8, 1)->GetMimicLedMode(), 3);
+    EXPECT_EQ(channel(mimic8, 1)->GetMimicAddress(), 10.0f);
+    ASSERT_TRUE(channel(linked, 1));
+    EXPECT_EQ(channel(linked, 1)->GetMimicLedMode(), 3);
+    EXPECT_EQ(channel(linked, 1)->GetMimicAddress(), 10.0f);
     EXPECT_EQ(channelBytes(elsewhere, 1), untouched);
 }
 
@@ -377,9 +381,9 @@ TEST_F(IOModuleEditorTest, SixteenZoneMimicChoosesOnOkOnlyAndCancelRebuildsTheNo
         ioModuleEditorPress(dialog.cmdOK);
     });
     EXPECT_TRUE(edit(mimic16).Accepted);
-    ASSERT_TRUE(channels().Find(mimic16, 1));
-    EXPECT_EQ(channels().GetMimicAddress(), 5.0f);
-    EXPECT_EQ(channels().GetMimicLedMode(), 4);
+    ASSERT_TRUE(channel(mimic16, 1));
+    EXPECT_EQ(channel(mimic16, 1)->GetMimicAddress(), 5.0f);
+    EXPECT_EQ(channel(mimic16, 1)->GetMimicLedMode(), 4);
 }
 
 TEST_F(IOModuleEditorTest, BoardsWithFixedChannelsShowNameAndAddressOnly)
@@ -448,9 +452,9 @@ TEST_F(IOModuleEditorTest, NewSixteenZoneMimicAsksForItsEightWayMimic)
     const int32_t added = modules().CurrentRecord();
     EXPECT_EQ(script.titles.size(), 1u);
     EXPECT_FALSE(editor.bevName->isHidden());
-    ASSERT_TRUE(channels().Find(added, 1));
-    EXPECT_EQ(channels().GetMimicAddress(), 8.0f);
-    EXPECT_EQ(channels().GetMimicLedMode(), 2);
+    ASSERT_TRUE(channel(added, 1));
+    EXPECT_EQ(channel(added, 1)->GetMimicAddress(), 8.0f);
+    EXPECT_EQ(channel(added, 1)->GetMimicLedMode(), 2);
 
     // Closed without a choice, the new module still names the first 8-way mimic.
     ModalScript closed;
@@ -458,7 +462,7 @@ TEST_F(IOModuleEditorTest, NewSixteenZoneMimicAsksForItsEightWayMimic)
     ASSERT_TRUE(nodes.Read(panel));
     ASSERT_TRUE(nodes.AddIOModule(panel, "Mimic 16 Zone", false, 9, 10));
     const int32_t second = modules().CurrentRecord();
-    ASSERT_TRUE(channels().Find(second, 1));
-    EXPECT_EQ(channels().GetMimicAddress(), 8.0f);
+    ASSERT_TRUE(channel(second, 1));
+    EXPECT_EQ(channel(second, 1)->GetMimicAddress(), 8.0f);
     EXPECT_TRUE(editor.cmdOK->isEnabled());
 }

@@ -89,10 +89,10 @@ TEST_F(NodeOk, SinglePanelWithRepeatersKeepsRecordAndChannels)
     ASSERT_TRUE(nodes.Modules->FindFirst(n));
     const int32_t module = nodes.Modules->CurrentRecord();
     TIOChannel& channels = *nodes.Modules->Channels;
-    ASSERT_TRUE(channels.Find(module, 3));
-    channels.Buffer().setByte(IOChanField::RepeaterFitted, 1);
-    channels.SetChannelName("Gatehouse");
-    ASSERT_TRUE(channels.WriteCurrent());
+    ASSERT_TRUE(channels.UpdateChannel(module, 3, [](RecordBuffer& b) {
+        TIOChannel::SetRepeaterFitted(b, 1);
+        TIOChannel::SetChannelName(b, "Gatehouse");
+    }));
     ASSERT_TRUE(nodes.Read(n));
     nodes.Buffer().setInt16(NodeField::DefaultVolume, 85);
     nodes.Buffer().setInt16(NodeField::FireTone, 4);
@@ -101,8 +101,8 @@ TEST_F(NodeOk, SinglePanelWithRepeatersKeepsRecordAndChannels)
     auto channelBytes = [&] {
         std::vector<std::vector<uint8_t>> all;
         for (int32_t k = 1; k <= 16; ++k)
-            if (channels.Find(module, k))
-                all.push_back(channels.Buffer().getBytes(0, IOChanRecordSize));
+            if (const std::optional<IOChannelRecord> record = channels.ChannelRecordOf(module, k))
+                all.push_back(record->Bytes().getBytes(0, IOChanRecordSize));
         return all;
     };
     const auto channelsBefore = channelBytes();
@@ -119,9 +119,10 @@ TEST_F(NodeOk, SinglePanelWithRepeatersKeepsRecordAndChannels)
     form.RepeaterFitted[5] = true;
     form.RepeaterText[5] = "Car park";
     ASSERT_TRUE(ApplyNodeForm(network(), form, ContextOf(network(), n, false, true), assigned, prompts).ok());
-    ASSERT_TRUE(channels.Find(module, 6));
-    EXPECT_EQ(channels.Buffer().getByte(IOChanField::RepeaterFitted), 1);
-    EXPECT_EQ(channels.GetChannelName(), "Car park");
+    const std::optional<IOChannelRecord> six = channels.ChannelRecordOf(module, 6);
+    ASSERT_TRUE(six);
+    EXPECT_EQ(six->GetRepeaterFitted(), 1);
+    EXPECT_EQ(six->GetChannelName(), "Car park");
 }
 
 TEST_F(NodeOk, RefusalsWriteNothingAndANewPanelIsAddedOnce)

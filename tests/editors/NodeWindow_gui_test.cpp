@@ -153,10 +153,10 @@ TEST_F(NodeWindow, SinglePanelRepeatersRoundTripAndTheRepeaterPageRequest)
     ASSERT_TRUE(nodes.Modules->FindFirst(n));
     const int32_t module = nodes.Modules->CurrentRecord();
     TIOChannel& channels = *nodes.Modules->Channels;
-    ASSERT_TRUE(channels.Find(module, 2));
-    channels.Buffer().setByte(IOChanField::RepeaterFitted, 1);
-    channels.SetChannelName("Lodge");
-    ASSERT_TRUE(channels.WriteCurrent());
+    ASSERT_TRUE(channels.UpdateChannel(module, 2, [](RecordBuffer& b) {
+        TIOChannel::SetRepeaterFitted(b, 1);
+        TIOChannel::SetChannelName(b, "Lodge");
+    }));
     const auto before = PanelRecordBytes(network(), n);
 
     window.pgcPanelSettings->setProperty("Tag", 1);
@@ -170,9 +170,10 @@ TEST_F(NodeWindow, SinglePanelRepeatersRoundTripAndTheRepeaterPageRequest)
     ASSERT_TRUE(pressOk());
     ExpectSameExcept(before, PanelRecordBytes(network(), n), {{NodeField::SounderPattern, 2}, {NodeField::VirtualNodeHost, 4}},
                      "single panel");
-    ASSERT_TRUE(channels.Find(module, 7));
-    EXPECT_EQ(channels.Buffer().getByte(IOChanField::RepeaterFitted), 1);
-    EXPECT_EQ(channels.GetChannelName(), "Zarvon Brannic Repeater");
+    const std::optional<IOChannelRecord> seven = channels.ChannelRecordOf(module, 7);
+    ASSERT_TRUE(seven);
+    EXPECT_EQ(seven->GetRepeaterFitted(), 1);
+    EXPECT_EQ(seven->GetChannelName(), "Zarvon Brannic Repeater");
 }
 
 // The Primo page names its text and access-code boxes: each has a label on its own row, on the

@@ -174,10 +174,10 @@ TEST_F(ZoneManagerTest, ModuleChannelImageFollowsItsDirectionByte)
         int32_t image;
     } cases[] = {{0, 40}, {1, 41}, {2, 41}, {255, 41}};
     for (const auto& c : cases) {
-        ASSERT_TRUE(channels.Find(module, 3));
-        channels.SetZone(77);
-        channels.SetDirection(c.direction);
-        channels.WriteCurrent();
+        ASSERT_TRUE(channels.UpdateChannel(module, 3, [&](RecordBuffer& b) {
+            TIOChannel::SetZone(b, 77);
+            b.setByte(IOPointField::Direction, c.direction);
+        }));
         const std::vector<ZoneItem> items = ListZoneItems(network, 1, 77, false);
         ASSERT_EQ(items.size(), 1u);
         EXPECT_EQ(items[0].Key[0], 'I');

@@ -224,9 +224,8 @@ TEST_F(CERemovalTest, UsageReportsNameEveryEntryAndWhatBlocks)
         ASSERT_TRUE(nodes.Read(h.Panel));
         ASSERT_TRUE(nodes.AddIOModule(h.Panel, "Zones", false, 9, address));
         const int32_t module = nodes.Modules->CurrentRecord();
-        ASSERT_TRUE(nodes.Modules->Channels->Find(module, 1));
-        nodes.Modules->Channels->SetMimicAddress(3.0f);
-        nodes.Modules->Channels->WriteCurrent();
+        ASSERT_TRUE(nodes.Modules->Channels->UpdateChannel(
+            module, 1, [](RecordBuffer& b) { TIOChannel::SetMimicAddress(b, 3.0f); }));
     }
     EXPECT_EQ(MimicAttachmentLines(network(), mimic8), (std::vector<std::string>{"I/O Module 04", "I/O Module 06"}));
 

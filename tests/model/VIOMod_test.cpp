@@ -35,6 +35,11 @@ protected:
     void TearDown() override { m_mod.CloseFile(); }
 
     TIOChannel& channels() { return *m_mod.Channels; }
+    // The module's channel with that number, by value (none when there is none).
+    std::optional<IOChannelRecord> channel(int32_t module, int32_t number)
+    {
+        return channels().ChannelRecordOf(module, number);
+    }
 
     corvex::testing::TempDir m_dir;
     std::string m_modPath = m_dir.file("IOMod.vdb");
@@ -136,7 +141,7 @@ std::vector<TemplateCase> templateCases()
     return cases;
 }
 
-void expectChannel(const TIOChannel& c, const ChannelExpect& e, int16_t type)
+void expectChannel(const IOChannelView& c, const ChannelExpect& e, int16_t type)
 {
     SCOPED_TRACE("type " + std::to_string(type) + " channel " + std::to_string(e.channel));
     const std::string follows = e.follows;
@@ -161,7 +166,7 @@ void expectChannel(const TIOChannel& c, const ChannelExpect& e, int16_t type)
     // Bytes no template rule names stay as a new channel has them: cleared.
     for (std::size_t b = 82; b < IOChanRecordSize; ++b) {
         if (b != IOChanField::NotFitted) {
-            EXPECT_EQ(c.Buffer().getByte(b), 0) << "byte " << b;
+            EXPECT_EQ(c.Bytes().getByte(b), 0) << "byte " << b;
         }
     }
 }
@@ -228,7 +233,7 @@ TEST(IOTemplateTable, ZoneBoardChannelNames)
 }
 
 // A new module: its record, and exactly 16 channel records numbered 1..16 in zone 0, named or
-// unnamed, with every other byte cleared whatever the channel buffer held before.
+// unnamed, with every other byte cleared.
 TEST_F(IOModuleTest, AddWritesTheModuleAndSixteenClearedChannels)
 {
     ASSERT_TRUE(m_mod.CreateFile(m_modPath, m_chanPath));
@@ -236,8 +241,6 @@ TEST_F(IOModuleTest, AddWritesTheModuleAndSixteenClearedChannels)
         SCOPED_TRACE(unnamed ? "unnamed" : "named");
         const int32_t module = static_cast<int32_t>(m_mod.RecordCount());
         const int32_t firstChannel = static_cast<int32_t>(channels().RecordCount());
-        RecordBuffer& leftover = channels().Buffer();
-        std::fill(leftover.data(), leftover.data() + leftover.size(), uint8_t{0xEE});
 
         ASSERT_TRUE(m_mod.Add(3, "Boiler House Panel I/O", unnamed, 1, 7));
         EXPECT_EQ(m_mod.CurrentRecord(), module);
@@ -252,15 +255,16 @@ TEST_F(IOModuleTest, AddWritesTheModuleAndSixteenClearedChannels)
 
         EXPECT_EQ(channels().RecordCount(), firstChannel + 16);
         int32_t seen = 0;
-        for (bool ok = channels().FindFirst(module); ok; ok = channels().FindNext(module)) {
+        for (const int32_t n : channels().OfModule(module)) {
             ++seen;
+            EXPECT_EQ(n, firstChannel + seen - 1);
             RecordBuffer channel(IOChanRecordSize);
             channel.setUInt16(IOChanField::OwnNumber, static_cast<uint16_t>(firstChannel + seen - 1));
             channel.setUInt16(IOChanField::ModuleNumber, static_cast<uint16_t>(module));
             channel.setString(IOChanField::Name, IOChanField::NameCapacity,
                               unnamed ? "" : "New I/0 Channel  " + twoDigits(seen));
             channel.setInt16(IOChanField::ChannelNumber, static_cast<int16_t>(seen));
-            EXPECT_EQ(channels().Buffer(), channel) << "channel " << seen;
+            EXPECT_EQ(channels().at(n)->Bytes(), channel) << "channel " << seen;
         }
         EXPECT_EQ(seen, 16);
     }
@@ -275,19 +279,16 @@ TEST_F(IOModuleTest, TemplatesSetTheChannelsOfEachModuleType)
     int16_t address = 1;
     for (const TemplateCase& c : cases) {
         ASSERT_TRUE(m_mod.Add(0, IOTemplateOf(c.type).ModuleName, false, c.type, address++));
-        ASSERT_TRUE(channels().ApplyModuleTemplate(c.type)) << "type " << c.type;
+        ASSERT_TRUE(channels().ApplyModuleTemplate(m_mod.CurrentRecord(), c.type)) << "type " << c.type;
     }
     EXPECT_EQ(channels().RecordCount(), static_cast<int64_t>(16 * cases.size()));
 
     for (std::size_t m = 0; m < cases.size(); ++m) {
-        int32_t count = 0;
-        for (bool ok = channels().FindFirst(static_cast<int32_t>(m)); ok;
-             ok = channels().FindNext(static_cast<int32_t>(m)))
-            ++count;
-        EXPECT_EQ(count, 16) << "type " << cases[m].type;
+        EXPECT_EQ(channels().OfModule(static_cast<int32_t>(m)).size(), 16u) << "type " << cases[m].type;
         for (const ChannelExpect& e : cases[m].channels) {
-            ASSERT_TRUE(channels().Find(static_cast<int32_t>(m), e.channel));
-            expectChannel(channels(), e, cases[m].type);
+            const std::optional<IOChannelRecord> c = channel(static_cast<int32_t>(m), e.channel);
+            ASSERT_TRUE(c);
+            expectChannel(*c, e, cases[m].type);
         }
     }
 }
@@ -300,32 +301,29 @@ TEST_F(IOModuleTest, TemplateKeepsTheCommonMimicAddress)
     ASSERT_TRUE(m_mod.Add(0, "Mimic 16 Zone", false, 9, 1));
     ASSERT_TRUE(m_mod.Add(0, "Relay", false, 4, 2));
     for (int32_t module : {0, 1}) {
-        ASSERT_TRUE(channels().Find(module, 1));
-        channels().SetMimicAddress(3.0f);
-        channels().SetMimicLedMode(2);
-        ASSERT_TRUE(channels().WriteCurrent());
-        ASSERT_TRUE(channels().ApplyModuleTemplate(module == 0 ? 9 : 4));
+        ASSERT_TRUE(channels().UpdateChannel(module, 1, [](RecordBuffer& bytes) {
+            TIOChannel::SetMimicAddress(bytes, 3.0f);
+            TIOChannel::SetMimicLedMode(bytes, 2);
+        }));
+        ASSERT_TRUE(channels().ApplyModuleTemplate(module, module == 0 ? 9 : 4));
     }
-    ASSERT_TRUE(channels().Find(0, 1));
-    EXPECT_EQ(channels().GetMimicAddress(), 3.0f);
-    EXPECT_EQ(channels().GetMimicLedMode(), 2);
-    ASSERT_TRUE(channels().Find(1, 1));
-    EXPECT_EQ(channels().GetSecondStageDelay(), 0.0f);
+    EXPECT_EQ(channel(0, 1)->GetMimicAddress(), 3.0f);
+    EXPECT_EQ(channel(0, 1)->GetMimicLedMode(), 2);
+    EXPECT_EQ(channel(1, 1)->GetSecondStageDelay(), 0.0f);
 }
 
-TEST_F(IOModuleTest, SetNameAndZoneKeepsZonesInRange)
+TEST_F(IOModuleTest, StoreNameAndZoneKeepsZonesInRange)
 {
     ASSERT_TRUE(m_mod.CreateFile(m_modPath, m_chanPath));
     ASSERT_TRUE(m_mod.Add(0, "", false, 1, 1));
     struct Row { int32_t zone; int16_t stored; };
     for (const Row& r : {Row{0, 0}, Row{12, 12}, Row{500, 500}, Row{501, 0}, Row{-1, 0}, Row{70000, 0}}) {
-        ASSERT_TRUE(channels().SetNameAndZone(0, 5, r.zone, std::string(45, 'x')));
-        ASSERT_TRUE(channels().Read(channels().CurrentRecord()));
-        EXPECT_EQ(channels().GetZone(), r.stored) << r.zone;
-        EXPECT_EQ(channels().GetChannelName(), std::string(40, 'x'));
+        ASSERT_TRUE(channels().StoreNameAndZone(0, 5, r.zone, std::string(45, 'x')));
+        EXPECT_EQ(channel(0, 5)->GetZone(), r.stored) << r.zone;
+        EXPECT_EQ(channel(0, 5)->GetChannelName(), std::string(40, 'x'));
     }
-    EXPECT_FALSE(channels().SetNameAndZone(0, 17, 1, "none"));
-    EXPECT_FALSE(channels().SetNameAndZone(1, 5, 1, "none"));
+    EXPECT_FALSE(channels().StoreNameAndZone(0, 17, 1, "none"));
+    EXPECT_FALSE(channels().StoreNameAndZone(1, 5, 1, "none"));
 }
 
 TEST_F(IOModuleTest, CursorsFindLiveModulesOfThePanel)
@@ -355,14 +353,12 @@ TEST_F(IOModuleTest, CursorsFindLiveModulesOfThePanel)
     EXPECT_FALSE(m_mod.FindNext(0));
     EXPECT_FALSE(m_mod.FindFirst(5));
 
-    // Channel lookups that find nothing leave the channel cursor where it was.
-    ASSERT_TRUE(channels().Find(1, 3));
-    const int32_t at = channels().CurrentRecord();
-    EXPECT_EQ(at, 18);
-    EXPECT_FALSE(channels().Find(1, 17));
-    EXPECT_FALSE(channels().FindFirst(9));
-    EXPECT_EQ(channels().CurrentRecord(), at);
-    EXPECT_EQ(channels().GetChannelNumber(), 3);
+    // A module's channel found by its number; none for a number or module that has none.
+    EXPECT_EQ(channels().ChannelOf(1, 3), 18);
+    EXPECT_EQ(channel(1, 3)->GetChannelNumber(), 3);
+    EXPECT_EQ(channels().ChannelOf(1, 17), std::nullopt);
+    EXPECT_EQ(channels().ChannelOf(9, 1), std::nullopt);
+    EXPECT_TRUE(channels().OfModule(9).empty());
 }
 
 // A module's own number names it in keys and channels; its record is found without the
@@ -400,12 +396,12 @@ TEST_F(IOModuleTest, RecordsSurviveReopeningByteIdentical)
     ASSERT_TRUE(m_mod.CreateFile(m_modPath, m_chanPath));
     ASSERT_TRUE(m_mod.Add(0, "", true, 1, 1));
     ASSERT_TRUE(m_mod.Add(0, "Mimic", false, 8, 2));
-    ASSERT_TRUE(channels().ApplyModuleTemplate(8));
-    ASSERT_TRUE(channels().Find(0, 4));
-    channels().SetRepeaterFitted(1);
-    channels().SetChannelName("Repeater Panel");
-    channels().Buffer().setBytes(82, {1, 2, 3, 4, 5, 6}); // bytes this program does not name
-    ASSERT_TRUE(channels().WriteCurrent());
+    ASSERT_TRUE(channels().ApplyModuleTemplate(1, 8));
+    ASSERT_TRUE(channels().UpdateChannel(0, 4, [](RecordBuffer& bytes) {
+        TIOChannel::SetRepeaterFitted(bytes, 1);
+        TIOChannel::SetChannelName(bytes, "Repeater Panel");
+        bytes.setBytes(82, {1, 2, 3, 4, 5, 6}); // bytes this program does not name
+    }));
     ASSERT_TRUE(m_mod.FindByNumber(1));
     m_mod.SetModuleName("Reception mimic");
     ASSERT_TRUE(m_mod.WriteCurrent());
@@ -419,19 +415,20 @@ TEST_F(IOModuleTest, RecordsSurviveReopeningByteIdentical)
     ASSERT_TRUE(reopened.OpenFile(m_modPath, m_chanPath));
     ASSERT_TRUE(reopened.Channels);
     for (int32_t n = 0; n < 32; ++n) {
-        ASSERT_TRUE(reopened.Channels->Read(n));
-        EXPECT_EQ(reopened.Channels->Buffer().bytes(),
-                  std::vector<uint8_t>(chanBytes.begin() + n * IOChanRecordSize,
-                                       chanBytes.begin() + (n + 1) * IOChanRecordSize));
-        ASSERT_TRUE(reopened.Channels->WriteCurrent());
+        const std::optional<IOChannelRecord> read = reopened.Channels->at(n);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->Bytes().bytes(), std::vector<uint8_t>(chanBytes.begin() + n * IOChanRecordSize,
+                                                              chanBytes.begin() + (n + 1) * IOChanRecordSize));
+        ASSERT_TRUE(reopened.Channels->Write(n, *read));
     }
     ASSERT_TRUE(reopened.FindByNumber(1));
     EXPECT_EQ(reopened.GetModuleName(), "Reception mimic");
     EXPECT_EQ(reopened.GetModuleType(), 8);
     ASSERT_TRUE(reopened.WriteCurrent());
-    ASSERT_TRUE(reopened.Channels->Find(0, 4));
-    EXPECT_EQ(reopened.Channels->GetRepeaterFitted(), 1);
-    EXPECT_EQ(reopened.Channels->GetChannelName(), "Repeater Panel");
+    const std::optional<IOChannelRecord> repeater = reopened.Channels->ChannelRecordOf(0, 4);
+    ASSERT_TRUE(repeater);
+    EXPECT_EQ(repeater->GetRepeaterFitted(), 1);
+    EXPECT_EQ(repeater->GetChannelName(), "Repeater Panel");
     reopened.CloseFile();
     EXPECT_EQ(vioModFileBytes(m_modPath), modBytes);
     EXPECT_EQ(vioModFileBytes(m_chanPath), chanBytes);
@@ -473,8 +470,8 @@ TEST_F(IOModuleTest, OutOfRangeNumbersAreRefusedWithTheTablesUnchanged)
     ASSERT_TRUE(m_mod.CreateFile(m_modPath, m_chanPath));
     EXPECT_FALSE(m_mod.WriteCurrent());
     EXPECT_FALSE(m_mod.MarkDeleted());
-    EXPECT_FALSE(channels().WriteCurrent());
-    EXPECT_FALSE(channels().ApplyModuleTemplate(1)) << "no current channel to take the module from";
+    EXPECT_FALSE(channels().Write(0, IOChannelRecord(RecordBuffer(IOChanRecordSize))));
+    EXPECT_FALSE(channels().ApplyModuleTemplate(0, 1)) << "no module with channels";
     EXPECT_EQ(m_mod.RecordCount(), 0);
     EXPECT_EQ(channels().RecordCount(), 0);
 
@@ -492,22 +489,30 @@ TEST_F(IOModuleTest, OutOfRangeNumbersAreRefusedWithTheTablesUnchanged)
     EXPECT_FALSE(m_mod.FindByNumber(-1));
     EXPECT_FALSE(m_mod.FindFirst(-1));
     EXPECT_FALSE(m_mod.Find(70000, 1));
-    for (int32_t n : {-1, 16, 1 << 30})
-        EXPECT_FALSE(channels().Read(n)) << n;
-    EXPECT_FALSE(channels().Find(-1, 1));
+    for (int32_t n : {-1, 16, 1 << 30}) {
+        EXPECT_FALSE(channels().at(n)) << n;
+        EXPECT_FALSE(channels().Write(n, IOChannelRecord(RecordBuffer(IOChanRecordSize)))) << n;
+    }
+    EXPECT_FALSE(channels().Write(0, IOChannelRecord(RecordBuffer(IOChanRecordSize - 1))))
+        << "a record of another size";
+    EXPECT_EQ(channels().ChannelOf(-1, 1), std::nullopt);
+    EXPECT_FALSE(channels().ApplyModuleTemplate(70000, 1));
+    bool edited = false;
+    EXPECT_FALSE(channels().UpdateChannel(0, 17, [&](RecordBuffer&) { edited = true; }));
+    EXPECT_FALSE(edited) << "no channel 17 to stage";
     EXPECT_FALSE(channels().InitInput(1, 0, 0));
     EXPECT_FALSE(channels().InitOutput(6, 0, 1)) << "a repeater module has no outputs";
     EXPECT_EQ(vioModFileBytes(m_modPath), modBytes);
     EXPECT_EQ(vioModFileBytes(m_chanPath), chanBytes);
 
     // Garbage read from a file: a length byte past the capacity, a type without a template.
-    ASSERT_TRUE(channels().Read(0));
-    channels().Buffer().data()[IOChanField::Name] = 0xFF;
-    EXPECT_EQ(channels().GetChannelName().size(), 40u);
-    ASSERT_TRUE(channels().ApplyModuleTemplate(-7));
-    ASSERT_TRUE(channels().Find(0, 16));
-    EXPECT_EQ(channels().GetNotFitted(), 1);
-    EXPECT_EQ(channels().GetChannelName(), "");
+    std::optional<IOChannelRecord> garbage = channels().at(0);
+    ASSERT_TRUE(garbage);
+    garbage->Edit().data()[IOChanField::Name] = 0xFF;
+    EXPECT_EQ(garbage->GetChannelName().size(), 40u);
+    ASSERT_TRUE(channels().ApplyModuleTemplate(0, -7));
+    EXPECT_EQ(channel(0, 16)->GetNotFitted(), 1);
+    EXPECT_EQ(channel(0, 16)->GetChannelName(), "");
 }
 
 TEST_F(IOModuleTest, FullModuleTableRefusesAnotherModule)
@@ -522,15 +527,13 @@ TEST_F(IOModuleTest, FullModuleTableRefusesAnotherModule)
     EXPECT_EQ(channels().RecordCount(), 0);
 }
 
-// A module whose channels cannot all be written is taken back whole: both files, both cursors
-// and the next module's record number are as if it had never been tried.
+// A module whose channels cannot all be written is taken back whole: both files, the module
+// cursor and the next module's record number are as if it had never been tried.
 TEST_F(IOModuleTest, FailedAddLeavesBothTablesAsTheyWere)
 {
     ASSERT_TRUE(m_mod.CreateFile(m_modPath, m_chanPath));
     ASSERT_TRUE(m_mod.Add(0, "First", false, 1, 1));
-    ASSERT_TRUE(channels().Find(0, 9));
     const RecordBuffer modBuffer = m_mod.Buffer();
-    const RecordBuffer chanBuffer = channels().Buffer();
     const std::vector<uint8_t> modBytes = vioModFileBytes(m_modPath);
     const std::vector<uint8_t> chanBytes = vioModFileBytes(m_chanPath);
     {
@@ -542,11 +545,8 @@ TEST_F(IOModuleTest, FailedAddLeavesBothTablesAsTheyWere)
     EXPECT_EQ(vioModFileBytes(m_chanPath), chanBytes);
     EXPECT_EQ(m_mod.CurrentRecord(), 0);
     EXPECT_EQ(m_mod.Buffer(), modBuffer);
-    EXPECT_EQ(channels().CurrentRecord(), 8);
-    EXPECT_EQ(channels().Buffer(), chanBuffer);
 
     ASSERT_TRUE(m_mod.Add(0, "Second", false, 4, 2));
     EXPECT_EQ(m_mod.GetOwnNumber(), 1);
-    ASSERT_TRUE(channels().Find(1, 1));
-    EXPECT_EQ(channels().Buffer().getUInt16(IOChanField::OwnNumber), 16);
+    EXPECT_EQ(channel(1, 1)->Bytes().getUInt16(IOChanField::OwnNumber), 16);
 }

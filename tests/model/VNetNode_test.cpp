@@ -134,7 +134,7 @@ TEST_F(NodeTables, FlushAndReopenIsByteIdentical)
             ASSERT_TRUE(nodes.Read(node));
             for (const int32_t moduleType : {1, 2, 4, 8, 9}) {
                 ASSERT_TRUE(nodes.AddIOModule(node, "Module", false, moduleType, moduleType));
-                nodes.Modules->Channels->ApplyModuleTemplate(moduleType);
+                nodes.Modules->Channels->ApplyModuleTemplate(nodes.Modules->CurrentRecord(), moduleType);
                 ASSERT_TRUE(nodes.Read(node));
             }
             EXPECT_EQ(nodes.GetIOModuleCount(), 5);
@@ -558,14 +558,13 @@ TEST_F(NodeTables, HandlesReadAndWriteByNumberWithoutMovingACursor)
     ASSERT_TRUE(devices.Read(0));
     ASSERT_TRUE(points.Read(0));
     ASSERT_TRUE(modules.FindFirst(first));
-    ASSERT_TRUE(channels.Read(0));
     const auto cursors = [&] {
         return std::vector<int32_t>{nodes.CurrentRecord(), loops.CurrentRecord(), devices.CurrentRecord(),
-                                    points.CurrentRecord(), modules.CurrentRecord(), channels.CurrentRecord()};
+                                    points.CurrentRecord(), modules.CurrentRecord()};
     };
     const auto buffers = [&] {
         return std::vector<RecordBuffer>{nodes.Buffer(), loops.Buffer(), devices.Buffer(), points.Buffer(),
-                                         modules.Buffer(), channels.Buffer()};
+                                         modules.Buffer()};
     };
     const auto cursorsBefore = cursors();
     const auto buffersBefore = buffers();

@@ -455,11 +455,11 @@ TEST_F(ValidateTest, IOModulesAndLocalIO)
     const int32_t module = modules.CurrentRecord();
     modules.SetModuleType(0);
     modules.WriteCurrent();
-    ASSERT_TRUE(channels.Find(module, 3));
-    channels.SetZone(501);
-    channels.SetInputAction(26);
-    channels.SetActionMessage(21);
-    channels.WriteCurrent();
+    ASSERT_TRUE(channels.UpdateChannel(module, 3, [](RecordBuffer& b) {
+        TIOChannel::SetZone(b, 501);
+        b.setInt16(IOPointField::InputAction, 26);
+        b.setInt16(IOPointField::ActionMessage, 21);
+    }));
 
     TLocalIO& lio = *network.Nodes->LocalIO;
     struct Case {
@@ -508,10 +508,11 @@ TEST_F(ValidateTest, IOModulesAndLocalIO)
     }
     ASSERT_TRUE(modules.FindByNumber(module));
     EXPECT_EQ(modules.GetModuleType(), 1);
-    ASSERT_TRUE(channels.Find(module, 3));
-    EXPECT_EQ(channels.GetZone(), 0);
-    EXPECT_EQ(channels.GetInputAction(), 1);
-    EXPECT_EQ(channels.GetActionMessage(), 1);
+    const std::optional<IOChannelRecord> three = channels.ChannelRecordOf(module, 3);
+    ASSERT_TRUE(three);
+    EXPECT_EQ(three->GetZone(), 0);
+    EXPECT_EQ(three->GetInputAction(), 1);
+    EXPECT_EQ(three->GetActionMessage(), 1);
 }
 
 TEST_F(ValidateTest, SinglePanelConfigurationKeepsOneLoop)

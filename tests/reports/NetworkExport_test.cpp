@@ -227,7 +227,6 @@ TEST_F(NetworkExportTest, TheExportLeavesEveryCursorAndUnwrittenBufferAsItFoundT
              ASSERT_TRUE(nodes.Loops->Devices->Read(1));
              ASSERT_TRUE(nodes.Loops->Devices->SubDevices->Read(5));
              ASSERT_TRUE(nodes.Modules->FindByNumber(site.module3));
-             ASSERT_TRUE(nodes.Modules->Channels->Read(2));
          },
          true},
         {"cursors on a deleted device and its point, which no search or Read stands on",
@@ -506,9 +505,8 @@ TEST_F(NetworkExportTest, ADamagedProjectStillGivesCountsThatMatchTheBlocks)
     points.Buffer().setByte(SubDevField::Deleted, 1);
     points.WriteCurrent();
     TIOChannel& channels = *nodes.Modules->Channels;
-    ASSERT_TRUE(channels.Find(site.module3, 2));
-    channels.Buffer().setInt16(IOChanField::ChannelNumber, 0);
-    channels.WriteCurrent();
+    ASSERT_TRUE(channels.UpdateChannel(site.module3, 2,
+                                       [](RecordBuffer& b) { b.setInt16(IOChanField::ChannelNumber, 0); }));
     // A panel of a letter no reader knows.
     nodes.Read(site.u);
     nodes.Buffer().setChar(NodeField::Protocol, 'Q');

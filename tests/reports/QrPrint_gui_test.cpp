@@ -548,15 +548,14 @@ TEST_F(PrintWindowTest, EveryRowHasTheCellsOfItsHeader)
     ASSERT_TRUE(network.Nodes->AddDevice(panel, loops.at(0), 11, 2, 1, "Sensor"));
     for (const int32_t type : {2, 4}) {
         ASSERT_TRUE(network.Nodes->AddIOModule(panel, "Board", false, type, type));
-        network.Nodes->Modules->Channels->ApplyModuleTemplate(type);
+        network.Nodes->Modules->Channels->ApplyModuleTemplate(network.Nodes->Modules->CurrentRecord(), type);
     }
     // Relay 2 is an input.
     TIOModule& modules = *network.Nodes->Modules;
     for (bool found = modules.FindFirst(panel); found; found = modules.FindNext(panel))
-        if (modules.GetModuleType() == 4 && modules.Channels->Find(modules.CurrentRecord(), 2)) {
-            modules.Channels->SetDirection(0);
-            modules.Channels->WriteCurrent();
-        }
+        if (modules.GetModuleType() == 4)
+            modules.Channels->UpdateChannel(modules.CurrentRecord(), 2,
+                                            [](RecordBuffer& b) { b.setByte(IOPointField::Direction, 0); });
     TLocalIO& points = *network.Nodes->LocalIO;
     for (const int32_t point : points.OfNode(panel))
         ASSERT_TRUE(EditLocalPoint(points, point, [](RecordBuffer& b) { TLocalIO::SetLioText(b, "Point"); }));

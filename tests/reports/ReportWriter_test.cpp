@@ -461,10 +461,13 @@ TEST_F(ReportLoopTest, SinglePanelRowsHaveEightCellsAndListRepeaters)
     TIOModule& modules = *network.Nodes->Modules;
     ASSERT_TRUE(modules.FindFirst(panel));
     TIOChannel& channels = *modules.Channels;
-    ASSERT_TRUE(channels.FindFirst(modules.CurrentRecord()));
-    channels.SetRepeaterFitted(1);
-    channels.SetChannelName("Front <desk>");
-    channels.WriteCurrent();
+    const std::vector<int32_t> own = channels.OfModule(modules.CurrentRecord());
+    ASSERT_FALSE(own.empty());
+    std::optional<IOChannelRecord> first = channels.at(own.front());
+    ASSERT_TRUE(first);
+    TIOChannel::SetRepeaterFitted(first->Edit(), 1);
+    TIOChannel::SetChannelName(first->Edit(), "Front <desk>");
+    ASSERT_TRUE(channels.Write(own.front(), *first));
     const std::string text = loop();
     EXPECT_EQ(cells(lineWith(text, ">001.00<")).size(), SinglePanelLoopColumns);
     EXPECT_TRUE(contains(text, ">Device</font></th>"));
@@ -481,19 +484,16 @@ protected:
         int32_t last = -1;
         for (bool found = modules.FindFirst(panel); found; found = modules.FindNext(panel))
             last = modules.CurrentRecord();
-        modules.Channels->ApplyModuleTemplate(type);
+        modules.Channels->ApplyModuleTemplate(last, type);
         return last;
     }
     std::string moduleSection(int32_t record)
     {
         return section([&](TReportWriter& w) { w.WriteIOModule(record); });
     }
-    void editChannel(int32_t record, int32_t channel, const std::function<void(TIOChannel&)>& edit)
+    void editChannel(int32_t record, int32_t channel, const std::function<void(RecordBuffer&)>& edit)
     {
-        TIOChannel& channels = *network.Nodes->Modules->Channels;
-        ASSERT_TRUE(channels.Find(record, channel));
-        edit(channels);
-        channels.WriteCurrent();
+        ASSERT_TRUE(network.Nodes->Modules->Channels->UpdateChannel(record, channel, edit));
     }
     int32_t panel = -1;
 };
@@ -511,9 +511,9 @@ TEST_F(ReportIOTest, ModuleSectionsByType)
     EXPECT_EQ(written, (std::vector<std::string>{"1", "3", "5", "6", "9", "11", "13", "15"}));
 
     const int32_t mimic = module(9, 2);
-    editChannel(mimic, 1, [](TIOChannel& c) {
-        c.SetDirection(1);
-        c.SetSecondStageDelay(7.0f);
+    editChannel(mimic, 1, [](RecordBuffer& b) {
+        b.setByte(IOPointField::Direction, 1);
+        b.setSingle(IOPointField::SecondStageDelay, 7.0f);
     });
     const std::string mimicText = moduleSection(mimic);
     EXPECT_TRUE(contains(mimicText, ">Connected to</font></th>"));
@@ -526,7 +526,7 @@ TEST_F(ReportIOTest, ModuleSectionsByType)
 
     // A relay used as an input keeps empty columns; NAC rows are cells like the others.
     const int32_t relay = module(4, 4);
-    editChannel(relay, 2, [](TIOChannel& c) { c.SetDirection(0); });
+    editChannel(relay, 2, [](RecordBuffer& b) { b.setByte(IOPointField::Direction, 0); });
     const std::string relays = moduleSection(relay);
     EXPECT_EQ(cells(lineWith(relays, ">Relay 02<")).size(), ChannelColumns);
     EXPECT_EQ(cells(lineWith(relays, ">Relay 02<")).at(1), "");

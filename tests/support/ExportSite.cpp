@@ -106,13 +106,12 @@ int32_t addModule(TNetwork& network, int32_t node, const std::string& name, int3
     const int32_t module = nodes.Modules->CurrentRecord();
     TIOChannel& channels = *nodes.Modules->Channels;
     for (int32_t c = 1; c <= IOChannelsPerModule; ++c) {
-        if (!channels.Find(module, c))
-            continue;
-        channels.Buffer().setInt16(IOChanField::Zone, static_cast<int16_t>(c));
-        channels.Buffer().setString(IOChanField::Name, IOChanField::NameCapacity, "Ch " + std::to_string(c));
-        channels.Buffer().setByte(IOChanField::Direction, c % 2);
-        channels.Buffer().setInt16(IOChanField::InputAction, 1);
-        channels.WriteCurrent();
+        channels.UpdateChannel(module, c, [&](RecordBuffer& bytes) {
+            bytes.setInt16(IOChanField::Zone, static_cast<int16_t>(c));
+            bytes.setString(IOChanField::Name, IOChanField::NameCapacity, "Ch " + std::to_string(c));
+            bytes.setByte(IOChanField::Direction, c % 2);
+            bytes.setInt16(IOChanField::InputAction, 1);
+        });
     }
     nodes.Read(node);
     return module;

@@ -127,7 +127,7 @@ int32_t AddModule(TNetwork& network, int32_t panel, int32_t moduleType, int32_t 
         return -1;
     const int32_t module = nodes.Modules->CurrentRecord();
     TIOChannel& channels = *nodes.Modules->Channels;
-    if (!channels.FindFirst(module) || !channels.ApplyModuleTemplate(moduleType))
+    if (!channels.ApplyModuleTemplate(module, moduleType))
         return -1;
     nodes.Read(panel);
     return module;
@@ -136,7 +136,7 @@ int32_t AddModule(TNetwork& network, int32_t panel, int32_t moduleType, int32_t 
 int32_t ChannelRecord(TNetwork& network, int32_t module, int32_t channel)
 {
     TIOChannel& channels = *network.Nodes->Modules->Channels;
-    return channels.Find(module, channel) ? channels.CurrentRecord() : -1;
+    return channels.ChannelOf(module, channel).value_or(-1);
 }
 
 int32_t LocalIORecordNumber(TNetwork& network, int32_t panel, int32_t channelType)

@@ -1,8 +1,8 @@
 #pragma once
 // Where the cursors of the panel tables stand (each table's current record and the bytes of its
 // buffer), for checking that a walk leaves them as it found them; and the small site's cursors
-// stood in its middle, each buffer holding an edit not yet written. (The panel I/O points keep
-// no cursor.)
+// stood in its middle, each buffer holding an edit not yet written. (The panel I/O points and
+// the modules' channels keep no cursor.)
 
 #include <gtest/gtest.h>
 
@@ -44,8 +44,7 @@ inline std::vector<std::pair<std::string, CursorState>> PanelCursorsOf(TNetwork&
             {"loops", CursorOf(*nodes.Loops)},
             {"devices", CursorOf(devices)},
             {"points", CursorOf(*devices.SubDevices)},
-            {"modules", CursorOf(*nodes.Modules)},
-            {"channels", CursorOf(*nodes.Modules->Channels)}};
+            {"modules", CursorOf(*nodes.Modules)}};
 }
 
 // An edit the user has made in a buffer and not yet written: a few bytes changed.
@@ -64,7 +63,6 @@ inline void ScribblePanelBuffers(TNetwork& network)
     ScribbleBuffer(nodes.Loops->Devices->Buffer());
     ScribbleBuffer(nodes.Loops->Devices->SubDevices->Buffer());
     ScribbleBuffer(nodes.Modules->Buffer());
-    ScribbleBuffer(nodes.Modules->Channels->Buffer());
 }
 
 // On the small site (BuildSmallSite): every cursor somewhere no walk ends (the second panel,
@@ -81,7 +79,6 @@ inline void StandPanelCursorsInTheMiddle(TNetwork& network, const BuiltSite& sit
     ASSERT_TRUE(nodes.Loops->Devices->SubDevices->Read(site.subDevices.at(3)));
     ASSERT_TRUE(nodes.Modules->FindFirst(site.panels.at(0)));
     ASSERT_TRUE(nodes.Modules->FindNext(site.panels.at(0)));
-    ASSERT_TRUE(nodes.Modules->Channels->Read(site.channels.at(1)));
     ScribblePanelBuffers(network);
 }
 
@@ -100,7 +97,6 @@ inline void StandPanelCursorsOn(TNetwork& network, const std::string& key)
     ASSERT_TRUE(owners->Device < 0 || nodes.Loops->Devices->Read(owners->Device)) << key;
     ASSERT_TRUE(owners->SubDevice < 0 || nodes.Loops->Devices->SubDevices->Read(owners->SubDevice)) << key;
     ASSERT_TRUE(owners->Module < 0 || nodes.Modules->FindByNumber(owners->Module)) << key;
-    ASSERT_TRUE(owners->Channel < 0 || nodes.Modules->Channels->Read(owners->Channel)) << key;
 }
 
 // Expects the cursors as they were, record and buffer.

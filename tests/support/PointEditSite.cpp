@@ -156,18 +156,12 @@ PointEditSite BuildPointEditSite(TNetwork& network)
     channels.InitOutput(1, boards, 1);
     channels.InitInput(1, boards, 2);
     s.keys["channelOut"] = key('I', ChannelRecord(network, boards, 1));
-    if (channels.Find(boards, 1)) {
-        channels.Buffer().setSingle(IOChanField::FirstStageDelay, 2.25f);
-        channels.WriteCurrent();
-    }
+    channels.UpdateChannel(boards, 1, [](RecordBuffer& bytes) { bytes.setSingle(IOChanField::FirstStageDelay, 2.25f); });
     s.keys["channelIn"] = key('I', ChannelRecord(network, boards, 2));
     const int32_t nac = AddModule(network, h, 2, 2, "NAC");
     for (const int32_t channel : {3, 10, 14, 15})
         s.keys["nac" + std::to_string(channel)] = key('I', ChannelRecord(network, nac, channel));
-    if (channels.Find(nac, 10)) {
-        channels.Buffer().setByte(IOChanField::Latching, 1);
-        channels.WriteCurrent();
-    }
+    channels.UpdateChannel(nac, 10, [](RecordBuffer& bytes) { bytes.setByte(IOChanField::Latching, 1); });
     const int32_t zoneBoard = AddModule(network, h, 5, 5, "Zones");
     s.keys["zone3"] = key('I', ChannelRecord(network, zoneBoard, 3));
     s.keys["zone4"] = key('I', ChannelRecord(network, zoneBoard, 4));
@@ -215,8 +209,9 @@ TableSnapshot TakeTableSnapshot(TNetwork& network)
     take("Module", modules.RecordCount(), [&](int32_t i) { return modules.FindByNumber(i); },
          [&] { return modules.Buffer().bytes(); });
     TIOChannel& channels = *modules.Channels;
-    take("Channel", channels.RecordCount(), [&](int32_t i) { return channels.Read(i); },
-         [&] { return channels.Buffer().bytes(); });
+    std::optional<IOChannelRecord> channel;
+    take("Channel", channels.RecordCount(), [&](int32_t i) { return (channel = channels.at(i)).has_value(); },
+         [&] { return channel->Bytes().bytes(); });
     TLocalIO& points = *nodes.LocalIO;
     std::optional<LocalIORecord> point;
     take("LocalIO", points.RecordCount(), [&](int32_t i) { return (point = points.at(i)).has_value(); },

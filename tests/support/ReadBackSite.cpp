@@ -69,7 +69,7 @@ bool PrepareSmallSiteForSending(TNetwork& network, const BuiltSite& site)
     for (const int32_t type : {2, 5, 4}) {
         if (!nodes.Read(main) || !nodes.AddIOModule(main, "Board " + std::to_string(type), false, type, type))
             return false;
-        nodes.Modules->Channels->ApplyModuleTemplate(type);
+        nodes.Modules->Channels->ApplyModuleTemplate(nodes.Modules->CurrentRecord(), type);
     }
     bool ok = network.Actions->Read(0);
     network.Actions->SetOperator(2);

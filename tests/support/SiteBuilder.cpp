@@ -99,14 +99,13 @@ BuiltSite BuildSmallSite(TNetwork& network)
     nodes.Read(h);
     for (const int32_t moduleType : {1, 8, 9}) {
         nodes.AddIOModule(h, "Module", false, moduleType, moduleType);
-        nodes.Modules->Channels->ApplyModuleTemplate(moduleType);
+        nodes.Modules->Channels->ApplyModuleTemplate(nodes.Modules->CurrentRecord(), moduleType);
         nodes.Read(h);
     }
-    if (nodes.Modules->FindFirst(h) && nodes.Modules->Channels->FindFirst(nodes.Modules->CurrentRecord())) {
-        site.channels.push_back(nodes.Modules->Channels->CurrentRecord());
-        if (nodes.Modules->Channels->FindNext(nodes.Modules->CurrentRecord()))
-            site.channels.push_back(nodes.Modules->Channels->CurrentRecord());
-    }
+    if (nodes.Modules->FindFirst(h))
+        for (const int32_t channel : nodes.Modules->Channels->OfModule(nodes.Modules->CurrentRecord()))
+            if (site.channels.size() < 2)
+                site.channels.push_back(channel);
     for (const int32_t point : nodes.LocalIO->OfNode(h))
         if (site.localIO.size() < 2)
             site.localIO.push_back(point);

@@ -28,6 +28,7 @@
 #include "support/ContentRows.h"
 #include "support/ListSite.h"
 #include "support/LocalPoints.h"
+#include "support/ModuleChannels.h"
 #include "support/NavigatorSiteTest.h"
 #include "support/TempDir.h"
 
@@ -383,15 +384,14 @@ TEST_F(CEContentListTest, OutOfRangeStoredValuesShowQuestionMarks)
     TLocalIO& points = *network.Nodes->LocalIO;
     ASSERT_TRUE(EditLocalPoint(points, point0, [](RecordBuffer& b) { b.setInt16(LIOField::ChannelType, 77); }));
     TIOChannel& channels = *network.Nodes->Modules->Channels;
-    ASSERT_TRUE(channels.Read(channel1));
-    channels.SetInputAction(99);
-    channels.SetActionMessage(-3);
-    ASSERT_TRUE(channels.WriteCurrent());
+    ASSERT_TRUE(EditChannel(channels, channel1, [](RecordBuffer& b) {
+        b.setInt16(IOPointField::InputAction, 99);
+        b.setInt16(IOPointField::ActionMessage, -3);
+    }));
     const int32_t zoneBoard = AddModule(network, site.site.panels.at(0), 5, 20, "Zones");
     const int32_t zoneChannel = ChannelRecord(network, zoneBoard, 1);
-    ASSERT_TRUE(channels.Read(zoneChannel));
-    channels.Buffer().setInt16(IOChanField::ChannelNumber, 40);
-    ASSERT_TRUE(channels.WriteCurrent());
+    ASSERT_TRUE(
+        EditChannel(channels, zoneChannel, [](RecordBuffer& b) { b.setInt16(IOChanField::ChannelNumber, 40); }));
     TSubDevice& subs = *devices.SubDevices;
     ASSERT_TRUE(subs.Read(35)); // an input of the multi I/O unit
     subs.Buffer().setInt16(SubDevField::InputAction, 20);

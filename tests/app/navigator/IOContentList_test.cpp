@@ -18,6 +18,7 @@
 #include "support/ContentRows.h"
 #include "support/ListSite.h"
 #include "support/LocalPoints.h"
+#include "support/ModuleChannels.h"
 #include "support/NavigatorSiteTest.h"
 #include "support/TempDir.h"
 
@@ -61,9 +62,7 @@ protected:
     void editChannel(int32_t record, Edit edit)
     {
         TIOChannel& channels = *network.Nodes->Modules->Channels;
-        ASSERT_TRUE(channels.Read(record));
-        edit(channels);
-        ASSERT_TRUE(channels.WriteCurrent());
+        ASSERT_TRUE(EditChannel(channels, record, edit));
     }
     template <typename Edit>
     void editPoint(int32_t record, Edit edit)
@@ -133,21 +132,21 @@ TEST_F(IOContentListTest, ModuleShowsBothDirectionsAChannelOnlyItsOwn)
     const int32_t module = AddModule(network, panel, 3, 10, "Sounders");
     const int32_t sounder = ChannelRecord(network, module, 1);
     const int32_t input = ChannelRecord(network, module, 15);
-    editChannel(sounder, [](TIOChannel& c) {
-        c.SetZone(4);
-        c.Buffer().setByte(IOPointField::FollowsEvacuate, 1);
-        c.Buffer().setByte(IOPointField::FollowsFire, 0);
-        c.Buffer().setByte(IOPointField::Silenceable, 1);
-        c.SetFirstStageDelay(1.5f);
-        c.SetSecondStageDelay(2.0f);
-        c.Buffer().setInt16(IOChanField::OutputType, 0);
+    editChannel(sounder, [](RecordBuffer& b) {
+        TIOChannel::SetZone(b, 4);
+        b.setByte(IOPointField::FollowsEvacuate, 1);
+        b.setByte(IOPointField::FollowsFire, 0);
+        b.setByte(IOPointField::Silenceable, 1);
+        b.setSingle(IOPointField::FirstStageDelay, 1.5f);
+        b.setSingle(IOPointField::SecondStageDelay, 2.0f);
+        b.setInt16(IOChanField::OutputType, 0);
     });
-    editChannel(input, [](TIOChannel& c) {
-        c.SetZone(0);
-        c.SetInputAction(1);
-        c.SetActionMessage(1);
-        c.SetInputDelay(30);
-        c.SetLatching(1);
+    editChannel(input, [](RecordBuffer& b) {
+        TIOChannel::SetZone(b, 0);
+        b.setInt16(IOPointField::InputAction, 1);
+        b.setInt16(IOPointField::ActionMessage, 1);
+        b.setInt16(IOPointField::InputDelay, 30);
+        b.setByte(IOPointField::Latching, 1);
     });
     std::vector<std::string> searched;
     ContentOptions options;
@@ -171,7 +170,7 @@ TEST_F(IOContentListTest, ModuleShowsBothDirectionsAChannelOnlyItsOwn)
               ioContentListKey('I', sounder) + " | 01 - Sounder | 41 | Sounder 01;Output;4;Yes;No;Yes;1.5 Minute(s);2.0 Minute(s)");
 
     // An output type other than 0 keeps its delays in seconds.
-    editChannel(sounder, [](TIOChannel& c) { c.Buffer().setInt16(IOChanField::OutputType, 1); });
+    editChannel(sounder, [](RecordBuffer& b) { b.setInt16(IOChanField::OutputType, 1); });
     one = RefreshContentView(network, ioContentListKey('I', sounder), false, options);
     EXPECT_FALSE(one.Columns.has_value());
     EXPECT_EQ(RowLines(one).front(),
@@ -198,7 +197,7 @@ TEST_F(IOContentListTest, ListingRepairsModuleTypeAndMessageIndexes)
     modules.SetModuleType(0);
     ASSERT_TRUE(modules.WriteCurrent());
     const int32_t channel = ChannelRecord(network, module, 2);
-    editChannel(channel, [](TIOChannel& c) { c.SetActionMessage(5); });
+    editChannel(channel, [](RecordBuffer& b) { b.setInt16(IOPointField::ActionMessage, 5); });
     const int32_t point = LocalIORecordNumber(network, panel, 1);
     editPoint(point, [](RecordBuffer& b) {
         b.setByte(LIOField::Direction, 0);
@@ -214,8 +213,8 @@ TEST_F(IOContentListTest, ListingRepairsModuleTypeAndMessageIndexes)
     ASSERT_TRUE(modules.FindByNumber(module));
     EXPECT_EQ(modules.GetModuleType(), 1);
     TIOChannel& channels = *modules.Channels;
-    ASSERT_TRUE(channels.Read(channel));
-    EXPECT_EQ(channels.GetActionMessage(), 1);
+    ASSERT_TRUE(channels.at(channel));
+    EXPECT_EQ(channels.at(channel)->GetActionMessage(), 1);
     EXPECT_EQ(view.Rows.at(1).Cells.at(4), "B");
 
     view = RefreshContentView(network, ioContentListKey('p', point), false);
@@ -384,9 +383,9 @@ TEST_F(IOContentListTest, SinglePanelRepeaterChannel)
     TIOModule& modules = *network.Nodes->Modules;
     ASSERT_TRUE(modules.FindFirst(panel));
     const int32_t channel = ChannelRecord(network, modules.CurrentRecord(), 3);
-    editChannel(channel, [](TIOChannel& c) {
-        c.SetChannelName("Gate house");
-        c.SetRepeaterFitted(1);
+    editChannel(channel, [](RecordBuffer& b) {
+        TIOChannel::SetChannelName(b, "Gate house");
+        TIOChannel::SetRepeaterFitted(b, 1);
     });
     const ContentView view = RefreshContentView(network, ioContentListKey('r', channel), true);
     EXPECT_EQ(ColumnLines(view), std::vector<std::string>{"Repeater/200"});

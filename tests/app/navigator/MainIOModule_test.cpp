@@ -43,8 +43,9 @@ void addSixteenZoneMimic(TfrmMain& window, int32_t address)
     ASSERT_TRUE(nodes.AddIOModule(nodes.CurrentRecord(), "Mimic 16 Zone", false, 9, address));
     EXPECT_EQ(script.titles, std::vector<QString>{QStringLiteral("Configure I/O Module")});
     TIOChannel& channels = *nodes.Modules->Channels;
-    ASSERT_TRUE(channels.Find(nodes.Modules->CurrentRecord(), 1));
-    EXPECT_EQ(channels.GetMimicAddress(), 8.0f);
+    const std::optional<IOChannelRecord> first = channels.ChannelRecordOf(nodes.Modules->CurrentRecord(), 1);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->GetMimicAddress(), 8.0f);
 }
 
 } // namespace

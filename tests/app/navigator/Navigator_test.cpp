@@ -365,10 +365,10 @@ TEST_F(NavigatorTest, SinglePanelProjectShowsLocalOutputsAndRepeaters)
     const int32_t module = nodes.Modules->CurrentRecord();
     TIOChannel& channels = *nodes.Modules->Channels;
     for (const int32_t channel : {2, 5}) {
-        ASSERT_TRUE(channels.Find(module, channel));
-        channels.SetRepeaterFitted(1);
-        channels.SetChannelName("Lobby " + std::to_string(channel));
-        channels.WriteCurrent();
+        ASSERT_TRUE(channels.UpdateChannel(module, channel, [&](RecordBuffer& b) {
+            TIOChannel::SetRepeaterFitted(b, 1);
+            TIOChannel::SetChannelName(b, "Lobby " + std::to_string(channel));
+        }));
     }
     navigator.RebuildNavigator();
 

@@ -194,10 +194,10 @@ const Command Commands[] = {
     {"Edit channel",
      [](TNetwork& n) {
          TNetNode& nodes = *n.Nodes;
-         return nodes.FindByAddress(1) && nodes.Modules->FindFirst(nodes.CurrentRecord())
-                 && nodes.Modules->Channels->Find(nodes.Modules->CurrentRecord(), 2)
-             ? MakeItemKey('I', nodes.Modules->Channels->CurrentRecord())
-             : std::string();
+         const std::optional<int32_t> channel = nodes.FindByAddress(1) && nodes.Modules->FindFirst(nodes.CurrentRecord())
+                                                    ? nodes.Modules->Channels->ChannelOf(nodes.Modules->CurrentRecord(), 2)
+                                                    : std::nullopt;
+         return channel ? MakeItemKey('I', *channel) : std::string();
      },
      [](TfrmMain& window, ModalScript& script, ScriptedPrompts&) {
          script.then<TfrmEdit>([](TfrmEdit& f) { retypeLocation(f, QStringLiteral("Door")); });

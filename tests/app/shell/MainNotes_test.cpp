@@ -372,10 +372,10 @@ TEST_F(MainNotesTest, ASelectionLeavesWithTheDragKeyAndDropsWriteTheItemDroppedO
     window.ApplyDroppedText("|Point", "E" + std::to_string(point), "");
     ASSERT_TRUE(subDevices.Read(point));
     EXPECT_EQ(subDevices.GetLocationText(), "Point");
-    ASSERT_TRUE(nodes.Modules->Channels->Read(0));
+    ASSERT_TRUE(nodes.Modules->Channels->at(0));
     window.ApplyDroppedText("|Sounders", "I0", "");
-    ASSERT_TRUE(nodes.Modules->Channels->Read(0));
-    EXPECT_EQ(nodes.Modules->Channels->GetChannelName(), "Sounders");
+    ASSERT_TRUE(nodes.Modules->Channels->at(0));
+    EXPECT_EQ(nodes.Modules->Channels->at(0)->GetChannelName(), "Sounders");
     window.ApplyDroppedText("|Relay 1", "p0", "");
     ASSERT_TRUE(nodes.LocalIO->at(0));
     EXPECT_EQ(nodes.LocalIO->at(0)->GetLioText(), "Relay 1");

@@ -44,6 +44,7 @@
 #include "model/VSubDev.h"
 #include "model/ZephraMode.h"
 #include "support/LocalPoints.h"
+#include "support/ModuleChannels.h"
 #include "support/PointEditSite.h"
 #include "support/SiteBuilder.h"
 #include "support/gui/GridCells.h"
@@ -111,8 +112,9 @@ protected:
     RecordBuffer channel(TfrmMain& window, const std::string& itemKey)
     {
         TIOChannel& channels = *window.GetNetwork().Nodes->Modules->Channels;
-        EXPECT_TRUE(channels.Read(static_cast<int32_t>(ParseItemKey(itemKey))));
-        return channels.Buffer();
+        const std::optional<IOChannelRecord> record = channels.at(static_cast<int32_t>(ParseItemKey(itemKey)));
+        EXPECT_TRUE(record);
+        return record ? record->Bytes() : RecordBuffer();
     }
     RecordBuffer panelPoint(TfrmMain& window, const std::string& itemKey)
     {
@@ -534,9 +536,8 @@ TEST_F(MainPointEditTest, WhatOpensAndHowItIsDescribed)
     EXPECT_EQ(editor.EditContext, 2);
     // A channel number no module has: no description and nothing read past a table.
     TIOChannel& channels = *window.GetNetwork().Nodes->Modules->Channels;
-    ASSERT_TRUE(channels.Read(static_cast<int32_t>(ParseItemKey(key("channelOut")))));
-    channels.Buffer().setInt16(IOChanField::ChannelNumber, 40);
-    channels.WriteCurrent();
+    ASSERT_TRUE(EditChannel(channels, static_cast<int32_t>(ParseItemKey(key("channelOut"))),
+                            [](RecordBuffer& b) { b.setInt16(IOChanField::ChannelNumber, 40); }));
     EXPECT_TRUE(edit(window, key("channelOut"), [](TfrmEdit& f) { EXPECT_EQ(f.lblDescription->text(), ""); }));
     EXPECT_EQ(editor.EditContext, 2);
     EXPECT_TRUE(edit(window, key("ion"), [](TfrmEdit& f) { EXPECT_EQ(f.EditDeviceType, 28); }));
