@@ -1015,9 +1015,13 @@ def drive_fixture(only, opened_by_keys=False):
     settle()
     mark("note", "Main window", "navigator: %r" % (navigator_captions(),))
 
-    def nav_to(window, pattern, limit=80):
+    def nav_to(window, pattern, typed, limit=12):
+        """The navigator's item by typing the start of its name (the tree's own search), then
+        Down until the item is the one wanted."""
         tab_to("Main window", "navigator", back=True)
         key("Home", "Main window", pause=0.3)
+        subprocess.run(["xdotool", "type", "--delay", "40", typed], check=False, timeout=30)
+        time.sleep(0.5)
         for _ in range(limit):
             f = focused() or ("", "", "")
             if re.search(pattern, f[1] or ""):
@@ -1027,11 +1031,11 @@ def drive_fixture(only, opened_by_keys=False):
         mark("note", window, "no navigator item like %r" % pattern)
         return False
 
-    def edit(window, pattern, tabs=10, after=None):
+    def edit(window, pattern, typed, tabs=10, after=None):
         nonlocal failures
         if not want(window):
             return
-        if not nav_to(window, pattern):
+        if not nav_to(window, pattern, typed):
             mark("missing", window, "no navigator item")
             failures += 1
             return
@@ -1045,12 +1049,11 @@ def drive_fixture(only, opened_by_keys=False):
         if not close(window):
             failures += 1
 
-    for window, pattern in (("Disablement wizard", r"^Night works"), ("Test mode wizard", r"^Weekly test"),
-                            ("Group wizard", r"^Stairs"), ("Area wizard", r"^East wing"),
-                            ("Mode change wizard", r"^Day mode")):
-        edit(window, pattern)
-    edit("I/O module editor", r"(?i)module", 8)
-    edit("I/O channel editor", r"(?i)^(ch|channel|input|output|relay)\b.*\d", 8)
+    for window, name in (("Disablement wizard", "Night works"), ("Test mode wizard", "Weekly test"),
+                         ("Group wizard", "Stairs"), ("Area wizard", "East wing"), ("Mode change wizard", "Day mode")):
+        edit(window, "^" + name, name)
+    edit("I/O module editor", r"^08 - Module", "08 -", 8)
+    edit("I/O channel editor", r"^Channel +01", "Channel", 8)
     return failures
 
 

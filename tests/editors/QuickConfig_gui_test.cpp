@@ -324,6 +324,22 @@ TEST_F(QuickConfigMouseTest, ReachingACellByKeyOrProgramOpensItsEditor)
     // (The test program fails on Qt's "edit: editing failed", which these moves once gave.)
 }
 
+// Escape closes the window from wherever the keys are, the open cell's editor too (a
+// listener's keys are nearly always in the grid).
+TEST_F(QuickConfigMouseTest, EscapeInACellsEditorClosesTheWindow)
+{
+    grid()->setFocus();
+    QTest::keyClick(grid(), Qt::Key_Down);
+    settle();
+    auto* editor = qobject_cast<QLineEdit*>(grid()->indexWidget(grid()->model()->index(1, TfrmQConf::ZoneColumn)));
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), QDialog::Rejected);
+}
+
 // The editor is the cell: moving from cell to cell (Tab, Down, Tab from a Location Text to the
 // next row), a reader is told of one focus per move, the new cell's editor, named by the
 // cell's column and row and with the cell's text as its value; never the grid or its cell on
