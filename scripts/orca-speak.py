@@ -1033,7 +1033,7 @@ def drive_fixture(only, opened_by_keys=False):
 
     def edit(window, pattern, typed, tabs=10, after=None):
         nonlocal failures
-        if not want(window):
+        if not want(window) and not (window == "Mode change wizard" and want("Sensor modes")):
             return
         if not nav_to(window, pattern, typed):
             mark("missing", window, "no navigator item")
@@ -1049,9 +1049,40 @@ def drive_fixture(only, opened_by_keys=False):
         if not close(window):
             failures += 1
 
+    def sensor_range(w):
+        """The sensor's mode window: Next to the sensors page, a sensor of the Available
+        Sensors list made current by Tab, then Add Sensor Address / Range by its letter."""
+        if not want("Sensor modes"):
+            return
+        # Next waits for a ticked input: the list's first row ticked by Space.
+        if tab_to(w, "Loop Inputs", 12) and (focused() or ("",))[0] != "page tab":
+            key("space", w)
+        elif tab_to(w, "Loop Inputs", 12):
+            key("Tab", w)
+            key("space", w)
+        if not tab_to(w, "Next >", 12):
+            mark("note", "Mode change wizard", "no Next button (at %r)" % (focused(),))
+            return
+        key("space", w, pause=1.0)
+        if not tab_to(w, "Available Sensors", 12):
+            mark("note", "Mode change wizard", "no Available Sensors list (at %r)" % (focused(),))
+            return
+        letter = button_letter("Add Sensor Address / Range")
+        if not letter:
+            # No letter: Tab to the button and Space.
+            if not tab_to(w, "Add Sensor Address", 12):
+                mark("note", "Mode change wizard", "no Add Sensor Address / Range button")
+                return
+            key("space", "Sensor modes", "open", pause=0.2)
+        else:
+            key("alt+" + letter, "Sensor modes", "open", pause=0.2)
+        if opened("Sensor modes", r"Sensor Address|Range"):
+            walk_tabs("Sensor modes", 8)
+            close("Sensor modes", r"Mode Change")
+
     for window, name in (("Disablement wizard", "Night works"), ("Test mode wizard", "Weekly test"),
                          ("Group wizard", "Stairs"), ("Area wizard", "East wing"), ("Mode change wizard", "Day mode")):
-        edit(window, "^" + name, name)
+        edit(window, "^" + name, name, after=sensor_range if window == "Mode change wizard" else None)
     edit("I/O module editor", r"^08 - Module", "08 -", 8)
     edit("I/O channel editor", r"^Channel +01", "Channel", 8)
     return failures
