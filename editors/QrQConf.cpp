@@ -967,6 +967,10 @@ void TfrmQConf::FillSelection(bool series)
 void TfrmQConf::cmdRepClick()
 {
     ShowModal(*Replace);
+    // Reached from the menu by keys, the menu bar held the focus and got it back, where Escape
+    // only leaves the menu: the keys go back to the grid, whose cell they were in.
+    if (QTableWidget* grid = ActiveGrid())
+        grid->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmQConf::ReplaceReplace(const std::string& find, const std::string& replacement)

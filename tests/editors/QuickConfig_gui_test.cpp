@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -338,6 +339,26 @@ TEST_F(QuickConfigMouseTest, EscapeInACellsEditorClosesTheWindow)
     settle();
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(window.result(), QDialog::Rejected);
+}
+
+// Replace reached from the menu by keys hands the keys back to the grid, where Escape closes
+// the window; left on the menu bar, Escape only left the menu and the window stayed.
+TEST_F(QuickConfigMouseTest, AfterReplaceFromTheMenuTheKeysAreBackInTheGrid)
+{
+    auto* bar = window.findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    bar->setFocus(Qt::MenuBarFocusReason);
+    settle();
+    ModalScript script;
+    script.then<TfrmQConfReplace>([](TfrmQConfReplace& dialog) { dialog.cmdCancel->click(); });
+    window.cmdRep->trigger();
+    settle();
+    QWidget* keys = QApplication::focusWidget();
+    ASSERT_NE(keys, nullptr);
+    EXPECT_TRUE(keys == grid() || grid()->isAncestorOf(keys)) << keys->metaObject()->className();
+    QTest::keyClick(keys, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(window.isVisible());
 }
 
 // The editor is the cell: moving from cell to cell (Tab, Down, Tab from a Location Text to the
