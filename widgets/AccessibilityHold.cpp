@@ -1,10 +1,8 @@
 #include "widgets/AccessibilityHold.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QCoreApplication>
 #include <QMetaObject>
-#include <QPointer>
 #include <QStackedWidget>
 #include <QWidget>
 #include <QWindow>
@@ -22,41 +20,10 @@ std::vector<const QObject*> g_heldControls;
 std::vector<const QObject*> g_heldFocus;
 std::vector<const QObject*> g_heldSelection;
 
-QPointer<QObject> g_toldFocus;
-
-QObject* objectOf(QAccessibleEvent& event)
-{
-    if (QObject* object = event.object())
-        return object;
-    QAccessibleInterface* face = event.accessibleInterface();
-    return face ? face->object() : nullptr;
-}
-
-// Whether a caret move is a text box's own as it takes the focus, told before the focus itself
-// (the toolkit tells a widget's focus after the widget has handled it). A reader takes the move
-// for the focus arriving, follows it in silence, and then has nothing new to say when the focus
-// is told: an empty box reached by Tab was never heard. The focus told next reads the box whole.
-bool caretBeforeItsFocus(QAccessibleEvent& event)
-{
-    if (event.type() != QAccessible::TextCaretMoved)
-        return false;
-    auto* widget = qobject_cast<QWidget*>(objectOf(event));
-    if (!widget || QApplication::focusWidget() != widget)
-        return false;
-    const QObject* told = g_toldFocus.data();
-    if (told == widget)
-        return false;
-    // A box inside the control told (an editable drop-down's, a spin box's) or holding it.
-    const auto* toldWidget = qobject_cast<const QWidget*>(told);
-    return !(toldWidget && (toldWidget->isAncestorOf(widget) || widget->isAncestorOf(toldWidget)));
-}
-
 void holdingHandler(QAccessibleEvent* event)
 {
-    if (HeldAsUnshown(*event) || caretBeforeItsFocus(*event))
+    if (HeldAsUnshown(*event))
         return;
-    if (event->type() == QAccessible::Focus)
-        g_toldFocus = objectOf(*event);
     if (g_next) {
         g_next(event);
         return;
