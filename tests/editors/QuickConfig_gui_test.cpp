@@ -353,7 +353,8 @@ TEST_F(QuickConfigMouseTest, AfterReplaceFromTheMenuTheKeysAreBackInTheGrid)
     script.then<TfrmQConfReplace>([](TfrmQConfReplace& dialog) { dialog.cmdCancel->click(); });
     window.cmdRep->trigger();
     settle();
-    QWidget* keys = QApplication::focusWidget();
+    // Where the keys go once the window is active again.
+    QWidget* keys = window.focusWidget();
     ASSERT_NE(keys, nullptr);
     EXPECT_TRUE(keys == grid() || grid()->isAncestorOf(keys)) << keys->metaObject()->className();
     QTest::keyClick(keys, Qt::Key_Escape);
