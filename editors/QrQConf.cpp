@@ -265,6 +265,16 @@ protected:
     {
         // The focus passes through the grid only on the way to the next cell's editor.
         const FocusUpdateHold hold(*this);
+        if (hint == QAbstractItemDelegate::RevertModelCache) {
+            // Escape: the cell's editor is always open, so with nothing typed to take back the
+            // key is the window's, as anywhere else in it (queued: the editor is still in use).
+            auto* line = qobject_cast<QLineEdit*>(editor);
+            const bool untouched = !line || line->text() == currentIndex().data(Qt::EditRole).toString();
+            QTableWidget::closeEditor(editor, hint);
+            if (untouched)
+                QMetaObject::invokeMethod(m_window, &QDialog::reject, Qt::QueuedConnection);
+            return;
+        }
         if (hint != QAbstractItemDelegate::EditNextItem && hint != QAbstractItemDelegate::EditPreviousItem) {
             QTableWidget::closeEditor(editor, hint);
             return;
@@ -957,6 +967,10 @@ void TfrmQConf::FillSelection(bool series)
 void TfrmQConf::cmdRepClick()
 {
     ShowModal(*Replace);
+    // Reached from the menu by keys, the menu bar held the focus and got it back, where Escape
+    // only leaves the menu: the keys go back to the grid, whose cell they were in.
+    if (QTableWidget* grid = ActiveGrid())
+        grid->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmQConf::ReplaceReplace(const std::string& find, const std::string& replacement)

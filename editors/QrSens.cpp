@@ -74,6 +74,7 @@ void TfrmSens::buildUi()
     lsvOptions->setObjectName(QStringLiteral("lsvOptions"));
     lsvOptions->setColumnCount(1);
     lsvOptions->setHeaderLabels({QStringLiteral("Select Loops")});
+    lsvOptions->setAccessibleName(QStringLiteral("Select Loops"));
     radSelect = new RadioGroup(QStringLiteral("Selection"), this);
     radSelect->setItems({QStringLiteral("By Loops"), QStringLiteral("By Devices")});
 
@@ -239,7 +240,10 @@ void TfrmSens::radSelectClick()
 {
     const bool byDevices = radSelect->itemIndex() == 1;
     lsvOptions->clear();
-    lsvOptions->setHeaderLabels({byDevices ? QStringLiteral("Select Devices") : QStringLiteral("Select Loops")});
+    const QString holds = byDevices ? QStringLiteral("Select Devices") : QStringLiteral("Select Loops");
+    lsvOptions->setHeaderLabels({holds});
+    // Heard by what it holds; left unnamed, the window's heading above it was taken for its label.
+    lsvOptions->setAccessibleName(holds);
     if (!m_network || !m_network->Nodes || !m_network->Nodes->IsOpen())
         return;
     TNetNode& nodes = *m_network->Nodes;

@@ -12,6 +12,15 @@ import time
 RUN = os.environ["RUN"]
 MARKS = os.path.join(RUN, "marks.jsonl")
 PROJECT = os.path.join(RUN, "site.qsn")
+# The walk's second project, holding what the windows that edit a site's entries need: an entry
+# of every cause-and-effect kind, devices with a base sounder, I/O modules (tests/app/shell/
+# WalkSite_test.cpp keeps it current). Copied under the same file name, so titles match alike.
+FIXTURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "orca-site.qsn")
+FIXTURE_COPY = os.path.join(RUN, "fixture", "site.qsn")
+# Windows walked in that project; a walk of only these starts the program on it.
+FIXTURE_WINDOWS = ("Disablement wizard", "Test mode wizard", "Group wizard", "Area wizard",
+                   "Mode change wizard", "Sensor modes", "I/O module editor", "I/O channel editor",
+                   "Base sounder hosts")
 TABS = 8          # Tab stops walked in a window unless its step says otherwise
 SETTLE = 2.5      # seconds a window is left alone after its opening key
 STEP_MOST = 2.5   # seconds a key's words are waited for at most
@@ -37,11 +46,18 @@ def _read_speech():
             _spoken["pos"] = f.tell()
     except OSError:
         return
-    n = chunk.count("SPEECH OUTPUT: '")
-    if n:
-        _spoken["count"] += n
+    # Orca's echo of the key given ("tab ", "left shift ") is not what the key brought: counted,
+    # it ended a stop's wait before the window's words came, and they were heard at the next stop.
+    said = [w for w in re.findall(r"SPEECH OUTPUT: '([^']*)'", chunk) if not is_key_echo(w)]
+    if said:
+        _spoken["count"] += len(said)
         _spoken["last"] = time.time()
-        _spoken.setdefault("words", []).extend(re.findall(r"SPEECH OUTPUT: '([^']*)'", chunk))
+        _spoken.setdefault("words", []).extend(said)
+
+
+def is_key_echo(text):
+    """Orca's echo of a key pressed: a key's name in lower case and a space."""
+    return text in ("", " ") or bool(re.fullmatch(r"[a-z0-9 ]{1,16} ?", text)) and text.endswith(" ")
 
 
 def words_since(count):
@@ -507,9 +523,13 @@ def drive(only):
     failures = 0
     want = lambda name: not only or name in only
 
-    def step(name, open_keys, pattern, tabs=TABS, after=None, shut=True):
+    # The set-up by keys (a panel and two devices) runs whenever a window after it is walked.
+    setup = not only or any(name not in FIXTURE_WINDOWS for name in only)
+
+    def step(name, open_keys, pattern, tabs=TABS, after=None, shut=True, always=False):
+        """always: a step of the set-up, run (and walked) even when its window is not asked for."""
         nonlocal failures
-        if not want(name):
+        if not want(name) and not (always and setup):
             return
         def attempt():
             # A menu not found (the keys came late and another window is still active): that
@@ -545,6 +565,11 @@ def drive(only):
         if shut and not close(name):
             failures += 1
 
+    if not setup:
+        # The program was started on the shipped project (see fixture-only below).
+        with open(os.path.join(RUN, "started")) as f:
+            mark("open", "Main window", "program start@" + f.read().strip())
+        return drive_fixture(only)
     # The start page shows as the program starts.
     if not opened("Start dialog", r"Velmora", 30):
         return 1
@@ -569,7 +594,7 @@ def drive(only):
 
     # A panel: File > New > New Panel..., the protocol chosen by Return, the panel window.
     step("Select protocol", lambda: menu("Select protocol", "File", "New", "New Panel..."), r"Protocol|Select", 3,
-         after=lambda w: key("Return", "Panel editor", "open"), shut=False)
+         after=lambda w: key("Return", "Panel editor", "open"), shut=False, always=True)
     if opened("Panel editor", r"Configure|Node"):
         time.sleep(SETTLE)
         text_probe("Panel editor", "Name")
@@ -653,7 +678,7 @@ def drive(only):
         if not wait_title(r"site\.qsn", 6):
             mark("note", w, "OK left %r open" % active_title())
     step("New device", lambda: menu("New device", "File", "New", "New Device..."), r"Device|Add", 3,
-         after=add_devices, shut=True)
+         after=add_devices, shut=True, always=True)
     tab_to("Main window", "navigator", back=True)
     # A device of the loop: Down from the loop to the first item that is no loop or panel.
     for _ in range(6):
@@ -935,7 +960,132 @@ def drive(only):
                 else:
                     mark("note", "Communications", "no letter for Synchronize")
         close("Communications")
+    if any(want(n) for n in FIXTURE_WINDOWS):
+        failures += drive_fixture(only, opened_by_keys=True)
     return 1 if failures else 0
+
+
+def navigator_captions():
+    """The navigator's item names, as the walk sees them over the bus (written down once, so
+    that a missing item's caption can be looked up)."""
+    o = find_named("tree", "Navigator")
+    names = []
+    if o is None:
+        return names
+    todo = [o]
+    while todo and len(names) < 300:
+        n = todo.pop(0)
+        try:
+            for j in range(min(n.childCount, 400)):
+                c = n.getChildAtIndex(j)
+                if c is None:
+                    continue
+                if c.getRoleName() in ("tree item", "table cell") and c.name:
+                    names.append(c.name)
+                todo.append(c)
+        except Exception:
+            continue
+    return names
+
+
+def drive_fixture(only, opened_by_keys=False):
+    """The windows that edit what a site holds, in the shipped project: opened by File > Open
+    (typed into the file window) after the walk, or given to the program as it starts."""
+    failures = 0
+    want = lambda name: not only or name in only
+    if opened_by_keys:
+        tab_to("Main window", "navigator", back=True)
+        menu("Open project", "File", "Open Network Project...")
+        if wait_title(r"^Corvex$", 2.0):
+            mark("note", "Open project", "a question came first; Return")
+            key("Return", "Open project", pause=0.5)
+        if not wait_title(r"^Open", 8):
+            mark("missing", "Open project", active_title())
+            return 1
+        time.sleep(0.8)
+        key("ctrl+a", "Open project")
+        type_text(FIXTURE_COPY)
+        key("Return", "Open project", pause=1.0)
+    if not wait_title(re.escape(FIXTURE_COPY) + "|fixture/site\\.qsn", 20):
+        mark("missing", "Open project", active_title())
+        return 1
+    time.sleep(1.5)
+    tab_to("Main window", "navigator", back=True)
+    menu("Main window", "Explore", "Full Expand", opens=False)
+    settle()
+    mark("note", "Main window", "navigator: %r" % (navigator_captions(),))
+
+    def nav_to(window, pattern, typed, limit=12):
+        """The navigator's item by typing the start of its name (the tree's own search), then
+        Down until the item is the one wanted."""
+        tab_to("Main window", "navigator", back=True)
+        key("Home", "Main window", pause=0.3)
+        subprocess.run(["xdotool", "type", "--delay", "40", typed], check=False, timeout=30)
+        time.sleep(0.5)
+        for _ in range(limit):
+            f = focused() or ("", "", "")
+            if re.search(pattern, f[1] or ""):
+                mark("note", window, "navigator at %r" % (f,))
+                return True
+            key("Down", "Main window", pause=0.2)
+        mark("note", window, "no navigator item like %r" % pattern)
+        return False
+
+    def edit(window, pattern, typed, tabs=10, after=None):
+        nonlocal failures
+        if not want(window) and not (window == "Mode change wizard" and want("Sensor modes")):
+            return
+        if not nav_to(window, pattern, typed):
+            mark("missing", window, "no navigator item")
+            failures += 1
+            return
+        key("ctrl+e", window, "open", pause=0.2)
+        if not opened(window, r"^(?!.*site\.qsn)."):
+            failures += 1
+            return
+        walk_tabs(window, tabs)
+        if after:
+            after(window)
+        if not close(window):
+            failures += 1
+
+    def sensor_range(w):
+        """The sensor's mode window: Next to the sensors page, a sensor of the Available
+        Sensors list made current by Tab, then Add Sensor Address / Range by its letter."""
+        if not want("Sensor modes"):
+            return
+        # Next waits for a ticked input: the list's first row ticked by Space.
+        if tab_to(w, "Loop Inputs", 12) and (focused() or ("",))[0] != "page tab":
+            key("space", w)
+        elif tab_to(w, "Loop Inputs", 12):
+            key("Tab", w)
+            key("space", w)
+        if not tab_to(w, "Next >", 12):
+            mark("note", "Mode change wizard", "no Next button (at %r)" % (focused(),))
+            return
+        key("space", w, pause=1.0)
+        if not tab_to(w, "Available Sensors", 12):
+            mark("note", "Mode change wizard", "no Available Sensors list (at %r)" % (focused(),))
+            return
+        letter = button_letter("Add Sensor Address / Range")
+        if not letter:
+            # No letter: Tab to the button and Space.
+            if not tab_to(w, "Add Sensor Address", 12):
+                mark("note", "Mode change wizard", "no Add Sensor Address / Range button")
+                return
+            key("space", "Sensor modes", "open", pause=0.2)
+        else:
+            key("alt+" + letter, "Sensor modes", "open", pause=0.2)
+        if opened("Sensor modes", r"Sensor Address|Range"):
+            walk_tabs("Sensor modes", 8)
+            close("Sensor modes", r"Mode Change")
+
+    for window, name in (("Disablement wizard", "Night works"), ("Test mode wizard", "Weekly test"),
+                         ("Group wizard", "Stairs"), ("Area wizard", "East wing"), ("Mode change wizard", "Day mode")):
+        edit(window, "^" + name, name, after=sensor_range if window == "Mode change wizard" else None)
+    edit("I/O module editor", r"^08 - Module", "08 -", 8)
+    edit("I/O channel editor", r"^Channel +01", "Channel", 8)
+    return failures
 
 
 # ---- Reading Orca's log ---------------------------------------------------------------------
@@ -978,7 +1128,7 @@ def read_log():
         text = re.sub(r"'?\{'established'.*$", "", text).rstrip()
         text = re.sub(r"'\s*$", "", text)
         # Orca's echo of the key pressed ("tab ", "left shift "), not the program's words.
-        if re.fullmatch(r"[a-z0-9 ]{1,16} ?", text) and text.endswith(" ") or text in ("", " "):
+        if is_key_echo(text):
             continue
         said.append((t, " ".join(text.split())))
     return said, events
@@ -1060,6 +1210,9 @@ def report():
 
 
 if __name__ == "__main__":
+    if sys.argv[1] == "fixture-only":
+        # Exit 0 when every window asked for is one of the shipped project's.
+        sys.exit(0 if sys.argv[2:] and all(n in FIXTURE_WINDOWS for n in sys.argv[2:]) else 1)
     if sys.argv[1] == "drive":
         sys.exit(drive(set(sys.argv[2:])))
     report()

@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -322,6 +323,43 @@ TEST_F(QuickConfigMouseTest, ReachingACellByKeyOrProgramOpensItsEditor)
     EXPECT_EQ(grid()->currentColumn(), TfrmQConf::ZoneColumn);
     EXPECT_TRUE(editorOn(3, TfrmQConf::ZoneColumn));
     // (The test program fails on Qt's "edit: editing failed", which these moves once gave.)
+}
+
+// Escape closes the window from wherever the keys are, the open cell's editor too (a
+// listener's keys are nearly always in the grid).
+TEST_F(QuickConfigMouseTest, EscapeInACellsEditorClosesTheWindow)
+{
+    grid()->setFocus();
+    QTest::keyClick(grid(), Qt::Key_Down);
+    settle();
+    auto* editor = qobject_cast<QLineEdit*>(grid()->indexWidget(grid()->model()->index(1, TfrmQConf::ZoneColumn)));
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), QDialog::Rejected);
+}
+
+// Replace reached from the menu by keys hands the keys back to the grid, where Escape closes
+// the window; left on the menu bar, Escape only left the menu and the window stayed.
+TEST_F(QuickConfigMouseTest, AfterReplaceFromTheMenuTheKeysAreBackInTheGrid)
+{
+    auto* bar = window.findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    bar->setFocus(Qt::MenuBarFocusReason);
+    settle();
+    ModalScript script;
+    script.then<TfrmQConfReplace>([](TfrmQConfReplace& dialog) { dialog.cmdCancel->click(); });
+    window.cmdRep->trigger();
+    settle();
+    // Where the keys go once the window is active again.
+    QWidget* keys = window.focusWidget();
+    ASSERT_NE(keys, nullptr);
+    EXPECT_TRUE(keys == grid() || grid()->isAncestorOf(keys)) << keys->metaObject()->className();
+    QTest::keyClick(keys, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(window.isVisible());
 }
 
 // The editor is the cell: moving from cell to cell (Tab, Down, Tab from a Location Text to the

@@ -109,6 +109,18 @@ TEST_F(SensWindowTest, EachDayAndNightBoxIsHeardByItsOwnName)
     EXPECT_GE(shownTogether, 4) << "no sensor type shows two boxes a row";
 }
 
+// The list is heard by what it holds, as its column header says, not by the window's heading.
+TEST_F(SensWindowTest, TheListIsHeardByWhatItHolds)
+{
+    EXPECT_EQ(HeardName(window.lsvOptions), QStringLiteral("Select Loops"));
+    window.radSelect->setItemIndex(1);
+    QApplication::processEvents();
+    EXPECT_EQ(HeardName(window.lsvOptions), QStringLiteral("Select Devices"));
+    window.radSelect->setItemIndex(0);
+    QApplication::processEvents();
+    EXPECT_EQ(HeardName(window.lsvOptions), QStringLiteral("Select Loops"));
+}
+
 TEST_F(SensWindowTest, ListsFamiliesPanelsAndLoops)
 {
     ASSERT_EQ(window.cmbType->count(), 9);
