@@ -2,7 +2,9 @@
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QMetaObject>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QWidget>
 #include <QWindow>
@@ -20,10 +22,64 @@ std::vector<const QObject*> g_heldControls;
 std::vector<const QObject*> g_heldFocus;
 std::vector<const QObject*> g_heldSelection;
 
+// The control handling its focus-in: from its focus-in until its focus is told, or, when the
+// focus is not told at all, until the next pass of the event loop or the next input.
+QPointer<QObject> g_takingFocus;
+
+class FocusInWatch : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            if (watched->isWidgetType()) {
+                g_takingFocus = watched;
+                QMetaObject::invokeMethod(this, [] { g_takingFocus = nullptr; }, Qt::QueuedConnection);
+            }
+            break;
+        // Whatever the user does next comes after the focus-in, told or not.
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::InputMethod:
+            g_takingFocus = nullptr;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+QObject* objectOf(QAccessibleEvent& event)
+{
+    if (QObject* object = event.object())
+        return object;
+    QAccessibleInterface* face = event.accessibleInterface();
+    return face ? face->object() : nullptr;
+}
+
+// Whether a caret move is a text box's own while it handles its focus-in: the toolkit tells the
+// focus only after, and a reader takes the move for the focus arriving, follows it in silence and
+// then has nothing new to say when the focus is told (an empty box reached by Tab was never
+// heard). The focus told next reads the box whole, its caret included; every later move is told.
+bool caretWhileTakingFocus(QAccessibleEvent& event)
+{
+    if (event.type() != QAccessible::TextCaretMoved || !g_takingFocus)
+        return false;
+    const auto* taking = qobject_cast<const QWidget*>(g_takingFocus.data());
+    const auto* widget = qobject_cast<const QWidget*>(objectOf(event));
+    // A box inside the control taking the focus (an editable drop-down's, a spin box's) too.
+    return taking && widget && (widget == taking || taking->isAncestorOf(widget));
+}
+
 void holdingHandler(QAccessibleEvent* event)
 {
-    if (HeldAsUnshown(*event))
+    if (HeldAsUnshown(*event) || caretWhileTakingFocus(*event))
         return;
+    if (event->type() == QAccessible::Focus && g_takingFocus && objectOf(*event) == g_takingFocus)
+        g_takingFocus = nullptr;
     if (g_next) {
         g_next(event);
         return;
@@ -193,6 +249,12 @@ void InstallUnshownWindowHold()
     const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(holdingHandler);
     if (before != holdingHandler)
         g_next = before;
+    // One watch of focus-ins for the application, made with it and gone with it.
+    static QPointer<FocusInWatch> watch;
+    if (QCoreApplication* app = QCoreApplication::instance(); app && !watch) {
+        watch = new FocusInWatch(app);
+        app->installEventFilter(watch);
+    }
 }
 
 } // namespace corvex
