@@ -508,12 +508,9 @@ void Navigator::addActionNodes(RebuildReport& report)
                                              + (written ? "zone 1 set as its " + mended
                                                         : std::string("could not be repaired")));
             report.ModelChanged = report.ModelChanged || written;
-        } else {
-            m_entryCurrent = true;
         }
         report.Menus.Inputs.push_back({'G', n, actions->GetName()});
         AddActionNode(n);
-        m_entryCurrent = false;
     });
 }
 
@@ -952,7 +949,7 @@ NavigatorNode* Navigator::addCEEntry(NavigatorNode* parent, char letter, int32_t
     NavigatorNode* node = AddNavigatorNode(parent, MakeItemKey(letter, record), caption);
     if (!node)
         return nullptr;
-    // The entry's record is current: the folders' images need not read it again.
+    // A mode-change entry's header was just found: its folders' images need not find it again.
     const bool wasCurrent = std::exchange(m_entryCurrent, true);
     addChildren(*node);
     m_entryCurrent = wasCurrent;

@@ -230,14 +230,10 @@ public:
     TNetwork& Network() const { return m_network; }
     // Makes the loop's live device at that address current; false when there is none.
     bool findDevice(int32_t loop, int32_t address);
-    // ReadEntryRecord, from the buffer when a table that keeps a cursor just read the entry.
+    // The entry's record, read by its number whatever a table's cursor stands on.
     template <typename Table>
     std::optional<typename Table::RecordType> entryAt(Table* table, int32_t record)
     {
-        if constexpr (requires { table->CurrentRecord(); }) {
-            if (table && m_entryCurrent && table->CurrentRecord() == record)
-                return typename Table::RecordType(*table);
-        }
         return ReadEntryRecord(table, record);
     }
     // Makes the mode-change header current (kept when it was just read); false when there is
@@ -283,8 +279,8 @@ private:
     std::unordered_map<int32_t, std::vector<int32_t>> m_localIOByPanel;
     std::vector<std::vector<int32_t>> m_loopsByPanel; // the same for the loops
     bool m_haveLocalIOIndex = false;
-    // Set while the entry being added is the current record of its table (just read): its
-    // caption and images come from the buffer without reading the record again.
+    // Set while the mode-change entry being added is the table's current header (just found):
+    // its images need not find it again.
     bool m_entryCurrent = false;
     // During a rebuild: the cause-and-effect folder, found once.
     NavigatorNode* m_ceFolder = nullptr;
