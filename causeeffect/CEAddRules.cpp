@@ -60,7 +60,7 @@ CEAddDecision DecideCEAdd(CEAddHandler handler, const CEAddItem& item)
     case CEAddHandler::ActionOutput: {
         constexpr const char* text = "Must be an Action Output to Add it to a Cause and Effect";
         if (isPoint(letter)) {
-            if (item.CatalogType == 19 || item.CatalogType == 105)
+            if (InTypeSet(TypeSet::PatternModule, item.CatalogType))
                 return refuse("This device can not be added to cause and effects in this manner.");
             return outputKind ? accept(ActionField::OutLoopPoints, false) : refuse(text);
         }

@@ -101,7 +101,7 @@ int32_t SensitivityScale(int32_t catalogType, int32_t mode)
 
 int32_t ModeWireOffset(int32_t catalogType)
 {
-    return catalogType == 80 ? 3 : 0;
+    return InTypeSet(TypeSet::RateOfRiseHeatSensor, catalogType) ? 3 : 0;
 }
 
 } // namespace corvex

@@ -163,7 +163,7 @@ void TfrmEdit::showOutputTypeSteps(int32_t type)
         radIType->setEnabled(false);
         radouttype->setEnabled(false);
     }
-    chbFlashPollLed->setText(type == 14 || type == 80 ? QStringLiteral("No Flash") : QStringLiteral("Flash"));
+    chbFlashPollLed->setText(InTypeSet(TypeSet::NoFlashLedSensor, type) ? QStringLiteral("No Flash") : QStringLiteral("Flash"));
 }
 
 void TfrmEdit::showActionSteps(int32_t type)
@@ -208,7 +208,7 @@ void TfrmEdit::showActionSteps(int32_t type)
     setPageShown(PageHidden, false);
     // 24. and 25.
     loadPomSettings();
-    if (type == 103 || type == 104) {
+    if (InTypeSet(TypeSet::ContactMonitor, type)) {
         for (int i = 0; i < radAction->count(); ++i)
             radAction->button(i)->setEnabled(false);
         const QSignalBlocker block(radAction);
@@ -247,7 +247,7 @@ void TfrmEdit::cmdOKClick()
     }
 
     if (loopDevice && protocolAH) {
-        if (type == 115)
+        if (InTypeSet(TypeSet::PoweredOutputModule, type))
             writePomSettings();
         if (type == 19)
             writeSharedZone();
@@ -299,7 +299,7 @@ void TfrmEdit::UpdateEn54Warning()
 void TfrmEdit::radActionClick()
 {
     int index = radAction->itemIndex();
-    if (EditDeviceType == 103 || EditDeviceType == 104) {
+    if (InTypeSet(TypeSet::ContactMonitor, EditDeviceType)) {
         const bool bothSet = cmbMultiModeDay->currentIndex() != 0 && cmbMultiModeNight->currentIndex() != 0;
         cmbUSALatch->setEnabled(bothSet);
         if (!bothSet)

@@ -26,6 +26,7 @@
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "model/VProto.h"
 #include "model/VSubDev.h"
 #include "platform/StoredText.h"
 #include "widgets/RadioGroup.h"
@@ -651,7 +652,7 @@ void TfrmEdit::loadPomSettings()
     const TSubDevice* sub = editedSubDevices(m_network);
     const std::optional<SubDeviceRecord> edited = editedPoint();
     const int32_t subAddress = edited ? edited->GetSubAddress() : -1;
-    if (EditDeviceType != 115 || !sub || subAddress <= 0) {
+    if (!InTypeSet(TypeSet::PoweredOutputModule, EditDeviceType) || !sub || subAddress <= 0) {
         grpPOMCurrent->hide();
         return;
     }
@@ -680,7 +681,7 @@ void TfrmEdit::loadPomSettings()
 
 bool TfrmEdit::pomWritesPending() const
 {
-    return EditDeviceType == 115 && m_pomSubAddress > 0;
+    return InTypeSet(TypeSet::PoweredOutputModule, EditDeviceType) && m_pomSubAddress > 0;
 }
 
 void TfrmEdit::writePomSettings()

@@ -471,7 +471,7 @@ namespace {
 
 int32_t modeOf(char protocol, int32_t deviceType, const QComboBox* mode, const QComboBox* sens, const QComboBox* rqu)
 {
-    if (deviceType == 80)
+    if (InTypeSet(TypeSet::RateOfRiseHeatSensor, deviceType))
         return rqu->currentIndex();
     switch (protocol) {
     case 'A': return mode->currentIndex() + 1;
@@ -520,7 +520,7 @@ void TfrmEdit::setModeHandlerRanges(bool night)
     grpKnock->hide();
     if (m_protocol != 'H')
         return;
-    if (EditDeviceType == 103 || EditDeviceType == 104) {
+    if (InTypeSet(TypeSet::ContactMonitor, EditDeviceType)) {
         const bool bothSet = cmbMultiModeDay->currentIndex() != 0 && cmbMultiModeNight->currentIndex() != 0;
         cmbUSALatch->setEnabled(bothSet);
         if (!bothSet)

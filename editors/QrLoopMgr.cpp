@@ -182,7 +182,7 @@ void TfrmLoops::LoadLoop(TNetwork* network, int32_t loopRecord)
         int32_t image = DeviceKindImage(device.Kind, device.CatalogType);
         if (device.HasBaseSounder)
             image = 11;
-        if (device.CatalogType == 76 || device.CatalogType == 77 || device.CatalogType == 81)
+        if (InTypeSet(TypeSet::LoopIndicator, device.CatalogType))
             image = 51;
         row->setIcon(0, m_images.image(image));
         row->setData(0, KeyRole, QStringLiteral("D%1").arg(device.Device));

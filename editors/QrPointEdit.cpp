@@ -22,6 +22,7 @@
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/RecordField.h"
+#include "model/SensorPage.h"
 #include "model/SubDevFields.h"
 #include "model/TextHelpers.h"
 #include "model/USensorModes.h"
@@ -302,7 +303,7 @@ PointEditStart LoopPointEdit::Prepare(char letter, int32_t record)
         e.ShowCommonPage(m_single, static_cast<uint32_t>(std::max<int32_t>(point.GetZone(), 0)));
     } else if (m_kind >= 2 && m_kind <= 5) {
         e.lblInputSeconds->show();
-        if (qrPointEditInList(m_type, {22, 23, 24, 25, 135}))
+        if (InTypeSet(TypeSet::NoInputDelay, m_type))
             e.cmbInputDelay->setEnabled(false);
         if (m_kind == 2)
             prepareSensor(point, device);
@@ -353,36 +354,26 @@ void LoopPointEdit::prepareSensor(const SubDeviceView& point, const DeviceView& 
     e.SetSensitivityRanges(SensitivityLimit(t, true, dayMode), SensitivityLimit(t, false, dayMode),
                            SensitivityLimit(t, true, nightMode), SensitivityLimit(t, false, nightMode));
 
-    auto units = [&e](const char* text) {
-        e.lblUnits->setText(QString::fromLatin1(text));
-        e.grpMinMax->setTitle(QString::fromLatin1(text));
-    };
-    auto range = [&e](double maximum, double minimum, const char* maxText, const char* minText) {
-        e.SetSensitivityRange(maximum, minimum);
-        e.lblMaxValue->setText(QString::fromLatin1(maxText));
-        e.lblMinValue->setText(QString::fromLatin1(minText));
-    };
-    if (t == 11 || t == 135) {
-        units("%m Smoke density");
-        range(5.0, 1.0, "5.0", "1.0");
-    } else if (t == 12 || t == 80) {
-        units("deg. C. Temp");
-        range(88, 0, "88", "0");
-    } else if (t == 13) {
-        units("Smoke Threshold");
-        range(0.45, 0.1, "0.45", "0.1");
-    } else if (t == 17) {
-        units("%/ft Smoke density");
-        range(2.75, 0.88, "2.75", "0.88");
-    } else if (t == 14) {
-        e.lblUnits->setText(QStringLiteral("Level"));
+    const SensorPageRow& page = SensorPageOf(t);
+    switch (page.Style) {
+    case SensorPageStyle::Scale:
+        e.lblUnits->setText(QString::fromLatin1(page.Units));
+        e.grpMinMax->setTitle(QString::fromLatin1(page.Units));
+        e.SetSensitivityRange(page.Upper, page.Lower);
+        e.lblMaxValue->setText(QString::fromLatin1(page.UpperText));
+        e.lblMinValue->setText(QString::fromLatin1(page.LowerText));
+        break;
+    case SensorPageStyle::MultiMode: {
+        e.lblUnits->setText(QString::fromLatin1(page.Units));
         e.chbFlashPollLed->setEnabled(true);
         const QStringList modes{QStringLiteral("%/m Multi"), QStringLiteral("%/m Optical"), QStringLiteral("C Heat")};
         qrPointEditFillList(e.cmbMultiModeDay, modes);
         qrPointEditFillList(e.cmbMultiModeNight, modes);
         e.SetMultiSensorModes(dayMode, nightMode, 5.0, 1.0, 5.0, 1.0, 88, 0,
                               b.getInt16(SubDevField::ExtraOption) > 0);
-    } else if ((t >= 28 && t <= 31) || t == 63) {
+        break;
+    }
+    case SensorPageStyle::ModesOnly:
         e.lblUnits->clear();
         e.SetApolloModes(b.getByte(SubDevField::LedFlash) != 0, dayMode, nightMode);
         e.cmbDaySens->hide();
@@ -390,20 +381,25 @@ void LoopPointEdit::prepareSensor(const SubDeviceView& point, const DeviceView& 
         e.grpMinMax->hide();
         m_sensitivityShown = false;
         m_pollingLed = true;
-    } else if (USensorKindOf(t) != USensorKind::None) {
-        // The mode lists take mode numbers from 1, the multi type's sensor lists indexes.
-        const USensorModes modes = DecodeUSensorModes(t, USensorWordsOf(b));
-        e.SetRorezModes(t, modes.Day + 1, modes.Night + 1, modes.DaySensor, modes.NightSensor);
-    } else if (t == 125) {
+        break;
+    case SensorPageStyle::NoSensitivity:
         e.bevSensitivity->hide();
         e.grpMinMax->hide();
         e.bevLoopSounder->hide();
         m_sensitivityShown = false;
+        break;
+    case SensorPageStyle::Other:
+        if (USensorKindOf(t) != USensorKind::None) {
+            // The mode lists take mode numbers from 1, the multi type's sensor lists indexes.
+            const USensorModes modes = DecodeUSensorModes(t, USensorWordsOf(b));
+            e.SetRorezModes(t, modes.Day + 1, modes.Night + 1, modes.DaySensor, modes.NightSensor);
+        }
+        break;
     }
 
-    if (qrPointEditInList(t, {14, 80, 83, 84, 85, 86, 89, 109, 110})) {
+    if (InTypeSet(TypeSet::PollingLedSensor, t)) {
         e.bevPollLed->show();
-        if (!ZephraMode() && !m_single && t != 14) {
+        if (!ZephraMode() && !m_single && SensorPageOf(t).Style != SensorPageStyle::MultiMode) {
             e.grpRQU->show();
             qrPointEditSelectIndex(e.cmbRQU_D, dayMode);
             qrPointEditSelectIndex(e.cmbRQU_N, nightMode);
@@ -506,10 +502,10 @@ void LoopPointEdit::prepareAllInputs(const SubDeviceView& point)
         for (const PointField& value : m_forced.values())
             StorePointField(shown, value);
         fillInput(e, m_network, shown, SubDeviceInput);
-        if (m_type == 47 || m_type == 61)
+        if (InTypeSet(TypeSet::NoLatchingChoice, m_type))
             e.radLatch->setEnabled(false);
     }
-    if (qrPointEditInList(m_type, {3, 4, 48})) {
+    if (InTypeSet(TypeSet::FixedLatching, m_type)) {
         e.radLatch->setItemIndex(0);
         e.radLatch->setEnabled(false);
     }
@@ -523,7 +519,7 @@ void LoopPointEdit::prepareOutput(const SubDeviceView& point, const NodeView& no
     if (m_single) {
         e.pnlVol->hide();
         e.chkPrimoPulse->hide();
-        e.ShowSinglePanelOutputPage(m_kind == 7 && t != 76);
+        e.ShowSinglePanelOutputPage(m_kind == 7 && !InTypeSet(TypeSet::NoSounderGroup, t));
         if (m_panelProtocol == 'H')
             e.chkPrimoPulse->hide();
         if (m_panelProtocol == 'A' && m_kind != 7)
@@ -535,28 +531,28 @@ void LoopPointEdit::prepareOutput(const SubDeviceView& point, const NodeView& no
     } else {
         e.ShowOutputPage();
         fillOutputBoxes(e, b, SubDeviceOutput);
-        if (qrPointEditInList(t, {46, 50, 51, 57, 58, 64, 74, 77, 78}))
+        if (InTypeSet(TypeSet::NoAlertOutput, t))
             e.chbAlertOutput->setEnabled(false);
         if (b.getInt16(SubDevField::OutputType) == 0)
             e.chbAlertOutput->setChecked(false);
         fillOutputDelays(e, b, SubDeviceOutput);
         e.cmbVolume->show();
-        if (qrPointEditInList(t, {19, 105, 71, 72})) {
+        if (InTypeSet(TypeSet::PatternSounder, t)) {
             e.bevSounder->hide();
             e.bevDelay->hide();
             e.grpSOM->show();
             qrPointEditSelectIndex(e.cmbPattern, b.getInt16(SubDevField::DayMode) - 1);
         }
-        if (t == 81 || t == 76)
+        if (InTypeSet(TypeSet::NoSounderGroup, t))
             e.bevSounder->hide();
-        if (t == 17)
+        if (InTypeSet(TypeSet::DuctSensor, t))
             e.lblduct->show();
     }
-    if (m_kind == 6 && qrPointEditInList(t, {49, 56, 127}))
+    if (m_kind == 6 && InTypeSet(TypeSet::NoPulseOutput, t))
         e.chkPrimoPulse->hide();
     if (m_kind == 7) {
         e.SetSounderVolume(b.getInt16(SubDevField::DayMode), node.GetDefaultVolume(), t, m_single, m_panelProtocol);
-        if (t == 16 || t == 81) {
+        if (InTypeSet(TypeSet::FixedVolumeOutput, t)) {
             e.cmbVolume->hide();
             e.pnlVol->hide();
         }
@@ -652,9 +648,9 @@ void LoopPointEdit::readOutputs(PointFields& v)
         return;
     }
     readOutputBoxes(e, v, SubDeviceOutput);
-    if (m_kind == 7 && m_type != 115)
+    if (m_kind == 7 && !InTypeSet(TypeSet::PoweredOutputModule, m_type))
         v.int16(SubDevField::DayMode, e.GetSounderVolume(false, m_type, m_panelProtocol));
-    if (qrPointEditInList(m_type, {19, 105, 71, 72}))
+    if (InTypeSet(TypeSet::PatternSounder, m_type))
         v.int16(SubDevField::DayMode, e.cmbPattern->currentIndex() + 1);
 }
 

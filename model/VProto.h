@@ -91,6 +91,24 @@ enum class TypeSet {
     HighOutputSounder, // the high-output sounder with its own volume steps and off time-out: 114
     VoiceSounder,    // sounders that speak, shown on the host that carries one: 113, 130
     LowVolumeSounder, // sounders whose volume goes down to 50, 55 and 60 dB: 112, 113, 129, 130
+    // The device editor's traits:
+    PollingLedSensor, // devices with a polling-LED choice: 14, 80, 83..86, 89, 109, 110
+    NoFlashLedSensor, // sensors whose LED box reads "No Flash": 14, 80
+    RateOfRiseHeatSensor, // the heat sensor with a rate-of-rise mode (set on its own list, sent
+                          // three modes up, its LED option stored inverted): 80
+    DuctSensor,       // the duct sensor, shown with its note: 17
+    NoInputDelay,     // inputs whose delay is not theirs to set: 22..25, 135
+    FixedLatching,    // inputs that always latch: 3, 4, 48
+    NoLatchingChoice, // inputs whose latching is shown but not chosen: 47, 61
+    ContactMonitor,   // contact monitors (a type list, fire to auxiliary modes): 103, 104
+    NoAlertOutput,    // outputs without an alert-output choice: 46, 50, 51, 57, 58, 64, 74, 77, 78
+    PatternSounder,   // outputs whose day mode is a sound pattern: 19, 71, 72, 105
+    PatternModule,    // sounder modules driven by pattern only, never as an action's output: 19, 105
+    NoSounderGroup,   // the beacon and the remote indicator, without sounder settings: 76, 81
+    LoopIndicator,    // the loop's beacons and remote indicator (one image): 76, 77, 81
+    FixedVolumeOutput, // outputs without a volume choice: 16, 81
+    NoPulseOutput,    // sounder controls without a pulse choice: 49, 56, 127
+    PoweredOutputModule, // the powered output module with its current and shut-down words: 115
 };
 
 // True when `catalogType` is in `set`; false for any value outside the catalog.

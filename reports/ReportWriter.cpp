@@ -161,7 +161,7 @@ std::string pointFlags(const RecordBuffer& r, int32_t catalog, bool net)
     if (!net && flag(F::DayNightSwitching))
         flags += 'D';
     // The catalog-80 sensor stores its polling-LED option the other way round.
-    if (catalog == 80 ? !flag(F::LedFlash) : flag(F::LedFlash))
+    if (InTypeSet(TypeSet::RateOfRiseHeatSensor, catalog) ? !flag(F::LedFlash) : flag(F::LedFlash))
         flags += 'H';
     if (!net && flag(F::Resettable))
         flags += 'R';
@@ -178,7 +178,7 @@ std::string sensorSetting(char protocol, int32_t catalog, int32_t family, bool n
     const int32_t nightMode = r.getInt16(F::NightMode);
     std::string setting;
     if (protocol == 'H') {
-        if (catalog == 80) {
+        if (InTypeSet(TypeSet::RateOfRiseHeatSensor, catalog)) {
             setting = dayMode > 0 ? "D-Rise " : "D" + twoDecimals(daySensitivity / 100.0) + " ";
             setting += nightMode > 0 ? "N-Rise" : "N" + twoDecimals(nightSensitivity / 100.0) + " ";
         } else if (net) {
@@ -843,7 +843,7 @@ void TReportWriter::WriteDevices(int32_t device, int32_t subAddress)
         delays(inputDelay, {});
         break;
     case 6:
-        actionAndSetting({}, catalog == 19 || catalog == 105 ? patternName(dayMode) : std::string());
+        actionAndSetting({}, InTypeSet(TypeSet::PatternModule, catalog) ? patternName(dayMode) : std::string());
         delays(delay1, delay2);
         break;
     case 7: {

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "model/QrGlob.h"
+#include "model/SensorPage.h"
+#include "model/SubDeviceTemplates.h"
 #include "model/VProto.h"
 #include "model/ZephraMode.h"
 
 #include <climits>
+#include <cmath>
+#include <optional>
+#include <string>
 #include <set>
+#include <utility>
 
 using namespace corvex;
 
@@ -203,6 +209,32 @@ TEST(VProto, KindAndModeTests)
         EXPECT_EQ(SupportsModeChange(i), modeChange.count(i) == 1) << i;
 }
 
+// The editor's and the report's traits, each the list of types the windows were written for.
+TEST(VProto, TraitSetsHoldExactlyTheirTypes)
+{
+    const std::pair<TypeSet, std::set<int32_t>> sets[] = {
+        {TypeSet::PollingLedSensor, {14, 80, 83, 84, 85, 86, 89, 109, 110}},
+        {TypeSet::NoFlashLedSensor, {14, 80}},
+        {TypeSet::RateOfRiseHeatSensor, {80}},
+        {TypeSet::DuctSensor, {17}},
+        {TypeSet::NoInputDelay, {22, 23, 24, 25, 135}},
+        {TypeSet::FixedLatching, {3, 4, 48}},
+        {TypeSet::NoLatchingChoice, {47, 61}},
+        {TypeSet::ContactMonitor, {103, 104}},
+        {TypeSet::NoAlertOutput, {46, 50, 51, 57, 58, 64, 74, 77, 78}},
+        {TypeSet::PatternSounder, {19, 71, 72, 105}},
+        {TypeSet::PatternModule, {19, 105}},
+        {TypeSet::NoSounderGroup, {76, 81}},
+        {TypeSet::LoopIndicator, {76, 77, 81}},
+        {TypeSet::FixedVolumeOutput, {16, 81}},
+        {TypeSet::NoPulseOutput, {49, 56, 127}},
+        {TypeSet::PoweredOutputModule, {115}},
+    };
+    for (const auto& [set, members] : sets)
+        for (int32_t type = -1; type <= DeviceTemplateCount; ++type)
+            EXPECT_EQ(InTypeSet(set, type), members.count(type) == 1) << static_cast<int>(set) << " " << type;
+}
+
 TEST(VProto, SensitivityLimit)
 {
     struct Case {
@@ -218,6 +250,28 @@ TEST(VProto, SensitivityLimit)
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(SensitivityLimit(c.index, false, c.mode), c.lower) << c.index;
         EXPECT_DOUBLE_EQ(SensitivityLimit(c.index, true, c.mode), c.upper) << c.index;
+    }
+}
+
+// The editor's sensor page takes a value only within the limits the open keeps a stored
+// sensitivity to, whatever the modes, so the next open never puts back what the user typed.
+TEST(VProto, EverySensorPageLimitIsKeptByTheOpen)
+{
+    for (int32_t type = 0; type < DeviceTemplateCount; ++type) {
+        const SensorPageRow& page = SensorPageOf(type);
+        if (page.Style != SensorPageStyle::Scale)
+            continue;
+        EXPECT_LT(page.Lower, page.Upper) << type;
+        EXPECT_DOUBLE_EQ(std::stod(page.UpperText), page.Upper) << type;
+        EXPECT_DOUBLE_EQ(std::stod(page.LowerText), page.Lower) << type;
+        for (int32_t mode = 0; mode <= 3; ++mode) {
+            const std::optional<SensitivityWindow> window = StoredSensitivityWindow(type, mode, mode);
+            if (!window)
+                continue;
+            const auto hundredths = [](double value) { return static_cast<int32_t>(std::lround(value * 100)); };
+            EXPECT_TRUE(window->Holds(hundredths(page.Upper), hundredths(page.Upper))) << type << " mode " << mode;
+            EXPECT_TRUE(window->Holds(hundredths(page.Lower), hundredths(page.Lower))) << type << " mode " << mode;
+        }
     }
 }
 
