@@ -10,6 +10,7 @@
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
+#include "model/VProto.h"
 #include "model/VSubDev.h"
 #include "model/ZephraMode.h"
 
@@ -372,7 +373,7 @@ bool PanelHasRestrictedSounders(TNetNode& nodes, int32_t nodeRecord)
         for (const int32_t device : devices.onLoop(loop))
             if (const std::optional<DeviceRef> record = devices.at(device)) {
                 const int16_t type = record->GetCatalogType();
-                if (type == 6 || type == 7 || type == 16)
+                if (InTypeSet(TypeSet::RestrictedToneSounder, type))
                     return true;
             }
     return false;

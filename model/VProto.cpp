@@ -456,6 +456,8 @@ constexpr TypeSetRange TypeSetRanges[] = {
     {TypeSet::FixedVolumeOutput, 16, 16}, {TypeSet::FixedVolumeOutput, 81, 81},
     {TypeSet::NoPulseOutput, 49, 49},   {TypeSet::NoPulseOutput, 56, 56},    {TypeSet::NoPulseOutput, 127, 127},
     {TypeSet::PoweredOutputModule, 115, 115},
+    {TypeSet::RestrictedToneSounder, 6, 7}, {TypeSet::RestrictedToneSounder, 16, 16},
+    {TypeSet::LoadCheckedSounder, 6, 6}, {TypeSet::LoadCheckedSounder, 16, 16}, {TypeSet::LoadCheckedSounder, 114, 114},
 };
 
 } // namespace

@@ -109,6 +109,8 @@ enum class TypeSet {
     FixedVolumeOutput, // outputs without a volume choice: 16, 81
     NoPulseOutput,    // sounder controls without a pulse choice: 49, 56, 127
     PoweredOutputModule, // the powered output module with its current and shut-down words: 115
+    RestrictedToneSounder, // the sounders that play only tones 0..7 of the panel: 6, 7, 16
+    LoadCheckedSounder, // stand-alone sounders whose adding checks the loop's sounder load: 6, 16, 114
 };
 
 // True when `catalogType` is in `set`; false for any value outside the catalog.

@@ -388,7 +388,7 @@ std::optional<ItemAdder::LoopPlace> ItemAdder::readLoop(int32_t loop) const
 
 bool ItemAdder::tonesRefuse(int32_t panel, int32_t type)
 {
-    if (type != 6 && type != 16 && type != 7)
+    if (!InTypeSet(TypeSet::RestrictedToneSounder, type))
         return false;
     if (!UsesExtendedTones(panel))
         return false;
@@ -576,7 +576,7 @@ bool ItemAdder::placeBaseSounders(const LoopPlace& place, int32_t loop, int32_t 
         m_host.showMessage(MessageKind::Information, NoSensorsText);
         return false;
     }
-    if (type == 7 && tonesRefuse(place.Panel, type))
+    if (IsBaseSounder(type) && tonesRefuse(place.Panel, type))
         return false;
     if (!hosts.Execute())
         return false;
@@ -616,7 +616,7 @@ bool ItemAdder::PlaceDevice(int32_t loop, const std::string& key, NavigatorNode*
     TLoop& loops = *nodes.Loops;
     TDevice& devices = *loops.Devices;
     const int32_t type = parsed->Type;
-    if (type != 7 && tonesRefuse(panel, type))
+    if (!IsBaseSounder(type) && tonesRefuse(panel, type))
         return false;
 
     if (IsBaseSounderAux(type, false))
@@ -665,7 +665,7 @@ bool ItemAdder::PlaceDevice(int32_t loop, const std::string& key, NavigatorNode*
         if (firstDevice)
             m_navigator.Tree().SetImage(*node, AddItemsLoopWithDevicesImage);
     }
-    if ((type == 6 || type == 16 || type == 114) && sounderOverloaded(loop)) {
+    if (InTypeSet(TypeSet::LoadCheckedSounder, type) && sounderOverloaded(loop)) {
         SounderOverload = true;
         if (loopNode)
             m_navigator.Tree().SetImage(*loopNode, LoopOverloadImage);
@@ -757,7 +757,7 @@ std::optional<int32_t> ItemAdder::askDeviceType(const DeviceTurn& turn, DeviceDi
     const int32_t type = dialog.GetSelectedDeviceType();
     if (!HasDeviceTemplate(type))
         return std::nullopt;
-    if ((type == 6 || type == 16) && tonesRefuse(turn.Panel, type))
+    if (!IsBaseSounder(type) && tonesRefuse(turn.Panel, type))
         return std::nullopt;
     return type;
 }
@@ -777,7 +777,7 @@ bool ItemAdder::baseSounderRun(const DeviceTurn& turn, HostDialogOps& hosts, std
                            "Can not add Base Sounder.\rThere are no devices available to host a Base Sounder");
         return false;
     }
-    if (turn.Type == 7 && tonesRefuse(turn.Panel, turn.Type))
+    if (IsBaseSounder(turn.Type) && tonesRefuse(turn.Panel, turn.Type))
         return false;
     if (!hosts.Execute())
         return false;

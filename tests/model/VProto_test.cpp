@@ -229,6 +229,8 @@ TEST(VProto, TraitSetsHoldExactlyTheirTypes)
         {TypeSet::FixedVolumeOutput, {16, 81}},
         {TypeSet::NoPulseOutput, {49, 56, 127}},
         {TypeSet::PoweredOutputModule, {115}},
+        {TypeSet::RestrictedToneSounder, {6, 7, 16}},
+        {TypeSet::LoadCheckedSounder, {6, 16, 114}},
     };
     for (const auto& [set, members] : sets)
         for (int32_t type = -1; type <= DeviceTemplateCount; ++type)
