@@ -397,7 +397,7 @@ void TfrmEdit::SetRorezModes(int32_t type, int32_t dayMode, int32_t nightMode, i
             if (combo->currentIndex() < 0 && combo->count() > 0)
                 combo->setCurrentIndex(0);
     }
-    if (type == 84 || type == 92) {
+    if (InTypeSet(TypeSet::UMultiSensor, type)) {
         grpMinMax->hide();
         const QStringList kinds{QStringLiteral("Multi"), QStringLiteral("Photo"), QStringLiteral("Heat")};
         makeFixedList(cmbDaySens, kinds);
