@@ -564,9 +564,9 @@ bool PanelDownload::sendPoints(double pv)
     nodes.Read(m_nodeRecord);
     if (nodes.GetIOModuleCount() > 0 && nodes.Modules) {
         std::vector<int32_t> modules;
-        for (bool ok = nodes.Modules->FindFirst(m_nodeRecord); ok; ok = nodes.Modules->FindNext(m_nodeRecord))
-            if (!nodes.Modules->IsDeleted())
-                modules.push_back(nodes.Modules->GetOwnNumber());
+        for (const int32_t n : nodes.Modules->OfNode(m_nodeRecord))
+            if (const std::optional<IOModuleRecord> record = nodes.Modules->at(n))
+                modules.push_back(record->GetOwnNumber());
         for (int32_t module : modules) {
             if (stopped())
                 return false;
@@ -658,13 +658,14 @@ int32_t PanelDownload::PcVolumeToPanel(int32_t decibels, int32_t context)
 void PanelDownload::DownloadIOModule(int32_t nodeRecord, int32_t moduleRecord, double protocolVersion)
 {
     TNetNode& nodes = *m_network->Nodes;
-    if (!nodes.Read(nodeRecord) || !nodes.Modules || !nodes.Modules->FindByNumber(moduleRecord))
+    const std::optional<IOModuleRecord> module =
+        nodes.Read(nodeRecord) && nodes.Modules ? nodes.Modules->ModuleOfNumber(moduleRecord) : std::nullopt;
+    if (!module)
         return;
-    TIOModule& module = *nodes.Modules;
-    TIOChannel& channels = *module.Channels;
-    const int32_t moduleAddress = module.GetIOAddress();
-    const int32_t type = module.GetModuleType();
-    const std::string name = module.GetModuleName();
+    TIOChannel& channels = *nodes.Modules->Channels;
+    const int32_t moduleAddress = module->GetIOAddress();
+    const int32_t type = module->GetModuleType();
+    const std::string name = module->GetModuleName();
     const std::string moduleLine = "Unable to program IO Module " + panelDownloadNumber(moduleAddress);
     auto channelLine = [&](int32_t h) { line(moduleLine + " Channel  " + panelDownloadNumber(h)); };
     m_progress.SetMessage("IO Module Addr: " + panelDownloadNumber(moduleAddress));

@@ -163,10 +163,10 @@ std::string PanelDownload::EncodeChannelEntry(int32_t channel)
     TIOModule& modules = *nodes.Modules;
     TIOChannel& channels = *modules.Channels;
     const std::optional<IOChannelRecord> record = channels.at(channel);
-    if (!record || !modules.FindByNumber(record->GetModuleNumber()) || modules.IsDeleted()
-        || !nodes.Read(modules.GetNodeNumber()))
+    const std::optional<IOModuleRecord> module = record ? modules.ModuleOfNumber(record->GetModuleNumber()) : std::nullopt;
+    if (!module || module->IsDeleted() || !nodes.Read(module->GetNodeNumber()))
         return {};
-    return entry("08", {nodes.GetNetworkAddress(), modules.GetIOAddress(), record->GetChannelNumber(), 0},
+    return entry("08", {nodes.GetNetworkAddress(), module->GetIOAddress(), record->GetChannelNumber(), 0},
                  m_commands.ProtocolVersion > 4.9);
 }
 

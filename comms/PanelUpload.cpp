@@ -13,6 +13,7 @@
 #include "model/Edition.h"
 #include "model/IOChanFields.h"
 #include "model/IOModFields.h"
+#include "model/IOModuleTypes.h"
 #include "model/LIOFields.h"
 #include "model/LoopFields.h"
 #include "model/NodeFields.h"
@@ -42,7 +43,6 @@ constexpr int32_t ModuleAddressCount = 32;
 constexpr int32_t RepeaterNodeType = 3;
 constexpr int32_t SecondModelNodeType = 8;
 constexpr int32_t OptionNodeType = 9;
-constexpr int32_t ExtinguishantModuleType = 32;
 constexpr int32_t MaskSlots = 64;
 constexpr int32_t RepeaterMaskBound = 127;
 constexpr int32_t CEProgressIndex = 35;
@@ -1263,22 +1263,24 @@ void PanelUpload::UploadIOModules(int32_t nodeRecord, int32_t address, double pr
         m_host.ExtinguishantModuleReported();
         return;
     }
-    if (f->Type == 0) {
-        if (modules.Find(nodeRecord, module)) {
-            const int32_t moduleRecord = modules.CurrentRecord();
-            const std::vector<int32_t> channels = ModuleChannels(*network, moduleRecord);
-            if (nodes.DeleteIOModule(moduleRecord))
+    if (f->Type == NoModuleType) {
+        if (const std::optional<int32_t> stored = modules.ModuleAt(nodeRecord, module)) {
+            const std::vector<int32_t> channels = ModuleChannels(*network, *stored);
+            if (nodes.DeleteIOModule(*stored))
                 removeFromCauseAndEffect(address, {}, channels, "IO Module Address " + str(module));
         }
         return;
     }
     const std::string name = f->Name.substr(0, IOModField::NameCapacity);
-    if (modules.Find(nodeRecord, module)) {
-        modules.SetModuleName(name);
-        modules.SetModuleType(static_cast<int16_t>(f->Type));
-        modules.WriteCurrent();
+    std::optional<int32_t> stored = modules.ModuleAt(nodeRecord, module);
+    if (stored) {
+        modules.UpdateModule(*stored, [&](RecordBuffer& bytes) {
+            TIOModule::SetModuleName(bytes, name);
+            TIOModule::SetModuleType(bytes, static_cast<int16_t>(f->Type));
+        });
     } else {
-        if (!modules.Add(nodeRecord, name, NetworkType() == 1, f->Type, module)) {
+        stored = modules.Add(nodeRecord, name, NetworkType() == 1, f->Type, module);
+        if (!stored) {
             line(what + " " + "Unable to add the module");
             return;
         }
@@ -1287,11 +1289,9 @@ void PanelUpload::UploadIOModules(int32_t nodeRecord, int32_t address, double pr
             nodes.WriteCurrent();
         }
     }
-    if (!modules.Find(nodeRecord, module))
-        return;
-    const int32_t moduleRecord = modules.CurrentRecord();
+    const int32_t moduleRecord = *stored;
     TIOChannel& channels = *modules.Channels;
-    const int32_t lastChannel = f->Type == 6 ? 0 : f->Type == 4 ? 8 : IOChannelsPerModule;
+    const int32_t lastChannel = ReadBackChannelCount(f->Type);
     for (int32_t c = 1; c <= lastChannel && !stopped(); ++c) {
         m_host.ProgressMessage("IO Module Addr: " + str(module) + " Channel " + str(c));
         const std::string channelText = m_commands.GetIOChannel(address, module, c - 1);
@@ -1331,7 +1331,7 @@ void PanelUpload::UploadIOModules(int32_t nodeRecord, int32_t address, double pr
             continue;
         m_host.ProgressStep();
     }
-    if (f->Type == 2 && !stopped())
+    if (f->Type == NacModuleType && !stopped())
         readMimicFlags(address, module, moduleRecord);
 }
 
@@ -1347,7 +1347,7 @@ void PanelUpload::storeIOChannelFields(RecordBuffer& r, const IOChannelFields& c
     else
         r.setInt16(IOChanField::InputDelay, static_cast<int16_t>(ch.U));
     r.setSingle(IOChanField::SecondStageDelay, static_cast<float>(ch.V / 60.0));
-    if ((moduleType == 8 || moduleType == 9) && c == 1 && ch.Word78) {
+    if (IsMimicModuleType(moduleType) && c == 1 && ch.Word78) {
         r.setInt16(IOChanField::MimicLedMode, static_cast<int16_t>(*ch.Word78));
         r.setSingle(IOChanField::SecondStageDelay, static_cast<float>(ch.V));
     }
@@ -1396,8 +1396,6 @@ void PanelUpload::readMimicFlags(int32_t address, int32_t module, int32_t module
                                    [&](RecordBuffer& bytes) { bytes.setByte(*targets[i].second, b[3 + source[i]]); });
         }
     }
-    if (modules.FindByNumber(moduleRecord))
-        modules.WriteCurrent();
 }
 
 } // namespace corvex

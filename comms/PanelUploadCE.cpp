@@ -557,10 +557,12 @@ bool PanelUpload::storeCEChannel(const CEEntryFields& e, const CEItemPlace& plac
 {
     RecordBuffer& r = m_fill->Bytes;
     TNetNode& nodes = *m_commands.Network->Nodes;
-    if (!nodes.FindByAddress(FieldOf(e, 1)) || !nodes.Modules->Find(nodes.CurrentRecord(), FieldOf(e, 2)))
+    const std::optional<int32_t> module =
+        nodes.FindByAddress(FieldOf(e, 1)) ? nodes.Modules->ModuleAt(nodes.CurrentRecord(), FieldOf(e, 2)) : std::nullopt;
+    if (!module)
         return false;
     TIOChannel& channels = *nodes.Modules->Channels;
-    const std::optional<int32_t> found = channels.ChannelOf(nodes.Modules->CurrentRecord(), FieldOf(e, 3));
+    const std::optional<int32_t> found = channels.ChannelOf(*module, FieldOf(e, 3));
     const std::optional<IOChannelRecord> record = found ? channels.at(*found) : std::nullopt;
     if (!record)
         return false;

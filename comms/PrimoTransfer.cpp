@@ -267,9 +267,10 @@ bool PrimoSender::sendChannelsAndPoints()
 {
     TNetNode& nodes = *m_network.Nodes;
     TIOModule& modules = *nodes.Modules;
-    if (!modules.FindFirst(m_node))
+    const std::optional<int32_t> repeaters = modules.FirstModuleOf(m_node);
+    if (!repeaters)
         return false;
-    const int32_t module = modules.CurrentRecord();
+    const int32_t module = *repeaters;
     step();
     for (int32_t channel = 1; channel <= 16; ++channel) {
         const std::optional<int32_t> record = modules.Channels->ChannelOf(module, channel);
@@ -805,10 +806,9 @@ void PrimoRetriever::applyRepeatersAndPanelIO(const PrimoPanelData& data, int32_
 {
     TNetNode& nodes = *m_network.Nodes;
     TIOModule& modules = *nodes.Modules;
-    if (modules.FindFirst(node)) {
-        const int32_t module = modules.CurrentRecord();
+    if (const std::optional<int32_t> module = modules.FirstModuleOf(node)) {
         for (int32_t n = 1; n <= 16; ++n) {
-            const std::optional<int32_t> record = modules.Channels->ChannelOf(module, n);
+            const std::optional<int32_t> record = modules.Channels->ChannelOf(*module, n);
             std::optional<IOChannelRecord> staged = record ? modules.Channels->at(*record) : std::nullopt;
             if (!staged)
                 continue;

@@ -493,14 +493,15 @@ bool ParseVolumeLine(NodeRecord& panel, const std::string& line)
 bool ParseRepeaterLine(const SinglePanelPlace& place, int32_t channel, const std::string& line)
 {
     TIOModule& modules = *place.Network.Nodes->Modules;
-    if (line.empty() || !modules.FindFirst(place.Node))
+    const std::optional<int32_t> module = line.empty() ? std::nullopt : modules.FirstModuleOf(place.Node);
+    if (!module)
         return false;
     std::string text = line.size() > 2 ? line.substr(2) : std::string();
     std::erase(text, '~');
-    return modules.Channels->UpdateChannel(modules.CurrentRecord(), channel, [&](RecordBuffer& bytes) {
+    return modules.Channels->UpdateChannel(*module, channel, [&](RecordBuffer& bytes) {
         TIOChannel::SetChannelName(bytes, text.substr(0, IOChanField::NameCapacity));
         TIOChannel::SetRepeaterFitted(bytes, line[0] == '1' ? 1 : 0);
-    }) && modules.WriteCurrent();
+    });
 }
 
 TextImportResult ImportTextConfigLines(TNetwork& network, std::istream& in)

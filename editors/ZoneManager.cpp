@@ -281,9 +281,9 @@ std::vector<bool> UsedZones(TNetwork& network, int32_t view)
         if (const std::optional<LocalIORecord> point = nodes.LocalIO->PointRecordOf(node, channel))
             mark(point->GetLioZone());
     TIOModule& modules = *nodes.Modules;
-    for (bool found = modules.FindFirst(node); found; found = modules.FindNext(node))
+    for (const int32_t module : modules.OfNode(node))
         for (int32_t channel = 1; channel <= ModuleChannels; ++channel)
-            if (const std::optional<IOChannelRecord> record = modules.Channels->ChannelRecordOf(modules.CurrentRecord(), channel))
+            if (const std::optional<IOChannelRecord> record = modules.Channels->ChannelRecordOf(module, channel))
                 mark(record->GetZone());
     return used;
 }
@@ -329,14 +329,15 @@ std::vector<ZoneItem> ListZoneItems(TNetwork& network, int32_t view, int32_t zon
                          channel <= 9 ? 39 : 38});
     }
     TIOModule& modules = *nodes.Modules;
-    for (bool found = modules.FindFirst(node); found; found = modules.FindNext(node)) {
-        for (int32_t channel = 1; channel <= ModuleChannels; ++channel) {
-            const std::optional<int32_t> n = modules.Channels->ChannelOf(modules.CurrentRecord(), channel);
+    for (const int32_t module : modules.OfNode(node)) {
+        const std::optional<IOModuleRecord> board = modules.at(module);
+        for (int32_t channel = 1; board && channel <= ModuleChannels; ++channel) {
+            const std::optional<int32_t> n = modules.Channels->ChannelOf(module, channel);
             const std::optional<IOChannelRecord> record = n ? modules.Channels->at(*n) : std::nullopt;
             if (!record || record->GetZone() != zone)
                 continue;
-            const std::string caption = moduleChannelCaption(modules.GetModuleType(), modules.GetIOAddress(),
-                                                             modules.GetModuleName(), channel);
+            const std::string caption = moduleChannelCaption(board->GetModuleType(), board->GetIOAddress(),
+                                                             board->GetModuleName(), channel);
             if (caption.empty())
                 continue;
             items.push_back({caption, record->GetChannelName(), "I" + std::to_string(*n),

@@ -509,15 +509,13 @@ void Validator::repairModules(int32_t panel)
     TIOChannel& channels = *modules.Channels;
     gatherIO();
     const int32_t zones = ZoneCount();
-    for (bool found = modules.FindFirst(panel); found; found = modules.FindNext(panel)) {
-        const int32_t module = modules.CurrentRecord();
+    for (const int32_t module : modules.OfNode(panel)) {
         if (static_cast<std::size_t>(module) >= m_channelsOfModule.size()
             || m_channelsOfModule[static_cast<std::size_t>(module)].empty())
             continue;
-        if (modules.GetModuleType() == 0 || modules.GetModuleType() > IOModuleTypeMax) {
-            modules.SetModuleType(1);
-            modules.WriteCurrent();
-        }
+        if (const std::optional<IOModuleRecord> stored = modules.at(module);
+            stored && (stored->GetModuleType() == 0 || stored->GetModuleType() > IOModuleTypeMax))
+            modules.UpdateModule(module, [](RecordBuffer& bytes) { TIOModule::SetModuleType(bytes, 1); });
         for (const int32_t channel : m_channelsOfModule[static_cast<std::size_t>(module)]) {
             std::optional<IOChannelRecord> record = channels.at(channel);
             if (!record)
