@@ -770,7 +770,7 @@ void PanelDownload::DownloadLoopAddress(int32_t nodeRecord, int32_t loop, double
     for (int32_t p = 0; p < row.Points; ++p) {
         if (stopped())
             return;
-        if (points.Read(first + p))
+        if (points.at(first + p))
             DownloadLoopDevice(first + p, protocolVersion);
     }
 }
@@ -781,9 +781,11 @@ void PanelDownload::DownloadLoopDevice(int32_t subDeviceIndex, double protocolVe
     TLoop& loops = *nodes.Loops;
     TDevice& devices = *loops.Devices;
     TSubDevice& points = *devices.SubDevices;
-    if (!points.Read(subDeviceIndex) || !devices.Read(points.GetDeviceIndex()) ||
-        !loops.Read(devices.GetLoopRecord()) || !nodes.Read(loops.GetNodeNumber()))
+    const std::optional<SubDeviceRecord> stored = CopyOf(points.at(subDeviceIndex));
+    if (!stored || !devices.Read(stored->GetDeviceIndex()) || !loops.Read(devices.GetLoopRecord())
+        || !nodes.Read(loops.GetNodeNumber()))
         return;
+    const SubDeviceRecord& point = *stored;
     const RDeviceTemplateV2 row = GetDeviceTemplate(devices.GetCatalogType());
     PointSource source;
     source.CatalogType = devices.GetCatalogType();
@@ -795,8 +797,7 @@ void PanelDownload::DownloadLoopDevice(int32_t subDeviceIndex, double protocolVe
     source.Loop = loops.GetLoopNumber();
     source.Address = devices.GetAddress();
     const std::string where =
-        panelDownloadNumber(source.Loop + 1) + " Address " + printf3("%.3d.%.2d", source.Address, points.GetSubAddress());
-    const SubDeviceRecord point = points.Record();
+        panelDownloadNumber(source.Loop + 1) + " Address " + printf3("%.3d.%.2d", source.Address, point.GetSubAddress());
     bool sensorAction01 = false;
     const Payload text = PointText(point, source, protocolVersion, sensorAction01);
     if (!text || text->size() != PointTextLength(protocolVersion)) {
@@ -805,8 +806,9 @@ void PanelDownload::DownloadLoopDevice(int32_t subDeviceIndex, double protocolVe
     }
     if (sensorAction01) {
         // A sensor without an input action is sent as action 1 and keeps it.
-        points.Buffer().setInt16(SubDevField::InputAction, 1);
-        points.WriteCurrent();
+        SubDeviceRecord staged = point;
+        staged.Edit().setInt16(SubDevField::InputAction, 1);
+        points.Write(subDeviceIndex, staged);
     }
     PayloadBytes data = PointPrefix(point, source, protocolVersion);
     data.insert(data.end(), text->begin(), text->end());

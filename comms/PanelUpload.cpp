@@ -870,8 +870,9 @@ int32_t PanelUpload::sounderOffsetOf(int32_t catalogType)
 // changed by delta. Each reads the record it names.
 int32_t PanelUpload::firstPointWord(int32_t device, std::size_t offset)
 {
-    TSubDevice& subs = *m_commands.Network->Nodes->Loops->Devices->SubDevices;
-    return subs.Find(device, 0) ? subs.Buffer().getInt16(offset) : 0;
+    const TSubDevice& subs = *m_commands.Network->Nodes->Loops->Devices->SubDevices;
+    const std::optional<SubDeviceRef> point = subs.point(device, 0);
+    return point ? point->Bytes().getInt16(offset) : 0;
 }
 
 int32_t PanelUpload::typeOf(int32_t device)
@@ -1037,7 +1038,7 @@ void PanelUpload::UploadLoopAddress(int32_t nodeRecord, int32_t loopRecord, doub
         line("Device not found in PC configuration. Address data not saved");
         return;
     }
-    if (!subs.Find(device, subAddress)) {
+    if (subs.IndexOf(device, subAddress) < 0) {
         line("Sub Device not found in PC configuration. Address data not saved");
         return;
     }
@@ -1077,8 +1078,13 @@ void PanelUpload::UploadLoopAddress(int32_t nodeRecord, int32_t loopRecord, doub
         line("Node " + str(nodeAddress) + " Loop " + str(loopNumber + 1) + " Address " + where + " left out: " + refused);
         return;
     }
-    storeSubAddressFields(subs.Buffer(), *f, *scaled, {t, delayCase, aProtocol, a82, b84});
-    subs.WriteCurrent();
+    // The point is read again after the panel's reply: a copy staged before the wait could be
+    // stale.
+    const int32_t point = subs.IndexOf(device, subAddress);
+    if (std::optional<SubDeviceRecord> staged = point >= 0 ? CopyOf(subs.at(point)) : std::nullopt) {
+        storeSubAddressFields(staged->Edit(), *f, *scaled, {t, delayCase, aProtocol, a82, b84});
+        subs.Write(point, *staged);
+    }
     if (t == 49 && (f->Word90 == 1 || f->Word90 == 4) && devices.Read(device))
         devices.ChangeType(device, f->Word90 == 1 ? 75 : 52);
 }

@@ -303,9 +303,10 @@ private:
     {
         const int32_t sub = textConfigImportNumber(SecondField(line), "the sub-address");
         TDevice& devices = *m_nodes.Loops->Devices;
-        if (!devices.FindAndRead(m_loop, address) || !devices.SubDevices->Find(devices.CurrentRecord(), sub))
+        const int32_t point = devices.FindAndRead(m_loop, address) ? devices.SubDevices->IndexOf(devices.CurrentRecord(), sub) : -1;
+        if (point < 0)
             return std::nullopt;
-        return devices.SubDevices->CurrentRecord();
+        return point;
     }
     bool isInputPoint(int32_t record) const
     {
