@@ -664,20 +664,21 @@ bool LoopPointEdit::WriteBack()
     TDevice& devices = *nodes.Loops->Devices;
     TSubDevice& subs = *devices.SubDevices;
     // The editor's own OK step may have stored neighbouring records: the point is read afresh.
-    if (!devices.Read(m_device) || !subs.Read(m_subDevice))
+    std::optional<corvex::SubDeviceRecord> staged =
+        devices.Read(m_device) ? CopyOf(subs.at(m_subDevice)) : std::nullopt;
+    if (!staged)
         return false;
     const PointFields values = read();
     for (const PointField& value : m_forced.values())
-        StorePointField(subs.Buffer(), value);
-    ApplyChangedFields(subs.Buffer(), m_shown, values);
+        StorePointField(staged->Edit(), value);
+    ApplyChangedFields(staged->Edit(), m_shown, values);
     rememberTypedText();
     if (m_recent)
         m_network.AddRecentString(*m_recent);
-    bool written = subs.WriteCurrent();
+    bool written = subs.Write(m_subDevice, *staged);
     if (const std::optional<corvex::DeviceRef> device = devices.at(m_device); device && device->GetHasBaseSounder())
-        written = copyToLoopSounder(device->GetBaseSounderIndex(), subs.GetZone(), subs.GetLocationText()) && written;
+        written = copyToLoopSounder(device->GetBaseSounderIndex(), staged->GetZone(), staged->GetLocationText()) && written;
     devices.Read(m_device);
-    subs.Read(m_subDevice);
     return written;
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/FixedLabels.h"
 #include "model/NodeFields.h"
+#include "model/SubDevFields.h"
 #include "model/TextHelpers.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
@@ -362,18 +363,22 @@ bool MoveZoneItem(TNetwork& network, int32_t view, const std::string& key, int32
     bool moved = false;
     switch (key[0]) {
     case 'E': {
-        if (!subDevices.Read(record))
+        const std::optional<SubDeviceRef> point = subDevices.at(record);
+        if (!point)
             return false;
+        // Each point is staged on a copy with the new zone and stored whole.
+        const auto storeZone = [&](int32_t n) {
+            std::optional<SubDeviceRecord> staged = CopyOf(subDevices.at(n));
+            if (!staged)
+                return false;
+            staged->Edit().setInt16(SubDevField::Zone, static_cast<int16_t>(zone));
+            return subDevices.Write(n, *staged);
+        };
         // The base sounder of the point's device follows it, written first.
-        if (devices.Read(subDevices.GetDeviceIndex()) && devices.GetHasBaseSounder()
-            && devices.Read(devices.GetBaseSounderIndex()) && subDevices.Read(devices.GetFirstSubDevice())) {
-            subDevices.SetZone(static_cast<int16_t>(zone));
-            subDevices.WriteCurrent();
-        }
-        if (!subDevices.Read(record))
-            return false;
-        subDevices.SetZone(static_cast<int16_t>(zone));
-        moved = subDevices.WriteCurrent();
+        if (devices.Read(point->GetDeviceIndex()) && devices.GetHasBaseSounder()
+            && devices.Read(devices.GetBaseSounderIndex()))
+            storeZone(devices.GetFirstSubDevice());
+        moved = storeZone(record);
         break;
     }
     case 'I': {
