@@ -97,7 +97,7 @@ void BM_BareWalkOfThePoints(benchmark::State& state)
                         continue;
                     const int32_t count = GetDeviceTemplate(devices.GetCatalogType()).Points;
                     for (int32_t point = 0; point < count; ++point)
-                        if (SelectSubAddress(subDevices, device, devices.GetFirstSubDevice(), point))
+                        if (SubAddressRecord(subDevices, device, devices.GetFirstSubDevice(), point) >= 0)
                             ++points;
                 }
         benchmark::DoNotOptimize(points);

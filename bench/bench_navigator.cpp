@@ -94,9 +94,8 @@ int64_t readEveryRecord(TNetwork& network)
         read += nodes.LocalIO->at(n) ? 1 : 0;
     const int64_t panels = nodes.RecordCount();
     for (int64_t panel = 0; panel < panels; ++panel)
-        for (bool more = nodes.Modules->FindFirst(static_cast<int32_t>(panel)); more;
-             more = nodes.Modules->FindNext(static_cast<int32_t>(panel)))
-            ++read;
+        for (const int32_t module : nodes.Modules->OfNode(static_cast<int32_t>(panel)))
+            read += nodes.Modules->at(module) ? 1 : 0;
     walk(*network.Actions);
     // The other entry kinds are read only by number: a copy of each.
     auto walkByNumber = [&read](const auto& table) {

@@ -252,7 +252,7 @@ void TfrmCEMode::cmdaddSensClick()
     TLoop& loops = *nodes.Loops;
     TDevice& devices = *loops.Devices;
     if (!nodes.FindByAddress(sensor.Node) || !loops.Find(nodes.CurrentRecord(), sensor.Loop) ||
-        !devices.Read(sensor.Device) || !devices.SubDevices->Find(sensor.Device, 0))
+        !devices.Read(sensor.Device) || devices.SubDevices->IndexOf(sensor.Device, 0) < 0)
         return;
     const int32_t firstLoop = nodes.Buffer().getInt16(NodeField::FirstLoopNumber);
     std::vector<std::string> candidates;

@@ -564,9 +564,9 @@ bool PanelDownload::sendPoints(double pv)
     nodes.Read(m_nodeRecord);
     if (nodes.GetIOModuleCount() > 0 && nodes.Modules) {
         std::vector<int32_t> modules;
-        for (bool ok = nodes.Modules->FindFirst(m_nodeRecord); ok; ok = nodes.Modules->FindNext(m_nodeRecord))
-            if (!nodes.Modules->IsDeleted())
-                modules.push_back(nodes.Modules->GetOwnNumber());
+        for (const int32_t n : nodes.Modules->OfNode(m_nodeRecord))
+            if (const std::optional<IOModuleRecord> record = nodes.Modules->at(n))
+                modules.push_back(record->GetOwnNumber());
         for (int32_t module : modules) {
             if (stopped())
                 return false;
@@ -658,13 +658,14 @@ int32_t PanelDownload::PcVolumeToPanel(int32_t decibels, int32_t context)
 void PanelDownload::DownloadIOModule(int32_t nodeRecord, int32_t moduleRecord, double protocolVersion)
 {
     TNetNode& nodes = *m_network->Nodes;
-    if (!nodes.Read(nodeRecord) || !nodes.Modules || !nodes.Modules->FindByNumber(moduleRecord))
+    const std::optional<IOModuleRecord> module =
+        nodes.Read(nodeRecord) && nodes.Modules ? nodes.Modules->ModuleOfNumber(moduleRecord) : std::nullopt;
+    if (!module)
         return;
-    TIOModule& module = *nodes.Modules;
-    TIOChannel& channels = *module.Channels;
-    const int32_t moduleAddress = module.GetIOAddress();
-    const int32_t type = module.GetModuleType();
-    const std::string name = module.GetModuleName();
+    TIOChannel& channels = *nodes.Modules->Channels;
+    const int32_t moduleAddress = module->GetIOAddress();
+    const int32_t type = module->GetModuleType();
+    const std::string name = module->GetModuleName();
     const std::string moduleLine = "Unable to program IO Module " + panelDownloadNumber(moduleAddress);
     auto channelLine = [&](int32_t h) { line(moduleLine + " Channel  " + panelDownloadNumber(h)); };
     m_progress.SetMessage("IO Module Addr: " + panelDownloadNumber(moduleAddress));
@@ -769,7 +770,7 @@ void PanelDownload::DownloadLoopAddress(int32_t nodeRecord, int32_t loop, double
     for (int32_t p = 0; p < row.Points; ++p) {
         if (stopped())
             return;
-        if (points.Read(first + p))
+        if (points.at(first + p))
             DownloadLoopDevice(first + p, protocolVersion);
     }
 }
@@ -780,9 +781,11 @@ void PanelDownload::DownloadLoopDevice(int32_t subDeviceIndex, double protocolVe
     TLoop& loops = *nodes.Loops;
     TDevice& devices = *loops.Devices;
     TSubDevice& points = *devices.SubDevices;
-    if (!points.Read(subDeviceIndex) || !devices.Read(points.GetDeviceIndex()) ||
-        !loops.Read(devices.GetLoopRecord()) || !nodes.Read(loops.GetNodeNumber()))
+    const std::optional<SubDeviceRecord> stored = CopyOf(points.at(subDeviceIndex));
+    if (!stored || !devices.Read(stored->GetDeviceIndex()) || !loops.Read(devices.GetLoopRecord())
+        || !nodes.Read(loops.GetNodeNumber()))
         return;
+    const SubDeviceRecord& point = *stored;
     const RDeviceTemplateV2 row = GetDeviceTemplate(devices.GetCatalogType());
     PointSource source;
     source.CatalogType = devices.GetCatalogType();
@@ -794,8 +797,7 @@ void PanelDownload::DownloadLoopDevice(int32_t subDeviceIndex, double protocolVe
     source.Loop = loops.GetLoopNumber();
     source.Address = devices.GetAddress();
     const std::string where =
-        panelDownloadNumber(source.Loop + 1) + " Address " + printf3("%.3d.%.2d", source.Address, points.GetSubAddress());
-    const SubDeviceRecord point = points.Record();
+        panelDownloadNumber(source.Loop + 1) + " Address " + printf3("%.3d.%.2d", source.Address, point.GetSubAddress());
     bool sensorAction01 = false;
     const Payload text = PointText(point, source, protocolVersion, sensorAction01);
     if (!text || text->size() != PointTextLength(protocolVersion)) {
@@ -804,8 +806,9 @@ void PanelDownload::DownloadLoopDevice(int32_t subDeviceIndex, double protocolVe
     }
     if (sensorAction01) {
         // A sensor without an input action is sent as action 1 and keeps it.
-        points.Buffer().setInt16(SubDevField::InputAction, 1);
-        points.WriteCurrent();
+        SubDeviceRecord staged = point;
+        staged.Edit().setInt16(SubDevField::InputAction, 1);
+        points.Write(subDeviceIndex, staged);
     }
     PayloadBytes data = PointPrefix(point, source, protocolVersion);
     data.insert(data.end(), text->begin(), text->end());

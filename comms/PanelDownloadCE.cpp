@@ -149,11 +149,12 @@ std::string PanelDownload::EncodePointEntry(int64_t subDevice)
     TLoop& loops = *nodes.Loops;
     TDevice& devices = *loops.Devices;
     TSubDevice& points = *devices.SubDevices;
-    if (subDevice < 0 || subDevice > INT32_MAX || !points.Read(static_cast<int32_t>(subDevice)) ||
-        !devices.Read(points.GetDeviceIndex()) || !loops.Read(devices.GetLoopRecord()) ||
-        !nodes.Read(loops.GetNodeNumber()))
+    const std::optional<SubDeviceRef> point =
+        subDevice < 0 || subDevice > INT32_MAX ? std::nullopt : points.at(static_cast<int32_t>(subDevice));
+    if (!point || !devices.Read(point->GetDeviceIndex()) || !loops.Read(devices.GetLoopRecord())
+        || !nodes.Read(loops.GetNodeNumber()))
         return {};
-    return entry("00", {nodes.GetNetworkAddress(), loops.GetLoopNumber(), devices.GetAddress(), points.GetSubAddress()},
+    return entry("00", {nodes.GetNetworkAddress(), loops.GetLoopNumber(), devices.GetAddress(), point->GetSubAddress()},
                  m_commands.ProtocolVersion > 4.9);
 }
 
@@ -163,10 +164,10 @@ std::string PanelDownload::EncodeChannelEntry(int32_t channel)
     TIOModule& modules = *nodes.Modules;
     TIOChannel& channels = *modules.Channels;
     const std::optional<IOChannelRecord> record = channels.at(channel);
-    if (!record || !modules.FindByNumber(record->GetModuleNumber()) || modules.IsDeleted()
-        || !nodes.Read(modules.GetNodeNumber()))
+    const std::optional<IOModuleRecord> module = record ? modules.ModuleOfNumber(record->GetModuleNumber()) : std::nullopt;
+    if (!module || module->IsDeleted() || !nodes.Read(module->GetNodeNumber()))
         return {};
-    return entry("08", {nodes.GetNetworkAddress(), modules.GetIOAddress(), record->GetChannelNumber(), 0},
+    return entry("08", {nodes.GetNetworkAddress(), module->GetIOAddress(), record->GetChannelNumber(), 0},
                  m_commands.ProtocolVersion > 4.9);
 }
 

@@ -13,6 +13,7 @@
 #include "model/Edition.h"
 #include "model/IOChanFields.h"
 #include "model/IOModFields.h"
+#include "model/IOModuleTypes.h"
 #include "model/LIOFields.h"
 #include "model/LoopFields.h"
 #include "model/NodeFields.h"
@@ -42,7 +43,6 @@ constexpr int32_t ModuleAddressCount = 32;
 constexpr int32_t RepeaterNodeType = 3;
 constexpr int32_t SecondModelNodeType = 8;
 constexpr int32_t OptionNodeType = 9;
-constexpr int32_t ExtinguishantModuleType = 32;
 constexpr int32_t MaskSlots = 64;
 constexpr int32_t RepeaterMaskBound = 127;
 constexpr int32_t CEProgressIndex = 35;
@@ -870,8 +870,9 @@ int32_t PanelUpload::sounderOffsetOf(int32_t catalogType)
 // changed by delta. Each reads the record it names.
 int32_t PanelUpload::firstPointWord(int32_t device, std::size_t offset)
 {
-    TSubDevice& subs = *m_commands.Network->Nodes->Loops->Devices->SubDevices;
-    return subs.Find(device, 0) ? subs.Buffer().getInt16(offset) : 0;
+    const TSubDevice& subs = *m_commands.Network->Nodes->Loops->Devices->SubDevices;
+    const std::optional<SubDeviceRef> point = subs.point(device, 0);
+    return point ? point->Bytes().getInt16(offset) : 0;
 }
 
 int32_t PanelUpload::typeOf(int32_t device)
@@ -1037,7 +1038,7 @@ void PanelUpload::UploadLoopAddress(int32_t nodeRecord, int32_t loopRecord, doub
         line("Device not found in PC configuration. Address data not saved");
         return;
     }
-    if (!subs.Find(device, subAddress)) {
+    if (subs.IndexOf(device, subAddress) < 0) {
         line("Sub Device not found in PC configuration. Address data not saved");
         return;
     }
@@ -1077,8 +1078,13 @@ void PanelUpload::UploadLoopAddress(int32_t nodeRecord, int32_t loopRecord, doub
         line("Node " + str(nodeAddress) + " Loop " + str(loopNumber + 1) + " Address " + where + " left out: " + refused);
         return;
     }
-    storeSubAddressFields(subs.Buffer(), *f, *scaled, {t, delayCase, aProtocol, a82, b84});
-    subs.WriteCurrent();
+    // The point is read again after the panel's reply: a copy staged before the wait could be
+    // stale.
+    const int32_t point = subs.IndexOf(device, subAddress);
+    if (std::optional<SubDeviceRecord> staged = point >= 0 ? CopyOf(subs.at(point)) : std::nullopt) {
+        storeSubAddressFields(staged->Edit(), *f, *scaled, {t, delayCase, aProtocol, a82, b84});
+        subs.Write(point, *staged);
+    }
     if (t == 49 && (f->Word90 == 1 || f->Word90 == 4) && devices.Read(device))
         devices.ChangeType(device, f->Word90 == 1 ? 75 : 52);
 }
@@ -1263,22 +1269,24 @@ void PanelUpload::UploadIOModules(int32_t nodeRecord, int32_t address, double pr
         m_host.ExtinguishantModuleReported();
         return;
     }
-    if (f->Type == 0) {
-        if (modules.Find(nodeRecord, module)) {
-            const int32_t moduleRecord = modules.CurrentRecord();
-            const std::vector<int32_t> channels = ModuleChannels(*network, moduleRecord);
-            if (nodes.DeleteIOModule(moduleRecord))
+    if (f->Type == NoModuleType) {
+        if (const std::optional<int32_t> stored = modules.ModuleAt(nodeRecord, module)) {
+            const std::vector<int32_t> channels = ModuleChannels(*network, *stored);
+            if (nodes.DeleteIOModule(*stored))
                 removeFromCauseAndEffect(address, {}, channels, "IO Module Address " + str(module));
         }
         return;
     }
     const std::string name = f->Name.substr(0, IOModField::NameCapacity);
-    if (modules.Find(nodeRecord, module)) {
-        modules.SetModuleName(name);
-        modules.SetModuleType(static_cast<int16_t>(f->Type));
-        modules.WriteCurrent();
+    std::optional<int32_t> stored = modules.ModuleAt(nodeRecord, module);
+    if (stored) {
+        modules.UpdateModule(*stored, [&](RecordBuffer& bytes) {
+            TIOModule::SetModuleName(bytes, name);
+            TIOModule::SetModuleType(bytes, static_cast<int16_t>(f->Type));
+        });
     } else {
-        if (!modules.Add(nodeRecord, name, NetworkType() == 1, f->Type, module)) {
+        stored = modules.Add(nodeRecord, name, NetworkType() == 1, f->Type, module);
+        if (!stored) {
             line(what + " " + "Unable to add the module");
             return;
         }
@@ -1287,11 +1295,9 @@ void PanelUpload::UploadIOModules(int32_t nodeRecord, int32_t address, double pr
             nodes.WriteCurrent();
         }
     }
-    if (!modules.Find(nodeRecord, module))
-        return;
-    const int32_t moduleRecord = modules.CurrentRecord();
+    const int32_t moduleRecord = *stored;
     TIOChannel& channels = *modules.Channels;
-    const int32_t lastChannel = f->Type == 6 ? 0 : f->Type == 4 ? 8 : IOChannelsPerModule;
+    const int32_t lastChannel = ReadBackChannelCount(f->Type);
     for (int32_t c = 1; c <= lastChannel && !stopped(); ++c) {
         m_host.ProgressMessage("IO Module Addr: " + str(module) + " Channel " + str(c));
         const std::string channelText = m_commands.GetIOChannel(address, module, c - 1);
@@ -1331,7 +1337,7 @@ void PanelUpload::UploadIOModules(int32_t nodeRecord, int32_t address, double pr
             continue;
         m_host.ProgressStep();
     }
-    if (f->Type == 2 && !stopped())
+    if (f->Type == NacModuleType && !stopped())
         readMimicFlags(address, module, moduleRecord);
 }
 
@@ -1347,7 +1353,7 @@ void PanelUpload::storeIOChannelFields(RecordBuffer& r, const IOChannelFields& c
     else
         r.setInt16(IOChanField::InputDelay, static_cast<int16_t>(ch.U));
     r.setSingle(IOChanField::SecondStageDelay, static_cast<float>(ch.V / 60.0));
-    if ((moduleType == 8 || moduleType == 9) && c == 1 && ch.Word78) {
+    if (IsMimicModuleType(moduleType) && c == 1 && ch.Word78) {
         r.setInt16(IOChanField::MimicLedMode, static_cast<int16_t>(*ch.Word78));
         r.setSingle(IOChanField::SecondStageDelay, static_cast<float>(ch.V));
     }
@@ -1396,8 +1402,6 @@ void PanelUpload::readMimicFlags(int32_t address, int32_t module, int32_t module
                                    [&](RecordBuffer& bytes) { bytes.setByte(*targets[i].second, b[3 + source[i]]); });
         }
     }
-    if (modules.FindByNumber(moduleRecord))
-        modules.WriteCurrent();
 }
 
 } // namespace corvex

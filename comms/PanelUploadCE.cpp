@@ -462,10 +462,12 @@ bool PanelUpload::storeCEDevicePoint(const CEEntryFields& e, const CEItemPlace& 
     TDevice& devices = *loops.Devices;
     if (!devices.FindAndRead(loopRecord, FieldOf(e, 3)))
         return false;
-    TSubDevice& subs = *devices.SubDevices;
-    if (!subs.Find(devices.CurrentRecord(), FieldOf(e, 4)))
+    const TSubDevice& subs = *devices.SubDevices;
+    const int32_t record = subs.IndexOf(devices.CurrentRecord(), FieldOf(e, 4));
+    const std::optional<SubDeviceRef> stored = record >= 0 ? subs.at(record) : std::nullopt;
+    if (!stored)
         return false;
-    const double point = subs.CurrentRecord();
+    const double point = record;
     const bool cause = place.Cause;
     switch (place.Kind) {
     case CEKindAction:
@@ -473,7 +475,7 @@ bool PanelUpload::storeCEDevicePoint(const CEEntryFields& e, const CEItemPlace& 
     case CEKindDisablement:
         if (cause)
             return storeReference(r, DisableField::InLoopPoints, point);
-        return storeReference(r, IsOutputKind(subs.GetKind()) ? DisableField::DisLoopOutputs : DisableField::DisLoopInputs,
+        return storeReference(r, IsOutputKind(stored->GetKind()) ? DisableField::DisLoopOutputs : DisableField::DisLoopInputs,
                               point);
     case CEKindTest:
         return cause && storeReference(r, TestField::InLoopPoints, point);
@@ -557,10 +559,12 @@ bool PanelUpload::storeCEChannel(const CEEntryFields& e, const CEItemPlace& plac
 {
     RecordBuffer& r = m_fill->Bytes;
     TNetNode& nodes = *m_commands.Network->Nodes;
-    if (!nodes.FindByAddress(FieldOf(e, 1)) || !nodes.Modules->Find(nodes.CurrentRecord(), FieldOf(e, 2)))
+    const std::optional<int32_t> module =
+        nodes.FindByAddress(FieldOf(e, 1)) ? nodes.Modules->ModuleAt(nodes.CurrentRecord(), FieldOf(e, 2)) : std::nullopt;
+    if (!module)
         return false;
     TIOChannel& channels = *nodes.Modules->Channels;
-    const std::optional<int32_t> found = channels.ChannelOf(nodes.Modules->CurrentRecord(), FieldOf(e, 3));
+    const std::optional<int32_t> found = channels.ChannelOf(*module, FieldOf(e, 3));
     const std::optional<IOChannelRecord> record = found ? channels.at(*found) : std::nullopt;
     if (!record)
         return false;

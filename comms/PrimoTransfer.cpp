@@ -103,15 +103,17 @@ bool PrimoSender::SendSubDevice(int32_t device, int32_t address, int32_t k, int3
     if (!devices.Read(device))
         return false;
     if (address > 127) {
-        if (!subs.Find(device, 0))
+        const std::optional<SubDeviceRecord> point = CopyOf(subs.point(device, 0));
+        if (!point)
             return false;
-        const int32_t volume = FieldNumber(SounderVolumeToCode(subs.Buffer().getInt16(SubDevField::DayMode), nodeDefault))
+        const int32_t volume = FieldNumber(SounderVolumeToCode(point->Bytes().getInt16(SubDevField::DayMode), nodeDefault))
                                    .value_or(10);
-        return SendBaseSounder(subs.GetZone(), flags, versionFlag, subs.GetLocationText(), volume);
+        return SendBaseSounder(point->GetZone(), flags, versionFlag, point->GetLocationText(), volume);
     }
-    if (!subs.Find(device, k))
+    const std::optional<SubDeviceRecord> point = CopyOf(subs.point(device, k));
+    if (!point)
         return false;
-    const RecordBuffer sub = subs.Buffer();
+    const RecordBuffer sub(point->Bytes());
     const int32_t dayLevel = sub.getInt16(SubDevField::DaySensitivity);
     const int32_t dayMode = sub.getInt16(SubDevField::DayMode);
     int32_t divisor = 0;
@@ -267,9 +269,10 @@ bool PrimoSender::sendChannelsAndPoints()
 {
     TNetNode& nodes = *m_network.Nodes;
     TIOModule& modules = *nodes.Modules;
-    if (!modules.FindFirst(m_node))
+    const std::optional<int32_t> repeaters = modules.FirstModuleOf(m_node);
+    if (!repeaters)
         return false;
-    const int32_t module = modules.CurrentRecord();
+    const int32_t module = *repeaters;
     step();
     for (int32_t channel = 1; channel <= 16; ++channel) {
         const std::optional<int32_t> record = modules.Channels->ChannelOf(module, channel);
@@ -321,10 +324,14 @@ bool PrimoSender::sendEntries()
     TDevice& devices = *nodes.Loops->Devices;
     TSubDevice& subs = *devices.SubDevices;
     auto loopPoint = [&](int64_t record) {
-        if (record < 0 || record > INT32_MAX || !subs.Read(static_cast<int32_t>(record)) ||
-            !devices.Read(subs.GetDeviceIndex()))
+        const std::optional<SubDeviceRef> point =
+            record < 0 || record > INT32_MAX ? std::nullopt : subs.at(static_cast<int32_t>(record));
+        if (!point)
             return false;
-        return send("C" + n(devices.GetAddress()) + "~" + n(subs.GetSubAddress()), "C");
+        const int32_t subAddress = point->GetSubAddress();
+        if (!devices.Read(point->GetDeviceIndex()))
+            return false;
+        return send("C" + n(devices.GetAddress()) + "~" + n(subAddress), "C");
     };
     auto zoneOrPoint = [&](int64_t value) { return send("C0~" + n(value), "C"); };
     auto panelPoint = [&](int64_t value) { return zoneOrPoint(value + 17); };
@@ -656,10 +663,12 @@ void PrimoRetriever::applySubAddress(int32_t device, int32_t k, const PrimoPanel
     TNetNode& nodes = *m_network.Nodes;
     TDevice& devices = *nodes.Loops->Devices;
     TSubDevice& subs = *devices.SubDevices;
-    if (!devices.Read(device) || !subs.Find(device, k))
+    int32_t record = devices.Read(device) ? subs.IndexOf(device, k) : -1;
+    std::optional<SubDeviceRecord> zoned = record >= 0 ? CopyOf(subs.at(record)) : std::nullopt;
+    if (!zoned)
         return;
-    subs.SetZone(static_cast<int16_t>(values.Zone));
-    subs.WriteCurrent();
+    zoned->Edit().setInt16(SubDevField::Zone, static_cast<int16_t>(values.Zone));
+    subs.Write(record, *zoned);
     // The panel the device's loop stands on.
     const int32_t loop = devices.GetLoopRecord();
     const std::optional<LoopRecord> loopRecord = nodes.Loops->at(loop);
@@ -667,13 +676,17 @@ void PrimoRetriever::applySubAddress(int32_t device, int32_t k, const PrimoPanel
         return;
     const int32_t panel = loopRecord->GetNodeNumber();
     ParseDeviceLine({m_network, panel, loop}, device, k, std::to_string(values.Flags), FieldMode::Line);
-    if (!devices.Read(device) || !subs.Find(device, k))
+    // The point's edit is staged on a copy (read after the flags line stored its part) and
+    // stored whole at the end.
+    record = devices.Read(device) ? subs.IndexOf(device, k) : -1;
+    std::optional<SubDeviceRecord> staged = record >= 0 ? CopyOf(subs.at(record)) : std::nullopt;
+    if (!staged)
         return;
     int32_t catalog = devices.GetCatalogType();
     RDeviceTemplateV2 tmpl = GetDeviceTemplate(catalog);
     int32_t f = values.Function;
     int32_t v[4] = {values.V[0], values.V[1], values.V[2], values.V[3]};
-    RecordBuffer& b = subs.Buffer();
+    RecordBuffer& b = staged->Edit();
     b.setByte(SubDevField::LedFlash, 0);
     int32_t m = 0;
     if (protocol == 'A' && tmpl.Family != 1)
@@ -698,7 +711,7 @@ void PrimoRetriever::applySubAddress(int32_t device, int32_t k, const PrimoPanel
         else
             b.setInt16(SubDevField::DaySensitivity, static_cast<int16_t>(std::clamp(v[0], -32768, 32767)));
     }
-    const int32_t kind = subs.GetKind();
+    const int32_t kind = staged->GetKind();
     if (kind != 2 && f >= 0 && f <= 5)
         b.setInt16(SubDevField::InputAction, static_cast<int16_t>(InputFunctionOfPanelAction(f)));
     if (f >= 128) {
@@ -706,27 +719,28 @@ void PrimoRetriever::applySubAddress(int32_t device, int32_t k, const PrimoPanel
             static const std::pair<int32_t, int32_t> Changes[] = {{33, 68}, {35, 65}, {36, 66}, {37, 67}, {43, 70}, {51, 69}};
             for (const auto& [from, to] : Changes)
                 if (catalog == from) {
-                    const RecordBuffer kept = b;
+                    // The staged point, as read and edited so far, is what is stored after the
+                    // type change; only its record is found again.
                     nodes.ChangeDeviceType(panel, devices.GetLoopRecord(), device, to);
-                    if (!devices.Read(device) || !subs.Find(device, k))
+                    record = devices.Read(device) ? subs.IndexOf(device, k) : -1;
+                    if (record < 0)
                         return;
-                    subs.Buffer() = kept;
                     catalog = to;
                     tmpl = GetDeviceTemplate(catalog);
                     if (tmpl.Family == 4 && devices.GetHasBaseSounder()) {
                         const int32_t attached = devices.GetBaseSounderIndex();
                         nodes.ChangeDeviceType(panel, devices.GetLoopRecord(), attached, 78);
-                        if (!devices.Read(device) || !subs.Find(device, k))
+                        record = devices.Read(device) ? subs.IndexOf(device, k) : -1;
+                        if (record < 0)
                             return;
-                        subs.Buffer() = kept;
                     }
                     break;
                 }
         }
-        subs.Buffer().setByte(SubDevField::LedFlash, 1);
+        b.setByte(SubDevField::LedFlash, 1);
         f -= 128;
     }
-    RecordBuffer& s = subs.Buffer();
+    RecordBuffer& s = b;
     if (protocol == 'A') {
         if (kind != 2) {
             s.setInt16(SubDevField::DayMode, static_cast<int16_t>(f));
@@ -738,8 +752,8 @@ void PrimoRetriever::applySubAddress(int32_t device, int32_t k, const PrimoPanel
             s.setInt16(SubDevField::DaySensitivity, static_cast<int16_t>(std::clamp(level == 0 ? 5500 : level, 0, 32767)));
         }
     }
-    subs.SetLocationText(values.Text.substr(0, SubDevField::LocationTextCapacity));
-    subs.WriteCurrent();
+    TSubDevice::SetLocationText(s, values.Text.substr(0, SubDevField::LocationTextCapacity));
+    subs.Write(record, *staged);
 }
 
 bool PrimoRetriever::ApplyToProject(const PrimoPanelData& data)
@@ -805,10 +819,9 @@ void PrimoRetriever::applyRepeatersAndPanelIO(const PrimoPanelData& data, int32_
 {
     TNetNode& nodes = *m_network.Nodes;
     TIOModule& modules = *nodes.Modules;
-    if (modules.FindFirst(node)) {
-        const int32_t module = modules.CurrentRecord();
+    if (const std::optional<int32_t> module = modules.FirstModuleOf(node)) {
         for (int32_t n = 1; n <= 16; ++n) {
-            const std::optional<int32_t> record = modules.Channels->ChannelOf(module, n);
+            const std::optional<int32_t> record = modules.Channels->ChannelOf(*module, n);
             std::optional<IOChannelRecord> staged = record ? modules.Channels->at(*record) : std::nullopt;
             if (!staged)
                 continue;
@@ -874,9 +887,10 @@ void PrimoRetriever::addBaseSounder(const PrimoPanelData::Device& device, int32_
     const int32_t sounder = devices.CurrentRecord();
     recordOf[device.Address] = sounder;
     ParseDeviceLine({m_network, node, loop}, sounder, 0, std::to_string(device.Subs[0].Flags), FieldMode::Line);
-    if (devices.Read(sounder) && devices.SubDevices->Find(sounder, 0)) {
-        devices.SubDevices->Buffer().setInt16(SubDevField::DayMode, static_cast<int16_t>(device.Volume));
-        devices.SubDevices->WriteCurrent();
+    const int32_t sounderPoint = devices.Read(sounder) ? devices.SubDevices->IndexOf(sounder, 0) : -1;
+    if (std::optional<SubDeviceRecord> staged = sounderPoint >= 0 ? CopyOf(devices.SubDevices->at(sounderPoint)) : std::nullopt) {
+        staged->Edit().setInt16(SubDevField::DayMode, static_cast<int16_t>(device.Volume));
+        devices.SubDevices->Write(sounderPoint, *staged);
     }
     if (devices.Read(host->second)) {
         devices.SetHasBaseSounder(true);
@@ -911,7 +925,7 @@ struct EntryItem {
     std::optional<int32_t> Point;
 };
 
-EntryItem ItemOf(TSubDevice& subs, const std::map<int32_t, int32_t>& recordOf, const PrimoPanelData::Entry& entry,
+EntryItem ItemOf(const TSubDevice& subs, const std::map<int32_t, int32_t>& recordOf, const PrimoPanelData::Entry& entry,
                  std::size_t i)
 {
     const auto [address, value] = entry.Items[i];
@@ -919,8 +933,8 @@ EntryItem ItemOf(TSubDevice& subs, const std::map<int32_t, int32_t>& recordOf, c
     std::optional<int32_t> point;
     if (address != 0) {
         const auto found = recordOf.find(address);
-        if (found != recordOf.end() && subs.Find(found->second, value))
-            point = subs.CurrentRecord();
+        if (const int32_t record = found != recordOf.end() ? subs.IndexOf(found->second, value) : -1; record >= 0)
+            point = record;
     }
     return EntryItem{address, value, cause, cause ? static_cast<int32_t>(i) : static_cast<int32_t>(i) - entry.Causes,
                      point};
@@ -981,12 +995,13 @@ bool PrimoRetriever::applyDisablements(const PrimoPanelData& data, const DeviceR
             bool input = false;
             if (point && cause) {
                 // A point that disables is an input of the disablement kind from now on.
-                subs.Read(*point);
-                subs.Buffer().setInt16(SubDevField::InputAction, static_cast<int16_t>(DisablementFunctionCode));
-                subs.WriteCurrent();
+                if (std::optional<SubDeviceRecord> disabler = CopyOf(subs.at(*point))) {
+                    disabler->Edit().setInt16(SubDevField::InputAction, static_cast<int16_t>(DisablementFunctionCode));
+                    subs.Write(*point, *disabler);
+                }
             } else if (point) {
-                subs.Read(*point);
-                input = IsInputKind(subs.GetKind());
+                const std::optional<SubDeviceRef> target = subs.at(*point);
+                input = target && IsInputKind(target->GetKind());
             }
             if (cause) {
                 if (point)

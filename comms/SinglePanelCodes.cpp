@@ -249,7 +249,8 @@ DeviceLineResult ParseDeviceLine(const SinglePanelPlace& place, int32_t device, 
     TNetNode& nodes = *place.Network.Nodes;
     TDevice& devices = *nodes.Loops->Devices;
     TSubDevice& subDevices = *devices.SubDevices;
-    if (!devices.Read(device) || !subDevices.Find(device, point))
+    const int32_t subRecord = devices.Read(device) ? subDevices.IndexOf(device, point) : -1;
+    if (subRecord < 0)
         return result;
 
     // Every number of the line is checked before anything is written.
@@ -260,42 +261,41 @@ DeviceLineResult ParseDeviceLine(const SinglePanelPlace& place, int32_t device, 
     const std::optional<int32_t> third = fields->Third;
     const std::string& text = fields->Text;
     const int32_t f = fields->Flags;
-    const int32_t subRecord = subDevices.CurrentRecord();
     const int32_t type = devices.GetCatalogType();
-    const int32_t kind = subDevices.GetKind();
-    const char protocol = nodes.Read(place.Node) ? nodes.GetProtocol() : ' ';
-    if (!subDevices.Read(subRecord))
+    // The point's edit is staged on a copy and stored whole at the end.
+    std::optional<SubDeviceRecord> staged = CopyOf(subDevices.at(subRecord));
+    if (!staged)
         return result;
+    const int32_t kind = staged->GetKind();
+    const char protocol = nodes.Read(place.Node) ? nodes.GetProtocol() : ' ';
 
-    RecordBuffer& b = subDevices.Buffer();
+    RecordBuffer& b = staged->Edit();
     if (zone)
-        subDevices.SetZone(static_cast<int16_t>(*zone));
+        b.setInt16(SubDevField::Zone, static_cast<int16_t>(*zone));
     b.setByte(SubDevField::DayNightSwitching, 0);
     b.setByte(SubDevField::ShowPreAlarm, 0);
     b.setByte(SubDevField::LedFlash, 0);
 
     // An analogue sensor of the second protocol with bit 7 carries a base sounder.
     if (protocol == 'A' && kind == 2 && bit(f, 7)) {
-        RecordBuffer sub = b;
         const int32_t address = devices.GetAddress();
         devices.SetHasBaseSounder(true);
         devices.WriteCurrent();
         if (nodes.AddDevice(place.Node, place.Loop, 74, address + BaseSounderOffset(protocol),
-                            sub.getInt16(SubDevField::Zone), "Attached to address  " + std::to_string(address)))
+                            b.getInt16(SubDevField::Zone), "Attached to address  " + std::to_string(address)))
             result.AddedBaseSounder = devices.CurrentRecord();
-        if (!devices.Read(device) || !subDevices.Read(subRecord))
+        // The sounder's records are appended: the point keeps its record number.
+        if (!devices.Read(device) || !subDevices.at(subRecord))
             return result;
         if (result.AddedBaseSounder < 0) {
             // The point limit refused the sounder: the sensor keeps none.
             devices.SetHasBaseSounder(false);
             devices.WriteCurrent();
         }
-        subDevices.Buffer() = sub;
     }
     if (mode == FieldMode::File && kind == 2 && third)
-        subDevices.Buffer().setInt16(SubDevField::DaySensitivity,
-                                     static_cast<int16_t>(*third * 10 * (type == 12 ? 10 : 1)));
-    RecordBuffer& s = subDevices.Buffer();
+        b.setInt16(SubDevField::DaySensitivity, static_cast<int16_t>(*third * 10 * (type == 12 ? 10 : 1)));
+    RecordBuffer& s = b;
     if (!IsInputKind(kind))
         setOutputFlags(s, f, result.AddedBaseSounder >= 0);
     if (result.AddedBaseSounder >= 0)
@@ -305,7 +305,7 @@ DeviceLineResult ParseDeviceLine(const SinglePanelPlace& place, int32_t device, 
     if (bit(f, 4))
         s.setByte(SubDevField::DayNightSwitching, 1);
     if (mode == FieldMode::File) {
-        subDevices.SetLocationText(text.substr(0, SubDevField::LocationTextCapacity));
+        TSubDevice::SetLocationText(s, text.substr(0, SubDevField::LocationTextCapacity));
         if (third) {
             if (*third <= 5)
                 s.setInt16(SubDevField::InputAction, static_cast<int16_t>(InputFunctionOfPanelAction(*third)));
@@ -316,7 +316,7 @@ DeviceLineResult ParseDeviceLine(const SinglePanelPlace& place, int32_t device, 
             }
         }
     }
-    result.Ok = subDevices.WriteCurrent() && devices.WriteCurrent();
+    result.Ok = subDevices.Write(subRecord, *staged) && devices.WriteCurrent();
     return result;
 }
 

@@ -303,9 +303,10 @@ private:
     {
         const int32_t sub = textConfigImportNumber(SecondField(line), "the sub-address");
         TDevice& devices = *m_nodes.Loops->Devices;
-        if (!devices.FindAndRead(m_loop, address) || !devices.SubDevices->Find(devices.CurrentRecord(), sub))
+        const int32_t point = devices.FindAndRead(m_loop, address) ? devices.SubDevices->IndexOf(devices.CurrentRecord(), sub) : -1;
+        if (point < 0)
             return std::nullopt;
-        return devices.SubDevices->CurrentRecord();
+        return point;
     }
     bool isInputPoint(int32_t record) const
     {
@@ -493,14 +494,15 @@ bool ParseVolumeLine(NodeRecord& panel, const std::string& line)
 bool ParseRepeaterLine(const SinglePanelPlace& place, int32_t channel, const std::string& line)
 {
     TIOModule& modules = *place.Network.Nodes->Modules;
-    if (line.empty() || !modules.FindFirst(place.Node))
+    const std::optional<int32_t> module = line.empty() ? std::nullopt : modules.FirstModuleOf(place.Node);
+    if (!module)
         return false;
     std::string text = line.size() > 2 ? line.substr(2) : std::string();
     std::erase(text, '~');
-    return modules.Channels->UpdateChannel(modules.CurrentRecord(), channel, [&](RecordBuffer& bytes) {
+    return modules.Channels->UpdateChannel(*module, channel, [&](RecordBuffer& bytes) {
         TIOChannel::SetChannelName(bytes, text.substr(0, IOChanField::NameCapacity));
         TIOChannel::SetRepeaterFitted(bytes, line[0] == '1' ? 1 : 0);
-    }) && modules.WriteCurrent();
+    });
 }
 
 TextImportResult ImportTextConfigLines(TNetwork& network, std::istream& in)

@@ -211,14 +211,15 @@ void BulkEditCommands::FillQuickConfig(int32_t panelNumber)
                 continue;
             const RDeviceTemplateV2 tmpl = GetDeviceTemplate(type);
             for (int32_t j = 0; j < tmpl.Points; ++j) {
-                if (!subDevices.Read(devices.GetFirstSubDevice() + j))
+                const int32_t record = devices.GetFirstSubDevice() + j;
+                const std::optional<SubDeviceRef> point = subDevices.at(record);
+                if (!point)
                     break;
                 // A status unit lists its first point only.
-                if (type == 79 && subDevices.GetSubAddress() > 0)
+                if (type == 79 && point->GetSubAddress() > 0)
                     break;
-                frmQConf->AddLoopDevice(index, address, subDevices.GetSubAddress(), subDevices.GetZone(), tmpl.Name,
-                                        SubDeviceKindName(subDevices.GetKind()), subDevices.GetLocationText(),
-                                        subDevices.CurrentRecord());
+                frmQConf->AddLoopDevice(index, address, point->GetSubAddress(), point->GetZone(), tmpl.Name,
+                                        SubDeviceKindName(point->GetKind()), point->GetLocationText(), record);
             }
         }
     }
@@ -256,27 +257,33 @@ void BulkEditCommands::ApplyQuickConfig(bool flag)
                 const int32_t record = devices.GetFirstSubDevice() + j;
                 // Points without a row (beyond the listed address range, the further points of
                 // a status unit) keep what they hold.
-                if (!frmQConf->HasRow(index, record) || !subDevices.Read(record))
+                std::optional<SubDeviceRecord> staged =
+                    frmQConf->HasRow(index, record) ? CopyOf(subDevices.at(record)) : std::nullopt;
+                if (!staged)
                     continue;
-                subDevices.SetZone(static_cast<int16_t>(frmQConf->GetRowZone(index, record)));
+                staged->Edit().setInt16(SubDevField::Zone, static_cast<int16_t>(frmQConf->GetRowZone(index, record)));
                 std::string rowText = frmQConf->GetRowLocationText(index, record);
                 if (rowText.size() > SubDevField::LocationTextCapacity)
                     rowText.resize(SubDevField::LocationTextCapacity);
-                subDevices.SetLocationText(rowText);
-                subDevices.WriteCurrent();
+                TSubDevice::SetLocationText(staged->Edit(), rowText);
+                subDevices.Write(record, *staged);
                 any = true;
             }
             // The base sounder takes the zone and text of its host's first point (sub-address 0).
-            if (!any || !devices.GetHasBaseSounder() || !subDevices.Read(devices.GetFirstSubDevice()))
+            const std::optional<SubDeviceRef> hostPoint =
+                any && devices.GetHasBaseSounder() ? subDevices.at(devices.GetFirstSubDevice()) : std::nullopt;
+            if (!hostPoint)
                 continue;
-            zone = subDevices.GetZone();
-            text = subDevices.GetLocationText();
+            zone = hostPoint->GetZone();
+            text = hostPoint->GetLocationText();
             const int32_t sounder = devices.GetBaseSounderIndex();
-            if (devices.Read(sounder) && IsBaseSounderAux(devices.GetCatalogType(), true)
-                && subDevices.Read(devices.GetFirstSubDevice())) {
-                subDevices.SetZone(zone);
-                subDevices.SetLocationText(text);
-                subDevices.WriteCurrent();
+            const int32_t sounderPoint = devices.Read(sounder) && IsBaseSounderAux(devices.GetCatalogType(), true)
+                                             ? devices.GetFirstSubDevice()
+                                             : -1;
+            if (std::optional<SubDeviceRecord> staged = sounderPoint >= 0 ? CopyOf(subDevices.at(sounderPoint)) : std::nullopt) {
+                staged->Edit().setInt16(SubDevField::Zone, zone);
+                TSubDevice::SetLocationText(staged->Edit(), text);
+                subDevices.Write(sounderPoint, *staged);
             }
             devices.Read(host);
         }

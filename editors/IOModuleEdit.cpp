@@ -23,8 +23,6 @@ namespace corvex {
 
 namespace {
 
-constexpr int32_t PlainModuleType = 1;
-
 // Channel marks of one edit: the stored direction (0, 1), changed in the editor, or refused.
 constexpr int32_t MarkChanged = 2;
 constexpr int32_t MarkRefused = 3;
@@ -47,13 +45,14 @@ void collectUsers(const Table* table, const std::string& key, const std::string&
 }
 
 // The distinct addresses of the panel's 8-zone mimics, in module order.
-std::vector<std::string> mimicAddressesOf(TIOModule& modules, int32_t node)
+std::vector<std::string> mimicAddressesOf(const TIOModule& modules, int32_t node)
 {
     std::vector<std::string> addresses;
-    for (bool more = modules.FindFirst(node); more; more = modules.FindNext(node)) {
-        if (modules.GetModuleType() != Mimic8ModuleType)
+    for (const int32_t n : modules.OfNode(node)) {
+        const std::optional<IOModuleRecord> record = modules.at(n);
+        if (!record || record->GetModuleType() != Mimic8ModuleType)
             continue;
-        const std::string text = std::to_string(modules.GetIOAddress());
+        const std::string text = std::to_string(record->GetIOAddress());
         if (std::find(addresses.begin(), addresses.end(), text) == addresses.end())
             addresses.push_back(text);
     }
@@ -175,24 +174,24 @@ std::vector<std::string> MimicLedModeTexts()
 bool StoreCommonMimicAddress(TNetwork& network, int32_t module, int32_t address)
 {
     TIOModule* modules = network.Nodes ? network.Nodes->Modules.get() : nullptr;
-    if (!modules || !modules->FindByNumber(module) || modules->GetModuleType() != Mimic16ModuleType)
+    const std::optional<IOModuleRecord> record = modules ? modules->ModuleOfNumber(module) : std::nullopt;
+    if (!record || record->GetModuleType() != Mimic16ModuleType)
         return false;
-    const int32_t node = modules->GetNodeNumber();
     TIOChannel& channels = *modules->Channels;
     int16_t mode = 0;
-    for (bool more = modules->FindFirst(node); more; more = modules->FindNext(node)) {
-        if (modules->GetIOAddress() == address && modules->GetModuleType() == Mimic8ModuleType) {
-            if (const std::optional<IOChannelRecord> first = channels.ChannelRecordOf(modules->CurrentRecord(), 1))
+    for (const int32_t other : modules->OfNode(record->GetNodeNumber())) {
+        const std::optional<IOModuleRecord> board = modules->at(other);
+        if (board && board->GetIOAddress() == address && board->GetModuleType() == Mimic8ModuleType) {
+            if (const std::optional<IOChannelRecord> first = channels.ChannelRecordOf(other, 1))
                 mode = first->GetMimicLedMode();
             break;
         }
     }
-    if (!modules->FindByNumber(module))
-        return false;
+    // Only the mimic's first channel changes; its module record stays as it is.
     return channels.UpdateChannel(module, 1, [&](RecordBuffer& bytes) {
         TIOChannel::SetMimicAddress(bytes, static_cast<float>(address));
         TIOChannel::SetMimicLedMode(bytes, mode);
-    }) && modules->WriteCurrent();
+    });
 }
 
 namespace {
@@ -218,12 +217,11 @@ void loadChannels(TIOChannel& channels, int32_t module, IOModuleEditorView& view
     }
 }
 
-void loadMimicSettings(TIOModule* modules, TIOChannel& channels, int32_t module, int32_t moduleType, int32_t node,
-                       IOModuleEditorView& view)
+void loadMimicSettings(const TIOModule& modules, TIOChannel& channels, int32_t module, int32_t moduleType,
+                       int32_t node, IOModuleEditorView& view)
 {
     if (moduleType == Mimic8ModuleType || moduleType == Mimic16ModuleType) {
-        const std::vector<std::string> addresses = mimicAddressesOf(*modules, node);
-        modules->FindByNumber(module);
+        const std::vector<std::string> addresses = mimicAddressesOf(modules, node);
         std::string selected;
         int32_t choice = 3;
         if (const std::optional<IOChannelRecord> first = channels.ChannelRecordOf(module, 1)) {
@@ -258,28 +256,26 @@ void storeChannelEdits(TIOChannel& channels, int32_t module, IOModuleEditorView&
     }
 }
 
-void followLinkedMimics(TIOModule* modules, TIOChannel& channels, int32_t node, int32_t oldAddress, int32_t address,
-                        int16_t ledMode)
+void followLinkedMimics(const TIOModule& modules, TIOChannel& channels, int32_t node, int32_t oldAddress,
+                        int32_t address, int16_t ledMode)
 {
     // The 16-zone mimics linked to this board, found by the address they were linked
-    // with, follow it to its new address and mode.
+    // with, follow it to its new address and mode (their first channel; the module records
+    // stay as they are).
     std::vector<int32_t> linked;
-    for (bool more = modules->FindFirst(node); more; more = modules->FindNext(node)) {
-        if (modules->GetModuleType() != Mimic16ModuleType)
+    for (const int32_t other : modules.OfNode(node)) {
+        const std::optional<IOModuleRecord> record = modules.at(other);
+        if (!record || record->GetModuleType() != Mimic16ModuleType)
             continue;
-        const std::optional<IOChannelRecord> first = channels.ChannelRecordOf(modules->CurrentRecord(), 1);
+        const std::optional<IOChannelRecord> first = channels.ChannelRecordOf(other, 1);
         if (first && std::isfinite(first->GetMimicAddress()) && first->GetMimicAddress() == static_cast<float>(oldAddress))
-            linked.push_back(modules->CurrentRecord());
+            linked.push_back(other);
     }
     for (const int32_t other : linked) {
-        if (!modules->FindByNumber(other))
-            continue;
-        if (!channels.UpdateChannel(other, 1, [&](RecordBuffer& bytes) {
-                TIOChannel::SetMimicLedMode(bytes, ledMode);
-                TIOChannel::SetMimicAddress(bytes, static_cast<float>(address));
-            }))
-            continue;
-        modules->WriteCurrent();
+        channels.UpdateChannel(other, 1, [&](RecordBuffer& bytes) {
+            TIOChannel::SetMimicLedMode(bytes, ledMode);
+            TIOChannel::SetMimicAddress(bytes, static_cast<float>(address));
+        });
     }
 }
 
@@ -321,24 +317,25 @@ IOModuleEditOutcome EditIOModule(TNetwork& network, int32_t module, IOModuleEdit
     IOModuleEditOutcome outcome;
     TNetNode* nodes = network.Nodes.get();
     TIOModule* modules = nodes ? nodes->Modules.get() : nullptr;
-    if (!modules || !modules->Channels || !modules->FindByNumber(module))
+    const std::optional<int32_t> stored = modules && modules->Channels ? modules->RecordOfNumber(module) : std::nullopt;
+    const std::optional<IOModuleRecord> record = stored ? modules->at(*stored) : std::nullopt;
+    if (!record)
         return outcome;
-    const int32_t moduleType = modules->GetModuleType();
+    const int32_t moduleType = record->GetModuleType();
     if (moduleType == 0)
         return outcome;
-    const int32_t node = modules->GetNodeNumber();
-    const int32_t oldAddress = modules->GetIOAddress();
+    const int32_t node = record->GetNodeNumber();
+    const int32_t oldAddress = record->GetIOAddress();
     TIOChannel& channels = *modules->Channels;
 
     // Preparation.
-    view.SetAddressEnabled(moduleType != ExtinguishantModuleTypeNumber);
+    view.SetAddressEnabled(moduleType != ExtinguishantModuleType);
     view.ResetForEdit();
     view.ArrangeForModuleType(moduleType);
-    view.SetModuleName(modules->GetModuleName());
-    for (bool more = modules->FindFirst(node); more; more = modules->FindNext(node))
-        if (modules->CurrentRecord() != module)
-            view.RemoveAddress(modules->GetIOAddress(), moduleType);
-    modules->FindByNumber(module);
+    view.SetModuleName(record->GetModuleName());
+    for (const int32_t other : modules->OfNode(node))
+        if (const std::optional<IOModuleRecord> sibling = other != module ? modules->at(other) : std::nullopt)
+            view.RemoveAddress(sibling->GetIOAddress(), moduleType);
     view.SelectAddress(oldAddress, moduleType);
     view.PrepareChannels();
     if (moduleType > 1)
@@ -347,7 +344,7 @@ IOModuleEditOutcome EditIOModule(TNetwork& network, int32_t module, IOModuleEdit
     ChannelMarks marks{};
     ChannelsPresent present{};
     loadChannels(channels, module, view, marks, present);
-    loadMimicSettings(modules, channels, module, moduleType, node, view);
+    loadMimicSettings(*modules, channels, module, moduleType, node, view);
     view.SetEditedModule(&network, module, moduleType);
 
     outcome.Opened = true;
@@ -356,7 +353,6 @@ IOModuleEditOutcome EditIOModule(TNetwork& network, int32_t module, IOModuleEdit
         if (nodes->Read(node))
             nodes->Touch();
         host.SetModified(true);
-        modules->FindByNumber(module);
         std::string name = view.ModuleName();
         if (name.size() > IOModField::NameCapacity)
             name.resize(IOModField::NameCapacity);
@@ -373,17 +369,22 @@ IOModuleEditOutcome EditIOModule(TNetwork& network, int32_t module, IOModuleEdit
         if (moduleType == PlainModuleType) {
             storeChannelEdits(channels, module, view, present, marks);
         }
-        modules->FindByNumber(module);
-        if (name != modules->GetModuleName())
-            modules->SetModuleName(name);
-        if (address != modules->GetIOAddress())
-            modules->SetIOAddress(static_cast<int16_t>(address));
-        modules->WriteCurrent();
-
-        if (moduleType == Mimic8ModuleType) {
-            followLinkedMimics(modules, channels, node, oldAddress, address, ledMode);
-            modules->FindByNumber(module);
+        // The module record is read again: the editor's own steps may have stored it meanwhile.
+        if (const std::optional<IOModuleRecord> now = modules->at(*stored);
+            now && (name != now->GetModuleName() || address != now->GetIOAddress())) {
+            // Each field is set only when it changed, so the bytes behind an unchanged name stay.
+            const bool renamed = name != now->GetModuleName();
+            const bool moved = address != now->GetIOAddress();
+            modules->UpdateModule(*stored, [&](RecordBuffer& bytes) {
+                if (renamed)
+                    TIOModule::SetModuleName(bytes, name);
+                if (moved)
+                    TIOModule::SetIOAddress(bytes, static_cast<int16_t>(address));
+            });
         }
+
+        if (moduleType == Mimic8ModuleType)
+            followLinkedMimics(*modules, channels, node, oldAddress, address, ledMode);
 
         refuseUsedChannels(network, channels, module, marks, outcome.BlockedLines);
         if (!outcome.BlockedLines.empty())
@@ -392,7 +393,6 @@ IOModuleEditOutcome EditIOModule(TNetwork& network, int32_t module, IOModuleEdit
         if (moduleType == PlainModuleType) {
             initChangedChannels(channels, module, moduleType, view, marks);
         }
-        modules->FindByNumber(module);
     }
     host.RebuildModuleNode(module);
     return outcome;

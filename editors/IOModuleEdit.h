@@ -10,17 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "model/IOModuleTypes.h"
+
 namespace corvex {
 
 class TNetwork;
 
 // I/O module addresses run from 1 to 32; the repeater module (type 6) uses 1 to 15 only.
 inline constexpr int32_t IOModuleAddressCount = 32;
-inline constexpr int32_t RepeaterModuleType = 6;
 inline constexpr int32_t RepeaterAddressCount = 15;
-inline constexpr int32_t Mimic8ModuleType = 8;
-inline constexpr int32_t Mimic16ModuleType = 9;
-inline constexpr int32_t ExtinguishantModuleTypeNumber = 32;
 
 // A drop-down list of address texts and its selected position (-1: none).
 struct AddressChoice {

@@ -101,35 +101,38 @@ std::vector<LoopManagerRow> LoopManagerRows(TNetwork& network, int32_t loopRecor
 {
     std::vector<LoopManagerRow> rows;
     TDevice& devices = *network.Nodes->Loops->Devices;
-    TSubDevice& subDevices = *devices.SubDevices;
+    const TSubDevice& subDevices = *devices.SubDevices;
     for (bool found = devices.FindFirst(loopRecord); found; found = devices.FindNext(loopRecord)) {
         const int32_t type = devices.GetCatalogType();
         const RDeviceTemplateV2 tmpl = GetDeviceTemplate(type);
-        if (!subDevices.Read(devices.GetFirstSubDevice()))
+        const int32_t firstPoint = devices.GetFirstSubDevice();
+        const std::optional<SubDeviceRef> first = subDevices.at(firstPoint);
+        if (!first)
             continue; // an unreadable device is skipped
         LoopManagerRow row;
         row.Device = devices.CurrentRecord();
-        row.SubDevice = subDevices.CurrentRecord();
+        row.SubDevice = firstPoint;
         row.Address = devices.GetAddress();
         row.CatalogType = type;
-        row.Kind = subDevices.GetKind();
+        row.Kind = first->GetKind();
         row.HasBaseSounder = devices.GetHasBaseSounder();
-        row.Zone = subDevices.GetZone();
+        row.Zone = first->GetZone();
         row.TypeText = tmpl.Name;
-        row.LocationText = subDevices.GetLocationText();
+        row.LocationText = first->GetLocationText();
         for (int32_t j = 1; j < tmpl.Points; ++j) {
-            if (!subDevices.Read(devices.GetFirstSubDevice() + j))
+            const std::optional<SubDeviceRef> read = subDevices.at(firstPoint + j);
+            if (!read)
                 continue;
             LoopManagerRow point;
             point.Device = row.Device;
-            point.SubDevice = subDevices.CurrentRecord();
+            point.SubDevice = firstPoint + j;
             point.Point = j;
             point.Address = row.Address;
             point.CatalogType = type;
-            point.Kind = subDevices.GetKind();
-            point.Zone = subDevices.GetZone();
+            point.Kind = read->GetKind();
+            point.Zone = read->GetZone();
             point.TypeText = SubDeviceKindName(point.Kind);
-            point.LocationText = subDevices.GetLocationText();
+            point.LocationText = read->GetLocationText();
             row.Points.push_back(std::move(point));
         }
         rows.push_back(std::move(row));

@@ -210,9 +210,11 @@ bool ReadRepeaters(TNetwork& network, int32_t nodeRecord, NodeForm& form)
     form.RepeaterFitted.fill(false);
     form.RepeaterText.fill(std::string());
     TNetNode* nodes = network.Nodes.get();
-    if (!nodes || !nodes->Modules || !nodes->Modules->Channels || !nodes->Modules->FindFirst(nodeRecord))
+    const std::optional<int32_t> repeaters =
+        nodes && nodes->Modules && nodes->Modules->Channels ? nodes->Modules->FirstModuleOf(nodeRecord) : std::nullopt;
+    if (!repeaters)
         return false;
-    const int32_t module = nodes->Modules->CurrentRecord();
+    const int32_t module = *repeaters;
     TIOChannel& channels = *nodes->Modules->Channels;
     for (int32_t k = 1; k <= 16; ++k) {
         const std::optional<IOChannelRecord> channel = channels.ChannelRecordOf(module, k);
@@ -406,9 +408,11 @@ void writeRepeater(RecordBuffer& r, const NodeForm& f, int32_t address)
 bool writeRepeaterChannels(TNetwork& network, int32_t nodeRecord, const NodeForm& f)
 {
     TNetNode& nodes = *network.Nodes;
-    if (!nodes.Modules || !nodes.Modules->Channels || !nodes.Modules->FindFirst(nodeRecord))
+    const std::optional<int32_t> repeaters =
+        nodes.Modules && nodes.Modules->Channels ? nodes.Modules->FirstModuleOf(nodeRecord) : std::nullopt;
+    if (!repeaters)
         return true;
-    const int32_t module = nodes.Modules->CurrentRecord();
+    const int32_t module = *repeaters;
     TIOChannel& channels = *nodes.Modules->Channels;
     bool written = true;
     for (int32_t k = 1; k <= 16; ++k) {

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "model/IOModuleTypes.h"
+
 namespace corvex {
 
 class RecordBuffer;
@@ -101,8 +103,6 @@ bool IOChannelOpens(int32_t moduleType, int32_t channelNumber);
 std::optional<std::string> IOChannelDescription(int32_t moduleType, const std::string& moduleName,
                                                 const std::string& channelName, int32_t channelNumber,
                                                 int32_t moduleAddress);
-inline constexpr int32_t NacModuleType = 2;
-inline constexpr int32_t ZoneBoardModuleType = 5;
 // The name an empty notification-output channel name is stored as.
 inline constexpr const char* EmptyNacChannelName = "NAC Fault";
 

@@ -660,20 +660,21 @@ bool LoopPointEdit::WriteBack()
     TDevice& devices = *nodes.Loops->Devices;
     TSubDevice& subs = *devices.SubDevices;
     // The editor's own OK step may have stored neighbouring records: the point is read afresh.
-    if (!devices.Read(m_device) || !subs.Read(m_subDevice))
+    std::optional<corvex::SubDeviceRecord> staged =
+        devices.Read(m_device) ? CopyOf(subs.at(m_subDevice)) : std::nullopt;
+    if (!staged)
         return false;
     const PointFields values = read();
     for (const PointField& value : m_forced.values())
-        StorePointField(subs.Buffer(), value);
-    ApplyChangedFields(subs.Buffer(), m_shown, values);
+        StorePointField(staged->Edit(), value);
+    ApplyChangedFields(staged->Edit(), m_shown, values);
     rememberTypedText();
     if (m_recent)
         m_network.AddRecentString(*m_recent);
-    bool written = subs.WriteCurrent();
+    bool written = subs.Write(m_subDevice, *staged);
     if (const std::optional<corvex::DeviceRef> device = devices.at(m_device); device && device->GetHasBaseSounder())
-        written = copyToLoopSounder(device->GetBaseSounderIndex(), subs.GetZone(), subs.GetLocationText()) && written;
+        written = copyToLoopSounder(device->GetBaseSounderIndex(), staged->GetZone(), staged->GetLocationText()) && written;
     devices.Read(m_device);
-    subs.Read(m_subDevice);
     return written;
 }
 
@@ -714,12 +715,14 @@ PointEditStart IOChannelEdit::Prepare(int32_t channel)
     TIOModule& modules = *nodes->Modules;
     TIOChannel& channels = *modules.Channels;
     const std::optional<IOChannelRecord> record = channels.at(channel);
-    if (!record || !modules.FindByNumber(record->GetModuleNumber()) || !nodes->Read(modules.GetNodeNumber()))
+    const std::optional<int32_t> moduleRecord = record ? modules.RecordOfNumber(record->GetModuleNumber()) : std::nullopt;
+    const std::optional<IOModuleRecord> module = moduleRecord ? modules.at(*moduleRecord) : std::nullopt;
+    if (!module || !nodes->Read(module->GetNodeNumber()))
         return PointEditStart::Nothing;
     const IOChannelView& point = *record;
     m_channel = channel;
-    m_module = modules.CurrentRecord();
-    m_moduleType = modules.GetModuleType();
+    m_module = *moduleRecord;
+    m_moduleType = module->GetModuleType();
     m_number = point.GetChannelNumber();
     m_output = point.GetDirection() != 0;
     TfrmEdit& e = m_editor;
@@ -731,7 +734,7 @@ PointEditStart IOChannelEdit::Prepare(int32_t channel)
     const RecordBuffer& b = point.Bytes();
     startPanelPoint(EditedRecord::Channel, point.GetZone(), point.GetChannelName());
     const std::optional<std::string> description = IOChannelDescription(
-        m_moduleType, modules.GetModuleName(), point.GetChannelName(), m_number, modules.GetIOAddress());
+        m_moduleType, module->GetModuleName(), point.GetChannelName(), m_number, module->GetIOAddress());
     e.lblDescription->setText(description ? storedToQString(*description) : QString());
     if (m_moduleType == 8 || m_moduleType == 9) {
         e.bevAckAlarm->hide();
@@ -811,8 +814,7 @@ PointFields IOChannelEdit::read()
 
 bool IOChannelEdit::WriteBack()
 {
-    TIOModule& modules = *m_network.Nodes->Modules;
-    TIOChannel& channels = *modules.Channels;
+    TIOChannel& channels = *m_network.Nodes->Modules->Channels;
     std::optional<IOChannelRecord> staged = channels.at(m_channel);
     if (!staged)
         return false;
@@ -821,9 +823,7 @@ bool IOChannelEdit::WriteBack()
     if (m_moduleType == NacModuleType && staged->GetChannelName().empty())
         TIOChannel::SetChannelName(staged->Edit(), EmptyNacChannelName);
     rememberName();
-    const bool written = channels.Write(m_channel, *staged);
-    modules.FindByNumber(staged->GetModuleNumber());
-    return written;
+    return channels.Write(m_channel, *staged);
 }
 
 // ==== Panel I/O points ======================================================================

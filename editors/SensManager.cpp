@@ -175,9 +175,11 @@ int32_t ApplySensitivity(TNetwork& network, SensFamily family, const SensValues&
                 progress(count);
             if (chosen && !chosen->count(devices.CurrentRecord()))
                 continue;
-            if (tmpl.Kind != SensorKind || !subDevices.Read(devices.GetFirstSubDevice()))
+            const int32_t firstPoint = devices.GetFirstSubDevice();
+            std::optional<SubDeviceRecord> staged = tmpl.Kind == SensorKind ? CopyOf(subDevices.at(firstPoint)) : std::nullopt;
+            if (!staged)
                 continue;
-            RecordBuffer& b = subDevices.Buffer();
+            RecordBuffer& b = staged->Edit();
             switch (family) {
             case SensFamily::OstaraPhoto:
             case SensFamily::OstaraIon:
@@ -207,7 +209,7 @@ int32_t ApplySensitivity(TNetwork& network, SensFamily family, const SensValues&
                                                         USensorWordsOf(b)));
                 break;
             }
-            if (subDevices.WriteCurrent()) {
+            if (subDevices.Write(firstPoint, *staged)) {
                 ++count;
                 changedNodes.insert(node);
             }

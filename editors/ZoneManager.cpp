@@ -2,6 +2,7 @@
 
 #include "model/FixedLabels.h"
 #include "model/NodeFields.h"
+#include "model/SubDevFields.h"
 #include "model/TextHelpers.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
@@ -281,9 +282,9 @@ std::vector<bool> UsedZones(TNetwork& network, int32_t view)
         if (const std::optional<LocalIORecord> point = nodes.LocalIO->PointRecordOf(node, channel))
             mark(point->GetLioZone());
     TIOModule& modules = *nodes.Modules;
-    for (bool found = modules.FindFirst(node); found; found = modules.FindNext(node))
+    for (const int32_t module : modules.OfNode(node))
         for (int32_t channel = 1; channel <= ModuleChannels; ++channel)
-            if (const std::optional<IOChannelRecord> record = modules.Channels->ChannelRecordOf(modules.CurrentRecord(), channel))
+            if (const std::optional<IOChannelRecord> record = modules.Channels->ChannelRecordOf(module, channel))
                 mark(record->GetZone());
     return used;
 }
@@ -329,14 +330,15 @@ std::vector<ZoneItem> ListZoneItems(TNetwork& network, int32_t view, int32_t zon
                          channel <= 9 ? 39 : 38});
     }
     TIOModule& modules = *nodes.Modules;
-    for (bool found = modules.FindFirst(node); found; found = modules.FindNext(node)) {
-        for (int32_t channel = 1; channel <= ModuleChannels; ++channel) {
-            const std::optional<int32_t> n = modules.Channels->ChannelOf(modules.CurrentRecord(), channel);
+    for (const int32_t module : modules.OfNode(node)) {
+        const std::optional<IOModuleRecord> board = modules.at(module);
+        for (int32_t channel = 1; board && channel <= ModuleChannels; ++channel) {
+            const std::optional<int32_t> n = modules.Channels->ChannelOf(module, channel);
             const std::optional<IOChannelRecord> record = n ? modules.Channels->at(*n) : std::nullopt;
             if (!record || record->GetZone() != zone)
                 continue;
-            const std::string caption = moduleChannelCaption(modules.GetModuleType(), modules.GetIOAddress(),
-                                                             modules.GetModuleName(), channel);
+            const std::string caption = moduleChannelCaption(board->GetModuleType(), board->GetIOAddress(),
+                                                             board->GetModuleName(), channel);
             if (caption.empty())
                 continue;
             items.push_back({caption, record->GetChannelName(), "I" + std::to_string(*n),
@@ -361,18 +363,22 @@ bool MoveZoneItem(TNetwork& network, int32_t view, const std::string& key, int32
     bool moved = false;
     switch (key[0]) {
     case 'E': {
-        if (!subDevices.Read(record))
+        const std::optional<SubDeviceRef> point = subDevices.at(record);
+        if (!point)
             return false;
+        // Each point is staged on a copy with the new zone and stored whole.
+        const auto storeZone = [&](int32_t n) {
+            std::optional<SubDeviceRecord> staged = CopyOf(subDevices.at(n));
+            if (!staged)
+                return false;
+            staged->Edit().setInt16(SubDevField::Zone, static_cast<int16_t>(zone));
+            return subDevices.Write(n, *staged);
+        };
         // The base sounder of the point's device follows it, written first.
-        if (devices.Read(subDevices.GetDeviceIndex()) && devices.GetHasBaseSounder()
-            && devices.Read(devices.GetBaseSounderIndex()) && subDevices.Read(devices.GetFirstSubDevice())) {
-            subDevices.SetZone(static_cast<int16_t>(zone));
-            subDevices.WriteCurrent();
-        }
-        if (!subDevices.Read(record))
-            return false;
-        subDevices.SetZone(static_cast<int16_t>(zone));
-        moved = subDevices.WriteCurrent();
+        if (devices.Read(point->GetDeviceIndex()) && devices.GetHasBaseSounder()
+            && devices.Read(devices.GetBaseSounderIndex()))
+            storeZone(devices.GetFirstSubDevice());
+        moved = storeZone(record);
         break;
     }
     case 'I': {

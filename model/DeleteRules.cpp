@@ -140,15 +140,15 @@ std::vector<int32_t> ModulesDeletedWith(TNetwork& network, int32_t module)
     if (!network.Nodes || !network.Nodes->Modules)
         return modules;
     TIOModule& table = *network.Nodes->Modules;
-    if (!table.FindByNumber(module) || table.IsDeleted())
+    const std::optional<int32_t> n = table.RecordOfNumber(module);
+    const std::optional<IOModuleRecord> record = n ? table.at(*n) : std::nullopt;
+    if (!record || record->IsDeleted())
         return modules;
-    if (table.GetModuleType() != 7)
+    if (record->GetModuleType() != 7)
         return {module};
-    const int32_t panel = table.GetNodeNumber();
-    for (bool found = table.FindFirst(panel); found; found = table.FindNext(panel))
-        if (table.GetModuleType() == 7)
-            modules.push_back(table.GetOwnNumber());
-    table.FindByNumber(module);
+    for (const int32_t other : table.OfNode(record->GetNodeNumber()))
+        if (const std::optional<IOModuleRecord> sibling = table.at(other); sibling && sibling->GetModuleType() == 7)
+            modules.push_back(sibling->GetOwnNumber());
     return modules;
 }
 
@@ -158,14 +158,15 @@ std::vector<std::string> MimicAttachmentLines(TNetwork& network, int32_t module)
     if (!network.Nodes || !network.Nodes->Modules)
         return lines;
     TIOModule& table = *network.Nodes->Modules;
-    if (!table.FindByNumber(module) || table.IsDeleted() || table.GetModuleType() != 8)
+    const std::optional<int32_t> n = table.RecordOfNumber(module);
+    const std::optional<IOModuleRecord> record = n ? table.at(*n) : std::nullopt;
+    if (!record || record->IsDeleted() || record->GetModuleType() != 8)
         return lines;
-    const int32_t panel = table.GetNodeNumber();
-    const int32_t address = table.GetIOAddress();
+    const int32_t address = record->GetIOAddress();
     std::vector<std::pair<int32_t, int32_t>> mimics; // record, address
-    for (bool found = table.FindFirst(panel); found; found = table.FindNext(panel))
-        if (table.GetModuleType() == 9)
-            mimics.emplace_back(table.CurrentRecord(), table.GetIOAddress());
+    for (const int32_t other : table.OfNode(record->GetNodeNumber()))
+        if (const std::optional<IOModuleRecord> mimic = table.at(other); mimic && mimic->GetModuleType() == 9)
+            mimics.emplace_back(other, mimic->GetIOAddress());
     TIOChannel& channels = *table.Channels;
     for (const auto& [record, mimicAddress] : mimics) {
         const std::optional<int32_t> first = channels.ChannelOf(record, 1);
@@ -176,7 +177,6 @@ std::vector<std::string> MimicAttachmentLines(TNetwork& network, int32_t module)
         if (std::isfinite(common) && std::lround(common) == address)
             lines.push_back("I/O Module " + twoDigits(mimicAddress));
     }
-    table.FindByNumber(module);
     return lines;
 }
 
@@ -185,7 +185,7 @@ PanelBlock PanelDeleteBlock(TNetwork& network, int32_t panel)
     if (!network.Nodes)
         return PanelBlock::None;
     TNetNode& nodes = *network.Nodes;
-    if (nodes.Modules && nodes.Modules->FindFirst(panel))
+    if (nodes.Modules && !nodes.Modules->OfNode(panel).empty())
         return PanelBlock::HasModules;
     if (nodes.Loops) {
         for (bool found = nodes.Loops->FindFirst(panel); found; found = nodes.Loops->FindNext(panel))

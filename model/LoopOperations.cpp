@@ -123,17 +123,14 @@ void copySubRecords(TDevice& devices, int32_t from, int32_t to)
     const int32_t toFirst = devices.GetFirstSubDevice();
     const int32_t toOwned = subs.OwnedRecordCount(toFirst, to);
     for (int32_t k = 0; k < std::min(fromOwned, toOwned); ++k) {
-        if (!subs.Read(fromFirst + k))
+        // The source's settings under the target's own index and device.
+        std::optional<SubDeviceRecord> staged = CopyOf(subs.at(fromFirst + k));
+        const std::optional<SubDeviceRef> target = staged ? subs.at(toFirst + k) : std::nullopt;
+        if (!target)
             continue;
-        const RecordBuffer source = subs.Buffer();
-        if (!subs.Read(toFirst + k))
-            continue;
-        const int32_t ownIndex = subs.GetOwnIndex();
-        const uint16_t deviceIndex = subs.Buffer().getUInt16(SubDevField::DeviceIndex);
-        subs.Buffer() = source;
-        subs.Buffer().setInt32(SubDevField::OwnIndex, ownIndex);
-        subs.Buffer().setUInt16(SubDevField::DeviceIndex, deviceIndex);
-        subs.WriteCurrent();
+        staged->Edit().setInt32(SubDevField::OwnIndex, target->GetOwnIndex());
+        staged->Edit().setUInt16(SubDevField::DeviceIndex, target->Bytes().getUInt16(SubDevField::DeviceIndex));
+        subs.Write(toFirst + k, *staged);
     }
 }
 
@@ -772,10 +769,11 @@ bool ApplyDeviceTypeChange(TNetwork& network, TLoopRules& rules, ModelHost& host
     if (nodes.Read(place.Panel))
         nodes.Touch();
     network.AddRecentString(text);
-    if (devices.Read(device) && subs.Find(device, 0)) {
-        subs.SetZone(static_cast<int16_t>(std::clamp<int32_t>(zone, INT16_MIN, INT16_MAX)));
-        subs.SetLocationText(text);
-        subs.WriteCurrent();
+    const int32_t point = devices.Read(device) ? subs.IndexOf(device, 0) : -1;
+    if (std::optional<SubDeviceRecord> staged = point >= 0 ? CopyOf(subs.at(point)) : std::nullopt) {
+        staged->Edit().setInt16(SubDevField::Zone, static_cast<int16_t>(std::clamp<int32_t>(zone, INT16_MIN, INT16_MAX)));
+        TSubDevice::SetLocationText(staged->Edit(), text);
+        subs.Write(point, *staged);
     }
     recompute(nodes, rules, place.Panel, loop);
     devices.Read(device);

@@ -90,16 +90,6 @@ std::vector<std::vector<int32_t>> LiveDevicesByLoop(TDevice& devices, int64_t lo
     return byLoop;
 }
 
-bool SelectSubAddress(TSubDevice& subDevices, int32_t device, int32_t first, int32_t subAddress)
-{
-    const int64_t at = static_cast<int64_t>(first) + subAddress;
-    if (first >= 0 && at < subDevices.RecordCount() && subDevices.Read(static_cast<int32_t>(at))
-        && subDevices.GetDeviceIndex() == device && subDevices.GetSubAddress() == subAddress
-        && !subDevices.IsDeleted())
-        return true;
-    return subDevices.Find(device, subAddress);
-}
-
 int32_t SubAddressRecord(const TSubDevice& subDevices, int32_t device, int32_t first, int32_t subAddress)
 {
     const int64_t at = static_cast<int64_t>(first) + subAddress;

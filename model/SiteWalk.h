@@ -42,12 +42,10 @@ std::vector<std::vector<int32_t>> ChannelsByModule(TIOChannel& channels, int64_t
 // For every loop record below loopRecords, the live devices that name it, in table order.
 std::vector<std::vector<int32_t>> LiveDevicesByLoop(TDevice& devices, int64_t loopRecords);
 
-// Selects sub-address `subAddress` of `device` in the sub-device table: the record at
-// first + subAddress when it is that sub-address of that device (the usual case), otherwise
-// the first live record that is (a full search).
-bool SelectSubAddress(TSubDevice& subDevices, int32_t device, int32_t first, int32_t subAddress);
-// The record number of the same record, the cursor not moved; -1 when the device has no such
-// live sub-address.
+// The record number of sub-address `subAddress` of `device` in the sub-device table: the
+// record at first + subAddress when it is that sub-address of that device (the usual case),
+// otherwise the first live record that is (a full search); -1 when the device has no such live
+// sub-address.
 int32_t SubAddressRecord(const TSubDevice& subDevices, int32_t device, int32_t first, int32_t subAddress);
 
 // An integer list slot as a 64-bit value (16-, 32- and 64-bit lists); -1 for double lists.

@@ -78,7 +78,7 @@ const IOModuleTemplate& IOTemplateOf(int32_t moduleType)
     return Empty;
 }
 
-TIOModule::TIOModule() : IOModuleView(&m_buffer), m_file(std::make_unique<RecordFile>()), m_buffer(IOModRecordSize) {}
+TIOModule::TIOModule() : m_file(std::make_unique<RecordFile>()) {}
 TIOModule::~TIOModule() = default;
 
 bool TIOModule::IsOpen() const { return m_file->isOpen(); }
@@ -86,8 +86,6 @@ int64_t TIOModule::RecordCount() const { return m_file->count(); }
 
 bool TIOModule::CreateFile(const std::string& modulePath, const std::string& channelPath)
 {
-    m_current = 0;
-    m_buffer.resize(IOModRecordSize);
     if (!m_file->create(modulePath, IOModRecordSize))
         return false;
     if (!Channels)
@@ -101,8 +99,6 @@ bool TIOModule::CreateFile(const std::string& modulePath, const std::string& cha
 
 bool TIOModule::OpenFile(const std::string& modulePath, const std::string& channelPath)
 {
-    m_current = 0;
-    m_buffer.resize(IOModRecordSize);
     if (!m_file->openWhole(modulePath, IOModRecordSize, MaxRecordNumber16 + 1))
         return false;
     if (!Channels)
@@ -119,18 +115,18 @@ void TIOModule::CloseFile()
     if (Channels)
         Channels->CloseFile();
     m_file->close();
-    m_current = 0;
 }
 
-bool TIOModule::Add(int32_t node, const std::string& name, bool unnamed, int32_t moduleType, int32_t ioAddress)
+std::optional<int32_t> TIOModule::Add(int32_t node, const std::string& name, bool unnamed, int32_t moduleType,
+                                      int32_t ioAddress)
 {
     if (!m_file->isOpen() || !Channels || !Channels->IsOpen() || !FitsRecordNumber16(node)
         || moduleType < INT16_MIN || moduleType > INT16_MAX || ioAddress < INT16_MIN || ioAddress > INT16_MAX)
-        return false;
+        return std::nullopt;
     const int64_t n = m_file->count();
     const int64_t channelsBefore = Channels->RecordCount();
     if (n < 0 || !FitsRecordNumber16(n) || channelsBefore < 0)
-        return false;
+        return std::nullopt;
 
     RecordBuffer rec(IOModRecordSize);
     rec.setUInt16(IOModField::OwnNumber, static_cast<uint16_t>(n));
@@ -140,7 +136,7 @@ bool TIOModule::Add(int32_t node, const std::string& name, bool unnamed, int32_t
     rec.setInt16(IOModField::ModuleType, static_cast<int16_t>(moduleType));
     if (!m_file->write(n, rec)) {
         m_file->truncate(n);
-        return false;
+        return std::nullopt;
     }
 
     for (int32_t channel = 1; channel <= IOChannelsPerModule; ++channel) {
@@ -151,55 +147,18 @@ bool TIOModule::Add(int32_t node, const std::string& name, bool unnamed, int32_t
             // A module without all its channels would be half a module: take it back.
             Channels->restore(channelsBefore);
             m_file->truncate(n);
-            return false;
+            return std::nullopt;
         }
     }
-    m_current = static_cast<int32_t>(n);
-    m_buffer = std::move(rec);
-    return true;
+    return static_cast<int32_t>(n);
 }
 
-template <typename Match>
-bool TIOModule::scanFrom(int64_t from, Match match)
+std::optional<int32_t> TIOModule::ModuleAt(int32_t node, int32_t ioAddress) const
 {
-    const int64_t n = m_file->count();
-    RecordBuffer rec(IOModRecordSize);
-    for (int64_t i = from; i < n; ++i) {
-        if (!m_file->read(i, rec))
-            return false;
-        m_current = static_cast<int32_t>(i);
-        m_buffer = rec;
-        if (match(rec))
-            return true;
-    }
-    return false;
-}
-
-bool TIOModule::FindFirst(int32_t node)
-{
-    if (!FitsRecordNumber16(node))
-        return false;
-    return scanFrom(0, [node](const RecordBuffer& rec) {
-        return rec.getByte(IOModField::Deleted) == 0 && rec.getUInt16(IOModField::NodeNumber) == node;
-    });
-}
-
-bool TIOModule::FindNext(int32_t node)
-{
-    if (!FitsRecordNumber16(node))
-        return false;
-    return scanFrom(static_cast<int64_t>(m_current) + 1, [node](const RecordBuffer& rec) {
-        return rec.getByte(IOModField::Deleted) == 0 && rec.getUInt16(IOModField::NodeNumber) == node;
-    });
-}
-
-bool TIOModule::Find(int32_t node, int32_t ioAddress)
-{
-    for (bool found = FindFirst(node); found; found = FindNext(node)) {
-        if (GetIOAddress() == ioAddress)
-            return true;
-    }
-    return false;
+    for (const int32_t n : OfNode(node))
+        if (const std::optional<IOModuleRecord> record = at(n); record && record->GetIOAddress() == ioAddress)
+            return n;
+    return std::nullopt;
 }
 
 std::optional<IOModuleRecord> TIOModule::at(int32_t n) const
@@ -212,7 +171,9 @@ std::optional<IOModuleRecord> TIOModule::at(int32_t n) const
 
 bool TIOModule::Write(int32_t n, const IOModuleRecord& record)
 {
-    return m_file->writeStaged(n, record.Bytes(), m_current, m_buffer);
+    if (n < 0 || n >= m_file->count() || record.Bytes().size() != IOModRecordSize)
+        return false;
+    return m_file->write(n, record.Bytes());
 }
 
 std::vector<int32_t> TIOModule::OfNode(int32_t node) const
@@ -227,6 +188,12 @@ std::vector<int32_t> TIOModule::OfNode(int32_t node) const
             && record.getUInt16(IOModField::NodeNumber) == node)
             modules.push_back(static_cast<int32_t>(n));
     return modules;
+}
+
+std::optional<int32_t> TIOModule::FirstModuleOf(int32_t node) const
+{
+    const std::vector<int32_t> modules = OfNode(node);
+    return modules.empty() ? std::nullopt : std::optional<int32_t>(modules.front());
 }
 
 std::optional<int32_t> TIOModule::RecordOfNumber(int32_t ownNumber) const
@@ -244,35 +211,15 @@ std::optional<int32_t> TIOModule::RecordOfNumber(int32_t ownNumber) const
     return std::nullopt;
 }
 
-bool TIOModule::FindByNumber(int32_t ownNumber)
+std::optional<IOModuleRecord> TIOModule::ModuleOfNumber(int32_t ownNumber) const
 {
-    if (!FitsRecordNumber16(ownNumber))
-        return false;
-    return scanFrom(0, [ownNumber](const RecordBuffer& rec) {
-        return rec.getUInt16(IOModField::OwnNumber) == ownNumber;
-    });
+    const std::optional<int32_t> n = RecordOfNumber(ownNumber);
+    return n ? at(*n) : std::nullopt;
 }
 
-void TIOModule::Reload()
+bool TIOModule::MarkDeleted(int32_t n)
 {
-    m_file->reload(m_current, m_buffer);
-}
-
-bool TIOModule::WriteCurrent()
-{
-    if (m_current < 0 || m_current >= m_file->count())
-        return false;
-    return m_file->write(m_current, m_buffer);
-}
-
-bool TIOModule::MarkDeleted()
-{
-    const uint8_t was = m_buffer.getByte(IOModField::Deleted);
-    m_buffer.setByte(IOModField::Deleted, 1);
-    if (WriteCurrent())
-        return true;
-    m_buffer.setByte(IOModField::Deleted, was);
-    return false;
+    return UpdateModule(n, [](RecordBuffer& bytes) { bytes.setByte(IOModField::Deleted, 1); });
 }
 
 int32_t TIOModule::TemplateChannelKind(int32_t moduleType, int32_t channel)
@@ -296,7 +243,7 @@ std::string TIOModule::TemplateChannelName(int32_t moduleType, int32_t channel)
     return text;
 }
 
-// ---- Typed access to the current record ----------------------------------------------
+// ---- Typed access to a module record ----------------------------------------------
 
 uint16_t IOModuleView::GetOwnNumber() const
 {
@@ -313,9 +260,9 @@ std::string IOModuleView::GetModuleName() const
     return ReadText(*m_bytes, IOModField::Name);
 }
 
-void TIOModule::SetModuleName(const std::string& v)
+void TIOModule::SetModuleName(RecordBuffer& bytes, const std::string& v)
 {
-    m_buffer.setString(IOModField::Name, IOModField::NameCapacity, v);
+    bytes.setString(IOModField::Name, IOModField::NameCapacity, v);
 }
 
 int16_t IOModuleView::GetIOAddress() const
@@ -323,9 +270,9 @@ int16_t IOModuleView::GetIOAddress() const
     return static_cast<int16_t>(ReadNumber(*m_bytes, IOModField::IOAddress));
 }
 
-void TIOModule::SetIOAddress(int16_t v)
+void TIOModule::SetIOAddress(RecordBuffer& bytes, int16_t v)
 {
-    m_buffer.setInt16(IOModField::IOAddress, v);
+    bytes.setInt16(IOModField::IOAddress, v);
 }
 
 int16_t IOModuleView::GetModuleType() const
@@ -333,9 +280,9 @@ int16_t IOModuleView::GetModuleType() const
     return static_cast<int16_t>(ReadNumber(*m_bytes, IOModField::ModuleType));
 }
 
-void TIOModule::SetModuleType(int16_t v)
+void TIOModule::SetModuleType(RecordBuffer& bytes, int16_t v)
 {
-    m_buffer.setInt16(IOModField::ModuleType, v);
+    bytes.setInt16(IOModField::ModuleType, v);
 }
 
 bool IOModuleView::IsDeleted() const

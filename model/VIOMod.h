@@ -1,7 +1,7 @@
 #pragma once
 // The I/O modules on the panels' internal bus, one 25-byte record per module in
-// "IOMod.vdb", each with exactly 16 channel records in the owned channel table. The table
-// is a cursor over the file; every change is written at once. Deleting a module marks its
+// "IOMod.vdb", each with exactly 16 channel records in the owned channel table. A module is
+// reached by its record number; every change is written at once. Deleting a module marks its
 // record; its channel records stay.
 
 #include <array>
@@ -43,8 +43,7 @@ extern const std::array<IOModuleTemplate, 10> IOTemplate;
 // The entry of a module type; an empty entry for a type without one.
 const IOModuleTemplate& IOTemplateOf(int32_t moduleType);
 
-// Fields of one module record read from bytes the view does not own: the table's current
-// record (the table is a view of its own buffer) or a record held by value.
+// Fields of one module record read from bytes the view does not own (a record held by value).
 class IOModuleView {
 public:
     explicit IOModuleView(const RecordBuffer* bytes) : m_bytes(bytes) {}
@@ -67,38 +66,37 @@ private:
 // A module record held by value.
 using IOModuleRecord = RecordValue<IOModuleView>;
 
-class TIOModule : public IOModuleView {
+// The table reaches a module only by its number: a module is read with at(n), its edit staged
+// on that copy and stored whole with Write(n, value) or UpdateModule(n, edit). It keeps no
+// current record for a caller to read.
+class TIOModule {
 public:
     TIOModule();
     ~TIOModule();
+    TIOModule(const TIOModule&) = delete;
+    TIOModule& operator=(const TIOModule&) = delete;
 
-    // Creates the module file empty and has the channel table create its file; current 0.
+    // Creates the module file empty and has the channel table create its file.
     bool CreateFile(const std::string& modulePath, const std::string& channelPath);
-    // Opens both files; current 0. A file that ends in a partial record is refused.
+    // Opens both files. A file that ends in a partial record is refused.
     bool OpenFile(const std::string& modulePath, const std::string& channelPath);
     // Closes the channel file, then the module file.
     void CloseFile();
 
     // Appends a module record (name cut to 15 characters) and its 16 channel records
-    // numbered 1..16, zone 0, named "New I/0 Channel  01".. or unnamed. The new module is
-    // current. On any failure both files and both cursors are left as they were.
-    bool Add(int32_t node, const std::string& name, bool unnamed, int32_t moduleType, int32_t ioAddress);
-    // The panel's first live module, scanning from record 0.
-    bool FindFirst(int32_t node);
-    // The panel's next live module after the current one. At the end of the file the
-    // cursor stays on the last record and the answer is false.
-    bool FindNext(int32_t node);
-    // The panel's live module at that I/O address.
-    bool Find(int32_t node, int32_t ioAddress);
-    // The record with that own number, deleted or not.
-    bool FindByNumber(int32_t ownNumber);
-    // Writes the buffer over the current record. False when there is no current record.
-    bool WriteCurrent();
-    // After the file was rewritten underneath (a read-back that is undone): the current record
-    // is read again from the file, so that no buffer keeps bytes the file no longer holds.
-    void Reload();
-    // Sets the deleted byte of the current record and writes it.
-    bool MarkDeleted();
+    // numbered 1..16, zone 0, named "New I/0 Channel  01".. or unnamed. Answers the new
+    // module's record number; none, with both files left as they were, on any failure.
+    std::optional<int32_t> Add(int32_t node, const std::string& name, bool unnamed, int32_t moduleType,
+                               int32_t ioAddress);
+    // The record number of the panel's live module at that I/O address (the first in file
+    // order); none when the panel has none there.
+    std::optional<int32_t> ModuleAt(int32_t node, int32_t ioAddress) const;
+    // Sets record n's deleted byte and writes it. False when n is not a record or the write
+    // fails (the record then unchanged).
+    bool MarkDeleted(int32_t n);
+    // The table keeps no copy of a record, so a file rewritten underneath (a read-back that
+    // is undone) leaves nothing to read again.
+    void Reload() {}
 
     // The template's kind of a channel (0 none, 1 output, 2 input); 0 outside types 1..32
     // and channels 1..16, and for channels 9..14 of type 3 (the sounder fault inputs are
@@ -117,39 +115,43 @@ public:
     bool IsOpen() const;
     // Number of records, -1 when the file is not open.
     int64_t RecordCount() const;
-    int32_t CurrentRecord() const { return m_current; }
-    RecordBuffer& Buffer() { return m_buffer; }
-    const RecordBuffer& Buffer() const { return m_buffer; }
 
-    // Setters of the current record (its fields are read through IOModuleView).
-    void SetModuleName(const std::string& v);
-    void SetIOAddress(int16_t v);
-    void SetModuleType(int16_t v);
-
-    // Module record n by value (deleted or not), the cursor not moved; none when n is not a
-    // record.
+    // Module record n by value (deleted or not); none when n is not a record.
     std::optional<IOModuleRecord> at(int32_t n) const;
-    // Stores a staged module record whole as record n (the cursor's copy follows).
+    // Stores a staged module record whole as record n.
     bool Write(int32_t n, const IOModuleRecord& record);
-    // The panel's live modules' record numbers in file order, the cursor not moved.
+    // Reads record n, lets `edit` change a copy of its bytes and stores the copy whole. False
+    // when n is not a record or it cannot be written.
+    template <typename Edit>
+    bool UpdateModule(int32_t n, Edit edit)
+    {
+        std::optional<IOModuleRecord> record = at(n);
+        if (!record)
+            return false;
+        edit(record->Edit());
+        return Write(n, *record);
+    }
+    // The panel's live modules' record numbers in file order.
     std::vector<int32_t> OfNode(int32_t node) const;
-    // The record of the module with that own number (deleted or not, as FindByNumber), the
-    // cursor not moved; none when no record has it.
+    // The first of them (a single panel's repeater module); none when the panel has none.
+    std::optional<int32_t> FirstModuleOf(int32_t node) const;
+    // The record of the module with that own number (deleted or not); none when no record
+    // has it.
     std::optional<int32_t> RecordOfNumber(int32_t ownNumber) const;
+    // That record by value.
+    std::optional<IOModuleRecord> ModuleOfNumber(int32_t ownNumber) const;
+
+    // The fields of a staged record value's bytes (value.Edit()) that the rooms set.
+    static void SetModuleName(RecordBuffer& bytes, const std::string& v);
+    static void SetIOAddress(RecordBuffer& bytes, int16_t v);
+    static void SetModuleType(RecordBuffer& bytes, int16_t v);
 
     // The channels of the modules.
     std::unique_ptr<TIOChannel> Channels;
 
 private:
-    // Scans from record `from` upwards, advancing the cursor, for the first record that
-    // `match` accepts.
-    template <typename Match>
-    bool scanFrom(int64_t from, Match match);
-
     // Held through a pointer so that units that use the table need not see the file layer.
     std::unique_ptr<RecordFile> m_file;
-    int32_t m_current = 0;
-    RecordBuffer m_buffer;
 };
 
 } // namespace corvex

@@ -469,29 +469,29 @@ void TNetNode::SetLoopCount(int32_t previousCount, const std::string& protocolTe
     Read(node);
 }
 
-bool TNetNode::AddIOModule(int32_t node, const std::string& name, bool unnamed, int32_t moduleType, int32_t address)
+std::optional<int32_t> TNetNode::AddIOModule(int32_t node, const std::string& name, bool unnamed, int32_t moduleType,
+                                             int32_t address)
 {
     // The panel is reached by its number: the count is that panel's, wherever the cursor stands.
     std::optional<NodeRecord> panel = Modules ? at(node) : std::nullopt;
     if (!panel)
-        return false;
-    if (!Modules->Add(node, name, unnamed, moduleType, address))
-        return false;
+        return std::nullopt;
+    const std::optional<int32_t> added = Modules->Add(node, name, unnamed, moduleType, address);
+    if (!added)
+        return std::nullopt;
     panel->Edit().setInt16(NodeField::IOModuleCount, static_cast<int16_t>(panel->GetIOModuleCount() + 1));
     Write(node, *panel);
     if (moduleType == 9 && m_mimicChooser) {
-        const int32_t module = Modules->CurrentRecord();
+        const int32_t module = *added;
         std::vector<std::string> addresses;
-        if (Modules->FindFirst(node)) {
-            do {
-                if (Modules->GetModuleType() == 8) {
-                    const std::string text = std::to_string(Modules->GetIOAddress());
-                    if (std::find(addresses.begin(), addresses.end(), text) == addresses.end())
-                        addresses.push_back(text);
-                }
-            } while (Modules->FindNext(node));
+        for (const int32_t other : Modules->OfNode(node)) {
+            const std::optional<IOModuleRecord> record = Modules->at(other);
+            if (record && record->GetModuleType() == 8) {
+                const std::string text = std::to_string(record->GetIOAddress());
+                if (std::find(addresses.begin(), addresses.end(), text) == addresses.end())
+                    addresses.push_back(text);
+            }
         }
-        Modules->FindByNumber(module);
         int32_t ledChoice = 3;
         int32_t selected = -1;
         TIOChannel& channels = *Modules->Channels;
@@ -506,22 +506,24 @@ bool TNetNode::AddIOModule(int32_t node, const std::string& name, bool unnamed, 
         }
         m_mimicChooser->ChooseCommonMimicAddress(module, addresses, selected, ledChoice);
     }
-    return true;
+    return added;
 }
 
 bool TNetNode::DeleteIOModule(int32_t module)
 {
-    if (!Modules || !Modules->FindByNumber(module) || Modules->IsDeleted())
+    const std::optional<int32_t> n = Modules ? Modules->RecordOfNumber(module) : std::nullopt;
+    const std::optional<IOModuleRecord> record = n ? Modules->at(*n) : std::nullopt;
+    if (!record || record->IsDeleted())
         return false;
     // The module's own panel loses it, whichever panel the cursor stands on.
-    const int32_t node = Modules->GetNodeNumber();
+    const int32_t node = record->GetNodeNumber();
     if (std::optional<NodeRecord> panel = at(node)) {
         RecordBuffer& bytes = panel->Edit();
         bytes.setInt16(NodeField::IOModuleCount, static_cast<int16_t>(std::max<int32_t>(panel->GetIOModuleCount() - 1, 0)));
         bytes.setTime(NodeField::Modified, nowDayCount());
         Write(node, *panel);
     }
-    return Modules->MarkDeleted();
+    return Modules->MarkDeleted(*n);
 }
 
 void TNetNode::BatteryCalculation(int32_t mainBoard, bool networked, bool modem, bool graphics,
@@ -580,23 +582,22 @@ void TNetNode::BatteryCalculation(int32_t mainBoard, bool networked, bool modem,
     default: break;
     }
 
-    if (Modules && Modules->FindFirst(node)) {
-        do {
-            double q = 0, a = 0;
-            switch (Modules->GetModuleType()) {
-            case 1: q = 20; a = 20; break;
-            case 3: q = 30; a = 30; break;
-            case 4: q = 10; a = 10; break;
-            case 5: q = 30; a = 30; break;
-            case 6: q = 11; a = 71; break;
-            case 7: q = 1; a = 1; break;
-            case 8: case 9: q = 30; a = 30; break;
-            case 32: q = 5; a = 5; break;
-            default: break;
-            }
-            quiescent += q;
-            alarm += a;
-        } while (Modules->FindNext(node));
+    for (const int32_t module : Modules ? Modules->OfNode(node) : std::vector<int32_t>()) {
+        const std::optional<IOModuleRecord> record = Modules->at(module);
+        double q = 0, a = 0;
+        switch (record ? record->GetModuleType() : 0) {
+        case 1: q = 20; a = 20; break;
+        case 3: q = 30; a = 30; break;
+        case 4: q = 10; a = 10; break;
+        case 5: q = 30; a = 30; break;
+        case 6: q = 11; a = 71; break;
+        case 7: q = 1; a = 1; break;
+        case 8: case 9: q = 30; a = 30; break;
+        case 32: q = 5; a = 5; break;
+        default: break;
+        }
+        quiescent += q;
+        alarm += a;
     }
     if (modem) {
         quiescent += 50;

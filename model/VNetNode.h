@@ -121,7 +121,11 @@ public:
     // False when the loop was kept because a device on it could not be deleted.
     bool DeleteLoop(int32_t loop);
     void SetLoopCount(int32_t previousCount, const std::string& protocolText);
-    bool AddIOModule(int32_t node, const std::string& name, bool unnamed, int32_t moduleType, int32_t address);
+    // Adds a module to panel record `node` (its module count follows) and answers the new
+    // module's record number; none when the panel is not a record or the module cannot be added.
+    std::optional<int32_t> AddIOModule(int32_t node, const std::string& name, bool unnamed, int32_t moduleType,
+                                       int32_t address);
+    // Marks the module with that own number deleted; its own panel's module count follows.
     bool DeleteIOModule(int32_t module);
     void BatteryCalculation(int32_t mainBoard, bool networked, bool modem, bool graphics, int32_t standbyHours,
                             double quiescentAux, double alarmAux, TBatteryResult& result);

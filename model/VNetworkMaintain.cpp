@@ -612,8 +612,6 @@ void TNetwork::RenumberDevice(int32_t n)
     // and points; the compaction that follows the repair decides what cannot be kept.
     devices.SetOwnNumber(static_cast<uint16_t>(n));
     devices.WriteCurrent();
-    if (devices.SubDevices)
-        devices.SubDevices->Read(devices.GetFirstSubDevice());
 }
 
 TNetwork::DeviceChainRepair TNetwork::RepairDeviceChain()
@@ -643,20 +641,21 @@ TNetwork::DeviceChainRepair TNetwork::RepairDeviceChain()
     int32_t run = SubAddressCount;
     const int32_t pointCount = subDevices.RecordCount();
     for (int32_t i = 0; i < pointCount; ++i) {
-        if (!subDevices.Read(i))
+        std::optional<SubDeviceRecord> point = CopyOf(subDevices.at(i));
+        if (!point)
             return result;
-        if (subDevices.GetOwnIndex() != i) {
-            subDevices.Buffer().setInt32(SubDevField::OwnIndex, i);
-            subDevices.WriteCurrent();
+        if (point->GetOwnIndex() != i) {
+            point->Edit().setInt32(SubDevField::OwnIndex, i);
+            subDevices.Write(i, *point);
         }
-        const int32_t owner = subDevices.GetDeviceIndex();
+        const int32_t owner = point->GetDeviceIndex();
         if (position == run)
             position = 0;
         if (position == 0) {
             device = owner;
             run = runLength(owner);
         }
-        if (subDevices.GetSubAddress() != position || owner != device) {
+        if (point->GetSubAddress() != position || owner != device) {
             ++result.Breaks;
             device = owner;
             run = runLength(owner);
@@ -697,14 +696,15 @@ LoopFacts liveLoopsOf(TNetNode& nodes, TLoop& loops, int64_t loopCount)
 
 // Where each device's sub-addresses are: the first live record that names the device and
 // the sub-address. A device's own run, from its first sub-device, is preferred by the caller.
-std::vector<int32_t> subAddressRecords(TSubDevice& subDevices, int32_t deviceCount, int32_t pointCount)
+std::vector<int32_t> subAddressRecords(const TSubDevice& subDevices, int32_t deviceCount, int32_t pointCount)
 {
     std::vector<int32_t> pointOf(static_cast<std::size_t>(deviceCount) * SubAddressCount, -1);
     for (int32_t i = 0; i < pointCount; ++i) {
-        if (!subDevices.Read(i) || subDevices.IsDeleted())
+        const std::optional<SubDeviceRef> point = subDevices.at(i);
+        if (!point || point->IsDeleted())
             continue;
-        const int32_t owner = subDevices.GetDeviceIndex();
-        const int32_t subAddress = subDevices.GetSubAddress();
+        const int32_t owner = point->GetDeviceIndex();
+        const int32_t subAddress = point->GetSubAddress();
         if (owner >= deviceCount || subAddress < 0 || subAddress >= SubAddressCount)
             continue;
         int32_t& slot = pointOf[static_cast<std::size_t>(owner) * SubAddressCount + static_cast<std::size_t>(subAddress)];
@@ -716,15 +716,16 @@ std::vector<int32_t> subAddressRecords(TSubDevice& subDevices, int32_t deviceCou
 
 // The old record of each sub-address: from the device's own run where it is intact,
 // else wherever a record names it.
-std::array<int32_t, SubAddressCount> oldSubAddressRecords(TSubDevice& subDevices, const std::vector<int32_t>& pointOf,
+std::array<int32_t, SubAddressCount> oldSubAddressRecords(const TSubDevice& subDevices, const std::vector<int32_t>& pointOf,
                                                           int32_t d, int32_t first, int32_t needed, int32_t pointCount)
 {
     std::array<int32_t, SubAddressCount> old{};
     for (int32_t k = 0; k < needed; ++k) {
         const int64_t inRun = static_cast<int64_t>(first) + k;
         old[static_cast<std::size_t>(k)] = pointOf[static_cast<std::size_t>(d) * SubAddressCount + static_cast<std::size_t>(k)];
-        if (first >= 0 && inRun < pointCount && subDevices.Read(static_cast<int32_t>(inRun))
-            && subDevices.GetDeviceIndex() == d && subDevices.GetSubAddress() == k && !subDevices.IsDeleted())
+        const std::optional<SubDeviceRef> point =
+            first >= 0 && inRun < pointCount ? subDevices.at(static_cast<int32_t>(inRun)) : std::nullopt;
+        if (point && point->GetDeviceIndex() == d && point->GetSubAddress() == k && !point->IsDeleted())
             old[static_cast<std::size_t>(k)] = static_cast<int32_t>(inRun);
     }
     return old;
@@ -759,18 +760,18 @@ struct CompactionPlan {
 };
 
 // Copies device d's sub-addresses, in order, to the end of the new sub-device table.
-void placeSubAddresses(CompactionPlan& plan, TSubDevice& subDevices, RecordBuffer& point,
+void placeSubAddresses(CompactionPlan& plan, const TSubDevice& subDevices, RecordBuffer& point,
                        const std::array<int32_t, SubAddressCount>& old, int32_t type, int32_t needed, int32_t newDevice)
 {
     // A sub-address that has no record gets one as a new device of the type would.
     int16_t zone = 1;
-    if (old[0] >= 0 && subDevices.Read(old[0]))
-        zone = subDevices.GetZone();
+    if (const std::optional<SubDeviceRef> first = old[0] >= 0 ? subDevices.at(old[0]) : std::nullopt)
+        zone = first->GetZone();
     const SubDeviceTemplate* tmpl = FindSubDeviceTemplate(type);
     for (int32_t k = 0; k < needed; ++k) {
         const int32_t from = old[static_cast<std::size_t>(k)];
-        if (from >= 0 && subDevices.Read(from)) {
-            point = subDevices.Buffer();
+        if (const std::optional<SubDeviceRef> stored = from >= 0 ? subDevices.at(from) : std::nullopt) {
+            point = RecordBuffer(stored->Bytes());
             plan.pointMap[static_cast<std::size_t>(from)] = static_cast<int32_t>(plan.placedPoints);
             // A kind no sub-address can have is damage: the type's own kind replaces it.
             const int16_t kind = point.getInt16(SubDevField::Kind);

@@ -249,14 +249,15 @@ void Validator::convertMultiSensors(const std::vector<int32_t>& panels)
                     continue;
                 // Only the device's own sub-address 0: a broken link must not change another
                 // device's record (the full check reports the link).
-                if (!m_subDevices.Read(m_devices.GetFirstSubDevice()) || m_subDevices.GetDeviceIndex() != device
-                    || m_subDevices.GetSubAddress() != 0)
+                const int32_t firstPoint = m_devices.GetFirstSubDevice();
+                std::optional<SubDeviceRecord> staged = CopyOf(m_subDevices.at(firstPoint));
+                if (!staged || staged->GetDeviceIndex() != device || staged->GetSubAddress() != 0)
                     continue;
-                RecordBuffer& point = m_subDevices.Buffer();
+                RecordBuffer& point = staged->Edit();
                 const bool day = convert(point, SubDevField::DayMode, SubDevField::DaySensitivity);
                 const bool night = convert(point, SubDevField::NightMode, SubDevField::NightSensitivity);
                 if (day || night)
-                    m_subDevices.WriteCurrent();
+                    m_subDevices.Write(firstPoint, *staged);
             }
         }
     }
@@ -445,24 +446,28 @@ int32_t Validator::checkSubAddresses(int32_t device, int32_t type, int32_t point
     int32_t previous = -1;
     for (int32_t s = 0; s < points; ++s) {
         // A device's sub-addresses are the records that follow its first one.
-        const int64_t at = static_cast<int64_t>(first) + s;
-        const bool present = at < m_subDevices.RecordCount() && m_subDevices.Read(static_cast<int32_t>(at))
-                             && !m_subDevices.IsDeleted();
-        if (!present || m_subDevices.GetDeviceIndex() != own) {
+        const int64_t place = static_cast<int64_t>(first) + s;
+        const int32_t record = place < m_subDevices.RecordCount() ? static_cast<int32_t>(place) : -1;
+        const std::optional<SubDeviceRef> stored = record >= 0 ? m_subDevices.at(record) : std::nullopt;
+        if (!stored || stored->IsDeleted() || stored->GetDeviceIndex() != own) {
             // Missing altogether, or its place is taken by another device's record.
-            if (!m_subDevices.Find(own, s))
+            if (m_subDevices.IndexOf(own, s) < 0)
                 return ValidationMissingSubAddress;
             return ValidationSubAddressOwner;
         }
-        repairSubAddress(static_cast<int32_t>(at), type, s);
-        const int16_t kind = m_subDevices.GetKind();
+        repairSubAddress(record, type, s);
+        // The record as the repair left it.
+        const std::optional<SubDeviceRef> repaired = m_subDevices.at(record);
+        if (!repaired)
+            return ValidationMissingSubAddress;
+        const int16_t kind = repaired->GetKind();
         if (!SubDevField::Kind.Range.Holds(kind)) {
             m_network.Host().showMessage(MessageKind::Plain, std::to_string(kind));
             return ValidationSubDeviceKind;
         }
-        if (m_subDevices.GetSubAddress() != previous + 1)
+        if (repaired->GetSubAddress() != previous + 1)
             return ValidationSubAddressOrder;
-        previous = m_subDevices.GetSubAddress();
+        previous = repaired->GetSubAddress();
     }
     return ValidationOk;
 }
@@ -485,11 +490,12 @@ int32_t Validator::checkDevices(int32_t panel)
             type = m_devices.GetCatalogType();
             if (!DeviceField::CatalogType.Range.Holds(type))
                 return ValidationDeviceType;
-            if (!m_subDevices.Read(m_devices.GetFirstSubDevice()))
+            const std::optional<SubDeviceRef> firstPoint = m_subDevices.at(m_devices.GetFirstSubDevice());
+            if (!firstPoint)
                 return ValidationFirstSubDevice;
-            if (m_subDevices.GetDeviceIndex() != m_devices.GetOwnNumber())
+            if (firstPoint->GetDeviceIndex() != m_devices.GetOwnNumber())
                 return ValidationFirstOwner;
-            if (m_subDevices.GetSubAddress() != 0)
+            if (firstPoint->GetSubAddress() != 0)
                 return ValidationFirstSubAddress;
             const int32_t points = GetDeviceTemplate(type).Points;
             pointSum += points;
@@ -509,15 +515,13 @@ void Validator::repairModules(int32_t panel)
     TIOChannel& channels = *modules.Channels;
     gatherIO();
     const int32_t zones = ZoneCount();
-    for (bool found = modules.FindFirst(panel); found; found = modules.FindNext(panel)) {
-        const int32_t module = modules.CurrentRecord();
+    for (const int32_t module : modules.OfNode(panel)) {
         if (static_cast<std::size_t>(module) >= m_channelsOfModule.size()
             || m_channelsOfModule[static_cast<std::size_t>(module)].empty())
             continue;
-        if (modules.GetModuleType() == 0 || modules.GetModuleType() > IOModuleTypeMax) {
-            modules.SetModuleType(1);
-            modules.WriteCurrent();
-        }
+        if (const std::optional<IOModuleRecord> stored = modules.at(module);
+            stored && (stored->GetModuleType() == 0 || stored->GetModuleType() > IOModuleTypeMax))
+            modules.UpdateModule(module, [](RecordBuffer& bytes) { TIOModule::SetModuleType(bytes, 1); });
         for (const int32_t channel : m_channelsOfModule[static_cast<std::size_t>(module)]) {
             std::optional<IOChannelRecord> record = channels.at(channel);
             if (!record)

@@ -227,9 +227,10 @@ void EditCommands::rebuildRepeaterNodes()
         tree.RemoveChildByKey(panel, panel->Children.back()->Key);
     TNetNode& nodes = *m_window.EditNetwork()->Nodes;
     const int32_t panelRecord = static_cast<int32_t>(panel->Record());
-    if (!nodes.Modules || !nodes.Modules->FindFirst(panelRecord))
+    const std::optional<int32_t> repeaters = nodes.Modules ? nodes.Modules->FirstModuleOf(panelRecord) : std::nullopt;
+    if (!repeaters)
         return;
-    const int32_t module = nodes.Modules->CurrentRecord();
+    const int32_t module = *repeaters;
     TIOChannel& channels = *nodes.Modules->Channels;
     std::vector<int32_t> fitted;
     for (const int32_t channel : channels.OfModule(module))

@@ -311,10 +311,9 @@ void AddCommands::NewRepeater()
     if (ItemKeyLetter(selectedKey) != 'B')
         return;
     const int32_t panel = static_cast<int32_t>(m_window.AddSelectedRecord());
-    if (modules.FindFirst(panel)) {
+    if (const std::optional<int32_t> module = modules.FirstModuleOf(panel)) {
         TIOChannel& channels = *modules.Channels;
-        const int32_t module = modules.CurrentRecord();
-        for (const int32_t channel : channels.OfModule(module)) {
+        for (const int32_t channel : channels.OfModule(*module)) {
             std::optional<IOChannelRecord> staged = channels.at(channel);
             if (!staged || staged->GetRepeaterFitted() != 0)
                 continue;

@@ -299,13 +299,12 @@ bool ItemAdder::AddIOModule(int32_t panel, int32_t moduleType, NavigatorNode* pa
     }
     const bool unnamed = moduleType == 1 && NetworkType() == 1;
     nodes.Read(panel);
-    if (!nodes.AddIOModule(panel, NewModuleName(moduleType), unnamed, moduleType, address))
+    const std::optional<int32_t> module = nodes.AddIOModule(panel, NewModuleName(moduleType), unnamed, moduleType, address);
+    if (!module)
         return false;
-    TIOModule& modules = *nodes.Modules;
-    const int32_t module = modules.CurrentRecord();
-    modules.Channels->ApplyModuleTemplate(module, moduleType);
+    nodes.Modules->Channels->ApplyModuleTemplate(*module, moduleType);
     if (panelNode)
-        m_navigator.AddIOModuleNode(panelNode, module);
+        m_navigator.AddIOModuleNode(panelNode, *module);
     Modified = true;
     return true;
 }
@@ -323,8 +322,9 @@ bool ItemAdder::NewIOModule(int32_t panel, NavigatorNode* panelNode, IOBoardDial
     }
     dialog.SetDefaults();
     TIOModule& modules = *nodes.Modules;
-    for (bool more = modules.FindFirst(panel); more; more = modules.FindNext(panel))
-        dialog.RemoveAvailableAddress(modules.GetIOAddress(), modules.GetModuleType());
+    for (const int32_t n : modules.OfNode(panel))
+        if (const std::optional<IOModuleRecord> module = modules.at(n))
+            dialog.RemoveAvailableAddress(module->GetIOAddress(), module->GetModuleType());
     if (!dialog.Execute())
         return false;
     const std::string name = dialog.GetName().substr(0, IOModField::NameCapacity);
@@ -345,14 +345,14 @@ bool ItemAdder::NewIOModule(int32_t panel, NavigatorNode* panelNode, IOBoardDial
         return false;
     }
     nodes.Read(panel);
-    if (!nodes.AddIOModule(panel, name, false, moduleType, address)) {
+    const std::optional<int32_t> module = nodes.AddIOModule(panel, name, false, moduleType, address);
+    if (!module) {
         memoryError();
         return false;
     }
-    const int32_t module = modules.CurrentRecord();
-    modules.Channels->ApplyModuleTemplate(module, moduleType);
+    modules.Channels->ApplyModuleTemplate(*module, moduleType);
     if (panelNode)
-        m_navigator.AddIOModuleNode(panelNode, module);
+        m_navigator.AddIOModuleNode(panelNode, *module);
     return true;
 }
 

@@ -524,10 +524,11 @@ void DeleteCommands::DeleteIOModule(int32_t module)
 {
     TNetNode& nodes = *network().Nodes;
     m_window.ItemUsageList().SetDeleteKind(TfrmStrings::DeleteIOModule);
-    if (!nodes.Modules || !nodes.Modules->FindByNumber(module) || nodes.Modules->IsDeleted())
+    const std::optional<IOModuleRecord> record = nodes.Modules ? nodes.Modules->ModuleOfNumber(module) : std::nullopt;
+    if (!record || record->IsDeleted())
         return;
-    const int32_t panel = nodes.Modules->GetNodeNumber();
-    const std::string name = nodes.Modules->GetModuleName();
+    const int32_t panel = record->GetNodeNumber();
+    const std::string name = record->GetModuleName();
     m_pendingDelete.Modules = ModulesDeletedWith(network(), module);
     // The attached-mimic check runs before the report, so that its Delete cannot strand them.
     const std::vector<std::string> mimics = MimicAttachmentLines(network(), module);
@@ -554,13 +555,14 @@ bool DeleteCommands::performModuleDeletion()
     TNetNode& nodes = *network().Nodes;
     bool any = false;
     for (const int32_t module : m_pendingDelete.Modules) {
-        if (!nodes.Modules->FindByNumber(module) || nodes.Modules->IsDeleted())
+        const std::optional<int32_t> record = nodes.Modules->RecordOfNumber(module);
+        const std::optional<IOModuleRecord> stored = record ? nodes.Modules->at(*record) : std::nullopt;
+        if (!stored || stored->IsDeleted())
             continue;
-        const int32_t record = nodes.Modules->CurrentRecord();
-        if (!nodes.Read(nodes.Modules->GetNodeNumber()) || !nodes.DeleteIOModule(module))
+        if (!nodes.Read(stored->GetNodeNumber()) || !nodes.DeleteIOModule(module))
             continue;
         any = true;
-        const std::string key = MakeItemKey('H', record);
+        const std::string key = MakeItemKey('H', *record);
         if (NavigatorNode* node = m_window.ItemTree().FindByKey(key))
             m_window.ItemTree().RemoveChildByKey(node->Parent, key);
     }

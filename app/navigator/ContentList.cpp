@@ -361,14 +361,12 @@ void ContentLister::listPanel(int32_t panel)
 
     TIOModule& modules = *m_nodes.Modules;
     if (!singlePanel()) {
-        for (bool live = modules.FindFirst(panel); live; live = modules.FindNext(panel)) {
-            addRow(modules.GetModuleName(), MakeItemKey('H', modules.CurrentRecord()),
-                   IOModuleImage(modules.GetModuleType()));
-        }
-    } else if (modules.FindFirst(panel)) {
-        const int32_t module = modules.CurrentRecord();
+        for (const int32_t module : modules.OfNode(panel))
+            if (const std::optional<IOModuleRecord> record = modules.at(module))
+                addRow(record->GetModuleName(), MakeItemKey('H', module), IOModuleImage(record->GetModuleType()));
+    } else if (const std::optional<int32_t> module = modules.FirstModuleOf(panel)) {
         TIOChannel& channels = *modules.Channels;
-        for (const int32_t channel : channels.OfModule(module))
+        for (const int32_t channel : channels.OfModule(*module))
             if (const std::optional<IOChannelRecord> record = channels.at(channel); record && record->GetRepeaterFitted() == 1)
                 AddRepeaterRow(channel);
     }

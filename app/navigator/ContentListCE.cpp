@@ -214,13 +214,13 @@ void ContentLister::AddCEIOChannelRow(char letter, const std::string& text, int6
     const std::optional<IOChannelRecord> record = channel <= std::numeric_limits<int32_t>::max() && panelTablesOpen()
                                                       ? m_nodes.Modules->Channels->at(static_cast<int32_t>(channel))
                                                       : std::nullopt;
-    if (!record || !m_nodes.Modules->FindByNumber(record->GetModuleNumber())
-        || !m_nodes.Read(m_nodes.Modules->GetNodeNumber())) {
+    const std::optional<IOModuleRecord> module =
+        record ? m_nodes.Modules->ModuleOfNumber(record->GetModuleNumber()) : std::nullopt;
+    if (!module || !m_nodes.Read(module->GetNodeNumber())) {
         addRow(UnknownName, rowKey, 3).Cells = {UnknownName, "", text};
         return;
     }
-    TIOModule& modules = *m_nodes.Modules;
-    addRow(modules.GetModuleName() + " " + "Channel " + " " + zeroPadded(record->GetChannelNumber(), 2), rowKey, 3)
+    addRow(module->GetModuleName() + " " + "Channel " + " " + zeroPadded(record->GetChannelNumber(), 2), rowKey, 3)
         .Cells = {panelCell(m_nodes), record->GetChannelName(), text};
 }
 

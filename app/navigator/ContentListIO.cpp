@@ -131,18 +131,19 @@ void ContentLister::SetIOModuleColumns(bool allColumns, int32_t moduleType, bool
 void ContentLister::listIOModule(int32_t ownNumber)
 {
     TIOModule& modules = *m_nodes.Modules;
-    if (!modules.FindByNumber(ownNumber))
+    const std::optional<int32_t> module = modules.RecordOfNumber(ownNumber);
+    const std::optional<IOModuleRecord> record = module ? modules.at(*module) : std::nullopt;
+    if (!record)
         return;
-    const int32_t module = modules.CurrentRecord();
-    const int32_t type = modules.GetModuleType();
+    const int32_t type = record->GetModuleType();
     SetIOModuleColumns(true, type, false);
     if (type == 6) {
         // A repeater module has no channels to show: the module itself is the one row.
-        addRow(modules.GetModuleName(), MakeItemKey('H', module), 57);
+        addRow(record->GetModuleName(), MakeItemKey('H', *module), 57);
         return;
     }
     TIOChannel& channels = *modules.Channels;
-    for (const int32_t channel : channels.OfModule(module))
+    for (const int32_t channel : channels.OfModule(*module))
         AddIOChannelRow(channel, true);
 }
 
@@ -151,8 +152,8 @@ void ContentLister::listIOChannel(int32_t channel)
     TIOModule& modules = *m_nodes.Modules;
     TIOChannel& channels = *modules.Channels;
     const std::optional<IOChannelRecord> record = m_rebuild ? channels.at(channel) : std::nullopt;
-    if (record && modules.FindByNumber(record->GetModuleNumber()))
-        SetIOModuleColumns(false, modules.GetModuleType(), record->GetDirection() != 0);
+    if (const std::optional<IOModuleRecord> module = record ? modules.ModuleOfNumber(record->GetModuleNumber()) : std::nullopt)
+        SetIOModuleColumns(false, module->GetModuleType(), record->GetDirection() != 0);
     AddIOChannelRow(channel, false);
 }
 
@@ -164,14 +165,14 @@ void ContentLister::AddIOChannelRow(int32_t channel, bool allColumns)
     if (!record)
         return;
     const IOChannelView& point = *record;
-    const bool haveModule = modules.FindByNumber(point.GetModuleNumber());
-    int32_t type = haveModule ? modules.GetModuleType() : 0;
+    const std::optional<int32_t> module = modules.RecordOfNumber(point.GetModuleNumber());
+    const std::optional<IOModuleRecord> moduleRecord = module ? modules.at(*module) : std::nullopt;
+    int32_t type = moduleRecord ? moduleRecord->GetModuleType() : 0;
     const int32_t number = point.GetChannelNumber();
     if (!channelListed(type, number))
         return;
-    if (haveModule && type == 0) {
-        modules.SetModuleType(1);
-        if (modules.WriteCurrent())
+    if (moduleRecord && type == 0) {
+        if (modules.UpdateModule(*module, [](RecordBuffer& bytes) { TIOModule::SetModuleType(bytes, 1); }))
             m_view.RecordsRepaired = true;
         type = 1;
     }

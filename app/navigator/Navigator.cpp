@@ -903,16 +903,16 @@ NavigatorNode* Navigator::AddDialerNode(NavigatorNode* parent, int32_t panel)
 NavigatorNode* Navigator::AddIOModuleNode(NavigatorNode* parent, int32_t module)
 {
     TIOModule& modules = *m_network.Nodes->Modules;
-    if (!modules.FindByNumber(module))
+    const std::optional<int32_t> stored = modules.RecordOfNumber(module);
+    const std::optional<IOModuleRecord> record = stored ? modules.at(*stored) : std::nullopt;
+    if (!record)
         return nullptr;
-    const std::string caption = zeroPadded(modules.GetIOAddress(), 2) + " - " + modules.GetModuleName();
-    if (modules.GetModuleType() == 0) {
-        modules.SetModuleType(1);
-        modules.WriteCurrent();
-    }
-    const int32_t moduleType = modules.GetModuleType();
+    const std::string caption = zeroPadded(record->GetIOAddress(), 2) + " - " + record->GetModuleName();
+    int32_t moduleType = record->GetModuleType();
+    if (moduleType == 0 && modules.UpdateModule(*stored, [](RecordBuffer& bytes) { TIOModule::SetModuleType(bytes, 1); }))
+        moduleType = 1;
     // A module of a type without a picture of its own shows the first picture.
-    NavigatorNode* node = m_tree.AddNode(parent, MakeItemKey('H', modules.CurrentRecord()), caption,
+    NavigatorNode* node = m_tree.AddNode(parent, MakeItemKey('H', *stored), caption,
                                          std::max(IOModuleImage(moduleType), 0));
     if (!node)
         return nullptr;

@@ -10,6 +10,7 @@
 #include "app/project/RecentFiles.h"
 #include "model/Edition.h"
 #include "model/MessageKind.h"
+#include "model/IOModuleTypes.h"
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"
 #include "model/RecordFile.h"
@@ -40,7 +41,6 @@ namespace {
 
 // The extinguishant module: a panel carrying it belongs to another product.
 constexpr int32_t ExtinguishantIOAddress = 32;
-constexpr int32_t ExtinguishantModuleType = 32;
 // A notes file far larger than this is not a notes file; it is still packed as it is.
 constexpr int32_t MaxBackupNumber = 999;
 constexpr int32_t MaxRepairPasses = 4;

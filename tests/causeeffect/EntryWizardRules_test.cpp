@@ -176,8 +176,9 @@ TEST_F(EntryRulesSite, DisablementWalkFillsEachListOnce)
     const int32_t panel = site.panels.at(0);
     TNetNode& nodes = *network.Nodes;
     ASSERT_TRUE(nodes.Read(panel));
-    ASSERT_TRUE(nodes.AddIOModule(panel, "Nac", false, 2, 12));
-    const int32_t nac = nodes.Modules->CurrentRecord();
+    const std::optional<int32_t> nacAdded = nodes.AddIOModule(panel, "Nac", false, 2, 12);
+    ASSERT_TRUE(nacAdded);
+    const int32_t nac = *nacAdded;
     TIOChannel& channels = *nodes.Modules->Channels;
     ASSERT_TRUE(channels.UpdateChannel(nac, 1, [](RecordBuffer& b) { b.setByte(IOPointField::Direction, 1); }));
     const int32_t nacChannel = *channels.ChannelOf(nac, 1);

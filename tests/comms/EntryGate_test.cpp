@@ -182,10 +182,11 @@ protected:
     std::string channelName(TNetwork& network, int32_t channel)
     {
         TNetNode& nodes = *network.Nodes;
-        if (!nodes.FindByAddress(GateAddress) || !nodes.Modules->Find(nodes.CurrentRecord(), 1))
+        const std::optional<int32_t> module =
+            nodes.FindByAddress(GateAddress) ? nodes.Modules->ModuleAt(nodes.CurrentRecord(), 1) : std::nullopt;
+        if (!module)
             return {};
-        const int32_t module = nodes.Modules->CurrentRecord();
-        const std::optional<IOChannelRecord> record = nodes.Modules->Channels->ChannelRecordOf(module, channel);
+        const std::optional<IOChannelRecord> record = nodes.Modules->Channels->ChannelRecordOf(*module, channel);
         return record ? record->GetChannelName() : std::string();
     }
 

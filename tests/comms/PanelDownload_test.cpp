@@ -95,17 +95,17 @@ struct DownloadFixture : ::testing::Test {
         const int32_t main = open.site.panels.at(0);
         for (const int32_t type : {2, 5, 32}) {
             ASSERT_TRUE(nodes.Read(main));
-            ASSERT_TRUE(nodes.AddIOModule(main, "Board " + std::to_string(type), false, type, type));
-            nodes.Modules->Channels->ApplyModuleTemplate(nodes.Modules->CurrentRecord(), type);
+            const std::optional<int32_t> board = nodes.AddIOModule(main, "Board " + std::to_string(type), false, type, type);
+            ASSERT_TRUE(board);
+            nodes.Modules->Channels->ApplyModuleTemplate(*board, type);
         }
         // Every channel carries its own zone and text, so a shifted field shows.
-        for (bool ok = nodes.Modules->FindFirst(main); ok; ok = nodes.Modules->FindNext(main)) {
+        for (const int32_t board : nodes.Modules->OfNode(main)) {
             TIOChannel& ch = *nodes.Modules->Channels;
+            const int32_t address = nodes.Modules->at(board)->GetIOAddress();
             for (int32_t c = 1; c <= 16; ++c)
-                if (ch.ChannelOf(nodes.Modules->CurrentRecord(), c))
-                    ch.StoreNameAndZone(nodes.Modules->CurrentRecord(), c, c + nodes.Modules->GetIOAddress(),
-                                      "Chan " + std::to_string(nodes.Modules->GetIOAddress()) + "." +
-                                          std::to_string(c));
+                if (ch.ChannelOf(board, c))
+                    ch.StoreNameAndZone(board, c, c + address, "Chan " + std::to_string(address) + "." + std::to_string(c));
         }
         // Cause logic and output type as the wizards set them (a new record holds -1).
         ASSERT_TRUE(network.Actions->Read(0));
@@ -233,17 +233,19 @@ void ExpectPanelHoldsNode(TNetwork& network, int32_t nodeRecord, const sim::SimP
 
     // Every I/O module with its channels.
     TIOModule& modules = *nodes.Modules;
-    for (bool ok = modules.FindFirst(nodeRecord); ok; ok = modules.FindNext(nodeRecord)) {
-        const int32_t address = modules.GetIOAddress(), type = modules.GetModuleType();
+    for (const int32_t n : modules.OfNode(nodeRecord)) {
+        const std::optional<IOModuleRecord> module = modules.at(n);
+        ASSERT_TRUE(module);
+        const int32_t address = module->GetIOAddress(), type = module->GetModuleType();
         ASSERT_TRUE(c.Modules.count(address)) << address;
         const sim::SimModule& m = c.Modules.at(address);
         EXPECT_EQ(m.Type, type);
-        EXPECT_EQ(m.Name, panelDownloadPadded(modules.GetModuleName(), 15));
+        EXPECT_EQ(m.Name, panelDownloadPadded(module->GetModuleName(), 15));
         TIOChannel& ch = *modules.Channels;
         const int32_t last = type == 2 ? 4 : type == 6 ? 0 : 16;
         EXPECT_EQ(static_cast<int32_t>(m.Channels.size()), last) << type;
         for (int32_t h = 1; h <= last; ++h) {
-            const std::optional<IOChannelRecord> channel = ch.ChannelRecordOf(modules.GetOwnNumber(), h);
+            const std::optional<IOChannelRecord> channel = ch.ChannelRecordOf(module->GetOwnNumber(), h);
             ASSERT_TRUE(channel);
             ASSERT_TRUE(m.Channels.count(h));
             const sim::SimChannel& s = m.Channels.at(h);
@@ -251,7 +253,7 @@ void ExpectPanelHoldsNode(TNetwork& network, int32_t nodeRecord, const sim::SimP
             int32_t zone = type == 32 ? 0 : channel->GetZone();
             std::string text = channel->GetChannelName();
             if (carried) {
-                const std::optional<IOChannelRecord> before = ch.ChannelRecordOf(modules.GetOwnNumber(), h - 1);
+                const std::optional<IOChannelRecord> before = ch.ChannelRecordOf(module->GetOwnNumber(), h - 1);
                 ASSERT_TRUE(before);
                 zone = before->GetZone();
                 text = before->GetChannelName();

@@ -191,9 +191,10 @@ TEST_F(UploadFixture, ReadsANewPanelWholeIntoAnEmptyProject)
     EXPECT_EQ(subs.Buffer().getInt16(SubDevField::DaySensitivity), 300);
 
     TIOModule& modules = *nodes.Modules;
-    ASSERT_TRUE(modules.Find(node, 1));
-    EXPECT_EQ(modules.GetModuleName(), "Relay Board");
-    const std::optional<IOChannelRecord> twelve = modules.Channels->ChannelRecordOf(modules.CurrentRecord(), 12);
+    const std::optional<int32_t> relays = modules.ModuleAt(node, 1);
+    ASSERT_TRUE(relays);
+    EXPECT_EQ(modules.at(*relays)->GetModuleName(), "Relay Board");
+    const std::optional<IOChannelRecord> twelve = modules.Channels->ChannelRecordOf(*relays, 12);
     ASSERT_TRUE(twelve);
     EXPECT_EQ(twelve->GetDirection(), 1);
     EXPECT_FLOAT_EQ(twelve->GetFirstStageDelay(), 1.0f);
@@ -504,8 +505,9 @@ TEST_F(ExistingSiteUpload, ABrokenReadBackLeavesNoRecordOfThePanelInATable)
     const int32_t node = mainNode();
     ASSERT_GE(node, 0);
     ASSERT_TRUE(nodes.Loops->Find(node, 0));
-    ASSERT_TRUE(nodes.Modules->FindFirst(node));
-    const int32_t module = nodes.Modules->CurrentRecord();
+    const std::optional<int32_t> moduleFirst = nodes.Modules->FirstModuleOf(node);
+    ASSERT_TRUE(moduleFirst);
+    const int32_t module = *moduleFirst;
     auto channelsOf = [&](int32_t owner) { return nodes.Modules->Channels->OfModule(owner); };
     const std::vector<int32_t> channels = channelsOf(module);
     ASSERT_FALSE(channels.empty());
@@ -524,7 +526,6 @@ TEST_F(ExistingSiteUpload, ABrokenReadBackLeavesNoRecordOfThePanelInATable)
 
     nodes.WriteCurrent();
     nodes.Loops->WriteCurrent();
-    nodes.Modules->WriteCurrent();
     EXPECT_TRUE(takeBytes(network) == before);
 }
 
@@ -574,7 +575,7 @@ TEST_F(UploadFixture, AnExtinguishantModuleIsLeftOutWithALineAndTheReadGoesOn)
     EXPECT_EQ(lines()[0], "Node 7 IO Module Address 2 Error - Incorrect Version of Corvex.");
     TNetNode& nodes = *network.Nodes;
     ASSERT_TRUE(nodes.FindByAddress(7));
-    EXPECT_FALSE(nodes.Modules->Find(nodes.CurrentRecord(), 2));
+    EXPECT_FALSE(nodes.Modules->ModuleAt(nodes.CurrentRecord(), 2));
     // Cause and effect after the modules was still read.
     EXPECT_EQ(network.ActionCount, 1);
 }
@@ -754,14 +755,14 @@ TEST_F(UploadFixture, AModuleReportedAsType0DeletesTheProjectsModule)
     TNetNode& nodes = *network.Nodes;
     ASSERT_TRUE(nodes.FindByAddress(7));
     const int32_t node = nodes.CurrentRecord();
-    ASSERT_TRUE(nodes.Modules->Find(node, 1));
+    ASSERT_TRUE(nodes.Modules->ModuleAt(node, 1));
     const int16_t modulesBefore = nodes.GetIOModuleCount();
     // The panel no longer has the board: it answers type 0 at that address.
     panel().Config.Modules.erase(1);
     lines().clear();
     ASSERT_TRUE(upload.UploadNode(7));
     EXPECT_TRUE(lines().empty()) << ::testing::PrintToString(lines());
-    EXPECT_FALSE(nodes.Modules->Find(node, 1));
+    EXPECT_FALSE(nodes.Modules->ModuleAt(node, 1));
     ASSERT_TRUE(nodes.Read(node));
     EXPECT_EQ(nodes.GetIOModuleCount(), modulesBefore - 1);
 }
@@ -917,9 +918,10 @@ TEST_F(UploadFixture, DisablementTestModeAreaAndModeChangeAreReadWithTheirEntrie
     };
     auto channel = [&](int32_t module, int32_t number) {
         TIOModule& modules = *nodes.Modules;
-        if (!modules.Find(node, module))
+        const std::optional<int32_t> board = modules.ModuleAt(node, module);
+        if (!board)
             return -2;
-        return modules.Channels->ChannelOf(modules.CurrentRecord(), number).value_or(-2);
+        return modules.Channels->ChannelOf(*board, number).value_or(-2);
     };
 
     struct Case {
@@ -1118,8 +1120,9 @@ TEST_F(ExistingSiteUpload, DevicesAndModulesThePanelLacksLeaveNoReferenceBehind)
             continue;
         const std::optional<IOChannelRecord> record = nodes.Modules->Channels->at(channel);
         ASSERT_TRUE(record);
-        ASSERT_TRUE(nodes.Modules->FindByNumber(record->GetModuleNumber()));
-        EXPECT_FALSE(nodes.Modules->IsDeleted()) << "channel " << channel;
+        const std::optional<IOModuleRecord> module = nodes.Modules->ModuleOfNumber(record->GetModuleNumber());
+        ASSERT_TRUE(module);
+        EXPECT_FALSE(module->IsDeleted()) << "channel " << channel;
     }
 }
 

@@ -103,9 +103,8 @@ TEST_P(RoundTrip, ThePanelSentComesBackEqual)
     TNetNode& sentNodes = *sent.network.Nodes;
     ASSERT_TRUE(sentNodes.FindByAddress(1));
     const int32_t sentNode = sentNodes.CurrentRecord();
-    for (bool ok = sentNodes.Modules->FindFirst(sentNode); ok; ok = sentNodes.Modules->FindNext(sentNode)) {
-        const int32_t module = sentNodes.Modules->CurrentRecord();
-        const int32_t type = sentNodes.Modules->GetModuleType();
+    for (const int32_t module : sentNodes.Modules->OfNode(sentNode)) {
+        const int32_t type = sentNodes.Modules->at(module)->GetModuleType();
         TIOChannel& ch = *sentNodes.Modules->Channels;
         // The names carry letters beyond ASCII (é, ü, €): they travel as their stored bytes.
         for (int32_t c = 1; c <= 16 && type == 5; ++c)
@@ -116,7 +115,6 @@ TEST_P(RoundTrip, ThePanelSentComesBackEqual)
                 bytes.setByte(c == 11 || c == 13 ? IOPointField::BypassOutputDelays : IOPointField::Latching, on);
             }));
         }
-        sentNodes.Modules->FindByNumber(module);
     }
     // The panel's texts, a location text, an entry's name and a user message beyond ASCII.
     ASSERT_TRUE(sentNodes.FindByAddress(1));
@@ -200,17 +198,18 @@ TEST_P(RoundTrip, ThePanelSentComesBackEqual)
     }
 
     // Modules the program can hold, with their channels.
-    for (bool ok = a.Modules->FindFirst(na); ok; ok = a.Modules->FindNext(na)) {
-        const int32_t type = a.Modules->GetModuleType(), address = a.Modules->GetIOAddress();
+    for (const int32_t ma : a.Modules->OfNode(na)) {
+        const std::optional<IOModuleRecord> sentModule = a.Modules->at(ma);
+        ASSERT_TRUE(sentModule);
+        const int32_t type = sentModule->GetModuleType(), address = sentModule->GetIOAddress();
         if (type == 32)
             continue;
         SCOPED_TRACE("module " + std::to_string(address));
-        const std::string name = a.Modules->GetModuleName();
-        const int32_t ma = a.Modules->CurrentRecord();
-        ASSERT_TRUE(b.Modules->Find(nb, address));
-        EXPECT_EQ(b.Modules->GetModuleType(), type);
-        EXPECT_EQ(b.Modules->GetModuleName(), name);
-        const int32_t mb = b.Modules->CurrentRecord();
+        const std::optional<int32_t> found = b.Modules->ModuleAt(nb, address);
+        ASSERT_TRUE(found);
+        const int32_t mb = *found;
+        EXPECT_EQ(b.Modules->at(mb)->GetModuleType(), type);
+        EXPECT_EQ(b.Modules->at(mb)->GetModuleName(), sentModule->GetModuleName());
         for (int32_t c = 1; c <= (type == 4 ? 8 : type == 6 ? 0 : 16); ++c) {
             // A zone board's channels 10, 12, 14 and 16 carry the zone and text of the channel
             // before them; the notification board sends channels 1 to 4 only (5 to 9 as texts,
@@ -238,7 +237,6 @@ TEST_P(RoundTrip, ThePanelSentComesBackEqual)
             ASSERT_TRUE(sent && back);
             EXPECT_EQ(back->Bytes().getByte(field), sent->Bytes().getByte(field));
         }
-        a.Modules->FindByNumber(ma);
     }
 
     // Cause and effect: the same records of each kind the protocol carries (groups, areas

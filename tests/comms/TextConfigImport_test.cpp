@@ -181,8 +181,9 @@ TEST_F(TextImport, AWholeFileOfTheFirstProtocolBecomesTheProject)
     EXPECT_EQ(b.getInt16(NodeField::OldDayNightTimes + 13 * 4), 23);
     EXPECT_EQ(b.getInt16(NodeField::OldDayNightTimes + 13 * 4 + 2), 59);
 
-    ASSERT_TRUE(nodes.Modules->FindFirst(panel));
-    const std::optional<IOChannelRecord> two = nodes.Modules->Channels->ChannelRecordOf(nodes.Modules->CurrentRecord(), 2);
+    const std::optional<int32_t> repeaters = nodes.Modules->FirstModuleOf(panel);
+    ASSERT_TRUE(repeaters);
+    const std::optional<IOChannelRecord> two = nodes.Modules->Channels->ChannelRecordOf(*repeaters, 2);
     ASSERT_TRUE(two);
     EXPECT_EQ(two->GetChannelName(), "Reception");
     EXPECT_EQ(two->GetRepeaterFitted(), 1);
@@ -394,8 +395,9 @@ TEST_F(TextImport, RetrieveRepliesThatStopIt)
             EXPECT_EQ(std::count(single->Lines.begin(), single->Lines.end(), "s"), 1);
             EXPECT_EQ(point(5).getInt16(SubDevField::DaySensitivity), 200);
             TIOModule& modules = *network.Nodes->Modules;
-            ASSERT_TRUE(modules.FindFirst(network.Nodes->CurrentRecord()));
-            const std::optional<IOChannelRecord> one = modules.Channels->ChannelRecordOf(modules.CurrentRecord(), 1);
+            const std::optional<int32_t> repeaters = modules.FirstModuleOf(network.Nodes->CurrentRecord());
+            ASSERT_TRUE(repeaters);
+            const std::optional<IOChannelRecord> one = modules.Channels->ChannelRecordOf(*repeaters, 1);
             ASSERT_TRUE(one);
             EXPECT_EQ(one->GetChannelName(), "Repeater");
             continue;

@@ -240,9 +240,9 @@ TEST_F(IOModuleEditorTest, NameAddressZonesAndTextsAreWrittenBack)
     edit(module);
     ASSERT_TRUE(channel(module, 3));
     EXPECT_EQ(channel(module, 3)->GetChannelName(), "Channel three location text past forty c");
-    ASSERT_TRUE(modules().FindByNumber(module));
-    EXPECT_EQ(modules().GetModuleName(), "Basement boards");
-    EXPECT_EQ(modules().GetIOAddress(), 6);
+    ASSERT_TRUE(modules().ModuleOfNumber(module));
+    EXPECT_EQ(modules().ModuleOfNumber(module)->GetModuleName(), "Basement boards");
+    EXPECT_EQ(modules().ModuleOfNumber(module)->GetIOAddress(), 6);
     ASSERT_TRUE(channel(module, 12));
     EXPECT_EQ(channel(module, 12)->GetChannelName(), "Plant room");
     EXPECT_EQ(channel(module, 12)->GetZone(), 17);
@@ -313,8 +313,8 @@ TEST_F(IOModuleEditorTest, AnEmptyNameIsRefusedWithAMessage)
         ioModuleEditorPress(dialog.cmdOK);
     });
     EXPECT_TRUE(edit(module).Accepted);
-    ASSERT_TRUE(modules().FindByNumber(module));
-    EXPECT_EQ(modules().GetModuleName(), "Boiler I/O");
+    ASSERT_TRUE(modules().ModuleOfNumber(module));
+    EXPECT_EQ(modules().ModuleOfNumber(module)->GetModuleName(), "Boiler I/O");
 }
 
 TEST_F(IOModuleEditorTest, EightZoneMimicTakesItsSixteenZoneMimicsAlong)
@@ -415,9 +415,7 @@ TEST_F(IOModuleEditorTest, BoardsWithFixedChannelsShowNameAndAddressOnly)
 TEST_F(IOModuleEditorTest, ModuleOfTypeZeroOpensNothing)
 {
     const int32_t module = AddModule(network, panel, 1, 1);
-    ASSERT_TRUE(modules().FindByNumber(module));
-    modules().SetModuleType(0);
-    ASSERT_TRUE(modules().WriteCurrent());
+    ASSERT_TRUE(modules().UpdateModule(module, [](RecordBuffer& b) { TIOModule::SetModuleType(b, 0); }));
     ModalScript script;
     const IOModuleEditOutcome outcome = edit(module);
     EXPECT_FALSE(outcome.Opened);
@@ -448,8 +446,9 @@ TEST_F(IOModuleEditorTest, NewSixteenZoneMimicAsksForItsEightWayMimic)
         ioModuleEditorPress(dialog.cmdOK);
     });
     ASSERT_TRUE(nodes.Read(panel));
-    ASSERT_TRUE(nodes.AddIOModule(panel, "Mimic 16 Zone", false, 9, 9));
-    const int32_t added = modules().CurrentRecord();
+    const std::optional<int32_t> addedFirst = nodes.AddIOModule(panel, "Mimic 16 Zone", false, 9, 9);
+    ASSERT_TRUE(addedFirst);
+    const int32_t added = *addedFirst;
     EXPECT_EQ(script.titles.size(), 1u);
     EXPECT_FALSE(editor.bevName->isHidden());
     ASSERT_TRUE(channel(added, 1));
@@ -460,8 +459,9 @@ TEST_F(IOModuleEditorTest, NewSixteenZoneMimicAsksForItsEightWayMimic)
     ModalScript closed;
     closed.then<TfrmIOModule>([](TfrmIOModule& dialog) { dialog.close(); });
     ASSERT_TRUE(nodes.Read(panel));
-    ASSERT_TRUE(nodes.AddIOModule(panel, "Mimic 16 Zone", false, 9, 10));
-    const int32_t second = modules().CurrentRecord();
+    const std::optional<int32_t> addedSecond = nodes.AddIOModule(panel, "Mimic 16 Zone", false, 9, 10);
+    ASSERT_TRUE(addedSecond);
+    const int32_t second = *addedSecond;
     ASSERT_TRUE(channel(second, 1));
     EXPECT_EQ(channel(second, 1)->GetMimicAddress(), 8.0f);
     EXPECT_TRUE(editor.cmdOK->isEnabled());

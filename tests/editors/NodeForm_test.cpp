@@ -86,8 +86,9 @@ TEST_F(NodeOk, SinglePanelWithRepeatersKeepsRecordAndChannels)
     const int32_t n = AddPanel(network(), "Primo", "H", 1, 1);
     ASSERT_GE(n, 0);
     TNetNode& nodes = *network().Nodes;
-    ASSERT_TRUE(nodes.Modules->FindFirst(n));
-    const int32_t module = nodes.Modules->CurrentRecord();
+    const std::optional<int32_t> moduleFirst = nodes.Modules->FirstModuleOf(n);
+    ASSERT_TRUE(moduleFirst);
+    const int32_t module = *moduleFirst;
     TIOChannel& channels = *nodes.Modules->Channels;
     ASSERT_TRUE(channels.UpdateChannel(module, 3, [](RecordBuffer& b) {
         TIOChannel::SetRepeaterFitted(b, 1);

@@ -150,8 +150,9 @@ TEST_F(NodeWindow, SinglePanelRepeatersRoundTripAndTheRepeaterPageRequest)
     SetNetworkType(1);
     const int32_t n = AddPanel(network(), "Primo", "H", 1, 1);
     TNetNode& nodes = *network().Nodes;
-    ASSERT_TRUE(nodes.Modules->FindFirst(n));
-    const int32_t module = nodes.Modules->CurrentRecord();
+    const std::optional<int32_t> moduleFirst = nodes.Modules->FirstModuleOf(n);
+    ASSERT_TRUE(moduleFirst);
+    const int32_t module = *moduleFirst;
     TIOChannel& channels = *nodes.Modules->Channels;
     ASSERT_TRUE(channels.UpdateChannel(module, 2, [](RecordBuffer& b) {
         TIOChannel::SetRepeaterFitted(b, 1);

@@ -166,8 +166,9 @@ TEST_F(ZoneManagerTest, ModuleChannelImageFollowsItsDirectionByte)
 {
     // A channel is an output whenever its direction byte is set, as the navigator shows it.
     TNetNode& nodes = *network.Nodes;
-    ASSERT_TRUE(nodes.Modules->FindFirst(site.panels.at(0)));
-    const int32_t module = nodes.Modules->CurrentRecord();
+    const std::optional<int32_t> moduleFirst = nodes.Modules->FirstModuleOf(site.panels.at(0));
+    ASSERT_TRUE(moduleFirst);
+    const int32_t module = *moduleFirst;
     TIOChannel& channels = *nodes.Modules->Channels;
     const struct {
         uint8_t direction;

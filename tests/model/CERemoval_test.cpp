@@ -145,8 +145,9 @@ TEST_F(CERemovalTest, ModuleChannelsGoFromEveryKindWithTheirCounters)
     TNetNode& nodes = *network().Nodes;
     const DeletePanel& h = site.panel('H');
     ASSERT_TRUE(nodes.Read(h.Panel));
-    ASSERT_TRUE(nodes.AddIOModule(h.Panel, "Relays", false, 1, 1));
-    const int32_t module = nodes.Modules->CurrentRecord();
+    const std::optional<int32_t> moduleAdded = nodes.AddIOModule(h.Panel, "Relays", false, 1, 1);
+    ASSERT_TRUE(moduleAdded);
+    const int32_t module = *moduleAdded;
     const std::vector<int32_t> channels = ModuleChannels(network(), module);
     ASSERT_EQ(channels.size(), 16u);
     const int32_t keep = site.point(h.Host, 0);
@@ -218,12 +219,14 @@ TEST_F(CERemovalTest, UsageReportsNameEveryEntryAndWhatBlocks)
 
     // An 8-zone mimic with two 16-zone mimics pointing at it.
     ASSERT_TRUE(nodes.Read(h.Panel));
-    ASSERT_TRUE(nodes.AddIOModule(h.Panel, "Mimic", false, 8, 3));
-    const int32_t mimic8 = nodes.Modules->CurrentRecord();
+    const std::optional<int32_t> mimic8Added = nodes.AddIOModule(h.Panel, "Mimic", false, 8, 3);
+    ASSERT_TRUE(mimic8Added);
+    const int32_t mimic8 = *mimic8Added;
     for (const int32_t address : {4, 6}) {
         ASSERT_TRUE(nodes.Read(h.Panel));
-        ASSERT_TRUE(nodes.AddIOModule(h.Panel, "Zones", false, 9, address));
-        const int32_t module = nodes.Modules->CurrentRecord();
+        const std::optional<int32_t> moduleAdded = nodes.AddIOModule(h.Panel, "Zones", false, 9, address);
+        ASSERT_TRUE(moduleAdded);
+        const int32_t module = *moduleAdded;
         ASSERT_TRUE(nodes.Modules->Channels->UpdateChannel(
             module, 1, [](RecordBuffer& b) { TIOChannel::SetMimicAddress(b, 3.0f); }));
     }

@@ -242,16 +242,15 @@ TEST_F(IOModuleTest, AddWritesTheModuleAndSixteenClearedChannels)
         const int32_t module = static_cast<int32_t>(m_mod.RecordCount());
         const int32_t firstChannel = static_cast<int32_t>(channels().RecordCount());
 
-        ASSERT_TRUE(m_mod.Add(3, "Boiler House Panel I/O", unnamed, 1, 7));
-        EXPECT_EQ(m_mod.CurrentRecord(), module);
+        EXPECT_EQ(m_mod.Add(3, "Boiler House Panel I/O", unnamed, 1, 7), module);
         RecordBuffer expected(IOModRecordSize);
         expected.setUInt16(IOModField::OwnNumber, static_cast<uint16_t>(module));
         expected.setUInt16(IOModField::NodeNumber, 3);
         expected.setString(IOModField::Name, IOModField::NameCapacity, "Boiler House Pa");
         expected.setInt16(IOModField::IOAddress, 7);
         expected.setInt16(IOModField::ModuleType, 1);
-        ASSERT_TRUE(m_mod.FindByNumber(module));
-        EXPECT_EQ(m_mod.Buffer(), expected);
+        ASSERT_TRUE(m_mod.at(module));
+        EXPECT_EQ(m_mod.at(module)->Bytes(), expected);
 
         EXPECT_EQ(channels().RecordCount(), firstChannel + 16);
         int32_t seen = 0;
@@ -278,8 +277,9 @@ TEST_F(IOModuleTest, TemplatesSetTheChannelsOfEachModuleType)
     const std::vector<TemplateCase> cases = templateCases();
     int16_t address = 1;
     for (const TemplateCase& c : cases) {
-        ASSERT_TRUE(m_mod.Add(0, IOTemplateOf(c.type).ModuleName, false, c.type, address++));
-        ASSERT_TRUE(channels().ApplyModuleTemplate(m_mod.CurrentRecord(), c.type)) << "type " << c.type;
+        const std::optional<int32_t> module = m_mod.Add(0, IOTemplateOf(c.type).ModuleName, false, c.type, address++);
+        ASSERT_TRUE(module);
+        ASSERT_TRUE(channels().ApplyModuleTemplate(*module, c.type)) << "type " << c.type;
     }
     EXPECT_EQ(channels().RecordCount(), static_cast<int64_t>(16 * cases.size()));
 
@@ -326,32 +326,33 @@ TEST_F(IOModuleTest, StoreNameAndZoneKeepsZonesInRange)
     EXPECT_FALSE(channels().StoreNameAndZone(1, 5, 1, "none"));
 }
 
-TEST_F(IOModuleTest, CursorsFindLiveModulesOfThePanel)
+// The finders answer the numbers of the panel's live modules: in file order, by address, the
+// first; a deleted module is none of them, though its record and channels stay.
+TEST_F(IOModuleTest, FindersAnswerTheLiveModulesOfThePanel)
 {
     ASSERT_TRUE(m_mod.CreateFile(m_modPath, m_chanPath));
-    ASSERT_TRUE(m_mod.Add(0, "A", false, 1, 1));
-    ASSERT_TRUE(m_mod.Add(1, "B", false, 4, 1));
-    ASSERT_TRUE(m_mod.Add(0, "C", false, 8, 2));
+    ASSERT_EQ(m_mod.Add(0, "A", false, 1, 1), 0);
+    ASSERT_EQ(m_mod.Add(1, "B", false, 4, 1), 1);
+    ASSERT_EQ(m_mod.Add(0, "C", false, 8, 2), 2);
 
-    ASSERT_TRUE(m_mod.FindFirst(0));
-    EXPECT_EQ(m_mod.GetModuleName(), "A");
-    ASSERT_TRUE(m_mod.FindNext(0));
-    EXPECT_EQ(m_mod.GetModuleName(), "C");
-    EXPECT_FALSE(m_mod.FindNext(0));
-    EXPECT_EQ(m_mod.CurrentRecord(), 2);
-    ASSERT_TRUE(m_mod.Find(1, 1));
-    EXPECT_EQ(m_mod.GetModuleName(), "B");
-    ASSERT_TRUE(m_mod.Find(0, 2));
-    EXPECT_EQ(m_mod.GetModuleName(), "C");
+    EXPECT_EQ(m_mod.OfNode(0), (std::vector<int32_t>{0, 2}));
+    EXPECT_EQ(m_mod.FirstModuleOf(0), 0);
+    EXPECT_EQ(m_mod.FirstModuleOf(1), 1);
+    EXPECT_EQ(m_mod.ModuleAt(1, 1), 1);
+    EXPECT_EQ(m_mod.ModuleAt(0, 2), 2);
+    EXPECT_EQ(m_mod.ModuleAt(0, 3), std::nullopt);
+    EXPECT_EQ(m_mod.ModuleAt(70000, 1), std::nullopt);
+    EXPECT_EQ(m_mod.at(2)->GetModuleName(), "C");
 
-    ASSERT_TRUE(m_mod.MarkDeleted());
-    EXPECT_FALSE(m_mod.Find(0, 2));
-    ASSERT_TRUE(m_mod.FindByNumber(2));
-    EXPECT_TRUE(m_mod.IsDeleted());
+    ASSERT_TRUE(m_mod.MarkDeleted(2));
+    EXPECT_EQ(m_mod.ModuleAt(0, 2), std::nullopt);
+    ASSERT_TRUE(m_mod.ModuleOfNumber(2));
+    EXPECT_TRUE(m_mod.ModuleOfNumber(2)->IsDeleted());
     EXPECT_EQ(channels().RecordCount(), 48) << "a deleted module's channels stay";
-    ASSERT_TRUE(m_mod.FindFirst(0));
-    EXPECT_FALSE(m_mod.FindNext(0));
-    EXPECT_FALSE(m_mod.FindFirst(5));
+    EXPECT_EQ(m_mod.OfNode(0), (std::vector<int32_t>{0}));
+    EXPECT_EQ(m_mod.FirstModuleOf(5), std::nullopt);
+    EXPECT_FALSE(m_mod.MarkDeleted(3)) << "no such record";
+    EXPECT_EQ(m_mod.RecordCount(), 3);
 
     // A module's channel found by its number; none for a number or module that has none.
     EXPECT_EQ(channels().ChannelOf(1, 3), 18);
@@ -361,9 +362,9 @@ TEST_F(IOModuleTest, CursorsFindLiveModulesOfThePanel)
     EXPECT_TRUE(channels().OfModule(9).empty());
 }
 
-// A module's own number names it in keys and channels; its record is found without the
-// cursor moving, a deleted module too (as FindByNumber does).
-TEST_F(IOModuleTest, RecordOfNumberLeavesTheCursor)
+// A module's own number names it in keys and channels; its record is found by it, a deleted
+// module's too.
+TEST_F(IOModuleTest, RecordOfNumberFindsTheOwnNumber)
 {
     ASSERT_TRUE(m_mod.CreateFile(m_modPath, m_chanPath));
     ASSERT_TRUE(m_mod.Add(0, "A", false, 1, 1));
@@ -374,11 +375,8 @@ TEST_F(IOModuleTest, RecordOfNumberLeavesTheCursor)
     ASSERT_TRUE(staged);
     staged->Edit().setUInt16(IOModField::OwnNumber, 7);
     ASSERT_TRUE(m_mod.Write(1, *staged));
-    ASSERT_TRUE(m_mod.FindByNumber(2));
-    ASSERT_TRUE(m_mod.MarkDeleted());
+    ASSERT_TRUE(m_mod.MarkDeleted(2));
 
-    ASSERT_TRUE(m_mod.FindFirst(0));
-    const int32_t cursor = m_mod.CurrentRecord();
     const struct {
         int32_t ownNumber;
         std::optional<int32_t> record;
@@ -386,8 +384,7 @@ TEST_F(IOModuleTest, RecordOfNumberLeavesTheCursor)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ownNumber);
         EXPECT_EQ(m_mod.RecordOfNumber(c.ownNumber), c.record);
-        EXPECT_EQ(m_mod.CurrentRecord(), cursor);
-        EXPECT_EQ(m_mod.GetModuleName(), "A");
+        EXPECT_EQ(m_mod.ModuleOfNumber(c.ownNumber).has_value(), c.record.has_value());
     }
 }
 
@@ -402,9 +399,7 @@ TEST_F(IOModuleTest, RecordsSurviveReopeningByteIdentical)
         TIOChannel::SetChannelName(bytes, "Repeater Panel");
         bytes.setBytes(82, {1, 2, 3, 4, 5, 6}); // bytes this program does not name
     }));
-    ASSERT_TRUE(m_mod.FindByNumber(1));
-    m_mod.SetModuleName("Reception mimic");
-    ASSERT_TRUE(m_mod.WriteCurrent());
+    ASSERT_TRUE(m_mod.UpdateModule(1, [](RecordBuffer& bytes) { TIOModule::SetModuleName(bytes, "Reception mimic"); }));
     m_mod.CloseFile();
     const std::vector<uint8_t> modBytes = vioModFileBytes(m_modPath);
     const std::vector<uint8_t> chanBytes = vioModFileBytes(m_chanPath);
@@ -421,10 +416,11 @@ TEST_F(IOModuleTest, RecordsSurviveReopeningByteIdentical)
                                                               chanBytes.begin() + (n + 1) * IOChanRecordSize));
         ASSERT_TRUE(reopened.Channels->Write(n, *read));
     }
-    ASSERT_TRUE(reopened.FindByNumber(1));
-    EXPECT_EQ(reopened.GetModuleName(), "Reception mimic");
-    EXPECT_EQ(reopened.GetModuleType(), 8);
-    ASSERT_TRUE(reopened.WriteCurrent());
+    const std::optional<IOModuleRecord> mimic = reopened.at(1);
+    ASSERT_TRUE(mimic);
+    EXPECT_EQ(mimic->GetModuleName(), "Reception mimic");
+    EXPECT_EQ(mimic->GetModuleType(), 8);
+    ASSERT_TRUE(reopened.Write(1, *mimic));
     const std::optional<IOChannelRecord> repeater = reopened.Channels->ChannelRecordOf(0, 4);
     ASSERT_TRUE(repeater);
     EXPECT_EQ(repeater->GetRepeaterFitted(), 1);
@@ -468,8 +464,8 @@ TEST_F(IOModuleTest, DamagedOrMissingFilesAreRefused)
 TEST_F(IOModuleTest, OutOfRangeNumbersAreRefusedWithTheTablesUnchanged)
 {
     ASSERT_TRUE(m_mod.CreateFile(m_modPath, m_chanPath));
-    EXPECT_FALSE(m_mod.WriteCurrent());
-    EXPECT_FALSE(m_mod.MarkDeleted());
+    EXPECT_FALSE(m_mod.Write(0, IOModuleRecord(RecordBuffer(IOModRecordSize)))) << "no record 0 to write over";
+    EXPECT_FALSE(m_mod.MarkDeleted(0));
     EXPECT_FALSE(channels().Write(0, IOChannelRecord(RecordBuffer(IOChanRecordSize))));
     EXPECT_FALSE(channels().ApplyModuleTemplate(0, 1)) << "no module with channels";
     EXPECT_EQ(m_mod.RecordCount(), 0);
@@ -486,9 +482,11 @@ TEST_F(IOModuleTest, OutOfRangeNumbersAreRefusedWithTheTablesUnchanged)
     EXPECT_FALSE(channels().Add(65536, "", 1, 0));
     EXPECT_FALSE(channels().Add(0, "", 40000, 0));
     EXPECT_FALSE(channels().Add(0, "", 1, -40000));
-    EXPECT_FALSE(m_mod.FindByNumber(-1));
-    EXPECT_FALSE(m_mod.FindFirst(-1));
-    EXPECT_FALSE(m_mod.Find(70000, 1));
+    EXPECT_FALSE(m_mod.ModuleOfNumber(-1));
+    EXPECT_FALSE(m_mod.FirstModuleOf(-1));
+    EXPECT_FALSE(m_mod.ModuleAt(70000, 1));
+    EXPECT_FALSE(m_mod.Write(0, IOModuleRecord(RecordBuffer(IOModRecordSize - 1)))) << "a record of another size";
+    EXPECT_FALSE(m_mod.UpdateModule(1, [](RecordBuffer&) {})) << "no record 1";
     for (int32_t n : {-1, 16, 1 << 30}) {
         EXPECT_FALSE(channels().at(n)) << n;
         EXPECT_FALSE(channels().Write(n, IOChannelRecord(RecordBuffer(IOChanRecordSize)))) << n;
@@ -527,13 +525,12 @@ TEST_F(IOModuleTest, FullModuleTableRefusesAnotherModule)
     EXPECT_EQ(channels().RecordCount(), 0);
 }
 
-// A module whose channels cannot all be written is taken back whole: both files, the module
-// cursor and the next module's record number are as if it had never been tried.
+// A module whose channels cannot all be written is taken back whole: both files and the next
+// module's record number are as if it had never been tried.
 TEST_F(IOModuleTest, FailedAddLeavesBothTablesAsTheyWere)
 {
     ASSERT_TRUE(m_mod.CreateFile(m_modPath, m_chanPath));
     ASSERT_TRUE(m_mod.Add(0, "First", false, 1, 1));
-    const RecordBuffer modBuffer = m_mod.Buffer();
     const std::vector<uint8_t> modBytes = vioModFileBytes(m_modPath);
     const std::vector<uint8_t> chanBytes = vioModFileBytes(m_chanPath);
     {
@@ -543,10 +540,8 @@ TEST_F(IOModuleTest, FailedAddLeavesBothTablesAsTheyWere)
     }
     EXPECT_EQ(vioModFileBytes(m_modPath), modBytes);
     EXPECT_EQ(vioModFileBytes(m_chanPath), chanBytes);
-    EXPECT_EQ(m_mod.CurrentRecord(), 0);
-    EXPECT_EQ(m_mod.Buffer(), modBuffer);
 
-    ASSERT_TRUE(m_mod.Add(0, "Second", false, 4, 2));
-    EXPECT_EQ(m_mod.GetOwnNumber(), 1);
+    ASSERT_EQ(m_mod.Add(0, "Second", false, 4, 2), 1);
+    EXPECT_EQ(m_mod.at(1)->GetOwnNumber(), 1);
     EXPECT_EQ(channel(1, 1)->Bytes().getUInt16(IOChanField::OwnNumber), 16);
 }

@@ -103,10 +103,11 @@ TEST_F(NodeTables, NewPanelDefaults)
     ASSERT_TRUE(nodes.Read(single));
     EXPECT_EQ(nodes.Buffer().getString(NodeField::Level3Code, 4), "6958");
     EXPECT_EQ(nodes.GetIOModuleCount(), 1);
-    ASSERT_TRUE(nodes.Modules->FindFirst(single));
-    EXPECT_EQ(nodes.Modules->GetModuleType(), 1);
-    EXPECT_EQ(nodes.Modules->GetIOAddress(), 1);
-    EXPECT_FALSE(nodes.Modules->FindNext(single));
+    ASSERT_EQ(nodes.Modules->OfNode(single).size(), 1u);
+    const std::optional<IOModuleRecord> module = nodes.Modules->at(nodes.Modules->OfNode(single).front());
+    ASSERT_TRUE(module);
+    EXPECT_EQ(module->GetModuleType(), 1);
+    EXPECT_EQ(module->GetIOAddress(), 1);
 }
 
 TEST_F(NodeTables, FlushAndReopenIsByteIdentical)
@@ -133,8 +134,9 @@ TEST_F(NodeTables, FlushAndReopenIsByteIdentical)
         if (std::string(panel.protocol) == "H") {
             ASSERT_TRUE(nodes.Read(node));
             for (const int32_t moduleType : {1, 2, 4, 8, 9}) {
-                ASSERT_TRUE(nodes.AddIOModule(node, "Module", false, moduleType, moduleType));
-                nodes.Modules->Channels->ApplyModuleTemplate(nodes.Modules->CurrentRecord(), moduleType);
+                const std::optional<int32_t> module = nodes.AddIOModule(node, "Module", false, moduleType, moduleType);
+                ASSERT_TRUE(module);
+                nodes.Modules->Channels->ApplyModuleTemplate(*module, moduleType);
                 ASSERT_TRUE(nodes.Read(node));
             }
             EXPECT_EQ(nodes.GetIOModuleCount(), 5);
@@ -362,8 +364,9 @@ TEST_F(NodeTables, AModuleIsCountedOnItsOwnPanelWhereverTheCursorStands)
     const int32_t south = addPanel("South", "H", 2, 2);
     const auto count = [&](int32_t panel) { return nodes.at(panel)->GetIOModuleCount(); };
     ASSERT_TRUE(nodes.Read(south));
-    ASSERT_TRUE(nodes.AddIOModule(north, "Relays", false, 1, 1)) << "added with the cursor on another panel";
-    const int32_t module = nodes.Modules->CurrentRecord();
+    const std::optional<int32_t> moduleAdded = nodes.AddIOModule(north, "Relays", false, 1, 1);
+    ASSERT_TRUE(moduleAdded) << "added with the cursor on another panel";
+    const int32_t module = *moduleAdded;
     EXPECT_EQ(count(north), 1);
     EXPECT_EQ(count(south), 0);
     ASSERT_TRUE(nodes.AddIOModule(south, "Relays", false, 1, 1));
@@ -557,14 +560,12 @@ TEST_F(NodeTables, HandlesReadAndWriteByNumberWithoutMovingACursor)
     ASSERT_TRUE(loops.Read(loopOf(second, 0)));
     ASSERT_TRUE(devices.Read(0));
     ASSERT_TRUE(points.Read(0));
-    ASSERT_TRUE(modules.FindFirst(first));
     const auto cursors = [&] {
         return std::vector<int32_t>{nodes.CurrentRecord(), loops.CurrentRecord(), devices.CurrentRecord(),
-                                    points.CurrentRecord(), modules.CurrentRecord()};
+                                    points.CurrentRecord()};
     };
     const auto buffers = [&] {
-        return std::vector<RecordBuffer>{nodes.Buffer(), loops.Buffer(), devices.Buffer(), points.Buffer(),
-                                         modules.Buffer()};
+        return std::vector<RecordBuffer>{nodes.Buffer(), loops.Buffer(), devices.Buffer(), points.Buffer()};
     };
     const auto cursorsBefore = cursors();
     const auto buffersBefore = buffers();
@@ -634,8 +635,9 @@ TEST_F(NodeTables, OwnersOfEveryPanelItemByNumber)
     ASSERT_TRUE(nodes.AddDevice(panel, loop, 9, 5, 3, "Hall"));
     const int32_t device = nodes.Loops->Devices->CurrentRecord();
     ASSERT_TRUE(nodes.Read(panel));
-    ASSERT_TRUE(nodes.AddIOModule(panel, "Module", false, 1, 1));
-    const int32_t module = nodes.Modules->CurrentRecord();
+    const std::optional<int32_t> moduleAdded = nodes.AddIOModule(panel, "Module", false, 1, 1);
+    ASSERT_TRUE(moduleAdded);
+    const int32_t module = *moduleAdded;
     const int32_t channel = nodes.Modules->Channels->OfModule(module).at(2);
     const int32_t point = nodes.Loops->Devices->SubDevices->IndexOf(device, 1);
     const int32_t lio = nodes.LocalIO->OfNode(panel).at(0);

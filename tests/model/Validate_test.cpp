@@ -449,12 +449,12 @@ TEST_F(ValidateTest, BaseSounderLinks)
 TEST_F(ValidateTest, IOModulesAndLocalIO)
 {
     const int32_t node = AddPanel(network, "Main", "H", 2, 1);
-    ASSERT_TRUE(network.Nodes->AddIOModule(node, "M", false, 1, 1));
+    const std::optional<int32_t> added = network.Nodes->AddIOModule(node, "M", false, 1, 1);
+    ASSERT_TRUE(added);
     TIOModule& modules = *network.Nodes->Modules;
     TIOChannel& channels = *modules.Channels;
-    const int32_t module = modules.CurrentRecord();
-    modules.SetModuleType(0);
-    modules.WriteCurrent();
+    const int32_t module = *added;
+    ASSERT_TRUE(modules.UpdateModule(module, [](RecordBuffer& b) { TIOModule::SetModuleType(b, 0); }));
     ASSERT_TRUE(channels.UpdateChannel(module, 3, [](RecordBuffer& b) {
         TIOChannel::SetZone(b, 501);
         b.setInt16(IOPointField::InputAction, 26);
@@ -506,8 +506,8 @@ TEST_F(ValidateTest, IOModulesAndLocalIO)
         ASSERT_TRUE(point.has_value());
         c.check(*point);
     }
-    ASSERT_TRUE(modules.FindByNumber(module));
-    EXPECT_EQ(modules.GetModuleType(), 1);
+    ASSERT_TRUE(modules.ModuleOfNumber(module));
+    EXPECT_EQ(modules.ModuleOfNumber(module)->GetModuleType(), 1);
     const std::optional<IOChannelRecord> three = channels.ChannelRecordOf(module, 3);
     ASSERT_TRUE(three);
     EXPECT_EQ(three->GetZone(), 0);

@@ -226,7 +226,6 @@ TEST_F(NetworkExportTest, TheExportLeavesEveryCursorAndUnwrittenBufferAsItFoundT
              ASSERT_TRUE(nodes.Loops->Read(site.aLoops[0]));
              ASSERT_TRUE(nodes.Loops->Devices->Read(1));
              ASSERT_TRUE(nodes.Loops->Devices->SubDevices->Read(5));
-             ASSERT_TRUE(nodes.Modules->FindByNumber(site.module3));
          },
          true},
         {"cursors on a deleted device and its point, which no search or Read stands on",

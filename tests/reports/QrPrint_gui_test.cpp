@@ -547,15 +547,15 @@ TEST_F(PrintWindowTest, EveryRowHasTheCellsOfItsHeader)
     ASSERT_TRUE(network.Nodes->AddDevice(panel, loops.at(0), 114, 1, 1, "Wide sounder"));
     ASSERT_TRUE(network.Nodes->AddDevice(panel, loops.at(0), 11, 2, 1, "Sensor"));
     for (const int32_t type : {2, 4}) {
-        ASSERT_TRUE(network.Nodes->AddIOModule(panel, "Board", false, type, type));
-        network.Nodes->Modules->Channels->ApplyModuleTemplate(network.Nodes->Modules->CurrentRecord(), type);
+        const std::optional<int32_t> board = network.Nodes->AddIOModule(panel, "Board", false, type, type);
+        ASSERT_TRUE(board);
+        network.Nodes->Modules->Channels->ApplyModuleTemplate(*board, type);
     }
     // Relay 2 is an input.
     TIOModule& modules = *network.Nodes->Modules;
-    for (bool found = modules.FindFirst(panel); found; found = modules.FindNext(panel))
-        if (modules.GetModuleType() == 4)
-            modules.Channels->UpdateChannel(modules.CurrentRecord(), 2,
-                                            [](RecordBuffer& b) { b.setByte(IOPointField::Direction, 0); });
+    for (const int32_t board : modules.OfNode(panel))
+        if (modules.at(board)->GetModuleType() == 4)
+            modules.Channels->UpdateChannel(board, 2, [](RecordBuffer& b) { b.setByte(IOPointField::Direction, 0); });
     TLocalIO& points = *network.Nodes->LocalIO;
     for (const int32_t point : points.OfNode(panel))
         ASSERT_TRUE(EditLocalPoint(points, point, [](RecordBuffer& b) { TLocalIO::SetLioText(b, "Point"); }));

@@ -459,9 +459,9 @@ TEST_F(ReportLoopTest, SinglePanelRowsHaveEightCellsAndListRepeaters)
     add(11, 1, "Hall");
     network.Nodes->AddIOModule(panel, "Repeaters", false, 6, 1);
     TIOModule& modules = *network.Nodes->Modules;
-    ASSERT_TRUE(modules.FindFirst(panel));
+    ASSERT_TRUE(modules.FirstModuleOf(panel));
     TIOChannel& channels = *modules.Channels;
-    const std::vector<int32_t> own = channels.OfModule(modules.CurrentRecord());
+    const std::vector<int32_t> own = channels.OfModule(*modules.FirstModuleOf(panel));
     ASSERT_FALSE(own.empty());
     std::optional<IOChannelRecord> first = channels.at(own.front());
     ASSERT_TRUE(first);
@@ -479,13 +479,12 @@ class ReportIOTest : public ReportWriterTest {
 protected:
     int32_t module(int32_t type, int32_t address)
     {
-        EXPECT_TRUE(network.Nodes->AddIOModule(panel, "Board", false, type, address));
-        TIOModule& modules = *network.Nodes->Modules;
-        int32_t last = -1;
-        for (bool found = modules.FindFirst(panel); found; found = modules.FindNext(panel))
-            last = modules.CurrentRecord();
-        modules.Channels->ApplyModuleTemplate(last, type);
-        return last;
+        const std::optional<int32_t> added = network.Nodes->AddIOModule(panel, "Board", false, type, address);
+        EXPECT_TRUE(added);
+        if (!added)
+            return -1;
+        network.Nodes->Modules->Channels->ApplyModuleTemplate(*added, type);
+        return *added;
     }
     std::string moduleSection(int32_t record)
     {

@@ -101,9 +101,10 @@ int32_t addModule(TNetwork& network, int32_t node, const std::string& name, int3
 {
     TNetNode& nodes = *network.Nodes;
     nodes.Read(node);
-    if (!nodes.AddIOModule(node, name, false, type, address))
+    const std::optional<int32_t> added = nodes.AddIOModule(node, name, false, type, address);
+    if (!added)
         return -1;
-    const int32_t module = nodes.Modules->CurrentRecord();
+    const int32_t module = *added;
     TIOChannel& channels = *nodes.Modules->Channels;
     for (int32_t c = 1; c <= IOChannelsPerModule; ++c) {
         channels.UpdateChannel(module, c, [&](RecordBuffer& bytes) {

@@ -123,9 +123,11 @@ int32_t AddSensorRange(TNetwork& network, int32_t header, int32_t panelAddress, 
 int32_t AddModule(TNetwork& network, int32_t panel, int32_t moduleType, int32_t ioAddress, const std::string& name)
 {
     TNetNode& nodes = *network.Nodes;
-    if (!nodes.Read(panel) || !nodes.AddIOModule(panel, name, false, moduleType, ioAddress))
+    const std::optional<int32_t> added =
+        nodes.Read(panel) ? nodes.AddIOModule(panel, name, false, moduleType, ioAddress) : std::nullopt;
+    if (!added)
         return -1;
-    const int32_t module = nodes.Modules->CurrentRecord();
+    const int32_t module = *added;
     TIOChannel& channels = *nodes.Modules->Channels;
     if (!channels.ApplyModuleTemplate(module, moduleType))
         return -1;

@@ -1,8 +1,8 @@
 #pragma once
 // Where the cursors of the panel tables stand (each table's current record and the bytes of its
 // buffer), for checking that a walk leaves them as it found them; and the small site's cursors
-// stood in its middle, each buffer holding an edit not yet written. (The panel I/O points and
-// the modules' channels keep no cursor.)
+// stood in its middle, each buffer holding an edit not yet written. (The panel I/O points, the
+// modules and their channels keep no cursor.)
 
 #include <gtest/gtest.h>
 
@@ -43,8 +43,7 @@ inline std::vector<std::pair<std::string, CursorState>> PanelCursorsOf(TNetwork&
     return {{"panels", CursorOf(nodes)},
             {"loops", CursorOf(*nodes.Loops)},
             {"devices", CursorOf(devices)},
-            {"points", CursorOf(*devices.SubDevices)},
-            {"modules", CursorOf(*nodes.Modules)}};
+            {"points", CursorOf(*devices.SubDevices)}};
 }
 
 // An edit the user has made in a buffer and not yet written: a few bytes changed.
@@ -62,11 +61,10 @@ inline void ScribblePanelBuffers(TNetwork& network)
     ScribbleBuffer(nodes.Loops->Buffer());
     ScribbleBuffer(nodes.Loops->Devices->Buffer());
     ScribbleBuffer(nodes.Loops->Devices->SubDevices->Buffer());
-    ScribbleBuffer(nodes.Modules->Buffer());
 }
 
 // On the small site (BuildSmallSite): every cursor somewhere no walk ends (the second panel,
-// the first panel's second loop and second module, a device's later point), each buffer
+// the first panel's second loop, a device's later point), each buffer
 // holding an unwritten edit.
 inline void StandPanelCursorsInTheMiddle(TNetwork& network, const BuiltSite& site)
 {
@@ -77,8 +75,6 @@ inline void StandPanelCursorsInTheMiddle(TNetwork& network, const BuiltSite& sit
     ASSERT_TRUE(nodes.Loops->Read(loops[1]));
     ASSERT_TRUE(nodes.Loops->Devices->Read(2));
     ASSERT_TRUE(nodes.Loops->Devices->SubDevices->Read(site.subDevices.at(3)));
-    ASSERT_TRUE(nodes.Modules->FindFirst(site.panels.at(0)));
-    ASSERT_TRUE(nodes.Modules->FindNext(site.panels.at(0)));
     ScribblePanelBuffers(network);
 }
 
@@ -96,7 +92,6 @@ inline void StandPanelCursorsOn(TNetwork& network, const std::string& key)
     ASSERT_TRUE(owners->Loop < 0 || nodes.Loops->Read(owners->Loop)) << key;
     ASSERT_TRUE(owners->Device < 0 || nodes.Loops->Devices->Read(owners->Device)) << key;
     ASSERT_TRUE(owners->SubDevice < 0 || nodes.Loops->Devices->SubDevices->Read(owners->SubDevice)) << key;
-    ASSERT_TRUE(owners->Module < 0 || nodes.Modules->FindByNumber(owners->Module)) << key;
 }
 
 // Expects the cursors as they were, record and buffer.

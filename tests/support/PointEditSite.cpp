@@ -150,9 +150,9 @@ PointEditSite BuildPointEditSite(TNetwork& network)
     TIOModule& modules = *nodes.Modules;
     TIOChannel& channels = *modules.Channels;
     int32_t boards = -1;
-    for (bool found = modules.FindFirst(h); found && boards < 0; found = modules.FindNext(h))
-        if (modules.GetModuleType() == 1)
-            boards = modules.CurrentRecord();
+    for (const int32_t module : modules.OfNode(h))
+        if (const std::optional<IOModuleRecord> record = modules.at(module); record && record->GetModuleType() == 1 && boards < 0)
+            boards = module;
     channels.InitOutput(1, boards, 1);
     channels.InitInput(1, boards, 2);
     s.keys["channelOut"] = key('I', ChannelRecord(network, boards, 1));
@@ -206,8 +206,9 @@ TableSnapshot TakeTableSnapshot(TNetwork& network)
     take("SubDevice", subs.RecordCount(), [&](int32_t i) { return subs.Read(i); },
          [&] { return subs.Buffer().bytes(); });
     TIOModule& modules = *nodes.Modules;
-    take("Module", modules.RecordCount(), [&](int32_t i) { return modules.FindByNumber(i); },
-         [&] { return modules.Buffer().bytes(); });
+    std::optional<IOModuleRecord> module;
+    take("Module", modules.RecordCount(), [&](int32_t i) { return (module = modules.at(i)).has_value(); },
+         [&] { return module->Bytes().bytes(); });
     TIOChannel& channels = *modules.Channels;
     std::optional<IOChannelRecord> channel;
     take("Channel", channels.RecordCount(), [&](int32_t i) { return (channel = channels.at(i)).has_value(); },

@@ -67,9 +67,11 @@ bool PrepareSmallSiteForSending(TNetwork& network, const BuiltSite& site)
     TNetNode& nodes = *network.Nodes;
     const int32_t main = site.panels.at(0);
     for (const int32_t type : {2, 5, 4}) {
-        if (!nodes.Read(main) || !nodes.AddIOModule(main, "Board " + std::to_string(type), false, type, type))
+        const std::optional<int32_t> board =
+            nodes.Read(main) ? nodes.AddIOModule(main, "Board " + std::to_string(type), false, type, type) : std::nullopt;
+        if (!board)
             return false;
-        nodes.Modules->Channels->ApplyModuleTemplate(nodes.Modules->CurrentRecord(), type);
+        nodes.Modules->Channels->ApplyModuleTemplate(*board, type);
     }
     bool ok = network.Actions->Read(0);
     network.Actions->SetOperator(2);

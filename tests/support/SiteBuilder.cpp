@@ -98,12 +98,12 @@ BuiltSite BuildSmallSite(TNetwork& network)
     }
     nodes.Read(h);
     for (const int32_t moduleType : {1, 8, 9}) {
-        nodes.AddIOModule(h, "Module", false, moduleType, moduleType);
-        nodes.Modules->Channels->ApplyModuleTemplate(nodes.Modules->CurrentRecord(), moduleType);
+        if (const std::optional<int32_t> module = nodes.AddIOModule(h, "Module", false, moduleType, moduleType))
+            nodes.Modules->Channels->ApplyModuleTemplate(*module, moduleType);
         nodes.Read(h);
     }
-    if (nodes.Modules->FindFirst(h))
-        for (const int32_t channel : nodes.Modules->Channels->OfModule(nodes.Modules->CurrentRecord()))
+    if (const std::optional<int32_t> module = nodes.Modules->FirstModuleOf(h))
+        for (const int32_t channel : nodes.Modules->Channels->OfModule(*module))
             if (site.channels.size() < 2)
                 site.channels.push_back(channel);
     for (const int32_t point : nodes.LocalIO->OfNode(h))

@@ -271,10 +271,11 @@ TEST_F(AddItemsTest, IOModuleLimitsFromThePalette)
     // The next module takes the lowest free address and its type's name and channels.
     ASSERT_TRUE(adder.AddIOModule(panel, 4, panelNode));
     TIOModule& modules = *network.Nodes->Modules;
-    ASSERT_TRUE(modules.Find(panel, 2));
-    EXPECT_EQ(modules.GetModuleType(), 4);
-    EXPECT_EQ(modules.GetModuleName(), NewModuleName(4));
-    EXPECT_NE(tree.FindChildByKey(panelNode, MakeItemKey('H', modules.CurrentRecord())), nullptr);
+    const std::optional<int32_t> added = modules.ModuleAt(panel, 2);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(modules.at(*added)->GetModuleType(), 4);
+    EXPECT_EQ(modules.at(*added)->GetModuleName(), NewModuleName(4));
+    EXPECT_NE(tree.FindChildByKey(panelNode, MakeItemKey('H', *added)), nullptr);
 
     struct Refusal {
         const char* what;
@@ -326,15 +327,16 @@ TEST_F(AddItemsTest, MimicSixteenNeedsAnEightAndNewIOModuleUsesTheDialog)
     NavigatorNode* panelNode = node(MakeItemKey('B', panel));
     EXPECT_TRUE(adder.CanAddIOModuleType(panel, 9));
     ASSERT_TRUE(adder.AddIOModule(panel, 9, panelNode));
-    EXPECT_TRUE(network.Nodes->Modules->Find(panel, 2));
+    EXPECT_TRUE(network.Nodes->Modules->ModuleAt(panel, 2));
 
     ScriptedBoardDialog dialog;
     dialog.address = 4;
     ASSERT_TRUE(adder.NewIOModule(panel, panelNode, dialog));
     EXPECT_EQ(dialog.removed, (std::vector<int32_t>{1, 3, 2}));
-    ASSERT_TRUE(network.Nodes->Modules->Find(panel, 4));
-    EXPECT_EQ(network.Nodes->Modules->GetModuleName(), "Plant Room Boar");
-    EXPECT_EQ(network.Nodes->Modules->GetModuleType(), 4);
+    const std::optional<int32_t> board = network.Nodes->Modules->ModuleAt(panel, 4);
+    ASSERT_TRUE(board);
+    EXPECT_EQ(network.Nodes->Modules->at(*board)->GetModuleName(), "Plant Room Boar");
+    EXPECT_EQ(network.Nodes->Modules->at(*board)->GetModuleType(), 4);
 
     // Cancel adds nothing; a full panel never shows the dialog.
     dialog.answer = false;

@@ -193,9 +193,7 @@ TEST_F(IOContentListTest, ListingRepairsModuleTypeAndMessageIndexes)
     network.ActionMessages = {"A", "B"};
     const int32_t module = AddModule(network, panel, 1, 10);
     TIOModule& modules = *network.Nodes->Modules;
-    ASSERT_TRUE(modules.FindByNumber(module));
-    modules.SetModuleType(0);
-    ASSERT_TRUE(modules.WriteCurrent());
+    ASSERT_TRUE(modules.UpdateModule(module, [](RecordBuffer& b) { TIOModule::SetModuleType(b, 0); }));
     const int32_t channel = ChannelRecord(network, module, 2);
     editChannel(channel, [](RecordBuffer& b) { b.setInt16(IOPointField::ActionMessage, 5); });
     const int32_t point = LocalIORecordNumber(network, panel, 1);
@@ -210,8 +208,8 @@ TEST_F(IOContentListTest, ListingRepairsModuleTypeAndMessageIndexes)
     EXPECT_FALSE(view.Columns.has_value());
     EXPECT_EQ(Captions(view), numbered(1, 16, " - Channel "));
     EXPECT_TRUE(view.RecordsRepaired);
-    ASSERT_TRUE(modules.FindByNumber(module));
-    EXPECT_EQ(modules.GetModuleType(), 1);
+    ASSERT_TRUE(modules.at(module));
+    EXPECT_EQ(modules.at(module)->GetModuleType(), 1);
     TIOChannel& channels = *modules.Channels;
     ASSERT_TRUE(channels.at(channel));
     EXPECT_EQ(channels.at(channel)->GetActionMessage(), 1);
@@ -381,8 +379,8 @@ TEST_F(IOContentListTest, SinglePanelRepeaterChannel)
     ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
     panel = AddPanel(network, "Primo", "H", 1, 1);
     TIOModule& modules = *network.Nodes->Modules;
-    ASSERT_TRUE(modules.FindFirst(panel));
-    const int32_t channel = ChannelRecord(network, modules.CurrentRecord(), 3);
+    ASSERT_TRUE(modules.FirstModuleOf(panel));
+    const int32_t channel = ChannelRecord(network, *modules.FirstModuleOf(panel), 3);
     editChannel(channel, [](RecordBuffer& b) {
         TIOChannel::SetChannelName(b, "Gate house");
         TIOChannel::SetRepeaterFitted(b, 1);

@@ -40,10 +40,11 @@ void addSixteenZoneMimic(TfrmMain& window, int32_t address)
     });
     TNetNode& nodes = *window.Network->Nodes;
     ASSERT_TRUE(nodes.First());
-    ASSERT_TRUE(nodes.AddIOModule(nodes.CurrentRecord(), "Mimic 16 Zone", false, 9, address));
+    const std::optional<int32_t> module = nodes.AddIOModule(nodes.CurrentRecord(), "Mimic 16 Zone", false, 9, address);
+    ASSERT_TRUE(module);
     EXPECT_EQ(script.titles, std::vector<QString>{QStringLiteral("Configure I/O Module")});
     TIOChannel& channels = *nodes.Modules->Channels;
-    const std::optional<IOChannelRecord> first = channels.ChannelRecordOf(nodes.Modules->CurrentRecord(), 1);
+    const std::optional<IOChannelRecord> first = channels.ChannelRecordOf(*module, 1);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->GetMimicAddress(), 8.0f);
 }

@@ -358,11 +358,12 @@ TEST_F(NavigatorTest, SinglePanelProjectShowsLocalOutputsAndRepeaters)
     const int32_t panel = AddPanel(network, "Primo", "H", 1, 1);
     TNetNode& nodes = *network.Nodes;
     // Repeaters hang on the panel's first module (a single panel may come with one).
-    if (!nodes.Modules->FindFirst(panel)) {
+    if (!nodes.Modules->FirstModuleOf(panel)) {
         ASSERT_TRUE(nodes.AddIOModule(panel, "Repeaters", false, 1, 1));
     }
-    ASSERT_TRUE(nodes.Modules->FindFirst(panel));
-    const int32_t module = nodes.Modules->CurrentRecord();
+    const std::optional<int32_t> moduleFirst = nodes.Modules->FirstModuleOf(panel);
+    ASSERT_TRUE(moduleFirst);
+    const int32_t module = *moduleFirst;
     TIOChannel& channels = *nodes.Modules->Channels;
     for (const int32_t channel : {2, 5}) {
         ASSERT_TRUE(channels.UpdateChannel(module, channel, [&](RecordBuffer& b) {

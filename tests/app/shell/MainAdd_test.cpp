@@ -220,7 +220,7 @@ TEST_F(MainAddTest, DropsFollowTheRulesAndLandOnTheirTarget)
     EXPECT_TRUE(window.TreeViewDragOver(module.get(), panel));
     EXPECT_TRUE(window.TreeViewDragDrop(module.get(), panel));
     TIOModule& modules = *window.GetNetwork().Nodes->Modules;
-    EXPECT_TRUE(modules.Find(0, 1));
+    EXPECT_TRUE(modules.ModuleAt(0, 1));
     EXPECT_EQ(window.SelectedKey(), MakeItemKey('B', 0));
 
     // Refused: a device on a panel, a module on the site, node keys dragged out of the tree,
@@ -542,7 +542,7 @@ TEST_F(MainAddDialogsTest, NewIOModuleTakesTheBoardWindowsChoice)
         ModalScript cancel;
         window.actNewIOModule->trigger();
         EXPECT_EQ(cancel.unscripted, 1);
-        EXPECT_FALSE(modules.Find(1, 2));
+        EXPECT_FALSE(modules.ModuleAt(1, 2));
         EXPECT_FALSE(window.Project().IsModified());
     }
 
@@ -561,11 +561,12 @@ TEST_F(MainAddDialogsTest, NewIOModuleTakesTheBoardWindowsChoice)
     window.actNewItem->trigger();
 
     EXPECT_EQ(script.titles.size(), 1u);
-    ASSERT_TRUE(modules.Find(1, 2));
-    EXPECT_EQ(modules.GetModuleType(), 4);
-    EXPECT_EQ(modules.GetModuleName(), "Relays East");
-    EXPECT_TRUE(inTree(window, panelKey, MakeItemKey('H', modules.CurrentRecord())));
-    EXPECT_NE(listRow(window, MakeItemKey('H', modules.CurrentRecord())), nullptr);
+    const std::optional<int32_t> added = modules.ModuleAt(1, 2);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(modules.at(*added)->GetModuleType(), 4);
+    EXPECT_EQ(modules.at(*added)->GetModuleName(), "Relays East");
+    EXPECT_TRUE(inTree(window, panelKey, MakeItemKey('H', *added)));
+    EXPECT_NE(listRow(window, MakeItemKey('H', *added)), nullptr);
     EXPECT_TRUE(window.Project().IsModified());
 }
 

@@ -194,9 +194,9 @@ const Command Commands[] = {
     {"Edit channel",
      [](TNetwork& n) {
          TNetNode& nodes = *n.Nodes;
-         const std::optional<int32_t> channel = nodes.FindByAddress(1) && nodes.Modules->FindFirst(nodes.CurrentRecord())
-                                                    ? nodes.Modules->Channels->ChannelOf(nodes.Modules->CurrentRecord(), 2)
-                                                    : std::nullopt;
+         const std::optional<int32_t> module =
+             nodes.FindByAddress(1) ? nodes.Modules->FirstModuleOf(nodes.CurrentRecord()) : std::nullopt;
+         const std::optional<int32_t> channel = module ? nodes.Modules->Channels->ChannelOf(*module, 2) : std::nullopt;
          return channel ? MakeItemKey('I', *channel) : std::string();
      },
      [](TfrmMain& window, ModalScript& script, ScriptedPrompts&) {
@@ -236,9 +236,9 @@ const Command Commands[] = {
     {"Edit module",
      [](TNetwork& n) {
          TNetNode& nodes = *n.Nodes;
-         return nodes.FindByAddress(1) && nodes.Modules->FindFirst(nodes.CurrentRecord())
-             ? MakeItemKey('H', nodes.Modules->CurrentRecord())
-             : std::string();
+         const std::optional<int32_t> module =
+             nodes.FindByAddress(1) ? nodes.Modules->FirstModuleOf(nodes.CurrentRecord()) : std::nullopt;
+         return module ? MakeItemKey('H', *module) : std::string();
      },
      [](TfrmMain& window, ModalScript& script, ScriptedPrompts&) {
          script.then<TfrmIOModule>([](TfrmIOModule& f) {

@@ -1,0 +1,34 @@
+#pragma once
+// The I/O module types by name, as the module records, the templates (VIOMod.h) and the
+// panel's replies number them, and what a panel reports of each type when it is read back.
+
+#include <cstdint>
+
+namespace corvex {
+
+// A panel answers type 0 for a module address where it has no module.
+inline constexpr int32_t NoModuleType = 0;
+inline constexpr int32_t PlainModuleType = 1;
+inline constexpr int32_t NacModuleType = 2;
+inline constexpr int32_t RelayBoardModuleType = 4;
+inline constexpr int32_t ZoneBoardModuleType = 5;
+inline constexpr int32_t RepeaterModuleType = 6;
+inline constexpr int32_t Mimic8ModuleType = 8;
+inline constexpr int32_t Mimic16ModuleType = 9;
+inline constexpr int32_t ExtinguishantModuleType = 32;
+
+// The mimics, 8 and 16 zones: channel 1 carries the mimic's common address and LED mode.
+constexpr bool IsMimicModuleType(int32_t moduleType)
+{
+    return moduleType == Mimic8ModuleType || moduleType == Mimic16ModuleType;
+}
+
+// The channels a panel reports of a module when it is read back: none of a repeater module
+// (its channels are the repeaters, read with the panel), the eight relays of a relay board,
+// all sixteen of any other type.
+constexpr int32_t ReadBackChannelCount(int32_t moduleType)
+{
+    return moduleType == RepeaterModuleType ? 0 : moduleType == RelayBoardModuleType ? 8 : 16;
+}
+
+} // namespace corvex
