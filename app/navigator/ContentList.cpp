@@ -715,8 +715,9 @@ void ContentLister::addWhereUsedRows(const std::string& itemKey, bool ioKeys)
                 name = m_network.Areas->NameAt(n);
             break;
         case EntryTable::ModeChange:
-            if (const auto header = m_network.ModeChanges ? m_network.ModeChanges->HeaderAt(n) : std::nullopt)
-                name = header->GetName();
+            if (m_network.ModeChanges)
+                if (const std::optional<ModeHeaderRecord> header = m_network.ModeChanges->HeaderAt(n))
+                    name = header->GetName();
             break;
         case EntryTable::None: break;
         }
