@@ -16,12 +16,7 @@ namespace corvex::bench {
 // which no header field can carry).
 inline void GiveEntriesTheirSettings(TNetwork& network)
 {
-    for (bool ok = network.Actions->First(); ok; ok = network.Actions->Next(network.Actions->CurrentRecord())) {
-        network.Actions->SetOperator(2);
-        network.Actions->SetOutputType(1);
-        network.Actions->WriteCurrent();
-    }
-    // The other kinds are read by number and stored whole.
+    // Every kind is read by number and stored whole.
     auto each = [](auto& table, auto change) {
         for (const int32_t n : table.LiveEntries())
             if (auto entry = table.at(n)) {
@@ -29,6 +24,10 @@ inline void GiveEntriesTheirSettings(TNetwork& network)
                 table.Write(n, *entry);
             }
     };
+    each(*network.Actions, [](ActionRecord& a) {
+        a.SetOperator(2);
+        a.SetOutputType(1);
+    });
     each(*network.Disablements, [](DisableRecord& d) { d.SetOperator(2); });
     each(*network.Tests, [](TestRecord& t) {
         t.SetOperator(2);

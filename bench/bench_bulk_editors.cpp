@@ -279,12 +279,14 @@ void BM_PlainScanOfTheSameZoneLists(benchmark::State& state)
         scanTable(network.Groups.get(), GroupField::InZones.Slots,
                   [](const GroupRecord& g, int32_t slot) { return static_cast<int64_t>(g.GetInZones(slot)); }, names);
         if (TCEMode* modes = network.ModeChanges.get(); modes && modes->IsOpen())
-            for (bool found = modes->First(); found; found = modes->Next())
-                for (int32_t slot = 0; slot < ModeHeaderField::InZones.Slots; ++slot)
-                    if (static_cast<int64_t>(modes->HeaderBuffer.GetInZones(slot)) == ListedZone) {
-                        names.push_back(modes->HeaderBuffer.GetName());
+            for (const int32_t n : modes->LiveHeaders()) {
+                const auto header = modes->HeaderAt(n);
+                for (int32_t slot = 0; header && slot < ModeHeaderField::InZones.Slots; ++slot)
+                    if (static_cast<int64_t>(header->GetInZones(slot)) == ListedZone) {
+                        names.push_back(header->GetName());
                         break;
                     }
+            }
         benchmark::DoNotOptimize(names.data());
     });
     state.counters["items"] = static_cast<double>(names.size());

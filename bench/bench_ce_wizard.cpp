@@ -138,8 +138,8 @@ void BM_OneReadOfTheEntryFiles(benchmark::State& state)
     for (auto _ : state) {
         int64_t checksum = readAll(*network.Actions) + readAll(*network.Disablements) + readAll(*network.Tests) +
                            readAll(*network.Groups);
-        for (bool live = network.ModeChanges->First(); live; live = network.ModeChanges->Next())
-            ++checksum;
+        for (const int32_t n : network.ModeChanges->LiveHeaders())
+            checksum += network.ModeChanges->HeaderAt(n) ? 1 : 0;
         benchmark::DoNotOptimize(checksum);
     }
     g_readMs = msPerIteration(start, state);

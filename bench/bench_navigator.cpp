@@ -96,18 +96,18 @@ int64_t readEveryRecord(TNetwork& network)
     for (int64_t panel = 0; panel < panels; ++panel)
         for (const int32_t module : nodes.Modules->OfNode(static_cast<int32_t>(panel)))
             read += nodes.Modules->at(module) ? 1 : 0;
-    walk(*network.Actions);
-    // The other entry kinds are read only by number: a copy of each.
+    // The entry kinds are read only by number: a copy of each.
     auto walkByNumber = [&read](const auto& table) {
         for (int32_t n = 0; n < table.RecordCount(); ++n)
             read += table.at(n) ? 1 : 0;
     };
+    walkByNumber(*network.Actions);
     walkByNumber(*network.Disablements);
     walkByNumber(*network.Tests);
     walkByNumber(*network.Groups);
     walkByNumber(*network.Areas);
-    for (bool more = network.ModeChanges->First(); more; more = network.ModeChanges->Next())
-        ++read;
+    for (const int32_t n : network.ModeChanges->LiveHeaders())
+        read += network.ModeChanges->HeaderAt(n) ? 1 : 0;
     return read;
 }
 

@@ -15,10 +15,8 @@ std::string ProposedCopyName(const std::string& name, int32_t count)
 
 bool ModeNameInUse(const TCEMode& modes, const std::string& name)
 {
-    // Every header is read by its number: the cursor and the header buffer, which may hold an
-    // edit not yet stored, stay as they were.
-    for (int32_t header = 0; header < modes.HeaderRecordCount(); ++header)
-        if (const std::optional<ModeHeaderRecord> mode = modes.HeaderAt(header); mode && mode->GetName() == name)
+    for (const int32_t header : modes.LiveHeaders())
+        if (modes.HeaderNameAt(header) == name)
             return true;
     return false;
 }

@@ -128,16 +128,18 @@ CESummaryData ComputeCESummary(TNetwork& network)
     addRows(network.Groups.get(), "Group", 'y', 54, false, data, false);
     addRows(network.Areas.get(), "Area", 'x', 52, true, data, false);
     if (usable(network.ModeChanges)) {
-        TCEMode& modes = *network.ModeChanges;
+        const TCEMode& modes = *network.ModeChanges;
         std::vector<int32_t> headers;
-        for (bool live = modes.First(); live; live = modes.Next())
-            headers.push_back(modes.CurrentHeader());
-        for (int32_t n : headers) {
+        for (const int32_t n : modes.LiveHeaders()) {
+            const std::optional<ModeHeaderRecord> header = modes.HeaderAt(n);
+            if (!header)
+                continue;
+            headers.push_back(n);
             CESummaryRow row;
             row.Inputs = std::max(modes.CountInputs(n), 0);
-            row.Outputs = std::max(modes.CountSensorRanges(), 0);
-            row.Name = modes.HeaderBuffer.GetName();
-            row.Absent = modes.HeaderBuffer.GetAbsentCount();
+            row.Outputs = std::max(modes.CountSensorRanges(n), 0);
+            row.Name = header->GetName();
+            row.Absent = header->GetAbsentCount();
             row.Type = "Mode";
             row.Key = "1" + std::to_string(n);
             row.Image = 59;
@@ -164,9 +166,7 @@ int32_t CountItemUses(TNetwork& network, const std::string& key)
     count += countReferencing(network.Tests.get(), key);
     count += countReferencing(network.Groups.get(), key);
     if (usable(network.ModeChanges)) {
-        TCEMode& modes = *network.ModeChanges;
-        for (bool found = modes.FindFirstReferencing(key); found; found = modes.FindNextReferencing(key))
-            ++count;
+        count += static_cast<int32_t>(network.ModeChanges->HeadersReferencing(key).size());
     }
     return count;
 }
@@ -227,9 +227,12 @@ CEItemUseCounts CountAllItemUses(TNetwork& network)
     collectTable(network.Groups.get(), {GroupField::InLoopPoints}, {GroupField::InIOChannels}, {GroupField::InPanelIO},
                  uses, scratch);
     if (usable(network.ModeChanges)) {
-        TCEMode& modes = *network.ModeChanges;
-        for (bool live = modes.First(); live; live = modes.Next()) {
-            const RecordBuffer& bytes = modes.HeaderBuffer.Bytes();
+        const TCEMode& modes = *network.ModeChanges;
+        for (const int32_t n : modes.LiveHeaders()) {
+            const std::optional<ModeHeaderRecord> header = modes.HeaderAt(n);
+            if (!header)
+                continue;
+            const RecordBuffer& bytes = header->Bytes();
             collect(bytes, {ModeHeaderField::InLoopPoints}, 'E', uses, scratch);
             collect(bytes, {ModeHeaderField::InIOChannels}, 'I', uses, scratch);
             collect(bytes, {ModeHeaderField::InPanelIO}, 'p', uses, scratch);

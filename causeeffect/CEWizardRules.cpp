@@ -70,12 +70,9 @@ bool EffectNextEnabled(int32_t outputCount, bool outputTypeChosen)
     return EffectNextMissing(outputCount, outputTypeChosen).empty();
 }
 
-bool ActionNameExists(TVAction& actions, const std::string& name, int32_t ownRecord)
+bool ActionNameExists(const TVAction& actions, const std::string& name, int32_t ownRecord)
 {
-    for (bool live = actions.First(); live; live = actions.Next(actions.CurrentRecord()))
-        if (actions.CurrentRecord() != ownRecord && ceSameName(actions.GetName(), name))
-            return true;
-    return false;
+    return ceNameTaken(actions, name, ownRecord);
 }
 
 std::optional<std::string> UniqueEditedName(const std::string& typed,

@@ -70,7 +70,7 @@ std::string EffectNextMissing(int32_t outputCount, bool outputTypeChosen);
 
 // Whether a live action other than record `ownRecord` carries the name (letter case
 // ignored); -1 compares with every action. Moves the action cursor.
-bool ActionNameExists(TVAction& actions, const std::string& name, int32_t ownRecord);
+bool ActionNameExists(const TVAction& actions, const std::string& name, int32_t ownRecord);
 
 // The name an existing entry is stored under: the typed name when no other entry carries it,
 // else the first of name + "(1)" .. "(40)" that no entry carries, else the typed name. No

@@ -164,16 +164,18 @@ std::optional<LoopRecord> modeRangeLoop(const TLoop& loops, int32_t node, int32_
 
 } // namespace
 
-std::vector<ModeRangeRow> LoadModeRanges(TNetwork& network, TCEMode& modes, int32_t header)
+std::vector<ModeRangeRow> LoadModeRanges(TNetwork& network, const TCEMode& modes, int32_t header)
 {
     struct Stored {
         int32_t Node, Loop, First, Last, DayMode, DayValue, NightMode, NightValue;
     };
     std::vector<Stored> stored;
-    for (bool found = modes.FirstSensorRange(header); found; found = modes.NextSensorRange(header, modes.CurrentRange())) {
-        const SensorRangeRecord& r = modes.RangeBuffer;
-        stored.push_back({r.GetNode(), r.GetLoop(), r.GetFirstAddress(), r.GetLastAddress(), r.GetDayMode(), r.GetDayValue(),
-                          r.GetNightMode(), r.GetNightValue()});
+    for (const int32_t n : modes.RangesOf(header)) {
+        const std::optional<SensorRangeRecord> r = modes.RangeAt(n);
+        if (!r)
+            continue;
+        stored.push_back({r->GetNode(), r->GetLoop(), r->GetFirstAddress(), r->GetLastAddress(), r->GetDayMode(),
+                          r->GetDayValue(), r->GetNightMode(), r->GetNightValue()});
     }
     std::vector<ModeRangeRow> rows;
     for (const Stored& s : stored) {
@@ -212,12 +214,9 @@ std::vector<ModeRangeRow> LoadModeRanges(TNetwork& network, TCEMode& modes, int3
     return rows;
 }
 
-std::vector<int32_t> ModeRangeRecords(TCEMode& modes, int32_t header)
+std::vector<int32_t> ModeRangeRecords(const TCEMode& modes, int32_t header)
 {
-    std::vector<int32_t> records;
-    for (bool found = modes.FirstSensorRange(header); found; found = modes.NextSensorRange(header, modes.CurrentRange()))
-        records.push_back(modes.CurrentRange());
-    return records;
+    return modes.RangesOf(header);
 }
 
 namespace {
@@ -226,12 +225,13 @@ bool markDeleted(TCEMode& modes, int32_t header, const std::vector<int32_t>& rec
 {
     bool all = true;
     for (int32_t record : records) {
-        if (!modes.NextSensorRange(header, record - 1) || modes.CurrentRange() != record) {
+        std::optional<SensorRangeRecord> range = modes.RangeAt(record);
+        if (!range || range->GetHeader() != header) {
             all = false;
             continue;
         }
-        modes.RangeBuffer.SetDeleted(true);
-        if (!modes.WriteCurrent(1))
+        range->SetDeleted(true);
+        if (!modes.WriteRange(record, *range))
             all = false;
     }
     return all;
@@ -244,23 +244,26 @@ bool AppendModeRanges(TCEMode& modes, int32_t header, const std::vector<ModeRang
 {
     appended.clear();
     for (const ModeRangeRow& row : rows) {
-        if (!modes.AppendSensorRange(header)) {
+        const std::optional<int32_t> added = modes.AppendSensorRange(header);
+        std::optional<SensorRangeRecord> range = added ? modes.RangeAt(*added) : std::nullopt;
+        if (!range) {
+            if (added)
+                appended.push_back(*added);
             DeleteModeRanges(modes, header, appended);
             appended.clear();
             return false;
         }
-        appended.push_back(modes.CurrentRange());
-        SensorRangeRecord& range = modes.RangeBuffer;
+        appended.push_back(*added);
         const bool zeroValues = protocolOf && protocolOf(row.Node) == 'A';
-        range.SetNode(row.Node);
-        range.SetLoop(row.Loop);
-        range.SetFirstAddress(row.First);
-        range.SetLastAddress(row.Last);
-        range.SetDayMode(row.DayMode);
-        range.SetNightMode(row.NightMode);
-        range.SetDayValue(zeroValues ? 0 : row.DayValue);
-        range.SetNightValue(zeroValues ? 0 : row.NightValue);
-        if (!modes.WriteCurrent(1)) {
+        range->SetNode(row.Node);
+        range->SetLoop(row.Loop);
+        range->SetFirstAddress(row.First);
+        range->SetLastAddress(row.Last);
+        range->SetDayMode(row.DayMode);
+        range->SetNightMode(row.NightMode);
+        range->SetDayValue(zeroValues ? 0 : row.DayValue);
+        range->SetNightValue(zeroValues ? 0 : row.NightValue);
+        if (!modes.WriteRange(*added, *range)) {
             DeleteModeRanges(modes, header, appended);
             appended.clear();
             return false;

@@ -70,7 +70,7 @@ std::vector<ModeSensorRow> AvailableModeSensors(TNetwork& network, const std::ve
 
 // The stored ranges of the header in file order. A range whose panel, loop, device or first
 // point is gone keeps its fields with "?" as type and loop text.
-std::vector<ModeRangeRow> LoadModeRanges(TNetwork& network, TCEMode& modes, int32_t header);
+std::vector<ModeRangeRow> LoadModeRanges(TNetwork& network, const TCEMode& modes, int32_t header);
 
 // Appends the rows as ranges of the header (values 0 on panels of the "A" protocol, as
 // `protocolOf` answers for a network address). On a failure the ranges appended are deleted
@@ -78,7 +78,7 @@ std::vector<ModeRangeRow> LoadModeRanges(TNetwork& network, TCEMode& modes, int3
 bool AppendModeRanges(TCEMode& modes, int32_t header, const std::vector<ModeRangeRow>& rows,
                       const std::function<char(int32_t)>& protocolOf, std::vector<int32_t>& appended);
 // The header's live ranges, by record, in file order.
-std::vector<int32_t> ModeRangeRecords(TCEMode& modes, int32_t header);
+std::vector<int32_t> ModeRangeRecords(const TCEMode& modes, int32_t header);
 // Marks those ranges of the header deleted and compacts the range file. False on a failure.
 bool DeleteModeRanges(TCEMode& modes, int32_t header, const std::vector<int32_t>& records);
 

@@ -568,14 +568,16 @@ void TfrmCEActionWiz::syncHiddenControls()
 
 void TfrmCEActionWiz::LoadAction(int32_t record)
 {
-    if (!Network || !Network->Actions || !Network->Actions->Read(record))
+    if (!Network || !Network->Actions)
+        return;
+    const std::optional<ActionRecord> action = Network->Actions->at(record);
+    if (!action)
         return;
     m_loading = true;
     ListsReady = false;
     NewEntry = false;
     RecordNo = record;
-    const ActionRecord& action = *Network->Actions;
-    const ActionWizardState state = ActionStateFromRecord(action, ZoneCount());
+    const ActionWizardState state = ActionStateFromRecord(*action, ZoneCount());
     m_loaded = state;
     m_hidden = state;
     {

@@ -54,15 +54,13 @@ QTreeWidgetItem* rowOf(const std::vector<std::string>& cells, int index)
     return item;
 }
 
-// Whether another live header than `own` carries the name (letter case ignored); the header
-// cursor is put back on `own`.
-bool modeNamed(TCEMode& modes, const std::string& name, int32_t own)
+// Whether another live header than `own` carries the name (letter case ignored).
+bool modeNamed(const TCEMode& modes, const std::string& name, int32_t own)
 {
-    bool taken = false;
-    for (bool live = modes.First(); live && !taken; live = modes.Next())
-        taken = modes.CurrentHeader() != own && ceSameName(modes.HeaderBuffer.GetName(), name);
-    modes.FindHeader(own);
-    return taken;
+    for (const int32_t n : modes.LiveHeaders())
+        if (n != own && ceSameName(modes.HeaderNameAt(n), name))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -176,20 +174,20 @@ void TfrmCEMode::FillLists(TNetwork& network, bool keepRows, bool lite)
     ListsReady = true;
 }
 
-void TfrmCEMode::LoadModeChange(TCEMode& modes, int32_t header)
+void TfrmCEMode::LoadModeChange(const TCEMode& modes, int32_t header)
 {
     if (!Network)
         return;
-    if (!modes.FindHeader(header))
+    const std::optional<ModeHeaderRecord> entry = modes.HeaderAt(header);
+    if (!entry)
         return;
     RecordNo = header;
-    const std::string name = modes.HeaderBuffer.GetName();
-    const CEEntryState state = ModeStateFromHeader(modes.HeaderBuffer);
-    OwnOutputCount = std::max(modes.CountSensorRanges(), 0);
+    const std::string name = entry->GetName();
+    const CEEntryState state = ModeStateFromHeader(*entry);
+    OwnOutputCount = std::max(modes.CountSensorRanges(header), 0);
     OwnInputCount = std::max(modes.CountInputs(header), 0);
     loadEntryState(state, name);
     m_ranges = LoadModeRanges(*Network, modes, header);
-    modes.FindHeader(header);
     showRanges();
     FillLists(*Network, true, m_lite);
     cmbDurChange();
@@ -357,15 +355,14 @@ bool TfrmCEMode::SaveModeChange()
                 break;
             }
         }
-    if (!modes.FindHeader(own))
+    if (!modes.HeaderAt(own))
         return false;
     const std::vector<int32_t> old = ModeRangeRecords(modes, own);
     TNetNode* nodes = Network->Nodes.get();
     const auto protocolOf = [nodes](int32_t address) { return nodes ? nodes->ProtocolOfAddress(address) : ' '; };
     std::vector<int32_t> appended;
-    const auto failed = [this, &modes, own](const QString& text) {
+    const auto failed = [this](const QString& text) {
         Prompts().message(MessageKind::Error, text);
-        modes.FindHeader(own);
         return false;
     };
     if (!AppendModeRanges(modes, own, m_ranges, protocolOf, appended))
@@ -375,13 +372,13 @@ bool TfrmCEMode::SaveModeChange()
     state.Schedule.DurationHours = cmbDurHr->value();
     state.Schedule.DurationMinutes = cmbDurMin->value();
     const bool headerWritten = [&] {
-        if (!modes.FindHeader(own))
+        std::optional<ModeHeaderRecord> header = modes.HeaderAt(own);
+        if (!header)
             return false;
-        ModeHeaderRecord& header = modes.HeaderBuffer;
-        header.SetName(name.substr(0, std::min(name.size(), CENameCapacity)));
-        FillModeHeader(state, header);
-        header.SetRangeCount(static_cast<int32_t>(m_ranges.size()));
-        return modes.WriteCurrent(0);
+        header->SetName(name.substr(0, std::min(name.size(), CENameCapacity)));
+        FillModeHeader(state, *header);
+        header->SetRangeCount(static_cast<int32_t>(m_ranges.size()));
+        return modes.WriteHeader(own, *header);
     }();
     if (!headerWritten) {
         DeleteModeRanges(modes, own, appended);
@@ -392,7 +389,6 @@ bool TfrmCEMode::SaveModeChange()
     if (!DeleteModeRanges(modes, own, old))
         Prompts().message(MessageKind::Warning, QStringLiteral("Some of the replaced sensor ranges could not be removed "
                                                                "from the project."));
-    modes.FindHeader(own);
     return true;
 }
 

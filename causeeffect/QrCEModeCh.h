@@ -27,7 +27,7 @@ public:
     // only the available sensors, leaving out those the rows cover.
     void FillLists(TNetwork& network, bool keepRows, bool lite);
     // Shows the entry of that header (the table's header cursor is left on it).
-    void LoadModeChange(TCEMode& modes, int32_t header);
+    void LoadModeChange(const TCEMode& modes, int32_t header);
     void UpdateTotals() override;
     void cmdNextClick() override;
     bool SaveModeChange();

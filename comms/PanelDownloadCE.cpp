@@ -273,13 +273,13 @@ void realZones(const RecordBuffer& bytes, const CEListField& list, Fn fn)
 
 void PanelDownload::DownloadAction(int32_t address, int32_t record, double protocolVersion)
 {
-    TVAction& a = *m_network->Actions;
-    if (!a.Read(record) || a.GetDeleted() || !m_network->Nodes->FindByAddress(address))
+    const std::optional<ActionRecord> entry = m_network->Actions->at(record);
+    if (!entry || !m_network->Nodes->FindByAddress(address))
         return;
-    const std::string name = a.GetName();
-    if (!worthSending("Action", name, a.GetAbsentCount()))
+    const ActionRecord& rec = *entry;
+    const std::string name = rec.GetName();
+    if (!worthSending("Action", name, rec.GetAbsentCount()))
         return;
-    const ActionRecord rec = a; // the record stays put while the entries move the cursors
     const bool ext = protocolVersion > 4.9;
     RecordText h;
     h.Raw("01").Text(name, 40).Num(rec.GetOperator(), 2).Num(rec.GetOutputType(), 2).Num(rec.GetFlags(), 6);
@@ -456,10 +456,11 @@ void PanelDownload::DownloadArea(int32_t address, int32_t record, double /*proto
 
 void PanelDownload::DownloadModeChange(int32_t address, int32_t record, double /*protocolVersion*/)
 {
-    TCEMode& m = *m_network->ModeChanges;
-    if (!m.FindHeader(record) || !m_network->Nodes->FindByAddress(address))
+    const TCEMode& m = *m_network->ModeChanges;
+    const std::optional<ModeHeaderRecord> header = m.HeaderAt(record);
+    if (!header || !m_network->Nodes->FindByAddress(address))
         return;
-    const ModeHeaderRecord rec = m.HeaderBuffer;
+    const ModeHeaderRecord& rec = *header;
     const std::string name = rec.GetName();
     if (!worthSending("Mode", name, rec.GetAbsentCount()))
         return;
@@ -479,12 +480,11 @@ void PanelDownload::DownloadModeChange(int32_t address, int32_t record, double /
     eachSlot<int32_t>(bytes, ModeHeaderField::InPanelIO, [&](int32_t v) { addEntry(b, EncodePanelIOEntry(v)); });
     flush(b);
     b.Command = EffectCommand;
-    std::vector<SensorRangeRecord> ranges;
-    for (bool ok = m.FirstSensorRange(record); ok; ok = m.NextSensorRange(record, m.CurrentRange()))
-        ranges.push_back(m.RangeBuffer);
-    for (const SensorRangeRecord& r : ranges)
-        addEntry(b, EncodeSensorRangeEntry(r.GetNode(), r.GetLoop(), r.GetFirstAddress(), r.GetLastAddress(),
-                                           r.GetDayValue(), r.GetNightValue(), r.GetDayMode(), r.GetNightMode()));
+    for (const int32_t n : m.RangesOf(record))
+        if (const std::optional<SensorRangeRecord> r = m.RangeAt(n))
+            addEntry(b, EncodeSensorRangeEntry(r->GetNode(), r->GetLoop(), r->GetFirstAddress(), r->GetLastAddress(),
+                                               r->GetDayValue(), r->GetNightValue(), r->GetDayMode(),
+                                               r->GetNightMode()));
     flush(b);
 }
 
@@ -513,8 +513,8 @@ void PanelDownload::sendCauseAndEffect()
     each(m_network->Groups, "Group : ", &PanelDownload::DownloadGroup);
     if (TCEMode* modes = m_network->ModeChanges.get()) {
         std::vector<std::pair<int32_t, std::string>> records;
-        for (bool ok = modes->First(); ok; ok = modes->Next())
-            records.emplace_back(modes->CurrentHeader(), modes->HeaderBuffer.GetName());
+        for (const int32_t n : modes->LiveHeaders())
+            records.emplace_back(n, modes->HeaderNameAt(n));
         for (const auto& [record, name] : records) {
             if (stopped())
                 return;

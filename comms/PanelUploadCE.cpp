@@ -103,14 +103,15 @@ public:
     }
     bool Store(int32_t record, const RecordBuffer& bytes) override
     {
-        return m_modes && m_modes->FindHeader(record) && m_modes->HeaderBuffer.SetBytes(bytes) &&
-               m_modes->WriteCurrent(0);
+        if (!m_modes)
+            return false;
+        std::optional<ModeHeaderRecord> header = m_modes->HeaderAt(record);
+        return header && header->SetBytes(bytes) && m_modes->WriteHeader(record, *header);
     }
     int32_t Add(const std::string& name) override
     {
-        if (!m_modes || !m_modes->AppendHeader(name))
-            return -1;
-        return m_modes->HeaderBuffer.GetNumber();
+        const std::optional<int32_t> added = m_modes ? m_modes->AppendHeader(name) : std::nullopt;
+        return added ? *added : -1;
     }
 
 private:
@@ -614,23 +615,23 @@ bool PanelUpload::storeSensorRange(const CEEntryFields& e, char nodeProtocol)
         return false;
     const auto f = [&](int32_t i) { return e.F[static_cast<std::size_t>(i - 1)]; };
     const int32_t header = m_fill->Record;
-    if (modes->FindSensorRange(header, f(1), f(2), f(3), f(4)))
+    if (modes->SensorRangeOf(header, f(1), f(2), f(3), f(4)))
         return true;
-    if (!modes->AppendSensorRange(header))
+    const std::optional<int32_t> added = modes->AppendSensorRange(header);
+    std::optional<SensorRangeRecord> range = added ? modes->RangeAt(*added) : std::nullopt;
+    if (!range)
         return false;
-    SensorRangeRecord& range = modes->RangeBuffer;
-    range.SetNode(f(1));
-    range.SetLoop(f(2));
-    range.SetFirstAddress(f(3));
-    range.SetLastAddress(f(4));
+    range->SetNode(f(1));
+    range->SetLoop(f(2));
+    range->SetFirstAddress(f(3));
+    range->SetLastAddress(f(4));
     const int32_t dayMode = f(7), nightMode = f(8);
-    range.SetDayValue(f(5) * (nodeProtocol == 'H' && dayMode == 2 ? 100 : 10));
-    range.SetNightValue(f(6) * (nodeProtocol == 'H' && nightMode == 2 ? 100 : 10));
-    range.SetDayMode(dayMode);
-    range.SetNightMode(nightMode);
-    modes->WriteCurrent(1);
-    modes->FindHeader(header);
-    return true;
+    range->SetDayValue(f(5) * (nodeProtocol == 'H' && dayMode == 2 ? 100 : 10));
+    range->SetNightValue(f(6) * (nodeProtocol == 'H' && nightMode == 2 ? 100 : 10));
+    range->SetDayMode(dayMode);
+    range->SetNightMode(nightMode);
+    // A range that could not be written is no range read back.
+    return modes->WriteRange(*added, *range);
 }
 
 bool PanelUpload::ResolveActionGroups()
@@ -644,9 +645,10 @@ bool PanelUpload::ResolveActionGroups()
     std::sort(m_groupReferences.begin(), m_groupReferences.end());
     m_groupReferences.erase(std::unique(m_groupReferences.begin(), m_groupReferences.end()), m_groupReferences.end());
     for (int32_t record : m_groupReferences) {
-        if (!actions.Read(record) || actions.GetGroup() <= 0)
+        std::optional<ActionRecord> action = actions.at(record);
+        if (!action || action->GetGroup() <= 0)
             continue;
-        const int32_t number = actions.GetGroup();
+        const int32_t number = action->GetGroup();
         int32_t found = -1;
         for (const int32_t n : groups.LiveEntries())
             if (const std::optional<GroupRecord> group = groups.at(n); group && group->GetGroupNumber() == number) {
@@ -655,11 +657,10 @@ bool PanelUpload::ResolveActionGroups()
             }
         // With no group in the project at all the reference names no group either.
         if (found < 0)
-            line("Action " + actions.GetName() + ": group " + std::to_string(number) +
+            line("Action " + action->GetName() + ": group " + std::to_string(number) +
                  " is not in the project; the action refers to no group");
-        actions.Read(record);
-        actions.SetGroup(found);
-        actions.WriteCurrent();
+        action->SetGroup(found);
+        actions.Write(record, *action);
     }
     m_groupReferences.clear();
     return false;

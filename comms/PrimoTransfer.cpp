@@ -345,14 +345,12 @@ bool PrimoSender::sendEntries()
         return true;
     };
 
-    TVAction& actions = *m_network.Actions;
-    std::vector<int32_t> records;
-    for (bool found = actions.First(); found; found = actions.Next(actions.CurrentRecord()))
-        records.push_back(actions.CurrentRecord());
-    for (const int32_t record : records) {
-        if (!actions.Read(record))
+    const TVAction& actions = *m_network.Actions;
+    for (const int32_t record : actions.LiveEntries()) {
+        const std::optional<ActionRecord> stored = actions.at(record);
+        if (!stored)
             return false;
-        const ActionRecord entry = actions;
+        const ActionRecord& entry = *stored;
         const int32_t ring = entry.GetOutputType() == ContinuousRingCode() ? 0 : 1;
         if (!send("K" + n(ConvertActionTypeCode(entry.GetOperator(), 0, ring, true)) + "~" + n(entry.GetInputCount()) +
                       "~" + n(entry.GetOutputCount()) + "~" + entry.GetName(),
@@ -901,12 +899,8 @@ void PrimoRetriever::addBaseSounder(const PrimoPanelData::Device& device, int32_
 
 void PrimoRetriever::clearCauseAndEffect()
 {
-    TVAction& actions = *m_network.Actions;
     TDisable& disablements = *m_network.Disablements;
-    std::vector<int32_t> entries;
-    for (bool found = actions.First(); found; found = actions.Next(actions.CurrentRecord()))
-        entries.push_back(actions.CurrentRecord());
-    for (const int32_t record : entries)
+    for (const int32_t record : m_network.Actions->LiveEntries())
         m_network.DeleteAction(record);
     for (const int32_t record : disablements.LiveEntries())
         m_network.DeleteDisablement(record);
@@ -947,33 +941,32 @@ bool PrimoRetriever::applyActions(const PrimoPanelData& data, const DeviceRecord
     TVAction& actions = *m_network.Actions;
     TSubDevice& subs = *m_network.Nodes->Loops->Devices->SubDevices;
     for (const PrimoPanelData::Entry& entry : data.Actions) {
-        if (!m_network.AddAction(entry.Name))
+        const std::optional<int32_t> record = m_network.AddAction(entry.Name);
+        if (!record)
             return false;
-        const int32_t record = actions.CurrentRecord();
-        actions.SetInputCount(static_cast<int16_t>(entry.Causes));
-        actions.SetOutputCount(static_cast<int16_t>(entry.Effects));
-        actions.SetOperator(static_cast<int16_t>(ConvertActionTypeCode(entry.Type, ActionTypeOperator, 1, false)));
-        actions.SetOutputType(static_cast<int16_t>(ConvertActionTypeCode(entry.Type, ActionTypeRingPattern, 1, false)));
-        if (!actions.WriteCurrent())
+        std::optional<ActionRecord> action = actions.at(*record);
+        if (!action)
             return false;
+        action->SetInputCount(static_cast<int16_t>(entry.Causes));
+        action->SetOutputCount(static_cast<int16_t>(entry.Effects));
+        action->SetOperator(static_cast<int16_t>(ConvertActionTypeCode(entry.Type, ActionTypeOperator, 1, false)));
+        action->SetOutputType(static_cast<int16_t>(ConvertActionTypeCode(entry.Type, ActionTypeRingPattern, 1, false)));
         for (std::size_t i = 0; i < entry.Items.size(); ++i) {
             const auto [address, value, cause, position, point] = ItemOf(subs, recordOf, entry, i);
-            if (!actions.Read(record))
-                return false;
             if (cause) {
                 if (address != 0 && point)
-                    actions.SetInLoopPoints(position, *point);
+                    action->SetInLoopPoints(position, *point);
                 else if (address == 0 && value < 17)
-                    actions.SetInZones(position, static_cast<int16_t>(value));
+                    action->SetInZones(position, static_cast<int16_t>(value));
             } else {
                 if (address != 0 && point)
-                    actions.SetOutLoopPoints(position, *point);
+                    action->SetOutLoopPoints(position, *point);
                 else if (address == 0)
-                    actions.SetOutPanelIO(position, value - 17);
+                    action->SetOutPanelIO(position, value - 17);
             }
-            if (!actions.WriteCurrent())
-                return false;
         }
+        if (!actions.Write(*record, *action))
+            return false;
     }
     return true;
 }

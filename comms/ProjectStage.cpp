@@ -168,8 +168,6 @@ bool ProjectStage::Restore()
     // that a record of the broken read is never written later.
     forEachCursorTable(network, [](auto& table, int) { table.Reload(); });
     forEachCETable(network, [](auto& table, int) { table.Reload(); });
-    if (network.ModeChanges)
-        network.ModeChanges->FindHeader(network.ModeChanges->CurrentHeader());
     return ok;
 }
 

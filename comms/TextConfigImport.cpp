@@ -326,18 +326,22 @@ private:
     void readAction(const EntryHeader& header)
     {
         TVAction& actions = *m_network.Actions;
-        if (!m_network.AddAction(header.Name))
-            throw ImportError{"the action could not be added"};
         // The name stays as the add made it unique.
-        const int32_t record = actions.CurrentRecord();
+        const std::optional<int32_t> record = m_network.AddAction(header.Name);
+        if (!record)
+            throw ImportError{"the action could not be added"};
+        // The entry is staged on a copy and stored whole after each line.
+        std::optional<ActionRecord> staged = actions.at(*record);
+        if (!staged)
+            throw ImportError{"the action could not be read"};
         auto write = [&] {
-            if (!actions.WriteCurrent())
+            if (!actions.Write(*record, *staged))
                 throw ImportError{"the action could not be written"};
         };
-        actions.SetInputCount(static_cast<int16_t>(header.Causes));
-        actions.SetOutputCount(static_cast<int16_t>(header.Effects));
-        actions.SetOperator(static_cast<int16_t>(ConvertActionTypeCode(header.Type, ActionTypeOperator, 1, false)));
-        actions.SetOutputType(static_cast<int16_t>(ConvertActionTypeCode(header.Type, ActionTypeRingPattern, 1, false)));
+        staged->SetInputCount(static_cast<int16_t>(header.Causes));
+        staged->SetOutputCount(static_cast<int16_t>(header.Effects));
+        staged->SetOperator(static_cast<int16_t>(ConvertActionTypeCode(header.Type, ActionTypeOperator, 1, false)));
+        staged->SetOutputType(static_cast<int16_t>(ConvertActionTypeCode(header.Type, ActionTypeRingPattern, 1, false)));
         write();
         for (int32_t k = 0; k < header.Causes; ++k) {
             const std::string line = m_lines.next();
@@ -345,16 +349,11 @@ private:
             if (first == 0) {
                 checkSlot(ActionField::InZones, k);
                 const int32_t zone = numberIn(SecondField(line), "the zone", 0, IOChannelZoneMax);
-                if (!actions.Read(record))
-                    throw ImportError{"the action could not be read"};
-                actions.SetInZones(k, static_cast<int16_t>(zone));
+                staged->SetInZones(k, static_cast<int16_t>(zone));
             } else {
                 checkSlot(ActionField::InLoopPoints, k);
-                const std::optional<int32_t> point = loopPoint(line, first);
-                if (!actions.Read(record))
-                    throw ImportError{"the action could not be read"};
-                if (point)
-                    actions.SetInLoopPoints(k, *point);
+                if (const std::optional<int32_t> point = loopPoint(line, first))
+                    staged->SetInLoopPoints(k, *point);
             }
             write();
         }
@@ -369,10 +368,8 @@ private:
                 checkSlot(ActionField::OutLoopPoints, k);
                 value = loopPoint(line, first);
             }
-            if (!actions.Read(record))
-                throw ImportError{"the action could not be read"};
             if (value)
-                first == 0 ? actions.SetOutPanelIO(k, *value) : actions.SetOutLoopPoints(k, *value);
+                first == 0 ? staged->SetOutPanelIO(k, *value) : staged->SetOutLoopPoints(k, *value);
             write();
         }
     }

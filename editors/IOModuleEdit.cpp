@@ -157,8 +157,8 @@ std::vector<std::string> ChannelUsageLines(TNetwork& network, int32_t channel, i
     collectUsers(network.Groups.get(), key, prefix, "Group", lines);
     collectUsers(network.Areas.get(), key, prefix, "Area", lines);
     if (TCEMode* modes = network.ModeChanges.get(); modes && modes->IsOpen())
-        for (bool found = modes->FindFirstReferencing(key); found; found = modes->FindNextReferencing(key))
-            lines.push_back(prefix + " - Mode - " + modes->HeaderBuffer.GetName());
+        for (const int32_t header : modes->HeadersReferencing(key))
+            lines.push_back(prefix + " - Mode - " + modes->HeaderNameAt(header));
     return lines;
 }
 

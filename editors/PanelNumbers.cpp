@@ -106,14 +106,13 @@ int32_t MoveSensorRanges(TCEMode& modes, int32_t oldAddress, int32_t newAddress)
     if (!modes.IsOpen() || oldAddress == newAddress)
         return 0;
     int32_t moved = 0;
-    for (bool header = modes.First(); header; header = modes.Next()) {
-        const int32_t number = modes.CurrentHeader();
-        for (bool range = modes.FirstSensorRange(number); range;
-             range = modes.NextSensorRange(number, modes.CurrentRange())) {
-            if (modes.RangeBuffer.GetNode() != oldAddress)
+    for (const int32_t header : modes.LiveHeaders()) {
+        for (const int32_t n : modes.RangesOf(header)) {
+            std::optional<SensorRangeRecord> range = modes.RangeAt(n);
+            if (!range || range->GetNode() != oldAddress)
                 continue;
-            modes.RangeBuffer.SetNode(newAddress);
-            if (!modes.WriteCurrent(1))
+            range->SetNode(newAddress);
+            if (!modes.WriteRange(n, *range))
                 return -1;
             ++moved;
         }

@@ -63,15 +63,18 @@ int32_t zoneManagerHighestAddress(char protocol)
 void walkCauseEffect(TNetwork& network, const std::function<void(int32_t, const std::string&, const std::vector<int64_t>&)>& visit)
 {
     std::vector<int64_t> zones;
-    if (TVAction* actions = network.Actions.get()) {
-        for (bool found = actions->First(); found; found = actions->Next(actions->CurrentRecord())) {
+    if (const TVAction* actions = network.Actions.get()) {
+        for (const int32_t n : actions->LiveEntries()) {
+            const std::optional<ActionRecord> action = actions->at(n);
+            if (!action)
+                continue;
             // Causes first, then effects: an action is listed once for either.
             zones.clear();
             for (int32_t slot = 0; slot < ActionField::InZones.Slots; ++slot)
-                zones.push_back(actions->GetInZones(slot));
+                zones.push_back(action->GetInZones(slot));
             for (int32_t slot = 0; slot < ActionField::OutZones.Slots; ++slot)
-                zones.push_back(actions->GetOutZones(slot));
-            visit(13, actions->GetName(), zones);
+                zones.push_back(action->GetOutZones(slot));
+            visit(13, action->GetName(), zones);
         }
     }
     if (TDisable* disablements = network.Disablements.get()) {
@@ -108,11 +111,14 @@ void walkCauseEffect(TNetwork& network, const std::function<void(int32_t, const 
         }
     }
     if (TCEMode* modes = network.ModeChanges.get(); modes && modes->IsOpen()) {
-        for (bool found = modes->First(); found; found = modes->Next()) {
+        for (const int32_t n : modes->LiveHeaders()) {
+            const std::optional<ModeHeaderRecord> header = modes->HeaderAt(n);
+            if (!header)
+                continue;
             zones.clear();
             for (int32_t slot = 0; slot < ModeHeaderField::InZones.Slots; ++slot)
-                zones.push_back(truncatedZone(modes->HeaderBuffer.GetInZones(slot)));
-            visit(59, modes->HeaderBuffer.GetName(), zones);
+                zones.push_back(truncatedZone(header->GetInZones(slot)));
+            visit(59, header->GetName(), zones);
         }
     }
 }

@@ -1,18 +1,16 @@
 #pragma once
 // What the cause-and-effect record tables share: the fixed reference lists with their spare
 // slot (laid out in model/CEFields.h), field accessors over a record's raw bytes, a file of
-// fixed-size records reached by number (with a one-record cursor for the tables that still
-// keep one), and the add and delete steps that keep the configuration's entry counters in
-// step with the files.
+// fixed-size records reached by number only, and the add and delete steps that keep the
+// configuration's entry counters in step with the files.
 //
 // Rules of the single-file tables:
 // - A record's own number is its position in the file, stored as an int16; a file never
 //   grows past record 32767, and records beyond it in a damaged file are not reached.
 // - Deleted records stay in place (byte `Deleted` not 0), so numbers never move while any
 //   record is live; deleting the last live record empties the file.
-// - The buffer is written back only over the record it was read from or appended as, and
-//   only while that record is the current one, so a failed Read can never make a later
-//   WriteCurrent land on a different record.
+// - A record is read as a copy (at(n)), edited there and stored whole over its own number
+//   (Write(n, record)): no table keeps a current record a later write could land on.
 // - Every failure is a result (false, or -1 for counts); nothing here throws.
 
 #include <algorithm>
@@ -191,8 +189,6 @@ inline bool ceSameName(const std::string& a, const std::string& b)
 
 template <class Record>
 class CEEntryTable;
-template <class Record>
-class CERecordTable;
 class TCEMode;
 
 // One record's bytes of a fixed size. Copies of a record keep the size.
@@ -245,8 +241,6 @@ protected:
 private:
     template <class Record>
     friend class CEEntryTable;
-    template <class Record>
-    friend class CERecordTable;
     friend class TCEMode;
     std::size_t m_deletedOffset;
 };
@@ -261,11 +255,11 @@ private:
     Type Get##Field(int32_t slot) const { return ::corvex::ceReadSlot<Type>(m_bytes, (List), slot); } \
     bool Set##Field(int32_t slot, Type value) { return ::corvex::ceWriteSlot<Type>(m_bytes, (List), slot, value); }
 
-// ---- The cursor --------------------------------------------------------------------------
+// ---- The file ----------------------------------------------------------------------------
 
 class RecordFile;
 
-// The file under a cause-and-effect table: the few file steps the cursor takes, out of line
+// The file under a cause-and-effect table: the few file steps the tables take, out of line
 // (model/CERecordTable.cpp), so that units that use the tables need not see the file layer.
 class CETableFile {
 public:
@@ -452,264 +446,6 @@ protected:
     }
 
     CETableFile m_file;
-};
-
-// A table by number that also keeps one current record in a buffer, which is the table
-// object itself (the record's accessors are the table's): the actions and the walks that
-// still read them through it.
-template <class Record>
-class CERecordTable : public CEEntryTable<Record>, public Record {
-    using Base = CEEntryTable<Record>;
-
-public:
-    using RecordType = Record;
-    using Record::DeletedOffset;
-    using Record::RecordSize;
-    using Base::RecordCount;
-
-    CERecordTable() = default;
-    CERecordTable(const CERecordTable&) = delete;
-    CERecordTable& operator=(const CERecordTable&) = delete;
-
-    // As the table by number's; the current record is then 0 and the buffer holds none.
-    bool CreateFile(const std::string& path)
-    {
-        m_current = 0;
-        m_bufferRecord = NoRecord;
-        return Base::CreateFile(path);
-    }
-
-    bool OpenFile(const std::string& path)
-    {
-        m_current = 0;
-        m_bufferRecord = NoRecord;
-        return Base::OpenFile(path);
-    }
-
-    void CloseFile()
-    {
-        Base::CloseFile();
-        m_current = 0;
-        m_bufferRecord = NoRecord;
-    }
-
-    int32_t CurrentRecord() const { return m_current; }
-
-    // Appends a record with the kind's defaults, numbered with its position, and makes it
-    // current (a partial record a damaged file ends in is replaced). False, with the records
-    // and the cursor unchanged, on a file error or when the new record's number would not
-    // fit its int16 field.
-    bool Append()
-    {
-        const int64_t count = this->m_file.count();
-        if (count < 0 || count >= CEMaxRecordCount)
-            return false;
-        Record fresh;
-        fresh.setOwnNumber(static_cast<int16_t>(count));
-        fresh.InitRecord();
-        if (this->m_file.append(fresh.Bytes()) != count)
-            return false;
-        install(std::move(fresh));
-        m_current = static_cast<int32_t>(count);
-        m_bufferRecord = m_current;
-        return true;
-    }
-
-    // As the table by number's; the new record then becomes current as well.
-    std::optional<int32_t> AppendNamed(const std::string& name)
-    {
-        const std::optional<int32_t> added = Base::AppendNamed(name);
-        if (added)
-            Read(*added);
-        return added;
-    }
-
-    // Writes the buffer over the current record. False when the buffer does not hold the
-    // current record (after a failed Read, First or Next), or on a file error.
-    bool WriteCurrent()
-    {
-        if (m_bufferRecord == NoRecord || m_bufferRecord != m_current)
-            return false;
-        const int32_t count = RecordCount();
-        if (m_current < 0 || m_current >= count)
-            return false;
-        return this->m_file.write(m_current, this->m_bytes);
-    }
-
-    // Reads record n. True when it exists and is live: it is then current. A deleted record
-    // is loaded into the buffer but the answer is false and the current record stays; a
-    // record past the end changes nothing.
-    bool Read(int32_t n)
-    {
-        if (n < 0 || n >= RecordCount())
-            return false;
-        if (!loadIntoBuffer(n))
-            return false;
-        m_bufferRecord = n;
-        if (this->GetDeleted())
-            return false;
-        m_current = n;
-        return true;
-    }
-
-    // After the file was rewritten underneath (a read-back that is undone): the record the
-    // buffer holds is read again from the file, or the buffer is emptied when the file no longer
-    // has it, so that no buffer keeps bytes the file no longer holds.
-    void Reload()
-    {
-        if (m_bufferRecord != NoRecord && m_bufferRecord < RecordCount() && loadIntoBuffer(m_bufferRecord))
-            return;
-        install(Record());
-        m_bufferRecord = NoRecord;
-    }
-
-    // Stores a staged entry whole as record n, which keeps its own number; the buffer follows
-    // when n is the record it holds. False on a file error or when n is not a record.
-    bool Write(int32_t n, const Record& record)
-    {
-        if (!Base::Write(n, record))
-            return false;
-        if (m_bufferRecord == n) {
-            Record staged = record;
-            staged.setOwnNumber(static_cast<int16_t>(n));
-            install(std::move(staged));
-        }
-        return true;
-    }
-
-    // As the table by number's; the cursor then stands on the first live record, or on 0
-    // with no buffer when the file was emptied.
-    bool Delete(int32_t n) { return Read(n) && DeleteCurrent(); }
-
-    // The first live record becomes current. False when there is none (the current number
-    // is then the number of records read) or on a file error.
-    bool First()
-    {
-        int32_t found = 0;
-        const Scan scan = scanFrom(0, found);
-        if (scan == Scan::Found)
-            return true;
-        if (scan == Scan::None)
-            m_current = std::max(RecordCount(), 0);
-        return false;
-    }
-
-    // The first live record after n becomes current. At the end of the file the answer is
-    // false and the current number steps back onto the last record.
-    bool Next(int32_t n)
-    {
-        int32_t found = 0;
-        const int64_t start = std::max<int64_t>(static_cast<int64_t>(n) + 1, 0);
-        if (start > std::numeric_limits<int32_t>::max())
-            return false;
-        const Scan scan = scanFrom(static_cast<int32_t>(start), found);
-        if (scan == Scan::Found)
-            return true;
-        if (scan == Scan::None) {
-            const int32_t count = std::max(RecordCount(), 0);
-            m_current = count > 0 ? count - 1 : 0;
-        }
-        return false;
-    }
-
-    // The first live record, or the first live record after n, whose lists hold the key's
-    // item (see the kind's References).
-    bool FindFirstReferencing(const std::string& key)
-    {
-        if (!First())
-            return false;
-        return walkUntilReferencing(key);
-    }
-
-    bool FindNextReferencing(int32_t n, const std::string& key)
-    {
-        if (!Next(n))
-            return false;
-        return walkUntilReferencing(key);
-    }
-
-    // Marks the current record deleted and writes it; the first live record then becomes
-    // current, and when none is left the file is emptied so numbering starts at 0 again.
-    // False (nothing changed) when the buffer does not hold the live current record or the
-    // mark cannot be written. Once the mark is written the answer is true: the entry is gone
-    // even if emptying the file then fails.
-    bool DeleteCurrent()
-    {
-        if (m_bufferRecord != m_current || this->GetDeleted())
-            return false;
-        this->setDeleted(true);
-        if (!WriteCurrent()) {
-            this->setDeleted(false);
-            return false;
-        }
-        int32_t found = 0;
-        if (scanFrom(0, found) == Scan::None) {
-            // A read error is not "nothing live": only an answer of none empties the file.
-            if (this->m_file.truncate(0)) {
-                m_current = 0;
-                m_bufferRecord = NoRecord;
-            }
-        }
-        return true;
-    }
-
-private:
-    static constexpr int32_t NoRecord = -1;
-    enum class Scan { Found, None, Error };
-
-    void install(Record&& record) { static_cast<Record&>(*this) = std::move(record); }
-
-    // Reads record n into the buffer through the scratch record, whose bytes then trade places
-    // with the buffer's: a walk over a table allocates no record per step, and a failed read
-    // leaves the buffer as it was.
-    bool loadIntoBuffer(int32_t n)
-    {
-        if (!this->load(n, m_scratch))
-            return false;
-        std::swap(this->m_bytes, m_scratch.m_bytes);
-        return true;
-    }
-
-    // Makes the first live record from `start` on current.
-    Scan scanFrom(int32_t start, int32_t& found)
-    {
-        const int32_t count = RecordCount();
-        if (count < 0)
-            return Scan::Error;
-        for (int32_t n = start; n < count; ++n) {
-            // The deleted byte alone first: a table of mostly deleted entries is walked
-            // without copying tens of kilobytes per entry passed over.
-            uint8_t deleted = 0;
-            if (!this->m_file.readPart(n, this->m_deletedOffset, &deleted, 1))
-                return Scan::Error;
-            if (deleted != 0)
-                continue;
-            if (!this->load(n, m_scratch))
-                return Scan::Error;
-            if (!m_scratch.GetDeleted()) {
-                std::swap(this->m_bytes, m_scratch.m_bytes);
-                m_current = n;
-                m_bufferRecord = n;
-                found = n;
-                return Scan::Found;
-            }
-        }
-        return Scan::None;
-    }
-
-    bool walkUntilReferencing(const std::string& key)
-    {
-        while (!this->References(key))
-            if (!Next(m_current))
-                return false;
-        return true;
-    }
-
-    // A record's worth of bytes the reads fill before they become the buffer's.
-    Record m_scratch;
-    int32_t m_current = 0;
-    // The record whose contents the buffer holds; NoRecord when none.
-    int32_t m_bufferRecord = NoRecord;
 };
 
 // ---- Entry counters ------------------------------------------------------------------------

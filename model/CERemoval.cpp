@@ -225,9 +225,10 @@ bool writeChange(TNetwork& network, CEEntryKind kind, int32_t record, const Reco
     case K::Test: return writeBytes(network.Tests.get(), record, bytes);
     case K::ModeChange: {
         TCEMode* modes = network.ModeChanges.get();
-        if (!modes || !modes->FindHeader(record) || !modes->HeaderBuffer.SetBytes(bytes))
+        if (!modes)
             return false;
-        return modes->WriteCurrent(0);
+        std::optional<ModeHeaderRecord> header = modes->HeaderAt(record);
+        return header && header->SetBytes(bytes) && modes->WriteHeader(record, *header);
     }
     }
     return false;
@@ -310,15 +311,9 @@ CERemovalPlan PlanCERemoval(TNetwork& network, const CEItemSet& items, CELastEnt
     planTable(network.Disablements.get(), K::Disablement, items, plan, lastEntry);
     planTable(network.Tests.get(), K::Test, items, plan, lastEntry);
     if (TCEMode* modes = network.ModeChanges.get(); modes && modes->IsOpen()) {
-        int32_t last = -1;
-        for (bool live = modes->First(); live; live = modes->Next()) {
-            const int32_t header = modes->CurrentHeader();
-            if (header <= last)
-                break;
-            last = header;
-            cleanRecord(K::ModeChange, modes->HeaderBuffer.Bytes(), items, plan, header, modes->HeaderBuffer.GetName(),
-                        lastEntry);
-        }
+        for (const int32_t header : modes->LiveHeaders())
+            if (const std::optional<ModeHeaderRecord> entry = modes->HeaderAt(header))
+                cleanRecord(K::ModeChange, entry->Bytes(), items, plan, header, entry->GetName(), lastEntry);
     }
     return plan;
 }

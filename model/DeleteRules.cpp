@@ -50,13 +50,9 @@ void eachUsing(TNetwork& network, UseKind kind, const std::string& key,
         TCEMode* modes = network.ModeChanges.get();
         if (!modes || !modes->IsOpen())
             return;
-        int32_t last = -1;
-        for (bool found = modes->FindFirstReferencing(key); found; found = modes->FindNextReferencing(key)) {
-            if (modes->CurrentHeader() <= last)
-                break;
-            last = modes->CurrentHeader();
-            use(modes->HeaderBuffer.GetName());
-        }
+        for (const int32_t header : modes->HeadersReferencing(key))
+            if (const std::optional<ModeHeaderRecord> entry = modes->HeaderAt(header))
+                use(entry->GetName());
         break;
     }
     }

@@ -634,22 +634,19 @@ bool ClearLoop(TNetwork& network, TLoopRules& rules, ModelHost& host, int32_t lo
     scanLists(network.Groups.get(), " - Group - ", {GroupField::InLoopPoints});
     scanLists(network.Areas.get(), " - Area - ", {AreaField::InLoopPoints, AreaField::OutLoopPoints});
     if (TCEMode* modes = network.ModeChanges.get(); modes && modes->IsOpen()) {
-        for (bool header = modes->First(); header; header = modes->Next()) {
-            const int32_t number = modes->CurrentHeader();
-            const std::string name = modes->HeaderBuffer.GetName();
-            for (bool range = modes->FirstSensorRange(number); range;
-                 range = modes->NextSensorRange(number, modes->CurrentRange())) {
-                const SensorRangeRecord& r = modes->RangeBuffer;
-                if (r.GetNode() != place.PanelAddress || r.GetLoop() != place.Number)
+        for (const int32_t number : modes->LiveHeaders()) {
+            const std::optional<ModeHeaderRecord> header = modes->HeaderAt(number);
+            const std::string name = header ? header->GetName() : std::string();
+            for (const int32_t n : modes->RangesOf(number)) {
+                const std::optional<SensorRangeRecord> r = modes->RangeAt(n);
+                if (!r || r->GetNode() != place.PanelAddress || r->GetLoop() != place.Number)
                     continue;
-                for (const int32_t a : {r.GetFirstAddress(), r.GetLastAddress()})
+                for (const int32_t a : {r->GetFirstAddress(), r->GetLastAddress()})
                     if (addresses.count(a)) {
                         blockers.push_back("Address " + std::to_string(a) + " - Mode - " + name);
                         break;
                     }
             }
-            if (!modes->FindHeader(number))
-                break;
         }
     }
     if (!blockers.empty()) {

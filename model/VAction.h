@@ -113,7 +113,7 @@ public:
     bool References(const std::string& key) const;
 };
 
-class TVAction final : public CERecordTable<ActionRecord> {
+class TVAction final : public CEEntryTable<ActionRecord> {
 public:
     // Conversion of older layouts (ConvertCETables.cpp): files of 44,924-byte and
     // 51,324-byte records rewritten in the current layout; false when the file cannot be

@@ -96,18 +96,9 @@ TCEMode::~TCEMode() = default;
 
 bool TCEMode::IsOpen() const { return m_headerFile->isOpen() && m_rangeFile->isOpen(); }
 
-void TCEMode::resetCursors()
-{
-    m_currentHeader = 0;
-    m_currentRange = 0;
-    m_headerBufferRecord = NoRecord;
-    m_rangeBufferRecord = NoRecord;
-}
-
 bool TCEMode::CreateFiles(const std::string& headerPath, const std::string& rangePath)
 {
     m_rangePath = rangePath;
-    resetCursors();
     if (m_headerFile->create(headerPath, ModeHeaderRecordSize) && m_rangeFile->create(rangePath, SensorRangeRecordSize))
         return true;
     m_headerFile->close();
@@ -118,7 +109,6 @@ bool TCEMode::CreateFiles(const std::string& headerPath, const std::string& rang
 bool TCEMode::OpenFiles(const std::string& headerPath, const std::string& rangePath)
 {
     m_rangePath = rangePath;
-    resetCursors();
     if (m_headerFile->open(headerPath, ModeHeaderRecordSize) && m_rangeFile->open(rangePath, SensorRangeRecordSize))
         return true;
     m_headerFile->close();
@@ -130,7 +120,6 @@ void TCEMode::CloseFiles()
 {
     m_headerFile->close();
     m_rangeFile->close();
-    resetCursors();
 }
 
 int32_t TCEMode::HeaderRecordCount() const
@@ -161,69 +150,18 @@ bool TCEMode::loadRange(int32_t n, SensorRangeRecord& into) const
 
 // ---- Headers ---------------------------------------------------------------------------
 
-bool TCEMode::AppendHeader(const std::string& name)
+std::optional<int32_t> TCEMode::AppendHeader(const std::string& name)
 {
     const int64_t count = m_headerFile->count();
     if (count < 0 || count > HeaderNumberMax)
-        return false;
+        return std::nullopt;
     ModeHeaderRecord fresh;
     fresh.setOwnNumber(static_cast<int16_t>(count));
     fresh.InitRecord();
     fresh.SetName(name);
     if (m_headerFile->append(fresh.Bytes()) != count)
-        return false;
-    HeaderBuffer = std::move(fresh);
-    m_currentHeader = static_cast<int32_t>(count);
-    m_headerBufferRecord = m_currentHeader;
-    return true;
-}
-
-TCEMode::Scan TCEMode::scanHeaders(int32_t start)
-{
-    const int32_t count = HeaderRecordCount();
-    if (count < 0)
-        return Scan::Error;
-    ModeHeaderRecord loaded;
-    for (int32_t n = std::max(start, 0); n < count; ++n) {
-        if (!loadHeader(n, loaded))
-            return Scan::Error;
-        if (!loaded.GetDeleted()) {
-            HeaderBuffer = std::move(loaded);
-            m_currentHeader = n;
-            m_headerBufferRecord = n;
-            return Scan::Found;
-        }
-    }
-    return Scan::None;
-}
-
-bool TCEMode::First()
-{
-    const Scan scan = scanHeaders(0);
-    if (scan == Scan::None)
-        m_currentHeader = std::max(HeaderRecordCount(), 0);
-    return scan == Scan::Found;
-}
-
-bool TCEMode::Next()
-{
-    const Scan scan = scanHeaders(m_currentHeader + 1);
-    if (scan == Scan::None)
-        m_currentHeader = std::max(HeaderRecordCount(), 0);
-    return scan == Scan::Found;
-}
-
-bool TCEMode::FindHeader(int32_t header)
-{
-    if (header < 0 || header >= HeaderRecordCount())
-        return false;
-    ModeHeaderRecord loaded;
-    if (!loadHeader(header, loaded) || loaded.GetDeleted())
-        return false;
-    HeaderBuffer = std::move(loaded);
-    m_currentHeader = header;
-    m_headerBufferRecord = header;
-    return true;
+        return std::nullopt;
+    return static_cast<int32_t>(count);
 }
 
 std::optional<ModeHeaderRecord> TCEMode::HeaderAt(int32_t header) const
@@ -236,50 +174,54 @@ std::optional<ModeHeaderRecord> TCEMode::HeaderAt(int32_t header) const
     return loaded;
 }
 
-bool TCEMode::WriteCurrent(int32_t which)
+std::string TCEMode::HeaderNameAt(int32_t header) const
 {
-    if (which == 0) {
-        if (m_headerBufferRecord == NoRecord || m_headerBufferRecord != m_currentHeader ||
-            m_currentHeader >= HeaderRecordCount())
-            return false;
-        HeaderBuffer.setOwnNumber(static_cast<int16_t>(m_currentHeader));
-        return m_headerFile->write(m_currentHeader, HeaderBuffer.Bytes());
+    const std::optional<ModeHeaderRecord> entry = HeaderAt(header);
+    return entry ? entry->GetName() : std::string();
+}
+
+bool TCEMode::WriteHeader(int32_t header, const ModeHeaderRecord& record)
+{
+    if (header < 0 || header >= HeaderRecordCount())
+        return false;
+    ModeHeaderRecord staged = record;
+    staged.setOwnNumber(static_cast<int16_t>(header));
+    return m_headerFile->write(header, staged.Bytes());
+}
+
+std::vector<int32_t> TCEMode::LiveHeaders() const
+{
+    std::vector<int32_t> live;
+    const int32_t count = HeaderRecordCount();
+    for (int32_t n = 0; n < count; ++n) {
+        // The deleted byte alone: a walk reads no header's lists.
+        uint8_t deleted = 1;
+        if (!m_headerFile->readPart(n, ModeHeaderField::Deleted, &deleted, 1))
+            break;
+        if (deleted == 0)
+            live.push_back(n);
     }
-    if (which == 1) {
-        if (m_rangeBufferRecord == NoRecord || m_rangeBufferRecord != m_currentRange ||
-            m_currentRange >= RangeRecordCount())
-            return false;
-        return m_rangeFile->write(m_currentRange, RangeBuffer.Bytes());
-    }
-    return false;
+    return live;
 }
 
-bool TCEMode::walkUntilReferencing(const std::string& key)
+std::vector<int32_t> TCEMode::HeadersReferencing(const std::string& key) const
 {
-    while (!References(key))
-        if (!Next())
-            return false;
-    return true;
+    std::vector<int32_t> found;
+    for (const int32_t n : LiveHeaders())
+        if (const std::optional<ModeHeaderRecord> header = HeaderAt(n); header && header->References(key))
+            found.push_back(n);
+    return found;
 }
 
-bool TCEMode::FindFirstReferencing(const std::string& key)
-{
-    return First() && walkUntilReferencing(key);
-}
-
-bool TCEMode::FindNextReferencing(const std::string& key)
-{
-    return Next() && walkUntilReferencing(key);
-}
-
-int32_t TCEMode::CountInputs(int32_t header)
+int32_t TCEMode::CountInputs(int32_t header) const
 {
     if (!m_headerFile->isOpen())
         return -1;
     if (header >= 0) {
-        if (!FindHeader(header))
+        const std::optional<ModeHeaderRecord> entry = HeaderAt(header);
+        if (!entry)
             return 0;
-        return (HeaderBuffer.GetStartDay() > 0 ? 1 : 0) + HeaderBuffer.CountListInputs();
+        return (entry->GetStartDay() > 0 ? 1 : 0) + entry->CountListInputs();
     }
     const int32_t count = HeaderRecordCount();
     ModeHeaderRecord loaded;
@@ -295,21 +237,18 @@ int32_t TCEMode::CountInputs(int32_t header)
 
 // ---- Ranges ----------------------------------------------------------------------------
 
-bool TCEMode::AppendSensorRange(int32_t header)
+std::optional<int32_t> TCEMode::AppendSensorRange(int32_t header)
 {
     if (header < 0 || header > HeaderNumberMax)
-        return false;
+        return std::nullopt;
     const int64_t count = m_rangeFile->count();
     if (count < 0 || count >= std::numeric_limits<int32_t>::max())
-        return false;
+        return std::nullopt;
     SensorRangeRecord fresh;
     fresh.SetHeader(static_cast<int16_t>(header));
     if (m_rangeFile->append(fresh.Bytes()) != count)
-        return false;
-    RangeBuffer = std::move(fresh);
-    m_currentRange = static_cast<int32_t>(count);
-    m_rangeBufferRecord = m_currentRange;
-    return true;
+        return std::nullopt;
+    return static_cast<int32_t>(count);
 }
 
 bool TCEMode::CopySensorRange(int32_t header, const SensorRangeRecord& range)
@@ -324,44 +263,47 @@ bool TCEMode::CopySensorRange(int32_t header, const SensorRangeRecord& range)
     return m_rangeFile->append(copy.Bytes()) == count;
 }
 
-TCEMode::Scan TCEMode::scanRanges(int32_t start, int32_t header, const int32_t* match)
+std::optional<SensorRangeRecord> TCEMode::RangeAt(int32_t range) const
 {
-    const int32_t count = RangeRecordCount();
-    if (count < 0)
-        return Scan::Error;
+    if (range < 0 || range >= RangeRecordCount())
+        return std::nullopt;
     SensorRangeRecord loaded;
-    for (int32_t n = std::max(start, 0); n < count; ++n) {
-        if (!loadRange(n, loaded))
-            return Scan::Error;
-        if (loaded.GetDeleted() || loaded.GetHeader() != header)
-            continue;
-        if (match && (loaded.GetNode() != match[0] || loaded.GetLoop() != match[1] ||
-                      loaded.GetFirstAddress() != match[2] || loaded.GetLastAddress() != match[3]))
-            continue;
-        RangeBuffer = std::move(loaded);
-        m_currentRange = n;
-        m_rangeBufferRecord = n;
-        return Scan::Found;
-    }
-    return Scan::None;
+    if (!loadRange(range, loaded) || loaded.GetDeleted())
+        return std::nullopt;
+    return loaded;
 }
 
-bool TCEMode::FirstSensorRange(int32_t header)
+bool TCEMode::WriteRange(int32_t range, const SensorRangeRecord& record)
 {
-    return scanRanges(0, header) == Scan::Found;
-}
-
-bool TCEMode::NextSensorRange(int32_t header, int32_t range)
-{
-    if (range >= std::numeric_limits<int32_t>::max())
+    if (range < 0 || range >= RangeRecordCount() || record.Bytes().size() != SensorRangeRecordSize)
         return false;
-    return scanRanges(std::max(range, -1) + 1, header) == Scan::Found;
+    return m_rangeFile->write(range, record.Bytes());
 }
 
-bool TCEMode::FindSensorRange(int32_t header, int32_t node, int32_t loop, int32_t firstAddress, int32_t lastAddress)
+std::vector<int32_t> TCEMode::RangesOf(int32_t header) const
 {
-    const int32_t match[4] = {node, loop, firstAddress, lastAddress};
-    return scanRanges(0, header, match) == Scan::Found;
+    std::vector<int32_t> found;
+    const int32_t count = RangeRecordCount();
+    SensorRangeRecord loaded;
+    for (int32_t n = 0; n < count; ++n) {
+        if (!loadRange(n, loaded))
+            return {};
+        if (!loaded.GetDeleted() && loaded.GetHeader() == header)
+            found.push_back(n);
+    }
+    return found;
+}
+
+std::optional<int32_t> TCEMode::SensorRangeOf(int32_t header, int32_t node, int32_t loop, int32_t firstAddress,
+                                              int32_t lastAddress) const
+{
+    for (const int32_t n : RangesOf(header)) {
+        const std::optional<SensorRangeRecord> range = RangeAt(n);
+        if (range && range->GetNode() == node && range->GetLoop() == loop && range->GetFirstAddress() == firstAddress &&
+            range->GetLastAddress() == lastAddress)
+            return n;
+    }
+    return std::nullopt;
 }
 
 bool TCEMode::IsSensorUsed(int32_t node, int32_t loop, int32_t address) const
@@ -391,15 +333,13 @@ bool TCEMode::IsSensorUsed(int32_t node, int32_t loop, int32_t address) const
     return false;
 }
 
-int32_t TCEMode::CountSensorRanges()
+int32_t TCEMode::CountSensorRanges(int32_t header) const
 {
     const int32_t ranges = RangeRecordCount();
     if (ranges < 0)
         return -1;
-    m_currentRange = 0;
-    if (HeaderBuffer.GetDeleted())
+    if (!HeaderAt(header))
         return 0;
-    const int16_t header = HeaderBuffer.GetNumber();
     SensorRangeRecord range;
     int32_t count = 0;
     for (int32_t n = 0; n < ranges; ++n) {
@@ -413,7 +353,6 @@ int32_t TCEMode::CountSensorRanges()
 
 bool TCEMode::DeleteSensorRanges(int32_t header)
 {
-    FindHeader(header);
     const int32_t ranges = RangeRecordCount();
     if (ranges < 0)
         return false;
@@ -427,9 +366,6 @@ bool TCEMode::DeleteSensorRanges(int32_t header)
         range.SetDeleted(true);
         if (!m_rangeFile->write(n, range.Bytes()))
             return false;
-        RangeBuffer = range;
-        m_currentRange = n;
-        m_rangeBufferRecord = n;
     }
     return true;
 }
@@ -439,10 +375,10 @@ bool TCEMode::DeleteHeader(int32_t header)
     if (!DeleteSensorRanges(header))
         return false;
     bool deleted = false;
-    if (FindHeader(header)) {
-        InitHeader();
-        HeaderBuffer.setDeleted(true);
-        deleted = WriteCurrent(0);
+    if (std::optional<ModeHeaderRecord> entry = HeaderAt(header)) {
+        entry->InitRecord();
+        entry->setDeleted(true);
+        deleted = WriteHeader(header, *entry);
     }
     // The ranges are already marked deleted; a failed compaction only leaves them in place.
     CompactSensorRanges();
@@ -487,8 +423,6 @@ bool TCEMode::CompactSensorRanges()
     }
     syncFolder(target.parent_path());
     m_rangeFile->close();
-    m_currentRange = 0;
-    m_rangeBufferRecord = NoRecord;
     return m_rangeFile->open(m_rangePath, SensorRangeRecordSize);
 }
 

@@ -2,8 +2,9 @@
 // Sensor mode changes: ranges of analogue sensors switched between a day and a night
 // sensitivity while a cause is met. Each entry is one header record in "ModeHdr.vdb"
 // (24712 bytes) and any number of sensor-range records in "ModeDev.vdb" (35 bytes) that
-// name their header by number. `TCEMode` walks both files through two buffers and two
-// cursors.
+// name their header by number. `TCEMode` reaches both by record number only: a header or a
+// range is read as a copy (HeaderAt, RangeAt), edited there and stored whole (WriteHeader,
+// WriteRange); it keeps no current record and no buffer.
 //
 // Headers are never removed: a deleted header stays marked, its fields reset, and header
 // numbers only grow. Ranges are removed for good by CompactSensorRanges, which rebuilds the
@@ -14,6 +15,7 @@
 #include <optional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/CERecordTable.h"
 
@@ -127,69 +129,61 @@ public:
     TCEMode(const TCEMode&) = delete;
     TCEMode& operator=(const TCEMode&) = delete;
 
-    // Creates both files empty; cursors 0. The range path is remembered even when creating
-    // fails. False when either file cannot be created (both are then closed).
+    // Creates both files empty. The range path is remembered even when creating fails. False
+    // when either file cannot be created (both are then closed).
     bool CreateFiles(const std::string& headerPath, const std::string& rangePath);
-    // Opens both existing files for reading and writing; cursors 0; remembers the range
-    // path. False when either cannot be opened (both are then closed).
+    // Opens both existing files for reading and writing; remembers the range path. False when
+    // either cannot be opened (both are then closed).
     bool OpenFiles(const std::string& headerPath, const std::string& rangePath);
     void CloseFiles();
     bool IsOpen() const;
 
+    // ---- Headers, by number ----
+
     // Appends a header with the defaults and the name (first 40 characters), numbered with
-    // its position, and makes it current. False, with files and cursor unchanged, on a
-    // file error or when its number would not fit its int16 field.
-    bool AppendHeader(const std::string& name);
-    // Puts the defaults of a new header into the header buffer (own number kept).
-    void InitHeader() { HeaderBuffer.InitRecord(); }
-
-    // The first live header becomes current; false when there is none.
-    bool First();
-    // The next live header after the current one becomes current. When there is none the
-    // answer is false and the current header no longer names a live header: callers
-    // position again with FindHeader.
-    bool Next();
-    // The live header with that number becomes current; false (nothing changed) when there
-    // is none.
-    bool FindHeader(int32_t header);
-    // The live header of that number, read without moving a cursor; none when there is none.
+    // its position, and answers its number. None, with the files unchanged, on a file error
+    // or when its number would not fit its int16 field.
+    std::optional<int32_t> AppendHeader(const std::string& name);
+    // The live header of that number, a copy; none when there is none.
     std::optional<ModeHeaderRecord> HeaderAt(int32_t header) const;
+    // The live header's name; empty when there is none.
+    std::string HeaderNameAt(int32_t header) const;
+    // Stores a staged header whole as record `header`, which keeps its own number. False on
+    // a file error or when `header` is not a record.
+    bool WriteHeader(int32_t header, const ModeHeaderRecord& record);
+    // The live headers' numbers in file order.
+    std::vector<int32_t> LiveHeaders() const;
+    // The live headers whose cause lists hold the key's item (see
+    // ModeHeaderRecord::References), in file order.
+    std::vector<int32_t> HeadersReferencing(const std::string& key) const;
 
-    // Writes the header buffer (which 0) or the range buffer (which 1) over its current
-    // record. False when that buffer does not hold its current record, for any other
-    // `which`, or on a file error.
-    bool WriteCurrent(int32_t which);
+    // ---- Ranges, by number ----
 
-    // Appends a cleared range of that header and makes it current. False on a file error
+    // Appends a cleared range of that header and answers its number. None on a file error
     // or a header number outside 0..32767.
-    bool AppendSensorRange(int32_t header);
-    // Appends a copy of `range` under that header; the current range and the range buffer
-    // stay as they were.
+    std::optional<int32_t> AppendSensorRange(int32_t header);
+    // Appends a copy of `range` under that header.
     bool CopySensorRange(int32_t header, const SensorRangeRecord& range);
-    // Every field of the range buffer but Header to 0.
-    void ClearSensorRange() { RangeBuffer.Clear(); }
-
-    // The header's first live range, or its first live range after range `range`, becomes
-    // current; false (nothing changed) when there is none.
-    bool FirstSensorRange(int32_t header);
-    bool NextSensorRange(int32_t header, int32_t range);
-    // The header's live range with exactly these panel, loop and addresses becomes current.
-    bool FindSensorRange(int32_t header, int32_t node, int32_t loop, int32_t firstAddress, int32_t lastAddress);
+    // The live range of that number, a copy; none when there is none.
+    std::optional<SensorRangeRecord> RangeAt(int32_t range) const;
+    // Stores a staged range whole as record `range`. False on a file error or when `range`
+    // is not a record.
+    bool WriteRange(int32_t range, const SensorRangeRecord& record);
+    // The header's live ranges' numbers in file order (empty on a file error).
+    std::vector<int32_t> RangesOf(int32_t header) const;
+    // The header's first live range with exactly these panel, loop and addresses; none when
+    // there is none.
+    std::optional<int32_t> SensorRangeOf(int32_t header, int32_t node, int32_t loop, int32_t firstAddress,
+                                         int32_t lastAddress) const;
     // Whether a live range of a live header has that panel and loop and starts or ends at
-    // that device address. Cursors and buffers are left alone; false on a file error.
+    // that device address. False on a file error.
     bool IsSensorUsed(int32_t node, int32_t loop, int32_t address) const;
-    // Live ranges of the header in the header buffer; 0 when it is deleted, -1 on a file
-    // error. The current range is 0 afterwards.
-    int32_t CountSensorRanges();
-    // Cause inputs of header n (n >= 0; it becomes current): 1 for a start day that is
-    // set, plus its filled list slots; 0 when there is no such live header. For n below 0
-    // the filled list slots of every live header, without start days, leaving cursors and
-    // buffers alone. -1 on a file error.
-    int32_t CountInputs(int32_t header);
-
-    bool References(const std::string& key) const { return HeaderBuffer.References(key); }
-    bool FindFirstReferencing(const std::string& key);
-    bool FindNextReferencing(const std::string& key);
+    // Live ranges of live header `header`; 0 when it is not live, -1 on a file error.
+    int32_t CountSensorRanges(int32_t header) const;
+    // Cause inputs of header n (n >= 0): 1 for a start day that is set, plus its filled list
+    // slots; 0 when there is no such live header. For n below 0 the filled list slots of every
+    // live header, without start days. -1 on a file error.
+    int32_t CountInputs(int32_t header) const;
 
     // Clears and marks deleted every live range of the header. False on a file error (the
     // ranges done by then stay deleted).
@@ -200,42 +194,23 @@ public:
     bool DeleteHeader(int32_t header);
     // Rewrites the range file without its deleted ranges, keeping the live ones in order:
     // the new file is built completely as "Regen.vdb" beside it and renamed over it. On any
-    // failure the range file keeps its contents. The current range is 0 afterwards.
+    // failure the range file keeps its contents. Range numbers change: callers take them
+    // again with RangesOf.
     bool CompactSensorRanges();
 
-    int32_t CurrentHeader() const { return m_currentHeader; }
-    int32_t CurrentRange() const { return m_currentRange; }
     // Records in each file (headers capped at 32768); -1 when it is not open.
     int32_t HeaderRecordCount() const;
     int32_t RangeRecordCount() const;
     const std::string& RangePath() const { return m_rangePath; }
 
-    ModeHeaderRecord HeaderBuffer;
-    SensorRangeRecord RangeBuffer;
-
 private:
-    static constexpr int32_t NoRecord = -1;
-    enum class Scan { Found, None, Error };
-
     bool loadHeader(int32_t n, ModeHeaderRecord& into) const;
     bool loadRange(int32_t n, SensorRangeRecord& into) const;
-    // Makes the first live header from `start` on current.
-    Scan scanHeaders(int32_t start);
-    // Makes the header's first live range from `start` on current (optionally matching
-    // panel, loop and addresses).
-    Scan scanRanges(int32_t start, int32_t header, const int32_t* match = nullptr);
-    bool walkUntilReferencing(const std::string& key);
-    void resetCursors();
 
     // Held through pointers so that units that use the table need not see the file layer.
     std::unique_ptr<RecordFile> m_headerFile;
     std::unique_ptr<RecordFile> m_rangeFile;
     std::string m_rangePath;
-    int32_t m_currentHeader = 0;
-    int32_t m_currentRange = 0;
-    // The records the two buffers hold; NoRecord when none.
-    int32_t m_headerBufferRecord = NoRecord;
-    int32_t m_rangeBufferRecord = NoRecord;
 };
 
 } // namespace corvex

@@ -674,9 +674,11 @@ std::optional<int32_t> TNetwork::AddArea(const std::string& name)
     return addEntry(*this, Areas.get(), AreaCount, name, [this](const std::string& n) { return FindAreaByName(n); });
 }
 
-bool TNetwork::AddModeHeader(const std::string& name)
+std::optional<int32_t> TNetwork::AddModeHeader(const std::string& name)
 {
-    return ModeChanges && ModeChanges->AppendHeader(name);
+    if (!ModeChanges)
+        return std::nullopt;
+    return ModeChanges->AppendHeader(name);
 }
 
 bool TNetwork::DeleteNode(int32_t record)
@@ -703,14 +705,11 @@ int32_t TNetwork::CountNodes()
     return std::min<int32_t>(static_cast<int32_t>(Nodes->LivePanels().size()), MaxNodeCount + 1);
 }
 
-int32_t TNetwork::CountModeHeaders()
+int32_t TNetwork::CountModeHeaders() const
 {
-    if (!ModeChanges || !ModeChanges->First())
+    if (!ModeChanges)
         return 0;
-    int32_t count = 1;
-    while (ModeChanges->Next())
-        ++count;
-    return count;
+    return static_cast<int32_t>(ModeChanges->LiveHeaders().size());
 }
 
 bool TNetwork::TouchAllNodes()

@@ -65,7 +65,8 @@ public:
     std::optional<int32_t> AddTest(const std::string& name);
     std::optional<int32_t> AddGroup(const std::string& name);
     std::optional<int32_t> AddArea(const std::string& name);
-    bool AddModeHeader(const std::string& name);
+    // Appends a mode-change header named `name` and answers its number.
+    std::optional<int32_t> AddModeHeader(const std::string& name);
 
     bool DeleteNode(int32_t record);
     bool DeleteAction(int32_t record);
@@ -80,7 +81,7 @@ public:
     int32_t GetGroupCount() const { return GroupCount; }
     int32_t GetAreaCount() const { return AreaCount; }
     int32_t CountNodes();
-    int32_t CountModeHeaders();
+    int32_t CountModeHeaders() const;
 
     // Whether a live entry of the kind carries the name (ASCII letter case ignored).
     bool FindActionByName(const std::string& name) const;

@@ -223,18 +223,18 @@ bool walkModeHeaders(TCEMode* modes, Visit visit)
 {
     if (!modes || !modes->IsOpen())
         return true;
-    int32_t last = -1;
-    for (bool live = modes->First(); live; live = modes->Next()) {
-        if (modes->CurrentHeader() <= last)
-            return false;
-        last = modes->CurrentHeader();
-        RecordBuffer bytes = modes->HeaderBuffer.Bytes();
-        if (visit(bytes, modes->HeaderBuffer.GetName())) {
-            modes->HeaderBuffer.SetBytes(bytes);
-            modes->WriteCurrent(0);
+    bool whole = true;
+    for (const int32_t n : modes->LiveHeaders()) {
+        std::optional<ModeHeaderRecord> header = modes->HeaderAt(n);
+        if (!header) {
+            whole = false;
+            continue;
         }
+        RecordBuffer bytes = header->Bytes();
+        if (visit(bytes, header->GetName()))
+            whole = header->SetBytes(bytes) && modes->WriteHeader(n, *header) && whole;
     }
-    return true;
+    return whole;
 }
 
 // ---- Unique names ------------------------------------------------------------------------

@@ -229,9 +229,7 @@ CECommands::CEEditEntry CECommands::modeChangeEditEntry()
     };
     entry.AddNode = [this](int32_t header) { m_window.CENavigator().AddModeChangeNode(header); };
     entry.WrittenName = [this](int32_t header) {
-        return network().ModeChanges && network().ModeChanges->FindHeader(header)
-                   ? network().ModeChanges->HeaderBuffer.GetName()
-                   : std::string();
+        return network().ModeChanges ? network().ModeChanges->HeaderNameAt(header) : std::string();
     };
     return entry;
 }

@@ -234,29 +234,33 @@ void CECommands::CopyModeChange(int32_t header)
     if (!m_window.CENetwork() || !network().ModeChanges || !network().ModeChanges->IsOpen())
         return;
     TCEMode& modes = *network().ModeChanges;
-    if (!modes.FindHeader(header))
+    const std::optional<ModeHeaderRecord> original = modes.HeaderAt(header);
+    if (!original)
         return;
-    if (modes.HeaderBuffer.GetAbsentCount() > 0) {
+    if (original->GetAbsentCount() > 0) {
         Prompts().message(MessageKind::Error, QString::fromLatin1(CECopyAbsentText));
         return;
     }
-    const RecordBuffer source = modes.HeaderBuffer.Bytes();
-    const std::string sourceName = modes.HeaderBuffer.GetName();
+    const std::string sourceName = original->GetName();
     std::vector<SensorRangeRecord> ranges;
-    for (bool found = modes.FirstSensorRange(header); found; found = modes.NextSensorRange(header, modes.CurrentRange()))
-        ranges.push_back(modes.RangeBuffer);
+    for (const int32_t n : modes.RangesOf(header))
+        if (const std::optional<SensorRangeRecord> range = modes.RangeAt(n))
+            ranges.push_back(*range);
     std::string name = ProposedCopyName(sourceName, network().CountModeHeaders());
     if (name == sourceName)
         name = askedName();
-    if (name.empty() || ModeNameInUse(modes, name) || !network().AddModeHeader(name))
+    if (name.empty() || ModeNameInUse(modes, name))
         return;
-    const int32_t copy = modes.CurrentHeader();
-    const std::string copyName = modes.HeaderBuffer.GetName();
-    RecordBuffer bytes = source;
-    bytes.setInt16(0, static_cast<int16_t>(copy));
-    modes.HeaderBuffer.SetBytes(bytes);
-    modes.HeaderBuffer.SetName(copyName);
-    bool written = modes.WriteCurrent(0);
+    const std::optional<int32_t> added = network().AddModeHeader(name);
+    std::optional<ModeHeaderRecord> staged = added ? modes.HeaderAt(*added) : std::nullopt;
+    if (!staged)
+        return;
+    const int32_t copy = *added;
+    // The copy takes the original's fields under the name its add stored.
+    const std::string copyName = staged->GetName();
+    staged->SetBytes(original->Bytes());
+    staged->SetName(copyName);
+    bool written = modes.WriteHeader(copy, *staged);
     for (const SensorRangeRecord& range : ranges)
         written = written && modes.CopySensorRange(copy, range);
     if (!written) {

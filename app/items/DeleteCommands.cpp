@@ -192,9 +192,10 @@ void DeleteCommands::DeleteGroup(int32_t record)
 void DeleteCommands::DeleteModeChange(int32_t header)
 {
     TCEMode* modes = network().ModeChanges.get();
-    if (!modes || !modes->FindHeader(header))
+    const std::optional<ModeHeaderRecord> entry = modes ? modes->HeaderAt(header) : std::nullopt;
+    if (!entry)
         return;
-    if (!askYes(std::string(EntryDeleteText) + modes->HeaderBuffer.GetName()))
+    if (!askYes(std::string(EntryDeleteText) + entry->GetName()))
         return;
     if (!modes->DeleteHeader(header))
         return;

@@ -713,8 +713,9 @@ void ContentLister::addWhereUsedRows(const std::string& itemKey, bool ioKeys)
                 name = m_network.Areas->NameAt(n);
             break;
         case EntryTable::ModeChange:
-            if (m_network.ModeChanges && m_network.ModeChanges->FindHeader(n))
-                name = m_network.ModeChanges->HeaderBuffer.GetName();
+            if (m_network.ModeChanges)
+                if (const std::optional<ModeHeaderRecord> header = m_network.ModeChanges->HeaderAt(n))
+                    name = header->GetName();
             break;
         case EntryTable::None: break;
         }

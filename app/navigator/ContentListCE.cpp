@@ -74,13 +74,13 @@ std::vector<std::pair<int32_t, std::string>> liveEntries(const Table* table)
     return entries;
 }
 
-std::vector<std::pair<int32_t, std::string>> liveModeChanges(TCEMode* modes)
+std::vector<std::pair<int32_t, std::string>> liveModeChanges(const TCEMode* modes)
 {
     std::vector<std::pair<int32_t, std::string>> entries;
     if (!modes || !modes->IsOpen())
         return entries;
-    for (bool live = modes->First(); live; live = modes->Next())
-        entries.emplace_back(modes->CurrentHeader(), modes->HeaderBuffer.GetName());
+    for (const int32_t n : modes->LiveHeaders())
+        entries.emplace_back(n, modes->HeaderNameAt(n));
     return entries;
 }
 
@@ -267,14 +267,14 @@ void ContentLister::AddStartTimeRow(char letter, int32_t entry, int32_t day, int
 
 void ContentLister::AddModeChangeRow(int32_t header)
 {
-    TCEMode& modes = *m_network.ModeChanges;
-    if (!modes.FindHeader(header))
+    const TCEMode& modes = *m_network.ModeChanges;
+    const std::optional<ModeHeaderRecord> entry = modes.HeaderAt(header);
+    if (!entry)
         return;
-    const int32_t ranges = modes.CountSensorRanges();
+    const int32_t ranges = modes.CountSensorRanges(header);
     addRow("Sensor Mode Change", key('1', header), 60).Cells = {
         ranges < 0 ? std::string(UnknownName) : std::to_string(ranges),
-        std::to_string(modes.HeaderBuffer.GetDurationHours()) + " Hr "
-            + std::to_string(modes.HeaderBuffer.GetDurationMinutes()) + " Min"};
+        std::to_string(entry->GetDurationHours()) + " Hr " + std::to_string(entry->GetDurationMinutes()) + " Min"};
 }
 
 void ContentLister::AddSensorRangeRow(const SensorRangeRecord& range)
@@ -572,10 +572,10 @@ void ContentLister::listAreaOutputs(int32_t n)
 
 void ContentLister::listModeChangeCause(int32_t n)
 {
-    TCEMode& modes = *m_network.ModeChanges;
-    if (!modes.FindHeader(n))
+    const std::optional<ModeHeaderRecord> entry = m_network.ModeChanges->HeaderAt(n);
+    if (!entry)
         return;
-    const ModeHeaderRecord header = modes.HeaderBuffer;
+    const ModeHeaderRecord& header = *entry;
     const RecordBuffer& bytes = header.Bytes();
     if (m_rebuild)
         setColumns(kindColumns('2'));
@@ -590,14 +590,14 @@ void ContentLister::listModeChangeCause(int32_t n)
 
 void ContentLister::listModeChangeEffect(int32_t header)
 {
-    TCEMode& modes = *m_network.ModeChanges;
-    if (!modes.FindHeader(header))
+    const TCEMode& modes = *m_network.ModeChanges;
+    if (!modes.HeaderAt(header))
         return;
     if (m_rebuild)
         setColumns(kindColumns('3'));
-    for (bool found = modes.FirstSensorRange(header); found;
-         found = modes.NextSensorRange(header, modes.CurrentRange()))
-        AddSensorRangeRow(modes.RangeBuffer);
+    for (const int32_t n : modes.RangesOf(header))
+        if (const std::optional<SensorRangeRecord> range = modes.RangeAt(n))
+            AddSensorRangeRow(*range);
 }
 
 } // namespace corvex::contentlist

@@ -34,21 +34,6 @@ namespace corvex {
 
 namespace {
 
-// Calls visit(n) with each live record of a cause-and-effect table current, in file order.
-// visit may change or delete that record: the walk goes on after its number.
-template <class Table, class Visit>
-void forEachLive(Table& table, Visit visit)
-{
-    int32_t last = -1;
-    for (bool live = table.First(); live; live = table.Next(last)) {
-        const int32_t n = table.CurrentRecord();
-        if (n <= last)
-            break;
-        last = n;
-        visit(n);
-    }
-}
-
 // The value with at least `width` digits, zeros in front ("-" before them): 7 -> "007".
 std::string zeroPadded(int64_t value, int width)
 {
@@ -482,36 +467,35 @@ void Navigator::addActionNodes(RebuildReport& report)
     TVAction* actions = m_network.Actions.get();
     if (!actions || !actions->IsOpen())
         return;
-    forEachLive(*actions, [&](int32_t n) {
-        // The repair below writes through the cursor: it is put on n here, where it is
-        // used, not taken on trust from the walk.
-        if (!actions->Read(n))
-            return;
-        progress("Loading Action: " + actions->GetName());
-        if (actions->GetAbsentCount() <= 0 && (actions->GetInputCount() <= 0 || actions->GetOutputCount() <= 0)) {
+    for (const int32_t n : actions->LiveEntries()) {
+        std::optional<ActionRecord> action = actions->at(n);
+        if (!action)
+            continue;
+        progress("Loading Action: " + action->GetName());
+        if (action->GetAbsentCount() <= 0 && (action->GetInputCount() <= 0 || action->GetOutputCount() <= 0)) {
             // Zone 1 goes into the first free slot, so that a stale count never costs an
             // entry that the list still holds. An action lacking both gets both at once,
             // so one listing mends it and the next finds nothing to do.
-            const bool cause = actions->GetInputCount() <= 0;
-            const bool effect = actions->GetOutputCount() <= 0;
+            const bool cause = action->GetInputCount() <= 0;
+            const bool effect = action->GetOutputCount() <= 0;
             if (cause) {
-                actions->SetInZones(firstFreeSlot(actions->Bytes(), ActionField::InZones), 1);
-                actions->SetInputCount(1);
+                action->SetInZones(firstFreeSlot(action->Bytes(), ActionField::InZones), 1);
+                action->SetInputCount(1);
             }
             if (effect) {
-                actions->SetOutZones(firstFreeSlot(actions->Bytes(), ActionField::OutZones), 1);
-                actions->SetOutputCount(1);
+                action->SetOutZones(firstFreeSlot(action->Bytes(), ActionField::OutZones), 1);
+                action->SetOutputCount(1);
             }
-            const bool written = actions->WriteCurrent();
+            const bool written = actions->Write(n, *action);
             const std::string mended = cause && effect ? "cause and effect" : (cause ? "cause" : "effect");
-            report.RepairedEntries.push_back(actions->GetName() + " - action: "
+            report.RepairedEntries.push_back(action->GetName() + " - action: "
                                              + (written ? "zone 1 set as its " + mended
                                                         : std::string("could not be repaired")));
             report.ModelChanged = report.ModelChanged || written;
         }
-        report.Menus.Inputs.push_back({'G', n, actions->GetName()});
+        report.Menus.Inputs.push_back({'G', n, action->GetName()});
         AddActionNode(n);
-    });
+    }
 }
 
 
@@ -573,16 +557,9 @@ void Navigator::addOtherEntryNodes(RebuildReport& report)
     };
     addAll(m_network.Groups.get(), &Navigator::AddGroupNode);
     addAll(m_network.Areas.get(), &Navigator::AddAreaNode);
-    if (TCEMode* modes = m_network.ModeChanges.get(); modes && modes->IsOpen()) {
-        std::vector<int32_t> headers;
-        for (bool live = modes->First(); live; live = modes->Next()) {
-            if (!headers.empty() && modes->CurrentHeader() <= headers.back())
-                break;
-            headers.push_back(modes->CurrentHeader());
-        }
-        for (const int32_t n : headers)
+    if (const TCEMode* modes = m_network.ModeChanges.get(); modes && modes->IsOpen())
+        for (const int32_t n : modes->LiveHeaders())
             AddModeChangeNode(n);
-    }
 }
 
 NavigatorNode* Navigator::AddPanelNode(NavigatorNode* parent, int32_t panel)
@@ -746,12 +723,6 @@ int32_t Navigator::chooseImage(const std::string& key)
         return operations->NodeImage(*this, n);
     const ItemKeyKind* kind = FindItemKeyKind(letter);
     return kind && kind->FixedImage >= 0 ? kind->FixedImage : 0;
-}
-
-bool Navigator::modeChangeHeaderAt(int32_t header)
-{
-    TCEMode* modes = m_network.ModeChanges.get();
-    return modes && ((m_entryCurrent && modes->CurrentHeader() == header) || modes->FindHeader(header));
 }
 
 NavigatorNode* Navigator::AddNavigatorNode(NavigatorNode* parent, const std::string& key, const std::string& caption)
@@ -949,10 +920,7 @@ NavigatorNode* Navigator::addCEEntry(NavigatorNode* parent, char letter, int32_t
     NavigatorNode* node = AddNavigatorNode(parent, MakeItemKey(letter, record), caption);
     if (!node)
         return nullptr;
-    // A mode-change entry's header was just found: its folders' images need not find it again.
-    const bool wasCurrent = std::exchange(m_entryCurrent, true);
     addChildren(*node);
-    m_entryCurrent = wasCurrent;
     sortUnlessBulk();
     return node;
 }
@@ -1002,10 +970,11 @@ NavigatorNode* Navigator::AddAreaNode(int32_t record)
 NavigatorNode* Navigator::AddModeChangeNode(int32_t header)
 {
     NavigatorNode* folder = m_ceFolder ? m_ceFolder : CEFolder();
-    TCEMode* modes = m_network.ModeChanges.get();
-    if (!folder || !modes || !modes->FindHeader(header))
+    const TCEMode* modes = m_network.ModeChanges.get();
+    const std::optional<ModeHeaderRecord> entry = modes ? modes->HeaderAt(header) : std::nullopt;
+    if (!folder || !entry)
         return nullptr;
-    return addCEEntry(folder, '1', header, modes->HeaderBuffer.GetName());
+    return addCEEntry(folder, '1', header, entry->GetName());
 }
 
 // ---- Selection helpers -------------------------------------------------------------------

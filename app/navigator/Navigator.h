@@ -236,9 +236,6 @@ public:
     {
         return ReadEntryRecord(table, record);
     }
-    // Makes the mode-change header current (kept when it was just read); false when there is
-    // none.
-    bool modeChangeHeaderAt(int32_t header);
 
 private:
     int32_t chooseImage(const std::string& key);
@@ -279,9 +276,6 @@ private:
     std::unordered_map<int32_t, std::vector<int32_t>> m_localIOByPanel;
     std::vector<std::vector<int32_t>> m_loopsByPanel; // the same for the loops
     bool m_haveLocalIOIndex = false;
-    // Set while the mode-change entry being added is the table's current header (just found):
-    // its images need not find it again.
-    bool m_entryCurrent = false;
     // During a rebuild: the cause-and-effect folder, found once.
     NavigatorNode* m_ceFolder = nullptr;
     // Errors shown while panels were added, collected for the rebuild's report.

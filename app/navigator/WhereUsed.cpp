@@ -75,11 +75,11 @@ public:
         case Kind::Group: searchTable(m_network.Groups.get(), kind, key, part); break;
         case Kind::Area: searchTable(m_network.Areas.get(), kind, key, part); break;
         case Kind::ModeChange: {
-            TCEMode* modes = m_network.ModeChanges.get();
+            const TCEMode* modes = m_network.ModeChanges.get();
             if (!modes || !modes->IsOpen())
                 break;
-            for (bool found = modes->FindFirstReferencing(key); found; found = modes->FindNextReferencing(key))
-                add(part + modes->HeaderBuffer.GetName(), kind, modes->CurrentHeader());
+            for (const int32_t header : modes->HeadersReferencing(key))
+                add(part + modes->HeaderNameAt(header), kind, header);
             break;
         }
         }
@@ -95,18 +95,18 @@ public:
     // within the range or at its start (a range of one device may keep 0 as its end).
     void searchSensorRanges(int32_t panelAddress, int32_t loopNumber, int32_t address)
     {
-        TCEMode* modes = m_network.ModeChanges.get();
+        const TCEMode* modes = m_network.ModeChanges.get();
         if (!modes || !modes->IsOpen())
             return;
-        for (bool live = modes->First(); live; live = modes->Next()) {
-            const int32_t header = modes->CurrentHeader();
-            const std::string name = modes->HeaderBuffer.GetName();
-            for (bool found = modes->FirstSensorRange(header); found;
-                 found = modes->NextSensorRange(header, modes->CurrentRange())) {
-                const SensorRangeRecord& range = modes->RangeBuffer;
-                const int32_t first = range.GetFirstAddress();
-                const int32_t last = range.GetLastAddress();
-                if (range.GetNode() == panelAddress && range.GetLoop() == loopNumber
+        for (const int32_t header : modes->LiveHeaders()) {
+            const std::string name = modes->HeaderNameAt(header);
+            for (const int32_t n : modes->RangesOf(header)) {
+                const std::optional<SensorRangeRecord> range = modes->RangeAt(n);
+                if (!range)
+                    continue;
+                const int32_t first = range->GetFirstAddress();
+                const int32_t last = range->GetLastAddress();
+                if (range->GetNode() == panelAddress && range->GetLoop() == loopNumber
                     && ((first <= address && address <= last) || first == address)) {
                     add("Mode - " + name, Kind::ModeChange, header);
                     // One line for the mode change, however many of its ranges hold the device.

@@ -18,6 +18,7 @@
 #include "support/ModelProjectTest.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
+#include "support/ModeChanges.h"
 
 using namespace corvex;
 using namespace corvex::testing;
@@ -68,10 +69,9 @@ TEST_F(SummarySite, EveryKindHasItsRowAndTablesStayPut)
 {
     create();
     const BuiltSite site = BuildSmallSite(network);
-    const int32_t second = AddEmptyAction(network, "Second");
+    AddEmptyAction(network, "Second");
     ASSERT_TRUE(EditEntry(*network.Disablements, 0, [](RecordBuffer& b) { b.setInt16(DisableField::AbsentCount, 3); }));
     ASSERT_TRUE(EditEntry(*network.Groups, 0, [](RecordBuffer& b) { b.setInt16(GroupField::OutputCount, 0); }));
-    ASSERT_TRUE(network.Actions->Read(second));
     ASSERT_TRUE(network.Disablements->IsLiveAt(0));
     const CESummaryData data = ComputeCESummary(network);
     std::vector<std::string> types;
@@ -84,8 +84,6 @@ TEST_F(SummarySite, EveryKindHasItsRowAndTablesStayPut)
     EXPECT_EQ(data.Rows[6].Key, "10");
     EXPECT_EQ(data.Rows[6].Outputs, 1); // one sensor range
     EXPECT_TRUE(data.HasPanel);
-    EXPECT_EQ(network.Actions->CurrentRecord(), second);
-    EXPECT_EQ(network.Actions->GetName(), "Second");
     (void)site;
 }
 
@@ -115,12 +113,11 @@ TEST_F(SummarySite, OnePassCountsAgreeWithTheEntryWalk)
     }));
     ASSERT_TRUE(EditEntry(*network.Tests, 0, [](RecordBuffer& b) { SetListSlots(b, TestField::InLoopPoints, {}); }));
     ASSERT_TRUE(EditEntry(*network.Groups, 0, [](RecordBuffer& b) { SetListSlots(b, GroupField::InLoopPoints, {}); }));
-    TCEMode& modes = *network.ModeChanges;
-    ASSERT_TRUE(modes.FindHeader(0));
-    RecordBuffer header = modes.HeaderBuffer.Bytes();
-    SetListSlots(header, ModeHeaderField::InLoopPoints, {});
-    modes.HeaderBuffer.SetBytes(header);
-    ASSERT_TRUE(modes.WriteCurrent(0));
+    ASSERT_TRUE(StoreEditedHeader(*network.ModeChanges, 0, [](ModeHeaderRecord& entry) {
+        RecordBuffer header = entry.Bytes();
+        SetListSlots(header, ModeHeaderField::InLoopPoints, {});
+        entry.SetBytes(header);
+    }));
     ASSERT_TRUE(network.Areas->at(0));
     ASSERT_TRUE(network.Areas->at(0)->References("E" + std::to_string(point)));
     EXPECT_EQ(CountAllItemUses(network).Of("E" + std::to_string(point)), 0);

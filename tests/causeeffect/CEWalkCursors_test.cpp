@@ -54,7 +54,8 @@ protected:
         const int32_t loop = nodes.Loops->OfNode(panel).at(0);
         ASSERT_TRUE(nodes.AddDevice(panel, loop, 14, 5, 3, "Sensor five"));
         ASSERT_TRUE(nodes.AddDevice(panel, loop, 14, 6, 3, "Sensor six"));
-        header = network.ModeChanges->First() ? network.ModeChanges->CurrentHeader() : -1;
+        const std::vector<int32_t> headers = network.ModeChanges->LiveHeaders();
+        header = headers.empty() ? -1 : headers.front();
     }
 
     void standCursorsInTheMiddle()

@@ -296,28 +296,30 @@ TEST_F(ActionRulesSite, RecordRoundTripsThroughTheState)
     state.DelayMinutes = 5;
     state.Tone = 4;
     state.InDeviceType = 2;
-    ASSERT_TRUE(actions.Read(action));
-    FillActionRecord(state, actions);
-    EXPECT_EQ(actions.GetInputCount(), 1999 + 3 + 3 + 2 + 1 + 1);
-    EXPECT_EQ(actions.GetOutputCount(), 2 + 1 + 1 + 1);
-    EXPECT_EQ(actions.GetInZones(0), 1543);
-    EXPECT_EQ(actions.GetInZones(2), 63 * 512 + 500);
-    EXPECT_EQ(actions.GetInZones(3), -1);
-    ASSERT_TRUE(actions.WriteCurrent());
-    ASSERT_TRUE(actions.Read(action));
-    const RecordBuffer stored = actions.Bytes();
-    ActionWizardState read = ActionStateFromRecord(actions, 500);
+    std::optional<ActionRecord> staged = actions.at(action);
+    ASSERT_TRUE(staged);
+    FillActionRecord(state, *staged);
+    EXPECT_EQ(staged->GetInputCount(), 1999 + 3 + 3 + 2 + 1 + 1);
+    EXPECT_EQ(staged->GetOutputCount(), 2 + 1 + 1 + 1);
+    EXPECT_EQ(staged->GetInZones(0), 1543);
+    EXPECT_EQ(staged->GetInZones(2), 63 * 512 + 500);
+    EXPECT_EQ(staged->GetInZones(3), -1);
+    ASSERT_TRUE(actions.Write(action, *staged));
+    std::optional<ActionRecord> reread = actions.at(action);
+    ASSERT_TRUE(reread);
+    const RecordBuffer stored = reread->Bytes();
+    ActionWizardState read = ActionStateFromRecord(*reread, 500);
     read.Name.clear();
     EXPECT_EQ(read, state);
-    FillActionRecord(read, actions);
-    EXPECT_TRUE(actions.Bytes() == stored);
+    FillActionRecord(read, *reread);
+    EXPECT_TRUE(reread->Bytes() == stored);
 
     // A zone range writes no zones and counts one input.
     state.InZoneFirst = 4;
     state.InZoneLast = 9;
-    FillActionRecord(state, actions);
-    EXPECT_EQ(actions.GetInZones(0), -1);
-    EXPECT_EQ(actions.GetInputCount(), 1999 + 3 + 1 + 2 + 1 + 1);
+    FillActionRecord(state, *reread);
+    EXPECT_EQ(reread->GetInZones(0), -1);
+    EXPECT_EQ(reread->GetInputCount(), 1999 + 3 + 1 + 2 + 1 + 1);
 }
 
 TEST_F(ActionRulesSite, BadZoneCodesAreSkippedOnLoad)
@@ -327,8 +329,9 @@ TEST_F(ActionRulesSite, BadZoneCodesAreSkippedOnLoad)
     ASSERT_TRUE(EditEntry(actions, action, [](RecordBuffer& b) {
         SetListSlots(b, ActionField::InZones, {-31000, 0, 3 * 512, 3 * 512 + 510, 1543, 9, 777});
     }));
-    ASSERT_TRUE(actions.Read(action));
-    const ActionWizardState state = ActionStateFromRecord(actions, 500);
+    const std::optional<ActionRecord> stored = actions.at(action);
+    ASSERT_TRUE(stored);
+    const ActionWizardState state = ActionStateFromRecord(*stored, 500);
     EXPECT_TRUE(state.InZones.ByNode);
     EXPECT_EQ(state.InZones.Ticks, (std::vector<ZoneTick>{{7, 3}, {9, 0}, {265, 1}}));
 }

@@ -215,18 +215,18 @@ TEST_F(KindRecords, GroupAreaAndModeHeaderRoundTrip)
     readArea.Lists[AreaInGroups].resize(101, 1);
     EXPECT_EQ(AreaCapacityMessage(readArea), "A maximum of 100 Groups allowed in an area");
 
-    TCEMode& modes = *network.ModeChanges;
     const int32_t header = AddEmptyModeChange(network, "Night");
-    ASSERT_TRUE(modes.FindHeader(header));
+    std::optional<ModeHeaderRecord> mode = network.ModeChanges->HeaderAt(header);
+    ASSERT_TRUE(mode);
     CEEntryState modeState;
     modeState.Lists = {{12, 4}, {}, {3}, {9}};
     modeState.Operator = CEOperatorCoincidence;
     modeState.Schedule = {8, 22, 15, 6, 30, 0, 0};
-    FillModeHeader(modeState, modes.HeaderBuffer);
-    EXPECT_EQ(modes.HeaderBuffer.GetInputCount(), 4); // the start day is not counted here
-    EXPECT_EQ(modes.HeaderBuffer.GetInZones(0), 3.0);
-    EXPECT_EQ(modes.HeaderBuffer.GetInLoopPoints(2), -1);
-    const CEEntryState readMode = ModeStateFromHeader(modes.HeaderBuffer);
+    FillModeHeader(modeState, *mode);
+    EXPECT_EQ(mode->GetInputCount(), 4); // the start day is not counted here
+    EXPECT_EQ(mode->GetInZones(0), 3.0);
+    EXPECT_EQ(mode->GetInLoopPoints(2), -1);
+    const CEEntryState readMode = ModeStateFromHeader(*mode);
     EXPECT_EQ(readMode, modeState);
 }
 

@@ -38,6 +38,7 @@
 #include "support/gui/WizardBar.h"
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/TabPages.h"
+#include "support/CEEntries.h"
 
 using namespace corvex;
 using namespace corvex::testing;
@@ -125,10 +126,7 @@ protected:
         state.Tone = 5;
         state.InDeviceType = 2;
         const int32_t action = AddEmptyAction(network, "Full action");
-        TVAction& actions = *network.Actions;
-        EXPECT_TRUE(actions.Read(action));
-        FillActionRecord(state, actions);
-        EXPECT_TRUE(actions.WriteCurrent());
+        EXPECT_TRUE(StoreEditedEntry(*network.Actions, action, [&](ActionRecord& a) { FillActionRecord(state, a); }));
         return action;
     }
 
@@ -299,9 +297,10 @@ TEST_F(ActionWizard, ProjectTotalIsTestedOnlyWhileShownAndCountsTheEntryOnce)
 
     // An existing entry opened without changes shows the project's totals as they were.
     const int32_t action = addFullAction();
-    ASSERT_TRUE(network.Actions->Read(action));
-    const int32_t inputs = network.Actions->GetInputCount();
-    const int32_t outputs = network.Actions->GetOutputCount();
+    const std::optional<ActionRecord> stored = network.Actions->at(action);
+    ASSERT_TRUE(stored);
+    const int32_t inputs = stored->GetInputCount();
+    const int32_t outputs = stored->GetOutputCount();
     open(action);
     wizard->SetProjectTotals(inputs + 100, outputs + 50);
     prompts.clear();
@@ -522,10 +521,11 @@ TEST_F(ActionWizard, ZonesByPanelAreStoredAsCodesAndReopenByPanel)
     wizard->lsvLoopOutputs->topLevelItem(0)->setCheckState(0, Qt::Checked);
     ASSERT_TRUE(wizard->SaveAction());
     wizard->close();
-    ASSERT_TRUE(network.Actions->Read(action));
-    EXPECT_EQ(network.Actions->GetInZones(0), 1543);
-    EXPECT_EQ(network.Actions->GetInZones(1), 9);
-    EXPECT_EQ(network.Actions->GetInZones(2), -1);
+    const std::optional<ActionRecord> stored = network.Actions->at(action);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->GetInZones(0), 1543);
+    EXPECT_EQ(stored->GetInZones(1), 9);
+    EXPECT_EQ(stored->GetInZones(2), -1);
 
     open(action);
     EXPECT_TRUE(wizard->rgZoneInputsByNode->isChecked());
@@ -573,14 +573,15 @@ TEST_F(ActionWizard, BadStoredValuesLoadWithoutHarmAndAreKept)
     EXPECT_EQ(wizard->lsvZoneInputs->TickedKeys(), (std::vector<int32_t>{6}));
     wizard->lsvLoopOutputs->topLevelItem(0)->setCheckState(0, Qt::Checked);
     ASSERT_TRUE(wizard->SaveAction());
-    ASSERT_TRUE(network.Actions->Read(action));
-    EXPECT_EQ(network.Actions->GetInLoopPoints(0), -1); // names no row: dropped
-    EXPECT_EQ(network.Actions->GetTone(), 77);
-    EXPECT_EQ(network.Actions->GetStartDay(), 12);
-    EXPECT_EQ(network.Actions->GetStartHour(), 40);
-    EXPECT_EQ(network.Actions->GetInDeviceType(), 9);
-    EXPECT_EQ(network.Actions->GetInZoneLast(), 900);
-    EXPECT_EQ(network.Actions->GetOutputType(), 3);
+    const std::optional<ActionRecord> stored = network.Actions->at(action);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->GetInLoopPoints(0), -1); // names no row: dropped
+    EXPECT_EQ(stored->GetTone(), 77);
+    EXPECT_EQ(stored->GetStartDay(), 12);
+    EXPECT_EQ(stored->GetStartHour(), 40);
+    EXPECT_EQ(stored->GetInDeviceType(), 9);
+    EXPECT_EQ(stored->GetInZoneLast(), 900);
+    EXPECT_EQ(stored->GetOutputType(), 3);
 }
 
 TEST_F(ActionWizard, NamesAreMadeUniqueOrRefused)
@@ -592,8 +593,9 @@ TEST_F(ActionWizard, NamesAreMadeUniqueOrRefused)
     open(action);
     wizard->cmbLocation->setEditText(QStringLiteral("STAIR LOBBY"));
     ASSERT_TRUE(wizard->SaveAction());
-    ASSERT_TRUE(network.Actions->Read(action));
-    EXPECT_EQ(network.Actions->GetName(), "STAIR LOBBY(1)");
+    const std::optional<ActionRecord> stored = network.Actions->at(action);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->GetName(), "STAIR LOBBY(1)");
 
     const std::string before = actionFile();
     open(action);
@@ -618,8 +620,9 @@ TEST_F(ActionWizard, NamesAreMadeUniqueOrRefused)
     wizard->lsvLoopInputs->topLevelItem(0)->setCheckState(0, Qt::Checked);
     wizard->lsvLoopOutputs->topLevelItem(0)->setCheckState(0, Qt::Checked);
     ASSERT_TRUE(wizard->SaveAction());
-    ASSERT_TRUE(network.Actions->Read(wizard->RecordNumber()));
-    EXPECT_EQ(network.Actions->GetName(), "stair lobby(2)");
+    const std::optional<ActionRecord> stored2 = network.Actions->at(wizard->RecordNumber());
+    ASSERT_TRUE(stored2);
+    EXPECT_EQ(stored2->GetName(), "stair lobby(2)");
 }
 
 TEST_F(ActionWizard, AFailingWriteChangesNothing)
@@ -640,8 +643,7 @@ TEST_F(ActionWizard, AFailingWriteChangesNothing)
     EXPECT_EQ(prompts.messages(MessageKind::Error).size(), 1u);
     EXPECT_EQ(actionFile(), before);
     EXPECT_EQ(network.GetActionCount(), count);
-    ASSERT_TRUE(network.Actions->Read(action));
-    EXPECT_EQ(network.Actions->Bytes(), network.Actions->Bytes());
+    ASSERT_TRUE(network.Actions->at(action));
 
     // A new entry that cannot be appended is not saved, and says so.
     wizard->close();
@@ -685,22 +687,23 @@ TEST_F(ActionWizard, CreationThroughTheMouseAndKeyboard)
     EXPECT_TRUE(wizard->isHidden());
 
     TVAction& actions = *network.Actions;
-    ASSERT_TRUE(actions.Read(wizard->RecordNumber()));
-    EXPECT_EQ(actions.GetName(), "Stairwell");
-    EXPECT_EQ(actions.GetOperator(), CEOperatorAnd);
-    EXPECT_EQ(actions.GetOutputType(), 1);
-    EXPECT_EQ(actions.GetInLoopPoints(0), CECheckList::KeyOf(inputs->topLevelItem(0)));
-    EXPECT_EQ(actions.GetInLoopPoints(1), CECheckList::KeyOf(inputs->topLevelItem(1)));
-    EXPECT_EQ(actions.GetInLoopPoints(2), -1);
-    EXPECT_EQ(actions.GetOutLoopPoints(0), CECheckList::KeyOf(outputs->topLevelItem(0)));
-    EXPECT_EQ(actions.GetOutLoopPoints(1), -1);
-    EXPECT_EQ(actions.GetInZones(0), -1);
-    EXPECT_EQ(actions.GetInputCount(), 2);
-    EXPECT_EQ(actions.GetOutputCount(), 1);
-    EXPECT_EQ(actions.GetGroup(), -1);
-    EXPECT_EQ(actions.GetStartDay(), 0);
-    EXPECT_EQ(actions.GetTone(), 1);
-    EXPECT_EQ(actions.GetDelayMinutes(), 0);
+    const std::optional<ActionRecord> stored = actions.at(wizard->RecordNumber());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->GetName(), "Stairwell");
+    EXPECT_EQ(stored->GetOperator(), CEOperatorAnd);
+    EXPECT_EQ(stored->GetOutputType(), 1);
+    EXPECT_EQ(stored->GetInLoopPoints(0), CECheckList::KeyOf(inputs->topLevelItem(0)));
+    EXPECT_EQ(stored->GetInLoopPoints(1), CECheckList::KeyOf(inputs->topLevelItem(1)));
+    EXPECT_EQ(stored->GetInLoopPoints(2), -1);
+    EXPECT_EQ(stored->GetOutLoopPoints(0), CECheckList::KeyOf(outputs->topLevelItem(0)));
+    EXPECT_EQ(stored->GetOutLoopPoints(1), -1);
+    EXPECT_EQ(stored->GetInZones(0), -1);
+    EXPECT_EQ(stored->GetInputCount(), 2);
+    EXPECT_EQ(stored->GetOutputCount(), 1);
+    EXPECT_EQ(stored->GetGroup(), -1);
+    EXPECT_EQ(stored->GetStartDay(), 0);
+    EXPECT_EQ(stored->GetTone(), 1);
+    EXPECT_EQ(stored->GetDelayMinutes(), 0);
 }
 
 } // namespace
@@ -743,9 +746,10 @@ namespace {
 TEST_F(ActionWizard, OpenedOnTheEffectPageOffersBack)
 {
     const int32_t action = addFullAction();
-    ASSERT_TRUE(network.Actions->Read(action));
-    const int32_t inputs = network.Actions->GetInputCount();
-    const int32_t outputs = network.Actions->GetOutputCount();
+    const std::optional<ActionRecord> stored = network.Actions->at(action);
+    ASSERT_TRUE(stored);
+    const int32_t inputs = stored->GetInputCount();
+    const int32_t outputs = stored->GetOutputCount();
     open(action);
     wizard->ShowPage(1, 2);
     wizard->SetProjectTotals(inputs, outputs);

@@ -44,6 +44,7 @@
 #include "support/TempDir.h"
 #include "support/gui/ScriptedPrompts.h"
 #include "widgets/KeyboardAccess.h"
+#include "support/ModeChanges.h"
 
 using namespace corvex;
 using namespace corvex::testing;
@@ -423,8 +424,6 @@ protected:
     }
     void open(TfrmCEMode& wizard)
     {
-        // The header cursor stands on another entry: the wizard loads the one it is given.
-        ASSERT_TRUE(network.ModeChanges->FindHeader(other));
         wizard.FillLists(network, false, false);
         wizard.LoadModeChange(*network.ModeChanges, header);
     }
@@ -484,14 +483,14 @@ TEST_F(ModeWizard, ValuesAndUnresolvedRangesSurviveFinishAndAPanelsStoreZero)
     AddSensorRange(network, header, 1, 0, 6, 8, 2, 230, 0, 29);
     AddSensorRange(network, header, 9, 3, 20, 0, 1, 300, 1, 300); // no panel 9 any more
     TCEMode& modes = *network.ModeChanges;
-    ASSERT_TRUE(modes.FindHeader(header));
     CEEntryState state = everyRow(ModeChangeRowRules(false), network);
     state.Lists[ModeZone] = {4};
     state.Operator = CEOperatorAnd;
     state.Schedule = {8, 6, 30, 2, 0, 0, 0};
-    FillModeHeader(state, modes.HeaderBuffer);
-    modes.HeaderBuffer.SetRangeCount(3);
-    ASSERT_TRUE(modes.WriteCurrent(0));
+    ASSERT_TRUE(StoreEditedHeader(modes, header, [&](ModeHeaderRecord& entry) {
+        FillModeHeader(state, entry);
+        entry.SetRangeCount(3);
+    }));
     const std::string headers = file(network.ModeHdrFileName);
     const std::string ranges = file(network.ModeDevFileName);
 
@@ -514,13 +513,14 @@ TEST_F(ModeWizard, ValuesAndUnresolvedRangesSurviveFinishAndAPanelsStoreZero)
     wizard.LoadModeChange(modes, header);
     wizard.AddSensorRange(2, 0, "Loop 3", "Discovery", "Annexe hall", 1, 0, 3, 4, 300, 300, true);
     ASSERT_TRUE(wizard.SaveModeChange());
-    ASSERT_TRUE(modes.FindSensorRange(header, 2, 0, 1, 1));
-    EXPECT_EQ(modes.RangeBuffer.GetDayMode(), 3);
-    EXPECT_EQ(modes.RangeBuffer.GetDayValue(), 0);
-    EXPECT_EQ(modes.RangeBuffer.GetNightValue(), 0);
-    ASSERT_TRUE(modes.FindHeader(header));
-    EXPECT_EQ(modes.HeaderBuffer.GetRangeCount(), 4);
-    EXPECT_EQ(modes.CountSensorRanges(), 4);
+    const std::optional<int32_t> added = modes.SensorRangeOf(header, 2, 0, 1, 1);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(modes.RangeAt(*added)->GetDayMode(), 3);
+    EXPECT_EQ(modes.RangeAt(*added)->GetDayValue(), 0);
+    EXPECT_EQ(modes.RangeAt(*added)->GetNightValue(), 0);
+    ASSERT_TRUE(modes.HeaderAt(header));
+    EXPECT_EQ(modes.HeaderAt(header)->GetRangeCount(), 4);
+    EXPECT_EQ(modes.CountSensorRanges(header), 4);
 }
 
 TEST_F(ModeWizard, AFailingRangeWriteKeepsTheOldRanges)

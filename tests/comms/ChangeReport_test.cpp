@@ -66,7 +66,6 @@ TEST_F(ChangeReportFixture, ListsWhatIsNewAgainstTheSnapshot)
              std::vector<int32_t> loops;
              testing::AddPanel(network, "Far", "H", 2, 9, &loops);
              ASSERT_TRUE(network.AddAction("Alarm far"));
-             ASSERT_TRUE(network.Actions->WriteCurrent());
          },
          {"Node 9 - Far : Added", "Loop 1 (Node 9) : Added", "Loop 2 (Node 9) : Added", "C&E - Alarm far"}},
     };

@@ -33,6 +33,7 @@
 #include "tools/panelsim/PipePort.h"
 #include "support/LocalPoints.h"
 #include "support/CEEntries.h"
+#include "support/ModeChanges.h"
 
 namespace corvex {
 namespace {
@@ -108,10 +109,10 @@ struct DownloadFixture : ::testing::Test {
                     ch.StoreNameAndZone(board, c, c + address, "Chan " + std::to_string(address) + "." + std::to_string(c));
         }
         // Cause logic and output type as the wizards set them (a new record holds -1).
-        ASSERT_TRUE(network.Actions->Read(0));
-        network.Actions->SetOperator(2);
-        network.Actions->SetOutputType(1);
-        ASSERT_TRUE(network.Actions->WriteCurrent());
+        ASSERT_TRUE(StoreEditedEntry(*network.Actions, 0, [&](ActionRecord& action) {
+            action.SetOperator(2);
+            action.SetOutputType(1);
+        }));
         ASSERT_TRUE(StoreEditedEntry(*network.Disablements, 0, [](DisableRecord& d) { d.SetOperator(2); }));
         ASSERT_TRUE(StoreEditedEntry(*network.Tests, 0, [](TestRecord& t) {
             t.SetOperator(2);
@@ -121,9 +122,7 @@ struct DownloadFixture : ::testing::Test {
             g.SetOperator(2);
             g.SetGroupNumber(1);
         }));
-        ASSERT_TRUE(network.ModeChanges->FindHeader(0));
-        network.ModeChanges->HeaderBuffer.SetOperator(2);
-        ASSERT_TRUE(network.ModeChanges->WriteCurrent(0));
+        ASSERT_TRUE(StoreEditedHeader(*network.ModeChanges, 0, [](ModeHeaderRecord& m) { m.SetOperator(2); }));
         commands.Network = &network;
         commands.ErrorList = std::make_unique<std::vector<std::string>>();
         port.open();
@@ -478,9 +477,9 @@ INSTANTIATE_TEST_SUITE_P(
         // line; the other records are sent.
         FailureCase{"ActionWithoutCauseLogic",
                     [](DownloadFixture& f) {
-                        ASSERT_TRUE(f.network.Actions->Read(0));
-                        f.network.Actions->SetOperator(-1);
-                        ASSERT_TRUE(f.network.Actions->WriteCurrent());
+                        ASSERT_TRUE(StoreEditedEntry(*f.network.Actions, 0, [&](ActionRecord& action) {
+                            action.SetOperator(-1);
+                        }));
                     },
                     {"Node 1 Action Evacuate all not sent: no cause logic is chosen; choose one in the wizard and "
                      "send again",
@@ -488,9 +487,9 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         FailureCase{"ActionWithoutOutputType",
                     [](DownloadFixture& f) {
-                        ASSERT_TRUE(f.network.Actions->Read(0));
-                        f.network.Actions->SetOutputType(-1);
-                        ASSERT_TRUE(f.network.Actions->WriteCurrent());
+                        ASSERT_TRUE(StoreEditedEntry(*f.network.Actions, 0, [&](ActionRecord& action) {
+                            action.SetOutputType(-1);
+                        }));
                     },
                     {"Node 1 Action Evacuate all not sent: no output type is chosen; choose one in the wizard and "
                      "send again",
@@ -548,9 +547,9 @@ TEST_F(DownloadFixture, OverTheModemNothingIsSent)
 
 TEST_F(DownloadFixture, AnActionWithUnmatchedReferencesIsNotSentButNamed)
 {
-    ASSERT_TRUE(network.Actions->Read(0));
-    network.Actions->SetAbsentCount(1);
-    ASSERT_TRUE(network.Actions->WriteCurrent());
+    ASSERT_TRUE(StoreEditedEntry(*network.Actions, 0, [&](ActionRecord& action) {
+        action.SetAbsentCount(1);
+    }));
     download.DownloadNode(1);
     // A note, not an error: the send itself was clean.
     EXPECT_TRUE(lines().empty()) << ::testing::PrintToString(lines());
@@ -579,10 +578,10 @@ TEST_P(ZoneCodeTest, ZoneCode1541IsZone5OfNode3)
 {
     usePanel(1, GetParam());
     const bool extended = std::stod(GetParam()) > 4.9;
-    ASSERT_TRUE(network.Actions->Read(0));
-    network.Actions->SetInZones(0, 1541);
-    network.Actions->SetInDeviceType(2); // the cause-zone qualifier
-    ASSERT_TRUE(network.Actions->WriteCurrent());
+    ASSERT_TRUE(StoreEditedEntry(*network.Actions, 0, [&](ActionRecord& action) {
+        action.SetInZones(0, 1541);
+        action.SetInDeviceType(2); // the cause-zone qualifier
+    }));
     download.DownloadNode(1);
     const sim::SimCERecord& action = panel().Config.CauseEffect.at({1, 0});
     sim::SimCEEntry zone{4, {0, 5, 3, 0}};

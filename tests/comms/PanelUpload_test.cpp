@@ -38,6 +38,7 @@
 #include "model/ZephraMode.h"
 #include "support/ReadBackSite.h"
 #include "tools/panelsim/PipePort.h"
+#include "support/CEEntries.h"
 
 namespace corvex {
 namespace {
@@ -204,15 +205,15 @@ TEST_F(UploadFixture, ReadsANewPanelWholeIntoAnEmptyProject)
     ASSERT_EQ(network.ActionCount, 1);
     const int32_t group = upload.FindGroupByName("panel group");
     ASSERT_GE(group, 0);
-    TVAction& actions = *network.Actions;
-    ASSERT_TRUE(actions.Read(upload.FindActionByName("SOUND ALARM")));
-    EXPECT_EQ(actions.GetGroup(), group);
-    EXPECT_EQ(actions.GetDurationHours(), 1);
-    EXPECT_EQ(actions.GetDurationMinutes(), 30);
-    EXPECT_EQ(actions.GetAbsentCount(), 0);
-    EXPECT_EQ(ceReadSlot<int16_t>(actions.Bytes(), ActionField::InZones, 0), 7 * 512 + 5);
-    EXPECT_GE(ceReadSlot<int32_t>(actions.Bytes(), ActionField::OutLoopPoints, 0), 0);
-    EXPECT_GE(ceReadSlot<int32_t>(actions.Bytes(), ActionField::OutPanelIO, 0), 0);
+    const std::optional<ActionRecord> action = network.Actions->at(upload.FindActionByName("SOUND ALARM"));
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action->GetGroup(), group);
+    EXPECT_EQ(action->GetDurationHours(), 1);
+    EXPECT_EQ(action->GetDurationMinutes(), 30);
+    EXPECT_EQ(action->GetAbsentCount(), 0);
+    EXPECT_EQ(ceReadSlot<int16_t>(action->Bytes(), ActionField::InZones, 0), 7 * 512 + 5);
+    EXPECT_GE(ceReadSlot<int32_t>(action->Bytes(), ActionField::OutLoopPoints, 0), 0);
+    EXPECT_GE(ceReadSlot<int32_t>(action->Bytes(), ActionField::OutPanelIO, 0), 0);
 }
 
 TEST_F(UploadFixture, ARecordSharedByTwoPanelsIsCreatedOnceAndAnExistingOneGetsTheEntries)
@@ -225,11 +226,11 @@ TEST_F(UploadFixture, ARecordSharedByTwoPanelsIsCreatedOnceAndAnExistingOneGetsT
     // receive entries; nothing is created twice.
     EXPECT_EQ(network.ActionCount, 1);
     EXPECT_EQ(network.GroupCount, 1);
-    TVAction& actions = *network.Actions;
-    ASSERT_TRUE(actions.Read(upload.FindActionByName("sound alarm")));
-    EXPECT_EQ(ceReadSlot<int16_t>(actions.Bytes(), ActionField::InZones, 1), 8 * 512 + 5);
+    const std::optional<ActionRecord> action = network.Actions->at(upload.FindActionByName("sound alarm"));
+    ASSERT_TRUE(action);
+    EXPECT_EQ(ceReadSlot<int16_t>(action->Bytes(), ActionField::InZones, 1), 8 * 512 + 5);
     // The header kept what the first panel gave it.
-    EXPECT_EQ(actions.GetTone(), 3);
+    EXPECT_EQ(action->GetTone(), 3);
 
     // A new record listed twice in one run (same identifier) is created once.
     panel().Config.CauseEffect[{4, 5}] = panel().Config.CauseEffect[{4, 0}];
@@ -707,7 +708,7 @@ TEST_F(UploadFixture, TheSixFindByNameMatchAcrossLetterCase)
         {"area", [&](const std::string& n) { return added(network.AddArea(n)); }, &PanelUpload::FindAreaByName},
         {"sensor mode change",
          [&](const std::string& n) {
-             return network.AddModeHeader(n) ? network.ModeChanges->HeaderBuffer.GetNumber() : -1;
+             return network.AddModeHeader(n).value_or(-1);
          },
          &PanelUpload::FindModeChangeByName},
     };
@@ -728,25 +729,27 @@ TEST_F(UploadFixture, AFullListCountsTheEntryAbsentAndStoresNothing)
     ASSERT_TRUE(upload.UploadNode(7));
     TVAction& actions = *network.Actions;
     const int32_t action = upload.FindActionByName("Sound Alarm");
-    ASSERT_TRUE(actions.Read(action));
-    ASSERT_GE(ceReadSlot<int32_t>(actions.Bytes(), ActionField::OutPanelIO, 0), 0);
-    ASSERT_EQ(actions.GetAbsentCount(), 0);
+    std::optional<ActionRecord> stored = actions.at(action);
+    ASSERT_TRUE(stored);
+    ASSERT_GE(ceReadSlot<int32_t>(stored->Bytes(), ActionField::OutPanelIO, 0), 0);
+    ASSERT_EQ(stored->GetAbsentCount(), 0);
     // Every usable slot of the local-output effects holds another reference; the spare slot
     // after them is empty and must stay so.
     constexpr int32_t PanelIOCapacity = 640;
-    RecordBuffer bytes = actions.Bytes();
+    RecordBuffer bytes = stored->Bytes();
     for (int32_t slot = 0; slot < PanelIOCapacity; ++slot)
         ASSERT_TRUE(ceWriteSlot<int32_t>(bytes, ActionField::OutPanelIO, slot, 100000 + slot));
-    ASSERT_TRUE(actions.SetBytes(bytes) && actions.WriteCurrent());
+    ASSERT_TRUE(stored->SetBytes(bytes) && actions.Write(action, *stored));
 
     // Read again: the record exists (by name) and takes the panel's entries.
     upload.Created.Reset();
     ASSERT_TRUE(upload.UploadNode(7)) << ::testing::PrintToString(lines());
-    ASSERT_TRUE(actions.Read(action));
-    EXPECT_EQ(actions.GetAbsentCount(), 1);
+    const std::optional<ActionRecord> after = actions.at(action);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->GetAbsentCount(), 1);
     for (int32_t slot = 0; slot < PanelIOCapacity; ++slot)
-        ASSERT_EQ(ceReadSlot<int32_t>(actions.Bytes(), ActionField::OutPanelIO, slot), 100000 + slot) << slot;
-    EXPECT_EQ(ceReadSlot<int32_t>(actions.Bytes(), ActionField::OutPanelIO, PanelIOCapacity), -1);
+        ASSERT_EQ(ceReadSlot<int32_t>(after->Bytes(), ActionField::OutPanelIO, slot), 100000 + slot) << slot;
+    EXPECT_EQ(ceReadSlot<int32_t>(after->Bytes(), ActionField::OutPanelIO, PanelIOCapacity), -1);
 }
 
 TEST_F(UploadFixture, AModuleReportedAsType0DeletesTheProjectsModule)
@@ -818,9 +821,9 @@ TEST_F(UploadFixture, AGroupReferenceWithoutItsGroupBecomesNoGroupWithALine)
         lines().clear();
         ASSERT_TRUE(upload.UploadNode(7));
         EXPECT_EQ(network.GroupCount, c.groupsAfter);
-        TVAction& actions = *network.Actions;
-        ASSERT_TRUE(actions.Read(upload.FindActionByName("Sound Alarm")));
-        EXPECT_EQ(actions.GetGroup(), -1);
+        const std::optional<ActionRecord> action = network.Actions->at(upload.FindActionByName("Sound Alarm"));
+        ASSERT_TRUE(action);
+        EXPECT_EQ(action->GetGroup(), -1);
         ASSERT_EQ(lines().size(), 1u) << ::testing::PrintToString(lines());
         EXPECT_NE(lines()[0].find("group 7 is not in the project"), std::string::npos) << lines()[0];
         group.Setting = 8;
@@ -977,19 +980,23 @@ TEST_F(UploadFixture, DisablementTestModeAreaAndModeChangeAreReadWithTheirEntrie
          [&] {
              TCEMode& t = *network.ModeChanges;
              const int32_t header = upload.FindModeChangeByName("Day Mode");
-             ASSERT_TRUE(t.FindHeader(header));
-             const auto& h = t.HeaderBuffer;
+             const std::optional<ModeHeaderRecord> read = t.HeaderAt(header);
+             ASSERT_TRUE(read);
+             const ModeHeaderRecord& h = *read;
              EXPECT_EQ(h.GetOperator(), 4);
              EXPECT_EQ(h.GetDurationHours() * 100 + h.GetDurationMinutes(), 320);
              EXPECT_EQ(h.GetStartDay() * 10000 + h.GetStartHour() * 100 + h.GetStartMinute(), 30830);
              EXPECT_EQ(h.GetInZones(0), 2.0);
              EXPECT_EQ(h.GetAbsentCount(), 0);
              // On an H node a mode of 2 scales its value by 100, others by 10.
-             ASSERT_TRUE(t.FindSensorRange(header, 7, 1, 1, 20));
-             EXPECT_EQ(t.RangeBuffer.GetDayValue(), 400);
-             EXPECT_EQ(t.RangeBuffer.GetNightValue(), 50);
-             EXPECT_EQ(t.RangeBuffer.GetDayMode(), 2);
-             EXPECT_EQ(t.RangeBuffer.GetNightMode(), 1);
+             const std::optional<int32_t> found = t.SensorRangeOf(header, 7, 1, 1, 20);
+             ASSERT_TRUE(found);
+             const std::optional<SensorRangeRecord> range = t.RangeAt(*found);
+             ASSERT_TRUE(range);
+             EXPECT_EQ(range->GetDayValue(), 400);
+             EXPECT_EQ(range->GetNightValue(), 50);
+             EXPECT_EQ(range->GetDayMode(), 2);
+             EXPECT_EQ(range->GetNightMode(), 1);
          }},
     };
     for (const Case& c : cases) {
@@ -1112,8 +1119,9 @@ TEST_F(ExistingSiteUpload, DevicesAndModulesThePanelLacksLeaveNoReferenceBehind)
     EXPECT_TRUE(actionNamed) << ::testing::PrintToString(commands.NoteList);
     // No entry names a channel of a deleted module either.
     TNetNode& nodes = *network.Nodes;
-    ASSERT_TRUE(network.Actions->First());
-    const RecordBuffer bytes = network.Actions->Bytes();
+    const std::optional<ActionRecord> first = FirstEntry(*network.Actions);
+    ASSERT_TRUE(first);
+    const RecordBuffer bytes = first->Bytes();
     for (int32_t slot = 0; slot < ActionField::InIOChannels.UsableSlots(); ++slot) {
         const int32_t channel = ceReadSlot<int32_t>(bytes, ActionField::InIOChannels, slot);
         if (channel < 0)

@@ -110,7 +110,7 @@ TEST_F(PtyFixture, APanelSentThroughTheSerialPortArrivesFieldForField)
     testing::OpenSmallSite open;
     ASSERT_TRUE(open.created);
     // Without its cause and effect (whose full lists cost minutes at 19200 baud).
-    ASSERT_TRUE(open.network.Actions->Read(0) && open.network.Actions->DeleteCurrent());
+    ASSERT_TRUE(open.network.Actions->Delete(0));
     ASSERT_TRUE(open.network.Disablements->Delete(0));
     ASSERT_TRUE(open.network.Tests->Delete(0));
     transport.WithSim([](sim::PanelSim& s) {

@@ -30,6 +30,7 @@
 #include "support/PanelSimSite.h"
 #include "support/ReadBackSite.h"
 #include "tools/panelsim/PipePort.h"
+#include "support/CEEntries.h"
 
 namespace corvex {
 namespace {
@@ -128,9 +129,9 @@ TEST_P(RoundTrip, ThePanelSentComesBackEqual)
             TSubDevice::SetLocationText(value.Edit(), "Pump \xe9\xfc\x80 " + std::to_string(point));
             ASSERT_TRUE(sentPoints.Write(point, value));
         }
-    ASSERT_TRUE(sent.network.Actions->Read(0));
-    sent.network.Actions->SetName("Alarm \xe9\xfc\x80");
-    ASSERT_TRUE(sent.network.Actions->WriteCurrent());
+    ASSERT_TRUE(StoreEditedEntry(*sent.network.Actions, 0, [&](ActionRecord& action) {
+        action.SetName("Alarm \xe9\xfc\x80");
+    }));
     sent.network.ActionMessages.at(10) = "Msg \xe9\xfc\x80";
     commands.Network = &sent.network;
     DownloadProgress progress;

@@ -28,6 +28,7 @@
 #include "tools/panelsim/PipePort.h"
 #include "widgets/QrStrings.h"
 #include "widgets/ShowModal.h"
+#include "support/CEEntries.h"
 
 namespace corvex {
 namespace {
@@ -94,10 +95,10 @@ struct SyncLinesTest : ::testing::Test {
 TEST_F(SyncLinesTest, AnActionLeftOutByRuleIsNamedAsInformationOnACleanSend)
 {
     panels.Network = testing::SampleSimNetwork();
-    ASSERT_TRUE(network.Actions->Read(0));
-    network.Actions->SetAbsentCount(1);
-    ASSERT_TRUE(network.Actions->WriteCurrent());
-    const std::string name = network.Actions->GetName();
+    ASSERT_TRUE(StoreEditedEntry(*network.Actions, 0, [&](ActionRecord& action) {
+        action.SetAbsentCount(1);
+    }));
+    const std::string name = network.Actions->NameAt(0);
     openWindow();
     synchronise(false);
     EXPECT_EQ(header, SyncNotesHeader);

@@ -24,6 +24,7 @@
 #include "tools/panelsim/PanelSim.h"
 #include "tools/panelsim/PipePort.h"
 #include "tools/panelsim/SimSinglePanel.h"
+#include "support/CEEntries.h"
 
 #include <algorithm>
 #include <deque>
@@ -202,16 +203,16 @@ TEST_F(TextImport, AWholeFileOfTheFirstProtocolBecomesTheProject)
     EXPECT_EQ(point(6).getByte(SubDevField::Silenceable), 1);
     EXPECT_EQ(deviceAt(132), -1) << "no base sounder without a volume";
 
-    TVAction& actions = *network.Actions;
-    ASSERT_TRUE(actions.First());
-    EXPECT_EQ(actions.GetName(), "Alarm");
-    EXPECT_EQ(actions.GetOperator(), 1);
-    EXPECT_EQ(actions.GetOutputType(), ContinuousRingCode());
-    EXPECT_EQ(actions.GetInputCount(), 2);
-    EXPECT_EQ(actions.GetInZones(0), 2);
-    EXPECT_EQ(actions.GetInLoopPoints(1), pointRecord(5));
-    EXPECT_EQ(actions.GetOutLoopPoints(0), pointRecord(6));
-    EXPECT_EQ(actions.GetOutPanelIO(1), secondPanelPoint);
+    const std::optional<ActionRecord> action = FirstEntry(*network.Actions);
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action->GetName(), "Alarm");
+    EXPECT_EQ(action->GetOperator(), 1);
+    EXPECT_EQ(action->GetOutputType(), ContinuousRingCode());
+    EXPECT_EQ(action->GetInputCount(), 2);
+    EXPECT_EQ(action->GetInZones(0), 2);
+    EXPECT_EQ(action->GetInLoopPoints(1), pointRecord(5));
+    EXPECT_EQ(action->GetOutLoopPoints(0), pointRecord(6));
+    EXPECT_EQ(action->GetOutPanelIO(1), secondPanelPoint);
 
     ASSERT_FALSE(network.Disablements->LiveEntries().empty());
     const DisableRecord disablements = *network.Disablements->at(network.Disablements->LiveEntries().front());
@@ -317,11 +318,12 @@ TEST_F(TextImport, ARetrieveReadsBackWhatASendWroteAndAPulledCableChangesNothing
     ASSERT_TRUE(table.SubDevices->Find(table.CurrentRecord(), 0));
     EXPECT_EQ(table.SubDevices->Buffer().getInt16(SubDevField::DayMode), 88);
     EXPECT_EQ(table.SubDevices->Buffer().getByte(SubDevField::Silenceable), 1);
-    ASSERT_TRUE(fresh.Actions->First());
-    EXPECT_EQ(fresh.Actions->GetName(), "Alarm");
-    EXPECT_EQ(fresh.Actions->GetOutputType(), ContinuousRingCode());
-    EXPECT_EQ(fresh.Actions->GetInLoopPoints(0), sensorPoint) << "the i-th cause goes to position i";
-    EXPECT_EQ(fresh.Actions->GetInZones(1), 2);
+    const std::optional<ActionRecord> action = FirstEntry(*fresh.Actions);
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action->GetName(), "Alarm");
+    EXPECT_EQ(action->GetOutputType(), ContinuousRingCode());
+    EXPECT_EQ(action->GetInLoopPoints(0), sensorPoint) << "the i-th cause goes to position i";
+    EXPECT_EQ(action->GetInZones(1), 2);
     ASSERT_FALSE(fresh.Disablements->LiveEntries().empty());
     EXPECT_EQ(fresh.Disablements->at(fresh.Disablements->LiveEntries().front())->GetDisZones(1), 3.0)
         << "the second effect";
@@ -337,7 +339,7 @@ TEST_F(TextImport, ARetrieveReadsBackWhatASendWroteAndAPulledCableChangesNothing
     ASSERT_TRUE(nodes.First());
     ASSERT_TRUE(nodes.Loops->FindFirst(nodes.CurrentRecord()));
     EXPECT_TRUE(table.FindAndRead(nodes.Loops->CurrentRecord(), 5)) << "no device was deleted";
-    EXPECT_TRUE(fresh.Actions->First());
+    EXPECT_FALSE(fresh.Actions->LiveEntries().empty());
     fresh.CloseAll();
 }
 

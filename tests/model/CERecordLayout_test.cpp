@@ -9,6 +9,7 @@
 #include "model/VGroup.h"
 #include "model/VModeCh.h"
 #include "model/VTest.h"
+#include "support/ModeChanges.h"
 
 #include <filesystem>
 #include <fstream>
@@ -391,12 +392,13 @@ TEST(CELayout, NewRecordDefaults)
     ASSERT_TRUE(areas.CreateFile(folder.file("Area.vdb")));
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(groups.AppendNamed(" "));
-        ASSERT_TRUE(actions.Append());
+        ASSERT_TRUE(actions.AppendNamed(" "));
         ASSERT_TRUE(disables.AppendNamed(" "));
         ASSERT_TRUE(tests.AppendNamed(" "));
         ASSERT_TRUE(areas.AppendNamed(" "));
     }
     const GroupRecord group = groups.at(1).value_or(GroupRecord());
+    const ActionRecord action = actions.at(1).value_or(ActionRecord());
     const DisableRecord disable = disables.at(1).value_or(DisableRecord());
     const TestRecord test = tests.at(1).value_or(TestRecord());
     const AreaRecord area = areas.at(1).value_or(AreaRecord());
@@ -410,8 +412,8 @@ TEST(CELayout, NewRecordDefaults)
     const std::vector<Common> rows = {
         {"group", group.GetNumber(), group.GetName(), group.GetFlags(), group.GetAbsentCount(),
          group.GetOperator(), group.GetInputCount(), group.GetOutputCount(), group.GetDeleted()},
-        {"action", actions.GetNumber(), actions.GetName(), actions.GetFlags(), actions.GetAbsentCount(),
-         actions.GetOperator(), actions.GetInputCount(), actions.GetOutputCount(), actions.GetDeleted()},
+        {"action", action.GetNumber(), action.GetName(), action.GetFlags(), action.GetAbsentCount(),
+         action.GetOperator(), action.GetInputCount(), action.GetOutputCount(), action.GetDeleted()},
         {"disablement", disable.GetNumber(), disable.GetName(), disable.GetFlags(), disable.GetAbsentCount(),
          disable.GetOperator(), disable.GetInputCount(), disable.GetOutputCount(), disable.GetDeleted()},
         {"test", test.GetNumber(), test.GetName(), test.GetFlags(), test.GetAbsentCount(), test.GetOperator(),
@@ -429,12 +431,12 @@ TEST(CELayout, NewRecordDefaults)
         EXPECT_FALSE(row.deleted);
     }
     EXPECT_EQ(group.GetGroupNumber(), -1);
-    EXPECT_EQ(actions.GetTone(), 1);
-    EXPECT_EQ(actions.GetGroup(), -1);
-    EXPECT_EQ(actions.GetOutputType(), -1);
-    EXPECT_EQ(actions.GetStartDay(), 0);
-    EXPECT_EQ(actions.GetInZoneFirst(), 0);
-    EXPECT_EQ(actions.GetReserved3(), 0);
+    EXPECT_EQ(action.GetTone(), 1);
+    EXPECT_EQ(action.GetGroup(), -1);
+    EXPECT_EQ(action.GetOutputType(), -1);
+    EXPECT_EQ(action.GetStartDay(), 0);
+    EXPECT_EQ(action.GetInZoneFirst(), 0);
+    EXPECT_EQ(action.GetReserved3(), 0);
     EXPECT_EQ(disable.GetPanelOption(), 0);
     EXPECT_EQ(test.GetAudible(), -1);
     EXPECT_EQ(test.GetIncludeCallPoints(), 0);
@@ -444,27 +446,26 @@ TEST(CELayout, NewRecordDefaults)
     EXPECT_EQ(area.GetFlags(), 2);
     EXPECT_EQ(area.GetHoldInputFailSafe(), 0);
     expectAllListsEmpty(group);
-    expectAllListsEmpty(static_cast<const ActionRecord&>(actions));
+    expectAllListsEmpty(action);
     expectAllListsEmpty(disable);
     expectAllListsEmpty(test);
     expectAllListsEmpty(area);
     // The two records of a file differ only in their own number.
-    RecordBuffer first;
-    ASSERT_TRUE(actions.Read(0));
-    first = actions.Bytes();
-    ASSERT_TRUE(actions.Read(1));
+    ASSERT_TRUE(actions.at(0));
+    RecordBuffer first = actions.at(0)->Bytes();
     EXPECT_EQ(first.getInt16(0), 0);
     first.setInt16(0, 1);
-    EXPECT_EQ(first, actions.Bytes());
+    EXPECT_EQ(first, action.Bytes());
 
     TCEMode modes;
     ASSERT_TRUE(modes.CreateFiles(folder.file("ModeHdr.vdb"), folder.file("ModeDev.vdb")));
-    ASSERT_TRUE(modes.AppendHeader(std::string(45, 'N')));
-    EXPECT_EQ(modes.HeaderBuffer.GetName(), std::string(40, 'N'));
-    EXPECT_EQ(modes.HeaderBuffer.GetNumber(), 0);
-    EXPECT_EQ(modes.HeaderBuffer.GetOperator(), 0);
-    EXPECT_EQ(modes.HeaderBuffer.GetStartDay(), 0);
-    expectAllListsEmpty(modes.HeaderBuffer);
+    ASSERT_EQ(modes.AppendHeader(std::string(45, 'N')), 0);
+    const ModeHeaderRecord header = modes.HeaderAt(0).value_or(ModeHeaderRecord());
+    EXPECT_EQ(header.GetName(), std::string(40, 'N'));
+    EXPECT_EQ(header.GetNumber(), 0);
+    EXPECT_EQ(header.GetOperator(), 0);
+    EXPECT_EQ(header.GetStartDay(), 0);
+    expectAllListsEmpty(header);
 }
 
 namespace {
@@ -558,12 +559,8 @@ TEST(CELayout, FullModeChangeSurvivesReopening)
     {
         TCEMode modes;
         ASSERT_TRUE(modes.CreateFiles(headers, ranges));
-        ASSERT_TRUE(modes.AppendHeader("x"));
-        ASSERT_TRUE(modes.HeaderBuffer.SetBytes(header));
-        ASSERT_TRUE(modes.WriteCurrent(0));
-        ASSERT_TRUE(modes.AppendSensorRange(0));
-        ASSERT_TRUE(modes.RangeBuffer.SetBytes(range));
-        ASSERT_TRUE(modes.WriteCurrent(1));
+        ASSERT_TRUE(AddFilledHeader(modes, "x", [&](ModeHeaderRecord& h) { ASSERT_TRUE(h.SetBytes(header)); }));
+        ASSERT_TRUE(AddFilledRange(modes, 0, [&](SensorRangeRecord& r) { ASSERT_TRUE(r.SetBytes(range)); }));
         modes.CloseFiles();
     }
     const std::vector<uint8_t> headerFile = fileBytes(headers);
@@ -573,12 +570,15 @@ TEST(CELayout, FullModeChangeSurvivesReopening)
 
     TCEMode modes;
     ASSERT_TRUE(modes.OpenFiles(headers, ranges));
-    ASSERT_TRUE(modes.FindHeader(0));
-    EXPECT_EQ(modes.HeaderBuffer.Bytes(), header);
-    ASSERT_TRUE(modes.FirstSensorRange(0));
-    EXPECT_EQ(modes.RangeBuffer.Bytes(), range);
-    ASSERT_TRUE(modes.WriteCurrent(0));
-    ASSERT_TRUE(modes.WriteCurrent(1));
+    const std::optional<ModeHeaderRecord> readHeader = modes.HeaderAt(0);
+    ASSERT_TRUE(readHeader);
+    EXPECT_EQ(readHeader->Bytes(), header);
+    ASSERT_EQ(modes.RangesOf(0), (std::vector<int32_t>{0}));
+    const std::optional<SensorRangeRecord> readRange = modes.RangeAt(0);
+    ASSERT_TRUE(readRange);
+    EXPECT_EQ(readRange->Bytes(), range);
+    ASSERT_TRUE(modes.WriteHeader(0, *readHeader));
+    ASSERT_TRUE(modes.WriteRange(0, *readRange));
     modes.CloseFiles();
     EXPECT_EQ(fileBytes(headers), headerFile);
     EXPECT_EQ(fileBytes(ranges), rangeFile);

@@ -1,4 +1,4 @@
-// Cursor rules, reference searches and the failure rules of the cause-and-effect tables.
+// Numbering rules, reference searches and the failure rules of the cause-and-effect tables.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@
 #include "model/VGroup.h"
 #include "model/VModeCh.h"
 #include "model/VTest.h"
+#include "support/CEEntries.h"
+#include "support/ModeChanges.h"
 
 #include <climits>
 #include <filesystem>
@@ -53,188 +55,53 @@ std::vector<uint8_t> ceRecordTableFileBytes(const std::string& path)
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// ---- One table of cursor rules over all six kinds ----------------------------------------
-
-// The operations the rules exercise, on a five-kind table or on the mode-change headers.
-struct CursorUnderTest {
-    virtual ~CursorUnderTest() = default;
-    virtual std::string kind() const = 0;
-    virtual bool create(const CERecordTableTempFolder& folder) = 0;
-    virtual bool append() = 0;
-    virtual bool first() = 0;
-    virtual bool next(int32_t n) = 0;
-    virtual bool nextFromCurrent() = 0;
-    virtual bool read(int32_t n) = 0;
-    virtual bool remove(int32_t n) = 0;
-    virtual int32_t current() const = 0;
-    virtual int32_t count() const = 0;
-};
-
-template <class Table>
-struct TableCursor : CursorUnderTest {
-    explicit TableCursor(std::string name) : name(std::move(name)) {}
-    std::string kind() const override { return name; }
-    bool create(const CERecordTableTempFolder& folder) override { return table.CreateFile(folder.file(name)); }
-    bool append() override { return table.Append(); }
-    bool first() override { return table.First(); }
-    bool next(int32_t n) override { return table.Next(n); }
-    bool nextFromCurrent() override { return table.Next(table.CurrentRecord()); }
-    bool read(int32_t n) override { return table.Read(n); }
-    bool remove(int32_t n) override { return table.Read(n) && table.DeleteCurrent(); }
-    int32_t current() const override { return table.CurrentRecord(); }
-    int32_t count() const override { return table.RecordCount(); }
-    std::string name;
-    Table table;
-};
-
-struct ModeCursor : CursorUnderTest {
-    std::string kind() const override { return "ModeHdr.vdb"; }
-    bool create(const CERecordTableTempFolder& folder) override
-    {
-        return modes.CreateFiles(folder.file("ModeHdr.vdb"), folder.file("ModeDev.vdb"));
-    }
-    bool append() override { return modes.AppendHeader("M"); }
-    bool first() override { return modes.First(); }
-    bool next(int32_t n) override { return modes.FindHeader(n) && modes.Next(); }
-    bool nextFromCurrent() override { return modes.Next(); }
-    bool read(int32_t n) override { return modes.FindHeader(n); }
-    bool remove(int32_t n) override { return modes.DeleteHeader(n); }
-    int32_t current() const override { return modes.CurrentHeader(); }
-    int32_t count() const override { return modes.HeaderRecordCount(); }
-    TCEMode modes;
-};
-
-enum Families { FiveKinds = 1, ModeHeaders = 2, AllKinds = 3 };
-enum class Op { First, Next, NextFromCurrent, Read, Append, Remove };
-constexpr int32_t Any = INT32_MIN;
-
-struct Step {
-    Op op;
-    int32_t arg;
-    bool result;
-    int32_t current;
-    int32_t count;
-};
-
-struct CursorCase {
-    const char* what;
-    int families;
-    // One letter per record made before the steps: L live, D deleted.
-    const char* records;
-    std::vector<Step> steps;
-};
-
-const std::vector<CursorCase>& cursorCases()
-{
-    static const std::vector<CursorCase> cases = {
-        {"a new file has no records", AllKinds, "",
-         {{Op::First, 0, false, 0, 0}, {Op::Read, 0, false, 0, 0}, {Op::Append, 0, true, 0, 1}}},
-        {"an append after deleted records takes the next position", AllKinds, "LDDDD",
-         {{Op::Append, 0, true, 5, 6}}},
-        {"deleting the only live record empties the file", FiveKinds, "L",
-         {{Op::Remove, 0, true, 0, 0}, {Op::First, 0, false, 0, 0}, {Op::Append, 0, true, 0, 1}}},
-        {"a deleted header stays in its file and numbers keep growing", ModeHeaders, "L",
-         {{Op::Remove, 0, true, Any, 1}, {Op::First, 0, false, Any, 1}, {Op::Append, 0, true, 1, 2}}},
-        {"deleting record 3 of the live 1, 3, 7 makes record 1 current", FiveKinds, "DLDLDDDL",
-         {{Op::Remove, 3, true, 1, 8}, {Op::Read, 3, false, 1, 8}}},
-        {"reading a deleted record keeps the current one", AllKinds, "LDL",
-         {{Op::Read, 2, true, 2, 3}, {Op::Read, 1, false, 2, 3}}},
-        {"reading past the end or below 0 keeps the current one", AllKinds, "LL",
-         {{Op::Read, 1, true, 1, 2}, {Op::Read, 2, false, 1, 2}, {Op::Read, -1, false, 1, 2}}},
-        {"first and next skip deleted records", AllKinds, "DDLDL",
-         {{Op::First, 0, true, 2, 5}, {Op::NextFromCurrent, 0, true, 4, 5}, {Op::NextFromCurrent, 0, false, Any, 5}}},
-        {"next past the last live record steps back onto the last record", FiveKinds, "LLD",
-         {{Op::Read, 0, true, 0, 3}, {Op::Next, 1, false, 2, 3}, {Op::Next, 40, false, 2, 3}}},
-        {"next from below 0 starts at record 0", FiveKinds, "LL", {{Op::Next, -7, true, 0, 2}}},
-        {"next after the last live header leaves the cursor past the end", ModeHeaders, "LLD",
-         {{Op::First, 0, true, 0, 3}, {Op::NextFromCurrent, 0, true, 1, 3}, {Op::NextFromCurrent, 0, false, 3, 3}}},
-    };
-    return cases;
-}
-
-std::vector<std::unique_ptr<CursorUnderTest>> cursorsFor(int families)
-{
-    std::vector<std::unique_ptr<CursorUnderTest>> cursors;
-    if (families & FiveKinds) {
-        // The other single-file kinds keep no cursor: their rules by number are below.
-        cursors.push_back(std::make_unique<TableCursor<TVAction>>("Action.vdb"));
-    }
-    if (families & ModeHeaders)
-        cursors.push_back(std::make_unique<ModeCursor>());
-    return cursors;
-}
-
 } // namespace
 
-TEST(CECursor, RulesOfEveryKind)
+// ---- Numbers -------------------------------------------------------------------------------
+
+// Headers are never removed: a deleted header stays in its file, is no longer reached, and
+// numbers keep growing.
+TEST(CEModeHeaders, ADeletedHeaderKeepsItsPlace)
 {
-    for (const CursorCase& row : cursorCases()) {
-        for (auto& cursor : cursorsFor(row.families)) {
-            SCOPED_TRACE(std::string(row.what) + " [" + cursor->kind() + "]");
-            CERecordTableTempFolder folder;
-            ASSERT_TRUE(cursor->create(folder));
-            const std::string records = row.records;
-            for (std::size_t i = 0; i < records.size(); ++i)
-                ASSERT_TRUE(cursor->append());
-            for (std::size_t i = 0; i < records.size(); ++i)
-                if (records[i] == 'D') {
-                    ASSERT_TRUE(cursor->remove(static_cast<int32_t>(i)));
-                }
-            for (std::size_t s = 0; s < row.steps.size(); ++s) {
-                const Step& step = row.steps[s];
-                SCOPED_TRACE("step " + std::to_string(s));
-                bool result = false;
-                switch (step.op) {
-                case Op::First: result = cursor->first(); break;
-                case Op::Next: result = cursor->next(step.arg); break;
-                case Op::NextFromCurrent: result = cursor->nextFromCurrent(); break;
-                case Op::Read: result = cursor->read(step.arg); break;
-                case Op::Append: result = cursor->append(); break;
-                case Op::Remove: result = cursor->remove(step.arg); break;
-                }
-                EXPECT_EQ(result, step.result);
-                if (step.current != Any) {
-                    EXPECT_EQ(cursor->current(), step.current);
-                }
-                if (step.count != Any) {
-                    EXPECT_EQ(cursor->count(), step.count);
-                }
-            }
-        }
-    }
+    CERecordTableTempFolder folder;
+    TCEMode modes;
+    ASSERT_TRUE(modes.CreateFiles(folder.file("ModeHdr.vdb"), folder.file("ModeDev.vdb")));
+    EXPECT_TRUE(modes.LiveHeaders().empty());
+    EXPECT_FALSE(modes.HeaderAt(0));
+    ASSERT_EQ(modes.AppendHeader("M"), 0);
+    ASSERT_TRUE(modes.DeleteHeader(0));
+    EXPECT_EQ(modes.HeaderRecordCount(), 1);
+    EXPECT_TRUE(modes.LiveHeaders().empty());
+    EXPECT_EQ(modes.AppendHeader("N"), 1);
+    EXPECT_EQ(modes.LiveHeaders(), (std::vector<int32_t>{1}));
+    EXPECT_FALSE(modes.HeaderAt(-1));
+    EXPECT_FALSE(modes.HeaderAt(2));
 }
 
-// A walk that steps on by the buffer's number finds every referencing entry once.
-TEST(CECursor, FindReferencingWalksInFileOrder)
+// Entries that refer to an item are found in file order, each once.
+TEST(CEReferencing, FoundInFileOrder)
 {
     CERecordTableTempFolder folder;
     TVAction actions;
     ASSERT_TRUE(actions.CreateFile(folder.file("Action.vdb")));
     for (int i = 0; i < 4; ++i) {
-        ASSERT_TRUE(actions.Append());
+        const std::optional<int32_t> added = actions.AppendNamed("A");
+        ASSERT_TRUE(added);
         if (i != 1)
-            actions.SetOutLoopPoints(0, i == 3 ? 6 : 5);
-        ASSERT_TRUE(actions.WriteCurrent());
+            ASSERT_TRUE(StoreEditedEntry(actions, *added, [i](ActionRecord& a) { a.SetOutLoopPoints(0, i == 3 ? 6 : 5); }));
     }
-    ASSERT_TRUE(actions.FindFirstReferencing("E5"));
-    EXPECT_EQ(actions.GetNumber(), 0);
-    ASSERT_TRUE(actions.FindNextReferencing(actions.GetNumber(), "E5"));
-    EXPECT_EQ(actions.GetNumber(), 2);
-    EXPECT_FALSE(actions.FindNextReferencing(actions.GetNumber(), "E5"));
-    EXPECT_FALSE(actions.FindFirstReferencing("E7"));
+    EXPECT_EQ(actions.Referencing("E5"), (std::vector<int32_t>{0, 2}));
+    EXPECT_TRUE(actions.Referencing("E7").empty());
 
     TCEMode modes;
     ASSERT_TRUE(modes.CreateFiles(folder.file("ModeHdr.vdb"), folder.file("ModeDev.vdb")));
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(modes.AppendHeader("M"));
-        modes.HeaderBuffer.SetInPanelIO(0, i == 1 ? 8 : 9);
-        ASSERT_TRUE(modes.WriteCurrent(0));
+        const std::optional<int32_t> added = modes.AppendHeader("M");
+        ASSERT_TRUE(added);
+        ASSERT_TRUE(StoreEditedHeader(modes, *added, [i](ModeHeaderRecord& m) { m.SetInPanelIO(0, i == 1 ? 8 : 9); }));
     }
-    ASSERT_TRUE(modes.FindFirstReferencing("p9"));
-    EXPECT_EQ(modes.CurrentHeader(), 0);
-    ASSERT_TRUE(modes.FindNextReferencing("p9"));
-    EXPECT_EQ(modes.CurrentHeader(), 2);
-    EXPECT_FALSE(modes.FindNextReferencing("p9"));
+    EXPECT_EQ(modes.HeadersReferencing("p9"), (std::vector<int32_t>{0, 2}));
+    EXPECT_TRUE(modes.HeadersReferencing("p7").empty());
 }
 
 // ---- References ----------------------------------------------------------------------------
@@ -393,65 +260,6 @@ protected:
 using FiveTables = ::testing::Types<TGroup, TVAction, TDisable, TTest, TArea>;
 TYPED_TEST_SUITE(CETableFaults, FiveTables);
 
-template <class Table>
-class CECursorFaults : public CETableFaults<Table> {};
-using CursorTables = ::testing::Types<TVAction>;
-TYPED_TEST_SUITE(CECursorFaults, CursorTables);
-
-// A failed Read of a deleted record leaves that record in the buffer; writing the buffer
-// must not land on the live current record.
-TYPED_TEST(CECursorFaults, WriteAfterFailedReadLeavesLiveRecordAlone)
-{
-    auto& t = this->table;
-    ASSERT_TRUE(t.CreateFile(this->path));
-    ASSERT_TRUE(t.Append());
-    t.SetName("Live");
-    ASSERT_TRUE(t.WriteCurrent());
-    ASSERT_TRUE(t.Append());
-    ASSERT_TRUE(t.Append());
-    ASSERT_TRUE(t.Read(1));
-    ASSERT_TRUE(t.DeleteCurrent());
-    ASSERT_TRUE(t.Read(0));
-    const std::vector<uint8_t> before = ceRecordTableFileBytes(this->path);
-
-    EXPECT_FALSE(t.Read(1));
-    EXPECT_EQ(t.CurrentRecord(), 0);
-    EXPECT_TRUE(t.GetDeleted());
-    EXPECT_EQ(t.GetNumber(), 1);
-    t.SetName("Overwrite");
-    EXPECT_FALSE(t.WriteCurrent());
-    EXPECT_FALSE(t.DeleteCurrent());
-    EXPECT_EQ(ceRecordTableFileBytes(this->path), before);
-
-    // Positioning again makes writing possible again.
-    ASSERT_TRUE(t.Read(0));
-    EXPECT_EQ(t.GetName(), "Live");
-    EXPECT_TRUE(t.WriteCurrent());
-}
-
-// After a walk runs off the end, or after reopening, the buffer does not belong to the
-// current record and is not written anywhere.
-TYPED_TEST(CECursorFaults, StaleBufferIsNeverWritten)
-{
-    auto& t = this->table;
-    ASSERT_TRUE(t.CreateFile(this->path));
-    ASSERT_TRUE(t.Append());
-    ASSERT_TRUE(t.Append());
-    ASSERT_TRUE(t.Read(1));
-    ASSERT_TRUE(t.DeleteCurrent());
-    const std::vector<uint8_t> before = ceRecordTableFileBytes(this->path);
-    // First ends on the live record 0; Next from it runs off the end onto deleted record 1
-    // while the buffer still holds record 0.
-    ASSERT_TRUE(t.First());
-    EXPECT_FALSE(t.Next(0));
-    EXPECT_EQ(t.CurrentRecord(), 1);
-    EXPECT_FALSE(t.WriteCurrent());
-    t.CloseFile();
-    ASSERT_TRUE(t.OpenFile(this->path));
-    EXPECT_FALSE(t.WriteCurrent());
-    EXPECT_EQ(ceRecordTableFileBytes(this->path), before);
-}
-
 // Own numbers are int16: the record after 32767 is refused and the file is left as it was.
 TYPED_TEST(CETableFaults, AppendStopsAtTheLastInt16Number)
 {
@@ -534,20 +342,6 @@ TYPED_TEST(CETableFaults, ClosedOrMissingFileGivesResultsNotExceptions)
     EXPECT_FALSE(t.Delete(0));
 }
 
-TYPED_TEST(CECursorFaults, ClosedOrMissingFileGivesResultsNotExceptions)
-{
-    auto& t = this->table;
-    EXPECT_FALSE(t.OpenFile(this->folder.file("missing.vdb")));
-    EXPECT_FALSE(t.Append());
-    EXPECT_FALSE(t.First());
-    EXPECT_FALSE(t.Next(0));
-    EXPECT_FALSE(t.Read(0));
-    EXPECT_FALSE(t.WriteCurrent());
-    EXPECT_FALSE(t.DeleteCurrent());
-    EXPECT_FALSE(t.FindFirstReferencing("E1"));
-    EXPECT_FALSE(t.FindNextReferencing(0, "E1"));
-}
-
 // The rules by number every single-file kind keeps: numbers are positions, a deleted entry is
 // not reached, deleting the last live entry empties the file, a stored entry keeps its number.
 TYPED_TEST(CETableFaults, EntriesByNumber)
@@ -597,7 +391,6 @@ TEST(CECounters, RaisedOnlyWhenTheAddSucceeded)
     EXPECT_EQ(AddCEEntry(actions, count, "Fire"), 0);
     EXPECT_EQ(count, 1);
     EXPECT_EQ(actions.NameAt(0), "Fire") << "the name is stored with the entry";
-    EXPECT_EQ(actions.CurrentRecord(), 0) << "an action still becomes current";
 
     // At the limit nothing is appended.
     count = CEEntryLimit;
@@ -668,35 +461,4 @@ TEST(CECounters, AddedNamesAreUniqueAmongLiveEntries)
     const std::optional<int32_t> again = AddCEEntry(table, count, "Plant Room");
     ASSERT_TRUE(again);
     EXPECT_EQ(table.NameAt(*again), "Plant Room");
-}
-
-// An entry is reached by number without moving the cursor and a staged entry is stored
-// whole, keeping its own number.
-TEST(CECursor, EntriesByNumberLeaveTheCursorWhereItWas)
-{
-    CERecordTableTempFolder folder;
-    TVAction actions;
-    ASSERT_TRUE(actions.CreateFile(folder.file("Action.vdb")));
-    for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(actions.Append());
-    ASSERT_TRUE(actions.Read(1));
-    ASSERT_TRUE(actions.DeleteCurrent());
-    ASSERT_TRUE(actions.Read(0));
-    const RecordBuffer before = actions.Bytes();
-
-    EXPECT_EQ(actions.LiveEntries(), (std::vector<int32_t>{0, 2}));
-    EXPECT_FALSE(actions.at(1)) << "deleted";
-    EXPECT_FALSE(actions.at(3));
-    auto staged = actions.at(2);
-    ASSERT_TRUE(staged);
-    staged->SetName("Stair pressurisation");
-    ASSERT_TRUE(actions.Write(2, *staged));
-    EXPECT_EQ(actions.at(2)->GetName(), "Stair pressurisation");
-    EXPECT_EQ(actions.at(2)->GetNumber(), 2);
-    EXPECT_EQ(actions.CurrentRecord(), 0);
-    EXPECT_EQ(actions.Bytes(), before);
-    ASSERT_TRUE(actions.Write(0, *staged));
-    EXPECT_EQ(actions.GetName(), "Stair pressurisation") << "the buffer holding record 0 follows";
-    EXPECT_EQ(actions.GetNumber(), 0) << "a record keeps its own number";
-    EXPECT_FALSE(actions.Write(3, *staged));
 }

@@ -16,6 +16,7 @@
 #include "model/VTest.h"
 #include "support/DeleteSite.h"
 #include "support/RepairSite.h"
+#include "support/CEEntries.h"
 
 using namespace corvex;
 using namespace corvex::testing;
@@ -28,8 +29,7 @@ class CERemovalTest : public ::testing::Test {
 protected:
     RecordBuffer action(int32_t record)
     {
-        network().Actions->Read(record);
-        return network().Actions->Bytes();
+        return EntryBytes(*network().Actions, record);
     }
     RecordBuffer disablement(int32_t record)
     {
@@ -111,7 +111,6 @@ TEST_F(CERemovalTest, APointInTwoSlotsOfOneListGoesWholeOrNotAtAll)
 
     const int32_t three =
         site.addAction("Three", {{ActionField::InLoopPoints, {p, q, p}}, {ActionField::OutZones, {5}}}, 3, 1);
-    ASSERT_TRUE(network().Actions->Read(twice)); // the cursor elsewhere: the entry is named
     EXPECT_EQ(RemoveCEListEntry(network(), three, 'L', p), CERemoveResult::Removed);
     const RecordBuffer a = action(three);
     EXPECT_EQ(ListValues(a, ActionField::InLoopPoints, 3), (std::vector<int64_t>{-1, q, -1}));
@@ -163,9 +162,10 @@ TEST_F(CERemovalTest, ModuleChannelsGoFromEveryKindWithTheirCounters)
     ASSERT_FALSE(plan.Refused);
     EXPECT_EQ(plan.Changes.size(), 2u);
     ASSERT_TRUE(ApplyCERemoval(network(), plan));
-    ASSERT_TRUE(network().ModeChanges->FindHeader(header));
-    EXPECT_EQ(network().ModeChanges->HeaderBuffer.GetInputCount(), 1);
-    EXPECT_EQ(network().ModeChanges->HeaderBuffer.GetInIOChannels(0), -1);
+    const std::optional<ModeHeaderRecord> mode = network().ModeChanges->HeaderAt(header);
+    ASSERT_TRUE(mode);
+    EXPECT_EQ(mode->GetInputCount(), 1);
+    EXPECT_EQ(mode->GetInIOChannels(0), -1);
     const std::optional<TestRecord> kept = network().Tests->at(test);
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->GetInputCount(), 1);
@@ -242,9 +242,7 @@ TEST_F(CERemovalTest, UsageReportsNameEveryEntryAndWhatBlocks)
     const int32_t group = site.addGroup("Lobby", {{GroupField::InZones, {1}}});
     for (const char* name : {"First", "Second"}) {
         const int32_t a = site.addAction(name, {{ActionField::InZones, {1}}, {ActionField::OutZones, {1}}}, 1, 1);
-        network().Actions->Read(a);
-        network().Actions->SetGroup(group);
-        network().Actions->WriteCurrent();
+        StoreEditedEntry(*network().Actions, a, [group](ActionRecord& entry) { entry.SetGroup(group); });
     }
     EXPECT_EQ(GroupUsageLines(network(), group), (std::vector<std::string>{"Action - First", "Action - Second"}));
     const DeletePanel& u = site.panel('U');

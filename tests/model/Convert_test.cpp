@@ -98,41 +98,45 @@ TEST(CEConvertTest, ActionsOfBothLayouts)
         TVAction actions;
         ASSERT_TRUE(actions.OpenFile(file));
         ASSERT_EQ(actions.RecordCount(), 2);
-        ASSERT_TRUE(actions.Read(0));
-        EXPECT_EQ(actions.GetName(), "Sounders");
-        EXPECT_EQ(actions.GetInLoopPoints(0), 1000);
-        EXPECT_EQ(actions.GetInLoopPoints(1), -1);
-        EXPECT_EQ(actions.GetInLoopPoints(1999), 2999);
-        EXPECT_EQ(actions.GetInLoopPoints(2000), -1);
-        EXPECT_EQ(actions.GetOutLoopPoints(5), 3005);
-        EXPECT_EQ(actions.GetInIOChannels(512), 522);
-        EXPECT_EQ(actions.GetOutIOChannels(0), 20);
+        const std::optional<ActionRecord> live = actions.at(0);
+        ASSERT_TRUE(live);
+        EXPECT_EQ(live->GetName(), "Sounders");
+        EXPECT_EQ(live->GetInLoopPoints(0), 1000);
+        EXPECT_EQ(live->GetInLoopPoints(1), -1);
+        EXPECT_EQ(live->GetInLoopPoints(1999), 2999);
+        EXPECT_EQ(live->GetInLoopPoints(2000), -1);
+        EXPECT_EQ(live->GetOutLoopPoints(5), 3005);
+        EXPECT_EQ(live->GetInIOChannels(512), 522);
+        EXPECT_EQ(live->GetOutIOChannels(0), 20);
         const int16_t zones[] = {3, 12, -1, -2, 1027};
         for (int i = 0; i < 5; ++i)
-            EXPECT_EQ(actions.GetInZones(i), zones[i]) << i;
-        EXPECT_EQ(actions.GetOutZones(0), 5);
-        EXPECT_EQ(actions.GetInZones(100), 140);
+            EXPECT_EQ(live->GetInZones(i), zones[i]) << i;
+        EXPECT_EQ(live->GetOutZones(0), 5);
+        EXPECT_EQ(live->GetInZones(100), 140);
         // Entries the older list holds are kept; the rest are empty.
-        EXPECT_EQ(actions.GetInZones(150), l.zones == 501 ? 190 : -1);
-        EXPECT_EQ(actions.GetOutZones(500), l.zones == 501 ? 540 : -1);
-        EXPECT_EQ(actions.GetInPanelIO(640), 670);
-        EXPECT_EQ(actions.GetOutPanelIO(0), 40);
+        EXPECT_EQ(live->GetInZones(150), l.zones == 501 ? 190 : -1);
+        EXPECT_EQ(live->GetOutZones(500), l.zones == 501 ? 540 : -1);
+        EXPECT_EQ(live->GetInPanelIO(640), 670);
+        EXPECT_EQ(live->GetOutPanelIO(0), 40);
         for (int32_t i = 0; i < 257; ++i)
-            ASSERT_EQ(actions.GetReserved1(i), -1);
+            ASSERT_EQ(live->GetReserved1(i), -1);
         for (int32_t i = 0; i < 65; ++i)
-            ASSERT_EQ(actions.GetReserved2(i), -1);
-        expectSettings(actions.Bytes(), ActionField::InputCount);
-        EXPECT_EQ(actions.GetAbsentCount(), 0);
-        EXPECT_EQ(actions.GetGroup(), -1);
-        EXPECT_EQ(actions.GetTone(), 1);
+            ASSERT_EQ(live->GetReserved2(i), -1);
+        expectSettings(live->Bytes(), ActionField::InputCount);
+        EXPECT_EQ(live->GetAbsentCount(), 0);
+        EXPECT_EQ(live->GetGroup(), -1);
+        EXPECT_EQ(live->GetTone(), 1);
         for (std::size_t at = ActionField::StartDay; at < ActionRecordSize; at += 4)
             if (at != ActionField::Tone) {
-                EXPECT_EQ(actions.Bytes().getInt32(at), 0) << at;
+                EXPECT_EQ(live->Bytes().getInt32(at), 0) << at;
             }
-        EXPECT_FALSE(actions.Read(1));
-        EXPECT_TRUE(actions.GetDeleted());
-        EXPECT_EQ(actions.GetName(), "Gone");
-        EXPECT_EQ(actions.GetGroup(), -1);
+        // The deleted record is converted too, and stays deleted.
+        EXPECT_FALSE(actions.at(1));
+        const auto records = ReadRecords(file, ActionRecordSize);
+        ASSERT_EQ(records.size(), 2u);
+        EXPECT_NE(records[1].getByte(ActionField::Deleted), 0);
+        EXPECT_EQ(records[1].getString(ActionField::Name, 40), "Gone");
+        EXPECT_EQ(records[1].getInt32(ActionField::Group), -1);
     }
 }
 
@@ -241,12 +245,15 @@ TEST(CEConvertTest, ZoneFractionsBecomeZoneNumbers)
     ASSERT_TRUE(TVAction::ConvertFrom44924(actions));
     TVAction table;
     ASSERT_TRUE(table.OpenFile(actions));
-    ASSERT_TRUE(table.Read(0));
+    const std::optional<ActionRecord> converted = table.at(0);
+    ASSERT_TRUE(converted);
     for (std::size_t i = 0; i < scaled.size(); ++i)
-        EXPECT_EQ(table.GetInZones(static_cast<int32_t>(i)), static_cast<int16_t>(std::trunc(scaled[i]))) << i;
-    EXPECT_EQ(table.GetOutZones(0), 12);
-    EXPECT_FALSE(table.Read(1));
-    EXPECT_EQ(table.GetInZones(0), 2);
+        EXPECT_EQ(converted->GetInZones(static_cast<int32_t>(i)), static_cast<int16_t>(std::trunc(scaled[i]))) << i;
+    EXPECT_EQ(converted->GetOutZones(0), 12);
+    EXPECT_FALSE(table.at(1));
+    const auto records = ReadRecords(actions, ActionRecordSize);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].getInt16(ActionField::InZones.Offset), 2);
 
     // Disablements and tests keep the scaled doubles.
     struct Case {

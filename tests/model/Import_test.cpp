@@ -28,6 +28,7 @@
 #include "model/VTest.h"
 #include "support/OldSiteBuilder.h"
 #include "support/TempDir.h"
+#include "support/CEEntries.h"
 
 #include <cstring>
 #include <fstream>
@@ -1030,10 +1031,11 @@ TEST_P(ImportProjectTest, ConvertedProjectKeepsItsSiteAndOpens)
     EXPECT_TRUE(host.lists.empty()) << "references lost: " << host.lists.front().lines.size();
     EXPECT_EQ(network.CountNodes(), 4);
     EXPECT_EQ(network.GetActionCount(), 1);
-    ASSERT_TRUE(network.Actions->First());
-    EXPECT_EQ(network.Actions->GetName(), "Evacuate all");
-    EXPECT_EQ(network.Actions->GetGroup(), -1);
-    EXPECT_EQ(network.Actions->GetTone(), 1);
+    const std::optional<ActionRecord> action = FirstEntry(*network.Actions);
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action->GetName(), "Evacuate all");
+    EXPECT_EQ(action->GetGroup(), -1);
+    EXPECT_EQ(action->GetTone(), 1);
     ASSERT_FALSE(network.Disablements->LiveEntries().empty());
     EXPECT_EQ(network.Disablements->NameAt(network.Disablements->LiveEntries().front()), "Night works");
     const bool groups = version == "1.99" || version == "3.00";
@@ -1073,8 +1075,8 @@ TEST_F(ImportTest, Version300ProjectKeepsGroupsAreasAndModeChanges)
     for (int32_t slot = 0; slot < AreaField::InGroups.UsableSlots(); ++slot)
         referencesGroup = referencesGroup || area->GetInGroups(slot) == group;
     EXPECT_TRUE(referencesGroup);
-    ASSERT_TRUE(network.ModeChanges->First());
-    EXPECT_EQ(network.ModeChanges->HeaderBuffer.GetName(), "Day mode");
+    ASSERT_FALSE(network.ModeChanges->LiveHeaders().empty());
+    EXPECT_EQ(network.ModeChanges->HeaderNameAt(network.ModeChanges->LiveHeaders().front()), "Day mode");
 
     // Without the group lines the 3.00 header still brings its mode changes.
     network.CloseAll();
@@ -1123,9 +1125,10 @@ TEST_F(ImportTest, Version116ZoneFractionsBecomeZoneNumbers)
 
     ASSERT_TRUE(network.ImportOldVersion(site.header));
     ASSERT_EQ(network.OpenConfiguration(site.header, "", "", false), 0);
-    ASSERT_TRUE(network.Actions->First());
-    EXPECT_EQ(network.Actions->GetInZones(0), 7);
-    EXPECT_EQ(network.Actions->GetOutZones(0), 12);
+    const std::optional<ActionRecord> firstAction = FirstEntry(*network.Actions);
+    ASSERT_TRUE(firstAction);
+    EXPECT_EQ(firstAction->GetInZones(0), 7);
+    EXPECT_EQ(firstAction->GetOutZones(0), 12);
     ASSERT_FALSE(network.Disablements->LiveEntries().empty());
     EXPECT_EQ(network.Disablements->at(network.Disablements->LiveEntries().front())->GetDisZones(0), 7.0);
 }

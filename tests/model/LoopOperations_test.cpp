@@ -256,10 +256,11 @@ TEST_F(LoopOperationsTest, ClearLoopIsBlockedByGroupsAreasRangesAndLastEntries)
     ASSERT_TRUE(ClearLoop(network(), *site.rules, site.host, loop));
     for (const int32_t device : {h.Host, h.Sounder, h.Unit})
         EXPECT_FALSE(devices().Read(device));
-    ASSERT_TRUE(network().Actions->Read(keeps));
-    EXPECT_EQ(network().Actions->GetInLoopPoints(0), -1);
-    EXPECT_EQ(network().Actions->GetInLoopPoints(1), elsewhere);
-    EXPECT_EQ(network().Actions->GetInputCount(), 1);
+    const std::optional<ActionRecord> kept = network().Actions->at(keeps);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->GetInLoopPoints(0), -1);
+    EXPECT_EQ(kept->GetInLoopPoints(1), elsewhere);
+    EXPECT_EQ(kept->GetInputCount(), 1);
     network().Nodes->Read(h.Panel);
     EXPECT_EQ(network().Nodes->GetPointsInUse(), 0);
 }

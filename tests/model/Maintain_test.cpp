@@ -25,6 +25,7 @@
 #include "support/RepairSite.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
+#include "support/ModeChanges.h"
 
 #include <cmath>
 #include <map>
@@ -126,12 +127,11 @@ TEST_F(MaintainTest, CleaningCountsTheSingleItemsOfAnAction)
     } cases[] = {{0, 0, 0, 1, 0}, {-1, 0, 0, 0, 0}, {-1, 3, 0, 1, 0}, {4, 2, 9, 2, 1}};
     for (const auto& c : cases) {
         const int32_t action = addEntry(*network.Actions, network.AddAction("Single"), {});
-        RecordBuffer bytes = network.Actions->Bytes();
-        bytes.setInt32(A::Group, c.group);
-        bytes.setInt32(A::InZoneFirst, c.inZoneFirst);
-        bytes.setInt32(A::OutZoneFirst, c.outZoneFirst);
-        network.Actions->SetBytes(bytes);
-        network.Actions->WriteCurrent();
+        EditEntry(*network.Actions, action, [&](RecordBuffer& bytes) {
+            bytes.setInt32(A::Group, c.group);
+            bytes.setInt32(A::InZoneFirst, c.inZoneFirst);
+            bytes.setInt32(A::OutZoneFirst, c.outZoneFirst);
+        });
         network.CleanCEReferences();
         const RecordBuffer after = bytesOf(*network.Actions, action);
         EXPECT_EQ(after.getInt16(A::InputCount), c.inputs) << c.group << " " << c.inZoneFirst;
@@ -217,9 +217,9 @@ TEST_F(MaintainTest, DuplicateNamesBecomeUniqueAndTheWalkEnds)
         ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
         for (const auto& name : c.before) {
             // Added names are made unique on adding; the damage is written over them.
-            ASSERT_TRUE(network.AddAction("x"));
-            network.Actions->SetName(name);
-            network.Actions->WriteCurrent();
+            const std::optional<int32_t> action = network.AddAction("x");
+            ASSERT_TRUE(action);
+            StoreEditedEntry(*network.Actions, *action, [&](ActionRecord& a) { a.SetName(name); });
             const std::optional<int32_t> test = network.AddTest("x");
             ASSERT_TRUE(test);
             StoreEditedEntry(*network.Tests, *test, [&](TestRecord& t) { t.SetName(name); });
@@ -446,8 +446,8 @@ Snapshot takeSnapshot(TNetwork& network)
         collect("group", EntryBytes(*network.Groups, n), {GroupField::InLoopPoints});
     for (const int32_t n : network.Areas->LiveEntries())
         collect("area", EntryBytes(*network.Areas, n), {AreaField::InLoopPoints, AreaField::OutLoopPoints});
-    for (bool live = network.ModeChanges->First(); live; live = network.ModeChanges->Next())
-        collect("mode", network.ModeChanges->HeaderBuffer.Bytes(), {ModeHeaderField::InLoopPoints});
+    for (const int32_t n : network.ModeChanges->LiveHeaders())
+        collect("mode", network.ModeChanges->HeaderAt(n)->Bytes(), {ModeHeaderField::InLoopPoints});
     return shot;
 }
 
@@ -518,19 +518,21 @@ TEST_F(MaintainTest, CompactionKeepsEveryDeviceSettingAndReferenceOfAFullPanel)
     addEntry(*network.Groups, network.AddGroup("Stairs"), {{GroupField::InLoopPoints, {point(0, 2, 7), deadPoint}}});
     addEntry(*network.Areas, network.AddArea("East"),
              {{AreaField::InLoopPoints, {point(3, 9, 2)}}, {AreaField::OutLoopPoints, {point(1, 19, 12)}}});
-    ASSERT_TRUE(network.AddModeHeader("Night"));
-    RecordBuffer header = network.ModeChanges->HeaderBuffer.Bytes();
-    SetListValues(header, ModeHeaderField::InLoopPoints, {point(2, 10, 0), point(0, 4, 3)});
-    network.ModeChanges->HeaderBuffer.SetBytes(header);
-    network.ModeChanges->WriteCurrent(0);
+    const std::optional<int32_t> night = network.AddModeHeader("Night");
+    ASSERT_TRUE(night);
+    StoreEditedHeader(*network.ModeChanges, *night, [&](ModeHeaderRecord& entry) {
+        RecordBuffer header = entry.Bytes();
+        SetListValues(header, ModeHeaderField::InLoopPoints, {point(2, 10, 0), point(0, 4, 3)});
+        entry.SetBytes(header);
+    });
     // Sensor ranges name their sensors by panel address, loop number and device address,
     // which the compaction keeps.
-    ASSERT_TRUE(network.ModeChanges->AppendSensorRange(network.ModeChanges->CurrentHeader()));
-    network.ModeChanges->RangeBuffer.SetNode(1);
-    network.ModeChanges->RangeBuffer.SetLoop(2);
-    network.ModeChanges->RangeBuffer.SetFirstAddress(10);
-    network.ModeChanges->RangeBuffer.SetLastAddress(12);
-    network.ModeChanges->WriteCurrent(1);
+    ASSERT_TRUE(AddFilledRange(*network.ModeChanges, *night, [](SensorRangeRecord& range) {
+        range.SetNode(1);
+        range.SetLoop(2);
+        range.SetFirstAddress(10);
+        range.SetLastAddress(12);
+    }));
     const std::string ranges = ReadFileBytes(dir.file("SiModeDev.vdb"));
 
     Snapshot before = takeSnapshot(network);

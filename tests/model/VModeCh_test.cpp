@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "model/VModeCh.h"
+#include "support/ModeChanges.h"
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -51,14 +53,15 @@ protected:
     }
     void addRange(int16_t header, int32_t node, int32_t loop, int32_t first, int32_t last)
     {
-        ASSERT_TRUE(modes.AppendSensorRange(header));
-        modes.RangeBuffer.SetNode(node);
-        modes.RangeBuffer.SetLoop(loop);
-        modes.RangeBuffer.SetFirstAddress(first);
-        modes.RangeBuffer.SetLastAddress(last);
-        modes.RangeBuffer.SetDayMode(2);
-        modes.RangeBuffer.SetNightValue(125);
-        ASSERT_TRUE(modes.WriteCurrent(1));
+        const std::optional<int32_t> added = AddFilledRange(modes, header, [&](SensorRangeRecord& range) {
+            range.SetNode(node);
+            range.SetLoop(loop);
+            range.SetFirstAddress(first);
+            range.SetLastAddress(last);
+            range.SetDayMode(2);
+            range.SetNightValue(125);
+        });
+        ASSERT_TRUE(added);
     }
     // Every range in the range file, deleted ones included, in file order.
     std::vector<Range> rangesOnFile() const
@@ -95,9 +98,6 @@ TEST_F(ModeChanges, IsSensorUsedByLiveRangesOfLiveHeaders)
     ASSERT_TRUE(modes.CopySensorRange(2, orphan)); // a live range of a deleted header
     orphan.SetNode(7);
     ASSERT_TRUE(modes.CopySensorRange(999, orphan)); // a range of no header at all
-    ASSERT_TRUE(modes.FindHeader(3));
-    const int32_t header = modes.CurrentHeader();
-    const int32_t range = modes.CurrentRange();
 
     struct Row {
         int32_t node, loop, address;
@@ -111,38 +111,29 @@ TEST_F(ModeChanges, IsSensorUsedByLiveRangesOfLiveHeaders)
         SCOPED_TRACE(std::to_string(row.node) + "/" + std::to_string(row.loop) + "/" + std::to_string(row.address));
         EXPECT_EQ(modes.IsSensorUsed(row.node, row.loop, row.address), row.used);
     }
-    EXPECT_EQ(modes.CurrentHeader(), header);
-    EXPECT_EQ(modes.CurrentRange(), range);
 }
 
 TEST_F(ModeChanges, CountInputs)
 {
     addHeaders(3);
-    ASSERT_TRUE(modes.FindHeader(1));
-    modes.HeaderBuffer.SetStartDay(2); // Monday
-    modes.HeaderBuffer.SetInLoopPoints(0, 40);
-    modes.HeaderBuffer.SetInLoopPoints(1, 41);
-    modes.HeaderBuffer.SetInZones(0, 12.0);
-    ASSERT_TRUE(modes.WriteCurrent(0));
-    ASSERT_TRUE(modes.FindHeader(2));
-    modes.HeaderBuffer.SetInPanelIO(640, 3); // the spare slot counts too
-    modes.HeaderBuffer.SetInIOChannels(0, 0);
-    ASSERT_TRUE(modes.WriteCurrent(0));
+    ASSERT_TRUE(StoreEditedHeader(modes, 1, [](ModeHeaderRecord& h) {
+        h.SetStartDay(2); // Monday
+        h.SetInLoopPoints(0, 40);
+        h.SetInLoopPoints(1, 41);
+        h.SetInZones(0, 12.0);
+    }));
+    ASSERT_TRUE(StoreEditedHeader(modes, 2, [](ModeHeaderRecord& h) {
+        h.SetInPanelIO(640, 3); // the spare slot counts too
+        h.SetInIOChannels(0, 0);
+    }));
     ASSERT_TRUE(modes.DeleteHeader(0));
 
     EXPECT_EQ(modes.CountInputs(1), 4);
-    EXPECT_EQ(modes.CurrentHeader(), 1);
     EXPECT_EQ(modes.CountInputs(2), 2);
     EXPECT_EQ(modes.CountInputs(0), 0); // deleted
     EXPECT_EQ(modes.CountInputs(7), 0); // no such header
-
-    // Over all live headers start days are not counted; cursor and unsaved edits stay.
-    ASSERT_TRUE(modes.FindHeader(1));
-    modes.HeaderBuffer.SetDurationHours(9);
+    // Over all live headers start days are not counted.
     EXPECT_EQ(modes.CountInputs(-1), 3 + 2);
-    EXPECT_EQ(modes.CurrentHeader(), 1);
-    EXPECT_EQ(modes.HeaderBuffer.GetDurationHours(), 9);
-    EXPECT_TRUE(modes.WriteCurrent(0));
 }
 
 TEST_F(ModeChanges, CountSensorRanges)
@@ -152,37 +143,44 @@ TEST_F(ModeChanges, CountSensorRanges)
     addRange(0, 1, 0, 2, 2);
     addRange(1, 1, 0, 3, 3);
     addRange(1, 1, 0, 4, 4);
-    ASSERT_TRUE(modes.FindHeader(1));
-    EXPECT_EQ(modes.CountSensorRanges(), 3);
-    EXPECT_EQ(modes.CurrentRange(), 0);
+    EXPECT_EQ(modes.CountSensorRanges(1), 3);
+    EXPECT_EQ(modes.CountSensorRanges(0), 1);
 
     ASSERT_TRUE(modes.DeleteHeader(0));
-    EXPECT_EQ(modes.CountSensorRanges(), 0); // the buffer holds the deleted header
+    EXPECT_EQ(modes.CountSensorRanges(0), 0); // a deleted header has none
+    EXPECT_EQ(modes.CountSensorRanges(5), 0);
 }
 
-// Counting moves the range cursor to 0 while the range buffer holds another range: that
-// buffer must not be written over range 0.
-TEST_F(ModeChanges, RangeBufferIsWrittenOnlyOverItsOwnRecord)
+// A staged header or range is stored over the record it names and nowhere else; a header
+// keeps its own number whatever the copy carries.
+TEST_F(ModeChanges, WritesLandOnTheNumberGiven)
 {
-    addHeaders(1);
+    addHeaders(2);
     addRange(0, 1, 0, 1, 1);
     addRange(0, 1, 0, 2, 2);
-    ASSERT_TRUE(modes.FindSensorRange(0, 1, 0, 2, 2));
-    EXPECT_EQ(modes.CurrentRange(), 1);
-    EXPECT_EQ(modes.CountSensorRanges(), 2);
     const std::vector<Range> before = rangesOnFile();
-    EXPECT_FALSE(modes.WriteCurrent(1));
+    std::optional<SensorRangeRecord> range = modes.RangeAt(0);
+    ASSERT_TRUE(range);
+    range->SetFirstAddress(9);
+    EXPECT_FALSE(modes.WriteRange(2, *range));
+    EXPECT_FALSE(modes.WriteRange(-1, *range));
     EXPECT_EQ(rangesOnFile(), before);
-    EXPECT_FALSE(modes.WriteCurrent(2));
+    ASSERT_TRUE(modes.WriteRange(1, *range));
+    EXPECT_EQ(rangesOnFile(), (std::vector<Range>{{0, 1, 0, 1, 1}, {0, 1, 0, 9, 1}}));
 
-    // The same for headers after a walk ran off the end.
-    ASSERT_TRUE(modes.First());
-    EXPECT_FALSE(modes.Next());
-    EXPECT_FALSE(modes.WriteCurrent(0));
-    EXPECT_EQ(modes.HeaderRecordCount(), 1);
+    std::optional<ModeHeaderRecord> header = modes.HeaderAt(0);
+    ASSERT_TRUE(header);
+    header->SetDurationHours(9);
+    EXPECT_FALSE(modes.WriteHeader(2, *header));
+    EXPECT_EQ(modes.HeaderRecordCount(), 2);
+    ASSERT_TRUE(modes.WriteHeader(1, *header));
+    EXPECT_EQ(modes.HeaderAt(1)->GetNumber(), 1);
+    EXPECT_EQ(modes.HeaderAt(1)->GetDurationHours(), 9);
+    EXPECT_EQ(modes.HeaderAt(1)->GetName(), "Mode 0");
+    EXPECT_EQ(modes.HeaderAt(0)->GetDurationHours(), 0);
 }
 
-TEST_F(ModeChanges, RangeWalks)
+TEST_F(ModeChanges, RangesByNumber)
 {
     addHeaders(2);
     addRange(1, 2, 0, 5, 9);
@@ -191,60 +189,63 @@ TEST_F(ModeChanges, RangeWalks)
     addRange(1, 2, 0, 5, 9);
     ASSERT_TRUE(modes.DeleteSensorRanges(0));
 
-    std::vector<int32_t> visited;
-    for (bool found = modes.FirstSensorRange(1); found; found = modes.NextSensorRange(1, modes.CurrentRange()))
-        visited.push_back(modes.CurrentRange());
-    EXPECT_EQ(visited, (std::vector<int32_t>{0, 2, 3}));
-    EXPECT_FALSE(modes.FirstSensorRange(0));
+    EXPECT_EQ(modes.RangesOf(1), (std::vector<int32_t>{0, 2, 3}));
+    EXPECT_TRUE(modes.RangesOf(0).empty());
+    EXPECT_FALSE(modes.RangeAt(1)); // deleted
+    EXPECT_FALSE(modes.RangeAt(4));
 
-    ASSERT_TRUE(modes.FindSensorRange(1, 2, 1, 5, 9));
-    EXPECT_EQ(modes.CurrentRange(), 2);
-    EXPECT_EQ(modes.RangeBuffer.GetLoop(), 1);
-    EXPECT_FALSE(modes.FindSensorRange(1, 2, 1, 5, 8));
-    EXPECT_EQ(modes.CurrentRange(), 2);
-    EXPECT_FALSE(modes.NextSensorRange(1, 3));
-    EXPECT_EQ(modes.CurrentRange(), 2);
-    EXPECT_TRUE(modes.NextSensorRange(1, -9));
-    EXPECT_EQ(modes.CurrentRange(), 0);
+    EXPECT_EQ(modes.SensorRangeOf(1, 2, 1, 5, 9), 2);
+    EXPECT_EQ(modes.RangeAt(2)->GetLoop(), 1);
+    EXPECT_EQ(modes.SensorRangeOf(1, 2, 0, 5, 9), 0);
+    EXPECT_FALSE(modes.SensorRangeOf(1, 2, 1, 5, 8));
+    EXPECT_FALSE(modes.SensorRangeOf(0, 2, 0, 1, 1));
 }
 
-TEST_F(ModeChanges, CopySensorRangeKeepsTheCursor)
+TEST_F(ModeChanges, HeadersByNumber)
+{
+    addHeaders(4);
+    ASSERT_TRUE(StoreEditedHeader(modes, 1, [](ModeHeaderRecord& h) { h.SetInLoopPoints(0, 7); }));
+    ASSERT_TRUE(StoreEditedHeader(modes, 3, [](ModeHeaderRecord& h) { h.SetInLoopPoints(2000, 7); }));
+    ASSERT_TRUE(modes.DeleteHeader(2));
+    EXPECT_EQ(modes.LiveHeaders(), (std::vector<int32_t>{0, 1, 3}));
+    // The spare slot refers to nothing.
+    EXPECT_EQ(modes.HeadersReferencing("E7"), (std::vector<int32_t>{1}));
+    EXPECT_EQ(modes.HeaderNameAt(3), "Mode 3");
+    EXPECT_EQ(modes.HeaderNameAt(2), "");
+    EXPECT_FALSE(modes.HeaderAt(2));
+}
+
+TEST_F(ModeChanges, CopySensorRangeAppendsUnderItsHeader)
 {
     addHeaders(2);
     addRange(0, 4, 2, 30, 40);
     addRange(0, 4, 2, 50, 60);
-    ASSERT_TRUE(modes.FirstSensorRange(0));
-    const SensorRangeRecord source = modes.RangeBuffer;
-    ASSERT_TRUE(modes.CopySensorRange(1, modes.RangeBuffer));
-    EXPECT_EQ(modes.CurrentRange(), 0);
-    EXPECT_EQ(modes.RangeBuffer.Bytes(), source.Bytes());
-    ASSERT_TRUE(modes.NextSensorRange(0, modes.CurrentRange()));
-    EXPECT_EQ(modes.CurrentRange(), 1);
-    EXPECT_FALSE(modes.NextSensorRange(0, modes.CurrentRange()));
-
-    ASSERT_TRUE(modes.FirstSensorRange(1));
-    EXPECT_EQ(modes.CurrentRange(), 2);
-    RecordBuffer expected = source.Bytes();
+    const std::optional<SensorRangeRecord> source = modes.RangeAt(0);
+    ASSERT_TRUE(source);
+    ASSERT_TRUE(modes.CopySensorRange(1, *source));
+    EXPECT_EQ(modes.RangesOf(0), (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(modes.RangesOf(1), (std::vector<int32_t>{2}));
+    RecordBuffer expected = source->Bytes();
     expected.setInt16(0, 1);
-    EXPECT_EQ(modes.RangeBuffer.Bytes(), expected);
-    EXPECT_FALSE(modes.CopySensorRange(-1, source));
-    EXPECT_FALSE(modes.CopySensorRange(40000, source));
+    EXPECT_EQ(modes.RangeAt(2)->Bytes(), expected);
+    EXPECT_FALSE(modes.CopySensorRange(-1, *source));
+    EXPECT_FALSE(modes.CopySensorRange(40000, *source));
 }
 
 TEST_F(ModeChanges, DeleteHeaderResetsItAndRemovesItsRanges)
 {
     addHeaders(3);
-    ASSERT_TRUE(modes.FindHeader(1));
-    modes.HeaderBuffer.SetInLoopPoints(0, 5);
-    modes.HeaderBuffer.SetStartDay(8);
-    ASSERT_TRUE(modes.WriteCurrent(0));
+    ASSERT_TRUE(StoreEditedHeader(modes, 1, [](ModeHeaderRecord& h) {
+        h.SetInLoopPoints(0, 5);
+        h.SetStartDay(8);
+    }));
     addRange(1, 1, 0, 1, 1);
     addRange(2, 1, 0, 2, 2);
     addRange(1, 1, 0, 3, 3);
 
     ASSERT_TRUE(modes.DeleteHeader(1));
     EXPECT_EQ(modes.HeaderRecordCount(), 3);
-    EXPECT_FALSE(modes.FindHeader(1));
+    EXPECT_FALSE(modes.HeaderAt(1));
     const std::vector<uint8_t> headers = vModeChFileBytes(headerPath);
     RecordBuffer deleted(ModeHeaderRecordSize);
     std::copy(headers.begin() + ModeHeaderRecordSize, headers.begin() + 2 * ModeHeaderRecordSize, deleted.data());
@@ -276,13 +277,11 @@ TEST_F(ModeChanges, CompactionKeepsLiveRangesInOrder)
     EXPECT_EQ(modes.RangeRecordCount(), 5);
     ASSERT_TRUE(modes.CompactSensorRanges());
     EXPECT_EQ(rangesOnFile(), (std::vector<Range>{{1, 1, 0, 2, 2}, {1, 1, 0, 4, 4}, {2, 1, 0, 5, 5}}));
-    EXPECT_EQ(modes.CurrentRange(), 0);
     EXPECT_FALSE(fs::exists(folder / "Regen.vdb"));
     // The untouched fields come through whole, and the reopened file is in use.
-    ASSERT_TRUE(modes.FirstSensorRange(2));
-    EXPECT_EQ(modes.CurrentRange(), 2);
-    EXPECT_EQ(modes.RangeBuffer.GetDayMode(), 2);
-    EXPECT_EQ(modes.RangeBuffer.GetNightValue(), 125);
+    EXPECT_EQ(modes.RangesOf(2), (std::vector<int32_t>{2}));
+    EXPECT_EQ(modes.RangeAt(2)->GetDayMode(), 2);
+    EXPECT_EQ(modes.RangeAt(2)->GetNightValue(), 125);
     addRange(2, 1, 0, 6, 6);
     EXPECT_EQ(modes.RangeRecordCount(), 4);
 }
@@ -316,9 +315,9 @@ TEST_F(ModeChanges, CompactionOfAFileNamedLikeItsTemporary)
     addHeaders(1);
     addRange(0, 1, 0, 1, 1);
     addRange(0, 1, 0, 2, 2);
-    ASSERT_TRUE(modes.FindSensorRange(0, 1, 0, 1, 1));
-    modes.RangeBuffer.SetDeleted(true);
-    ASSERT_TRUE(modes.WriteCurrent(1));
+    const std::optional<int32_t> first = modes.SensorRangeOf(0, 1, 0, 1, 1);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(StoreEditedRange(modes, *first, [](SensorRangeRecord& r) { r.SetDeleted(true); }));
     ASSERT_TRUE(modes.CompactSensorRanges());
     EXPECT_EQ(rangesOnFile(), (std::vector<Range>{{0, 1, 0, 2, 2}}));
 }
@@ -328,9 +327,8 @@ TEST_F(ModeChanges, HeaderNumbersStopAtTheLastInt16Value)
     modes.CloseFiles();
     fs::resize_file(headerPath, static_cast<std::uintmax_t>(ModeHeaderRecordSize) * 32767);
     ASSERT_TRUE(modes.OpenFiles(headerPath, rangePath));
-    ASSERT_TRUE(modes.AppendHeader("last"));
-    EXPECT_EQ(modes.CurrentHeader(), 32767);
-    EXPECT_EQ(modes.HeaderBuffer.GetNumber(), 32767);
+    EXPECT_EQ(modes.AppendHeader("last"), 32767);
+    EXPECT_EQ(modes.HeaderAt(32767)->GetNumber(), 32767);
     EXPECT_FALSE(modes.AppendHeader("one too many"));
     EXPECT_EQ(fs::file_size(headerPath), static_cast<std::uintmax_t>(ModeHeaderRecordSize) * 32768);
     EXPECT_TRUE(modes.AppendSensorRange(32767));
@@ -366,14 +364,13 @@ TEST_F(ModeChanges, DamagedFilesAreReadSafely)
     EXPECT_TRUE(modes.IsSensorUsed(3, 1, 10));
     EXPECT_FALSE(modes.IsSensorUsed(3, 1, 11));
     EXPECT_FALSE(modes.IsSensorUsed(3, 1, 12));
-    EXPECT_FALSE(modes.FindHeader(2));
+    EXPECT_FALSE(modes.HeaderAt(2));
+    EXPECT_EQ(modes.LiveHeaders(), (std::vector<int32_t>{0, 1}));
     EXPECT_EQ(modes.CountInputs(-1), 0);
-    ASSERT_TRUE(modes.FindHeader(1));
-    EXPECT_EQ(modes.CountSensorRanges(), 1);
+    EXPECT_EQ(modes.CountSensorRanges(1), 1);
     ASSERT_TRUE(modes.CompactSensorRanges());
     EXPECT_EQ(fs::file_size(rangePath), 3 * SensorRangeRecordSize);
-    ASSERT_TRUE(modes.AppendHeader("after"));
-    EXPECT_EQ(modes.CurrentHeader(), 2);
+    EXPECT_EQ(modes.AppendHeader("after"), 2);
     EXPECT_EQ(fs::file_size(headerPath), 3 * ModeHeaderRecordSize);
 }
 
@@ -386,22 +383,20 @@ TEST(ModeChangesClosed, ResultsNotExceptions)
     EXPECT_FALSE(modes.CreateFiles(missing, missing));
     EXPECT_FALSE(modes.IsOpen());
     EXPECT_FALSE(modes.AppendHeader("x"));
-    EXPECT_FALSE(modes.First());
-    EXPECT_FALSE(modes.Next());
-    EXPECT_FALSE(modes.FindHeader(0));
-    EXPECT_FALSE(modes.WriteCurrent(0));
-    EXPECT_FALSE(modes.WriteCurrent(1));
+    EXPECT_TRUE(modes.LiveHeaders().empty());
+    EXPECT_FALSE(modes.HeaderAt(0));
+    EXPECT_FALSE(modes.WriteHeader(0, ModeHeaderRecord()));
+    EXPECT_FALSE(modes.WriteRange(0, SensorRangeRecord()));
     EXPECT_FALSE(modes.AppendSensorRange(0));
     EXPECT_FALSE(modes.CopySensorRange(0, SensorRangeRecord()));
-    EXPECT_FALSE(modes.FirstSensorRange(0));
-    EXPECT_FALSE(modes.NextSensorRange(0, 0));
-    EXPECT_FALSE(modes.FindSensorRange(0, 1, 1, 1, 1));
+    EXPECT_FALSE(modes.RangeAt(0));
+    EXPECT_TRUE(modes.RangesOf(0).empty());
+    EXPECT_FALSE(modes.SensorRangeOf(0, 1, 1, 1, 1));
     EXPECT_FALSE(modes.IsSensorUsed(1, 1, 1));
-    EXPECT_EQ(modes.CountSensorRanges(), -1);
+    EXPECT_EQ(modes.CountSensorRanges(0), -1);
     EXPECT_EQ(modes.CountInputs(0), -1);
     EXPECT_EQ(modes.CountInputs(-1), -1);
-    EXPECT_FALSE(modes.FindFirstReferencing("E1"));
-    EXPECT_FALSE(modes.FindNextReferencing("E1"));
+    EXPECT_TRUE(modes.HeadersReferencing("E1").empty());
     EXPECT_FALSE(modes.DeleteSensorRanges(0));
     EXPECT_FALSE(modes.DeleteHeader(0));
     EXPECT_FALSE(modes.CompactSensorRanges());

@@ -156,13 +156,12 @@ TEST_F(NetworkTest, EntryNamesAreMadeUnique)
 {
     ASSERT_TRUE(create());
     ASSERT_TRUE(network.AddAction("PUMP"));
-    network.Actions->WriteCurrent();
-    ASSERT_TRUE(network.AddAction("Pump"));
-    EXPECT_EQ(network.Actions->GetName(), "Pump(1)");
-    network.Actions->WriteCurrent();
-    ASSERT_TRUE(network.AddAction("pump"));
-    EXPECT_EQ(network.Actions->GetName(), "pump(2)");
-    network.Actions->WriteCurrent();
+    const std::optional<int32_t> pump1 = network.AddAction("Pump");
+    ASSERT_TRUE(pump1);
+    EXPECT_EQ(network.Actions->NameAt(*pump1), "Pump(1)");
+    const std::optional<int32_t> pump2 = network.AddAction("pump");
+    ASSERT_TRUE(pump2);
+    EXPECT_EQ(network.Actions->NameAt(*pump2), "pump(2)");
     // A 40-character name stays within 40 characters and stays unique.
     const std::string longName(40, 'X');
     ASSERT_TRUE(network.AddGroup(longName));

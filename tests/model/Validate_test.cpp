@@ -30,6 +30,7 @@
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 #include "support/LocalPoints.h"
+#include "support/CEEntries.h"
 
 #include <functional>
 #include <map>
@@ -431,15 +432,18 @@ TEST_F(ValidateTest, BaseSounderLinks)
     // references, which lose the deleted sounder.
     network.Nodes->DeleteDevice(h, loops[0], linkedHost);
     const int32_t sounderPoint = PointOf(network, linked, 0);
-    ASSERT_TRUE(network.AddAction("Sounders"));
-    RecordBuffer bytes = network.Actions->Bytes();
-    SetListValues(bytes, ActionField::OutLoopPoints, {sounderPoint});
-    network.Actions->SetBytes(bytes);
-    network.Actions->WriteCurrent();
+    const std::optional<int32_t> sounders = network.AddAction("Sounders");
+    ASSERT_TRUE(sounders);
+    StoreEditedEntry(*network.Actions, *sounders, [&](ActionRecord& action) {
+        RecordBuffer bytes = action.Bytes();
+        SetListValues(bytes, ActionField::OutLoopPoints, {sounderPoint});
+        action.SetBytes(bytes);
+    });
     EXPECT_EQ(network.ValidateAndRepair(false), 14);
     EXPECT_FALSE(deviceLive(linked));
-    ASSERT_TRUE(network.Actions->First());
-    EXPECT_EQ(network.Actions->GetOutLoopPoints(0), -1);
+    const std::optional<ActionRecord> repaired = FirstEntry(*network.Actions);
+    ASSERT_TRUE(repaired);
+    EXPECT_EQ(repaired->GetOutLoopPoints(0), -1);
     ASSERT_EQ(host.lists.size(), 3u);
     EXPECT_EQ(host.lists[1].lines, (std::vector<std::string>{"Sounders"}));
     EXPECT_EQ(host.lists[2].lines,
@@ -556,7 +560,6 @@ DamagedSite buildDamagedSite(TNetwork& network)
     LinkBaseSounder(network, site.b, site.sounder);
     AddPanel(network, "Annexe", "A", 2, 2);
     network.AddAction("Evacuate");
-    network.Actions->WriteCurrent();
     return site;
 }
 

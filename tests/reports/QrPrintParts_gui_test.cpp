@@ -70,7 +70,7 @@ protected:
                 for (int32_t address = 1; address <= 15; ++address)
                     ASSERT_TRUE(network.Nodes->AddDevice(panel, loop, 11, address, 1, "Corridor"));
         }
-        ASSERT_TRUE(network.AddAction("Alarm") && network.Actions->WriteCurrent());
+        ASSERT_TRUE(network.AddAction("Alarm"));
         ASSERT_TRUE(network.AddDisablement("Works"));
         ASSERT_TRUE(network.AddTest("Weekly"));
         window.SetReportFolder(dir.file("report"));

@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,12 +44,14 @@ inline std::size_t ListPointsInTheFirstAction(TNetwork& network, int64_t most)
     std::vector<int64_t> points;
     for (int64_t point = 0; point < SubDeviceTable(network).RecordCount() && point < most; ++point)
         points.push_back(point);
-    if (!network.Actions->First())
+    const std::vector<int32_t> live = network.Actions->LiveEntries();
+    std::optional<ActionRecord> action = live.empty() ? std::nullopt : network.Actions->at(live.front());
+    if (!action)
         return 0;
-    RecordBuffer record = network.Actions->Bytes();
+    RecordBuffer record = action->Bytes();
     SetListValues(record, ActionField::InLoopPoints, points);
     SetListValues(record, ActionField::OutLoopPoints, points);
-    if (!network.Actions->SetBytes(record) || !network.Actions->WriteCurrent())
+    if (!action->SetBytes(record) || !network.Actions->Write(live.front(), *action))
         return 0;
     return points.size();
 }

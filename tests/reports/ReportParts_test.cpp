@@ -227,7 +227,7 @@ protected:
         const int32_t panel = AddPanel(network, "Main", "H", 1, 1, &loops);
         for (int32_t address = 1; address <= 30; ++address)
             ASSERT_TRUE(network.Nodes->AddDevice(panel, loops.at(0), 11, address, 1, "Corridor"));
-        ASSERT_TRUE(network.AddAction("Alarm") && network.Actions->WriteCurrent());
+        ASSERT_TRUE(network.AddAction("Alarm"));
         ASSERT_EQ(ListPointsInTheFirstAction(network, 60), 60u);
         settings.Now = [] { return CalendarTime{2026, 3, 4, 9, 5}; };
         for (const TReportEntry& entry : ReportEntries(network, -1, settings.Captions))

@@ -581,17 +581,18 @@ TEST_F(ReportCETest, EntriesAndItems)
         point = devices.SubDevices->CurrentRecord();
     }
 
-    ASSERT_TRUE(network.AddAction("Sprinkler"));
-    TVAction& action = *network.Actions;
-    action.SetOperator(16);
-    action.SetInLoopPoints(0, point);
-    action.SetInLoopPoints(1, 9999);               // gone: skipped
-    action.SetInZones(0, static_cast<int16_t>(64 * 512 + 3));
-    action.SetInZones(1, 5);
-    action.SetOutputType(2);
-    action.SetOutZoneFirst(3);
-    action.SetOutZoneLast(9);
-    ASSERT_TRUE(action.WriteCurrent());
+    const std::optional<int32_t> sprinkler = network.AddAction("Sprinkler");
+    ASSERT_TRUE(sprinkler);
+    ASSERT_TRUE(StoreEditedEntry(*network.Actions, *sprinkler, [&](ActionRecord& action) {
+        action.SetOperator(16);
+        action.SetInLoopPoints(0, point);
+        action.SetInLoopPoints(1, 9999); // gone: skipped
+        action.SetInZones(0, static_cast<int16_t>(64 * 512 + 3));
+        action.SetInZones(1, 5);
+        action.SetOutputType(2);
+        action.SetOutZoneFirst(3);
+        action.SetOutZoneLast(9);
+    }));
 
     const std::optional<int32_t> works = network.AddDisablement("Works");
     ASSERT_TRUE(works);
@@ -629,7 +630,7 @@ TEST_F(ReportCETest, EntriesAndItems)
     EXPECT_TRUE(contains(section([](TReportWriter& w) { w.WriteTestModes(); }), ">Sounders: Audible</font></td>"));
 
     // Deleted entries and kinds without entries print nothing.
-    ASSERT_TRUE(network.DeleteAction(action.CurrentRecord()));
+    ASSERT_TRUE(network.DeleteAction(*sprinkler));
     EXPECT_EQ(section([](TReportWriter& w) { w.WriteActions(); }), "");
 
     for (const auto& [code, name] : std::vector<std::pair<int32_t, std::string>>{
@@ -764,23 +765,23 @@ TEST_F(ReportCETest, GroupLineAndInputRange)
     const std::optional<int32_t> added = network.AddGroup("Stairs & lifts");
     ASSERT_TRUE(added);
     const int32_t group = *added;
-    ASSERT_TRUE(network.AddAction("Lifts"));
-    TVAction& action = *network.Actions;
-    action.SetOperator(1);
-    action.SetGroup(group);
-    action.SetInZoneFirst(2);
-    action.SetInZoneLast(4);
-    action.SetInDeviceType(1);
-    action.SetOutputType(7);
-    ASSERT_TRUE(action.WriteCurrent());
+    const std::optional<int32_t> lifts = network.AddAction("Lifts");
+    ASSERT_TRUE(lifts);
+    ASSERT_TRUE(StoreEditedEntry(*network.Actions, *lifts, [&](ActionRecord& action) {
+        action.SetOperator(1);
+        action.SetGroup(group);
+        action.SetInZoneFirst(2);
+        action.SetInZoneLast(4);
+        action.SetInDeviceType(1);
+        action.SetOutputType(7);
+    }));
     const std::string text = section([](TReportWriter& w) { w.WriteActions(); });
     EXPECT_TRUE(contains(text, ">Cause (AND)</font></th>"));
     EXPECT_TRUE(contains(text, "<tr><td><font face = \"Tahoma, Arial\" size =1>\tStairs &amp; lifts</font></td></tr>"));
     EXPECT_TRUE(contains(text, "\tZone Range 2 - 4, Device Type : " + DeviceFilterName(1) + "\r\n"));
     EXPECT_TRUE(contains(text, ">Effect ()</font></th>"));
     // A group that cannot be read is left out.
-    action.SetGroup(77);
-    ASSERT_TRUE(action.WriteCurrent());
+    ASSERT_TRUE(StoreEditedEntry(*network.Actions, *lifts, [](ActionRecord& action) { action.SetGroup(77); }));
     EXPECT_FALSE(contains(section([](TReportWriter& w) { w.WriteActions(); }), "Stairs"));
 }
 

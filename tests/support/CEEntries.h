@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/RecordBuffer.h"
 
@@ -30,6 +31,14 @@ bool ChangeEveryEntry(Table& table, Change change)
     for (const int32_t n : table.LiveEntries())
         all = StoreEditedEntry(table, n, change) && all;
     return all;
+}
+
+// A copy of the first live entry in file order; none when no entry is live.
+template <class Table>
+auto FirstEntry(const Table& table) -> decltype(table.at(0))
+{
+    const std::vector<int32_t> live = table.LiveEntries();
+    return live.empty() ? decltype(table.at(0))() : table.at(live.front());
 }
 
 // Live entry `record`'s bytes; empty when it is not live.

@@ -14,6 +14,7 @@
 #include "model/VNetNode.h"
 #include "model/VSubDev.h"
 #include "model/VTest.h"
+#include "support/ModeChanges.h"
 #include "support/RepairSite.h"
 #include "support/SiteBuilder.h"
 
@@ -135,25 +136,27 @@ int32_t DeleteSite::addModeChange(const std::string& name,
                                   int32_t inputs)
 {
     TCEMode& modes = *network.ModeChanges;
-    network.AddModeHeader(name);
-    RecordBuffer bytes = modes.HeaderBuffer.Bytes();
-    for (const auto& [list, values] : lists)
-        SetListValues(bytes, list, values);
-    bytes.setInt32(ModeHeaderField::InputCount, inputs);
-    modes.HeaderBuffer.SetBytes(bytes);
-    modes.WriteCurrent(0);
-    return modes.CurrentHeader();
+    const std::optional<int32_t> header = network.AddModeHeader(name);
+    if (!header)
+        return -1;
+    StoreEditedHeader(modes, *header, [&](ModeHeaderRecord& entry) {
+        RecordBuffer bytes = entry.Bytes();
+        for (const auto& [list, values] : lists)
+            SetListValues(bytes, list, values);
+        bytes.setInt32(ModeHeaderField::InputCount, inputs);
+        entry.SetBytes(bytes);
+    });
+    return *header;
 }
 
 void DeleteSite::addSensorRange(int32_t header, int32_t panelAddress, int32_t loopNumber, int32_t first, int32_t last)
 {
-    TCEMode& modes = *network.ModeChanges;
-    modes.AppendSensorRange(header);
-    modes.RangeBuffer.SetNode(panelAddress);
-    modes.RangeBuffer.SetLoop(loopNumber);
-    modes.RangeBuffer.SetFirstAddress(first);
-    modes.RangeBuffer.SetLastAddress(last);
-    modes.WriteCurrent(1);
+    AddFilledRange(*network.ModeChanges, header, [&](SensorRangeRecord& range) {
+        range.SetNode(panelAddress);
+        range.SetLoop(loopNumber);
+        range.SetFirstAddress(first);
+        range.SetLastAddress(last);
+    });
 }
 
 std::map<std::string, std::string> DeleteSite::snapshot()

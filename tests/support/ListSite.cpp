@@ -12,6 +12,8 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VTest.h"
+#include "support/CEEntries.h"
+#include "support/ModeChanges.h"
 
 namespace corvex::testing {
 
@@ -66,22 +68,18 @@ int32_t AddEmptyArea(TNetwork& network, const std::string& name)
 
 int32_t AddEmptyModeChange(TNetwork& network, const std::string& name)
 {
-    if (!network.AddModeHeader(name))
-        return -1;
-    return network.ModeChanges->CurrentHeader();
+    return network.AddModeHeader(name).value_or(-1);
 }
 
 bool EmptyModeChangeLists(TNetwork& network, int32_t header)
 {
-    TCEMode& modes = *network.ModeChanges;
-    if (!modes.FindHeader(header))
-        return false;
-    RecordBuffer bytes = modes.HeaderBuffer.Bytes();
-    for (const CEListField& list : {ModeHeaderField::InLoopPoints, ModeHeaderField::InIOChannels,
-                                    ModeHeaderField::InZones, ModeHeaderField::InPanelIO})
-        ceClearList(bytes, list);
-    modes.HeaderBuffer.SetBytes(bytes);
-    return modes.WriteCurrent(0); // the header buffer
+    return StoreEditedHeader(*network.ModeChanges, header, [](ModeHeaderRecord& entry) {
+        RecordBuffer bytes = entry.Bytes();
+        for (const CEListField& list : {ModeHeaderField::InLoopPoints, ModeHeaderField::InIOChannels,
+                                        ModeHeaderField::InZones, ModeHeaderField::InPanelIO})
+            ceClearList(bytes, list);
+        entry.SetBytes(bytes);
+    });
 }
 
 void LeaveRoomForEntries(TNetwork& network, int16_t absentActions)
@@ -91,33 +89,33 @@ void LeaveRoomForEntries(TNetwork& network, int16_t absentActions)
         test->SetTestZones(0, 1);
         network.Tests->Write(0, *test);
     }
-    if (network.Actions->Read(0)) {
-        RecordBuffer action = network.Actions->Bytes();
+    StoreEditedEntry(*network.Actions, 0, [&](ActionRecord& entry) {
+        RecordBuffer action = entry.Bytes();
         for (const CEListField& list : {ActionField::InIOChannels, ActionField::InZones, ActionField::InPanelIO,
                                         ActionField::OutIOChannels, ActionField::OutZones, ActionField::OutPanelIO})
             ceClearList(action, list);
-        network.Actions->SetBytes(action);
-        network.Actions->SetAbsentCount(absentActions);
-        network.Actions->WriteCurrent();
-    }
+        entry.SetBytes(action);
+        entry.SetAbsentCount(absentActions);
+    });
 }
 
 int32_t AddSensorRange(TNetwork& network, int32_t header, int32_t panelAddress, int32_t loop, int32_t first,
                        int32_t last, int32_t dayMode, int32_t dayValue, int32_t nightMode, int32_t nightValue)
 {
     TCEMode* modes = network.ModeChanges.get();
-    if (!modes || !modes->AppendSensorRange(header))
+    if (!modes)
         return -1;
-    SensorRangeRecord& range = modes->RangeBuffer;
-    range.SetNode(panelAddress);
-    range.SetLoop(loop);
-    range.SetFirstAddress(first);
-    range.SetLastAddress(last);
-    range.SetDayMode(dayMode);
-    range.SetDayValue(dayValue);
-    range.SetNightMode(nightMode);
-    range.SetNightValue(nightValue);
-    return modes->WriteCurrent(1) ? modes->CurrentRange() : -1;
+    return AddFilledRange(*modes, header, [&](SensorRangeRecord& range) {
+               range.SetNode(panelAddress);
+               range.SetLoop(loop);
+               range.SetFirstAddress(first);
+               range.SetLastAddress(last);
+               range.SetDayMode(dayMode);
+               range.SetDayValue(dayValue);
+               range.SetNightMode(nightMode);
+               range.SetNightValue(nightValue);
+           })
+        .value_or(-1);
 }
 
 int32_t AddModule(TNetwork& network, int32_t panel, int32_t moduleType, int32_t ioAddress, const std::string& name)

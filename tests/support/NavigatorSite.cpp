@@ -12,6 +12,7 @@
 #include "model/VNetwork.h"
 #include "model/VTest.h"
 #include "support/CEEntries.h"
+#include "support/ModeChanges.h"
 
 namespace corvex::testing {
 
@@ -64,10 +65,8 @@ void SetCECountsFromLists(TNetwork& network)
               {AreaField::InLoopPoints, AreaField::InPanelIO, AreaField::InIOChannels, AreaField::InGroups},
               {AreaField::OutLoopPoints, AreaField::OutPanelIO, AreaField::OutIOChannels});
     if (TCEMode* modes = network.ModeChanges.get()) {
-        for (bool live = modes->First(); live; live = modes->Next()) {
-            modes->HeaderBuffer.SetInputCount(modes->HeaderBuffer.CountListInputs());
-            modes->WriteCurrent(0);
-        }
+        for (const int32_t n : modes->LiveHeaders())
+            StoreEditedHeader(*modes, n, [](ModeHeaderRecord& header) { header.SetInputCount(header.CountListInputs()); });
     }
 }
 
@@ -82,12 +81,12 @@ NavigatorSite BuildNavigatorSite(TNetwork& network)
     setPanelByte(network, built.site.panels.at(0), NodeField::ModemFitted);
     setPanelByte(network, built.site.panels.at(1), NodeField::DialerFitted);
 
-    if (network.AddAction("No effects")) {
-        TVAction& actions = *network.Actions;
-        built.actionWithoutEffects = actions.CurrentRecord();
-        actions.SetInZones(0, 7);
-        actions.SetInputCount(1);
-        actions.WriteCurrent();
+    if (const std::optional<int32_t> added = network.AddAction("No effects")) {
+        built.actionWithoutEffects = *added;
+        StoreEditedEntry(*network.Actions, *added, [](ActionRecord& action) {
+            action.SetInZones(0, 7);
+            action.SetInputCount(1);
+        });
     }
     if (const std::optional<int32_t> added = network.AddDisablement("No causes"))
         built.disablementWithoutCauses = *added;

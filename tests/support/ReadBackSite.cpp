@@ -21,6 +21,7 @@
 #include "model/VSubDev.h"
 #include "model/VTest.h"
 #include "support/CEEntries.h"
+#include "support/ModeChanges.h"
 
 namespace corvex::testing {
 
@@ -73,10 +74,10 @@ bool PrepareSmallSiteForSending(TNetwork& network, const BuiltSite& site)
             return false;
         nodes.Modules->Channels->ApplyModuleTemplate(*board, type);
     }
-    bool ok = network.Actions->Read(0);
-    network.Actions->SetOperator(2);
-    network.Actions->SetOutputType(1);
-    ok = network.Actions->WriteCurrent() && ok;
+    bool ok = StoreEditedEntry(*network.Actions, 0, [](ActionRecord& a) {
+        a.SetOperator(2);
+        a.SetOutputType(1);
+    });
     ok = StoreEditedEntry(*network.Disablements, 0, [](DisableRecord& d) { d.SetOperator(2); }) && ok;
     ok = StoreEditedEntry(*network.Tests, 0,
                      [](TestRecord& t) {
@@ -90,9 +91,7 @@ bool PrepareSmallSiteForSending(TNetwork& network, const BuiltSite& site)
                          g.SetGroupNumber(1);
                      })
          && ok;
-    ok = network.ModeChanges->FindHeader(0) && ok;
-    network.ModeChanges->HeaderBuffer.SetOperator(2);
-    return network.ModeChanges->WriteCurrent(0) && ok;
+    return StoreEditedHeader(*network.ModeChanges, 0, [](ModeHeaderRecord& m) { m.SetOperator(2); }) && ok;
 }
 
 namespace {
@@ -142,16 +141,14 @@ void ThinCauseAndEffectLists(TNetwork& network, int32_t keep)
                AreaField::OutLoopPoints, AreaField::OutPanelIO, AreaField::OutIOChannels},
               keep);
     TCEMode& modes = *network.ModeChanges;
-    for (bool ok = modes.First(); ok; ok = modes.Next()) {
-        const int32_t header = modes.HeaderBuffer.GetNumber();
-        RecordBuffer bytes = modes.HeaderBuffer.Bytes();
-        thin(bytes, {ModeHeaderField::InLoopPoints, ModeHeaderField::InIOChannels, ModeHeaderField::InZones,
-                     ModeHeaderField::InPanelIO},
-             keep);
-        modes.HeaderBuffer.SetBytes(bytes);
-        modes.WriteCurrent(0);
-        modes.FindHeader(header);
-    }
+    for (const int32_t n : modes.LiveHeaders())
+        StoreEditedHeader(modes, n, [&](ModeHeaderRecord& header) {
+            RecordBuffer bytes = header.Bytes();
+            thin(bytes, {ModeHeaderField::InLoopPoints, ModeHeaderField::InIOChannels, ModeHeaderField::InZones,
+                         ModeHeaderField::InPanelIO},
+                 keep);
+            header.SetBytes(bytes);
+        });
 }
 
 ReadBackProject::ReadBackProject(bool smallSite)

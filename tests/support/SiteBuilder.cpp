@@ -15,6 +15,7 @@
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
 #include "model/VTest.h"
+#include "support/ModeChanges.h"
 
 namespace corvex::testing {
 
@@ -166,20 +167,22 @@ BuiltSite BuildSmallSite(TNetwork& network)
         fillList<int32_t>(b, AreaField::OutPanelIO, site.localIO);
         fillList<int32_t>(b, AreaField::OutIOChannels, site.channels);
     });
-    network.AddModeHeader("Day mode");
     TCEMode& modes = *network.ModeChanges;
-    RecordBuffer header = modes.HeaderBuffer.Bytes();
-    fillList<int64_t>(header, ModeHeaderField::InLoopPoints, site.subDevices);
-    fillList<int32_t>(header, ModeHeaderField::InIOChannels, site.channels);
-    fillList<double>(header, ModeHeaderField::InZones, zones);
-    fillList<int32_t>(header, ModeHeaderField::InPanelIO, site.localIO);
-    modes.HeaderBuffer.SetBytes(header);
-    modes.WriteCurrent(0);
-    if (modes.AppendSensorRange(modes.CurrentHeader())) {
-        modes.RangeBuffer.SetNode(1);
-        modes.RangeBuffer.SetFirstAddress(1);
-        modes.RangeBuffer.SetLastAddress(2);
-        modes.WriteCurrent(1);
+    const std::optional<int32_t> mode = network.AddModeHeader("Day mode");
+    if (mode) {
+        StoreEditedHeader(modes, *mode, [&](ModeHeaderRecord& entry) {
+            RecordBuffer header = entry.Bytes();
+            fillList<int64_t>(header, ModeHeaderField::InLoopPoints, site.subDevices);
+            fillList<int32_t>(header, ModeHeaderField::InIOChannels, site.channels);
+            fillList<double>(header, ModeHeaderField::InZones, zones);
+            fillList<int32_t>(header, ModeHeaderField::InPanelIO, site.localIO);
+            entry.SetBytes(header);
+        });
+        AddFilledRange(modes, *mode, [](SensorRangeRecord& range) {
+            range.SetNode(1);
+            range.SetFirstAddress(1);
+            range.SetLastAddress(2);
+        });
     }
     return site;
 }

@@ -20,9 +20,9 @@ bool modeChangeExists(const TNetwork& network, int32_t n)
 // The Cause folder shows the mode change's operator; 60 when its header cannot be found.
 int32_t modeChangeCauseImage(Navigator& navigator, int32_t n)
 {
-    return navigator.modeChangeHeaderAt(n)
-               ? CauseFolderImage(navigator.Network().ModeChanges->HeaderBuffer.GetOperator(), false)
-               : 60;
+    const TCEMode* modes = navigator.Network().ModeChanges.get();
+    const std::optional<ModeHeaderRecord> header = modes ? modes->HeaderAt(n) : std::nullopt;
+    return header ? CauseFolderImage(header->GetOperator(), false) : 60;
 }
 
 // The mode change's path.

@@ -31,6 +31,7 @@
 #include "support/ModuleChannels.h"
 #include "support/NavigatorSiteTest.h"
 #include "support/TempDir.h"
+#include "support/ModeChanges.h"
 
 using namespace corvex;
 using namespace corvex::testing;
@@ -116,11 +117,10 @@ TEST_F(CEContentListTest, EntriesShowTheirHalves)
         b.setInt16(TestField::Audible, 0);
     }));
     ASSERT_TRUE(EditEntry(*network.Groups, 0, [](RecordBuffer& b) { b.setInt16(GroupField::Operator, 8); }));
-    TCEMode& modes = *network.ModeChanges;
-    ASSERT_TRUE(modes.FindHeader(0));
-    modes.HeaderBuffer.SetDurationHours(2);
-    modes.HeaderBuffer.SetDurationMinutes(15);
-    ASSERT_TRUE(modes.WriteCurrent(0));
+    ASSERT_TRUE(StoreEditedHeader(*network.ModeChanges, 0, [](ModeHeaderRecord& m) {
+        m.SetDurationHours(2);
+        m.SetDurationMinutes(15);
+    }));
 
     const std::vector<std::string> entryColumns = {"C & E/80", "Type/100", "Description/300"};
     struct Case {
@@ -175,8 +175,6 @@ TEST_F(CEContentListTest, ActionCauseAndEffectRows)
     EXPECT_EQ(RowLines(view), (std::vector<std::string>{loopPoint, channel, point, group,
                                                         "N3 | Zone 005 | 24 | Heat Sensors Only;;OR",
                                                         "N1 | Zone 007 | 24 | Heat Sensors Only;;OR", start}));
-    // Listing an entry leaves its own cursor on it.
-    EXPECT_EQ(network.Actions->CurrentRecord(), lobby);
 
     // A zone range stands for the zones, whatever the zone list holds; "Any two in zone" widens
     // the operator column; a start day of 0 gives no start row.
@@ -264,17 +262,17 @@ TEST_F(CEContentListTest, ListsOfTheOtherKinds)
         b.setInt16(AreaField::HoldInputFailSafe, 3);
     }));
     const int32_t mode = AddEmptyModeChange(network, "Cleaning");
-    TCEMode& modes = *network.ModeChanges;
-    RecordBuffer header = modes.HeaderBuffer.Bytes();
-    SetListSlots(header, ModeHeaderField::InLoopPoints, {double(heat)});
-    SetListSlots(header, ModeHeaderField::InIOChannels, {double(channel1)});
-    SetListSlots(header, ModeHeaderField::InPanelIO, {double(point0)});
-    SetListSlots(header, ModeHeaderField::InZones, {6.0});
-    ASSERT_TRUE(modes.HeaderBuffer.SetBytes(header));
-    modes.HeaderBuffer.SetOperator(4);
-    modes.HeaderBuffer.SetStartDay(1);
-    modes.HeaderBuffer.SetStartHour(6);
-    ASSERT_TRUE(modes.WriteCurrent(0));
+    ASSERT_TRUE(StoreEditedHeader(*network.ModeChanges, mode, [&](ModeHeaderRecord& entry) {
+        RecordBuffer header = entry.Bytes();
+        SetListSlots(header, ModeHeaderField::InLoopPoints, {double(heat)});
+        SetListSlots(header, ModeHeaderField::InIOChannels, {double(channel1)});
+        SetListSlots(header, ModeHeaderField::InPanelIO, {double(point0)});
+        SetListSlots(header, ModeHeaderField::InZones, {6.0});
+        ASSERT_TRUE(entry.SetBytes(header));
+        entry.SetOperator(4);
+        entry.SetStartDay(1);
+        entry.SetStartHour(6);
+    }));
 
     const std::string mainPanel = "01 - Main Panel";
     auto heatRow = [&](char letter, const std::string& text) {

@@ -191,10 +191,11 @@ TEST_F(NavigatorTest, SmallSiteTreeKeysCaptionsImagesAndOrder)
                                                                 "No causes - disablement deleted"}));
     EXPECT_TRUE(report.ModelChanged);
     EXPECT_TRUE(report.Errors.empty());
-    ASSERT_TRUE(network.Actions->Read(built.actionWithoutEffects));
-    EXPECT_EQ(network.Actions->GetOutZones(0), 1);
-    EXPECT_EQ(network.Actions->GetOutputCount(), 1);
-    EXPECT_EQ(network.Actions->GetInZones(0), 7); // its cause untouched
+    const std::optional<ActionRecord> stored = network.Actions->at(built.actionWithoutEffects);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->GetOutZones(0), 1);
+    EXPECT_EQ(stored->GetOutputCount(), 1);
+    EXPECT_EQ(stored->GetInZones(0), 7); // its cause untouched
     EXPECT_NE(tree.FindByKey("G" + std::to_string(built.actionWithoutEffects)), nullptr);
     EXPECT_FALSE(network.Disablements->IsLiveAt(built.disablementWithoutCauses));
     EXPECT_EQ(tree.FindByKey("F" + std::to_string(built.disablementWithoutCauses)), nullptr);
@@ -713,11 +714,8 @@ TEST_F(NavigatorTest, ItemRecordExistsForEveryLetterAndMovesNoCursor)
     StandPanelCursorsOn(network, "I0");
     StandPanelCursorsOn(network, "D6");
     StandPanelCursorsOn(network, "p74");
-    ASSERT_TRUE(network.Actions->Read(1));
-    ASSERT_TRUE(network.ModeChanges->FindHeader(0));
     ScribblePanelBuffers(network);
     const auto panelCursors = PanelCursorsOf(network);
-    const std::vector<int32_t> entryCursors = {network.Actions->CurrentRecord(), network.ModeChanges->CurrentHeader()};
 
     for (const char* key : {"B2", "o1", "q0", "v1", "C3", "D3", "D6", "E53", "H1", "I40", "p30", "r5", "G1", "K0",
                             "P1", "F0", "U0", "Y0", "g1", "h0", "l1", "y0", "z0", "x0", "*0", "^0", "10", "20", "30"}) {
@@ -732,8 +730,6 @@ TEST_F(NavigatorTest, ItemRecordExistsForEveryLetterAndMovesNoCursor)
     for (const char* key : {"D3", "E53", "I40", "D99999"})
         SelectionKindOf(network, key);
     ExpectCursorsAsBefore(panelCursors, PanelCursorsOf(network));
-    EXPECT_EQ((std::vector<int32_t>{network.Actions->CurrentRecord(), network.ModeChanges->CurrentHeader()}),
-              entryCursors);
 }
 
 TEST_F(NavigatorTest, ShowItemPathTexts)

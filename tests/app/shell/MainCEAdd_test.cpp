@@ -17,6 +17,7 @@
 #include "support/NavigatorSite.h"
 #include "support/gui/MainWindowFixture.h"
 #include "widgets/Qrinfo.h"
+#include "support/CEEntries.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -37,14 +38,12 @@ protected:
         const std::string project = bench.makeProject("Site.qsn", [](TNetwork& network) {
             BuildNavigatorSite(network);
             // Action 0 keeps one loop input, so its list has room.
-            TVAction& actions = *network.Actions;
-            if (actions.Read(0)) {
-                RecordBuffer bytes = actions.Bytes();
+            StoreEditedEntry(*network.Actions, 0, [](ActionRecord& action) {
+                RecordBuffer bytes = action.Bytes();
                 for (int32_t slot = 1; slot < ActionField::InLoopPoints.Slots; ++slot)
                     WriteIntegerSlot(bytes, ActionField::InLoopPoints, slot, -1);
-                actions.SetBytes(bytes);
-                actions.WriteCurrent();
-            }
+                action.SetBytes(bytes);
+            });
         });
         TfrmMain& window = bench.openProject(project);
         return window;
@@ -100,9 +99,10 @@ TEST_F(MainCEAddTest, ADeviceRowAddsItsFirstPointOnceAndUnsuitableEntriesRefuse)
     TNetwork& network = window.GetNetwork();
     TDevice& devices = *network.Nodes->Loops->Devices;
     TSubDevice& points = *devices.SubDevices;
-    ASSERT_TRUE(network.Actions->Read(0));
-    const int64_t kept = ReadIntegerSlot(network.Actions->Bytes(), ActionField::InLoopPoints, 0);
-    const int16_t inputs = network.Actions->GetInputCount();
+    const std::optional<ActionRecord> stored = network.Actions->at(0);
+    ASSERT_TRUE(stored);
+    const int64_t kept = ReadIntegerSlot(stored->Bytes(), ActionField::InLoopPoints, 0);
+    const int16_t inputs = stored->GetInputCount();
     // A device whose first point is a plain input with a tree node.
     int32_t device = -1;
     int32_t point = -1;
@@ -120,19 +120,21 @@ TEST_F(MainCEAddTest, ADeviceRowAddsItsFirstPointOnceAndUnsuitableEntriesRefuse)
     ASSERT_NE(action, nullptr);
     action->trigger();
     EXPECT_TRUE(bench.prompts.texts().empty());
-    ASSERT_TRUE(network.Actions->Read(0));
-    EXPECT_EQ(network.Actions->GetInLoopPoints(1), point);
-    EXPECT_EQ(network.Actions->GetInputCount(), inputs + 1);
+    const std::optional<ActionRecord> stored2 = network.Actions->at(0);
+    ASSERT_TRUE(stored2);
+    EXPECT_EQ(stored2->GetInLoopPoints(1), point);
+    EXPECT_EQ(stored2->GetInputCount(), inputs + 1);
     EXPECT_TRUE(window.Project().IsModified());
     EXPECT_TRUE(window.frmInfo->isVisible());
     EXPECT_EQ(window.frmInfo->lblinfo->text(), QStringLiteral("Added"));
 
     // Again: refused as a duplicate, nothing changes.
-    const RecordBuffer once = network.Actions->Bytes();
+    const RecordBuffer once = stored2->Bytes();
     action->trigger();
     EXPECT_EQ(bench.prompts.last(), QStringLiteral("Already present in the Cause and Effect"));
-    ASSERT_TRUE(network.Actions->Read(0));
-    EXPECT_TRUE(network.Actions->Bytes() == once);
+    const std::optional<ActionRecord> stored3 = network.Actions->at(0);
+    ASSERT_TRUE(stored3);
+    EXPECT_TRUE(stored3->Bytes() == once);
 
     // A disablement's cause takes only points programmed "Disablement".
     QAction* disablement = menuItem(Opened(window.mnuAddtoCEInput), QStringLiteral("F0"));

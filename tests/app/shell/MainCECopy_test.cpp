@@ -14,6 +14,8 @@
 #include "support/SiteBuilder.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
+#include "support/CEEntries.h"
+#include "support/ModeChanges.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -36,15 +38,15 @@ protected:
         const std::string project = bench.makeProject("Site.qsn", [](TNetwork& network) {
             BuildSmallSite(network);
             // Within the project's limits: the mode change keeps its ranges, not its lists.
-            TCEMode& modes = *network.ModeChanges;
-            if (modes.FindHeader(0)) {
-                RecordBuffer header = modes.HeaderBuffer.Bytes();
+            const bool cleared = StoreEditedHeader(*network.ModeChanges, 0, [](ModeHeaderRecord& entry) {
+                RecordBuffer header = entry.Bytes();
                 for (const CEListField& list : {ModeHeaderField::InLoopPoints, ModeHeaderField::InIOChannels,
                                                 ModeHeaderField::InZones, ModeHeaderField::InPanelIO})
                     ceClearList(header, list);
-                modes.HeaderBuffer.SetBytes(header);
-                modes.HeaderBuffer.SetInputCount(0);
-                modes.WriteCurrent(0);
+                entry.SetBytes(header);
+                entry.SetInputCount(0);
+            });
+            if (cleared) {
                 AddSensorRange(network, 0, 1, 0, 2, 0);
                 AddSensorRange(network, 0, 1, 0, 3, 4);
             }
@@ -67,26 +69,29 @@ TEST_F(MainCECopyTest, CopiesGetSuccessiveNumbersAndTheSameBytes)
     TfrmMain& window = open();
     TNetwork& network = window.GetNetwork();
     const int32_t count = network.GetActionCount();
-    ASSERT_TRUE(network.Actions->Read(0));
-    const RecordBuffer source = network.Actions->Bytes();
-    const std::string name = network.Actions->GetName();
+    const std::optional<ActionRecord> stored = network.Actions->at(0);
+    ASSERT_TRUE(stored);
+    const RecordBuffer source = stored->Bytes();
+    const std::string name = stored->GetName();
     window.TreeView->setCurrentItem(window.TreeItemOfKey("G0"));
     window.SetModified(false);
     window.mnuCopyCE->trigger();
     EXPECT_EQ(network.GetActionCount(), count + 1);
     EXPECT_TRUE(window.Project().IsModified());
-    ASSERT_TRUE(network.Actions->Read(count));
-    EXPECT_EQ(network.Actions->GetName(), name + " (" + std::to_string(count + 1) + ")");
-    RecordBuffer copy = network.Actions->Bytes();
+    const std::optional<ActionRecord> stored2 = network.Actions->at(count);
+    ASSERT_TRUE(stored2);
+    EXPECT_EQ(stored2->GetName(), name + " (" + std::to_string(count + 1) + ")");
+    RecordBuffer copy = stored2->Bytes();
     RecordBuffer expected = source;
     expected.setInt16(0, static_cast<int16_t>(count));
-    expected.setString(2, CENameCapacity, network.Actions->GetName());
+    expected.setString(2, CENameCapacity, stored2->GetName());
     EXPECT_TRUE(copy == expected);
     ASSERT_NE(window.TreeItemOfKey("G" + std::to_string(count)), nullptr);
     window.TreeView->setCurrentItem(window.TreeItemOfKey("G0"));
     window.mnuCopyCE->trigger();
-    ASSERT_TRUE(network.Actions->Read(count + 1));
-    EXPECT_EQ(network.Actions->GetName(), name + " (" + std::to_string(count + 2) + ")");
+    const std::optional<ActionRecord> stored3 = network.Actions->at(count + 1);
+    ASSERT_TRUE(stored3);
+    EXPECT_EQ(stored3->GetName(), name + " (" + std::to_string(count + 2) + ")");
     EXPECT_TRUE(bench.prompts.texts().empty());
 }
 
@@ -113,9 +118,9 @@ TEST_F(MainCECopyTest, AFortyCharacterNameAsksAndCancelCopiesNothing)
 {
     TfrmMain& window = open();
     TNetwork& network = window.GetNetwork();
-    ASSERT_TRUE(network.Actions->Read(0));
-    network.Actions->SetName(std::string(40, 'x'));
-    ASSERT_TRUE(network.Actions->WriteCurrent());
+    ASSERT_TRUE(StoreEditedEntry(*network.Actions, 0, [&](ActionRecord& action) {
+        action.SetName(std::string(40, 'x'));
+    }));
     const int32_t count = network.GetActionCount();
     bench.prompts.inputs.push_back(std::nullopt);
     window.CauseAndEffect().CopyAction(0);
@@ -123,8 +128,9 @@ TEST_F(MainCECopyTest, AFortyCharacterNameAsksAndCancelCopiesNothing)
     bench.prompts.inputs.push_back(QStringLiteral("Short"));
     window.CauseAndEffect().CopyAction(0);
     EXPECT_EQ(network.GetActionCount(), count + 1);
-    ASSERT_TRUE(network.Actions->Read(count));
-    EXPECT_EQ(network.Actions->GetName(), "Short");
+    const std::optional<ActionRecord> stored = network.Actions->at(count);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->GetName(), "Short");
 }
 
 TEST_F(MainCECopyTest, AModeChangeCopiesItsRangesAndTheSummarySelectsTheCopy)
@@ -132,18 +138,16 @@ TEST_F(MainCECopyTest, AModeChangeCopiesItsRangesAndTheSummarySelectsTheCopy)
     TfrmMain& window = open();
     TNetwork& network = window.GetNetwork();
     TCEMode& modes = *network.ModeChanges;
-    ASSERT_TRUE(modes.FindHeader(0));
-    const int32_t ranges = modes.CountSensorRanges();
+    const int32_t ranges = modes.CountSensorRanges(0);
     ASSERT_GE(ranges, 3);
     TfrmCETotal& summary = window.CauseAndEffect().CESummaryWindow();
     window.CauseAndEffect().FillCESummary();
     summary.SelectEntry("10");
     summary.cmdCopy->click();
     const int32_t copy = modes.HeaderRecordCount() - 1;
-    ASSERT_TRUE(modes.FindHeader(copy));
-    EXPECT_EQ(modes.CountSensorRanges(), ranges);
-    ASSERT_TRUE(modes.FindHeader(0));
-    EXPECT_EQ(modes.CountSensorRanges(), ranges);
+    ASSERT_TRUE(modes.HeaderAt(copy));
+    EXPECT_EQ(modes.CountSensorRanges(copy), ranges);
+    EXPECT_EQ(modes.CountSensorRanges(0), ranges);
     const QList<QTreeWidgetItem*> selected = summary.lstvwce->selectedItems();
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(selected.front()->data(0, Qt::UserRole).toString(), QStringLiteral("1%1").arg(copy));

@@ -149,8 +149,9 @@ TEST_F(MainCEEditTest, OkReplacesTheEntryNodeAndSelectsThePreviousKeyAgain)
     EXPECT_TRUE(window.Project().IsModified());
     ASSERT_FALSE(network.RecentTexts.empty());
     EXPECT_EQ(network.RecentTexts.front(), "Renamed action");
-    ASSERT_TRUE(network.Actions->Read(0));
-    EXPECT_EQ(network.Actions->GetName(), "Renamed action");
+    const std::optional<ActionRecord> stored = network.Actions->at(0);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->GetName(), "Renamed action");
 }
 
 TEST_F(MainCEEditTest, CancelChangesNothingAndTheFolderOpensTheSummary)

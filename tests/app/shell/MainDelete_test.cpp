@@ -20,6 +20,7 @@
 #include "support/gui/ModalScript.h"
 #include "widgets/QrSelNode.h"
 #include "widgets/QrStrings.h"
+#include "support/CEEntries.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -43,12 +44,11 @@ std::string mainDeleteKeyOf(const QTreeWidgetItem* item)
 
 void setList(TNetwork& network, int32_t action, const CEListField& list, const std::vector<int64_t>& values)
 {
-    TVAction& actions = *network.Actions;
-    actions.Read(action);
-    RecordBuffer bytes = actions.Bytes();
-    SetListValues(bytes, list, values);
-    actions.SetBytes(bytes);
-    actions.WriteCurrent();
+    ASSERT_TRUE(StoreEditedEntry(*network.Actions, action, [&](ActionRecord& entry) {
+        RecordBuffer bytes = entry.Bytes();
+        SetListValues(bytes, list, values);
+        entry.SetBytes(bytes);
+    }));
 }
 
 // Panel H (record 0, address 1, two loops): type 11 at 1 (an input of "Fire" beside the
@@ -71,15 +71,13 @@ void buildSite(TNetwork& network)
     const int32_t p3 = PointOf(network, 2, 0);
     const int32_t master = PointOf(network, 3, 0);
     auto add = [&](const char* name, std::vector<int64_t> inputs, std::vector<int64_t> outputs) {
-        network.AddAction(name);
-        network.Actions->WriteCurrent();
-        const int32_t record = network.Actions->CurrentRecord();
+        const int32_t record = network.AddAction(name).value_or(-1);
         setList(network, record, ActionField::InLoopPoints, inputs);
         setList(network, record, ActionField::OutLoopPoints, outputs);
-        network.Actions->Read(record);
-        network.Actions->SetInputCount(static_cast<int16_t>(inputs.size()));
-        network.Actions->SetOutputCount(static_cast<int16_t>(outputs.size()));
-        network.Actions->WriteCurrent();
+        ASSERT_TRUE(StoreEditedEntry(*network.Actions, record, [&](ActionRecord& action) {
+            action.SetInputCount(static_cast<int16_t>(inputs.size()));
+            action.SetOutputCount(static_cast<int16_t>(outputs.size()));
+        }));
     };
     add("Fire", {p1, p2}, {p2});
     add("Only", {p3}, {p2});
@@ -186,9 +184,10 @@ TEST_F(MainDeleteTest, TheReportsDeleteRemovesEveryReferenceOrNone)
         EXPECT_EQ(script.titles.size(), 1u);
     }
     EXPECT_FALSE(devices(window).Read(0));
-    ASSERT_TRUE(network.Actions->Read(0));
-    EXPECT_EQ(ListValues(network.Actions->Bytes(), ActionField::InLoopPoints, 2), (std::vector<int64_t>{-1, p2}));
-    EXPECT_EQ(network.Actions->GetInputCount(), 1);
+    const std::optional<ActionRecord> stored = network.Actions->at(0);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(ListValues(stored->Bytes(), ActionField::InLoopPoints, 2), (std::vector<int64_t>{-1, p2}));
+    EXPECT_EQ(stored->GetInputCount(), 1);
     EXPECT_TRUE(window.Project().IsModified());
     EXPECT_EQ(window.TreeItemOfKey(MakeItemKey('D', 0)), nullptr);
     // The dialog is left with Close only.
@@ -224,9 +223,10 @@ TEST_F(MainDeleteTest, ACauseRowGoesUnlessItIsTheLastInput)
     ASSERT_NE(row(window, first), nullptr);
     row(window, first)->setSelected(true);
     window.actDelete->trigger();
-    ASSERT_TRUE(network.Actions->Read(0));
-    EXPECT_EQ(ListValues(network.Actions->Bytes(), ActionField::InLoopPoints, 2), (std::vector<int64_t>{-1, p2}));
-    EXPECT_EQ(network.Actions->GetInputCount(), 1);
+    const std::optional<ActionRecord> stored = network.Actions->at(0);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(ListValues(stored->Bytes(), ActionField::InLoopPoints, 2), (std::vector<int64_t>{-1, p2}));
+    EXPECT_EQ(stored->GetInputCount(), 1);
     EXPECT_EQ(row(window, first), nullptr);
     EXPECT_TRUE(window.Project().IsModified());
 
@@ -270,10 +270,10 @@ TEST_F(MainDeleteTest, EntriesGoFromTheTreeAndFromTheSummary)
     SelectTreeKey(window, "G1");
     bench.prompts.answers = {PromptAnswer::No};
     window.actDelete->trigger();
-    EXPECT_TRUE(window.GetNetwork().Actions->Read(1));
+    EXPECT_TRUE(window.GetNetwork().Actions->at(1));
     bench.prompts.answers = {PromptAnswer::Yes};
     window.actDelete->trigger();
-    EXPECT_FALSE(window.GetNetwork().Actions->Read(1));
+    EXPECT_FALSE(window.GetNetwork().Actions->at(1));
     EXPECT_EQ(window.TreeItemOfKey("G1"), nullptr);
     EXPECT_TRUE(bench.prompts.shown.back().text.startsWith(
         QStringLiteral("Are you sure you want to permanently delete Cause and Effect \rOnly")));

@@ -630,9 +630,9 @@ TEST_F(MainNavigatorTest, AnEntryWithNeitherCauseNorEffectIsMendedInTheOneListin
     window.OpenProject(project, false);
     ASSERT_TRUE(window.Project().IsOpen());
     TNetwork& network = window.GetNetwork();
-    ASSERT_TRUE(network.AddAction("Empty"));
-    const int32_t empty = network.Actions->CurrentRecord();
-    ASSERT_TRUE(network.Actions->WriteCurrent());
+    const std::optional<int32_t> added = network.AddAction("Empty");
+    ASSERT_TRUE(added);
+    const int32_t empty = *added;
     window.SetModified(true);
     window.actSave->trigger();
     window.CloseProject();
@@ -647,11 +647,12 @@ TEST_F(MainNavigatorTest, AnEntryWithNeitherCauseNorEffectIsMendedInTheOneListin
     ASSERT_TRUE(window.Project().IsOpen());
     EXPECT_EQ(script.titles.size(), 1u);
     EXPECT_TRUE(lines.contains(QStringLiteral("Empty - action: zone 1 set as its cause and effect"))) << lines.join('|').toStdString();
-    ASSERT_TRUE(network.Actions->Read(empty));
-    EXPECT_EQ(network.Actions->GetInZones(0), 1);
-    EXPECT_EQ(network.Actions->GetOutZones(0), 1);
-    EXPECT_EQ(network.Actions->GetInputCount(), 1);
-    EXPECT_EQ(network.Actions->GetOutputCount(), 1);
+    const std::optional<ActionRecord> stored = network.Actions->at(empty);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->GetInZones(0), 1);
+    EXPECT_EQ(stored->GetOutZones(0), 1);
+    EXPECT_EQ(stored->GetInputCount(), 1);
+    EXPECT_EQ(stored->GetOutputCount(), 1);
     // Changed at once, and the next listing has nothing left to mend.
     EXPECT_TRUE(window.Project().IsModified());
     EXPECT_EQ(window.StatusText(2), QStringLiteral("Modified"));

@@ -19,6 +19,7 @@
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
 #include "widgets/RadioGroup.h"
+#include "support/ModeChanges.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -85,12 +86,12 @@ TEST_F(MainNodeTest, AddressChangeMovesSensorRangesAndRenumbersLoops)
 {
     TfrmMain& window = open([](TNetwork& network) {
         TCEMode& modes = *network.ModeChanges;
-        ASSERT_TRUE(modes.First());
-        ASSERT_TRUE(modes.AppendSensorRange(modes.CurrentHeader()));
-        modes.RangeBuffer.SetNode(3);
-        modes.RangeBuffer.SetFirstAddress(10);
-        modes.RangeBuffer.SetLastAddress(10);
-        ASSERT_TRUE(modes.WriteCurrent(1));
+        ASSERT_FALSE(modes.LiveHeaders().empty());
+        ASSERT_TRUE(AddFilledRange(modes, modes.LiveHeaders().front(), [](SensorRangeRecord& range) {
+            range.SetNode(3);
+            range.SetFirstAddress(10);
+            range.SetLastAddress(10);
+        }));
         for (int16_t address : {3, 4}) { // the U panel and the repeater continue the numbering
             ASSERT_TRUE(network.Nodes->FindByAddress(address));
             network.Nodes->Buffer().setByte(NodeField::LoopsOffset, 1);
@@ -105,14 +106,13 @@ TEST_F(MainNodeTest, AddressChangeMovesSensorRangesAndRenumbersLoops)
     });
     EXPECT_EQ(bench.prompts.last().left(25), QStringLiteral("Node Address has changed."));
     EXPECT_EQ(recordOf(window, 5), store);
-    EXPECT_TRUE(window.GetNetwork().ModeChanges->First());
     int32_t onFive = 0, onThree = 0;
-    TCEMode& modes = *window.GetNetwork().ModeChanges;
-    for (bool header = modes.First(); header; header = modes.Next())
-        for (bool r = modes.FirstSensorRange(modes.CurrentHeader()); r;
-             r = modes.NextSensorRange(modes.CurrentHeader(), modes.CurrentRange())) {
-            onFive += modes.RangeBuffer.GetNode() == 5;
-            onThree += modes.RangeBuffer.GetNode() == 3;
+    const TCEMode& modes = *window.GetNetwork().ModeChanges;
+    EXPECT_FALSE(modes.LiveHeaders().empty());
+    for (const int32_t header : modes.LiveHeaders())
+        for (const int32_t n : modes.RangesOf(header)) {
+            onFive += modes.RangeAt(n)->GetNode() == 5;
+            onThree += modes.RangeAt(n)->GetNode() == 3;
         }
     EXPECT_EQ(onFive, 1);
     EXPECT_EQ(onThree, 0);

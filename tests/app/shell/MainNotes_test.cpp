@@ -382,11 +382,13 @@ TEST_F(MainNotesTest, ASelectionLeavesWithTheDragKeyAndDropsWriteTheItemDroppedO
 
     // A name another action carries gets "(1)"; its own name stays as it is.
     window.ApplyDroppedText("|Evacuate all", "G1", "");
-    ASSERT_TRUE(network.Actions->Read(1));
-    EXPECT_EQ(network.Actions->GetName(), "Evacuate all(1)");
+    const std::optional<ActionRecord> stored = network.Actions->at(1);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->GetName(), "Evacuate all(1)");
     window.ApplyDroppedText("|Evacuate all", "G0", "");
-    ASSERT_TRUE(network.Actions->Read(0));
-    EXPECT_EQ(network.Actions->GetName(), "Evacuate all");
+    const std::optional<ActionRecord> stored2 = network.Actions->at(0);
+    ASSERT_TRUE(stored2);
+    EXPECT_EQ(stored2->GetName(), "Evacuate all");
 
     // The site and a loop take nothing, yet the project counts as modified.
     std::string nodeFile;
