@@ -964,6 +964,14 @@ def drive(only):
             # A synchronisation of what the scan found: its progress window, then whatever it
             # asks (Return, the default) until the connection window is back.
             if want("Transfer progress"):
+                # A panel to synchronise: the first row of the transfer list ticked by Space
+                # (without one the button only searches the network again).
+                turn_to("Transfer progress", "Transfer")
+                if tab_to_row("Transfer progress", "Transfer", 16):
+                    key("Home", "Transfer progress")
+                    space_tick("Transfer progress")
+                else:
+                    mark("note", "Transfer progress", "no row of the transfer list (at %r)" % (focused(),))
                 letter = button_letter("Synchronize")
                 if letter:
                     key("alt+" + letter, "Transfer progress", "open", pause=0.1)
@@ -1138,21 +1146,21 @@ def drive_fixture(only, opened_by_keys=False):
         if not close(window):
             failures += 1
 
+    # Where a channel is used in the cause and effect (Ctrl+W): the Information window.
+    if want("Information") and nav_to("Information", r"^Channel +01", "Channel"):
+        key("ctrl+w", "Information", "open", pause=0.2)
+        walk_and_close("Information", r"Information|^Corvex$", 4)
     # A base sounder added from the palette to a loop whose devices can carry one: the window
     # of the hosts to tick, closed by Escape (nothing added).
     if want("Base sounder hosts") and palette_entry("Base sounder hosts", r"Loop 1$", "01 - M", r"Base Sounder"):
         key("Return", "Base sounder hosts", "open", pause=0.2)
         walk_and_close("Base sounder hosts", r"Host|^Corvex$", 6)
     # A modem added to the panel from the palette, then its settings by Ctrl+E.
-    if want("Modem") and palette_entry("Modem", r"^01 - Main Panel", "01 - M", r"^Modem$"):
+    if want("Modem") and palette_entry("Modem", r"^01 - Main Panel", "01 - M", r"^Modem\b"):
         key("Return", "Modem", pause=1.5)
         if nav_to("Modem", r"(?i)^modem", "Modem"):
             key("ctrl+e", "Modem", "open", pause=0.2)
             walk_and_close("Modem", r"Modem", 6)
-    # Where a device is used in the cause and effect (Ctrl+W): the Information window.
-    if want("Information") and nav_to("Information", r"^Channel +01", "Channel"):
-        key("ctrl+w", "Information", "open", pause=0.2)
-        walk_and_close("Information", r"Information|^Corvex$", 4)
     # The dial-up connection from the File menu: its window (the modem's port is the
     # simulated panels' line, where no modem answers), walked and closed.
     if want("Dial-up") and nav_to("Dial-up", r"^01 - Main Panel", "01 - M"):
