@@ -114,15 +114,15 @@ def key(k, window="", kind="key", pause=None):
         time.sleep(pause)
 
 
-def type_text(text, chunk=3):
-    """Types `text` a few characters at a time, each few once Orca has worked through what the
-    last brought: a file name box answers each character with a handful of events (the text,
-    the caret, the completion list), and typed all at once they left Orca behind by half a
-    minute, which the windows walked next were then measured against."""
-    for start in range(0, len(text), chunk):
-        subprocess.run(["xdotool", "type", "--delay", "40", text[start:start + chunk]], check=False, timeout=30)
-        drain(10.0, 0.3)
+def type_text(text, delay=60):
+    """Types `text` at a typist's pace. A file name box answers each character with a handful of
+    events (the text, the caret, the completion list and its selection): typed at 15 ms a
+    character they left Orca behind by half a minute (its FLOOD warnings), and the windows
+    walked next were measured against that backlog. Typed in pieces with a wait for Orca
+    between them, characters were lost as the completion list came up."""
+    subprocess.run(["xdotool", "type", "--delay", str(delay), text], check=False, timeout=60)
     settle()
+    drain(15.0, 0.4)
 
 
 def active_title():
