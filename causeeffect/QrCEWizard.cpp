@@ -42,14 +42,21 @@ const char* const DayNames[] = {"OFF",      "Sunday", "Monday",   "Tuesday",  "W
                                 "Thursday", "Friday", "Saturday", "Every Day"};
 
 // A row of a check list. The desktop's accessibility bus of this toolkit passes a row's
-// "checked" on to a screen reader but never that it can be checked, so a row with a box says
-// what it is in its description; a row without one (a range replaces the list) says nothing.
+// "checked" on to a screen reader but never that it can be checked, and names the row's toggle
+// action so that the reader does not take the row for a box: a reader then says neither state.
+// So a row with a box says what it is and whether it is ticked in its description, which the
+// reader speaks with the row; a row without one (a range replaces the list) says nothing.
 class CheckRow : public QTreeWidgetItem {
 public:
     QVariant data(int column, int role) const override
     {
-        if (role == Qt::AccessibleDescriptionRole && column == 0)
-            return QTreeWidgetItem::data(0, Qt::CheckStateRole).isValid() ? QStringLiteral("Check box") : QVariant();
+        if (role == Qt::AccessibleDescriptionRole && column == 0) {
+            const QVariant state = QTreeWidgetItem::data(0, Qt::CheckStateRole);
+            if (!state.isValid())
+                return {};
+            return state.toInt() == Qt::Checked ? QStringLiteral("Check box checked")
+                                                : QStringLiteral("Check box not checked");
+        }
         return QTreeWidgetItem::data(column, role);
     }
 };

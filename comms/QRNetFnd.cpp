@@ -179,7 +179,12 @@ void TfrmNetFnd::FormShow()
     SkipRequested = false;
     lstFound->clear();
     tellWhereTheScanStands(false);
-    TakeTheKeys();
+    // Shown with the connection window not yet made active by the window manager, this window
+    // waits for that activation to hand it the keys (TfrmPC::FormActivate): taken here as well,
+    // the two windows took the activation from each other twice over as the session opened.
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!owner || owner->isActiveWindow())
+        TakeTheKeys();
 }
 
 void TfrmNetFnd::TakeTheKeys()

@@ -6,7 +6,11 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "comms/QrLivePictures.h"
+#include "widgets/AccessibilityHold.h"
 #include "widgets/SlotGuard.h"
 #include "widgets/WindowPlacement.h"
 
@@ -93,8 +97,30 @@ void TfrmTrans::SetDirection(const QString& from, const QString& to)
 
 void TfrmTrans::SetMessage(const QString& text)
 {
+    // The item in transfer changes for every record sent: a screen reader told of each was
+    // flooded. It reads the line when asked.
+    const ControlUpdateHold hold(*lblTransfer);
     lblTransfer->setText(text);
 }
+
+namespace {
+
+// A bar stepped through hundreds of values is told to a screen reader at each tenth of its
+// range only (and at its end); every step told flooded the reader as the transfer began.
+void StepTold(QProgressBar& bar)
+{
+    const int64_t range = std::max<int64_t>(int64_t(bar.maximum()) - bar.minimum(), 1);
+    const auto tenth = [&](int value) { return (int64_t(value) - bar.minimum()) * 10 / range; };
+    const int next = bar.value() + 1;
+    if (tenth(next) != tenth(bar.value()) || next == bar.maximum()) {
+        bar.setValue(next);
+        return;
+    }
+    const ControlUpdateHold hold(bar);
+    bar.setValue(next);
+}
+
+} // namespace
 
 void TfrmTrans::SetAttempt(int32_t attempt, int32_t attempts)
 {
@@ -110,7 +136,7 @@ void TfrmTrans::ResetProgress(int32_t maximum)
 void TfrmTrans::StepProgress()
 {
     if (pgbCurrentTrans->value() < pgbCurrentTrans->maximum())
-        pgbCurrentTrans->setValue(pgbCurrentTrans->value() + 1);
+        StepTold(*pgbCurrentTrans);
 }
 
 void TfrmTrans::FormShow()
@@ -149,7 +175,7 @@ void TfrmTrans::WaitStarted(int32_t timeoutMs)
 void TfrmTrans::WaitPass()
 {
     if (progtimeout->value() < progtimeout->maximum())
-        progtimeout->setValue(progtimeout->value() + 1);
+        StepTold(*progtimeout);
 }
 
 void TfrmTrans::showEvent(QShowEvent* event)

@@ -628,13 +628,18 @@ void TfrmPC::StartSession()
         pgcPCConnect->setCurrentWidget(TabPageShown(*pgcPCConnect, tabTransfer)
                                            ? tabTransfer
                                            : tabVirtualPanel);
-        emptyPanelLists();
-        m_addresses.clear();
-        resetLivePages();
-        cmdChange->setEnabled(false);
-        actChangeDirection->setEnabled(false);
-        setSyncEnabled(false);
-        setDirectionButtons(false);
+        {
+            // Emptied just after the window's show: the panel choosers of the pages not shown
+            // and the buttons a reader learns from the focus send no update each.
+            const AccessibilityHold quiet(*this);
+            emptyPanelLists();
+            m_addresses.clear();
+            resetLivePages();
+            cmdChange->setEnabled(false);
+            actChangeDirection->setEnabled(false);
+            setSyncEnabled(false);
+            setDirectionButtons(false);
+        }
         Link.tmrTimeout.Enabled = false;
         Link.RxState = PanelLink::RxIdle;
         SelectComPort(Commands.ComPortIndex);

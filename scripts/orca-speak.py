@@ -20,7 +20,7 @@ FIXTURE_COPY = os.path.join(RUN, "fixture", "site.qsn")
 # Windows walked in that project; a walk of only these starts the program on it.
 FIXTURE_WINDOWS = ("Disablement wizard", "Test mode wizard", "Group wizard", "Area wizard",
                    "Mode change wizard", "Sensor modes", "I/O module editor", "I/O channel editor",
-                   "Base sounder hosts")
+                   "Base sounder hosts", "Modem", "Information", "Dial-up")
 TABS = 8          # Tab stops walked in a window unless its step says otherwise
 SETTLE = 2.5      # seconds a window is left alone after its opening key
 STEP_MOST = 2.5   # seconds a key's words are waited for at most
@@ -114,9 +114,15 @@ def key(k, window="", kind="key", pause=None):
         time.sleep(pause)
 
 
-def type_text(text):
-    subprocess.run(["xdotool", "type", "--delay", "15", text], check=False, timeout=30)
+def type_text(text, delay=60):
+    """Types `text` at a typist's pace. A file name box answers each character with a handful of
+    events (the text, the caret, the completion list and its selection): typed at 15 ms a
+    character they left Orca behind by half a minute (its FLOOD warnings), and the windows
+    walked next were measured against that backlog. Typed in pieces with a wait for Orca
+    between them, characters were lost as the completion list came up."""
+    subprocess.run(["xdotool", "type", "--delay", str(delay), text], check=False, timeout=60)
     settle()
+    drain(15.0, 0.4)
 
 
 def active_title():
@@ -414,6 +420,32 @@ def tree_to(window, part, limit=40):
         key("Right", window, pause=0.3)
         key("Down", window, pause=0.4)
     return False
+
+
+def tab_to_row(window, list_name, limit=25):
+    """Tab until a row (a cell) of the list named `list_name` has the focus."""
+    for _ in range(limit):
+        f = focused()
+        if f and f[0] in ("table cell", "tree item", "list item") and f[2] == list_name:
+            return True
+        key("Tab", window)
+    return False
+
+
+def space_tick(window):
+    """Space on the focused row of a list of check boxes, given as a stop of the window (its
+    words reported); the row's checked state read over the bus before and after is written
+    down beside it."""
+    def checked():
+        o = focused_object()
+        try:
+            return o is not None and o.getState().contains(atspi().STATE_CHECKED)
+        except Exception:
+            return None
+    was = checked()
+    key("space", window, "tab")
+    drain(3.0, 0.3)
+    mark("note", window, "Space on %r: checked %s -> %s" % (focused(), was, checked()))
 
 
 def key_until(window, k, heard, limit=10, kind="key"):
@@ -849,8 +881,7 @@ def drive(only):
     for window, pattern, tabs in (("I/O module editor", r"(?i)module|^0?1 - .*I/?O", 8),
                                   ("I/O channel editor", r"(?i)channel|^Ch", 8),
                                   ("Local I/O editor", r"(?i)panel i/?o|local", 8),
-                                  ("Panel point editor", r"(?i)^(input|output|relay|sounder) ?\d", 8),
-                                  ("Modem", r"(?i)modem", 6)):
+                                  ("Panel point editor", r"(?i)^(input|output|relay|sounder) ?\d", 8)):
         if want(window) and nav_to(window, pattern):
             step(window, lambda window=window: key("ctrl+e", window, "open"), not_main, tabs)
     step("Firmware flash", lambda: menu("Firmware flash", "Tools", "Flash..."), not_main, 8)
@@ -933,6 +964,14 @@ def drive(only):
             # A synchronisation of what the scan found: its progress window, then whatever it
             # asks (Return, the default) until the connection window is back.
             if want("Transfer progress"):
+                # A panel to synchronise: the first row of the transfer list ticked by Space
+                # (without one the button only searches the network again).
+                turn_to("Transfer progress", "Transfer")
+                if tab_to_row("Transfer progress", "Transfer", 16):
+                    key("Home", "Transfer progress")
+                    space_tick("Transfer progress")
+                else:
+                    mark("note", "Transfer progress", "no row of the transfer list (at %r)" % (focused(),))
                 letter = button_letter("Synchronize")
                 if letter:
                     key("alt+" + letter, "Transfer progress", "open", pause=0.1)
@@ -1054,12 +1093,13 @@ def drive_fixture(only, opened_by_keys=False):
         Sensors list made current by Tab, then Add Sensor Address / Range by its letter."""
         if not want("Sensor modes"):
             return
-        # Next waits for a ticked input: the list's first row ticked by Space.
-        if tab_to(w, "Loop Inputs", 12) and (focused() or ("",))[0] != "page tab":
-            key("space", w)
-        elif tab_to(w, "Loop Inputs", 12):
-            key("Tab", w)
-            key("space", w)
+        # Next waits for a ticked input: a row of the Loop Inputs list ticked by Space. The
+        # list's tab bar above it bears the same name, so the stop wanted is a row (a cell) of
+        # the list itself; Space on the tab bar ticks nothing.
+        if not tab_to_row(w, "Loop Inputs", 12):
+            mark("note", "Mode change wizard", "no row of Loop Inputs (at %r)" % (focused(),))
+            return
+        space_tick(w)
         if not tab_to(w, "Next >", 12):
             mark("note", "Mode change wizard", "no Next button (at %r)" % (focused(),))
             return
@@ -1085,6 +1125,47 @@ def drive_fixture(only, opened_by_keys=False):
         edit(window, "^" + name, name, after=sensor_range if window == "Mode change wizard" else None)
     edit("I/O module editor", r"^08 - Module", "08 -", 8)
     edit("I/O channel editor", r"^Channel +01", "Channel", 8)
+
+    def palette_entry(window, tree_pattern, typed, entry_pattern):
+        """The navigator's item, then the Items to Add palette reached by Tab and Down until
+        its entry wanted is the current one (Return then adds it to the item)."""
+        if not nav_to(window, tree_pattern, typed):
+            return False
+        # Known by Orca's words: the bus's focused state lags behind the keys here.
+        if not key_until(window, "shift+Tab", r"^Items to Add", 20):
+            return False
+        key("Home", window)
+        return key_until(window, "Down", entry_pattern, 40)
+
+    def walk_and_close(window, pattern, tabs):
+        nonlocal failures
+        if not opened(window, pattern):
+            failures += 1
+            return
+        walk_tabs(window, tabs)
+        if not close(window):
+            failures += 1
+
+    # Where a channel is used in the cause and effect (Ctrl+W): the Information window.
+    if want("Information") and nav_to("Information", r"^Channel +01", "Channel"):
+        key("ctrl+w", "Information", "open", pause=0.2)
+        walk_and_close("Information", r"Information|^Corvex$", 4)
+    # A base sounder added from the palette to a loop whose devices can carry one: the window
+    # of the hosts to tick, closed by Escape (nothing added).
+    if want("Base sounder hosts") and palette_entry("Base sounder hosts", r"Loop 1$", "01 - M", r"Base Sounder"):
+        key("Return", "Base sounder hosts", "open", pause=0.2)
+        walk_and_close("Base sounder hosts", r"Host|^Corvex$", 6)
+    # A modem added to the panel from the palette, then its settings by Ctrl+E.
+    if want("Modem") and palette_entry("Modem", r"^01 - Main Panel", "01 - M", r"^Modem\b"):
+        key("Return", "Modem", pause=1.5)
+        if nav_to("Modem", r"(?i)^modem", "Modem"):
+            key("ctrl+e", "Modem", "open", pause=0.2)
+            walk_and_close("Modem", r"Modem", 6)
+    # The dial-up connection from the File menu: its window (the modem's port is the
+    # simulated panels' line, where no modem answers), walked and closed.
+    if want("Dial-up") and nav_to("Dial-up", r"^01 - Main Panel", "01 - M"):
+        menu("Dial-up", "File", "Dial-Up Connect...")
+        walk_and_close("Dial-up", r"^(?!.*site\.qsn).", 8)
     return failures
 
 

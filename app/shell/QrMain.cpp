@@ -327,6 +327,9 @@ void TfrmMain::buildFileMenu()
     mnuKavirControl = menuItem(mnuExportCEX, "mnuKavirControl", QStringLiteral("KAVIR (with panel control)"));
     mnuFile->addSeparator();
     mnuPCConnect = menuItem(mnuFile, "mnuPCConnect", QStringLiteral("P.C. Connect..."), actPCConnect);
+    // The dial-up connection, which otherwise only the tool bar's Dial button (no Tab stop) and
+    // the start page start: a keyboard user reaches it here (it follows that button).
+    menuItem(mnuFile, "mnuDialUp", QStringLiteral("Dial-Up Connect..."));
     mnuPrint = menuItem(mnuFile, "mnuPrint", QStringLiteral("Print/Pre View Panel"), actPrint);
     mnuupgrade = menuItem(mnuFile, "mnuupgrade", QStringLiteral("Upgrade Network Code Version..."));
     mnuupgrade->setVisible(false);
@@ -511,6 +514,13 @@ void TfrmMain::buildToolBar()
                        StandardIcon(*look, QStyle::SP_MediaPlay), nullptr);
     connect(cmdDialUp, &QAction::triggered, actDialUp,
             Guarded("TfrmMain::cmdDialUpClick", [this] { actDialUp->trigger(); }));
+    // The File menu's dial-up item: on, off, shown and hidden with the button.
+    if (auto* dialUp = qobject_cast<QAction*>(FindControl("mnuDialUp"))) {
+        linkToAction(dialUp, cmdDialUp, false);
+        const auto followVisible = [dialUp, button = cmdDialUp] { dialUp->setVisible(button->isVisible()); };
+        connect(cmdDialUp, &QAction::changed, dialUp, followVisible);
+        followVisible();
+    }
     tlbMain->addSeparator();
     cmdHelp = button("cmdHelp", QString(), QStringLiteral("Display Help Contents"),
                      StandardIcon(*look, QStyle::SP_MessageBoxQuestion), actHelp);

@@ -411,8 +411,10 @@ TEST_F(ActionWizard, OpensOnItsFirstControlAndAnEmptyListShowsItsFocus)
 }
 
 // A screen reader hears each row of a wizard list as a box to tick, ticked or not, and hears
-// Space change it. The desktop's bus passes "checked" on but not "checkable", so the row's
-// description says what it is; a list whose boxes a range replaces says nothing of boxes.
+// Space change it. The desktop's bus passes "checked" on but not "checkable", and the reader
+// speaks a table cell's state only for a toggle action it knows by its own spelling, so the
+// row's description says what it is and whether it is ticked (the reader speaks it with the
+// row); a list whose boxes a range replaces says nothing of boxes.
 TEST_F(ActionWizard, ListRowsAreHeardAsBoxesToTick)
 {
     open();
@@ -429,7 +431,9 @@ TEST_F(ActionWizard, ListRowsAreHeardAsBoxesToTick)
         ASSERT_NE(cell, nullptr) << row;
         EXPECT_TRUE(cell->state().checkable) << "row " << row;
         EXPECT_EQ(cell->state().checked, row == 0) << "row " << row;
-        EXPECT_EQ(cell->text(QAccessible::Description), QStringLiteral("Check box")) << "row " << row;
+        EXPECT_EQ(cell->text(QAccessible::Description),
+                  row == 0 ? QStringLiteral("Check box checked") : QStringLiteral("Check box not checked"))
+            << "row " << row;
         QAccessibleInterface* type = table->cellAt(row, 1);
         ASSERT_NE(type, nullptr) << row;
         EXPECT_TRUE(type->text(QAccessible::Description).isEmpty()) << "row " << row;
@@ -449,6 +453,8 @@ TEST_F(ActionWizard, ListRowsAreHeardAsBoxesToTick)
             ASSERT_NE(second, nullptr);
             EXPECT_TRUE(second->state().checkable);
             EXPECT_EQ(second->state().checked, ticked);
+            EXPECT_EQ(second->text(QAccessible::Description),
+                      ticked ? QStringLiteral("Check box checked") : QStringLiteral("Check box not checked"));
             const auto told = std::count_if(reader.Heard().begin(), reader.Heard().end(), [&](const HeardUpdate& u) {
                 return u.Type == QAccessible::StateChanged && u.Changed.checked && u.Row == 1 && u.Column == 0;
             });
@@ -468,7 +474,7 @@ TEST_F(ActionWizard, ListRowsAreHeardAsBoxesToTick)
     EXPECT_FALSE(plain->state().checkable);
     EXPECT_TRUE(plain->text(QAccessible::Description).isEmpty());
     zones.SetCheckBoxesShown(true);
-    EXPECT_EQ(zoneTable->cellAt(0, 0)->text(QAccessible::Description), QStringLiteral("Check box"));
+    EXPECT_EQ(zoneTable->cellAt(0, 0)->text(QAccessible::Description), QStringLiteral("Check box not checked"));
     wizard->close();
 }
 

@@ -37,6 +37,7 @@
 #include "support/ReadBackSite.h"
 #include "support/TempDir.h"
 #include "support/gui/ModalScript.h"
+#include "support/gui/ScreenReader.h"
 #include "support/gui/ScriptedPrompts.h"
 #include "tools/panelsim/PipePort.h"
 #include "tools/panelsim/PtyTransport.h"
@@ -1322,6 +1323,31 @@ TEST_F(DialUpPtyTest, FailedDialsLeaveTheDialerInTheirStates)
         EXPECT_EQ(far.HangUps, 0);
         EXPECT_FALSE(far.InCall());
     });
+}
+
+// The synchronisation's progress window steps its bars and names each item in transfer many
+// times a second: a screen reader hears each bar at a tenth of its way and at its end, and the
+// item line when it asks (every step told made 131 events in the window's first 2 s).
+TEST(TransferProgress, TellsAReaderItsBarsByTenthsAndNotEachItem)
+{
+    TfrmTrans window;
+    window.show();
+    QApplication::processEvents();
+    testing::ScreenReaderListener reader;
+    window.ResetProgress(400);
+    window.WaitStarted(4000);
+    for (int step = 0; step < 400; ++step) {
+        window.SetMessage(QStringLiteral("Local Input %1").arg(step));
+        window.StepProgress();
+        window.WaitPass();
+    }
+    EXPECT_EQ(window.pgbCurrentTrans->value(), 400);
+    EXPECT_EQ(window.lblTransfer->text(), QStringLiteral("Local Input 399"));
+    const auto told = [&](const QObject* bar) { return reader.Of(bar, QAccessible::ValueChanged).size(); };
+    EXPECT_GE(told(window.pgbCurrentTrans), 10u);
+    EXPECT_LE(told(window.pgbCurrentTrans), 11u);
+    EXPECT_LE(told(window.progtimeout), 11u);
+    EXPECT_TRUE(reader.Of(window.lblTransfer, QAccessible::NameChanged).empty());
 }
 
 } // namespace

@@ -232,6 +232,25 @@ TEST_F(PCWindowTest, AFullCompareGreysThePagesWithoutAnUpdateForEachControl)
     ShowModal(*pc);
 }
 
+// The session starts just after the window's show by emptying the panel choosers of the pages
+// not shown and greying the transfer buttons: a reader learns the window from its showing and
+// its focus, not from an update of each control emptied (a screen reader counted them among the
+// connection window's 36 events in its first 2 s).
+TEST_F(PCWindowTest, TheSessionStartSendsNoUpdateOfTheChoosersItEmpties)
+{
+    testing::ScreenReaderListener reader;
+    ModalScript script;
+    script.then([&](QDialog&) {
+        EXPECT_GT(pc->cmbVPanel->count(), 0);
+        for (const testing::HeardUpdate& heard : reader.Heard())
+            for (const QObject* chooser : {static_cast<QObject*>(pc->cmbEventPanel), static_cast<QObject*>(pc->cmbVPanel),
+                                           static_cast<QObject*>(pc->cmbAnalog)})
+                EXPECT_NE(heard.Object, chooser) << "an update of a chooser of a page not shown, type " << heard.Type;
+        QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
+    });
+    ShowModal(*pc);
+}
+
 TEST_F(PCWindowTest, AWrongPanelTypeShowsItsMessageAndClosesTheWindow)
 {
     panels.Network.Find(2)->NodeType = 4; // an annunciator where the project has a panel

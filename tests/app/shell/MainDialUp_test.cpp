@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -170,6 +171,38 @@ TEST_F(MainDialUpTest, CancellingAPanelListSessionEndsOnlyThatSession)
     EXPECT_FALSE(window.ExitRequested());
 }
 
+// A keyboard user reaches the dial-up from the File menu (the tool bar's Dial button is no Tab
+// stop, and the start page offers it only for a new project): Alt+F, Down to the item and
+// Return open the dial-up session as the button does.
+TEST_F(MainDialUpTest, TheFileMenuReachesTheDialUpByKeys)
+{
+    TfrmMain& window = openModemSite(NodeField::DialerFitted, "0400");
+    act = [&] {
+        TfrmDialer& dialer = *window.Connection().frmPC->frmDialer;
+        if (!dialer.isHidden() && dialer.cmdDial->isEnabled())
+            QTest::mouseClick(dialer.cmdCancel, Qt::LeftButton);
+    };
+    robot.start();
+    ModalScript script;
+    script.then<TfrmPC>([&](TfrmPC&) { QApplication::processEvents(); });
+    window.activateWindow();
+    window.TreeView->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(window.focusWidget(), Qt::Key_F, Qt::AltModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "Alt+F opened no menu";
+    const QAction* dialUp = window.findChild<QAction*>(QStringLiteral("mnuDialUp"));
+    ASSERT_NE(dialUp, nullptr) << "the File menu has no dial-up item";
+    for (int i = 0; i < 40 && menu->activeAction() != dialUp; ++i)
+        QTest::keyClick(menu, Qt::Key_Down);
+    ASSERT_EQ(menu->activeAction(), dialUp) << "the dial-up is not reached by Down in the File menu";
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_EQ(script.titles.size(), 1u);
+    EXPECT_EQ(script.unscripted, 0);
+    ASSERT_FALSE(far.Commands.empty()) << "the dial-up did not start";
+    EXPECT_EQ(far.Commands.front(), "ATZ");
+}
+
 // However a session ended, the next one's dialer reaches the user: on the screen above its
 // window, active, and waiting there until the user acts. Before, a Cancel after "Invalid Phone
 // Number" was left set when the window closed unactivated and shut the next dialer as it
@@ -312,6 +345,8 @@ TEST_F(MainDialUpTest, DialIsOffForALiteProject)
     TfrmMain& window = bench.window();
     window.show();
     QApplication::processEvents();
+    const QAction* dialUp = window.findChild<QAction*>(QStringLiteral("mnuDialUp"));
+    ASSERT_NE(dialUp, nullptr);
     for (const int32_t lite : {1, 0, 1}) {
         SCOPED_TRACE(lite);
         const std::string path = bench.projectPath(lite ? "Lite.qsn" : "Standard.qsn");
@@ -320,11 +355,13 @@ TEST_F(MainDialUpTest, DialIsOffForALiteProject)
         ASSERT_TRUE(window.Project().IsOpen());
         EXPECT_EQ(window.GetLiteProject(), lite == 1);
         EXPECT_EQ(window.cmdDialUp->isEnabled(), lite == 0);
+        EXPECT_EQ(dialUp->isEnabled(), lite == 0);
         window.CloseProject();
         window.OpenProject(path, false);
         ASSERT_TRUE(window.Project().IsOpen());
         EXPECT_EQ(window.GetLiteProject(), lite == 1);
         EXPECT_EQ(window.cmdDialUp->isEnabled(), lite == 0);
+        EXPECT_EQ(dialUp->isEnabled(), lite == 0);
     }
 }
 

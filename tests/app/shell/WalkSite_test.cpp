@@ -7,19 +7,44 @@
 #include "app/shell/QrMain.h"
 #include "model/MessageKind.h"
 #include "model/VNetwork.h"
+#include "model/VProto.h"
+#include "model/VDevice.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VSubDev.h"
 #include "support/BuildPaths.h"
 #include "support/ListSite.h"
+#include "support/PointSettings.h"
 #include "support/SiteBuilder.h"
 #include "support/gui/MainWindowFixture.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <utility>
+#include <vector>
 #include <string>
 
 using namespace corvex;
 using namespace corvex::testing;
 
 namespace {
+
+// The loop inputs (call points and plain inputs: a sensor is put back to its fire action on
+// open) the walk's site programs "Test Mode" and "Disablement", the first two of the table, so
+// that the wizards of those entries have a row to tick.
+constexpr int16_t CallPointKind = 3, InputKind = 5;
+
+std::vector<int32_t> LoopInputs(const TSubDevice& points)
+{
+    std::vector<int32_t> inputs;
+    for (int32_t n = 0; n < points.RecordCount(); ++n) {
+        const std::optional<SubDeviceRef> point = points.at(n);
+        if (point && !point->IsDeleted() && (point->GetKind() == CallPointKind || point->GetKind() == InputKind))
+            inputs.push_back(n);
+    }
+    return inputs;
+}
 
 const std::filesystem::path ShippedSite = std::filesystem::path(BuildPaths::SourceDir) / "scripts" / "orca-site.qsn";
 
@@ -44,6 +69,11 @@ TEST(WalkSite, TheShippedSiteOpensUnchangedWithAnEntryOfEveryKind)
     // Action, disablement, test mode, group, area, sensor mode change.
     for (const char* key : {"J0", "F0", "g0", "y0", "x0", "10"})
         EXPECT_NE(window.TreeItemOfKey(key), nullptr) << key;
+    const TSubDevice& points = *network.Nodes->Loops->Devices->SubDevices;
+    const std::vector<int32_t> inputs = LoopInputs(points);
+    ASSERT_GE(inputs.size(), 2u);
+    EXPECT_EQ(points.at(inputs[0])->GetInputAction(), TestModeFunctionCode);
+    EXPECT_EQ(points.at(inputs[1])->GetInputAction(), DisablementFunctionCode);
 }
 
 // Writes the site anew where CORVEX_WRITE_WALK_SITE says (after a change of the file format):
@@ -57,6 +87,12 @@ TEST(WalkSite, Write)
     const std::string made = bench.makeProject("walk.qsn", [](TNetwork& network) {
         BuildSmallSite(network);
         LeaveRoomForEntries(network);
+        // A point of each function the disablement and test-mode wizards list as causes.
+        TSubDevice& points = *network.Nodes->Loops->Devices->SubDevices;
+        const std::vector<int32_t> inputs = LoopInputs(points);
+        ASSERT_GE(inputs.size(), 2u);
+        ASSERT_TRUE(SetPointFunction(points, inputs[0], TestModeFunctionCode));
+        ASSERT_TRUE(SetPointFunction(points, inputs[1], DisablementFunctionCode));
     });
     ASSERT_FALSE(made.empty());
     std::filesystem::copy_file(made, target, std::filesystem::copy_options::overwrite_existing);
