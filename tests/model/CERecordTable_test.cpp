@@ -13,7 +13,6 @@
 
 #include <climits>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <unistd.h>
 #include <vector>
@@ -49,12 +48,6 @@ private:
     fs::path m_path;
 };
 
-std::vector<uint8_t> ceRecordTableFileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 } // namespace
 
 // ---- Numbers -------------------------------------------------------------------------------
@@ -87,8 +80,9 @@ TEST(CEReferencing, FoundInFileOrder)
     for (int i = 0; i < 4; ++i) {
         const std::optional<int32_t> added = actions.AppendNamed("A");
         ASSERT_TRUE(added);
-        if (i != 1)
+        if (i != 1) {
             ASSERT_TRUE(StoreEditedEntry(actions, *added, [i](ActionRecord& a) { a.SetOutLoopPoints(0, i == 3 ? 6 : 5); }));
+        }
     }
     EXPECT_EQ(actions.Referencing("E5"), (std::vector<int32_t>{0, 2}));
     EXPECT_TRUE(actions.Referencing("E7").empty());
