@@ -62,6 +62,17 @@ struct CEListField {
     }
 };
 
+// A value of a record (a number, a flag byte, the name): where it starts and how many bytes it
+// takes, so that whatever copies it whole (the converters of older layouts) can refuse a copy
+// of another size. It reads as its offset wherever an offset is wanted.
+struct CEValueField {
+    std::size_t Offset;
+    std::size_t Size;
+
+    constexpr operator std::size_t() const { return Offset; }
+    constexpr std::size_t End() const { return Offset + Size; }
+};
+
 template <class T>
 constexpr CESlotType ceSlotTypeOf()
 {

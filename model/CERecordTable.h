@@ -73,6 +73,13 @@ T ceReadSlot(const RecordBuffer& bytes, const CEListField& list, int32_t slot)
     return ceReadValue<T>(bytes, list.SlotOffset(slot));
 }
 
+// Whether an accessor of type T reads a value field whole: a field described with its size must
+// have T's; a bare offset (the records without an older layout) has no size to check.
+template <class T>
+constexpr bool ceValueFits(std::size_t) { return true; }
+template <class T>
+constexpr bool ceValueFits(CEValueField field) { return field.Size == sizeof(T); }
+
 // Writes one slot; a slot outside the list is ignored (false).
 template <class T>
 bool ceWriteSlot(RecordBuffer& bytes, const CEListField& list, int32_t slot, T value)
@@ -248,6 +255,7 @@ private:
 // Accessor pairs over a record's bytes: Get<Field>() / Set<Field>(value) for a scalar at an
 // offset, Get<Field>(slot) / Set<Field>(slot, value) for a reference list.
 #define CORVEX_CE_FIELD(Type, Field, Offset)                                                     \
+    static_assert(::corvex::ceValueFits<Type>(Offset), "the accessor's type must match the field's size"); \
     Type Get##Field() const { return ::corvex::ceReadValue<Type>(m_bytes, (Offset)); }           \
     void Set##Field(Type value) { ::corvex::ceWriteValue<Type>(m_bytes, (Offset), value); }
 

@@ -17,8 +17,8 @@ inline constexpr std::size_t ActionRecordSize = 28004;
 
 // Byte layout of an action record (little-endian, packed).
 namespace ActionField {
-inline constexpr std::size_t Number = 0;                                       // int16, own position
-inline constexpr std::size_t Name = 2;                                         // string[40]
+inline constexpr CEValueField Number{0, 2};                                    // int16, own position
+inline constexpr CEValueField Name{2, 41};                                     // string[40]
 inline constexpr CEListField InLoopPoints{43, 2001, CESlotType::Int32};
 inline constexpr CEListField InIOChannels{8047, 513, CESlotType::Int32};
 inline constexpr CEListField InZones{10099, 501, CESlotType::Int16};           // zone codes
@@ -29,28 +29,28 @@ inline constexpr CEListField OutLoopPoints{14309, 2001, CESlotType::Int32};
 inline constexpr CEListField OutIOChannels{22313, 513, CESlotType::Int32};
 inline constexpr CEListField OutZones{24365, 501, CESlotType::Int16};          // zone codes
 inline constexpr CEListField OutPanelIO{25367, 641, CESlotType::Int32};
-inline constexpr std::size_t InputCount = 27931;                               // int16
-inline constexpr std::size_t OutputCount = 27933;                              // int16
-inline constexpr std::size_t Operator = 27935;                                 // int16: 1, 2, 4, 16, 48; -1
-inline constexpr std::size_t OutputType = 27937;                               // int16: 1, 2, 3; -1
-inline constexpr std::size_t Flags = 27939;                                    // int16 options word
-inline constexpr std::size_t AbsentCount = 27941;                              // int16
-inline constexpr std::size_t Deleted = 27943;                                  // byte
-inline constexpr std::size_t Group = 27944;                                    // int32 group record, -1 none
-inline constexpr std::size_t StartDay = 27948;                                 // int32 day code
-inline constexpr std::size_t StartHour = 27952;                                // int32
-inline constexpr std::size_t StartMinute = 27956;                              // int32
-inline constexpr std::size_t DurationHours = 27960;                            // int32
-inline constexpr std::size_t DurationMinutes = 27964;                          // int32
-inline constexpr std::size_t DelayHours = 27968;                               // int32
-inline constexpr std::size_t DelayMinutes = 27972;                             // int32
-inline constexpr std::size_t Tone = 27976;                                     // int32
-inline constexpr std::size_t InZoneFirst = 27980;                              // int32, below 1 no range
-inline constexpr std::size_t InZoneLast = 27984;                               // int32
-inline constexpr std::size_t InDeviceType = 27988;                             // int32 device filter
-inline constexpr std::size_t OutZoneFirst = 27992;                             // int32
-inline constexpr std::size_t OutZoneLast = 27996;                              // int32
-inline constexpr std::size_t Reserved3 = 28000;                                // int32, 0
+inline constexpr CEValueField InputCount{27931, 2};                            // int16
+inline constexpr CEValueField OutputCount{27933, 2};                           // int16
+inline constexpr CEValueField Operator{27935, 2};                              // int16: 1, 2, 4, 16, 48; -1
+inline constexpr CEValueField OutputType{27937, 2};                            // int16: 1, 2, 3; -1
+inline constexpr CEValueField Flags{27939, 2};                                 // int16 options word
+inline constexpr CEValueField AbsentCount{27941, 2};                           // int16
+inline constexpr CEValueField Deleted{27943, 1};                               // byte
+inline constexpr CEValueField Group{27944, 4};                                 // int32 group record, -1 none
+inline constexpr CEValueField StartDay{27948, 4};                              // int32 day code
+inline constexpr CEValueField StartHour{27952, 4};                             // int32
+inline constexpr CEValueField StartMinute{27956, 4};                           // int32
+inline constexpr CEValueField DurationHours{27960, 4};                         // int32
+inline constexpr CEValueField DurationMinutes{27964, 4};                       // int32
+inline constexpr CEValueField DelayHours{27968, 4};                            // int32
+inline constexpr CEValueField DelayMinutes{27972, 4};                          // int32
+inline constexpr CEValueField Tone{27976, 4};                                  // int32
+inline constexpr CEValueField InZoneFirst{27980, 4};                           // int32, below 1 no range
+inline constexpr CEValueField InZoneLast{27984, 4};                            // int32
+inline constexpr CEValueField InDeviceType{27988, 4};                          // int32 device filter
+inline constexpr CEValueField OutZoneFirst{27992, 4};                          // int32
+inline constexpr CEValueField OutZoneLast{27996, 4};                           // int32
+inline constexpr CEValueField Reserved3{28000, 4};                             // int32, 0
 } // namespace ActionField
 static_assert(ActionField::InLoopPoints.End() == ActionField::InIOChannels.Offset);
 static_assert(ActionField::InIOChannels.End() == ActionField::InZones.Offset);

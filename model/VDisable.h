@@ -16,8 +16,8 @@ inline constexpr std::size_t DisableRecordSize = 66432;
 
 // Byte layout of a disablement record (little-endian, packed).
 namespace DisableField {
-inline constexpr std::size_t Number = 0;                                       // int16, own position
-inline constexpr std::size_t Name = 2;                                         // string[40]
+inline constexpr CEValueField Number{0, 2};                                    // int16, own position
+inline constexpr CEValueField Name{2, 41};                                     // string[40]
 inline constexpr CEListField InLoopPoints{43, 2001, CESlotType::Int64};
 inline constexpr CEListField InIOChannels{16051, 513, CESlotType::Int32};
 inline constexpr CEListField InPanelIO{18103, 641, CESlotType::Int32};
@@ -29,20 +29,20 @@ inline constexpr CEListField DisIOOutputs{56739, 513, CESlotType::Int32};
 inline constexpr CEListField DisLoops{58791, 257, CESlotType::Int32};          // loop records
 inline constexpr CEListField DisZones{59819, 501, CESlotType::Double};         // zone numbers
 inline constexpr CEListField DisPanelIO{63827, 641, CESlotType::Int32};
-inline constexpr std::size_t InputCount = 66391;                               // int16
-inline constexpr std::size_t OutputCount = 66393;                              // int16
-inline constexpr std::size_t Operator = 66395;                                 // int16: 1, 2, 4; -1
-inline constexpr std::size_t PanelOption = 66397;                              // int16, kept for the panels
-inline constexpr std::size_t Flags = 66399;                                    // int16 options word
-inline constexpr std::size_t AbsentCount = 66401;                              // int16
-inline constexpr std::size_t Deleted = 66403;                                  // byte
-inline constexpr std::size_t StartDay = 66404;                                 // int32 day code
-inline constexpr std::size_t StartHour = 66408;                                // int32
-inline constexpr std::size_t StartMinute = 66412;                              // int32
-inline constexpr std::size_t DurationHours = 66416;                            // int32
-inline constexpr std::size_t DurationMinutes = 66420;                          // int32
-inline constexpr std::size_t DelayHours = 66424;                               // int32
-inline constexpr std::size_t DelayMinutes = 66428;                             // int32
+inline constexpr CEValueField InputCount{66391, 2};                            // int16
+inline constexpr CEValueField OutputCount{66393, 2};                           // int16
+inline constexpr CEValueField Operator{66395, 2};                              // int16: 1, 2, 4; -1
+inline constexpr CEValueField PanelOption{66397, 2};                           // int16, kept for the panels
+inline constexpr CEValueField Flags{66399, 2};                                 // int16 options word
+inline constexpr CEValueField AbsentCount{66401, 2};                           // int16
+inline constexpr CEValueField Deleted{66403, 1};                               // byte
+inline constexpr CEValueField StartDay{66404, 4};                              // int32 day code
+inline constexpr CEValueField StartHour{66408, 4};                             // int32
+inline constexpr CEValueField StartMinute{66412, 4};                           // int32
+inline constexpr CEValueField DurationHours{66416, 4};                         // int32
+inline constexpr CEValueField DurationMinutes{66420, 4};                       // int32
+inline constexpr CEValueField DelayHours{66424, 4};                            // int32
+inline constexpr CEValueField DelayMinutes{66428, 4};                          // int32
 } // namespace DisableField
 static_assert(DisableField::InLoopPoints.End() == DisableField::InIOChannels.Offset);
 static_assert(DisableField::InIOChannels.End() == DisableField::InPanelIO.Offset);

@@ -13,31 +13,31 @@ inline constexpr std::size_t TestRecordSize = 27757;
 
 // Byte layout of a test-mode record (little-endian, packed).
 namespace TestField {
-inline constexpr std::size_t Number = 0;                                       // int16, own position
-inline constexpr std::size_t Name = 2;                                         // string[40]
+inline constexpr CEValueField Number{0, 2};                                    // int16, own position
+inline constexpr CEValueField Name{2, 41};                                     // string[40]
 inline constexpr CEListField InLoopPoints{43, 2001, CESlotType::Int64};
 inline constexpr CEListField InIOChannels{16051, 513, CESlotType::Int32};
 inline constexpr CEListField InPanelIO{18103, 641, CESlotType::Int32};
 inline constexpr CEListField Reserved1{20667, 501, CESlotType::Int32};         // all -1
 inline constexpr CEListField TestZones{22671, 501, CESlotType::Double};        // zone numbers
 inline constexpr CEListField TestLoops{26679, 257, CESlotType::Int32};         // always all -1
-inline constexpr std::size_t InputCount = 27707;                               // int16
-inline constexpr std::size_t OutputCount = 27709;                              // int16
-inline constexpr std::size_t Operator = 27711;                                 // int16: 1, 2, 4; -1
-inline constexpr std::size_t Audible = 27713;                                  // int16: 0 silent, 1 audible; -1
-inline constexpr std::size_t Flags = 27715;                                    // int16: 8 audible, 64 call points, 128 network
-inline constexpr std::size_t AbsentCount = 27717;                              // int16
-inline constexpr std::size_t IncludeCallPoints = 27719;                        // byte
-inline constexpr std::size_t Deleted = 27720;                                  // byte
-inline constexpr std::size_t StartDay = 27721;                                 // int32 day code
-inline constexpr std::size_t StartHour = 27725;                                // int32
-inline constexpr std::size_t StartMinute = 27729;                              // int32
-inline constexpr std::size_t DurationHours = 27733;                            // int32
-inline constexpr std::size_t DurationMinutes = 27737;                          // int32
-inline constexpr std::size_t DelayHours = 27741;                               // int32
-inline constexpr std::size_t DelayMinutes = 27745;                             // int32
-inline constexpr std::size_t Reserved2 = 27749;                                // int32, 0
-inline constexpr std::size_t Reserved3 = 27753;                                // int32, 0
+inline constexpr CEValueField InputCount{27707, 2};                            // int16
+inline constexpr CEValueField OutputCount{27709, 2};                           // int16
+inline constexpr CEValueField Operator{27711, 2};                              // int16: 1, 2, 4; -1
+inline constexpr CEValueField Audible{27713, 2};                               // int16: 0 silent, 1 audible; -1
+inline constexpr CEValueField Flags{27715, 2};                                 // int16: 8 audible, 64 call points, 128 network
+inline constexpr CEValueField AbsentCount{27717, 2};                           // int16
+inline constexpr CEValueField IncludeCallPoints{27719, 1};                     // byte
+inline constexpr CEValueField Deleted{27720, 1};                               // byte
+inline constexpr CEValueField StartDay{27721, 4};                              // int32 day code
+inline constexpr CEValueField StartHour{27725, 4};                             // int32
+inline constexpr CEValueField StartMinute{27729, 4};                           // int32
+inline constexpr CEValueField DurationHours{27733, 4};                         // int32
+inline constexpr CEValueField DurationMinutes{27737, 4};                       // int32
+inline constexpr CEValueField DelayHours{27741, 4};                            // int32
+inline constexpr CEValueField DelayMinutes{27745, 4};                          // int32
+inline constexpr CEValueField Reserved2{27749, 4};                             // int32, 0
+inline constexpr CEValueField Reserved3{27753, 4};                             // int32, 0
 } // namespace TestField
 static_assert(TestField::InLoopPoints.End() == TestField::InIOChannels.Offset);
 static_assert(TestField::InIOChannels.End() == TestField::InPanelIO.Offset);

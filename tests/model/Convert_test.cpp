@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/OldCEFields.h"
 #include "model/VAction.h"
 #include "model/VDisable.h"
 #include "model/VTest.h"
@@ -8,6 +9,7 @@
 
 #include <cmath>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -312,5 +314,92 @@ TEST(CEConvertTest, FilesNotInTheLayoutAreRefused)
         WriteFileBytes(file, "");
         EXPECT_TRUE(convert(file));
         EXPECT_EQ(ReadFileBytes(file), "");
+    }
+}
+
+// Each older layout's list names every current field it fills once, and a list never holds
+// more entries than the current list it becomes.
+TEST(CEOldLayouts, EachOlderFieldNamesOneCurrentFieldOnce)
+{
+    namespace O = OldCEFields;
+    const std::pair<const char*, std::span<const O::OldField>> layouts[] = {
+        {"action 44924", O::Action::Fields44924},  {"action 51324", O::Action::Fields51324},
+        {"disablement 63204", O::Disable::Fields63204}, {"disablement 66404", O::Disable::Fields66404},
+        {"test 24521", O::Test::Fields24521},      {"test 27721", O::Test::Fields27721},
+    };
+    for (const auto& [name, fields] : layouts) {
+        SCOPED_TRACE(name);
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const O::OldField& f = fields[i];
+            if (f.List) {
+                EXPECT_LE(f.Slots, f.List->Slots) << i;
+            }
+            if (f.Value) {
+                EXPECT_EQ(f.Size, f.Value->Size) << i;
+            }
+            for (std::size_t j = 0; j < i; ++j) {
+                if (f.Value) {
+                    EXPECT_NE(fields[j].Value, f.Value) << i << " " << j;
+                }
+                if (f.List) {
+                    EXPECT_NE(fields[j].List, f.List) << i << " " << j;
+                }
+            }
+        }
+    }
+}
+
+// A current layout that grew a list, moved a field or took a new one converts every older field
+// into its own place: the entries a grown list lacks are empty, nothing lands beside a field;
+// a value of another size, a list that shrank or a change of entry type no layout made
+// refuses the conversion.
+TEST(CEOldLayouts, AGrownOrMovedFieldShiftsNoByte)
+{
+    namespace O = OldCEFields;
+    using enum CESlotType;
+    // A made-up current layout: a value, a list grown from 4 to 6 entries and moved behind a
+    // new value, a list narrowed from 64 to 32 bits.
+    static constexpr CEValueField Count{0, 2};
+    static constexpr CEValueField NewValue{2, 4};
+    static constexpr CEListField Grown{6, 6, Int32};
+    static constexpr CEListField Points{30, 3, Int32};
+    constexpr std::size_t NowSize = 42;
+    static constexpr std::array<O::OldField, 3> older{
+        {O::Value(Count, 0, 2), O::List(Grown, 2, 4, Int32), O::List(Points, 18, 3, Int64)}};
+    static_assert(O::CoversLayout(older, 42));
+
+    RecordBuffer old(42);
+    old.setInt16(0, 7);
+    for (int i = 0; i < 4; ++i)
+        old.setInt32(2 + 4 * static_cast<std::size_t>(i), 100 + i);
+    old.setInt64(18, 5);
+    old.setInt64(26, int64_t{1} << 40); // no 32-bit record number: damage, read as empty
+    old.setInt64(34, -1);
+    RecordBuffer out(NowSize);
+    ASSERT_TRUE(O::CopyOldFields(out, old, older));
+    EXPECT_EQ(out.getInt16(0), 7);
+    EXPECT_EQ(out.getInt32(NewValue.Offset), 0);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(out.getInt32(Grown.SlotOffset(i)), i < 4 ? 100 + i : -1) << i;
+    EXPECT_EQ(out.getInt32(Points.SlotOffset(0)), 5);
+    EXPECT_EQ(out.getInt32(Points.SlotOffset(1)), -1);
+    EXPECT_EQ(out.getInt32(Points.SlotOffset(2)), -1);
+
+    static constexpr CEListField Shrunk{6, 3, Int32};
+    static constexpr CEListField Widened{6, 4, Int64};
+    struct Refused {
+        const char* what;
+        O::OldField field;
+    };
+    const Refused refused[] = {
+        {"a value of another size", O::Value(NewValue, 0, 2)},
+        {"a list longer than its current one", O::List(Shrunk, 2, 4, Int32)},
+        {"entries widened", O::List(Widened, 2, 4, Int32)},
+        {"a list past the older record", O::List(Grown, 30, 4, Int32)},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.what);
+        RecordBuffer untouched(NowSize);
+        EXPECT_FALSE(O::CopyOldField(untouched, old, r.field));
     }
 }
