@@ -6,6 +6,7 @@
 
 #include "causeeffect/CEWizardRules.h"
 #include "model/FixedLabels.h"
+#include "model/IOModuleTypes.h"
 #include "model/VArea.h"
 #include "model/VGroup.h"
 #include "model/VModeCh.h"
@@ -69,7 +70,7 @@ CEWalkRules GroupRowRules(bool lite)
         return offered ? GroupPanel : CENoList;
     };
     rules.IOChannel = [](const CEIOChannelItem& item) -> int32_t {
-        if (item.Output || !notDisablementOrTest(item.Function) || item.ModuleType == 32)
+        if (item.Output || !notDisablementOrTest(item.Function) || item.ModuleType == ExtinguishantModuleType)
             return CENoList;
         return causeChannelListed(item.ModuleType, item.Channel, false) ? GroupIO : CENoList;
     };
@@ -183,7 +184,7 @@ CEWalkRules AreaRowRules(bool lite, bool singlePanel)
             default: return AreaOutIO;
             }
         }
-        if (item.ModuleType == 32 && n == 14)
+        if (item.ModuleType == ExtinguishantModuleType && n == 14)
             return AreaInIO;
         if (item.Function < 13)
             return CENoList;

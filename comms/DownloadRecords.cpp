@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "model/DayTime.h"
+#include "model/IOModuleTypes.h"
 #include "model/NodeFields.h"
 #include "model/SubDevFields.h"
 #include "model/VIOChan.h"
@@ -259,11 +260,11 @@ Payload ModuleHeaderPayload(int32_t moduleAddress, int32_t moduleType, const std
 Payload ChannelPayload(const IOChannelRecord& ch, const ChannelSource& s, double protocolVersion)
 {
     const int32_t outputType = ch.GetOutputType();
-    const bool mimic = s.ModuleType == 8 || s.ModuleType == 9;
+    const bool mimic = IsMimicModuleType(s.ModuleType);
     const bool output = ch.GetDirection() != 0;
     RecordText t;
     t.Byte(s.ModuleAddress).Byte(s.Channel - 1);
-    t.Num(s.ModuleType == 32 ? 0 : s.Carried ? s.CarriedZone : ch.GetZone(), 3);
+    t.Num(s.ModuleType == ExtinguishantModuleType ? 0 : s.Carried ? s.CarriedZone : ch.GetZone(), 3);
     t.Num(ch.GetDirection(), 2).Raw("000000").Text(s.Carried ? s.CarriedText : ch.GetChannelName(), 40);
     t.Num(ch.GetInputAction(), 2).Num(messageIndex(ch.GetActionMessage()), 2);
     if (outputType != 0) {
@@ -280,7 +281,8 @@ Payload ChannelPayload(const IOChannelRecord& ch, const ChannelSource& s, double
     }
     t.Num(mimic && s.Channel == 1 ? ch.GetMimicLedMode() : 0, 2);
     if (outputType == 0) {
-        const bool held = s.ModuleType == 32 && (s.Channel == 10 || s.Channel == 11) && s.HoldInputFailSafe;
+        const bool held =
+            s.ModuleType == ExtinguishantModuleType && (s.Channel == 10 || s.Channel == 11) && s.HoldInputFailSafe;
         t.Num(held ? 1 : ch.GetLatching(), 2).Num(ch.GetBypassOutputDelays(), 2).Num(ch.GetSilenceable(), 2);
         t.Num(ch.GetFollowsFire(), 2).Raw("00").Num(ch.GetFollowsEvacuate(), 2).Num(ch.GetFollowsFault(), 2);
         t.Num(ch.GetFollowsPreAlarm(), 2);

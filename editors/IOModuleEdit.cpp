@@ -2,6 +2,7 @@
 
 #include "model/IOChanFields.h"
 #include "model/IOModFields.h"
+#include "model/IOModuleTypes.h"
 #include "model/TextHelpers.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
@@ -220,7 +221,7 @@ void loadChannels(TIOChannel& channels, int32_t module, IOModuleEditorView& view
 void loadMimicSettings(const TIOModule& modules, TIOChannel& channels, int32_t module, int32_t moduleType,
                        int32_t node, IOModuleEditorView& view)
 {
-    if (moduleType == Mimic8ModuleType || moduleType == Mimic16ModuleType) {
+    if (IsMimicModuleType(moduleType)) {
         const std::vector<std::string> addresses = mimicAddressesOf(modules, node);
         std::string selected;
         int32_t choice = 3;
@@ -322,7 +323,7 @@ IOModuleEditOutcome EditIOModule(TNetwork& network, int32_t module, IOModuleEdit
     if (!record)
         return outcome;
     const int32_t moduleType = record->GetModuleType();
-    if (moduleType == 0)
+    if (moduleType == NoModuleType)
         return outcome;
     const int32_t node = record->GetNodeNumber();
     const int32_t oldAddress = record->GetIOAddress();

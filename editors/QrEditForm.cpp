@@ -21,6 +21,7 @@
 
 #include "editors/EditorWhereUsed.h"
 #include "editors/IOModuleEdit.h"
+#include "model/IOModuleTypes.h"
 #include "model/MessageKind.h"
 #include "model/VNetNode.h"
 #include "model/VProto.h"
@@ -263,7 +264,7 @@ void TfrmEdit::FormClose()
     radAction->setEnabled(true);
     lblBeacon->hide();
     const int32_t moduleType = currentIOModuleType();
-    if (moduleType == 8 || moduleType == 9)
+    if (IsMimicModuleType(moduleType))
         IOMimicAttributes(false);
 }
 

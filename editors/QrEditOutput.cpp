@@ -18,6 +18,7 @@
 #include <cmath>
 #include <optional>
 
+#include "model/IOModuleTypes.h"
 #include "model/RecordField.h"
 #include "model/SubDevFields.h"
 #include "model/TextHelpers.h"
@@ -515,7 +516,7 @@ void TfrmEdit::radouttypeClick()
         bevDelay->show();
         grpext->hide();
         if (lblDescription->text().contains(QStringLiteral("Mimic"))
-            && (currentIOModuleType() == 8 || currentIOModuleType() == 9))
+            && IsMimicModuleType(currentIOModuleType()))
             IOMimicAttributes(true);
         chbSilencable->setEnabled(true);
         for (QComboBox* combo : {cmbStageOne, cmbStageTwo})

@@ -2,6 +2,7 @@
 
 #include "editors/QrAddressCombo.h"
 #include "model/IOChanFields.h"
+#include "model/IOModuleTypes.h"
 #include "model/MessageKind.h"
 #include "model/TextHelpers.h"
 #include "model/VIOChan.h"
@@ -268,7 +269,7 @@ void TfrmIOModule::ArrangeForModuleType(int32_t moduleType)
 {
     bevChanels->show();
     pgcIOMod->show();
-    const bool mimic = moduleType == Mimic8ModuleType || moduleType == Mimic16ModuleType;
+    const bool mimic = IsMimicModuleType(moduleType);
     for (int page = 0; page <= MimicPage; ++page)
         SetTabPageShown(*pgcIOMod, m_pages[static_cast<std::size_t>(page)], (page == MimicPage) == mimic);
     if (mimic) {
@@ -278,7 +279,7 @@ void TfrmIOModule::ArrangeForModuleType(int32_t moduleType)
     } else {
         pgcIOMod->setCurrentWidget(m_pages[0]);
         // Boards whose channels are fixed show only their name and address.
-        if (moduleType != 1) {
+        if (moduleType != PlainModuleType) {
             bevChanels->hide();
             pgcIOMod->hide();
         }
@@ -504,7 +505,7 @@ void TfrmIOModule::cmdOKClick()
         Prompts().message(MessageKind::Warning, QStringLiteral("Please enter a name for the I/O module"));
         return;
     }
-    if (!m_choosing && m_moduleType == 1) {
+    if (!m_choosing && m_moduleType == PlainModuleType) {
         // A zone that is not a zone of this project is refused where it stands.
         for (int32_t channel = 1; channel <= Channels; ++channel) {
             if (m_missing[channel])

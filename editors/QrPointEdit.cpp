@@ -16,6 +16,7 @@
 #include "editors/QrEdit.h"
 #include "model/FixedLabels.h"
 #include "model/IOChanFields.h"
+#include "model/IOModuleTypes.h"
 #include "model/LIOFields.h"
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
@@ -736,7 +737,7 @@ PointEditStart IOChannelEdit::Prepare(int32_t channel)
     const std::optional<std::string> description = IOChannelDescription(
         m_moduleType, module->GetModuleName(), point.GetChannelName(), m_number, module->GetIOAddress());
     e.lblDescription->setText(description ? storedToQString(*description) : QString());
-    if (m_moduleType == 8 || m_moduleType == 9) {
+    if (IsMimicModuleType(m_moduleType)) {
         e.bevAckAlarm->hide();
         e.IOMimicAttributes(true);
     }

@@ -1,4 +1,5 @@
 #include "model/DeleteRules.h"
+#include "model/IOModuleTypes.h"
 #include "model/NodeFields.h"
 
 #include "model/CERemoval.h"
@@ -140,10 +141,11 @@ std::vector<int32_t> ModulesDeletedWith(TNetwork& network, int32_t module)
     const std::optional<IOModuleRecord> record = n ? table.at(*n) : std::nullopt;
     if (!record || record->IsDeleted())
         return modules;
-    if (record->GetModuleType() != 7)
+    if (record->GetModuleType() != MarquellModuleType)
         return {module};
     for (const int32_t other : table.OfNode(record->GetNodeNumber()))
-        if (const std::optional<IOModuleRecord> sibling = table.at(other); sibling && sibling->GetModuleType() == 7)
+        if (const std::optional<IOModuleRecord> sibling = table.at(other);
+            sibling && sibling->GetModuleType() == MarquellModuleType)
             modules.push_back(sibling->GetOwnNumber());
     return modules;
 }
@@ -156,12 +158,13 @@ std::vector<std::string> MimicAttachmentLines(TNetwork& network, int32_t module)
     TIOModule& table = *network.Nodes->Modules;
     const std::optional<int32_t> n = table.RecordOfNumber(module);
     const std::optional<IOModuleRecord> record = n ? table.at(*n) : std::nullopt;
-    if (!record || record->IsDeleted() || record->GetModuleType() != 8)
+    if (!record || record->IsDeleted() || record->GetModuleType() != Mimic8ModuleType)
         return lines;
     const int32_t address = record->GetIOAddress();
     std::vector<std::pair<int32_t, int32_t>> mimics; // record, address
     for (const int32_t other : table.OfNode(record->GetNodeNumber()))
-        if (const std::optional<IOModuleRecord> mimic = table.at(other); mimic && mimic->GetModuleType() == 9)
+        if (const std::optional<IOModuleRecord> mimic = table.at(other);
+            mimic && mimic->GetModuleType() == Mimic16ModuleType)
             mimics.emplace_back(other, mimic->GetIOAddress());
     TIOChannel& channels = *table.Channels;
     for (const auto& [record, mimicAddress] : mimics) {

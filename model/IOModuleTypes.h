@@ -10,9 +10,12 @@ namespace corvex {
 inline constexpr int32_t NoModuleType = 0;
 inline constexpr int32_t PlainModuleType = 1;
 inline constexpr int32_t NacModuleType = 2;
+inline constexpr int32_t SounderBoardModuleType = 3;
 inline constexpr int32_t RelayBoardModuleType = 4;
 inline constexpr int32_t ZoneBoardModuleType = 5;
 inline constexpr int32_t RepeaterModuleType = 6;
+// "Marquell Device": a panel's modules of this type are deleted together.
+inline constexpr int32_t MarquellModuleType = 7;
 inline constexpr int32_t Mimic8ModuleType = 8;
 inline constexpr int32_t Mimic16ModuleType = 9;
 inline constexpr int32_t ExtinguishantModuleType = 32;

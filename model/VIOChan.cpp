@@ -1,5 +1,6 @@
 #include "model/VIOChan.h"
 #include "model/IOChanFields.h"
+#include "model/IOModuleTypes.h"
 
 #include "model/RecordFile.h"
 #include "model/VIOMod.h"
@@ -102,19 +103,20 @@ void outputDefaults(RecordBuffer& r, int32_t moduleType, int32_t channel)
 {
     r.setByte(IOChanField::Direction, 1);
     clearRange(r, IOChanField::InputAction, 58);
-    r.setByte(IOChanField::FollowsFire, moduleType == 3 || moduleType == 4 ? 0 : 1);
+    const bool board = moduleType == SounderBoardModuleType || moduleType == RelayBoardModuleType;
+    r.setByte(IOChanField::FollowsFire, board ? 0 : 1);
     clearRange(r, IOChanField::Silenceable, 72);
     r.setByte(IOChanField::NotFitted, 0);
     r.setByte(IOChanField::RepeaterFitted, 0);
 
-    if (moduleType == 8) {
+    if (moduleType == Mimic8ModuleType) {
         // An 8-zone mimic's LEDs show zones 1..; the second stage delay's place is kept
         // because channel 1 carries the mimic's address there.
         r.setInt16(IOChanField::Zone, static_cast<int16_t>(channel));
         r.setByte(IOChanField::FollowsFire, channel <= 9 ? 1 : 0);
         if (channel == 10)
             r.setByte(IOChanField::FollowsFault, 1);
-    } else if (moduleType == 9) {
+    } else if (moduleType == Mimic16ModuleType) {
         // A 16-zone mimic continues after the 8-zone one; channel 1 keeps the common mimic
         // address in the second stage delay's place.
         r.setInt16(IOChanField::Zone, static_cast<int16_t>(channel + 8));
@@ -122,12 +124,12 @@ void outputDefaults(RecordBuffer& r, int32_t moduleType, int32_t channel)
         r.setSingle(IOChanField::SecondStageDelay, 0.0f);
     }
 
-    if (moduleType == 3) {
+    if (moduleType == SounderBoardModuleType) {
         if (channel > 8)
             r.setByte(IOChanField::Direction, 0);
         if (channel >= 1 && channel <= 6)
             followAlarm(r);
-    } else if (moduleType == 5) {
+    } else if (moduleType == ZoneBoardModuleType) {
         if (channel == 1 || channel == 3 || channel == 5)
             followAlarm(r);
         if (channel == 6) {
@@ -187,7 +189,7 @@ bool TIOChannel::InitInput(int32_t moduleType, int32_t module, int32_t channel)
 
 bool TIOChannel::InitOutput(int32_t moduleType, int32_t module, int32_t channel)
 {
-    if (moduleType == 2)
+    if (moduleType == NacModuleType)
         return UpdateChannel(module, channel, [](RecordBuffer& r) { notificationDefaults(r); });
     switch (moduleType) {
     case 1: case 3: case 4: case 5: case 7: case 8: case 9: case 32: break;
@@ -202,15 +204,15 @@ bool TIOChannel::ApplyModuleTemplate(int32_t module, int32_t moduleType)
         return false;
     bool ok = true;
 
-    if (moduleType == 7) {
+    if (moduleType == MarquellModuleType) {
         for (int32_t channel = 1; channel <= IOChannelsPerModule; ++channel)
             ok = InitInput(moduleType, module, channel) && ok;
         return ok;
     }
-    if (moduleType == 5) {
+    if (moduleType == ZoneBoardModuleType) {
         for (int32_t channel : {2, 4, 7, 8, 10, 12, 14, 16})
             ok = InitInput(moduleType, module, channel) && ok;
-    } else if (moduleType == 3) {
+    } else if (moduleType == SounderBoardModuleType) {
         for (int32_t channel = 7; channel <= 14; ++channel)
             ok = InitInput(moduleType, module, channel) && ok;
     }

@@ -1,6 +1,7 @@
 #include "model/VIOMod.h"
 #include "model/IOChanFields.h"
 #include "model/IOModFields.h"
+#include "model/IOModuleTypes.h"
 #include "model/RecordFile.h"
 #include "model/VIOChan.h"
 
@@ -227,7 +228,7 @@ int32_t TIOModule::TemplateChannelKind(int32_t moduleType, int32_t channel)
     if (channel < 1 || channel > IOChannelsPerModule)
         return IOChannelNone;
     // The sounder board's fault inputs are watched by the board itself.
-    if (moduleType == 3 && channel >= 9 && channel <= 14)
+    if (moduleType == SounderBoardModuleType && channel >= 9 && channel <= 14)
         return IOChannelNone;
     return IOTemplateOf(moduleType).ChannelKind[static_cast<std::size_t>(channel - 1)];
 }
@@ -238,7 +239,7 @@ std::string TIOModule::TemplateChannelName(int32_t moduleType, int32_t channel)
         return {};
     const char* name = IOTemplateOf(moduleType).ChannelName[static_cast<std::size_t>(channel - 1)];
     std::string text = name ? name : "";
-    if (moduleType == 4 && text.empty())
+    if (moduleType == RelayBoardModuleType && text.empty())
         text = "Relay " + std::to_string(channel);
     return text;
 }

@@ -2,6 +2,7 @@
 
 #include "model/CheckChanges.h"
 #include "model/IOChanFields.h"
+#include "model/IOModuleTypes.h"
 #include "model/LIOFields.h"
 #include "model/MessageKind.h"
 #include "model/NodeFields.h"
@@ -520,7 +521,7 @@ void Validator::repairModules(int32_t panel)
             || m_channelsOfModule[static_cast<std::size_t>(module)].empty())
             continue;
         if (const std::optional<IOModuleRecord> stored = modules.at(module);
-            stored && (stored->GetModuleType() == 0 || stored->GetModuleType() > IOModuleTypeMax))
+            stored && (stored->GetModuleType() == NoModuleType || stored->GetModuleType() > IOModuleTypeMax))
             modules.UpdateModule(module, [](RecordBuffer& bytes) { TIOModule::SetModuleType(bytes, 1); });
         for (const int32_t channel : m_channelsOfModule[static_cast<std::size_t>(module)]) {
             std::optional<IOChannelRecord> record = channels.at(channel);

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "model/FixedLabels.h"
+#include "model/IOModuleTypes.h"
 #include "model/ItemKinds.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
@@ -940,10 +941,10 @@ std::string TReportWriter::outputCells(const IOChannelView& c, int32_t moduleTyp
     const std::string flags = outputFlags(c, true);
     std::string out = cell("Output") + cell(fieldText(ChannelZoneColumn, c.Bytes())) + cell(flags) + cell({}) +
                       cell(twoDecimals(c.GetFirstStageDelay()));
-    if (moduleType == 9) {
+    if (moduleType == Mimic16ModuleType) {
         // The mimic keeps the common 8-zone mimic's address in its first channel.
         out += cell(channel == 1 ? format("%.0f", std::trunc(static_cast<double>(c.GetMimicAddress()))) : std::string());
-    } else if (moduleType != 8) {
+    } else if (moduleType != Mimic8ModuleType) {
         out += cell(twoDecimals(c.GetSecondStageDelay()));
     }
     return out;
@@ -958,7 +959,7 @@ std::string TReportWriter::inputCells(const IOChannelView& c, int32_t moduleType
         flags += 'B';
     std::string out = cell("Input") + cell(fieldText(ChannelZoneColumn, c.Bytes())) + cell(flags) +
                       cell(padded(InputFunctionName(c.GetInputAction()), 15)) + cell(format(" %.02d", c.GetInputDelay()));
-    if (moduleType != 8)
+    if (moduleType != Mimic8ModuleType)
         out += cell({});
     return out;
 }
@@ -976,10 +977,10 @@ void TReportWriter::writeChannel(const IOChannelView& c, int32_t moduleType, int
     case 8:
     case 9:
     case 32: {
-        if (moduleType == 8 && channel >= 9 && channel <= 16)
+        if (moduleType == Mimic8ModuleType && channel >= 9 && channel <= 16)
             return;
-        if (moduleType == 5 && (channel == 2 || channel == 4 || channel == 7 || channel == 8 || channel == 10 ||
-                                channel == 12 || channel == 14 || channel == 16))
+        if (moduleType == ZoneBoardModuleType && (channel == 2 || channel == 4 || channel == 7 || channel == 8 ||
+                                                  channel == 10 || channel == 12 || channel == 14 || channel == 16))
             return;
         line("<tr>" + cell("Channel  " + format("%.02d", channel)) + cells() + name);
         line("</tr>");
