@@ -342,6 +342,29 @@ TEST_F(DeviceTables, ChangeTypeNeverOverwritesTheNextDevice)
     }
 }
 
+// A retype stores the record as it lies with its new type: an edit a caller left unwritten in
+// the cursor's buffer is not written with it, wherever the cursor stands.
+TEST_F(DeviceTables, ChangeTypeRetypesTheStoredRecordAndNoUnwrittenEdit)
+{
+    ASSERT_TRUE(create());
+    ASSERT_TRUE(loops.AddDevice(0, 87, 1, 4, "First"));
+    ASSERT_TRUE(loops.AddDevice(0, 88, 2, 4, "Second"));
+    for (const int32_t standing : {1, 0}) {
+        SCOPED_TRACE(standing);
+        ASSERT_TRUE(dev().Read(standing));
+        dev().SetAddress(99); // never written
+        ASSERT_TRUE(dev().ChangeType(1, standing == 1 ? 87 : 88));
+        const std::optional<DeviceRef> retyped = dev().at(1);
+        ASSERT_TRUE(retyped);
+        EXPECT_EQ(retyped->GetCatalogType(), standing == 1 ? 87 : 88);
+        EXPECT_EQ(retyped->GetAddress(), 2);
+        EXPECT_EQ(dev().at(0)->GetAddress(), 1);
+    }
+    // The cursor standing on the device holds its stored copy afterwards.
+    ASSERT_TRUE(dev().Read(1));
+    EXPECT_EQ(dev().GetCatalogType(), 88);
+}
+
 // ---- Files -----------------------------------------------------------------------------
 
 TEST_F(DeviceTables, RecordsWrittenBackUnchangedFlushByteIdentical)
