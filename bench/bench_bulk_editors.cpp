@@ -146,10 +146,14 @@ void BM_ModelWalkOfTheSameRows(benchmark::State& state)
             const int32_t loopRecord = loops.CurrentRecord();
             for (bool found = devices.FindFirst(loopRecord); found; found = devices.FindNext(loopRecord)) {
                 const RDeviceTemplateV2 tmpl = GetDeviceTemplate(devices.GetCatalogType());
-                for (int32_t j = 0; j < tmpl.Points && subDevices.Read(devices.GetFirstSubDevice() + j); ++j)
-                    rows.push_back({index, devices.GetAddress(), subDevices.GetSubAddress(), subDevices.GetZone(),
-                                    subDevices.CurrentRecord(), tmpl.Name, SubDeviceKindName(subDevices.GetKind()),
-                                    subDevices.GetLocationText()});
+                for (int32_t j = 0; j < tmpl.Points; ++j) {
+                    const int32_t n = devices.GetFirstSubDevice() + j;
+                    const std::optional<SubDeviceRef> point = subDevices.at(n);
+                    if (!point)
+                        break;
+                    rows.push_back({index, devices.GetAddress(), point->GetSubAddress(), point->GetZone(), n, tmpl.Name,
+                                    SubDeviceKindName(point->GetKind()), point->GetLocationText()});
+                }
             }
         }
         benchmark::DoNotOptimize(rows.data());

@@ -85,9 +85,10 @@ int64_t readEveryRecord(TNetwork& network)
     walk(nodes);
     walk(*nodes.Loops);
     walk(*nodes.Loops->Devices);
-    walk(*nodes.Loops->Devices->SubDevices);
-    // The channels and the panel I/O points are read only by number: a copy of each, as the
-    // table's own read made.
+    // The sub-devices, the channels and the panel I/O points are read only by number: a copy
+    // of each, as the table's own read made.
+    for (int32_t n = 0; n < nodes.Loops->Devices->SubDevices->RecordCount(); ++n)
+        read += CopyOf(nodes.Loops->Devices->SubDevices->at(n)) ? 1 : 0;
     for (int32_t n = 0; n < nodes.Modules->Channels->RecordCount(); ++n)
         read += nodes.Modules->Channels->at(n) ? 1 : 0;
     for (int32_t n = 0; n < nodes.LocalIO->RecordCount(); ++n)

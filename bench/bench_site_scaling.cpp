@@ -203,8 +203,8 @@ void BM_PlainWalkOfThePoints(benchmark::State& state)
             const int32_t first = devices.GetFirstSubDevice();
             const int32_t owned = points.OwnedRecordCount(first, device);
             for (int32_t k = 0; k < owned; ++k)
-                if (points.Read(first + k))
-                    zones += points.GetZone();
+                if (const std::optional<SubDeviceRef> point = points.at(first + k))
+                    zones += point->GetZone();
         }
         benchmark::DoNotOptimize(zones);
         return true;

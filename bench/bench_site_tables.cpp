@@ -62,8 +62,8 @@ void BM_FlushAndReopen(benchmark::State& state)
         // Mark the tables changed so every pass writes them whole.
         site.nodes.Loops->Devices->Goto(0);
         site.nodes.Loops->Devices->WriteCurrent();
-        site.nodes.Loops->Devices->SubDevices->Read(0);
-        site.nodes.Loops->Devices->SubDevices->WriteCurrent();
+        TSubDevice& points = *site.nodes.Loops->Devices->SubDevices;
+        points.Write(0, points.at(0)->Copy());
         if (!site.nodes.Flush() || (site.nodes.CloseAll(), !site.open()))
             state.SkipWithError("flush or reopen failed");
         bytes = static_cast<int64_t>(std::filesystem::file_size(site.path("Device.vdb")) +

@@ -757,10 +757,17 @@ void PanelDownload::DownloadLoopAddress(int32_t nodeRecord, int32_t loop, double
     if (!nodes.Read(nodeRecord) || !nodes.Loops || !nodes.Loops->Find(nodeRecord, loop))
         return;
     TDevice& devices = *nodes.Loops->Devices;
-    if (!devices.Find(nodes.Loops->GetOwnNumber(), address))
+    // The loop's first live device at the address, read by number.
+    std::optional<DeviceRecord> device;
+    for (const int32_t n : devices.onLoop(nodes.Loops->GetOwnNumber()))
+        if (const std::optional<DeviceRef> found = devices.at(n); found && found->GetAddress() == address) {
+            device = found->Copy();
+            break;
+        }
+    if (!device)
         return;
-    const RDeviceTemplateV2 row = GetDeviceTemplate(devices.GetCatalogType());
-    const int32_t first = devices.GetFirstSubDevice();
+    const RDeviceTemplateV2 row = GetDeviceTemplate(device->GetCatalogType());
+    const int32_t first = device->GetFirstSubDevice();
     const Payload payload = DeviceTypePayload(loop, address, row.DeviceCode);
     if (!payload || singleWait(Cmd::DeviceType, *payload, DeviceTypeAttempts, SetTimeoutMs) != Sent::Done) {
         line("Unable to set device type for Loop " + panelDownloadNumber(loop + 1) + " Address " + printf3("%.3d", address, 0));
@@ -782,20 +789,20 @@ void PanelDownload::DownloadLoopDevice(int32_t subDeviceIndex, double protocolVe
     TDevice& devices = *loops.Devices;
     TSubDevice& points = *devices.SubDevices;
     const std::optional<SubDeviceRecord> stored = CopyOf(points.at(subDeviceIndex));
-    if (!stored || !devices.Read(stored->GetDeviceIndex()) || !loops.Read(devices.GetLoopRecord())
-        || !nodes.Read(loops.GetNodeNumber()))
+    const std::optional<DeviceRecord> device = stored ? CopyOf(devices.at(stored->GetDeviceIndex())) : std::nullopt;
+    if (!device || !loops.Read(device->GetLoopRecord()) || !nodes.Read(loops.GetNodeNumber()))
         return;
     const SubDeviceRecord& point = *stored;
-    const RDeviceTemplateV2 row = GetDeviceTemplate(devices.GetCatalogType());
+    const RDeviceTemplateV2 row = GetDeviceTemplate(device->GetCatalogType());
     PointSource source;
-    source.CatalogType = devices.GetCatalogType();
+    source.CatalogType = device->GetCatalogType();
     source.CatalogProtocol = row.Protocol;
     source.CatalogFamily = row.Family;
     source.NodeProtocol = nodes.GetProtocol();
     source.SecondFileType = ZephraMode();
-    source.CarriesBaseSounder = devices.GetHasBaseSounder();
+    source.CarriesBaseSounder = device->GetHasBaseSounder();
     source.Loop = loops.GetLoopNumber();
-    source.Address = devices.GetAddress();
+    source.Address = device->GetAddress();
     const std::string where =
         panelDownloadNumber(source.Loop + 1) + " Address " + printf3("%.3d.%.2d", source.Address, point.GetSubAddress());
     bool sensorAction01 = false;

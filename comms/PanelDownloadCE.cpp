@@ -151,10 +151,10 @@ std::string PanelDownload::EncodePointEntry(int64_t subDevice)
     TSubDevice& points = *devices.SubDevices;
     const std::optional<SubDeviceRef> point =
         subDevice < 0 || subDevice > INT32_MAX ? std::nullopt : points.at(static_cast<int32_t>(subDevice));
-    if (!point || !devices.Read(point->GetDeviceIndex()) || !loops.Read(devices.GetLoopRecord())
-        || !nodes.Read(loops.GetNodeNumber()))
+    const std::optional<DeviceRef> device = point ? devices.at(point->GetDeviceIndex()) : std::nullopt;
+    if (!device || !loops.Read(device->GetLoopRecord()) || !nodes.Read(loops.GetNodeNumber()))
         return {};
-    return entry("00", {nodes.GetNetworkAddress(), loops.GetLoopNumber(), devices.GetAddress(), point->GetSubAddress()},
+    return entry("00", {nodes.GetNetworkAddress(), loops.GetLoopNumber(), device->GetAddress(), point->GetSubAddress()},
                  m_commands.ProtocolVersion > 4.9);
 }
 

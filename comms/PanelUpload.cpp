@@ -877,15 +877,14 @@ int32_t PanelUpload::firstPointWord(int32_t device, std::size_t offset)
 
 int32_t PanelUpload::typeOf(int32_t device)
 {
-    TDevice& devices = *m_commands.Network->Nodes->Loops->Devices;
-    return devices.Read(device) ? devices.GetCatalogType() : -1;
+    const std::optional<DeviceRef> found = m_commands.Network->Nodes->Loops->Devices->at(device);
+    return found ? found->GetCatalogType() : -1;
 }
 
 void PanelUpload::retypeDevice(int32_t device, int32_t type)
 {
-    TDevice& devices = *m_commands.Network->Nodes->Loops->Devices;
-    if (devices.Read(device) && devices.GetCatalogType() != type)
-        devices.ChangeType(device, type);
+    if (typeOf(device) >= 0 && typeOf(device) != type)
+        m_commands.Network->Nodes->Loops->Devices->ChangeType(device, type);
 }
 
 void PanelUpload::addPointsInUse(int32_t nodeRecord, int32_t delta)
@@ -1085,7 +1084,7 @@ void PanelUpload::UploadLoopAddress(int32_t nodeRecord, int32_t loopRecord, doub
         storeSubAddressFields(staged->Edit(), *f, *scaled, {t, delayCase, aProtocol, a82, b84});
         subs.Write(point, *staged);
     }
-    if (t == 49 && (f->Word90 == 1 || f->Word90 == 4) && devices.Read(device))
+    if (t == 49 && (f->Word90 == 1 || f->Word90 == 4) && devices.at(device))
         devices.ChangeType(device, f->Word90 == 1 ? 75 : 52);
 }
 

@@ -263,7 +263,8 @@ private:
                 m_lines.next();
             return;
         }
-        const int32_t device = devices.CurrentRecord();
+        // An add appends: the new device is the table's last record.
+        const int32_t device = devices.RecordCount() - 1;
         auto setDayMode = [&](int32_t record, int32_t value) {
             const int32_t first = devices.at(record) ? subDevices.IndexOf(record, 0) : -1;
             const std::optional<SubDeviceRef> found = first >= 0 ? subDevices.at(first) : std::nullopt;
@@ -278,7 +279,7 @@ private:
             setDayMode(device, volume);
         } else if (volume < 255) {
             if (m_nodes.AddDevice(m_node, m_loop, 7, address + 127, 1, "")) {
-                const int32_t sounder = devices.CurrentRecord();
+                const int32_t sounder = devices.RecordCount() - 1;
                 setDayMode(sounder, volume);
                 const std::optional<DeviceRef> found = devices.at(device);
                 if (!found)
@@ -303,7 +304,12 @@ private:
     {
         const int32_t sub = textConfigImportNumber(SecondField(line), "the sub-address");
         TDevice& devices = *m_nodes.Loops->Devices;
-        const int32_t point = devices.FindAndRead(m_loop, address) ? devices.SubDevices->IndexOf(devices.CurrentRecord(), sub) : -1;
+        int32_t point = -1;
+        for (const int32_t n : devices.onLoop(m_loop))
+            if (const std::optional<DeviceRef> device = devices.at(n); device && device->GetAddress() == address) {
+                point = devices.SubDevices->IndexOf(n, sub);
+                break;
+            }
         if (point < 0)
             return std::nullopt;
         return point;

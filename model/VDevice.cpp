@@ -354,12 +354,12 @@ bool TDevice::ChangeType(int32_t index, int32_t newType)
 {
     if (!CanChangeType(index, newType))
         return false;
-    if (m_current != index && !Read(index))
+    // The stored record is retyped, never an edit some caller left in the buffer.
+    std::optional<DeviceRecord> record = CopyOf(at(index));
+    if (!record || !SubDevices->ApplyTemplate(index, newType, TemplateMode::Change))
         return false;
-    if (!SubDevices->ApplyTemplate(index, newType, TemplateMode::Change))
-        return false;
-    m_buffer.setInt16(DeviceF::CatalogType, static_cast<int16_t>(newType));
-    return WriteCurrent();
+    record->Edit().setInt16(DeviceF::CatalogType, static_cast<int16_t>(newType));
+    return Write(index, *record);
 }
 
 } // namespace corvex

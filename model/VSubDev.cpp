@@ -45,14 +45,14 @@ bool stageRecordTable(const std::string& path, std::size_t recordSize, const Tab
 
 // ---- Opening, closing and flushing ----------------------------------------------------
 
-TSubDevice::TSubDevice() : SubDeviceView(&m_buffer), m_buffer(SubDevRecordSize), m_byDevice(std::make_unique<OwnerIndex>()) {}
+TSubDevice::TSubDevice() : m_byDevice(std::make_unique<OwnerIndex>()) {}
 
 TSubDevice::~TSubDevice() = default;
 
 int32_t SubDeviceView::GetOwnIndex() const { return Bytes().getInt32(SubDevF::OwnIndex); }
 int32_t SubDeviceView::GetDeviceIndex() const { return Bytes().getUInt16(SubDevF::DeviceIndex); }
 int16_t SubDeviceView::GetZone() const { return Bytes().getInt16(SubDevF::Zone); }
-void TSubDevice::SetZone(int16_t v) { m_buffer.setInt16(SubDevF::Zone, v); }
+void TSubDevice::SetZone(RecordBuffer& bytes, int16_t v) { bytes.setInt16(SubDevF::Zone, v); }
 int16_t SubDeviceView::GetSubAddress() const { return Bytes().getInt16(SubDevF::SubAddress); }
 std::string SubDeviceView::GetLocationText() const
 {
@@ -63,7 +63,7 @@ void TSubDevice::SetLocationText(RecordBuffer& bytes, const std::string& v)
     bytes.setString(SubDevF::LocationText, SubDevF::LocationTextCapacity, v);
 }
 int16_t SubDeviceView::GetKind() const { return Bytes().getInt16(SubDevF::Kind); }
-void TSubDevice::SetKind(int16_t v) { m_buffer.setInt16(SubDevF::Kind, v); }
+void TSubDevice::SetKind(RecordBuffer& bytes, int16_t v) { bytes.setInt16(SubDevF::Kind, v); }
 bool SubDeviceView::IsDeleted() const { return Bytes().getByte(SubDevF::Deleted) != 0; }
 int16_t SubDeviceView::GetInputAction() const { return Bytes().getInt16(SubDevF::InputAction); }
 int16_t SubDeviceView::GetOutputType() const { return Bytes().getInt16(SubDevF::OutputType); }
@@ -84,9 +84,7 @@ void TSubDevice::reset()
     m_table.clear();
     m_count = 0;
     m_capacity = 0;
-    m_current = 0;
     m_modified = false;
-    m_buffer.resize(SubDevRecordSize);
     m_byDevice->Drop();
 }
 
@@ -160,9 +158,9 @@ const uint8_t* TSubDevice::recordAt(int32_t index) const
     return m_table.data() + static_cast<std::size_t>(index) * SubDevRecordSize;
 }
 
-bool TSubDevice::storeBuffer()
+RecordBuffer TSubDevice::copyAt(int32_t index) const
 {
-    return storeAt(m_current, m_buffer);
+    return RecordBuffer(RecordBytes(recordAt(index), SubDevRecordSize));
 }
 
 bool TSubDevice::storeAt(int32_t index, const RecordBuffer& record)
@@ -194,27 +192,7 @@ bool TSubDevice::Write(int32_t index, const SubDeviceRecord& record)
 {
     if (!m_open || index < 0 || index >= m_count || record.Bytes().size() != SubDevRecordSize)
         return false;
-    if (!storeAt(index, RecordBuffer(record.Bytes())))
-        return false;
-    if (index == m_current)
-        m_buffer = RecordBuffer(record.Bytes());
-    return true;
-}
-
-bool TSubDevice::Read(int32_t index)
-{
-    if (!m_open || index < 0 || index >= m_count)
-        return false;
-    std::memcpy(m_buffer.data(), recordAt(index), SubDevRecordSize);
-    m_current = index;
-    return true;
-}
-
-bool TSubDevice::WriteCurrent()
-{
-    if (!m_open || m_current < 0 || m_current >= m_count || m_buffer.size() != SubDevRecordSize)
-        return false;
-    return storeBuffer();
+    return storeAt(index, RecordBuffer(record.Bytes()));
 }
 
 bool TSubDevice::ReplaceRecords(std::vector<uint8_t>&& records)
@@ -224,8 +202,6 @@ bool TSubDevice::ReplaceRecords(std::vector<uint8_t>&& records)
         return false;
     m_table = std::move(records);
     m_count = static_cast<int32_t>(m_table.size() / SubDevRecordSize);
-    m_current = 0;
-    m_buffer.clear();
     m_modified = true;
     m_byDevice->Drop();
     return true;
@@ -256,26 +232,14 @@ int32_t TSubDevice::findIndex(int32_t deviceIndex, int32_t subAddress) const
         const uint8_t* r = recordAt(index);
         return DeviceIndexAt(index) == deviceIndex && subAddressOf(r) == subAddress && r[SubDevF::Deleted] == 0;
     };
-    // With the buffer on the same device the wanted record is normally a fixed step away.
-    if (m_current >= 0 && m_current < m_count && GetDeviceIndex() == deviceIndex) {
-        const int64_t jump = static_cast<int64_t>(m_current) + subAddress - GetSubAddress();
-        if (jump >= 0 && jump < m_count && matches(static_cast<int32_t>(jump)))
-            return static_cast<int32_t>(jump);
-    }
-    // Otherwise the device's own records, in table order: the first that matches, as a search
-    // from the table's start would find it.
+    // The device's own records, in table order: the first that matches, as a search from the
+    // table's start would find it.
     if (!m_byDevice->Built())
         m_byDevice->Build(m_count, [this](int32_t i) { return DeviceIndexAt(i); });
     for (const int32_t i : m_byDevice->Of(deviceIndex))
         if (matches(i))
             return i;
     return -1;
-}
-
-bool TSubDevice::Find(int32_t deviceIndex, int32_t subAddress)
-{
-    const int32_t index = findIndex(deviceIndex, subAddress);
-    return index >= 0 && Read(index);
 }
 
 int32_t TSubDevice::OwnedRecordCount(int32_t first, int32_t deviceIndex) const
@@ -299,27 +263,25 @@ bool TSubDevice::HasRoom(int32_t catalogType) const
     return m_open && static_cast<int64_t>(m_count) + TemplateRecordCount(catalogType) <= m_capacity;
 }
 
-void TSubDevice::appendFreshRecord(int16_t subAddress)
+RecordBuffer TSubDevice::appendFreshRecord(const RecordBuffer& from, int16_t subAddress)
 {
     const int32_t index = m_count;
     m_table.resize(static_cast<std::size_t>(index + 1) * SubDevRecordSize);
     ++m_count;
-    const uint16_t device = m_buffer.getUInt16(SubDevF::DeviceIndex);
-    const int16_t zone = m_buffer.getInt16(SubDevF::Zone);
-    m_buffer.clear();
-    m_buffer.setBool(SubDevF::FollowsEvacuate, true);
-    m_buffer.setBool(SubDevF::Silenceable, true);
-    m_buffer.setUInt16(SubDevF::DeviceIndex, device);
-    m_buffer.setInt16(SubDevF::Zone, zone);
-    m_buffer.setInt32(SubDevF::OwnIndex, index);
-    m_buffer.setInt16(SubDevF::SubAddress, subAddress);
-    m_current = index;
-    storeBuffer();
+    RecordBuffer record(SubDevRecordSize);
+    record.setBool(SubDevF::FollowsEvacuate, true);
+    record.setBool(SubDevF::Silenceable, true);
+    record.setUInt16(SubDevF::DeviceIndex, from.getUInt16(SubDevF::DeviceIndex));
+    record.setInt16(SubDevF::Zone, from.getInt16(SubDevF::Zone));
+    record.setInt32(SubDevF::OwnIndex, index);
+    record.setInt16(SubDevF::SubAddress, subAddress);
+    storeAt(index, record);
+    return record;
 }
 
 TSubDevice::Snapshot TSubDevice::snapshot() const
 {
-    return Snapshot{m_count, m_current, m_modified, m_buffer};
+    return Snapshot{m_count, m_modified};
 }
 
 void TSubDevice::restore(const Snapshot& state)
@@ -328,9 +290,7 @@ void TSubDevice::restore(const Snapshot& state)
         m_table.resize(static_cast<std::size_t>(state.count) * SubDevRecordSize);
     m_byDevice->Drop();
     m_count = state.count;
-    m_current = state.current;
     m_modified = state.modified;
-    m_buffer = state.buffer;
 }
 
 bool reserveRecords(TableBytes& table, std::size_t recordSize, int64_t records, int64_t maxRecords)
@@ -357,18 +317,17 @@ int32_t TSubDevice::AddForDevice(int32_t deviceIndex, int32_t catalogType, const
         return -1;
     const Snapshot before = snapshot();
     // From here on nothing allocates: the device's records are added whole.
-    m_buffer.setUInt16(SubDevF::DeviceIndex, static_cast<uint16_t>(deviceIndex));
-    m_buffer.setInt16(SubDevF::Zone, static_cast<int16_t>(zone));
-    appendFreshRecord(0);
-    const int32_t first = m_current;
-    m_buffer.setString(SubDevF::LocationText, SubDevF::LocationTextCapacity, text);
-    m_buffer.setInt16(SubDevF::Kind, static_cast<int16_t>(GetDeviceTemplate(catalogType).Kind));
-    storeBuffer();
-    if (!ApplyTemplate(deviceIndex, catalogType, TemplateMode::Create)) {
+    RecordBuffer owner(SubDevRecordSize);
+    owner.setUInt16(SubDevF::DeviceIndex, static_cast<uint16_t>(deviceIndex));
+    owner.setInt16(SubDevF::Zone, static_cast<int16_t>(zone));
+    const int32_t first = m_count;
+    RecordBuffer record = appendFreshRecord(owner, 0);
+    record.setString(SubDevF::LocationText, SubDevF::LocationTextCapacity, text);
+    record.setInt16(SubDevF::Kind, static_cast<int16_t>(GetDeviceTemplate(catalogType).Kind));
+    if (!storeAt(first, record) || !applyCreate(first, catalogType)) {
         restore(before);
         return -1;
     }
-    Read(first);
     return first;
 }
 
@@ -406,22 +365,20 @@ bool TSubDevice::applyChange(int32_t deviceIndex, int32_t catalogType)
     // Room for the records added, and the table changeable, before anything changes.
     if (!reserveFor(std::max(needed - owned, 0)))
         return false;
-    for (int32_t k = owned; k < needed; ++k) {
-        Read(first); // the new record takes the device index and zone of sub-address 0
-        appendFreshRecord(static_cast<int16_t>(k));
-    }
+    // Each new record takes the device index and zone of sub-address 0.
+    for (int32_t k = owned; k < needed; ++k)
+        appendFreshRecord(copyAt(first), static_cast<int16_t>(k));
     const int32_t total = std::max(owned, needed);
     for (int32_t k = 0; k < total; ++k) {
-        Read(first + k);
+        RecordBuffer record = copyAt(first + k);
         if (k == 0 && tmpl.keepsCreatedRecord)
-            ApplySubAddressSetting(CreatedRecordSetting(), catalogType, m_buffer);
+            ApplySubAddressSetting(CreatedRecordSetting(), catalogType, record);
         else if (static_cast<std::size_t>(k) < tmpl.settings.size())
-            ApplySubAddressSetting(tmpl.settings[static_cast<std::size_t>(k)], catalogType, m_buffer);
+            ApplySubAddressSetting(tmpl.settings[static_cast<std::size_t>(k)], catalogType, record);
         else
-            m_buffer.setInt16(SubDevF::Kind, 0);
-        storeBuffer();
+            record.setInt16(SubDevF::Kind, 0);
+        storeAt(first + k, record);
     }
-    Read(first);
     return true;
 }
 
@@ -432,22 +389,31 @@ bool TSubDevice::ApplyTemplate(int32_t deviceIndex, int32_t catalogType, Templat
     if (mode == TemplateMode::Change)
         return applyChange(deviceIndex, catalogType);
 
-    // Create mode: the current record is the device's freshly appended sub-address 0.
-    if (m_current != m_count - 1 || DeviceIndexAt(m_current) != deviceIndex || GetSubAddress() != 0)
+    // Create mode: the table's last record is the device's freshly appended sub-address 0.
+    const int32_t first = m_count - 1;
+    if (first < 0 || DeviceIndexAt(first) != deviceIndex || subAddressOf(recordAt(first)) != 0)
         return false;
+    return applyCreate(first, catalogType);
+}
+
+bool TSubDevice::applyCreate(int32_t first, int32_t catalogType)
+{
     const SubDeviceTemplate* tmpl = FindSubDeviceTemplate(catalogType);
     if (tmpl == nullptr || tmpl->keepsCreatedRecord)
         return true;
     const int32_t needed = TemplateRecordCount(catalogType);
     if (static_cast<int64_t>(m_count) + needed - 1 > m_capacity || !reserveFor(needed - 1))
         return false;
-    ApplySubAddressSetting(tmpl->settings.front(), catalogType, m_buffer);
-    storeBuffer();
+    RecordBuffer record = copyAt(first);
+    ApplySubAddressSetting(tmpl->settings.front(), catalogType, record);
+    storeAt(first, record);
+    // Each new record takes the device index and zone of the one before it.
     for (int32_t k = 1; k < needed; ++k) {
-        appendFreshRecord(static_cast<int16_t>(k));
+        const int32_t index = m_count;
+        record = appendFreshRecord(record, static_cast<int16_t>(k));
         if (static_cast<std::size_t>(k) < tmpl->settings.size()) {
-            ApplySubAddressSetting(tmpl->settings[static_cast<std::size_t>(k)], catalogType, m_buffer);
-            storeBuffer();
+            ApplySubAddressSetting(tmpl->settings[static_cast<std::size_t>(k)], catalogType, record);
+            storeAt(index, record);
         }
     }
     return true;

@@ -23,11 +23,8 @@ enum class TemplateMode { Create, Change };
 
 class OwnerIndex;
 
-// Fields of one sub-device record read from bytes the view does not own: the table's current
-// record (the table is a view of its own buffer), a record held by value, or a record where it
-// lies in the table (SubDeviceRef, valid until the table changes). It holds the
-// fields read by the functions that receive a point rather than the table; the others join it
-// as their readers move.
+// Fields of one sub-device record read from bytes the view does not own: a record held by value
+// or a record where it lies in the table (SubDeviceRef, valid until the table changes).
 class SubDeviceView {
 public:
     explicit SubDeviceView(const RecordBuffer* bytes) : m_buffer(bytes) {}
@@ -70,7 +67,10 @@ using SubDeviceRecord = RecordValue<SubDeviceView>;
 // SubDeviceRecord takes a copy of it for staging an edit.
 using SubDeviceRef = RecordRef<SubDeviceView>;
 
-class TSubDevice : public SubDeviceView {
+// The table reaches a record only by its number: a record is read with at(n) (or found with
+// point / IndexOf), its edit staged on a copy and stored whole with Write(n, value) or
+// UpdateSubDevice(n, edit). It keeps no current record for a caller to read.
+class TSubDevice {
 public:
     TSubDevice();
     ~TSubDevice();
@@ -95,9 +95,10 @@ public:
     // index on every record, the first 40 characters of the text on sub-address 0. Answers
     // the index of sub-address 0, or -1 with nothing appended.
     int32_t AddForDevice(int32_t deviceIndex, int32_t catalogType, const std::string& text, int32_t zone);
-    // Sets the device's sub-addresses from the template of the type. Create mode works on a
-    // record just appended (the current one) as sub-address 0; change mode finds the device's
-    // sub-address 0 and keeps the zones, texts and settings the template does not govern.
+    // Sets the device's sub-addresses from the template of the type. Create mode works on the
+    // table's last record, which must be the device's sub-address 0 just appended; change mode
+    // finds the device's sub-address 0 and keeps the zones, texts and settings the template
+    // does not govern.
     // A device that owns fewer records than the new type needs is given the missing records
     // only when its records end the table; otherwise the change is refused (false) so that the
     // next device's records are never overwritten. False leaves the table unchanged.
@@ -105,42 +106,40 @@ public:
     // Whether ApplyTemplate in change mode would succeed.
     bool CanChangeTemplate(int32_t deviceIndex, int32_t catalogType) const;
 
-    // Copies record `index` into the buffer and makes it current (deleted byte not tested).
-    bool Read(int32_t index);
-    // Selects the device's live record with that sub-address.
-    bool Find(int32_t deviceIndex, int32_t subAddress);
-    // Copies the buffer into the table at the current index.
-    bool WriteCurrent();
-
     bool IsOpen() const { return m_open; }
     const std::string& Path() const { return m_path; }
     // Records in use.
     int32_t RecordCount() const { return m_count; }
     // Most records the table may hold (by the memory-size setting at create or open).
     int64_t Capacity() const { return m_capacity; }
-    int32_t CurrentRecord() const { return m_current; }
     bool IsModified() const { return m_modified; }
-    RecordBuffer& Buffer() { return m_buffer; }
-    const RecordBuffer& Buffer() const { return m_buffer; }
-    // The current record by value, for a function that reads a point.
-    SubDeviceRecord Record() const { return SubDeviceRecord(m_buffer); }
-    // Record n where it lies (deleted or not, as Read), the cursor not moved; none when n is
-    // not a record. The view is valid until the table changes.
+    // Record n where it lies, deleted or not; none when n is not a record. The view is valid
+    // until the table changes.
     std::optional<SubDeviceRef> at(int32_t index) const;
     // The device's live record with that sub-address, likewise.
     std::optional<SubDeviceRef> point(int32_t deviceIndex, int32_t subAddress) const;
     // Its record number, -1 when there is none.
     int32_t IndexOf(int32_t deviceIndex, int32_t subAddress) const { return findIndex(deviceIndex, subAddress); }
-    // Stores a staged record whole as record n (the cursor's copy follows).
+    // Stores a staged record whole as record n. False when n is not a record, the value is not
+    // a whole record or the table cannot take the change (record n then unchanged).
     bool Write(int32_t index, const SubDeviceRecord& record);
+    // Reads record n, lets `edit` change a copy of its bytes and stores the copy whole. False
+    // when n is not a record or it cannot be written.
+    template <typename Edit>
+    bool UpdateSubDevice(int32_t index, Edit edit)
+    {
+        std::optional<SubDeviceRecord> record = CopyOf(at(index));
+        if (!record)
+            return false;
+        edit(record->Edit());
+        return Write(index, *record);
+    }
 
-    // Setters of the current record (its fields are read through SubDeviceView; every other
-    // field through Buffer() and SubDevField).
-    void SetZone(int16_t v);
-    void SetLocationText(const std::string& v) { SetLocationText(m_buffer, v); }
-    // The same field of a staged record value's bytes (value.Edit()).
+    // The fields of a staged record value's bytes (value.Edit()) that the rooms set; every
+    // other field through SubDevField.
+    static void SetZone(RecordBuffer& bytes, int16_t v);
     static void SetLocationText(RecordBuffer& bytes, const std::string& v);
-    void SetKind(int16_t v);
+    static void SetKind(RecordBuffer& bytes, int16_t v);
 
     // Number of consecutive records from `first` that belong to the device as its
     // sub-addresses 0, 1, 2 ... (0 when `first` is not its sub-address 0).
@@ -160,9 +159,7 @@ private:
 
     struct Snapshot {
         int32_t count = 0;
-        int32_t current = 0;
         bool modified = false;
-        RecordBuffer buffer;
     };
     Snapshot snapshot() const;
     void restore(const Snapshot& state);
@@ -175,23 +172,24 @@ private:
     void reset();
     int32_t findIndex(int32_t deviceIndex, int32_t subAddress) const;
     const uint8_t* recordAt(int32_t index) const;
-    bool storeBuffer();
+    // A copy of record n's bytes (n must be a record).
+    RecordBuffer copyAt(int32_t index) const;
     bool storeAt(int32_t index, const RecordBuffer& record);
-    // Appends a fresh record from the buffer (device index and zone kept) and makes it current.
-    // The table must have room reserved (reserveFor) so that appending cannot fail.
-    void appendFreshRecord(int16_t subAddress);
+    // Appends a fresh record with the device index and zone of `from` as the device's
+    // sub-address and answers it as stored. The table must have room reserved (reserveFor) so
+    // that appending cannot fail.
+    RecordBuffer appendFreshRecord(const RecordBuffer& from, int16_t subAddress);
     bool reserveFor(int32_t extraRecords);
     bool checkChange(int32_t deviceIndex, int32_t catalogType, int32_t& first, int32_t& owned) const;
     bool applyChange(int32_t deviceIndex, int32_t catalogType);
+    bool applyCreate(int32_t first, int32_t catalogType);
 
     std::string m_path;
     bool m_open = false;
     TableBytes m_table;
     int32_t m_count = 0;
     int64_t m_capacity = 0;
-    int32_t m_current = 0;
     bool m_modified = false;
-    RecordBuffer m_buffer;
     // Every record, deleted or not, under its device. Held through a pointer so that units
     // that use the table need not see the index.
     std::unique_ptr<OwnerIndex> m_byDevice;

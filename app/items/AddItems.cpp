@@ -419,9 +419,10 @@ int32_t ItemAdder::offerHosts(int32_t loop, int32_t type, HostDialogOps& hosts)
     }
     hosts.ClearCandidates();
     for (Candidate& c : candidates) {
-        if (devices.Read(c.record) && subDevices.Read(devices.GetFirstSubDevice())) {
-            c.zone = subDevices.GetZone();
-            c.text = subDevices.GetLocationText();
+        const std::optional<DeviceRef> host = devices.at(c.record);
+        if (const std::optional<SubDeviceRef> point = host ? subDevices.at(host->GetFirstSubDevice()) : std::nullopt) {
+            c.zone = point->GetZone();
+            c.text = point->GetLocationText();
         }
         hosts.AddCandidate(type, c.hostType, c.record, c.text, c.zone, GetDeviceTemplate(c.hostType).Name, c.address);
     }
@@ -526,9 +527,8 @@ bool ItemAdder::PlaceBaseSounder(int32_t host, int32_t type, NavigatorNode* loop
     if (!devices.Read(host) || !CanCarryBaseSounder(type, devices.GetCatalogType()) || devices.GetHasBaseSounder())
         return false;
     const int32_t hostAddress = devices.GetAddress();
-    int32_t zone = 1;
-    if (subDevices.Read(devices.GetFirstSubDevice()))
-        zone = subDevices.GetZone();
+    const std::optional<SubDeviceRef> hostPoint = subDevices.at(devices.GetFirstSubDevice());
+    const int32_t zone = hostPoint ? hostPoint->GetZone() : 1;
     const int32_t address = hostAddress + sounderOffset(letter);
     if (ZephraMode() && address > MaxBaseSounderAddress(letter)) {
         m_host.showMessage(MessageKind::Information, "Device address out of range. Should be between (1 -  "
@@ -546,10 +546,12 @@ bool ItemAdder::PlaceBaseSounder(int32_t host, int32_t type, NavigatorNode* loop
     const int32_t sounder = devices.CurrentRecord();
     TLoopRules rules(nodes, m_host);
     rules.AdjustLoopSounderCurrent(loop, sounder, true);
-    if (devices.Read(sounder) && subDevices.Read(devices.GetFirstSubDevice())) {
-        subDevices.SetZone(static_cast<int16_t>(zone));
-        subDevices.SetLocationText(("Attached to address " + std::to_string(hostAddress)).substr(0, 40));
-        subDevices.WriteCurrent();
+    if (const std::optional<DeviceRef> added = devices.at(sounder)) {
+        const std::string text = ("Attached to address " + std::to_string(hostAddress)).substr(0, 40);
+        subDevices.UpdateSubDevice(added->GetFirstSubDevice(), [&](RecordBuffer& bytes) {
+            TSubDevice::SetZone(bytes, static_cast<int16_t>(zone));
+            TSubDevice::SetLocationText(bytes, text);
+        });
     }
     // The host is marked only once its sounder exists.
     if (devices.Read(host)) {

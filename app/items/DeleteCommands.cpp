@@ -16,7 +16,6 @@
 #include "model/MessageKind.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
-#include "model/SubDevFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"
@@ -645,12 +644,13 @@ void DeleteCommands::RemoveUsingEntry(char rowLetter, int32_t record)
     bool disablementCause = false;
     TSubDevice& subs = *nodes.Loops->Devices->SubDevices;
     if (selected == 'D' || selected == 'E') {
-        const bool found = selected == 'D' ? subs.Find(static_cast<int32_t>(holder), 0) : subs.Read(static_cast<int32_t>(holder));
+        const int32_t n = selected == 'D' ? subs.IndexOf(static_cast<int32_t>(holder), 0) : static_cast<int32_t>(holder);
+        const std::optional<SubDeviceRef> found = subs.at(n);
         if (!found)
             return;
-        point = subs.CurrentRecord();
-        input = IsInputKind(subs.GetKind());
-        disablementCause = subs.Buffer().getInt16(SubDevField::InputAction) == DisablementFunctionCode;
+        point = n;
+        input = IsInputKind(found->GetKind());
+        disablementCause = found->GetInputAction() == DisablementFunctionCode;
     } else if (selected == 'I') {
         TIOChannel& channels = *nodes.Modules->Channels;
         const std::optional<IOChannelRecord> channel = channels.at(static_cast<int32_t>(holder));

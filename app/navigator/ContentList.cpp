@@ -423,11 +423,11 @@ void ContentLister::AddDeviceRow(int32_t device)
         return;
     const int32_t type = m_devices.GetCatalogType();
     const RDeviceTemplateV2 tmpl = GetDeviceTemplate(type);
-    const int32_t first = m_devices.GetFirstSubDevice();
-    if (first >= 0)
-        m_subDevices.Read(first);
+    // A first point that cannot be read leaves its cells empty (never another device's).
+    const std::optional<SubDeviceRef> first = m_subDevices.at(m_devices.GetFirstSubDevice());
     ContentRow& row = addRow(zeroPadded(m_devices.GetAddress(), 3), MakeItemKey('D', device), -1);
-    row.Cells = {catalogName(type, false), zoneText(m_subDevices.GetZone()), m_subDevices.GetLocationText()};
+    row.Cells = {catalogName(type, false), first ? zoneText(first->GetZone()) : std::string(),
+                 first ? first->GetLocationText() : std::string()};
     if (m_options.LargeIcons) {
         row.ImageIndex = tmpl.ImageIndex;
         return;
@@ -484,14 +484,12 @@ void ContentLister::listDevice(int32_t device)
     for (int32_t i = 0; i < points; ++i) {
         const int64_t at = static_cast<int64_t>(first) + i;
         // A record that is not this device's point is as unreadable as a missing one.
-        if (at >= m_subDevices.RecordCount() || m_subDevices.DeviceIndexAt(static_cast<int32_t>(at)) != device
-            || !m_subDevices.Read(static_cast<int32_t>(at))) {
+        if (at >= m_subDevices.RecordCount() || m_subDevices.DeviceIndexAt(static_cast<int32_t>(at)) != device) {
             m_network.Host().showMessage(MessageKind::Error, MemoryDataErrorText);
             m_view.EndedEarly = true;
             return;
         }
         AddSubDeviceRow(static_cast<int32_t>(at));
-        m_devices.Read(device);
     }
 }
 
@@ -513,31 +511,34 @@ char ContentLister::panelProtocolOfLoop(int32_t loop) const
 
 void ContentLister::AddSubDeviceRow(int32_t subDevice)
 {
-    m_subDevices.Read(subDevice);
-    m_devices.Read(m_subDevices.GetDeviceIndex());
-    const RDeviceTemplateV2 tmpl = GetDeviceTemplate(m_devices.GetCatalogType());
+    // The point and its device, each read by number; a row needs both.
+    std::optional<SubDeviceRecord> record = CopyOf(m_subDevices.at(subDevice));
+    const std::optional<DeviceRecord> device = record ? CopyOf(m_devices.at(record->GetDeviceIndex())) : std::nullopt;
+    if (!device)
+        return;
+    const RDeviceTemplateV2 tmpl = GetDeviceTemplate(device->GetCatalogType());
     const bool wholeDevice = HasTrait(ItemKeyLetter(m_key), KeySource::Navigator, KindTrait::WholeDevice);
-    const PointCells point{!singlePanel(), wholeDevice && tmpl.Points > 1, panelProtocolOfLoop(m_devices.GetLoopRecord()),
+    const PointCells point{!singlePanel(), wholeDevice && tmpl.Points > 1, panelProtocolOfLoop(device->GetLoopRecord()),
                            tmpl.Family};
-    RecordBuffer& b = m_subDevices.Buffer();
-    const int32_t kind = m_subDevices.GetKind();
+    RecordBuffer& b = record->Edit();
+    const int32_t kind = record->GetKind();
 
     int32_t image = 44;
     if (kind == 1)
         image = 10;
     else if (kind == 2 || kind == 3 || kind == 5)
         image = 45;
-    ContentRow& row = addRow(zeroPadded(m_subDevices.GetSubAddress(), 2) + " - Sub Addr",
+    ContentRow& row = addRow(zeroPadded(record->GetSubAddress(), 2) + " - Sub Addr",
                              MakeItemKey('E', subDevice), image);
     std::vector<std::string> cells;
     switch (kind) {
-    case 1: case 2: case 3: case 4: case 7: cells.push_back(catalogName(m_devices.GetCatalogType(), false)); break;
+    case 1: case 2: case 3: case 4: case 7: cells.push_back(catalogName(device->GetCatalogType(), false)); break;
     case 5: cells.push_back("Input"); break;
     case 6: cells.push_back("Output"); break;
     default: break;
     }
-    cells.push_back(m_subDevices.GetLocationText());
-    cells.push_back(zoneText(m_subDevices.GetZone()));
+    cells.push_back(record->GetLocationText());
+    cells.push_back(zoneText(record->GetZone()));
 
     bool whereUsed = true;
     bool repaired = false;
@@ -548,10 +549,8 @@ void ContentLister::AddSubDeviceRow(int32_t subDevice)
     default: break;
     }
     // A value put back in range is stored at once (the record this function read).
-    if (repaired) {
-        m_subDevices.WriteCurrent();
+    if (repaired && m_subDevices.Write(subDevice, *record))
         m_view.RecordsRepaired = true;
-    }
     row.Cells = std::move(cells);
 
     if (whereUsed

@@ -180,14 +180,17 @@ void ContentLister::addZoneRows(const RecordBuffer& bytes, const CEListField& li
 void ContentLister::AddCELoopPointRow(char letter, const std::string& text, int64_t subDevice)
 {
     const std::string rowKey = key(letter, subDevice);
-    if (subDevice > std::numeric_limits<int32_t>::max() || !m_subDevices.Read(static_cast<int32_t>(subDevice))) {
+    const std::optional<SubDeviceRef> point = subDevice >= 0 && subDevice <= std::numeric_limits<int32_t>::max()
+                                                  ? m_subDevices.at(static_cast<int32_t>(subDevice))
+                                                  : std::nullopt;
+    if (!point) {
         addRow(UnknownName, rowKey, DeviceKindImage(0, -1)).Cells = {UnknownName, "", text};
         return;
     }
-    const int32_t kind = m_subDevices.GetKind();
-    const int32_t subAddress = m_subDevices.GetSubAddress();
-    const std::string location = m_subDevices.GetLocationText();
-    if (!m_devices.Read(m_subDevices.GetDeviceIndex())) {
+    const int32_t kind = point->GetKind();
+    const int32_t subAddress = point->GetSubAddress();
+    const std::string location = point->GetLocationText();
+    if (!m_devices.Read(point->GetDeviceIndex())) {
         // The point is left over from a device that is gone: the entry needs rewriting.
         warnInvalidEntry();
         addRow(UnknownName, rowKey, DeviceKindImage(kind, -1)).Cells = {UnknownName, location, text};

@@ -855,10 +855,11 @@ void Navigator::AddBaseSounder(NavigatorNode& node, int32_t device)
 NavigatorNode* Navigator::AddSubDeviceNode(NavigatorNode* parent, int32_t subDevice)
 {
     TSubDevice& subDevices = *m_network.Nodes->Loops->Devices->SubDevices;
-    if (!subDevices.Read(subDevice))
+    const std::optional<SubDeviceRef> point = subDevices.at(subDevice);
+    if (!point)
         return nullptr;
-    return m_tree.AddNode(parent, MakeItemKey('E', subDevice), zeroPadded(subDevices.GetSubAddress(), 2),
-                          subDevices.GetKind() == 5 ? 45 : 44);
+    return m_tree.AddNode(parent, MakeItemKey('E', subDevice), zeroPadded(point->GetSubAddress(), 2),
+                          point->GetKind() == 5 ? 45 : 44);
 }
 
 NavigatorNode* Navigator::AddModemNode(NavigatorNode* parent, int32_t panel)

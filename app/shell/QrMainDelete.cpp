@@ -85,9 +85,9 @@ public:
         TfrmEdit* frmEdit = &m_window.Editing().DeviceEditor();
         TDevice& devices = *m_window.Network->Nodes->Loops->Devices;
         if (frmEdit && frmEdit->IsShowing() && devices.Read(device)) {
+            const std::optional<SubDeviceRef> first = devices.SubDevices->at(devices.GetFirstSubDevice());
             char text[48];
-            std::snprintf(text, sizeof text, " at Address %.3d.%.2d", address,
-                          devices.SubDevices->Read(devices.GetFirstSubDevice()) ? devices.SubDevices->GetSubAddress() : 0);
+            std::snprintf(text, sizeof text, " at Address %.3d.%.2d", address, first ? first->GetSubAddress() : 0);
             frmEdit->lblDescription->setText(storedToQString(GetDeviceTemplate(devices.GetCatalogType()).Name + text));
         }
     }

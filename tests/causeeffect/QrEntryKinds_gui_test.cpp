@@ -242,7 +242,7 @@ protected:
     {
         TSubDevice& points = *network.Nodes->Loops->Devices->SubDevices;
         for (int32_t n = 0; n < points.RecordCount(); ++n)
-            if (points.Read(n) && std::find(kinds.begin(), kinds.end(), points.GetKind()) != kinds.end() && skip-- == 0)
+            if (std::find(kinds.begin(), kinds.end(), points.at(n)->GetKind()) != kinds.end() && skip-- == 0)
                 return n;
         return -1;
     }

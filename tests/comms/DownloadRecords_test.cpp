@@ -51,8 +51,8 @@ struct Node {
 
 // A sub-device with its kind and catalog source.
 struct Point {
-    TSubDevice points;
-    RecordBuffer& r = points.Buffer();
+    SubDeviceRecord point{RecordBuffer(SubDevRecordSize)};
+    RecordBuffer& r = point.Edit();
     PointSource source;
     Point(int32_t catalogType, int16_t kind)
     {
@@ -67,7 +67,7 @@ struct Point {
     std::string values(double pv = 4.9)
     {
         bool action01 = false;
-        const std::string t = text(PointText(points.Record(), source, pv, action01));
+        const std::string t = text(PointText(point, source, pv, action01));
         return t.size() >= 30 ? t.substr(15, 15) : t;
     }
 };
@@ -300,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(
                        Point p(11, 2);
                        p.r.setInt16(SubDevField::InputAction, 0);
                        bool action01 = false;
-                       const std::string t = text(PointText(p.points.Record(), p.source, 4.9, action01));
+                       const std::string t = text(PointText(p.point, p.source, 4.9, action01));
                        return t.substr(5, 2) + (action01 ? "+" : "-");
                    },
                    "01+"},
@@ -308,8 +308,8 @@ INSTANTIATE_TEST_SUITE_P(
                    [] {
                        Point p(11, 2);
                        bool a = false;
-                       return std::to_string(text(PointText(p.points.Record(), p.source, 3.0, a)).size()) + " " +
-                              std::to_string(text(PointText(p.points.Record(), p.source, 2.9, a)).size());
+                       return std::to_string(text(PointText(p.point, p.source, 3.0, a)).size()) + " " +
+                              std::to_string(text(PointText(p.point, p.source, 2.9, a)).size());
                    },
                    "94 88"},
         GoldenCase{"PointZoneTooWide",
@@ -317,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
                        Point p(11, 2);
                        p.r.setInt16(SubDevField::Zone, 1000);
                        bool a = false;
-                       return text(PointText(p.points.Record(), p.source, 4.9, a));
+                       return text(PointText(p.point, p.source, 4.9, a));
                    },
                    "<none>"},
         GoldenCase{"BaseSounderHostModeByte",
@@ -327,8 +327,8 @@ INSTANTIATE_TEST_SUITE_P(
                        p.source.CarriesBaseSounder = true;
                        p.source.Loop = 1;
                        p.source.Address = 9;
-                       const PayloadBytes b = PointPrefix(p.points.Record(), p.source, 4.0);
-                       const PayloadBytes old = PointPrefix(p.points.Record(), p.source, 3.9);
+                       const PayloadBytes b = PointPrefix(p.point, p.source, 4.0);
+                       const PayloadBytes old = PointPrefix(p.point, p.source, 3.9);
                        return std::to_string(b.size()) + ":" + std::to_string(b[0]) + "," + std::to_string(b[1]) +
                               "," + std::to_string(b[3]) + " " + std::to_string(old.size());
                    },

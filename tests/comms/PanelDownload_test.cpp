@@ -214,14 +214,15 @@ void ExpectPanelHoldsNode(TNetwork& network, int32_t nodeRecord, const sim::SimP
             EXPECT_EQ(device.Code, row.DeviceCode);
             EXPECT_EQ(static_cast<int32_t>(device.Points.size()), row.Points);
             for (int32_t p = 0; p < row.Points; ++p) {
-                ASSERT_TRUE(points.Read(devices.GetFirstSubDevice() + p));
-                ASSERT_TRUE(device.Points.count(points.GetSubAddress()));
-                const sim::SimPoint& point = device.Points.at(points.GetSubAddress());
-                const RecordBuffer& r = points.Buffer();
-                EXPECT_EQ(point.Zone, points.GetZone());
-                EXPECT_EQ(point.PointKind, points.GetKind());
+                const std::optional<SubDeviceRecord> stored = CopyOf(points.at(devices.GetFirstSubDevice() + p));
+                ASSERT_TRUE(stored);
+                ASSERT_TRUE(device.Points.count(stored->GetSubAddress()));
+                const sim::SimPoint& point = device.Points.at(stored->GetSubAddress());
+                const RecordBuffer r(stored->Bytes());
+                EXPECT_EQ(point.Zone, stored->GetZone());
+                EXPECT_EQ(point.PointKind, stored->GetKind());
                 EXPECT_EQ(point.InputAction, r.getInt16(SubDevField::InputAction));
-                EXPECT_EQ(point.Text, panelDownloadPadded(points.GetLocationText(), 40));
+                EXPECT_EQ(point.Text, panelDownloadPadded(stored->GetLocationText(), 40));
                 EXPECT_EQ(point.Latching, r.getByte(SubDevField::Latching));
                 EXPECT_EQ(point.Fault, r.getByte(SubDevField::FollowsFault));
                 EXPECT_EQ(point.Mode >= 0, pv >= 4);

@@ -186,10 +186,11 @@ TEST_F(UploadFixture, ReadsANewPanelWholeIntoAnEmptyProject)
     // Heat sensor values x10; the point's text and zone.
     deviceType(node, 1, 5);
     TSubDevice& subs = *devices.SubDevices;
-    ASSERT_TRUE(subs.Find(devices.CurrentRecord(), 0));
-    EXPECT_EQ(subs.GetLocationText(), "Kitchen heat");
-    EXPECT_EQ(subs.GetZone(), 2);
-    EXPECT_EQ(subs.Buffer().getInt16(SubDevField::DaySensitivity), 300);
+    const std::optional<SubDeviceRef> heat = subs.point(devices.CurrentRecord(), 0);
+    ASSERT_TRUE(heat);
+    EXPECT_EQ(heat->GetLocationText(), "Kitchen heat");
+    EXPECT_EQ(heat->GetZone(), 2);
+    EXPECT_EQ(heat->Bytes().getInt16(SubDevField::DaySensitivity), 300);
 
     TIOModule& modules = *nodes.Modules;
     const std::optional<int32_t> relays = modules.ModuleAt(node, 1);
@@ -641,10 +642,12 @@ TEST_F(UploadFixture, USensorModesAreStoredAsThePanelHoldsThem)
         upload.UploadLoopDevice(node, 0, 4.9, address);
         ASSERT_EQ(deviceType(node, 0, address), c.type);
         TSubDevice& points = *network.Nodes->Loops->Devices->SubDevices;
-        ASSERT_TRUE(points.Find(network.Nodes->Loops->Devices->CurrentRecord(), 0));
+        const std::optional<SubDeviceRef> sensor = points.point(network.Nodes->Loops->Devices->CurrentRecord(), 0);
+        ASSERT_TRUE(sensor);
         EXPECT_EQ(lines(), std::vector<std::string>{});
-        EXPECT_EQ(USensorWordsOf(points.Buffer()), (USensorWords{c.day, c.night, c.dayMode, c.nightMode}));
-        EXPECT_EQ(DecodeUSensorModes(c.type, USensorWordsOf(points.Buffer())), c.shown);
+        const RecordBuffer stored(sensor->Bytes());
+        EXPECT_EQ(USensorWordsOf(stored), (USensorWords{c.day, c.night, c.dayMode, c.nightMode}));
+        EXPECT_EQ(DecodeUSensorModes(c.type, USensorWordsOf(stored)), c.shown);
         ++address;
     }
 }
@@ -914,10 +917,10 @@ TEST_F(UploadFixture, DisablementTestModeAreaAndModeChangeAreReadWithTheirEntrie
     auto loopRecord = [&](int32_t loop) { return nodes.Loops->Find(node, loop) ? nodes.Loops->CurrentRecord() : -2; };
     auto point = [&](int32_t loop, int32_t address) -> int64_t {
         TDevice& devices = *nodes.Loops->Devices;
-        if (!nodes.Loops->Find(node, loop) || !devices.FindAndRead(nodes.Loops->CurrentRecord(), address) ||
-            !devices.SubDevices->Find(devices.CurrentRecord(), 0))
+        if (!nodes.Loops->Find(node, loop) || !devices.FindAndRead(nodes.Loops->CurrentRecord(), address))
             return -2;
-        return devices.SubDevices->CurrentRecord();
+        const int32_t first = devices.SubDevices->IndexOf(devices.CurrentRecord(), 0);
+        return first >= 0 ? first : -2;
     };
     auto channel = [&](int32_t module, int32_t number) {
         TIOModule& modules = *nodes.Modules;

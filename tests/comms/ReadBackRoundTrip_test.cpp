@@ -51,8 +51,12 @@ std::vector<std::string> devicesOf(TNetwork& network, int32_t node, int32_t loop
         const int32_t index = devices.CurrentRecord();
         // The sub-addresses the device's type uses travel; the rest of a unit's records do not.
         const int32_t points = GetDeviceTemplate(devices.GetCatalogType()).Points;
-        for (int32_t s = 0; s < points && devices.SubDevices->Find(index, s); ++s)
-            d += " " + std::to_string(devices.SubDevices->GetZone()) + "/" + devices.SubDevices->GetLocationText();
+        for (int32_t s = 0; s < points; ++s) {
+            const std::optional<SubDeviceRef> point = devices.SubDevices->point(index, s);
+            if (!point)
+                break;
+            d += " " + std::to_string(point->GetZone()) + "/" + point->GetLocationText();
+        }
         devices.Read(index);
         out.push_back(d);
     }

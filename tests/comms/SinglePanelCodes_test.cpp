@@ -106,8 +106,9 @@ protected:
     {
         TDevice& devices = *network.Nodes->Loops->Devices;
         EXPECT_TRUE(devices.Read(device));
-        EXPECT_TRUE(devices.SubDevices->Find(device, subAddress));
-        return devices.SubDevices->Buffer();
+        const std::optional<SubDeviceRef> point = devices.SubDevices->point(device, subAddress);
+        EXPECT_TRUE(point);
+        return point ? RecordBuffer(point->Bytes()) : RecordBuffer(SubDevRecordSize);
     }
     // Applies a flag byte the way the line protocol does: on the device's first point.
     DeviceLineResult applyFlags(int32_t device, int32_t flags)

@@ -114,13 +114,14 @@ protected:
     {
         const int32_t device = deviceAt(address);
         EXPECT_GE(device, 0) << address;
-        EXPECT_TRUE(network.Nodes->Loops->Devices->SubDevices->Find(device, subAddress));
-        return network.Nodes->Loops->Devices->SubDevices->Buffer();
+        const std::optional<SubDeviceRef> found = network.Nodes->Loops->Devices->SubDevices->point(device, subAddress);
+        EXPECT_TRUE(found) << address;
+        return found ? RecordBuffer(found->Bytes()) : RecordBuffer(SubDevRecordSize);
     }
     int32_t pointRecord(int32_t address, int32_t subAddress = 0)
     {
-        point(address, subAddress);
-        return network.Nodes->Loops->Devices->SubDevices->CurrentRecord();
+        const int32_t device = deviceAt(address);
+        return device >= 0 ? network.Nodes->Loops->Devices->SubDevices->IndexOf(device, subAddress) : -1;
     }
 
     TempDir dir;
@@ -309,15 +310,17 @@ TEST_F(TextImport, ARetrieveReadsBackWhatASendWroteAndAPulledCableChangesNothing
     TDevice& table = *nodes.Loops->Devices;
     ASSERT_TRUE(table.FindAndRead(nodes.Loops->CurrentRecord(), 5));
     const int32_t sensor = table.CurrentRecord();
-    ASSERT_TRUE(table.SubDevices->Find(sensor, 0));
-    const int32_t sensorPoint = table.SubDevices->CurrentRecord();
-    EXPECT_EQ(table.SubDevices->GetZone(), 2);
-    EXPECT_EQ(table.SubDevices->GetLocationText(), "Office");
-    EXPECT_EQ(table.SubDevices->Buffer().getInt16(SubDevField::DaySensitivity), 200);
+    const int32_t sensorPoint = table.SubDevices->IndexOf(sensor, 0);
+    const std::optional<SubDeviceRef> office = table.SubDevices->at(sensorPoint);
+    ASSERT_TRUE(office);
+    EXPECT_EQ(office->GetZone(), 2);
+    EXPECT_EQ(office->GetLocationText(), "Office");
+    EXPECT_EQ(office->Bytes().getInt16(SubDevField::DaySensitivity), 200);
     ASSERT_TRUE(table.FindAndRead(nodes.Loops->CurrentRecord(), 6));
-    ASSERT_TRUE(table.SubDevices->Find(table.CurrentRecord(), 0));
-    EXPECT_EQ(table.SubDevices->Buffer().getInt16(SubDevField::DayMode), 88);
-    EXPECT_EQ(table.SubDevices->Buffer().getByte(SubDevField::Silenceable), 1);
+    const std::optional<SubDeviceRef> sounder = table.SubDevices->point(table.CurrentRecord(), 0);
+    ASSERT_TRUE(sounder);
+    EXPECT_EQ(sounder->Bytes().getInt16(SubDevField::DayMode), 88);
+    EXPECT_EQ(sounder->Bytes().getByte(SubDevField::Silenceable), 1);
     const std::optional<ActionRecord> action = FirstEntry(*fresh.Actions);
     ASSERT_TRUE(action);
     EXPECT_EQ(action->GetName(), "Alarm");

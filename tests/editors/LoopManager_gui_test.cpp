@@ -35,14 +35,13 @@ protected:
         const int32_t a = AddPanel(network, "Annexe", "A", 1, 2, &loops);
         ASSERT_TRUE(network.Nodes->AddDevice(a, loops[0], 50, 1, 1, "Output unit"));
         device = network.Nodes->Loops->Devices->CurrentRecord();
-        for (int sub = 0; sub < 2; ++sub) {
-            TSubDevice& p = point(sub);
-            p.SetKind(6);
-            p.Buffer().setSingle(SubDevField::FirstStageDelay, 7.5f);
-            p.Buffer().setSingle(SubDevField::SecondStageDelay, 1.2f);
-            p.Buffer().setByte(SubDevField::FollowsFault, 1);
-            p.WriteCurrent();
-        }
+        for (int sub = 0; sub < 2; ++sub)
+            editPoint(sub, [](RecordBuffer& b) {
+                TSubDevice::SetKind(b, 6);
+                b.setSingle(SubDevField::FirstStageDelay, 7.5f);
+                b.setSingle(SubDevField::SecondStageDelay, 1.2f);
+                b.setByte(SubDevField::FollowsFault, 1);
+            });
         window.LoadLoop(&network, loops[0]);
         window.show();
         QApplication::processEvents();
@@ -53,12 +52,23 @@ protected:
         network.CloseAll();
         ResetEditionBlock();
     }
-    TSubDevice& point(int sub)
+    // The record of the device's point `sub`, as stored.
+    int32_t pointRecord(int sub)
     {
-        TDevice& devices = *network.Nodes->Loops->Devices;
-        EXPECT_TRUE(devices.Read(device));
-        EXPECT_TRUE(devices.SubDevices->Read(devices.GetFirstSubDevice() + sub));
-        return *devices.SubDevices;
+        const std::optional<DeviceRef> found = network.Nodes->Loops->Devices->at(device);
+        EXPECT_TRUE(found);
+        return found ? found->GetFirstSubDevice() + sub : -1;
+    }
+    RecordBuffer point(int sub)
+    {
+        const std::optional<SubDeviceRef> found = network.Nodes->Loops->Devices->SubDevices->at(pointRecord(sub));
+        EXPECT_TRUE(found) << sub;
+        return found ? RecordBuffer(found->Bytes()) : RecordBuffer(SubDevRecordSize);
+    }
+    template <typename Edit>
+    void editPoint(int sub, Edit edit)
+    {
+        EXPECT_TRUE(network.Nodes->Loops->Devices->SubDevices->UpdateSubDevice(pointRecord(sub), edit)) << sub;
     }
 
     TempDir dir;
@@ -107,7 +117,7 @@ TEST_F(LoopWindowTest, SettingADeviceRowAndItsPointWritesBothAndKeepsOffListDela
     window.cmdSetAttribs->click();
     EXPECT_EQ(modified, 1);
     for (int sub = 0; sub < 2; ++sub) {
-        const RecordBuffer& b = point(sub).Buffer();
+        const RecordBuffer b = point(sub);
         EXPECT_EQ(b.getByte(SubDevField::FollowsAlert), 0) << sub; // type 50 has no alert output
         EXPECT_EQ(b.getByte(SubDevField::FollowsFault), 0) << sub;
         EXPECT_EQ(b.getByte(SubDevField::Silenceable), 1) << sub;
@@ -133,9 +143,8 @@ TEST_F(LoopWindowTest, ACommonPointSelectsTheFocusedRowsPointsOnly)
     const int32_t first = devices.GetFirstSubDevice();
     const int32_t kinds[] = {1, 5, 1, 6};
     for (int sub = 0; sub < 4; ++sub) {
-        ASSERT_TRUE(devices.SubDevices->Read(first + sub));
-        devices.SubDevices->SetKind(static_cast<int16_t>(kinds[sub]));
-        devices.SubDevices->WriteCurrent();
+        ASSERT_TRUE(devices.SubDevices->UpdateSubDevice(
+            first + sub, [&](RecordBuffer& b) { TSubDevice::SetKind(b, static_cast<int16_t>(kinds[sub])); }));
     }
     window.LoadLoop(&network, loops[0]);
     ASSERT_EQ(window.TreeList->topLevelItemCount(), 2);
@@ -159,9 +168,7 @@ TEST_F(LoopWindowTest, ACommonPointSelectsTheFocusedRowsPointsOnly)
 TEST_F(LoopWindowTest, BoxesUnderTheAlertNoteStayClearedAndLockedWhileAlertIsTicked)
 {
     for (int sub = 0; sub < 2; ++sub) {
-        TSubDevice& stored = point(sub);
-        stored.Buffer().setByte(SubDevField::FollowsAlert, 1);
-        stored.WriteCurrent();
+        editPoint(sub, [](RecordBuffer& b) { b.setByte(SubDevField::FollowsAlert, 1); });
     }
     window.LoadLoop(&network, loops[0]);
     QTreeWidgetItem* row = window.TreeList->topLevelItem(0);

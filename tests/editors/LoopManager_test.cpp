@@ -52,12 +52,13 @@ protected:
         network.CloseAll();
         ResetEditionBlock();
     }
-    TSubDevice& point(int32_t device, int32_t sub)
+    TSubDevice& points() { return *network.Nodes->Loops->Devices->SubDevices; }
+    // The device's point `sub` as stored.
+    RecordBuffer point(int32_t device, int32_t sub)
     {
-        TDevice& devices = *network.Nodes->Loops->Devices;
-        EXPECT_TRUE(devices.Read(device));
-        EXPECT_TRUE(devices.SubDevices->Read(devices.GetFirstSubDevice() + sub));
-        return *devices.SubDevices;
+        const std::optional<SubDeviceRef> found = points().point(device, sub);
+        EXPECT_TRUE(found) << sub;
+        return found ? RecordBuffer(found->Bytes()) : RecordBuffer(SubDevRecordSize);
     }
 
     TempDir dir;
@@ -77,26 +78,23 @@ TEST_F(LoopManagerWriteTest, RowsAndWritesByPointClass)
     EXPECT_EQ(rows[0].Points[0].Point, 1);
 
     // Make the second point an output with off-list delays.
-    TSubDevice& second = point(output, 1);
-    second.SetKind(6);
-    second.Buffer().setSingle(SubDevField::FirstStageDelay, 7.5f);
-    second.Buffer().setSingle(SubDevField::SecondStageDelay, 1.2f);
-    second.WriteCurrent();
+    TSubDevice& points = this->points();
+    const int32_t secondRecord = points.IndexOf(output, 1);
+    ASSERT_TRUE(points.UpdateSubDevice(secondRecord, [](RecordBuffer& b) {
+        TSubDevice::SetKind(b, 6);
+        b.setSingle(SubDevField::FirstStageDelay, 7.5f);
+        b.setSingle(SubDevField::SecondStageDelay, 1.2f);
+    }));
 
     LoopAttributes set;
     set.AlertOutput = true;
     set.Silencable = true;
     set.StageOne = LoopDelayIndex(7.5f);
     set.StageTwo = -1; // shown as no entry: kept
-    // The point is written by its number wherever the cursor stands, and the cursor's record,
-    // with an edit not yet stored, stays as it was.
-    TSubDevice& points = point(output, 0);
-    const int32_t secondRecord = points.IndexOf(output, 1);
-    points.SetZone(42);
+    // The point is written by its number, and no other record changes.
+    const RecordBuffer firstBefore = point(output, 0);
     EXPECT_TRUE(WriteLoopPoint(points, secondRecord, 50, set));
-    EXPECT_EQ(points.CurrentRecord(), points.IndexOf(output, 0));
-    EXPECT_EQ(points.GetZone(), 42);
-    EXPECT_NE(points.at(points.CurrentRecord())->GetZone(), 42);
+    EXPECT_EQ(point(output, 0), firstBefore);
     const LoopAttributes back = ReadLoopPoint(*points.at(secondRecord));
     EXPECT_FALSE(back.AlertOutput); // this type has no alert output
     EXPECT_TRUE(back.Silencable);
@@ -104,12 +102,10 @@ TEST_F(LoopManagerWriteTest, RowsAndWritesByPointClass)
     EXPECT_EQ(points.at(secondRecord)->Bytes().getSingle(SubDevField::SecondStageDelay), 1.2f);
 
     // A common point is never written, nor a record that is not there.
-    TSubDevice& first = point(output, 0);
-    first.SetKind(1);
-    first.WriteCurrent();
-    const auto before = point(output, 0).Buffer();
+    ASSERT_TRUE(points.UpdateSubDevice(points.IndexOf(output, 0), [](RecordBuffer& b) { TSubDevice::SetKind(b, 1); }));
+    const RecordBuffer before = point(output, 0);
     EXPECT_FALSE(WriteLoopPoint(points, points.IndexOf(output, 0), 50, set));
-    EXPECT_TRUE(point(output, 0).Buffer() == before);
+    EXPECT_TRUE(point(output, 0) == before);
     EXPECT_FALSE(WriteLoopPoint(points, points.RecordCount(), 50, set));
 }
 

@@ -228,11 +228,9 @@ TEST(Tones, ExtendedTonesAndRestrictedSoundersWithCursorsKept)
     TDevice& devices = *nodes.Loops->Devices;
     const int32_t loopAt = nodes.Loops->CurrentRecord();
     const int32_t deviceAt = devices.CurrentRecord();
-    const int32_t subAt = devices.SubDevices->CurrentRecord();
     EXPECT_TRUE(PanelHasRestrictedSounders(nodes, panel));
     EXPECT_EQ(nodes.Loops->CurrentRecord(), loopAt);
     EXPECT_EQ(devices.CurrentRecord(), deviceAt);
-    EXPECT_EQ(devices.SubDevices->CurrentRecord(), subAt);
 }
 
 } // namespace

@@ -548,8 +548,8 @@ TEST_F(EditorSiteTest, RefusedOkThenCancelLeavesTheSubDevicesUntouched)
 {
     for (const int32_t type : {19, 115}) {
         const int32_t device = addDevice(type, 40 + type % 10);
-        ASSERT_TRUE(subDevices().Find(device, 1));
-        editor.EditSubDevice = subDevices().CurrentRecord();
+        editor.EditSubDevice = subDevices().IndexOf(device, 1);
+        ASSERT_GE(editor.EditSubDevice, 0);
         const std::vector<uint8_t> before = subDeviceBytes();
 
         fillInput(editor, type, 1, true);
@@ -579,18 +579,16 @@ TEST_F(EditorSiteTest, RefusedOkThenCancelLeavesTheSubDevicesUntouched)
 TEST_F(EditorSiteTest, OkWritesTheSharedZoneAndThePoweredOutputWords)
 {
     const int32_t unit = addDevice(19, 50);
-    ASSERT_TRUE(subDevices().Find(unit, 1));
-    editor.EditSubDevice = subDevices().CurrentRecord();
+    editor.EditSubDevice = subDevices().IndexOf(unit, 1);
+    ASSERT_GE(editor.EditSubDevice, 0);
     fillInput(editor, 19, 1, false);
     editor.SetZone(12);
     EXPECT_EQ(show([](TfrmEdit& f) { QTest::mouseClick(f.cmdOK, Qt::LeftButton); }), QDialog::Accepted);
-    EXPECT_EQ(subDevices().GetSubAddress(), 1);
-    ASSERT_TRUE(subDevices().Find(unit, 0));
-    EXPECT_EQ(subDevices().GetZone(), 12);
+    EXPECT_EQ(storedPoint(unit, 0).getInt16(SubDevField::Zone), 12);
 
     const int32_t pom = addDevice(115, 51);
-    ASSERT_TRUE(subDevices().Find(pom, 2));
-    editor.EditSubDevice = subDevices().CurrentRecord();
+    editor.EditSubDevice = subDevices().IndexOf(pom, 2);
+    ASSERT_GE(editor.EditSubDevice, 0);
     editor.EditDeviceType = 115;
     editor.ResetControls();
     editor.SetProtocol('H');
@@ -606,18 +604,17 @@ TEST_F(EditorSiteTest, OkWritesTheSharedZoneAndThePoweredOutputWords)
                   QTest::mouseClick(f.cmdOK, Qt::LeftButton);
               }),
               QDialog::Accepted);
-    EXPECT_EQ(subDevices().GetSubAddress(), 2);
-    EXPECT_EQ(subDevices().Buffer().getInt16(SubDevField::DaySensitivity), 0);
-    EXPECT_EQ(subDevices().Buffer().getInt16(SubDevField::DaySensitivity + 2), 9);
-    EXPECT_EQ(subDevices().Buffer().getInt16(SubDevField::DaySensitivity + 4), 1);
-    ASSERT_TRUE(subDevices().Find(pom, 0));
-    EXPECT_EQ(subDevices().Buffer().getInt16(SubDevField::DaySensitivity), 5);
-    EXPECT_EQ(subDevices().Buffer().getInt16(SubDevField::DaySensitivity + 2), 3);
+    const RecordBuffer output = storedPoint(pom, 2);
+    EXPECT_EQ(output.getInt16(SubDevField::DaySensitivity), 0);
+    EXPECT_EQ(output.getInt16(SubDevField::DaySensitivity + 2), 9);
+    EXPECT_EQ(output.getInt16(SubDevField::DaySensitivity + 4), 1);
+    EXPECT_EQ(storedPoint(pom, 0).getInt16(SubDevField::DaySensitivity), 5);
+    EXPECT_EQ(storedPoint(pom, 0).getInt16(SubDevField::DaySensitivity + 2), 3);
 
     // Reopening shows what was stored; a single-shot index past the list shows "Infinity".
-    ASSERT_TRUE(subDevices().Find(pom, 2));
-    subDevices().Buffer().setInt16(SubDevField::DaySensitivity + 2, 300);
-    ASSERT_TRUE(subDevices().WriteCurrent());
+    ASSERT_TRUE(subDevices().UpdateSubDevice(subDevices().IndexOf(pom, 2), [](RecordBuffer& b) {
+        b.setInt16(SubDevField::DaySensitivity + 2, 300);
+    }));
     show([](TfrmEdit& f) {
         EXPECT_EQ(f.cmbPOMCurrentLimit->currentIndex(), 5);
         EXPECT_TRUE(f.chbPomReset->isEnabled());
@@ -626,17 +623,15 @@ TEST_F(EditorSiteTest, OkWritesTheSharedZoneAndThePoweredOutputWords)
     });
 
     // A current limit no list entry holds is shown as no choice and kept by OK.
-    ASSERT_TRUE(subDevices().Find(pom, 0));
-    subDevices().Buffer().setInt16(SubDevField::DaySensitivity, 20);
-    ASSERT_TRUE(subDevices().WriteCurrent());
-    ASSERT_TRUE(subDevices().Find(pom, 2));
+    ASSERT_TRUE(subDevices().UpdateSubDevice(subDevices().IndexOf(pom, 0), [](RecordBuffer& b) {
+        b.setInt16(SubDevField::DaySensitivity, 20);
+    }));
     EXPECT_EQ(show([](TfrmEdit& f) {
                   EXPECT_EQ(f.cmbPOMCurrentLimit->currentIndex(), -1);
                   QTest::mouseClick(f.cmdOK, Qt::LeftButton);
               }),
               QDialog::Accepted);
-    ASSERT_TRUE(subDevices().Find(pom, 0));
-    EXPECT_EQ(subDevices().Buffer().getInt16(SubDevField::DaySensitivity), 20);
+    EXPECT_EQ(storedPoint(pom, 0).getInt16(SubDevField::DaySensitivity), 20);
 }
 
 } // namespace

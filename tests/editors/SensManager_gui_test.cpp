@@ -53,9 +53,10 @@ protected:
     int16_t daySensitivity(int32_t device)
     {
         TDevice& devices = *network.Nodes->Loops->Devices;
-        EXPECT_TRUE(devices.Read(device));
-        EXPECT_TRUE(devices.SubDevices->Read(devices.GetFirstSubDevice()));
-        return devices.SubDevices->Buffer().getInt16(SubDevField::DaySensitivity);
+        const std::optional<DeviceRef> found = devices.at(device);
+        const std::optional<SubDeviceRef> point = found ? devices.SubDevices->at(found->GetFirstSubDevice()) : std::nullopt;
+        EXPECT_TRUE(point);
+        return point ? point->Bytes().getInt16(SubDevField::DaySensitivity) : -1;
     }
 
     TempDir dir;

@@ -82,16 +82,21 @@ protected:
     {
         EXPECT_TRUE(network.Nodes->AddDevice(node, loop, type, address, 1, "x"));
         const int32_t device = network.Nodes->Loops->Devices->CurrentRecord();
-        sub(device).setInt16(SubDevField::DaySensitivity, 11);
-        network.Nodes->Loops->Devices->SubDevices->WriteCurrent();
+        EXPECT_TRUE(network.Nodes->Loops->Devices->SubDevices->UpdateSubDevice(
+            firstPoint(device), [](RecordBuffer& b) { b.setInt16(SubDevField::DaySensitivity, 11); }));
         return device;
     }
-    RecordBuffer& sub(int32_t device)
+    int32_t firstPoint(int32_t device)
     {
-        TDevice& devices = *network.Nodes->Loops->Devices;
-        EXPECT_TRUE(devices.Read(device));
-        EXPECT_TRUE(devices.SubDevices->Read(devices.GetFirstSubDevice()));
-        return devices.SubDevices->Buffer();
+        const std::optional<DeviceRef> found = network.Nodes->Loops->Devices->at(device);
+        EXPECT_TRUE(found);
+        return found ? found->GetFirstSubDevice() : -1;
+    }
+    RecordBuffer sub(int32_t device)
+    {
+        const std::optional<SubDeviceRef> found = network.Nodes->Loops->Devices->SubDevices->at(firstPoint(device));
+        EXPECT_TRUE(found);
+        return found ? RecordBuffer(found->Bytes()) : RecordBuffer(SubDevRecordSize);
     }
     int16_t field(int32_t device, std::size_t offset) { return sub(device).getInt16(offset); }
 
@@ -171,11 +176,11 @@ TEST_F(SensApplyTest, OnlyTheFirstPointOfASensorChanges)
     const int32_t twoPoint = devices.CurrentRecord();
     ASSERT_TRUE(devices.ChangeType(twoPoint, 13));
     TSubDevice& points = *devices.SubDevices;
-    ASSERT_TRUE(points.Find(twoPoint, 1));
-    const int32_t second = points.CurrentRecord();
-    points.Buffer().setInt16(SubDevField::DaySensitivity, 11);
-    points.Buffer().setInt16(SubDevField::NightSensitivity, 12);
-    ASSERT_TRUE(points.WriteCurrent());
+    const int32_t second = points.IndexOf(twoPoint, 1);
+    ASSERT_TRUE(points.UpdateSubDevice(second, [](RecordBuffer& b) {
+        b.setInt16(SubDevField::DaySensitivity, 11);
+        b.setInt16(SubDevField::NightSensitivity, 12);
+    }));
 
     SensValues values;
     values.DayText = "0.4";
@@ -183,10 +188,11 @@ TEST_F(SensApplyTest, OnlyTheFirstPointOfASensorChanges)
     EXPECT_EQ(ApplySensitivity(network, SensFamily::OstaraIon, values, {hLoops[0]}, nullptr), 2);
     EXPECT_EQ(field(twoPoint, SubDevField::DaySensitivity), 40);
     EXPECT_EQ(field(twoPoint, SubDevField::NightSensitivity), 20);
-    ASSERT_TRUE(points.Read(second));
-    EXPECT_EQ(points.GetSubAddress(), 1);
-    EXPECT_EQ(points.Buffer().getInt16(SubDevField::DaySensitivity), 11);
-    EXPECT_EQ(points.Buffer().getInt16(SubDevField::NightSensitivity), 12);
+    const std::optional<SubDeviceRef> kept = points.at(second);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->GetSubAddress(), 1);
+    EXPECT_EQ(kept->Bytes().getInt16(SubDevField::DaySensitivity), 11);
+    EXPECT_EQ(kept->Bytes().getInt16(SubDevField::NightSensitivity), 12);
 }
 
 TEST_F(SensApplyTest, UntickedDevicesAndUnmatchedRunsChangeNothing)

@@ -45,14 +45,16 @@ protected:
         TDevice& devices = *nodes.Loops->Devices;
         EXPECT_TRUE(nodes.Loops->FindFirst(panel));
         EXPECT_TRUE(devices.FindAndRead(nodes.Loops->CurrentRecord(), address));
-        EXPECT_TRUE(devices.SubDevices->Read(devices.GetFirstSubDevice()));
-        return devices.SubDevices->GetZone();
+        const std::optional<SubDeviceRef> point = devices.SubDevices->at(devices.GetFirstSubDevice());
+        EXPECT_TRUE(point);
+        return point ? point->GetZone() : -1;
     }
     void setZoneAt(int32_t panel, int32_t address, int16_t zone)
     {
         zoneAt(panel, address);
-        network.Nodes->Loops->Devices->SubDevices->SetZone(zone);
-        network.Nodes->Loops->Devices->SubDevices->WriteCurrent();
+        TDevice& devices = *network.Nodes->Loops->Devices;
+        EXPECT_TRUE(devices.SubDevices->UpdateSubDevice(devices.GetFirstSubDevice(),
+                                                        [zone](RecordBuffer& b) { TSubDevice::SetZone(b, zone); }));
     }
     std::vector<std::string> keys(const std::vector<ZoneItem>& items)
     {

@@ -41,8 +41,7 @@ protected:
         const int32_t first = devices().GetFirstSubDevice();
         const int32_t owned = subs().OwnedRecordCount(first, device);
         for (int32_t k = 0; k < owned; ++k) {
-            subs().Read(first + k);
-            records.push_back(PointSettingsOnly(subs().Buffer()));
+            records.push_back(PointSettingsOnly(RecordBuffer(subs().at(first + k)->Bytes())));
         }
         return records;
     }
@@ -285,9 +284,10 @@ TEST_F(LoopOperationsTest, ChangeDeviceTypeKeepsThePointLimit)
     EXPECT_TRUE(modified);
     ASSERT_TRUE(devices().Read(plain));
     EXPECT_EQ(devices().GetCatalogType(), 9);
-    ASSERT_TRUE(subs().Find(plain, 0));
-    EXPECT_EQ(subs().GetZone(), 4);
-    EXPECT_EQ(subs().GetLocationText(), "Moved");
+    const std::optional<SubDeviceRef> moved = subs().point(plain, 0);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->GetZone(), 4);
+    EXPECT_EQ(moved->GetLocationText(), "Moved");
     network().Nodes->Read(h.Panel);
     EXPECT_EQ(network().Nodes->GetPointsInUse(), 716);
 

@@ -379,8 +379,8 @@ TEST_F(MaintainTest, DeviceChainRepairCountsTheBreaksOfTheRuns)
     EXPECT_GE(repair.Breaks, 1);
     TSubDevice& points = SubDeviceTable(network);
     for (int32_t i = 0; i < points.RecordCount(); ++i) {
-        ASSERT_TRUE(points.Read(i));
-        EXPECT_EQ(points.GetOwnIndex(), i);
+        ASSERT_TRUE(points.at(i));
+        EXPECT_EQ(points.at(i)->GetOwnIndex(), i);
     }
 }
 
@@ -414,13 +414,14 @@ Snapshot takeSnapshot(TNetwork& network)
             sounderAddress = devices.GetAddress();
         shot.devices[place] = {type, hasSounder, sounderAddress};
         for (int32_t s = 0; s < SubAddressCount; ++s) {
-            if (!subDevices.Find(d, s))
+            const int32_t point = subDevices.IndexOf(d, s);
+            if (point < 0)
                 continue;
-            std::vector<uint8_t> bytes = subDevices.Buffer().bytes();
+            std::vector<uint8_t> bytes = subDevices.at(point)->Bytes().bytes();
             std::fill(bytes.begin(), bytes.begin() + 6, 0); // own index and device index
             const Snapshot::PointKey key{std::get<0>(place), std::get<1>(place), s};
             shot.points[key] = bytes;
-            keyOfPoint[subDevices.CurrentRecord()] = key;
+            keyOfPoint[point] = key;
         }
     }
     const auto collect = [&](const std::string& entry, const RecordBuffer& bytes, std::initializer_list<CEListField> lists) {

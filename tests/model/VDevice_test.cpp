@@ -151,8 +151,8 @@ public:
             s.deviceTable.insert(s.deviceTable.end(), dev().Buffer().bytes().begin(), dev().Buffer().bytes().end());
         }
         for (int32_t i = 0; i < sub().RecordCount(); ++i) {
-            sub().Read(i);
-            s.subTable.insert(s.subTable.end(), sub().Buffer().bytes().begin(), sub().Buffer().bytes().end());
+            const std::vector<uint8_t> record = sub().at(i)->Bytes().bytes();
+            s.subTable.insert(s.subTable.end(), record.begin(), record.end());
         }
         return s;
     }
@@ -166,8 +166,8 @@ public:
     {
         std::vector<RecordBuffer> out;
         for (int32_t i = 0; i < sub().RecordCount(); ++i)
-            if (sub().Read(i) && sub().GetDeviceIndex() == device)
-                out.push_back(sub().Buffer());
+            if (const std::optional<SubDeviceRef> point = sub().at(i); point && point->GetDeviceIndex() == device)
+                out.push_back(RecordBuffer(point->Bytes()));
         return out;
     }
 
@@ -342,6 +342,29 @@ TEST_F(DeviceTables, ChangeTypeNeverOverwritesTheNextDevice)
     }
 }
 
+// A retype stores the record as it lies with its new type: an edit a caller left unwritten in
+// the cursor's buffer is not written with it, wherever the cursor stands.
+TEST_F(DeviceTables, ChangeTypeRetypesTheStoredRecordAndNoUnwrittenEdit)
+{
+    ASSERT_TRUE(create());
+    ASSERT_TRUE(loops.AddDevice(0, 87, 1, 4, "First"));
+    ASSERT_TRUE(loops.AddDevice(0, 88, 2, 4, "Second"));
+    for (const int32_t standing : {1, 0}) {
+        SCOPED_TRACE(standing);
+        ASSERT_TRUE(dev().Read(standing));
+        dev().SetAddress(99); // never written
+        ASSERT_TRUE(dev().ChangeType(1, standing == 1 ? 87 : 88));
+        const std::optional<DeviceRef> retyped = dev().at(1);
+        ASSERT_TRUE(retyped);
+        EXPECT_EQ(retyped->GetCatalogType(), standing == 1 ? 87 : 88);
+        EXPECT_EQ(retyped->GetAddress(), 2);
+        EXPECT_EQ(dev().at(0)->GetAddress(), 1);
+    }
+    // The cursor standing on the device holds its stored copy afterwards.
+    ASSERT_TRUE(dev().Read(1));
+    EXPECT_EQ(dev().GetCatalogType(), 88);
+}
+
 // ---- Files -----------------------------------------------------------------------------
 
 TEST_F(DeviceTables, RecordsWrittenBackUnchangedFlushByteIdentical)
@@ -357,16 +380,15 @@ TEST_F(DeviceTables, RecordsWrittenBackUnchangedFlushByteIdentical)
     EXPECT_EQ(sub().OwnedRecordCount(0, 0), 1);
     EXPECT_EQ(sub().OwnedRecordCount(1, 1), 3);
     EXPECT_EQ(sub().OwnedRecordCount(4, 2), 17);
-    EXPECT_TRUE(sub().Find(1, 2));
-    EXPECT_FALSE(sub().Find(1, 3));
+    EXPECT_TRUE(sub().point(1, 2));
+    EXPECT_FALSE(sub().point(1, 3));
 
     for (int32_t i = 0; i < dev().RecordCount(); ++i) {
         ASSERT_TRUE(dev().Read(i));
         ASSERT_TRUE(dev().WriteCurrent());
     }
     for (int32_t i = 0; i < sub().RecordCount(); ++i) {
-        ASSERT_TRUE(sub().Read(i));
-        ASSERT_TRUE(sub().WriteCurrent());
+        ASSERT_TRUE(sub().Write(i, sub().at(i)->Copy()));
     }
     ASSERT_TRUE(dev().IsModified());
     ASSERT_TRUE(loops.Flush());
@@ -567,7 +589,7 @@ TEST_F(DeviceTables, LinksOutsideTheTablesAreReportedAndNeverFollowedPastThem)
             ASSERT_TRUE(dev().Goto(i));
             const int32_t first = dev().GetFirstSubDevice();
             const bool inTable = first >= 0 && first < sub().RecordCount();
-            EXPECT_EQ(sub().Read(first), inTable);
+            EXPECT_EQ(sub().at(first).has_value(), inTable);
             if (dev().GetBaseSounderIndex() >= dev().RecordCount()) {
                 EXPECT_FALSE(dev().Read(dev().GetBaseSounderIndex()));
             }
@@ -575,7 +597,7 @@ TEST_F(DeviceTables, LinksOutsideTheTablesAreReportedAndNeverFollowedPastThem)
                 EXPECT_FALSE(loops.Read(dev().GetLoopRecord()));
             }
             for (int32_t k = 0; k < SubAddressCount; ++k)
-                sub().Find(i, k);
+                sub().point(i, k);
             sub().OwnedRecordCount(first, i);
             dev().ChangeType(i, 87);
         }
@@ -699,18 +721,12 @@ TEST_F(DeviceTables, LoopWalksAndPointSearchesFollowEveryChangeToTheTables)
     };
     const auto scanPoint = [&](int32_t device, int32_t subAddress) {
         for (int32_t i = 0; i < sub().RecordCount(); ++i)
-            if (sub().Read(i) && sub().GetDeviceIndex() == device && sub().GetSubAddress() == subAddress
-                && !sub().IsDeleted())
+            if (const std::optional<SubDeviceRef> point = sub().at(i); point && point->GetDeviceIndex() == device
+                && point->GetSubAddress() == subAddress && !point->IsDeleted())
                 return i;
         return -1;
     };
-    const auto findPoint = [&](int32_t device, int32_t subAddress) {
-        // From a record of another device, so that the search cannot start from a neighbour.
-        for (int32_t i = 0; i < sub().RecordCount(); ++i)
-            if (sub().Read(i) && sub().GetDeviceIndex() != device)
-                break;
-        return sub().Find(device, subAddress) ? sub().CurrentRecord() : -1;
-    };
+    const auto findPoint = [&](int32_t device, int32_t subAddress) { return sub().IndexOf(device, subAddress); };
     const auto expectSearchesMatchAScan = [&](const std::string& step) {
         SCOPED_TRACE(step);
         for (int32_t loop = 0; loop < 3; ++loop)
@@ -755,17 +771,15 @@ TEST_F(DeviceTables, LoopWalksAndPointSearchesFollowEveryChangeToTheTables)
 
     // A point record of device 1 handed to device 2 as its sub-address 0 stands before device
     // 2's own: the earlier record is the one found.
-    ASSERT_TRUE(sub().Find(1, 3));
-    const int32_t handed = sub().CurrentRecord();
-    sub().Buffer().setUInt16(S::DeviceIndex, 2);
-    sub().Buffer().setInt16(S::SubAddress, 0);
-    ASSERT_TRUE(sub().WriteCurrent());
+    const int32_t handed = sub().IndexOf(1, 3);
+    ASSERT_TRUE(sub().UpdateSubDevice(handed, [](RecordBuffer& b) {
+        b.setUInt16(S::DeviceIndex, 2);
+        b.setInt16(S::SubAddress, 0);
+    }));
     expectSearchesMatchAScan("point record handed to another device");
     EXPECT_EQ(findPoint(2, 0), handed);
 
-    ASSERT_TRUE(sub().Read(handed));
-    sub().Buffer().setBool(S::Deleted, true);
-    ASSERT_TRUE(sub().WriteCurrent());
+    ASSERT_TRUE(sub().UpdateSubDevice(handed, [](RecordBuffer& b) { b.setBool(S::Deleted, true); }));
     expectSearchesMatchAScan("point record deleted");
 
     // A whole new device table, as the compaction writes it: every device on loop 1.

@@ -8,6 +8,7 @@
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/RecordFile.h"
+#include "model/SubDevFields.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
@@ -150,7 +151,7 @@ TEST_F(NodeTables, FlushAndReopenIsByteIdentical)
     const auto flushed = snapshot();
     EXPECT_EQ(flushed.at("Device.vdb").size(), 6u * DeviceRecordSize);
     EXPECT_EQ(flushed.at("SubDev.vdb").size(),
-              static_cast<std::size_t>(nodes.Loops->Devices->SubDevices->RecordCount()) * nodes.Loops->Devices->SubDevices->Buffer().size());
+              static_cast<std::size_t>(nodes.Loops->Devices->SubDevices->RecordCount()) * SubDevRecordSize);
     for (const auto& [name, bytes] : flushed)
         EXPECT_EQ(beforeFlush.at(name).empty() ? bytes : beforeFlush.at(name), bytes) << name;
 
@@ -559,14 +560,10 @@ TEST_F(NodeTables, HandlesReadAndWriteByNumberWithoutMovingACursor)
     ASSERT_TRUE(nodes.Read(second));
     ASSERT_TRUE(loops.Read(loopOf(second, 0)));
     ASSERT_TRUE(devices.Read(0));
-    ASSERT_TRUE(points.Read(0));
     const auto cursors = [&] {
-        return std::vector<int32_t>{nodes.CurrentRecord(), loops.CurrentRecord(), devices.CurrentRecord(),
-                                    points.CurrentRecord()};
+        return std::vector<int32_t>{nodes.CurrentRecord(), loops.CurrentRecord(), devices.CurrentRecord()};
     };
-    const auto buffers = [&] {
-        return std::vector<RecordBuffer>{nodes.Buffer(), loops.Buffer(), devices.Buffer(), points.Buffer()};
-    };
+    const auto buffers = [&] { return std::vector<RecordBuffer>{nodes.Buffer(), loops.Buffer(), devices.Buffer()}; };
     const auto cursorsBefore = cursors();
     const auto buffersBefore = buffers();
 
@@ -605,7 +602,6 @@ TEST_F(NodeTables, HandlesReadAndWriteByNumberWithoutMovingACursor)
     TSubDevice::SetLocationText(staged.Edit(), "Staged");
     ASSERT_TRUE(points.Write(points.IndexOf(onLoop[1], 2), staged));
     EXPECT_EQ(points.point(onLoop[1], 2)->GetLocationText(), "Staged");
-    EXPECT_EQ(points.Buffer(), buffersBefore[3]);
     NodeRecord renamed = *nodes.at(second);
     renamed.Edit().setString(NodeField::Name, NodeField::NameCapacity, "East");
     ASSERT_TRUE(nodes.Write(second, renamed));

@@ -54,16 +54,17 @@ protected:
     {
         std::vector<RecordBuffer> out;
         for (int32_t i = 0; i < sub.RecordCount(); ++i)
-            if (sub.Read(i) && sub.GetDeviceIndex() == device)
-                out.push_back(sub.Buffer());
+            if (const std::optional<SubDeviceRef> point = sub.at(i); point && point->GetDeviceIndex() == device)
+                out.push_back(RecordBuffer(point->Bytes()));
         return out;
     }
     std::vector<RecordBuffer> allRecords()
     {
         std::vector<RecordBuffer> out;
         for (int32_t i = 0; i < sub.RecordCount(); ++i) {
-            EXPECT_TRUE(sub.Read(i));
-            out.push_back(sub.Buffer());
+            const std::optional<SubDeviceRef> point = sub.at(i);
+            EXPECT_TRUE(point);
+            out.push_back(point ? RecordBuffer(point->Bytes()) : RecordBuffer(SubDevRecordSize));
         }
         return out;
     }
@@ -184,14 +185,12 @@ TEST_F(SubDevTable, ChangingSixIntoSeventeenKeepsZonesTextsAndOtherSettings)
     ASSERT_EQ(first, 1);
     const int32_t after = sub.AddForDevice(2, 87, "After", 4);
     // Settings the template does not govern, on two sub-addresses.
-    ASSERT_TRUE(sub.Find(1, 5));
-    sub.SetLocationText("Store room");
-    sub.SetZone(9);
-    sub.Buffer().setInt16(S::InputDelay, 30);
-    ASSERT_TRUE(sub.WriteCurrent());
-    ASSERT_TRUE(sub.Find(1, 0));
-    sub.Buffer().setInt16(S::OutputType, 2);
-    ASSERT_TRUE(sub.WriteCurrent());
+    ASSERT_TRUE(sub.UpdateSubDevice(sub.IndexOf(1, 5), [](RecordBuffer& b) {
+        TSubDevice::SetLocationText(b, "Store room");
+        TSubDevice::SetZone(b, 9);
+        b.setInt16(S::InputDelay, 30);
+    }));
+    ASSERT_TRUE(sub.UpdateSubDevice(sub.IndexOf(1, 0), [](RecordBuffer& b) { b.setInt16(S::OutputType, 2); }));
     const auto neighbours = std::vector<RecordBuffer>{recordsOf(0)[0], recordsOf(2)[0]};
 
     ASSERT_TRUE(sub.ApplyTemplate(1, 17, TemplateMode::Change));
@@ -215,34 +214,32 @@ TEST_F(SubDevTable, ChangingSixIntoSeventeenKeepsZonesTextsAndOtherSettings)
     EXPECT_EQ(recordsOf(2)[0], neighbours[1]);
 }
 
-TEST_F(SubDevTable, FindJumpsWithinADeviceAndLeavesTheCursorWhenNothingMatches)
+TEST_F(SubDevTable, IndexOfFindsAPointOfItsDeviceAndPassesOverDeletedOnes)
 {
     ASSERT_EQ(sub.AddForDevice(0, 6, "", 1), 0);
     ASSERT_EQ(sub.AddForDevice(1, 87, "", 1), 17);
     ASSERT_EQ(sub.AddForDevice(2, 9, "", 1), 18);
 
-    ASSERT_TRUE(sub.Find(2, 3));
-    EXPECT_EQ(sub.CurrentRecord(), 21);
-    ASSERT_TRUE(sub.Find(2, 16));
-    EXPECT_EQ(sub.CurrentRecord(), 34);
-    ASSERT_TRUE(sub.Find(0, 4));
-    EXPECT_EQ(sub.CurrentRecord(), 4);
+    EXPECT_EQ(sub.IndexOf(2, 3), 21);
+    EXPECT_EQ(sub.IndexOf(2, 16), 34);
+    EXPECT_EQ(sub.IndexOf(0, 4), 4);
+    ASSERT_TRUE(sub.point(2, 3));
+    EXPECT_EQ(sub.point(2, 3)->GetOwnIndex(), 21);
 
     // A one-record device has no sub-address 1; an address outside 0..16 matches nothing.
-    const RecordBuffer before = sub.Buffer();
-    EXPECT_FALSE(sub.Find(1, 1));
-    EXPECT_FALSE(sub.Find(0, 17));
-    EXPECT_FALSE(sub.Find(5, 0));
-    EXPECT_EQ(sub.CurrentRecord(), 4);
-    EXPECT_EQ(sub.Buffer(), before);
+    EXPECT_EQ(sub.IndexOf(1, 1), -1);
+    EXPECT_EQ(sub.IndexOf(0, 17), -1);
+    EXPECT_EQ(sub.IndexOf(5, 0), -1);
+    EXPECT_FALSE(sub.point(5, 0));
 
-    // A deleted record is passed over.
-    ASSERT_TRUE(sub.Find(2, 2));
-    sub.Buffer().setBool(S::Deleted, true);
-    ASSERT_TRUE(sub.WriteCurrent());
-    EXPECT_FALSE(sub.Find(2, 2));
-    EXPECT_FALSE(sub.Read(35));
-    EXPECT_FALSE(sub.Read(-1));
+    // A deleted record is passed over; at() still answers it by number.
+    ASSERT_TRUE(sub.UpdateSubDevice(20, [](RecordBuffer& b) { b.setBool(S::Deleted, true); }));
+    EXPECT_EQ(sub.IndexOf(2, 2), -1);
+    ASSERT_TRUE(sub.at(20));
+    EXPECT_TRUE(sub.at(20)->IsDeleted());
+    EXPECT_FALSE(sub.at(35));
+    EXPECT_FALSE(sub.at(-1));
+    EXPECT_FALSE(sub.UpdateSubDevice(35, [](RecordBuffer&) {}));
 }
 
 TEST_F(SubDevTable, OpenRefusesAFileOverTheCapacityOfTheMemorySize)
@@ -338,21 +335,17 @@ TEST_F(SubDevTable, AnOpenedTableIsItsFilesPagesAndAChangeStaysItsOwnUntilFlushe
     ASSERT_TRUE(sub.OpenFile(path()));
     ASSERT_EQ(sub.RecordCount(), Records);
     for (int32_t i = 0; i < Records; ++i) {
-        ASSERT_TRUE(sub.Read(i));
-        ASSERT_EQ(sub.GetOwnIndex(), i);
+        ASSERT_TRUE(sub.at(i));
+        ASSERT_EQ(sub.at(i)->GetOwnIndex(), i);
     }
     if (before >= 0) {
         EXPECT_LT(corvex::testing::AnonymousResidentBytes() - before, 8 << 20)
             << "the table was copied into memory of its own";
     }
 
-    ASSERT_TRUE(sub.Read(5));
-    sub.SetZone(777);
-    ASSERT_TRUE(sub.WriteCurrent());
-    ASSERT_TRUE(sub.Read(5));
-    EXPECT_EQ(sub.GetZone(), 777);
-    ASSERT_TRUE(sub.Read(Records - 1));
-    EXPECT_EQ(sub.GetZone(), (Records - 1) % 500);
+    ASSERT_TRUE(sub.UpdateSubDevice(5, [](RecordBuffer& b) { TSubDevice::SetZone(b, 777); }));
+    EXPECT_EQ(sub.at(5)->GetZone(), 777);
+    EXPECT_EQ(sub.at(Records - 1)->GetZone(), (Records - 1) % 500);
     EXPECT_EQ(vSubDevFileBytes(path()), stored) << "the file keeps what it held until the table is written";
 
     ASSERT_TRUE(sub.Flush());
@@ -363,6 +356,6 @@ TEST_F(SubDevTable, AnOpenedTableIsItsFilesPagesAndAChangeStaysItsOwnUntilFlushe
     EXPECT_EQ(vSubDevFileBytes(path()), stored);
     sub.CloseFile();
     ASSERT_TRUE(sub.OpenFile(path()));
-    ASSERT_TRUE(sub.Read(5));
-    EXPECT_EQ(sub.GetZone(), 777);
+    ASSERT_TRUE(sub.at(5));
+    EXPECT_EQ(sub.at(5)->GetZone(), 777);
 }

@@ -64,8 +64,9 @@ protected:
     }
     RecordBuffer pointBytes(int32_t point)
     {
-        EXPECT_TRUE(SubDeviceTable(network).Read(point));
-        return SubDeviceTable(network).Buffer();
+        const std::optional<SubDeviceRef> found = SubDeviceTable(network).at(point);
+        EXPECT_TRUE(found) << point;
+        return found ? RecordBuffer(found->Bytes()) : RecordBuffer(SubDevRecordSize);
     }
     bool deviceLive(int32_t device) { return DeviceTable(network).Read(device); }
     std::vector<int32_t> liveLoopNumbers(int32_t node)

@@ -225,21 +225,18 @@ TEST_F(NetworkExportTest, TheExportLeavesEveryCursorAndUnwrittenBufferAsItFoundT
              ASSERT_TRUE(nodes.Read(site.h));
              ASSERT_TRUE(nodes.Loops->Read(site.aLoops[0]));
              ASSERT_TRUE(nodes.Loops->Devices->Read(1));
-             ASSERT_TRUE(nodes.Loops->Devices->SubDevices->Read(5));
          },
          true},
-        {"cursors on a deleted device and its point, which no search or Read stands on",
+        {"cursors on a deleted device, which no search or Read stands on",
          [](TNetwork& n) {
              const ExportSite site = BuildExportSite(n);
              TNetNode& nodes = *n.Nodes;
              TDevice& devices = *nodes.Loops->Devices;
              ASSERT_TRUE(nodes.AddDevice(site.h, site.hLoops[0], 21, 9, 1, "Gone"));
              const int32_t gone = devices.CurrentRecord();
-             const int32_t goneFirst = devices.GetFirstSubDevice();
              ASSERT_TRUE(devices.MarkDeleted());
              ASSERT_FALSE(devices.Read(gone));
              ASSERT_TRUE(devices.Goto(gone));
-             ASSERT_TRUE(devices.SubDevices->Read(goneFirst + 1));
              ASSERT_TRUE(nodes.Read(site.a));
          },
          true},
@@ -500,9 +497,7 @@ TEST_F(NetworkExportTest, ADamagedProjectStillGivesCountsThatMatchTheBlocks)
     nodes.WriteCurrent();
     // A point of the 17-point device and channel 2 of the sounder board are gone.
     TSubDevice& points = *nodes.Loops->Devices->SubDevices;
-    ASSERT_TRUE(points.Find(1, 7));
-    points.Buffer().setByte(SubDevField::Deleted, 1);
-    points.WriteCurrent();
+    ASSERT_TRUE(points.UpdateSubDevice(points.IndexOf(1, 7), [](RecordBuffer& b) { b.setByte(SubDevField::Deleted, 1); }));
     TIOChannel& channels = *nodes.Modules->Channels;
     ASSERT_TRUE(channels.UpdateChannel(site.module3, 2,
                                        [](RecordBuffer& b) { b.setInt16(IOChanField::ChannelNumber, 0); }));

@@ -345,9 +345,7 @@ protected:
     void editPoint(int32_t device, int32_t sub, const std::function<void(RecordBuffer&)>& edit)
     {
         TSubDevice& points = *network.Nodes->Loops->Devices->SubDevices;
-        ASSERT_TRUE(points.Find(device, sub));
-        edit(points.Buffer());
-        points.WriteCurrent();
+        ASSERT_TRUE(points.UpdateSubDevice(points.IndexOf(device, sub), edit));
     }
     std::string loop() { return section([&](TReportWriter& w) { w.WriteLoop(loops.at(0)); }); }
 
@@ -577,8 +575,8 @@ TEST_F(ReportCETest, EntriesAndItems)
     int32_t point = -1;
     {
         TDevice& devices = *network.Nodes->Loops->Devices;
-        ASSERT_TRUE(devices.SubDevices->Find(devices.CurrentRecord(), 0));
-        point = devices.SubDevices->CurrentRecord();
+        point = devices.SubDevices->IndexOf(devices.CurrentRecord(), 0);
+        ASSERT_GE(point, 0);
     }
 
     const std::optional<int32_t> sprinkler = network.AddAction("Sprinkler");

@@ -70,11 +70,10 @@ DeleteSite::DeleteSite()
         p.Unit = devices.RecordCount() - 1;
         // Settings of their own on every sub-address, so that copies can be told apart.
         for (int32_t k = 0; k < 17; ++k)
-            if (subs.Find(p.Unit, k)) {
-                subs.Buffer().setInt16(SubDevField::InputDelay, static_cast<int16_t>(100 + k));
-                subs.SetLocationText("Unit point " + std::to_string(k));
-                subs.WriteCurrent();
-            }
+            subs.UpdateSubDevice(subs.IndexOf(p.Unit, k), [k](RecordBuffer& bytes) {
+                bytes.setInt16(SubDevField::InputDelay, static_cast<int16_t>(100 + k));
+                TSubDevice::SetLocationText(bytes, "Unit point " + std::to_string(k));
+            });
         m_panels.push_back(p);
     }
 }
@@ -173,8 +172,8 @@ std::map<std::string, std::string> DeleteSite::snapshot()
     TSubDevice& subs = SubDeviceTable(network);
     std::string subBytes;
     for (int32_t i = 0; i < subs.RecordCount(); ++i)
-        if (subs.Read(i))
-            subBytes.append(reinterpret_cast<const char*>(subs.Buffer().data()), subs.Buffer().size());
+        if (const std::optional<SubDeviceRef> point = subs.at(i))
+            subBytes.append(reinterpret_cast<const char*>(point->Bytes().data()), point->Bytes().size());
     all["sub-devices in memory"] = subBytes;
     return all;
 }

@@ -47,11 +47,10 @@ void LabelDevicePoints(TNetwork& network, int32_t device)
     const int32_t address = devices.GetAddress();
     const int32_t count = GetDeviceTemplate(devices.GetCatalogType()).Points;
     for (int32_t i = 0; i < count; ++i) {
-        if (!points.Find(device, i))
-            continue;
-        points.SetLocationText("D" + std::to_string(address) + "." + std::to_string(i));
-        points.Buffer().setInt16(SubDevField::InputAction, static_cast<int16_t>(i % 4));
-        points.WriteCurrent();
+        points.UpdateSubDevice(points.IndexOf(device, i), [&](RecordBuffer& bytes) {
+            TSubDevice::SetLocationText(bytes, "D" + std::to_string(address) + "." + std::to_string(i));
+            bytes.setInt16(SubDevField::InputAction, static_cast<int16_t>(i % 4));
+        });
     }
 }
 

@@ -2,7 +2,7 @@
 // Where the cursors of the panel tables stand (each table's current record and the bytes of its
 // buffer), for checking that a walk leaves them as it found them; and the small site's cursors
 // stood in its middle, each buffer holding an edit not yet written. (The panel I/O points, the
-// modules and their channels keep no cursor.)
+// modules, their channels and the sub-devices keep no cursor.)
 
 #include <gtest/gtest.h>
 
@@ -42,8 +42,7 @@ inline std::vector<std::pair<std::string, CursorState>> PanelCursorsOf(TNetwork&
     TDevice& devices = *nodes.Loops->Devices;
     return {{"panels", CursorOf(nodes)},
             {"loops", CursorOf(*nodes.Loops)},
-            {"devices", CursorOf(devices)},
-            {"points", CursorOf(*devices.SubDevices)}};
+            {"devices", CursorOf(devices)}};
 }
 
 // An edit the user has made in a buffer and not yet written: a few bytes changed.
@@ -60,12 +59,10 @@ inline void ScribblePanelBuffers(TNetwork& network)
     ScribbleBuffer(nodes.Buffer());
     ScribbleBuffer(nodes.Loops->Buffer());
     ScribbleBuffer(nodes.Loops->Devices->Buffer());
-    ScribbleBuffer(nodes.Loops->Devices->SubDevices->Buffer());
 }
 
 // On the small site (BuildSmallSite): every cursor somewhere no walk ends (the second panel,
-// the first panel's second loop, a device's later point), each buffer
-// holding an unwritten edit.
+// the first panel's second loop, a later device), each buffer holding an unwritten edit.
 inline void StandPanelCursorsInTheMiddle(TNetwork& network, const BuiltSite& site)
 {
     TNetNode& nodes = *network.Nodes;
@@ -74,7 +71,6 @@ inline void StandPanelCursorsInTheMiddle(TNetwork& network, const BuiltSite& sit
     ASSERT_GE(loops.size(), 2u);
     ASSERT_TRUE(nodes.Loops->Read(loops[1]));
     ASSERT_TRUE(nodes.Loops->Devices->Read(2));
-    ASSERT_TRUE(nodes.Loops->Devices->SubDevices->Read(site.subDevices.at(3)));
     ScribblePanelBuffers(network);
 }
 
@@ -91,7 +87,6 @@ inline void StandPanelCursorsOn(TNetwork& network, const std::string& key)
     ASSERT_TRUE(owners->Panel < 0 || nodes.Read(owners->Panel)) << key;
     ASSERT_TRUE(owners->Loop < 0 || nodes.Loops->Read(owners->Loop)) << key;
     ASSERT_TRUE(owners->Device < 0 || nodes.Loops->Devices->Read(owners->Device)) << key;
-    ASSERT_TRUE(owners->SubDevice < 0 || nodes.Loops->Devices->SubDevices->Read(owners->SubDevice)) << key;
 }
 
 // Expects the cursors as they were, record and buffer.

@@ -32,7 +32,7 @@ int32_t pointEditSiteAddDevice(TNetwork& network, int32_t panel, int32_t loop, i
 int32_t pointOf(TNetwork& network, int32_t device, int32_t subAddress)
 {
     TSubDevice& subs = *network.Nodes->Loops->Devices->SubDevices;
-    return device >= 0 && subs.Find(device, subAddress) ? subs.CurrentRecord() : -1;
+    return device >= 0 ? subs.IndexOf(device, subAddress) : -1;
 }
 
 // Lets `edit` change the sub-address record and stores it.
@@ -40,10 +40,7 @@ template <class Edit>
 void editPoint(TNetwork& network, int32_t point, Edit edit)
 {
     TSubDevice& subs = *network.Nodes->Loops->Devices->SubDevices;
-    if (point >= 0 && subs.Read(point)) {
-        edit(subs.Buffer());
-        subs.WriteCurrent();
-    }
+    subs.UpdateSubDevice(point, edit);
 }
 
 int32_t loopOf(TNetwork& network, int32_t panel, int32_t loopNumber)
@@ -203,8 +200,9 @@ TableSnapshot TakeTableSnapshot(TNetwork& network)
     take("Device", devices.RecordCount(), [&](int32_t i) { return devices.Read(i); },
          [&] { return devices.Buffer().bytes(); });
     TSubDevice& subs = *devices.SubDevices;
-    take("SubDevice", subs.RecordCount(), [&](int32_t i) { return subs.Read(i); },
-         [&] { return subs.Buffer().bytes(); });
+    std::optional<SubDeviceRecord> subDevice;
+    take("SubDevice", subs.RecordCount(), [&](int32_t i) { return (subDevice = CopyOf(subs.at(i))).has_value(); },
+         [&] { return subDevice->Bytes().bytes(); });
     TIOModule& modules = *nodes.Modules;
     std::optional<IOModuleRecord> module;
     take("Module", modules.RecordCount(), [&](int32_t i) { return (module = modules.at(i)).has_value(); },

@@ -53,8 +53,8 @@ ProjectBytes TakeProjectBytes(TNetwork& network)
             b.devices.push_back(devices.Buffer().getBytes(0, DeviceRecordSize));
     TSubDevice& subs = *devices.SubDevices;
     for (int32_t i = 0; i < subs.RecordCount(); ++i)
-        if (subs.Read(i))
-            b.subDevices.push_back(subs.Buffer().getBytes(0, SubDevRecordSize));
+        if (const std::optional<SubDeviceRef> point = subs.at(i))
+            b.subDevices.push_back(point->Bytes().bytes());
     b.messages = network.ActionMessages;
     b.nodeCount = network.NodeCount;
     TNetNode& nodes = *network.Nodes;

@@ -37,7 +37,7 @@ int32_t AddLoopDevice(TNetwork& network, int32_t panel, int32_t loop, int32_t ty
 int32_t PointOf(TNetwork& network, int32_t device, int32_t subAddress)
 {
     TSubDevice& points = SubDeviceTable(network);
-    return points.Find(device, subAddress) ? points.CurrentRecord() : -1;
+    return points.IndexOf(device, subAddress);
 }
 
 void LinkBaseSounder(TNetwork& network, int32_t host, int32_t sounder)
@@ -59,11 +59,7 @@ void EditDevice(TNetwork& network, int32_t device, const std::function<void(Reco
 
 void EditPoint(TNetwork& network, int32_t point, const std::function<void(RecordBuffer&)>& edit)
 {
-    TSubDevice& points = SubDeviceTable(network);
-    if (!points.Read(point))
-        return;
-    edit(points.Buffer());
-    points.WriteCurrent();
+    SubDeviceTable(network).UpdateSubDevice(point, edit);
 }
 
 void EditPanel(TNetwork& network, int32_t panel, const std::function<void(RecordBuffer&)>& edit)

@@ -83,10 +83,10 @@ BuiltSite BuildSmallSite(TNetwork& network)
     } hDevices[] = {{11, 1, 1, "Reception"}, {12, 2, 1, "Kitchen"}, {9, 3, 2, "Plant room"}, {4, 4, 2, "Lobby"}};
     for (const auto& d : hDevices) {
         nodes.AddDevice(h, hLoop, d.type, d.address, d.zone, d.text);
-        if (subDevices.Find(devices.CurrentRecord(), 0))
-            site.subDevices.push_back(subDevices.CurrentRecord());
-        if (d.type == 9 && subDevices.Find(devices.CurrentRecord(), 5))
-            site.subDevices.push_back(subDevices.CurrentRecord());
+        if (const int32_t point = subDevices.IndexOf(devices.CurrentRecord(), 0); point >= 0)
+            site.subDevices.push_back(point);
+        if (const int32_t point = subDevices.IndexOf(devices.CurrentRecord(), 5); d.type == 9 && point >= 0)
+            site.subDevices.push_back(point);
     }
     // A base sounder beside the first device, at its address plus 127.
     const int32_t host = 0;
@@ -114,8 +114,8 @@ BuiltSite BuildSmallSite(TNetwork& network)
     const int32_t a = AddPanel(network, "Annexe", "A", 2, 2, &loops);
     site.panels.push_back(a);
     nodes.AddDevice(a, loops.at(0), 28, 1, 3, "Annexe hall");
-    if (subDevices.Find(devices.CurrentRecord(), 0))
-        site.subDevices.push_back(subDevices.CurrentRecord());
+    if (const int32_t point = subDevices.IndexOf(devices.CurrentRecord(), 0); point >= 0)
+        site.subDevices.push_back(point);
     const int32_t u = AddPanel(network, "Store", "U", 2, 3, &loops);
     site.panels.push_back(u);
     nodes.AddDevice(u, loops.at(1), 88, 10, 4, "Store room");

@@ -423,8 +423,9 @@ TEST_F(AddItemsTest, BaseSounderAddressesFollowTheHostByProtocol)
         EXPECT_TRUE(devices.GetHasBaseSounder());
         EXPECT_EQ(devices.GetBaseSounderIndex(), sounder);
         ASSERT_TRUE(devices.Read(sounder));
-        ASSERT_TRUE(devices.SubDevices->Read(devices.GetFirstSubDevice()));
-        EXPECT_EQ(devices.SubDevices->GetLocationText(), "Attached to address 005");
+        const std::optional<SubDeviceRef> point = devices.SubDevices->at(devices.GetFirstSubDevice());
+        ASSERT_TRUE(point);
+        EXPECT_EQ(point->GetLocationText(), "Attached to address 005");
         EXPECT_TRUE(host.messages.empty()) << (host.messages.empty() ? "" : host.messages[0].text);
     }
 }

@@ -391,9 +391,8 @@ TEST_F(CEContentListTest, OutOfRangeStoredValuesShowQuestionMarks)
     ASSERT_TRUE(
         EditChannel(channels, zoneChannel, [](RecordBuffer& b) { b.setInt16(IOChanField::ChannelNumber, 40); }));
     TSubDevice& subs = *devices.SubDevices;
-    ASSERT_TRUE(subs.Read(35)); // an input of the multi I/O unit
-    subs.Buffer().setInt16(SubDevField::InputAction, 20);
-    ASSERT_TRUE(subs.WriteCurrent());
+    // An input of the multi I/O unit.
+    ASSERT_TRUE(subs.UpdateSubDevice(35, [](RecordBuffer& b) { b.setInt16(SubDevField::InputAction, 20); }));
 
     struct Case {
         std::string key;

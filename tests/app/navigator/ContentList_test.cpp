@@ -46,10 +46,7 @@ protected:
         TDevice& devices = *network.Nodes->Loops->Devices;
         EXPECT_TRUE(devices.Read(device));
         const int32_t sub = devices.GetFirstSubDevice();
-        TSubDevice& subs = *devices.SubDevices;
-        EXPECT_TRUE(subs.Read(sub));
-        edit(subs.Buffer());
-        EXPECT_TRUE(subs.WriteCurrent());
+        EXPECT_TRUE(devices.SubDevices->UpdateSubDevice(sub, edit));
         return sub;
     }
 };
@@ -348,36 +345,33 @@ TEST_F(ContentListTest, ListingRepairsOutOfRangeInputSettings)
     network.ActionMessages = {"M0", "M1", "M2", "M3", "M4", "M5", "M6", "M7", "M8", "M9"};
     // Sub-address 1 of the multi I/O unit is an input.
     TSubDevice& subs = *network.Nodes->Loops->Devices->SubDevices;
-    ASSERT_TRUE(subs.Read(35));
-    ASSERT_EQ(subs.GetKind(), 5);
-    subs.Buffer().setInt16(SubDevField::InputAction, 30);
-    subs.Buffer().setInt16(SubDevField::ActionMessage, 15);
-    subs.Buffer().setInt16(SubDevField::InputDelay, 121);
-    ASSERT_TRUE(subs.WriteCurrent());
+    ASSERT_TRUE(subs.at(35));
+    ASSERT_EQ(subs.at(35)->GetKind(), 5);
+    ASSERT_TRUE(subs.UpdateSubDevice(35, [](RecordBuffer& b) {
+        b.setInt16(SubDevField::InputAction, 30);
+        b.setInt16(SubDevField::ActionMessage, 15);
+        b.setInt16(SubDevField::InputDelay, 121);
+    }));
 
     const ContentView view = RefreshContentView(network, "E35", true);
     EXPECT_TRUE(view.RecordsRepaired);
     ASSERT_FALSE(view.Rows.empty());
     EXPECT_EQ(view.Rows[0].Cells, (std::vector<std::string>{"Input", "", "2", "Fault", "M9", "0 Seconds", "No"}));
-    ASSERT_TRUE(subs.Read(35));
-    EXPECT_EQ(subs.Buffer().getInt16(SubDevField::InputAction), 2);
-    EXPECT_EQ(subs.Buffer().getInt16(SubDevField::ActionMessage), 9);
-    EXPECT_EQ(subs.Buffer().getInt16(SubDevField::InputDelay), 0);
+    const RecordBuffer stored(subs.at(35)->Bytes());
+    EXPECT_EQ(stored.getInt16(SubDevField::InputAction), 2);
+    EXPECT_EQ(stored.getInt16(SubDevField::ActionMessage), 9);
+    EXPECT_EQ(stored.getInt16(SubDevField::InputDelay), 0);
 
     // Listing it again changes nothing more.
-    const RecordBuffer stored = subs.Buffer();
     EXPECT_FALSE(RefreshContentView(network, "E35", false).RecordsRepaired);
-    ASSERT_TRUE(subs.Read(35));
-    EXPECT_EQ(subs.Buffer(), stored);
+    EXPECT_EQ(RecordBuffer(subs.at(35)->Bytes()), stored);
 
     // An index past a list of two messages is clamped to the last one, and above 25 it
     // first becomes 1.
     network.ActionMessages = {"A", "B"};
-    subs.Buffer().setInt16(SubDevField::ActionMessage, 30);
-    ASSERT_TRUE(subs.WriteCurrent());
+    ASSERT_TRUE(subs.UpdateSubDevice(35, [](RecordBuffer& b) { b.setInt16(SubDevField::ActionMessage, 30); }));
     RefreshContentView(network, "E35", false);
-    ASSERT_TRUE(subs.Read(35));
-    EXPECT_EQ(subs.Buffer().getInt16(SubDevField::ActionMessage), 1);
+    EXPECT_EQ(subs.at(35)->Bytes().getInt16(SubDevField::ActionMessage), 1);
 }
 
 TEST_F(ContentListTest, DamagedDeviceChainEndsTheListWithAMessage)
@@ -385,15 +379,39 @@ TEST_F(ContentListTest, DamagedDeviceChainEndsTheListWithAMessage)
     buildSite();
     // Point 2 of the zone controller names another device.
     TSubDevice& subs = *network.Nodes->Loops->Devices->SubDevices;
-    ASSERT_TRUE(subs.Read(53));
-    subs.Buffer().setUInt16(SubDevField::DeviceIndex, 1);
-    ASSERT_TRUE(subs.WriteCurrent());
+    ASSERT_TRUE(subs.UpdateSubDevice(53, [](RecordBuffer& b) { b.setUInt16(SubDevField::DeviceIndex, 1); }));
     const ContentView view = RefreshContentView(network, "D3", true);
     EXPECT_TRUE(view.EndedEarly);
     EXPECT_EQ(view.Rows.size(), 2u);
     ASSERT_FALSE(host.messages.empty());
     EXPECT_EQ(host.messages.back().kind, MessageKind::Error);
     EXPECT_EQ(host.messages.back().text.rfind("Memory / Data Error", 0), 0u);
+}
+
+// A row shows the record its key names or nothing: never the values of a record listed before
+// it, when its own point or device cannot be read.
+TEST_F(ContentListTest, ARecordThatCannotBeReadShowsNoOtherRecordsValues)
+{
+    buildSite();
+    TDevice& devices = *network.Nodes->Loops->Devices;
+    TSubDevice& subs = *devices.SubDevices;
+    // The heat sensor's link to its first point leads past the table.
+    ASSERT_TRUE(devices.Read(1));
+    devices.Buffer().setInt32(DeviceField::FirstSubDevice, subs.RecordCount() + 5);
+    ASSERT_TRUE(devices.WriteCurrent());
+    const std::vector<std::string> rows = RowLines(RefreshContentView(network, "C0", true));
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[0], "D0 | 001 | 11 | RNK/RNW Photo Sensor;1;Reception");
+    EXPECT_EQ(rows[1], "D1 | 002 | 7 | RJM/RJW Heat Sensor;;");
+
+    // A point whose device is gone, and a point past the table, give no row.
+    const int32_t orphan = editFirstSubDevice(2, [](RecordBuffer& b) { b.setUInt16(SubDevField::DeviceIndex, 65000); });
+    for (const std::string& key : {"E" + std::to_string(orphan), "E" + std::to_string(subs.RecordCount())}) {
+        SCOPED_TRACE(key);
+        // The table's records read last are a live device's and its point's.
+        ASSERT_FALSE(RefreshContentView(network, "D0", true).Rows.empty());
+        EXPECT_TRUE(BuildItemRows(network, "D0", key, false, ContentOptions{}).Rows.empty());
+    }
 }
 
 TEST_F(ContentListTest, OtherKindsAndBadKeysListNothing)

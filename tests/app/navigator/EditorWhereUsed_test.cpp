@@ -50,7 +50,6 @@ TEST_F(EditorSiteTest, DisablementOnAUsedItemShowsTheReportAndKeepsTheChange)
     window.editor = &editor;
     WhereUsedCommand command(network, window);
     editor.SetWhereUsed(&command);
-    subDevices().Read(site.subDevices.at(0));
     window.key = "E" + std::to_string(site.subDevices.at(0));
 
     fillInput(editor, 11, 1, false);

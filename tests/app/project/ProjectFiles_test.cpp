@@ -507,8 +507,7 @@ TEST_F(ProjectFilesTest, EveryWriteSyncAndCloseOfASaveIsCheckedAndAFailureFailsT
         TDevice& devices = *bench.network.Nodes->Loops->Devices;
         ASSERT_TRUE(devices.Read(0));
         ASSERT_TRUE(devices.WriteCurrent());
-        ASSERT_TRUE(devices.SubDevices->Read(0));
-        ASSERT_TRUE(devices.SubDevices->WriteCurrent());
+        ASSERT_TRUE(devices.SubDevices->Write(0, devices.SubDevices->at(0)->Copy()));
         bench.project.SetNotesBytes("new notes");
         bench.project.SetModified(true);
         int hits = 0;

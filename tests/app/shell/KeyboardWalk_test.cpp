@@ -276,8 +276,9 @@ TEST_F(KeyboardWalkTest, FromTheStartPageToASavedProjectTheConnectionWindowAndTh
         if (!devices.Find(loop, address))
             continue;
         ++found;
-        ASSERT_TRUE(devices.SubDevices->Read(devices.GetFirstSubDevice()));
-        EXPECT_EQ(devices.SubDevices->GetZone(), 3) << "device at " << address;
+        const std::optional<SubDeviceRef> point = devices.SubDevices->at(devices.GetFirstSubDevice());
+        ASSERT_TRUE(point);
+        EXPECT_EQ(point->GetZone(), 3) << "device at " << address;
     }
     EXPECT_EQ(found, 2);
     EXPECT_EQ(window.focusWidget(), window.TreeView) << Describe(window.focusWidget());

@@ -47,6 +47,7 @@ protected:
     struct Point {
         int16_t zone;
         std::string text;
+        int32_t record = -1;
     };
     Point point(TfrmMain& window, int32_t address, int32_t sub = 0)
     {
@@ -56,8 +57,10 @@ protected:
         EXPECT_TRUE(nodes.First());
         EXPECT_TRUE(nodes.Loops->FindFirst(nodes.CurrentRecord()));
         EXPECT_TRUE(devices.FindAndRead(nodes.Loops->CurrentRecord(), address));
-        EXPECT_TRUE(devices.SubDevices->Read(devices.GetFirstSubDevice() + sub));
-        return {devices.SubDevices->GetZone(), devices.SubDevices->GetLocationText()};
+        const int32_t record = devices.GetFirstSubDevice() + sub;
+        const std::optional<SubDeviceRef> found = devices.SubDevices->at(record);
+        EXPECT_TRUE(found);
+        return found ? Point{found->GetZone(), found->GetLocationText(), record} : Point{0, {}, -1};
     }
 
     MainWindowBench bench;
@@ -138,10 +141,11 @@ TEST_F(MainQuickConfigTest, StatusUnitListsItsFirstPointAndUnlistedPointsKeepThe
     {
         // A further point of the status unit with its own zone and text.
         TNetwork& network = window.GetNetwork();
-        point(window, 3, 2);
-        network.Nodes->Loops->Devices->SubDevices->SetZone(9);
-        network.Nodes->Loops->Devices->SubDevices->SetLocationText("Keep me");
-        network.Nodes->Loops->Devices->SubDevices->WriteCurrent();
+        ASSERT_TRUE(network.Nodes->Loops->Devices->SubDevices->UpdateSubDevice(point(window, 3, 2).record,
+                                                                            [](RecordBuffer& bytes) {
+                                                                                TSubDevice::SetZone(bytes, 9);
+                                                                                TSubDevice::SetLocationText(bytes, "Keep me");
+                                                                            }));
     }
     ModalScript script;
     script.then<TfrmQConf>([](TfrmQConf& dialog) {

@@ -106,13 +106,16 @@ TEST_F(MainCEAddTest, ADeviceRowAddsItsFirstPointOnceAndUnsuitableEntriesRefuse)
     // A device whose first point is a plain input with a tree node.
     int32_t device = -1;
     int32_t point = -1;
-    for (int32_t n = 0; n < devices.RecordCount() && device < 0; ++n)
-        if (devices.Read(n) && points.Find(n, 0) && points.GetKind() >= 2 && points.GetKind() <= 5 &&
-            points.Buffer().getInt16(SubDevField::InputAction) < DisablementFunctionCode &&
-            points.CurrentRecord() != kept && window.TreeItemOfKey(MakeItemKey('D', n))) {
+    for (int32_t n = 0; n < devices.RecordCount() && device < 0; ++n) {
+        const int32_t first = points.IndexOf(n, 0);
+        const std::optional<SubDeviceRef> found = points.at(first);
+        if (devices.Read(n) && found && found->GetKind() >= 2 && found->GetKind() <= 5 &&
+            found->GetInputAction() < DisablementFunctionCode && first != kept &&
+            window.TreeItemOfKey(MakeItemKey('D', n))) {
             device = n;
-            point = points.CurrentRecord();
+            point = first;
         }
+    }
     ASSERT_GE(device, 0);
     window.TreeView->setCurrentItem(window.TreeItemOfKey(MakeItemKey('D', device)));
     window.SetModified(false);

@@ -52,15 +52,15 @@ protected:
         TfrmMain& window = bench.openProject(project);
         if (testPoint) {
             TSubDevice& points = *window.GetNetwork().Nodes->Loops->Devices->SubDevices;
-            EXPECT_TRUE(points.Read(0));
-            points.Buffer().setInt16(SubDevField::InputAction, static_cast<int16_t>(TestModeFunctionCode));
-            EXPECT_TRUE(points.WriteCurrent());
+            EXPECT_TRUE(points.UpdateSubDevice(0, [](RecordBuffer& bytes) {
+                bytes.setInt16(SubDevField::InputAction, static_cast<int16_t>(TestModeFunctionCode));
+            }));
         }
         if (disablementPoint) {
             TSubDevice& points = *window.GetNetwork().Nodes->Loops->Devices->SubDevices;
-            EXPECT_TRUE(points.Read(site.subDevices.at(1)));
-            points.Buffer().setInt16(SubDevField::InputAction, static_cast<int16_t>(DisablementFunctionCode));
-            EXPECT_TRUE(points.WriteCurrent());
+            EXPECT_TRUE(points.UpdateSubDevice(site.subDevices.at(1), [](RecordBuffer& bytes) {
+                bytes.setInt16(SubDevField::InputAction, static_cast<int16_t>(DisablementFunctionCode));
+            }));
         }
         return window;
     }

@@ -183,9 +183,8 @@ const Command Commands[] = {
     {"Edit point",
      [](TNetwork& n) {
          TDevice& devices = *n.Nodes->Loops->Devices;
-         return devices.Find(mainLoop(n), 3) && devices.SubDevices->Find(devices.CurrentRecord(), 5)
-             ? MakeItemKey('E', devices.SubDevices->CurrentRecord())
-             : std::string();
+         const int32_t point = devices.Find(mainLoop(n), 3) ? devices.SubDevices->IndexOf(devices.CurrentRecord(), 5) : -1;
+         return point >= 0 ? MakeItemKey('E', point) : std::string();
      },
      [](TfrmMain& window, ModalScript& script, ScriptedPrompts&) {
          script.then<TfrmEdit>([](TfrmEdit& f) { retypeLocation(f, QStringLiteral("Boiler")); });

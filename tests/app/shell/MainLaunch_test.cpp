@@ -270,8 +270,9 @@ TEST_F(MainLaunchTest, ABaseSounderTakesItsHostsFirstPoint)
     ASSERT_TRUE(window.GetNetwork().Nodes->First());
     ASSERT_TRUE(window.GetNetwork().Nodes->Loops->FindFirst(window.GetNetwork().Nodes->CurrentRecord()));
     ASSERT_TRUE(devices.FindAndRead(window.GetNetwork().Nodes->Loops->CurrentRecord(), 5 + 127));
-    ASSERT_TRUE(devices.SubDevices->Read(devices.GetFirstSubDevice()));
-    EXPECT_EQ(devices.SubDevices->GetLocationText(), "Boiler house");
+    const std::optional<SubDeviceRef> point = devices.SubDevices->at(devices.GetFirstSubDevice());
+    ASSERT_TRUE(point);
+    EXPECT_EQ(point->GetLocationText(), "Boiler house");
 }
 
 TEST_F(MainLaunchTest, UpdateShowsTheUpdateWindow)

@@ -359,8 +359,9 @@ TEST_F(MainNotesTest, ASelectionLeavesWithTheDragKeyAndDropsWriteTheItemDroppedO
     auto drag = std::make_unique<QMimeData>();
     drag->setData(QString::fromLatin1(TfrmMain::DragKeyMime), QByteArray("|Plant room"));
     EXPECT_TRUE(window.TreeViewDragDrop(drag.get(), target));
-    ASSERT_TRUE(subDevices.Find(device, 0));
-    EXPECT_EQ(subDevices.GetLocationText(), "Plant room");
+    const int32_t point = subDevices.IndexOf(device, 0);
+    ASSERT_TRUE(subDevices.at(point));
+    EXPECT_EQ(subDevices.at(point)->GetLocationText(), "Plant room");
     EXPECT_TRUE(window.Project().IsModified());
 
     // Per letter, straight through ApplyDroppedText.
@@ -368,10 +369,9 @@ TEST_F(MainNotesTest, ASelectionLeavesWithTheDragKeyAndDropsWriteTheItemDroppedO
     window.ApplyDroppedText(long50, "B" + std::to_string(panel), "");
     ASSERT_TRUE(nodes.Read(panel));
     EXPECT_EQ(nodes.GetLocationText(), std::string(40, 'x'));
-    const int32_t point = subDevices.CurrentRecord();
     window.ApplyDroppedText("|Point", "E" + std::to_string(point), "");
-    ASSERT_TRUE(subDevices.Read(point));
-    EXPECT_EQ(subDevices.GetLocationText(), "Point");
+    ASSERT_TRUE(subDevices.at(point));
+    EXPECT_EQ(subDevices.at(point)->GetLocationText(), "Point");
     ASSERT_TRUE(nodes.Modules->Channels->at(0));
     window.ApplyDroppedText("|Sounders", "I0", "");
     ASSERT_TRUE(nodes.Modules->Channels->at(0));
@@ -526,13 +526,13 @@ TEST_F(MainNotesTest, SelectedNotesTextDraggedOntoANavigatorDeviceBecomesItsLoca
     // The editor's own text drag offers to move; a move would cut the text out of the notes.
     const QPoint onTarget = window.TreeView->visualItemRect(target).center();
     EXPECT_FALSE(DropAt(window.TreeView->viewport(), onTarget, data.get(), Qt::MoveAction));
-    ASSERT_TRUE(subDevices.Find(device, 0));
-    EXPECT_NE(subDevices.GetLocationText(), key.substr(1));
+    ASSERT_TRUE(subDevices.point(device, 0));
+    EXPECT_NE(subDevices.point(device, 0)->GetLocationText(), key.substr(1));
     Qt::DropAction taken = Qt::IgnoreAction;
     EXPECT_TRUE(DropAt(window.TreeView->viewport(), onTarget, data.get(), Qt::CopyAction | Qt::MoveAction, &taken));
     EXPECT_EQ(taken, Qt::CopyAction);
-    ASSERT_TRUE(subDevices.Find(device, 0));
-    EXPECT_EQ(subDevices.GetLocationText(), key.substr(1));
+    ASSERT_TRUE(subDevices.point(device, 0));
+    EXPECT_EQ(subDevices.point(device, 0)->GetLocationText(), key.substr(1));
     EXPECT_TRUE(window.Project().IsModified());
     QTest::mouseRelease(notes.viewport(), Qt::LeftButton, Qt::NoModifier, notesPointAt(notes, 4));
     EXPECT_EQ(notes.toPlainText(), QStringLiteral("xPlant room\n2nd floor, riser cupboard beside the lift"));

@@ -98,16 +98,21 @@ protected:
     }
 
     TSubDevice& subs(TfrmMain& window) { return *window.GetNetwork().Nodes->Loops->Devices->SubDevices; }
+    // The record of the point an item key names: a device's first point, or the point itself.
+    int32_t pointRecord(TfrmMain& window, const std::string& itemKey)
+    {
+        const int32_t n = static_cast<int32_t>(ParseItemKey(itemKey));
+        if (itemKey.front() != 'D')
+            return n;
+        const std::optional<DeviceRef> device = window.GetNetwork().Nodes->Loops->Devices->at(n);
+        EXPECT_TRUE(device) << itemKey;
+        return device ? device->GetFirstSubDevice() : -1;
+    }
     RecordBuffer point(TfrmMain& window, const std::string& itemKey)
     {
-        TDevice& devices = *window.GetNetwork().Nodes->Loops->Devices;
-        if (itemKey.front() == 'D') {
-            EXPECT_TRUE(devices.Read(static_cast<int32_t>(ParseItemKey(itemKey))));
-            EXPECT_TRUE(subs(window).Read(devices.GetFirstSubDevice()));
-        } else {
-            EXPECT_TRUE(subs(window).Read(static_cast<int32_t>(ParseItemKey(itemKey))));
-        }
-        return subs(window).Buffer();
+        const std::optional<SubDeviceRef> found = subs(window).at(pointRecord(window, itemKey));
+        EXPECT_TRUE(found) << itemKey;
+        return found ? RecordBuffer(found->Bytes()) : RecordBuffer(SubDevRecordSize);
     }
     RecordBuffer channel(TfrmMain& window, const std::string& itemKey)
     {
@@ -166,9 +171,10 @@ TEST_F(MainPointEditTest, EditsLandInTheRecord)
     EXPECT_EQ(point(window, key("host")).getString(SubDevField::LocationText, 40), "Goods in");
     TSubDevice& points = subs(window);
     for (const int32_t subAddress : {0, 1}) {
-        ASSERT_TRUE(points.Find(site.hostSounderDevice, subAddress));
-        EXPECT_EQ(points.GetLocationText(), "Goods in");
-        EXPECT_EQ(points.GetZone(), 9);
+        const std::optional<SubDeviceRef> found = points.point(site.hostSounderDevice, subAddress);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->GetLocationText(), "Goods in");
+        EXPECT_EQ(found->GetZone(), 9);
     }
     EXPECT_EQ(window.GetNetwork().RecentTexts.front(), "Goods in");
     // The host and the two sounder points, nothing else (the snapshot leaves out the stamp).
@@ -235,8 +241,8 @@ TEST_F(MainPointEditTest, EditsLandInTheRecord)
     devices.WriteCurrent();
     ASSERT_TRUE(edit(window, key("host"), [](TfrmEdit& f) { f.cmbLocation->setEditText("Dock"); }));
     EXPECT_EQ(point(window, key("host")).getString(SubDevField::LocationText, 40), "Dock");
-    ASSERT_TRUE(points.Find(site.hostSounderDevice, 0));
-    EXPECT_EQ(points.GetLocationText(), "Goods in");
+    ASSERT_TRUE(points.point(site.hostSounderDevice, 0));
+    EXPECT_EQ(points.point(site.hostSounderDevice, 0)->GetLocationText(), "Goods in");
 
     // The LED colour of a panel output with an LED.
     ASSERT_TRUE(edit(window, key("panelOut22"), [](TfrmEdit& f) { f.cmbLEDColour->setCurrentIndex(0); }));
@@ -276,10 +282,8 @@ TEST_F(MainPointEditTest, BoundNumberFieldsShowTakeAndStoreTheirFieldOnly)
         ASSERT_FALSE(role.empty()) << "the site has no point with the field";
         const int32_t stored = std::min(field.Range.Hi, std::max(field.Range.Lo, 1));
         {
-            RecordBuffer r = point(window, key(role));
-            WriteNumber(r, field, stored);
-            subs(window).Buffer() = r;
-            ASSERT_TRUE(subs(window).WriteCurrent());
+            ASSERT_TRUE(subs(window).UpdateSubDevice(pointRecord(window, key(role)),
+                                                     [&](RecordBuffer& r) { WriteNumber(r, field, stored); }));
         }
         const TableSnapshot before = TakeTableSnapshot(window.GetNetwork());
         ASSERT_TRUE(edit(window, key(role), [&](TfrmEdit& f) {
@@ -414,9 +418,8 @@ TEST_F(MainPointEditTest, ThePollingLedOfTheSecondProjectKindIsShownAndStoredInv
     for (const bool stored : {false, true}) {
         SCOPED_TRACE(stored);
         TSubDevice& points = subs(window);
-        ASSERT_TRUE(points.Read(point(window, key("multi")).getInt32(SubDevField::OwnIndex)));
-        points.Buffer().setByte(SubDevField::LedFlash, stored ? 1 : 0);
-        points.WriteCurrent();
+        ASSERT_TRUE(points.UpdateSubDevice(point(window, key("multi")).getInt32(SubDevField::OwnIndex),
+                                           [&](RecordBuffer& b) { b.setByte(SubDevField::LedFlash, stored ? 1 : 0); }));
         ASSERT_TRUE(edit(window, key("multi"), [&](TfrmEdit& f) {
             EXPECT_EQ(f.chbFlashPollLed->isChecked(), !stored);
             f.chbFlashPollLed->setChecked(stored);
@@ -448,9 +451,9 @@ TEST_F(MainPointEditTest, SinglePanelInputsAndOutputsUseTheSinglePanelPage)
     const std::string callKey = "D" + std::to_string(callPoint);
     const std::string sounderKey = "D" + std::to_string(sounder);
     TSubDevice& points = subs(window);
-    ASSERT_TRUE(points.Read(point(window, callKey).getInt32(SubDevField::OwnIndex)));
-    points.Buffer().setInt16(SubDevField::InputAction, TransparentFunctionCode);
-    points.WriteCurrent();
+    ASSERT_TRUE(points.UpdateSubDevice(point(window, callKey).getInt32(SubDevField::OwnIndex), [](RecordBuffer& b) {
+        b.setInt16(SubDevField::InputAction, TransparentFunctionCode);
+    }));
 
     // Unchanged: every byte stays.
     for (const std::string& itemKey : {callKey, sounderKey, callKey}) {
@@ -495,9 +498,8 @@ TEST_F(MainPointEditTest, CancelKeepsEverythingButTheRepairs)
     // A contact monitor's type out of range and a colour on an output without an LED are
     // repaired while preparing, and stay repaired after Cancel.
     TSubDevice& points = subs(window);
-    ASSERT_TRUE(points.Read(static_cast<int32_t>(ParseItemKey(key("contactMonitor")))));
-    points.Buffer().setInt16(SubDevField::ExtraOption, 14);
-    points.WriteCurrent();
+    ASSERT_TRUE(points.UpdateSubDevice(static_cast<int32_t>(ParseItemKey(key("contactMonitor"))),
+                                       [](RecordBuffer& b) { b.setInt16(SubDevField::ExtraOption, 14); }));
     TLocalIO& panelPoints = *window.GetNetwork().Nodes->LocalIO;
     ASSERT_TRUE(EditLocalPoint(panelPoints, static_cast<int32_t>(ParseItemKey(key("panelOut14"))),
                                [](RecordBuffer& b) { TLocalIO::SetOutputMode(b, 2); }));
@@ -508,9 +510,8 @@ TEST_F(MainPointEditTest, CancelKeepsEverythingButTheRepairs)
     EXPECT_EQ(panelPoint(window, key("panelOut14")).getInt16(LIOField::OutputMode), 0);
 
     // A kind the editor has no page for is repaired from the catalog and nothing opens.
-    ASSERT_TRUE(points.Read(static_cast<int32_t>(point(window, key("callPoint")).getInt32(SubDevField::OwnIndex))));
-    points.SetKind(9);
-    points.WriteCurrent();
+    ASSERT_TRUE(points.UpdateSubDevice(point(window, key("callPoint")).getInt32(SubDevField::OwnIndex),
+                                       [](RecordBuffer& b) { TSubDevice::SetKind(b, 9); }));
     EXPECT_FALSE(edit(window, key("callPoint")));
     EXPECT_EQ(point(window, key("callPoint")).getInt16(SubDevField::Kind), 3);
     EXPECT_EQ(bench.prompts.messages(MessageKind::Error),
@@ -554,9 +555,8 @@ TEST_F(MainPointEditTest, WhatOpensAndHowItIsDescribed)
     devices.WriteCurrent();
     EXPECT_FALSE(edit(window, key("callPoint")));
     TSubDevice& points = subs(window);
-    ASSERT_TRUE(points.Read(static_cast<int32_t>(ParseItemKey(key("contactMonitor")))));
-    points.Buffer().setUInt16(SubDevField::DeviceIndex, 65000);
-    points.WriteCurrent();
+    ASSERT_TRUE(points.UpdateSubDevice(static_cast<int32_t>(ParseItemKey(key("contactMonitor"))),
+                                       [](RecordBuffer& b) { b.setUInt16(SubDevField::DeviceIndex, 65000); }));
     EXPECT_FALSE(edit(window, key("contactMonitor")));
     EXPECT_EQ(SnapshotDifferences(before, TakeTableSnapshot(window.GetNetwork())).size(), 2u);
 }

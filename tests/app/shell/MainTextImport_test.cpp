@@ -255,8 +255,8 @@ TEST_F(MainTextImport, AStoredSensitivityOutsideTheEditorsRangeIsShownAndNamedNo
     ASSERT_TRUE(hasDeviceAt5());
     TDevice& devices = *window.GetNetwork().Nodes->Loops->Devices;
     const std::string itemKey = "D" + std::to_string(devices.CurrentRecord());
-    ASSERT_TRUE(devices.SubDevices->Find(devices.CurrentRecord(), 0));
-    ASSERT_EQ(devices.SubDevices->Buffer().getInt16(SubDevField::DaySensitivity), 0);
+    ASSERT_TRUE(devices.SubDevices->point(devices.CurrentRecord(), 0));
+    ASSERT_EQ(devices.SubDevices->point(devices.CurrentRecord(), 0)->Bytes().getInt16(SubDevField::DaySensitivity), 0);
     bench.prompts.clear();
 
     bool accepted = false;
@@ -281,6 +281,6 @@ TEST_F(MainTextImport, AStoredSensitivityOutsideTheEditorsRangeIsShownAndNamedNo
     EXPECT_TRUE(accepted) << bench.prompts.last().toStdString();
     EXPECT_TRUE(bench.prompts.messages(MessageKind::Error).empty()) << bench.prompts.last().toStdString();
     ASSERT_TRUE(hasDeviceAt5());
-    ASSERT_TRUE(devices.SubDevices->Find(devices.CurrentRecord(), 0));
-    EXPECT_EQ(devices.SubDevices->Buffer().getInt16(SubDevField::DaySensitivity), 300);
+    ASSERT_TRUE(devices.SubDevices->point(devices.CurrentRecord(), 0));
+    EXPECT_EQ(devices.SubDevices->point(devices.CurrentRecord(), 0)->Bytes().getInt16(SubDevField::DaySensitivity), 300);
 }

@@ -8,6 +8,7 @@
 #include "editors/QrEdit.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
+#include "model/SubDevFields.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
@@ -91,16 +92,21 @@ protected:
         return nodes.Loops->Devices->CurrentRecord();
     }
     TSubDevice& subDevices() { return *network.Nodes->Loops->Devices->SubDevices; }
+    // The device's point with that sub-address as stored (zeros when there is none).
+    RecordBuffer storedPoint(int32_t device, int32_t subAddress)
+    {
+        const std::optional<SubDeviceRef> found = subDevices().point(device, subAddress);
+        EXPECT_TRUE(found) << device << "." << subAddress;
+        return found ? RecordBuffer(found->Bytes()) : RecordBuffer(SubDevRecordSize);
+    }
     std::vector<uint8_t> subDeviceBytes()
     {
         TSubDevice& sub = subDevices();
-        const int32_t current = sub.CurrentRecord();
         std::vector<uint8_t> bytes;
         for (int32_t i = 0; i < sub.RecordCount(); ++i) {
-            sub.Read(i);
-            bytes.insert(bytes.end(), sub.Buffer().bytes().begin(), sub.Buffer().bytes().end());
+            const std::vector<uint8_t> record = sub.at(i)->Bytes().bytes();
+            bytes.insert(bytes.end(), record.begin(), record.end());
         }
-        sub.Read(current);
         return bytes;
     }
 
