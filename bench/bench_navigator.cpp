@@ -83,11 +83,12 @@ int64_t readEveryRecord(TNetwork& network)
     };
     TNetNode& nodes = *network.Nodes;
     walk(nodes);
-    walk(*nodes.Loops);
     walk(*nodes.Loops->Devices);
     walk(*nodes.Loops->Devices->SubDevices);
-    // The channels and the panel I/O points are read only by number: a copy of each, as the
-    // table's own read made.
+    // The loops, the channels and the panel I/O points are read only by number: a copy of
+    // each, as the table's own read made.
+    for (int32_t n = 0; n < nodes.Loops->RecordCount(); ++n)
+        read += nodes.Loops->at(n) ? 1 : 0;
     for (int32_t n = 0; n < nodes.Modules->Channels->RecordCount(); ++n)
         read += nodes.Modules->Channels->at(n) ? 1 : 0;
     for (int32_t n = 0; n < nodes.LocalIO->RecordCount(); ++n)

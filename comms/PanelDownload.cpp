@@ -442,8 +442,9 @@ bool PanelDownload::sendRecords(const std::array<int32_t, 65>& kinds)
     TNetNode& nodes = *m_network->Nodes;
     const double pv = m_commands.ProtocolVersion;
     int32_t loopCode = 0;
-    if (nodes.Loops && nodes.Loops->FindFirst(m_nodeRecord))
-        loopCode = LoopProtocolCode(nodes.Loops->GetProtocol());
+    if (const std::optional<int32_t> first = nodes.Loops ? nodes.Loops->FirstLoopOf(m_nodeRecord) : std::nullopt)
+        if (const std::optional<LoopRecord> loop = nodes.Loops->at(*first))
+            loopCode = LoopProtocolCode(loop->GetProtocol());
     nodes.Read(m_nodeRecord);
 
     const int32_t level = PcVolumeToPanel(nodes.GetDefaultVolume(), PanelDefaultVolumeContext);
@@ -754,10 +755,13 @@ void PanelDownload::DownloadIOModule(int32_t nodeRecord, int32_t moduleRecord, d
 void PanelDownload::DownloadLoopAddress(int32_t nodeRecord, int32_t loop, double protocolVersion, int32_t address)
 {
     TNetNode& nodes = *m_network->Nodes;
-    if (!nodes.Read(nodeRecord) || !nodes.Loops || !nodes.Loops->Find(nodeRecord, loop))
+    if (!nodes.Read(nodeRecord) || !nodes.Loops)
+        return;
+    const std::optional<LoopRecord> loopRecord = nodes.Loops->LoopRecordOf(nodeRecord, loop);
+    if (!loopRecord)
         return;
     TDevice& devices = *nodes.Loops->Devices;
-    if (!devices.Find(nodes.Loops->GetOwnNumber(), address))
+    if (!devices.Find(loopRecord->GetOwnNumber(), address))
         return;
     const RDeviceTemplateV2 row = GetDeviceTemplate(devices.GetCatalogType());
     const int32_t first = devices.GetFirstSubDevice();
@@ -782,8 +786,10 @@ void PanelDownload::DownloadLoopDevice(int32_t subDeviceIndex, double protocolVe
     TDevice& devices = *loops.Devices;
     TSubDevice& points = *devices.SubDevices;
     const std::optional<SubDeviceRecord> stored = CopyOf(points.at(subDeviceIndex));
-    if (!stored || !devices.Read(stored->GetDeviceIndex()) || !loops.Read(devices.GetLoopRecord())
-        || !nodes.Read(loops.GetNodeNumber()))
+    if (!stored || !devices.Read(stored->GetDeviceIndex()))
+        return;
+    const std::optional<LoopRecord> loop = loops.at(devices.GetLoopRecord());
+    if (!loop || !nodes.Read(loop->GetNodeNumber()))
         return;
     const SubDeviceRecord& point = *stored;
     const RDeviceTemplateV2 row = GetDeviceTemplate(devices.GetCatalogType());
@@ -794,7 +800,7 @@ void PanelDownload::DownloadLoopDevice(int32_t subDeviceIndex, double protocolVe
     source.NodeProtocol = nodes.GetProtocol();
     source.SecondFileType = ZephraMode();
     source.CarriesBaseSounder = devices.GetHasBaseSounder();
-    source.Loop = loops.GetLoopNumber();
+    source.Loop = loop->GetLoopNumber();
     source.Address = devices.GetAddress();
     const std::string where =
         panelDownloadNumber(source.Loop + 1) + " Address " + printf3("%.3d.%.2d", source.Address, point.GetSubAddress());

@@ -151,10 +151,12 @@ std::string PanelDownload::EncodePointEntry(int64_t subDevice)
     TSubDevice& points = *devices.SubDevices;
     const std::optional<SubDeviceRef> point =
         subDevice < 0 || subDevice > INT32_MAX ? std::nullopt : points.at(static_cast<int32_t>(subDevice));
-    if (!point || !devices.Read(point->GetDeviceIndex()) || !loops.Read(devices.GetLoopRecord())
-        || !nodes.Read(loops.GetNodeNumber()))
+    if (!point || !devices.Read(point->GetDeviceIndex()))
         return {};
-    return entry("00", {nodes.GetNetworkAddress(), loops.GetLoopNumber(), devices.GetAddress(), point->GetSubAddress()},
+    const std::optional<LoopRecord> loop = loops.at(devices.GetLoopRecord());
+    if (!loop || !nodes.Read(loop->GetNodeNumber()))
+        return {};
+    return entry("00", {nodes.GetNetworkAddress(), loop->GetLoopNumber(), devices.GetAddress(), point->GetSubAddress()},
                  m_commands.ProtocolVersion > 4.9);
 }
 
@@ -223,10 +225,10 @@ std::string PanelDownload::EncodeGroupEntry(int32_t group)
 std::string PanelDownload::EncodeLoopEntry(int32_t loop)
 {
     TNetNode& nodes = *m_network->Nodes;
-    TLoop& loops = *nodes.Loops;
-    if (loop < 0 || !loops.Read(loop) || loops.IsDeleted() || !nodes.Read(loops.GetNodeNumber()))
+    const std::optional<LoopRecord> record = loop < 0 ? std::nullopt : nodes.Loops->at(loop);
+    if (!record || record->IsDeleted() || !nodes.Read(record->GetNodeNumber()))
         return {};
-    return entry("05", {nodes.GetNetworkAddress(), loops.GetLoopNumber(), 0, 0}, m_commands.ProtocolVersion > 4.9);
+    return entry("05", {nodes.GetNetworkAddress(), record->GetLoopNumber(), 0, 0}, m_commands.ProtocolVersion > 4.9);
 }
 
 std::string PanelDownload::EncodeTimeEntry(int32_t day, int32_t hour, int32_t minute)

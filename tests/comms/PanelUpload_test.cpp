@@ -110,7 +110,8 @@ struct UploadFixture : ::testing::Test {
     int32_t deviceType(int32_t node, int32_t loop, int32_t address)
     {
         TLoop& loops = *network.Nodes->Loops;
-        if (!loops.Find(node, loop) || !loops.Devices->FindAndRead(loops.CurrentRecord(), address))
+        const std::optional<int32_t> record = loops.LoopOf(node, loop);
+        if (!record || !loops.Devices->FindAndRead(*record, address))
             return -1;
         return loops.Devices->GetCatalogType();
     }
@@ -330,12 +331,7 @@ TEST_F(UploadFixture, LoopCountsFollowThePanelAndMoreThanFourAreClamped)
     ASSERT_TRUE(nodes.FindByAddress(7));
     EXPECT_EQ(nodes.GetLoopCount(), 4);
     const int32_t node = nodes.CurrentRecord();
-    int32_t loops = 0;
-    if (nodes.Loops->FindFirst(node))
-        do
-            ++loops;
-        while (nodes.Loops->FindNext(node));
-    EXPECT_EQ(loops, 4);
+    EXPECT_EQ(nodes.Loops->OfNode(node).size(), 4u);
     ASSERT_FALSE(lines().empty());
     EXPECT_NE(lines()[0].find("6 loops"), std::string::npos);
 }
@@ -348,13 +344,13 @@ TEST_F(ExistingSiteUpload, FourLoopsDownToTwoDeletesLoopsTwoAndThreeWithTheirDev
     nodes.SetLoopCountField(4);
     nodes.WriteCurrent();
     nodes.SetLoopCount(2, "H");
-    ASSERT_TRUE(nodes.Loops->Find(node, 3));
-    ASSERT_TRUE(nodes.AddDevice(node, nodes.Loops->CurrentRecord(), 14, 9, 1, ""));
+    ASSERT_TRUE(nodes.Loops->LoopOf(node, 3));
+    ASSERT_TRUE(nodes.AddDevice(node, *nodes.Loops->LoopOf(node, 3), 14, 9, 1, ""));
     const int16_t pointsBefore = (nodes.Read(node), nodes.GetPointsInUse());
 
     ASSERT_TRUE(upload.UploadNode(1)) << ::testing::PrintToString(lines());
-    EXPECT_FALSE(nodes.Loops->Find(node, 2));
-    EXPECT_FALSE(nodes.Loops->Find(node, 3));
+    EXPECT_FALSE(nodes.Loops->LoopOf(node, 2));
+    EXPECT_FALSE(nodes.Loops->LoopOf(node, 3));
     EXPECT_EQ(deviceType(node, 3, 9), -1);
     // Devices where the panel has none were deleted; the panel's were added.
     EXPECT_EQ(deviceType(node, 0, 1), 14);
@@ -408,8 +404,8 @@ TEST_F(UploadFixture, DeviceRefinementsOnAnALoopAtProtocolFour)
     TNetNode& nodes = *network.Nodes;
     ASSERT_TRUE(nodes.FindByAddress(7));
     const int32_t node = nodes.CurrentRecord();
-    ASSERT_TRUE(nodes.Loops->Find(node, 0));
-    ASSERT_EQ(nodes.Loops->GetProtocol(), 'A');
+    ASSERT_TRUE(nodes.Loops->LoopRecordOf(node, 0));
+    ASSERT_EQ(nodes.Loops->LoopRecordOf(node, 0)->GetProtocol(), 'A');
 
     // A type 51 unit by its variant: 0 becomes 64 (3 points more), 1 becomes 69 (2 fewer),
     // 2 stays 51.
@@ -426,7 +422,7 @@ TEST_F(UploadFixture, DeviceRefinementsOnAnALoopAtProtocolFour)
         unit.Points[0].Mode = c.variant;
         // Start from no device at 20.
         if (deviceType(node, 0, 20) >= 0)
-            nodes.DeleteDevice(node, nodes.Loops->CurrentRecord(), nodes.Loops->Devices->CurrentRecord());
+            nodes.DeleteDevice(node, *nodes.Loops->LoopOf(node, 0), nodes.Loops->Devices->CurrentRecord());
         nodes.Read(node);
         const int32_t before = nodes.GetPointsInUse();
         commands.LoopBlockStale = true;
@@ -505,7 +501,7 @@ TEST_F(ExistingSiteUpload, ABrokenReadBackLeavesNoRecordOfThePanelInATable)
     TNetNode& nodes = *network.Nodes;
     const int32_t node = mainNode();
     ASSERT_GE(node, 0);
-    ASSERT_TRUE(nodes.Loops->Find(node, 0));
+    ASSERT_TRUE(nodes.Loops->LoopOf(node, 0));
     const std::optional<int32_t> moduleFirst = nodes.Modules->FirstModuleOf(node);
     ASSERT_TRUE(moduleFirst);
     const int32_t module = *moduleFirst;
@@ -526,7 +522,6 @@ TEST_F(ExistingSiteUpload, ABrokenReadBackLeavesNoRecordOfThePanelInATable)
     EXPECT_EQ(channelsOf(module), channels);
 
     nodes.WriteCurrent();
-    nodes.Loops->WriteCurrent();
     EXPECT_TRUE(takeBytes(network) == before);
 }
 
@@ -911,10 +906,10 @@ TEST_F(UploadFixture, DisablementTestModeAreaAndModeChangeAreReadWithTheirEntrie
     ASSERT_TRUE(nodes.FindByAddress(7));
     const int32_t node = nodes.CurrentRecord();
     auto panelIO = [&](int32_t type) { return nodes.LocalIO->PointOf(node, type).value_or(-2); };
-    auto loopRecord = [&](int32_t loop) { return nodes.Loops->Find(node, loop) ? nodes.Loops->CurrentRecord() : -2; };
+    auto loopRecord = [&](int32_t loop) { return nodes.Loops->LoopOf(node, loop).value_or(-2); };
     auto point = [&](int32_t loop, int32_t address) -> int64_t {
         TDevice& devices = *nodes.Loops->Devices;
-        if (!nodes.Loops->Find(node, loop) || !devices.FindAndRead(nodes.Loops->CurrentRecord(), address) ||
+        if (!nodes.Loops->LoopOf(node, loop) || !devices.FindAndRead(*nodes.Loops->LoopOf(node, loop), address) ||
             !devices.SubDevices->Find(devices.CurrentRecord(), 0))
             return -2;
         return devices.SubDevices->CurrentRecord();

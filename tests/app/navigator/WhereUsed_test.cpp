@@ -126,15 +126,13 @@ TEST_F(WhereUsedTest, ADeviceListsEachPointsEntriesAndItsSensorRanges)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        // The search leaves the panel, loop, device and point cursors where they were.
-        const int32_t before[] = {nodes.CurrentRecord(), loops.CurrentRecord(), devices.CurrentRecord(),
-                                  devices.SubDevices->CurrentRecord()};
+        // The search leaves the panel, device and point cursors where they were.
+        const int32_t before[] = {nodes.CurrentRecord(), devices.CurrentRecord(), devices.SubDevices->CurrentRecord()};
         const WhereUsedReport report = SearchWhereUsed(network, c.key);
         EXPECT_EQ(report.Header, WhereUsedHeaderText);
         EXPECT_EQ(report.Lines, c.lines);
         EXPECT_EQ(report.Keys, c.keys);
-        const int32_t after[] = {nodes.CurrentRecord(), loops.CurrentRecord(), devices.CurrentRecord(),
-                                 devices.SubDevices->CurrentRecord()};
+        const int32_t after[] = {nodes.CurrentRecord(), devices.CurrentRecord(), devices.SubDevices->CurrentRecord()};
         EXPECT_TRUE(std::equal(std::begin(before), std::end(before), std::begin(after)));
     }
 }

@@ -54,8 +54,9 @@ protected:
         TNetNode& nodes = *network.Nodes;
         TDevice& devices = *nodes.Loops->Devices;
         EXPECT_TRUE(nodes.First());
-        EXPECT_TRUE(nodes.Loops->FindFirst(nodes.CurrentRecord()));
-        EXPECT_TRUE(devices.FindAndRead(nodes.Loops->CurrentRecord(), address));
+        const std::optional<int32_t> loop = nodes.Loops->FirstLoopOf(nodes.CurrentRecord());
+        EXPECT_TRUE(loop);
+        EXPECT_TRUE(devices.FindAndRead(loop.value_or(-1), address));
         EXPECT_TRUE(devices.SubDevices->Read(devices.GetFirstSubDevice() + sub));
         return {devices.SubDevices->GetZone(), devices.SubDevices->GetLocationText()};
     }
@@ -204,8 +205,8 @@ TEST_F(MainQuickConfigTest, LoopManagerOpensOnTheSelectedLoop)
     TfrmMain& window = open(buildHPanel);
     TNetNode& nodes = *window.GetNetwork().Nodes;
     ASSERT_TRUE(nodes.First());
-    ASSERT_TRUE(nodes.Loops->FindFirst(nodes.CurrentRecord()));
-    const std::string key = "C" + std::to_string(nodes.Loops->CurrentRecord());
+    ASSERT_TRUE(nodes.Loops->FirstLoopOf(nodes.CurrentRecord()));
+    const std::string key = "C" + std::to_string(*nodes.Loops->FirstLoopOf(nodes.CurrentRecord()));
     QTreeWidgetItem* item = window.TreeItemOfKey(key);
     ASSERT_NE(item, nullptr);
     window.TreeView->setCurrentItem(item);
