@@ -417,13 +417,16 @@ bool TNetNode::DeleteDevice(int32_t node, int32_t loop, int32_t deviceIndex)
     const int32_t type = devices.GetCatalogType();
     if (m_rules && m_rules->RadioInterfaceRequired(node, loop, type))
         return true;
+    // A device that could not be deleted (not on that loop, or its loop not written) is kept,
+    // and so is the panel's count of points in use.
+    if (!Loops->DeleteDevice(loop, deviceIndex))
+        return true;
     const int32_t points = templatePoints(type);
     int32_t inUse = GetPointsInUse();
     if (inUse < 0)
         inUse = points;
     SetPointsInUse(static_cast<int16_t>(inUse - points));
     Touch();
-    Loops->DeleteDevice(loop, deviceIndex);
     m_buffer.setByte(NodeField::BatteryStale, 1);
     WriteCurrent();
     return false;

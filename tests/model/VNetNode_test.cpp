@@ -250,6 +250,34 @@ TEST_F(NodeTables, LoopCountGrowsAndShrinksWithItsDevices)
     EXPECT_FALSE(nodes.Loops->Devices->Read(0)) << "the device went with its loop";
 }
 
+TEST_F(NodeTables, ADeviceNamedUnderAnotherLoopIsKeptWithThePanelsCount)
+{
+    ASSERT_TRUE(create());
+    const int32_t node = addPanel("P", "H", 2, 1);
+    const int32_t first = loopOf(node, 0);
+    const int32_t second = loopOf(node, 1);
+    ASSERT_TRUE(nodes.AddDevice(node, first, 11, 5, 1, ""));
+    const int32_t device = nodes.Loops->Devices->LoopDevices(first).at(0);
+    ASSERT_TRUE(nodes.Flush());
+    const auto before = snapshot();
+
+    // Not a device of that loop: nothing is deleted, so nothing is counted off or stamped.
+    EXPECT_TRUE(nodes.DeleteDevice(node, second, device)) << "the device is kept";
+    ASSERT_TRUE(nodes.Flush());
+    EXPECT_TRUE(snapshot() == before) << "no file changed";
+    ASSERT_TRUE(nodes.Read(node));
+    EXPECT_EQ(nodes.GetPointsInUse(), 1);
+    EXPECT_EQ(nodes.Loops->at(first)->GetDeviceCount(), 1);
+    EXPECT_TRUE(nodes.Loops->Devices->Read(device));
+
+    // Named under its own loop it goes, and the counts follow.
+    EXPECT_FALSE(nodes.DeleteDevice(node, first, device));
+    ASSERT_TRUE(nodes.Read(node));
+    EXPECT_EQ(nodes.GetPointsInUse(), 0);
+    EXPECT_EQ(nodes.Loops->at(first)->GetDeviceCount(), 0);
+    EXPECT_FALSE(nodes.Loops->Devices->Read(device));
+}
+
 TEST_F(NodeTables, CursorSkipsDeletedPanelsAndDialUpOnlyModeSeesNone)
 {
     ASSERT_TRUE(create());
