@@ -141,9 +141,9 @@ void BM_ModelWalkOfTheSameRows(benchmark::State& state)
     g_walkMs = perIteration(state, [&] {
         rows.clear();
         const int32_t node = nodes.NumberOfAddress(1);
-        int32_t index = 0;
-        for (bool loop = loops.FindFirst(node); loop; loop = loops.FindNext(node), ++index) {
-            const int32_t loopRecord = loops.CurrentRecord();
+        const std::vector<int32_t> panelLoops = loops.OfNode(node);
+        for (int32_t index = 0; index < static_cast<int32_t>(panelLoops.size()); ++index) {
+            const int32_t loopRecord = panelLoops[static_cast<std::size_t>(index)];
             for (bool found = devices.FindFirst(loopRecord); found; found = devices.FindNext(loopRecord)) {
                 const RDeviceTemplateV2 tmpl = GetDeviceTemplate(devices.GetCatalogType());
                 for (int32_t j = 0; j < tmpl.Points; ++j) {

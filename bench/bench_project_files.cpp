@@ -46,8 +46,7 @@ Project& largestProject()
             const int32_t node = corvex::testing::AddPanel(network, "Panel " + std::to_string(panel + 1), "H", 4,
                                                            static_cast<int16_t>(panel + 1));
             for (int32_t loopNumber = 0; loopNumber < 4; ++loopNumber) {
-                network.Nodes->Loops->Find(node, loopNumber);
-                const int32_t loop = network.Nodes->Loops->CurrentRecord();
+                const int32_t loop = network.Nodes->Loops->LoopOf(node, loopNumber).value_or(-1);
                 for (int32_t address = 1; address <= 127; ++address)
                     network.Nodes->AddDevice(node, loop, 11, address, 1, "Corridor");
             }

@@ -43,8 +43,7 @@ void buildFullSite(Site& site)
         nodes.WriteCurrent();
         nodes.SetLoopCount(0, "H");
         for (int32_t loopNumber = 0; loopNumber < 4; ++loopNumber) {
-            nodes.Loops->Find(node, loopNumber);
-            const int32_t loop = nodes.Loops->CurrentRecord();
+            const int32_t loop = nodes.Loops->LoopOf(node, loopNumber).value_or(-1);
             for (int32_t address = 1; address <= 127; ++address)
                 nodes.AddDevice(node, loop, 11, address, 1, "Corridor");
         }

@@ -249,7 +249,7 @@ void TfrmCEMode::cmdaddSensClick()
     TNetNode& nodes = *Network->Nodes;
     TLoop& loops = *nodes.Loops;
     TDevice& devices = *loops.Devices;
-    if (!nodes.FindByAddress(sensor.Node) || !loops.Find(nodes.CurrentRecord(), sensor.Loop) ||
+    if (!nodes.FindByAddress(sensor.Node) || !loops.LoopOf(nodes.CurrentRecord(), sensor.Loop) ||
         !devices.Read(sensor.Device) || devices.SubDevices->IndexOf(sensor.Device, 0) < 0)
         return;
     const int32_t firstLoop = nodes.Buffer().getInt16(NodeField::FirstLoopNumber);

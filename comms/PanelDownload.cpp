@@ -442,8 +442,9 @@ bool PanelDownload::sendRecords(const std::array<int32_t, 65>& kinds)
     TNetNode& nodes = *m_network->Nodes;
     const double pv = m_commands.ProtocolVersion;
     int32_t loopCode = 0;
-    if (nodes.Loops && nodes.Loops->FindFirst(m_nodeRecord))
-        loopCode = LoopProtocolCode(nodes.Loops->GetProtocol());
+    if (const std::optional<int32_t> first = nodes.Loops ? nodes.Loops->FirstLoopOf(m_nodeRecord) : std::nullopt)
+        if (const std::optional<LoopRecord> loop = nodes.Loops->at(*first))
+            loopCode = LoopProtocolCode(loop->GetProtocol());
     nodes.Read(m_nodeRecord);
 
     const int32_t level = PcVolumeToPanel(nodes.GetDefaultVolume(), PanelDefaultVolumeContext);
@@ -754,12 +755,15 @@ void PanelDownload::DownloadIOModule(int32_t nodeRecord, int32_t moduleRecord, d
 void PanelDownload::DownloadLoopAddress(int32_t nodeRecord, int32_t loop, double protocolVersion, int32_t address)
 {
     TNetNode& nodes = *m_network->Nodes;
-    if (!nodes.Read(nodeRecord) || !nodes.Loops || !nodes.Loops->Find(nodeRecord, loop))
+    if (!nodes.Read(nodeRecord) || !nodes.Loops)
+        return;
+    const std::optional<LoopRecord> loopRecord = nodes.Loops->LoopRecordOf(nodeRecord, loop);
+    if (!loopRecord)
         return;
     TDevice& devices = *nodes.Loops->Devices;
     // The loop's first live device at the address, read by number.
     std::optional<DeviceRecord> device;
-    for (const int32_t n : devices.onLoop(nodes.Loops->GetOwnNumber()))
+    for (const int32_t n : devices.onLoop(loopRecord->GetOwnNumber()))
         if (const std::optional<DeviceRef> found = devices.at(n); found && found->GetAddress() == address) {
             device = found->Copy();
             break;
@@ -790,7 +794,8 @@ void PanelDownload::DownloadLoopDevice(int32_t subDeviceIndex, double protocolVe
     TSubDevice& points = *devices.SubDevices;
     const std::optional<SubDeviceRecord> stored = CopyOf(points.at(subDeviceIndex));
     const std::optional<DeviceRecord> device = stored ? CopyOf(devices.at(stored->GetDeviceIndex())) : std::nullopt;
-    if (!device || !loops.Read(device->GetLoopRecord()) || !nodes.Read(loops.GetNodeNumber()))
+    const std::optional<LoopRecord> loop = device ? loops.at(device->GetLoopRecord()) : std::nullopt;
+    if (!loop || !nodes.Read(loop->GetNodeNumber()))
         return;
     const SubDeviceRecord& point = *stored;
     const RDeviceTemplateV2 row = GetDeviceTemplate(device->GetCatalogType());
@@ -801,7 +806,7 @@ void PanelDownload::DownloadLoopDevice(int32_t subDeviceIndex, double protocolVe
     source.NodeProtocol = nodes.GetProtocol();
     source.SecondFileType = ZephraMode();
     source.CarriesBaseSounder = device->GetHasBaseSounder();
-    source.Loop = loops.GetLoopNumber();
+    source.Loop = loop->GetLoopNumber();
     source.Address = device->GetAddress();
     const std::string where =
         panelDownloadNumber(source.Loop + 1) + " Address " + printf3("%.3d.%.2d", source.Address, point.GetSubAddress());

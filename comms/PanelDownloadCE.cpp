@@ -152,9 +152,10 @@ std::string PanelDownload::EncodePointEntry(int64_t subDevice)
     const std::optional<SubDeviceRef> point =
         subDevice < 0 || subDevice > INT32_MAX ? std::nullopt : points.at(static_cast<int32_t>(subDevice));
     const std::optional<DeviceRef> device = point ? devices.at(point->GetDeviceIndex()) : std::nullopt;
-    if (!device || !loops.Read(device->GetLoopRecord()) || !nodes.Read(loops.GetNodeNumber()))
+    const std::optional<LoopRecord> loop = device ? loops.at(device->GetLoopRecord()) : std::nullopt;
+    if (!loop || !nodes.Read(loop->GetNodeNumber()))
         return {};
-    return entry("00", {nodes.GetNetworkAddress(), loops.GetLoopNumber(), device->GetAddress(), point->GetSubAddress()},
+    return entry("00", {nodes.GetNetworkAddress(), loop->GetLoopNumber(), device->GetAddress(), point->GetSubAddress()},
                  m_commands.ProtocolVersion > 4.9);
 }
 
@@ -223,10 +224,10 @@ std::string PanelDownload::EncodeGroupEntry(int32_t group)
 std::string PanelDownload::EncodeLoopEntry(int32_t loop)
 {
     TNetNode& nodes = *m_network->Nodes;
-    TLoop& loops = *nodes.Loops;
-    if (loop < 0 || !loops.Read(loop) || loops.IsDeleted() || !nodes.Read(loops.GetNodeNumber()))
+    const std::optional<LoopRecord> record = loop < 0 ? std::nullopt : nodes.Loops->at(loop);
+    if (!record || record->IsDeleted() || !nodes.Read(record->GetNodeNumber()))
         return {};
-    return entry("05", {nodes.GetNetworkAddress(), loops.GetLoopNumber(), 0, 0}, m_commands.ProtocolVersion > 4.9);
+    return entry("05", {nodes.GetNetworkAddress(), record->GetLoopNumber(), 0, 0}, m_commands.ProtocolVersion > 4.9);
 }
 
 std::string PanelDownload::EncodeTimeEntry(int32_t day, int32_t hour, int32_t minute)

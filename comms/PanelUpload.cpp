@@ -721,9 +721,10 @@ bool PanelUpload::adjustLoops(int32_t nodeRecord, int32_t oldCount)
             std::vector<int32_t> points;
             for (int32_t k = count; k < oldCount; ++k) {
                 TLoop& loops = *nodes.Loops;
-                if (!loops.Find(nodeRecord, k))
+                const std::optional<int32_t> found = loops.LoopOf(nodeRecord, k);
+                if (!found)
                     continue;
-                const int32_t loop = loops.CurrentRecord();
+                const int32_t loop = *found;
                 std::vector<int32_t> devices;
                 for (bool ok = loops.Devices->FindFirst(loop); ok; ok = loops.Devices->FindNext(loop))
                     devices.push_back(loops.Devices->CurrentRecord());
@@ -747,10 +748,10 @@ bool PanelUpload::adjustLoops(int32_t nodeRecord, int32_t oldCount)
     for (int32_t d = 0; d < count; ++d) {
         nodes.Read(nodeRecord);
         const char protocolLetter = nodes.GetProtocol();
-        if (loops.Find(nodeRecord, d)) {
+        if (const std::optional<int32_t> loop = loops.LoopOf(nodeRecord, d)) {
             // The node's letter stands for its code: 'H', 'A' or 'U' stay, others become '0'.
-            loops.Buffer().setChar(LoopField::Protocol, ProtocolLetterOfCode(LoopProtocolCode(protocolLetter)));
-            loops.WriteCurrent();
+            const char letter = ProtocolLetterOfCode(LoopProtocolCode(protocolLetter));
+            loops.UpdateLoop(*loop, [letter](RecordBuffer& bytes) { bytes.setChar(LoopField::Protocol, letter); });
         }
         for (int32_t e = 1; e <= PanelUploadLoopAddressCount && !stopped(); ++e) {
             UploadLoopDevice(nodeRecord, d, m_commands.ProtocolVersion, e);
@@ -774,12 +775,14 @@ void PanelUpload::UploadLoopDevice(int32_t nodeRecord, int32_t loop, double prot
     m_nodeRecord = nodeRecord;
     TLoop& loops = *nodes.Loops;
     TDevice& devices = *loops.Devices;
-    if (!loops.Find(nodeRecord, loop)) {
+    const std::optional<int32_t> found = loops.LoopOf(nodeRecord, loop);
+    const std::optional<LoopRecord> stored = found ? loops.at(*found) : std::nullopt;
+    if (!stored) {
         line("Loop not found in PC configuration. Data not saved");
         return;
     }
-    const int32_t loopRecord = loops.CurrentRecord();
-    const char loopLetter = loops.GetProtocol();
+    const int32_t loopRecord = *found;
+    const char loopLetter = stored->GetProtocol();
     const int32_t nodeAddress = nodes.GetNetworkAddress();
     const char nodeLetter = nodes.GetProtocol();
     m_host.ProgressMessage(format("Loop %d Address %.3d", loop + 1, address));
@@ -965,12 +968,12 @@ int32_t PanelUpload::uploadPoints(int32_t nodeRecord, int32_t loopRecord, double
 void PanelUpload::deleteDevice(int32_t nodeAddress, int32_t loopRecord, int32_t device, const std::string& where)
 {
     TNetwork& network = *m_commands.Network;
-    TLoop& loops = *network.Nodes->Loops;
-    if (!loops.Read(loopRecord))
+    const std::optional<LoopRecord> loop = network.Nodes->Loops->at(loopRecord);
+    if (!loop)
         return;
     // The point records are taken before the delete frees them for the next device added.
     const std::vector<int32_t> points = DevicePoints(network, device);
-    if (network.Nodes->DeleteDevice(loops.GetNodeNumber(), loopRecord, device))
+    if (network.Nodes->DeleteDevice(loop->GetNodeNumber(), loopRecord, device))
         return; // a rule kept it
     removeFromCauseAndEffect(nodeAddress, points, {}, where);
 }
@@ -1029,7 +1032,8 @@ void PanelUpload::UploadLoopAddress(int32_t nodeRecord, int32_t loopRecord, doub
     TLoop& loops = *nodes.Loops;
     TDevice& devices = *loops.Devices;
     TSubDevice& subs = *devices.SubDevices;
-    if (!loops.Read(loopRecord)) {
+    const std::optional<LoopRecord> loop = loops.at(loopRecord);
+    if (!loop) {
         line("Loop not found in PC configuration. Data not saved");
         return;
     }
@@ -1042,7 +1046,7 @@ void PanelUpload::UploadLoopAddress(int32_t nodeRecord, int32_t loopRecord, doub
         return;
     }
     const int32_t nodeAddress = nodes.GetNetworkAddress();
-    const int32_t loopNumber = loops.GetLoopNumber();
+    const int32_t loopNumber = loop->GetLoopNumber();
     const int32_t deviceAddress = devices.GetAddress();
     const int32_t t = devices.GetCatalogType();
     const std::string where = format("%.03d.%.02d", deviceAddress, subAddress);

@@ -453,9 +453,10 @@ bool PanelUpload::storeCEDevicePoint(const CEEntryFields& e, const CEItemPlace& 
         return false;
     const int32_t nodeRecord = nodes.CurrentRecord();
     TLoop& loops = *nodes.Loops;
-    if (!loops.Find(nodeRecord, FieldOf(e, 2)))
+    const std::optional<int32_t> foundLoop = loops.LoopOf(nodeRecord, FieldOf(e, 2));
+    if (!foundLoop)
         return false;
-    const int32_t loopRecord = loops.CurrentRecord();
+    const int32_t loopRecord = *foundLoop;
     // A mode change's ranges carry eight fields; a plain point among its causes goes to its list
     // of loop points like any other cause.
     if (place.Kind == CEKindModeChange && (e.FieldCount >= 8 || !place.Cause))
@@ -527,9 +528,10 @@ bool PanelUpload::storeCELoop(const CEEntryFields& e, const CEItemPlace& place)
     TNetNode& nodes = *m_commands.Network->Nodes;
     if (place.Kind != CEKindDisablement || !nodes.FindByAddress(FieldOf(e, 1)))
         return false;
-    if (!nodes.Loops->Find(nodes.CurrentRecord(), FieldOf(e, 2)))
+    const std::optional<int32_t> loop = nodes.Loops->LoopOf(nodes.CurrentRecord(), FieldOf(e, 2));
+    if (!loop)
         return false;
-    return storeReference(m_fill->Bytes, DisableField::DisLoops, nodes.Loops->CurrentRecord());
+    return storeReference(m_fill->Bytes, DisableField::DisLoops, *loop);
 }
 
 bool PanelUpload::storeCEPanelIO(const CEEntryFields& e, const CEItemPlace& place)

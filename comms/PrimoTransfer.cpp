@@ -182,7 +182,7 @@ bool PrimoSender::SendConfiguration()
     if (!nodes.IsOpen() || !nodes.First())
         return true;
     m_node = nodes.CurrentRecord();
-    m_loop = nodes.Loops->FindFirst(m_node) ? nodes.Loops->CurrentRecord() : -1;
+    m_loop = nodes.Loops->FirstLoopOf(m_node).value_or(-1);
     m_gauge = 0;
     const int32_t version = SinglePanelVersionFlag(m_network, m_node);
     nodes.Read(m_node);
@@ -784,13 +784,14 @@ bool PrimoRetriever::applyPanel(const PrimoPanelData& data, int32_t& node, int32
         nodes.Read(added);
         nodes.Buffer().setInt16(NodeField::NetworkAddress, 1);
         nodes.SetLoopCountField(1);
-        if (!nodes.WriteCurrent() || !nodes.Loops->Add(added, "Loop", 0, letter) || !nodes.Loops->WriteCurrent())
+        if (!nodes.WriteCurrent() || !nodes.Loops->Add(added, "Loop", 0, letter))
             return false;
     }
     node = nodes.CurrentRecord();
-    if (!nodes.Read(node) || !nodes.Loops->FindFirst(node))
+    const std::optional<int32_t> first = nodes.Loops->FirstLoopOf(node);
+    if (!nodes.Read(node) || !first)
         return false;
-    loop = nodes.Loops->CurrentRecord();
+    loop = *first;
     RecordBuffer& b = nodes.Buffer();
     b.setChar(NodeField::Protocol, data.Protocol);
     b.setByte(NodeField::GraphicsFitted, static_cast<uint8_t>(data.Version));
@@ -849,9 +850,8 @@ bool PrimoRetriever::applyDevices(const PrimoPanelData& data, int32_t node, int3
     std::vector<int32_t> old;
     for (bool found = devices.FindFirst(loop); found; found = devices.FindNext(loop))
         old.push_back(devices.CurrentRecord());
-    loops.Read(loop);
     for (const int32_t record : old)
-        loops.DeleteDevice(record);
+        loops.DeleteDevice(loop, record);
     nodes.Read(node);
     nodes.SetPointsInUse(0);
     nodes.WriteCurrent();

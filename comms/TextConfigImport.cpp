@@ -172,9 +172,10 @@ private:
         m_nodes.Buffer().setByte(NodeField::GraphicsFitted, 0); // protocol version flag 0
         if (!m_nodes.WriteCurrent())
             throw ImportError{"the panel could not be written"};
-        if (!m_nodes.Loops->Add(m_node, "Loop", 0, letter) || !m_nodes.Loops->WriteCurrent())
+        const std::optional<int32_t> loop = m_nodes.Loops->Add(m_node, "Loop", 0, letter);
+        if (!loop)
             throw ImportError{"the loop could not be added"};
-        m_loop = m_nodes.Loops->CurrentRecord();
+        m_loop = *loop;
         readNode();
 
         // The panel's settings are staged in a copy of its record and stored whole.

@@ -77,25 +77,25 @@ void BulkEditCommands::RunLoopManager(int32_t loop)
     TNetwork& network = *m_window.BulkNetwork();
     TNetNode& nodes = *network.Nodes;
     TLoop& loops = *nodes.Loops;
-    if (loop < 0 || !loops.Read(loop) || loops.IsDeleted() || loops.GetDeviceCount() <= 0)
+    const std::optional<LoopRecord> chosen = loop < 0 ? std::nullopt : loops.at(loop);
+    if (!chosen || chosen->IsDeleted() || chosen->GetDeviceCount() <= 0)
         return;
-    const int32_t node = loops.GetNodeNumber();
+    const int32_t node = chosen->GetNodeNumber();
     if (!nodes.Read(node))
         return;
     const int32_t firstLoop = nodes.Buffer().getInt16(NodeField::FirstLoopNumber);
     {
         const QSignalBlocker block(frmLoops->cmdLoops);
         frmLoops->cmdLoops->clear();
-        for (bool found = loops.FindFirst(node); found; found = loops.FindNext(node)) {
-            if (loops.GetDeviceCount() <= 0)
+        for (const int32_t n : loops.OfNode(node)) {
+            const std::optional<LoopRecord> each = loops.at(n);
+            if (!each || each->GetDeviceCount() <= 0)
                 continue;
-            frmLoops->cmdLoops->addItem(QStringLiteral("Loop %1").arg(loops.GetLoopNumber() + firstLoop + 1),
-                                        loops.CurrentRecord());
-            if (loops.CurrentRecord() == loop)
+            frmLoops->cmdLoops->addItem(QStringLiteral("Loop %1").arg(each->GetLoopNumber() + firstLoop + 1), n);
+            if (n == loop)
                 frmLoops->cmdLoops->setCurrentIndex(frmLoops->cmdLoops->count() - 1);
         }
     }
-    loops.Read(loop);
     frmLoops->SetBoldFonts(m_window.BoldFonts());
     frmLoops->LoadLoop(&network, loop);
     ShowModal(*frmLoops);
@@ -151,7 +151,7 @@ void BulkEditCommands::RunQuickConfigCommand()
         Prompts().message(MessageKind::Information, storedToQString(reach.Why));
         return;
     }
-    if (!nodes.Loops->FindFirst(static_cast<int32_t>(panel)))
+    if (!nodes.Loops->FirstLoopOf(static_cast<int32_t>(panel)))
         return;
     {
         const QSignalBlocker block(frmQConf->cmbPanel);
@@ -200,10 +200,13 @@ void BulkEditCommands::FillQuickConfig(int32_t panelNumber)
     const char protocol = nodes.GetProtocol();
     const int32_t firstLoop = nodes.Buffer().getInt16(NodeField::FirstLoopNumber);
     frmQConf->SetPanel(nodes.GetName(), nodes.GetLoopCount(), NetworkType() == 1 ? 16 : ZoneCount());
-    int32_t index = 0;
-    for (bool loop = loops.FindFirst(node); loop; loop = loops.FindNext(node), ++index) {
-        const int32_t loopRecord = loops.CurrentRecord();
-        frmQConf->SetLoopTabCaption(index, QStringLiteral("Loop %1").arg(loops.GetLoopNumber() + firstLoop + 1));
+    const std::vector<int32_t> panelLoops = loops.OfNode(node);
+    for (int32_t index = 0; index < static_cast<int32_t>(panelLoops.size()); ++index) {
+        const int32_t loopRecord = panelLoops[static_cast<std::size_t>(index)];
+        const std::optional<LoopRecord> loop = loops.at(loopRecord);
+        if (!loop)
+            continue;
+        frmQConf->SetLoopTabCaption(index, QStringLiteral("Loop %1").arg(loop->GetLoopNumber() + firstLoop + 1));
         for (bool found = devices.FindFirst(loopRecord); found; found = devices.FindNext(loopRecord)) {
             const int32_t type = devices.GetCatalogType();
             const int32_t address = devices.GetAddress();
@@ -241,9 +244,9 @@ void BulkEditCommands::ApplyQuickConfig(bool flag)
     // Synchronise compares panels by their stamps: a changed panel is stamped.
     nodes.Touch();
     m_window.SetBulkModified(true);
-    int32_t index = 0;
-    for (bool loop = loops.FindFirst(node); loop; loop = loops.FindNext(node), ++index) {
-        const int32_t loopRecord = loops.CurrentRecord();
+    const std::vector<int32_t> panelLoops = loops.OfNode(node);
+    for (int32_t index = 0; index < static_cast<int32_t>(panelLoops.size()); ++index) {
+        const int32_t loopRecord = panelLoops[static_cast<std::size_t>(index)];
         for (bool found = devices.FindFirst(loopRecord); found; found = devices.FindNext(loopRecord)) {
             const int32_t host = devices.CurrentRecord();
             const int32_t type = devices.GetCatalogType();

@@ -339,13 +339,14 @@ LoopCountDecision DecideLoopCount(const LoopCountInput& in)
 std::array<int32_t, 4> DevicesByLoopNumber(TNetNode& nodes, int32_t nodeRecord)
 {
     std::array<int32_t, 4> counts{};
-    if (!nodes.Loops || !nodes.Loops->FindFirst(nodeRecord))
+    if (!nodes.Loops)
         return counts;
-    do {
-        const int32_t number = nodes.Loops->GetLoopNumber();
+    for (const int32_t n : nodes.Loops->OfNode(nodeRecord)) {
+        const std::optional<LoopRecord> loop = nodes.Loops->at(n);
+        const int32_t number = loop ? loop->GetLoopNumber() : -1;
         if (number >= 0 && number < 4)
-            counts[static_cast<std::size_t>(number)] += std::max<int32_t>(0, nodes.Loops->GetDeviceCount());
-    } while (nodes.Loops->FindNext(nodeRecord));
+            counts[static_cast<std::size_t>(number)] += std::max<int32_t>(0, loop->GetDeviceCount());
+    }
     return counts;
 }
 

@@ -169,10 +169,10 @@ void TfrmLoops::LoadLoop(TNetwork* network, int32_t loopRecord)
     if (!m_network || !m_network->Nodes || !m_network->Nodes->IsOpen())
         return;
     TNetNode& nodes = *m_network->Nodes;
-    TLoop& loops = *nodes.Loops;
-    if (!loops.Read(loopRecord) || loops.IsDeleted())
+    const std::optional<LoopRecord> loop = nodes.Loops->at(loopRecord);
+    if (!loop || loop->IsDeleted())
         return;
-    m_node = loops.GetNodeNumber();
+    m_node = loop->GetNodeNumber();
     if (nodes.Read(m_node))
         m_protocol = nodes.GetProtocol();
     chbPoll->setEnabled(m_protocol != 'H');

@@ -251,7 +251,8 @@ void TfrmSens::radSelectClick()
     TDevice& devices = *loops.Devices;
     for (bool node = nodes.First(); node; node = nodes.Next(nodes.CurrentRecord())) {
         const int32_t record = nodes.CurrentRecord();
-        if (!loops.FindFirst(record))
+        const std::vector<int32_t> panelLoops = loops.OfNode(record);
+        if (panelLoops.empty())
             continue;
         char number[16];
         std::snprintf(number, sizeof number, "%.2d - ", static_cast<int>(nodes.GetNetworkAddress()));
@@ -259,8 +260,10 @@ void TfrmSens::radSelectClick()
                                         1, QStringLiteral("B%1").arg(record), false);
         const int32_t firstLoop = nodes.Buffer().getInt16(NodeField::FirstLoopNumber);
         const char protocol = nodes.GetProtocol();
-        for (bool loop = loops.FindFirst(record); loop; loop = loops.FindNext(record)) {
-            const int32_t loopRecord = loops.CurrentRecord();
+        for (const int32_t loopRecord : panelLoops) {
+            const std::optional<LoopRecord> loop = loops.at(loopRecord);
+            if (!loop)
+                continue;
             int32_t sensors = 0;
             bool any = false;
             for (bool found = devices.FindFirst(loopRecord); found; found = devices.FindNext(loopRecord)) {
@@ -269,7 +272,7 @@ void TfrmSens::radSelectClick()
                     ++sensors;
             }
             const QString caption = QStringLiteral("Loop %1     (%2 %3)")
-                                        .arg(loops.GetLoopNumber() + firstLoop + 1)
+                                        .arg(loop->GetLoopNumber() + firstLoop + 1)
                                         .arg(sensors)
                                         .arg(sensors == 1 ? QStringLiteral("Sensor") : QStringLiteral("Sensors"));
             QTreeWidgetItem* loopRow =

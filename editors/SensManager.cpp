@@ -162,9 +162,10 @@ int32_t ApplySensitivity(TNetwork& network, SensFamily family, const SensValues&
     int32_t count = 0;
     std::set<int32_t> changedNodes;
     for (const int32_t loopRecord : loopRecords) {
-        if (!loops.Read(loopRecord) || loops.IsDeleted())
+        const std::optional<LoopRecord> loop = loops.at(loopRecord);
+        if (!loop || loop->IsDeleted())
             continue;
-        const int32_t node = loops.GetNodeNumber();
+        const int32_t node = loop->GetNodeNumber();
         for (bool found = devices.FindFirst(loopRecord); found; found = devices.FindNext(loopRecord)) {
             const int32_t type = devices.GetCatalogType();
             const RDeviceTemplateV2 tmpl = GetDeviceTemplate(type);

@@ -187,9 +187,11 @@ PanelBlock PanelDeleteBlock(TNetwork& network, int32_t panel)
     if (nodes.Modules && !nodes.Modules->OfNode(panel).empty())
         return PanelBlock::HasModules;
     if (nodes.Loops) {
-        for (bool found = nodes.Loops->FindFirst(panel); found; found = nodes.Loops->FindNext(panel))
-            if (nodes.Loops->GetDeviceCount() > 0 || nodes.Loops->Devices->FindFirst(nodes.Loops->CurrentRecord()))
+        for (const int32_t n : nodes.Loops->OfNode(panel)) {
+            const std::optional<LoopRecord> loop = nodes.Loops->at(n);
+            if ((loop && loop->GetDeviceCount() > 0) || nodes.Loops->Devices->FindFirst(n))
                 return PanelBlock::HasDevices;
+        }
     }
     return PanelBlock::None;
 }
@@ -197,11 +199,12 @@ PanelBlock PanelDeleteBlock(TNetwork& network, int32_t panel)
 int32_t DisplayLoopNumber(TNetwork& network, int32_t loop)
 {
     TNetNode& nodes = *network.Nodes;
-    if (!nodes.Loops || !nodes.Loops->Read(loop))
+    const std::optional<LoopRecord> record = nodes.Loops ? nodes.Loops->at(loop) : std::nullopt;
+    if (!record)
         return 0;
-    const int32_t number = nodes.Loops->GetLoopNumber();
+    const int32_t number = record->GetLoopNumber();
     int32_t first = 0;
-    if (nodes.Read(nodes.Loops->GetNodeNumber()))
+    if (nodes.Read(record->GetNodeNumber()))
         first = nodes.Buffer().getInt16(NodeField::FirstLoopNumber);
     return number + first + 1;
 }
@@ -212,9 +215,7 @@ std::vector<std::string> PanelLoopDisablementLines(TNetwork& network, int32_t pa
     if (!network.Nodes || !network.Nodes->Loops || !network.Disablements)
         return lines;
     TLoop& loops = *network.Nodes->Loops;
-    std::vector<int32_t> records;
-    for (bool found = loops.FindFirst(panel); found; found = loops.FindNext(panel))
-        records.push_back(loops.CurrentRecord());
+    const std::vector<int32_t> records = loops.OfNode(panel);
     TDisable& disablements = *network.Disablements;
     for (const int32_t loop : records) {
         const int32_t number = DisplayLoopNumber(network, loop);

@@ -1,7 +1,6 @@
 #include "model/LoopOperations.h"
 
 #include "model/PanelProtocols.h"
-#include "model/LoopFields.h"
 #include "model/NodeFields.h"
 
 #include "model/CERemoval.h"
@@ -61,14 +60,15 @@ struct LoopPlace {
     char Letter = '\0';
 };
 
-// Reads a live loop and its live panel; the loop and node cursors end on them.
+// Reads a live loop and its live panel; the node cursor ends on the panel.
 bool readPlace(TNetNode& nodes, int32_t loop, LoopPlace& place)
 {
-    if (!nodes.Loops || !nodes.Loops->Read(loop) || nodes.Loops->IsDeleted())
+    const std::optional<LoopRecord> record = nodes.Loops ? nodes.Loops->at(loop) : std::nullopt;
+    if (!record || record->IsDeleted())
         return false;
-    place.Panel = nodes.Loops->GetNodeNumber();
-    place.Number = nodes.Loops->GetLoopNumber();
-    place.Letter = nodes.Loops->GetProtocol();
+    place.Panel = record->GetNodeNumber();
+    place.Number = record->GetLoopNumber();
+    place.Letter = record->GetProtocol();
     if (!nodes.Read(place.Panel) || nodes.IsDeleted())
         return false;
     place.PanelAddress = nodes.GetNetworkAddress();
@@ -184,10 +184,11 @@ std::vector<int32_t> PickableAddresses(TNetwork& network, int32_t loop, int32_t 
 {
     std::vector<int32_t> addresses;
     TNetNode& nodes = *network.Nodes;
-    if (!nodes.Loops || !nodes.Loops->Read(loop) || nodes.Loops->IsDeleted())
+    const std::optional<LoopRecord> record = nodes.Loops ? nodes.Loops->at(loop) : std::nullopt;
+    if (!record || record->IsDeleted())
         return addresses;
-    const char letter = nodes.Loops->GetProtocol();
-    const int32_t highest = nodes.Loops->MaxAddress();
+    const char letter = record->GetProtocol();
+    const int32_t highest = record->MaxAddress();
     TDevice& devices = *nodes.Loops->Devices;
     const std::set<int32_t> taken = takenAddresses(devices, loop);
     int32_t ownSounderAddress = -1;
@@ -223,9 +224,10 @@ int32_t NextFreeCopyAddress(TNetwork& network, int32_t device)
         return -1;
     const int32_t own = devices.GetAddress();
     const int32_t loop = devices.GetLoopRecord();
-    if (!network.Nodes->Loops->Read(loop))
+    const std::optional<LoopRecord> record = network.Nodes->Loops->at(loop);
+    if (!record)
         return -1;
-    const int32_t offset = BaseSounderOffset(network.Nodes->Loops->GetProtocol());
+    const int32_t offset = BaseSounderOffset(record->GetProtocol());
     // The copy takes the device's own base-sounder link rules: a host needs room for its
     // sounder's copy too.
     for (const int32_t a : PickableAddresses(network, loop, device))
@@ -349,8 +351,8 @@ bool ChangeDeviceAddress(TNetwork& network, ModelHost& host, int32_t device, int
         host.showMessage(MessageKind::Error, sounder >= 0 ? SounderAddressTaken : "That address is already in use.");
         return false;
     }
-    nodes.Loops->Read(loop);
-    const char letter = nodes.Loops->GetProtocol();
+    const std::optional<LoopRecord> record = nodes.Loops->at(loop);
+    const char letter = record ? record->GetProtocol() : '\0';
     int16_t oldSounderAddress = 0;
     if (sounder >= 0 && devices.Read(sounder)) {
         oldSounderAddress = devices.GetAddress();
@@ -388,13 +390,12 @@ std::vector<LoopTarget> EmptyLoopTargets(TNetwork& network, int32_t loop)
     const int32_t first = panel->Bytes().getInt16(NodeField::FirstLoopNumber);
     TLoop& loops = *nodes.Loops;
     std::vector<std::pair<int32_t, int32_t>> candidates;
-    for (bool found = loops.FindFirst(place.Panel); found; found = loops.FindNext(place.Panel))
-        if (loops.CurrentRecord() != loop && loops.GetDeviceCount() <= 0)
-            candidates.emplace_back(loops.CurrentRecord(), loops.GetLoopNumber());
+    for (const int32_t n : loops.OfNode(place.Panel))
+        if (const std::optional<LoopRecord> other = loops.at(n); other && n != loop && other->GetDeviceCount() <= 0)
+            candidates.emplace_back(n, other->GetLoopNumber());
     for (const auto& [record, number] : candidates)
         if (!loops.Devices->FindFirst(record))
             targets.push_back({record, number + first + 1});
-    loops.Read(loop);
     return targets;
 }
 
@@ -449,12 +450,10 @@ bool MoveLoopDevices(TNetwork& network, TLoopRules& rules, ModelHost& host, int3
             }
         }
     }
-    if (!loops.Read(source))
+    const std::optional<LoopRecord> sourceBefore = loops.at(source);
+    const std::optional<LoopRecord> targetBefore = loops.at(target);
+    if (!sourceBefore || !targetBefore)
         return false;
-    const RecordBuffer sourceBefore = loops.Buffer();
-    if (!loops.Read(target))
-        return false;
-    const RecordBuffer targetBefore = loops.Buffer();
 
     for (const int32_t device : moving)
         if (devices.Read(device)) {
@@ -467,26 +466,18 @@ bool MoveLoopDevices(TNetwork& network, TLoopRules& rules, ModelHost& host, int3
                 devices.SetLoopRecord(static_cast<uint16_t>(source));
                 devices.WriteCurrent();
             }
-        if (loops.Read(source)) {
-            loops.Buffer() = sourceBefore;
-            loops.WriteCurrent();
-        }
-        if (loops.Read(target)) {
-            loops.Buffer() = targetBefore;
-            loops.WriteCurrent();
-        }
+        loops.Write(source, *sourceBefore);
+        loops.Write(target, *targetBefore);
     };
-    bool written = loops.Read(source);
-    if (written) {
-        loops.SetDeviceCount(0);
-        loops.SetSounderCurrent(0.0f);
-        written = loops.WriteCurrent();
-    }
-    if (written && (written = loops.Read(target))) {
-        loops.SetDeviceCount(static_cast<int16_t>(moving.size()));
-        loops.SetSounderCurrent(sourceBefore.getSingle(LoopField::SounderCurrent));
-        written = loops.WriteCurrent();
-    }
+    const bool written = loops.UpdateLoop(source,
+                                          [](RecordBuffer& bytes) {
+                                              TLoop::SetDeviceCount(bytes, 0);
+                                              TLoop::SetSounderCurrent(bytes, 0.0f);
+                                          })
+                         && loops.UpdateLoop(target, [&](RecordBuffer& bytes) {
+                                TLoop::SetDeviceCount(bytes, static_cast<int16_t>(moving.size()));
+                                TLoop::SetSounderCurrent(bytes, sourceBefore->GetSounderCurrent());
+                            });
     if (!written) {
         putBack();
         host.showMessage(MessageKind::Error, MemoryErrorText);

@@ -230,7 +230,7 @@ std::string TLoopRules::RadioDevicesText(int32_t node, int32_t loop)
 {
     TLoop& loops = *m_nodes.Loops;
     TDevice& devices = *loops.Devices;
-    if (!m_nodes.Read(node) || !loops.Read(loop) || !devices.FindFirst(loop))
+    if (!m_nodes.Read(node) || !loops.at(loop) || !devices.FindFirst(loop))
         return {};
     int32_t count = 0;
     do {

@@ -11,7 +11,7 @@
 
 namespace corvex {
 
-TLoop::TLoop() : LoopView(&m_buffer), m_file(std::make_unique<RecordFile>()), m_buffer(LoopRecordSize) {}
+TLoop::TLoop() : m_file(std::make_unique<RecordFile>()) {}
 TLoop::~TLoop() = default;
 
 bool TLoop::IsOpen() const { return m_file->isOpen(); }
@@ -21,8 +21,6 @@ namespace LoopF = LoopField;
 
 bool TLoop::CreateFile(const std::string& loopPath, const std::string& devicePath, const std::string& subDevPath)
 {
-    m_current = 0;
-    m_buffer.resize(LoopRecordSize);
     if (!m_file->create(loopPath, LoopRecordSize))
         return false;
     Devices = std::make_unique<TDevice>();
@@ -31,12 +29,11 @@ bool TLoop::CreateFile(const std::string& loopPath, const std::string& devicePat
 
 bool TLoop::OpenFile(const std::string& loopPath, const std::string& devicePath, const std::string& subDevPath)
 {
-    m_current = 0;
-    m_buffer.resize(LoopRecordSize);
     if (!m_file->openWhole(loopPath, LoopRecordSize, MaxLoopRecords))
         return false;
-    const int64_t records = m_file->count();
-    if (records > 0 && !m_file->read(0, m_buffer)) {
+    // A first record that cannot be read refuses the file, as it always did.
+    RecordBuffer first(LoopRecordSize);
+    if (m_file->count() > 0 && !m_file->read(0, first)) {
         m_file->close();
         return false;
     }
@@ -62,12 +59,13 @@ bool TLoop::Flush()
     return Devices && Devices->Flush();
 }
 
-bool TLoop::Add(int32_t nodeRecord, const std::string& name, int32_t loopNumber, const std::string& protocol)
+std::optional<int32_t> TLoop::Add(int32_t nodeRecord, const std::string& name, int32_t loopNumber,
+                                 const std::string& protocol)
 {
     const int64_t n = m_file->count();
     if (n < 0 || n >= MaxLoopRecords || nodeRecord < 0 || nodeRecord > std::numeric_limits<uint16_t>::max()
         || loopNumber < std::numeric_limits<int16_t>::min() || loopNumber > std::numeric_limits<int16_t>::max())
-        return false;
+        return std::nullopt;
     RecordBuffer record(LoopRecordSize);
     record.setUInt16(LoopF::OwnNumber, static_cast<uint16_t>(n));
     record.setUInt16(LoopF::NodeRecord, static_cast<uint16_t>(nodeRecord));
@@ -75,120 +73,60 @@ bool TLoop::Add(int32_t nodeRecord, const std::string& name, int32_t loopNumber,
     record.setString(LoopF::Name, LoopF::NameCapacity, name);
     record.setInt16(LoopF::DeviceCount, 0);
     record.setChar(LoopF::Protocol, protocol.empty() ? '\0' : protocol.front());
-    if (!m_file->write(n, record))
-        return false;
-    m_buffer = record;
-    m_current = static_cast<int32_t>(n);
-    return true;
-}
-
-bool TLoop::selectLoop(int32_t loopRecord)
-{
-    return Read(loopRecord) && !IsDeleted();
+    if (!m_file->write(n, record)) {
+        m_file->truncate(n);
+        return std::nullopt;
+    }
+    return static_cast<int32_t>(n);
 }
 
 bool TLoop::AddDevice(int32_t loopRecord, int32_t catalogType, int32_t address, int32_t zone,
                       const std::string& text)
 {
-    if (!Devices || !Devices->IsOpen() || !selectLoop(loopRecord))
+    std::optional<LoopRecord> loop = at(loopRecord);
+    if (!Devices || !Devices->IsOpen() || !loop || loop->IsDeleted())
         return false;
-    const RecordBuffer loopBefore = m_buffer;
     const TDevice::Snapshot devicesBefore = Devices->snapshot();
     if (!Devices->Add(loopRecord, catalogType, address, zone, text))
         return false;
     // The device exists now; count it on the loop, or take it back if the loop cannot be written.
-    const int16_t devices = std::max<int16_t>(GetDeviceCount(), 0);
+    const int16_t devices = std::max<int16_t>(loop->GetDeviceCount(), 0);
     if (devices == std::numeric_limits<int16_t>::max()) {
         Devices->restore(devicesBefore);
         return false;
     }
-    m_buffer.setInt16(LoopF::DeviceCount, static_cast<int16_t>(devices + 1));
-    if (!WriteCurrent()) {
-        m_buffer = loopBefore;
+    SetDeviceCount(loop->Edit(), static_cast<int16_t>(devices + 1));
+    if (!Write(loopRecord, *loop)) {
         Devices->restore(devicesBefore);
         return false;
     }
     return true;
 }
 
-bool TLoop::DeleteDevice(int32_t deviceIndex)
+bool TLoop::DeleteDevice(int32_t loopRecord, int32_t deviceIndex)
 {
-    if (!Devices || !Devices->IsOpen() || !Read(m_current))
+    std::optional<LoopRecord> loop = at(loopRecord);
+    if (!Devices || !Devices->IsOpen() || !loop)
         return false;
-    if (!Devices->Read(deviceIndex) || Devices->GetLoopRecord() != m_current)
+    if (!Devices->Read(deviceIndex) || Devices->GetLoopRecord() != loopRecord)
         return false;
-    const int16_t devices = GetDeviceCount();
+    const LoopRecord before = *loop;
+    const int16_t devices = loop->GetDeviceCount();
     if (devices > 0) {
-        m_buffer.setInt16(LoopF::DeviceCount, static_cast<int16_t>(devices - 1));
-        if (!WriteCurrent()) {
-            m_buffer.setInt16(LoopF::DeviceCount, devices);
+        SetDeviceCount(loop->Edit(), static_cast<int16_t>(devices - 1));
+        if (!Write(loopRecord, *loop))
             return false;
-        }
     }
-    return Devices->MarkDeleted();
+    if (Devices->MarkDeleted())
+        return true;
+    // The device stays: so does its count on the loop.
+    Write(loopRecord, before);
+    return false;
 }
 
 bool TLoop::isLiveOfNode(const RecordBuffer& record, int32_t nodeRecord) const
 {
     return record.getUInt16(LoopF::NodeRecord) == nodeRecord && !record.getBool(LoopF::Deleted);
-}
-
-bool TLoop::FindFirst(int32_t nodeRecord)
-{
-    const int64_t records = m_file->count();
-    RecordBuffer record(LoopRecordSize);
-    for (int64_t n = 0; n < records; ++n) {
-        if (!m_file->read(n, record))
-            return false;
-        if (isLiveOfNode(record, nodeRecord)) {
-            m_buffer = record;
-            m_current = static_cast<int32_t>(n);
-            return true;
-        }
-    }
-    return false;
-}
-
-bool TLoop::FindNext(int32_t nodeRecord)
-{
-    const int64_t records = m_file->count();
-    RecordBuffer record(LoopRecordSize);
-    for (int64_t n = static_cast<int64_t>(m_current) + 1; n < records; ++n) {
-        if (!m_file->read(n, record))
-            return false;
-        if (isLiveOfNode(record, nodeRecord)) {
-            m_buffer = record;
-            m_current = static_cast<int32_t>(n);
-            return true;
-        }
-    }
-    return false;
-}
-
-bool TLoop::Find(int32_t nodeRecord, int32_t loopNumber)
-{
-    const int64_t records = m_file->count();
-    RecordBuffer record(LoopRecordSize);
-    for (int64_t n = 0; n < records; ++n) {
-        if (!m_file->read(n, record))
-            return false;
-        if (isLiveOfNode(record, nodeRecord) && record.getInt16(LoopF::LoopNumber) == loopNumber) {
-            m_buffer = record;
-            m_current = static_cast<int32_t>(n);
-            return true;
-        }
-    }
-    return false;
-}
-
-bool TLoop::Read(int32_t n)
-{
-    RecordBuffer record(LoopRecordSize);
-    if (n < 0 || !m_file->read(n, record))
-        return false;
-    m_buffer = record;
-    m_current = n;
-    return true;
 }
 
 std::optional<LoopRecord> TLoop::at(int32_t n) const
@@ -201,7 +139,34 @@ std::optional<LoopRecord> TLoop::at(int32_t n) const
 
 bool TLoop::Write(int32_t n, const LoopRecord& record)
 {
-    return m_file->writeStaged(n, record.Bytes(), m_current, m_buffer);
+    if (n < 0 || n >= m_file->count() || record.Bytes().size() != LoopRecordSize)
+        return false;
+    return m_file->write(n, record.Bytes());
+}
+
+bool TLoop::MarkDeleted(int32_t n)
+{
+    return UpdateLoop(n, [](RecordBuffer& bytes) { bytes.setBool(LoopF::Deleted, true); });
+}
+
+std::optional<int32_t> TLoop::FirstLoopOf(int32_t nodeRecord) const
+{
+    const std::vector<int32_t> loops = OfNode(nodeRecord);
+    return loops.empty() ? std::nullopt : std::optional<int32_t>(loops.front());
+}
+
+std::optional<int32_t> TLoop::LoopOf(int32_t nodeRecord, int32_t loopNumber) const
+{
+    for (const int32_t n : OfNode(nodeRecord))
+        if (const std::optional<LoopRecord> loop = at(n); loop && loop->GetLoopNumber() == loopNumber)
+            return n;
+    return std::nullopt;
+}
+
+std::optional<LoopRecord> TLoop::LoopRecordOf(int32_t nodeRecord, int32_t loopNumber) const
+{
+    const std::optional<int32_t> n = LoopOf(nodeRecord, loopNumber);
+    return n ? at(*n) : std::nullopt;
 }
 
 std::vector<int32_t> TLoop::OfNode(int32_t nodeRecord) const
@@ -213,29 +178,6 @@ std::vector<int32_t> TLoop::OfNode(int32_t nodeRecord) const
         if (m_file->read(n, record) && isLiveOfNode(record, nodeRecord))
             loops.push_back(static_cast<int32_t>(n));
     return loops;
-}
-
-void TLoop::Reload()
-{
-    m_file->reload(m_current, m_buffer);
-}
-
-bool TLoop::WriteCurrent()
-{
-    const int64_t records = m_file->count();
-    if (m_current < 0 || m_current >= records)
-        return false;
-    return m_file->write(m_current, m_buffer);
-}
-
-bool TLoop::MarkDeleted()
-{
-    const RecordBuffer before = m_buffer;
-    m_buffer.setBool(LoopF::Deleted, true);
-    if (WriteCurrent())
-        return true;
-    m_buffer = before;
-    return false;
 }
 
 int32_t LoopView::MaxAddress() const
@@ -250,7 +192,7 @@ int32_t LoopView::MaxDevices() const
     return protocol ? protocol->MaxLoopDevices : 0;
 }
 
-// ---- Typed access to the current record ----------------------------------------------
+// ---- Typed access to a loop record ----------------------------------------------------
 
 uint16_t LoopView::GetOwnNumber() const
 {
@@ -277,9 +219,9 @@ int16_t LoopView::GetDeviceCount() const
     return static_cast<int16_t>(ReadNumber(*m_bytes, LoopField::DeviceCount));
 }
 
-void TLoop::SetDeviceCount(int16_t v)
+void TLoop::SetDeviceCount(RecordBuffer& bytes, int16_t v)
 {
-    m_buffer.setInt16(LoopField::DeviceCount, v);
+    bytes.setInt16(LoopField::DeviceCount, v);
 }
 
 char LoopView::GetProtocol() const

@@ -18,9 +18,8 @@ namespace corvex {
 class RecordFile;
 class TDevice;
 
-// Fields of one loop record read from bytes the view does not own: the table's current record
-// (the table is a view of its own buffer) or a record held by value (offsets in
-// model/LoopFields.h).
+// Fields of one loop record read from bytes the view does not own (a record held by value;
+// offsets in model/LoopFields.h).
 class LoopView {
 public:
     explicit LoopView(const RecordBuffer* bytes) : m_bytes(bytes) {}
@@ -47,7 +46,10 @@ private:
 // A loop record held by value.
 using LoopRecord = RecordValue<LoopView>;
 
-class TLoop : public LoopView {
+// The table reaches a loop only by its number: a loop is read with at(n), its edit staged on
+// that copy and stored whole with Write(n, value) or UpdateLoop(n, edit). It keeps no current
+// record for a caller to read.
+class TLoop {
 public:
     TLoop();
     ~TLoop();
@@ -66,27 +68,21 @@ public:
     // Writes the in-memory device and sub-device tables to their files (TDevice::Flush).
     bool Flush();
 
-    // Appends a loop record and makes it current.
-    bool Add(int32_t nodeRecord, const std::string& name, int32_t loopNumber, const std::string& protocol);
+    // Appends a loop record and answers its record number; none, with the file as it was,
+    // when the panel or loop number does not fit a record or the record cannot be written.
+    std::optional<int32_t> Add(int32_t nodeRecord, const std::string& name, int32_t loopNumber,
+                               const std::string& protocol);
     // Adds a device to the loop and counts it on the loop once it was added. False, with the
     // loop, device and sub-device tables as they were, when the loop cannot be read or is
     // deleted, when TDevice::Add refuses or when the loop record cannot be written.
     bool AddDevice(int32_t loopRecord, int32_t catalogType, int32_t address, int32_t zone, const std::string& text);
-    // Uncounts a live device of the current loop (never below 0) and marks it deleted. False,
-    // with nothing changed, when the device is not a live device of the current loop.
-    bool DeleteDevice(int32_t deviceIndex);
+    // Uncounts a live device of loop record `loopRecord` (never below 0) and marks it deleted.
+    // False, with nothing changed, when the device is not a live device of that loop.
+    bool DeleteDevice(int32_t loopRecord, int32_t deviceIndex);
 
-    // Live loops of a panel, in record order; false leaves current record and buffer unchanged.
-    bool FindFirst(int32_t nodeRecord);
-    bool FindNext(int32_t nodeRecord);
-    bool Find(int32_t nodeRecord, int32_t loopNumber);
-    // Any record, deleted or not.
-    bool Read(int32_t n);
-    bool WriteCurrent();
-    // After the file was rewritten underneath (a read-back that is undone): the current record
-    // is read again from the file, so that no buffer keeps bytes the file no longer holds.
-    void Reload();
-    bool MarkDeleted();
+    // The table keeps no copy of a record, so a file rewritten underneath (a read-back that
+    // is undone) leaves nothing to read again.
+    void Reload() {}
 
     // Rewrites a file of 51-byte loop records in the current layout (ConvertPanelTables.cpp).
     static bool ConvertFrom51(const std::string& loopPath);
@@ -94,32 +90,45 @@ public:
     bool IsOpen() const;
     // Records in the Loop file (deleted ones included); -1 on a file error.
     int64_t RecordCount() const;
-    int32_t CurrentRecord() const { return m_current; }
-    RecordBuffer& Buffer() { return m_buffer; }
-    const RecordBuffer& Buffer() const { return m_buffer; }
 
-    // Setters of the current record (its fields are read through LoopView).
-    void SetDeviceCount(int16_t v);
-    void SetSounderCurrent(float v) { SetSounderCurrent(m_buffer, v); }
-    // The same field of a staged record value's bytes (value.Edit()).
+    // The fields of a staged record value's bytes (value.Edit()) that the rooms set.
     static void SetSounderCurrent(RecordBuffer& bytes, float v);
+    static void SetDeviceCount(RecordBuffer& bytes, int16_t v);
 
-    // Loop record n by value (deleted or not, as Read), the cursor not moved; none when n is
-    // not a record.
+    // Loop record n by value (deleted or not); none when n is not a record.
     std::optional<LoopRecord> at(int32_t n) const;
-    // Stores a staged loop record whole as record n (the cursor's copy follows).
+    // Stores a staged loop record whole as record n. False when n is not a record, the value
+    // is not a loop record or it cannot be written.
     bool Write(int32_t n, const LoopRecord& record);
-    // The panel's live loops' record numbers in file order, the cursor not moved.
+    // Reads record n, lets `edit` change a copy of its bytes and stores the copy whole. False
+    // when n is not a record or it cannot be written.
+    template <typename Edit>
+    bool UpdateLoop(int32_t n, Edit edit)
+    {
+        std::optional<LoopRecord> record = at(n);
+        if (!record)
+            return false;
+        edit(record->Edit());
+        return Write(n, *record);
+    }
+    // Sets record n's deleted byte and writes it. False when n is not a record or the write
+    // fails (the record then unchanged).
+    bool MarkDeleted(int32_t n);
+    // The panel's live loops' record numbers in file order.
     std::vector<int32_t> OfNode(int32_t nodeRecord) const;
+    // The first of them; none when the panel has no loop.
+    std::optional<int32_t> FirstLoopOf(int32_t nodeRecord) const;
+    // The record number of the panel's live loop with that loop number (the first in file
+    // order); none when the panel has no such loop.
+    std::optional<int32_t> LoopOf(int32_t nodeRecord, int32_t loopNumber) const;
+    // That loop by value.
+    std::optional<LoopRecord> LoopRecordOf(int32_t nodeRecord, int32_t loopNumber) const;
 
 private:
     bool isLiveOfNode(const RecordBuffer& record, int32_t nodeRecord) const;
-    bool selectLoop(int32_t loopRecord);
 
     // Held through a pointer so that units that use the table need not see the file layer.
     std::unique_ptr<RecordFile> m_file;
-    int32_t m_current = 0;
-    RecordBuffer m_buffer;
 };
 
 } // namespace corvex

@@ -373,7 +373,7 @@ bool TNetNode::AddDevice(int32_t node, int32_t loop, int32_t type, int32_t addre
     bool added = false;
     const int32_t points = templatePoints(type);
     const int32_t inUse = std::max<int32_t>(GetPointsInUse(), 0);
-    if (inUse + points <= pointLimit() && Loops && Loops->Read(loop)) {
+    if (inUse + points <= pointLimit() && Loops) {
         added = Loops->AddDevice(loop, type, address, zone, locationText);
         if (added) {
             SetPointsInUse(static_cast<int16_t>(inUse + points));
@@ -389,7 +389,7 @@ bool TNetNode::ChangeDeviceType(int32_t node, int32_t loop, int32_t deviceIndex,
     if (newType == -1 || !Loops)
         return false;
     TDevice& devices = *Loops->Devices;
-    if (!Read(node) || !Loops->Read(loop) || !devices.Read(deviceIndex))
+    if (!Read(node) || !Loops->at(loop) || !devices.Read(deviceIndex))
         return false;
     const int32_t oldType = devices.GetCatalogType();
     if (m_rules && m_rules->RadioInterfaceRequired(node, loop, oldType))
@@ -412,10 +412,14 @@ bool TNetNode::DeleteDevice(int32_t node, int32_t loop, int32_t deviceIndex)
     if (!Loops)
         return false;
     TDevice& devices = *Loops->Devices;
-    if (!Read(node) || !Loops->Read(loop) || !devices.Read(deviceIndex))
+    if (!Read(node) || !Loops->at(loop) || !devices.Read(deviceIndex))
         return false;
     const int32_t type = devices.GetCatalogType();
     if (m_rules && m_rules->RadioInterfaceRequired(node, loop, type))
+        return true;
+    // A device that could not be deleted (not on that loop, or its loop not written) is kept,
+    // and so is the panel's count of points in use.
+    if (!Loops->DeleteDevice(loop, deviceIndex))
         return true;
     const int32_t points = templatePoints(type);
     int32_t inUse = GetPointsInUse();
@@ -423,7 +427,6 @@ bool TNetNode::DeleteDevice(int32_t node, int32_t loop, int32_t deviceIndex)
         inUse = points;
     SetPointsInUse(static_cast<int16_t>(inUse - points));
     Touch();
-    Loops->DeleteDevice(deviceIndex);
     m_buffer.setByte(NodeField::BatteryStale, 1);
     WriteCurrent();
     return false;
@@ -431,9 +434,10 @@ bool TNetNode::DeleteDevice(int32_t node, int32_t loop, int32_t deviceIndex)
 
 bool TNetNode::DeleteLoop(int32_t loop)
 {
-    if (!Loops || !Loops->Read(loop))
+    const std::optional<LoopRecord> record = Loops ? Loops->at(loop) : std::nullopt;
+    if (!record)
         return false;
-    const int32_t node = Loops->GetNodeNumber();
+    const int32_t node = record->GetNodeNumber();
     TDevice& devices = *Loops->Devices;
     // A copy: each delete writes the table, which changes the list.
     std::vector<int32_t> live;
@@ -446,9 +450,7 @@ bool TNetNode::DeleteLoop(int32_t loop)
     // A loop with a device still on it stays: marking it deleted would strand that device.
     if (kept)
         return false;
-    if (!Loops->Read(loop))
-        return false;
-    return Loops->MarkDeleted();
+    return Loops->MarkDeleted(loop);
 }
 
 void TNetNode::SetLoopCount(int32_t previousCount, const std::string& protocolText)
@@ -462,8 +464,8 @@ void TNetNode::SetLoopCount(int32_t previousCount, const std::string& protocolTe
             Loops->Add(node, "Loop " + std::to_string(k), k - 1, protocolText);
     } else if (count < previousCount) {
         for (int32_t k = count; k < previousCount; ++k) {
-            if (Loops->Find(node, k))
-                DeleteLoop(Loops->CurrentRecord());
+            if (const std::optional<int32_t> loop = Loops->LoopOf(node, k))
+                DeleteLoop(*loop);
         }
     }
     Read(node);
@@ -539,10 +541,9 @@ void TNetNode::BatteryCalculation(int32_t mainBoard, bool networked, bool modem,
         m_buffer.setByte(NodeField::BatteryStale, 1);
     if (GetBatteryStale()) {
         const int32_t panelVolume = GetDefaultVolume();
-        if (Loops && Loops->FindFirst(node)) {
+        if (Loops) {
             TDevice& devices = *Loops->Devices;
-            do {
-                const int32_t loop = Loops->CurrentRecord();
+            for (const int32_t loop : Loops->OfNode(node)) {
                 const std::vector<int32_t> onLoop = devices.IsOpen() ? devices.LoopDevices(loop) : std::vector<int32_t>();
                 for (const int32_t device : onLoop) {
                     const std::optional<DeviceRef> record = devices.at(device);
@@ -558,7 +559,7 @@ void TNetNode::BatteryCalculation(int32_t mainBoard, bool networked, bool modem,
                     quiescent += tmpl.QuiescentMA;
                     alarm += tmpl.AlarmMA;
                 }
-            } while (Loops->FindNext(node));
+            }
         }
         m_buffer.setByte(NodeField::BatteryStale, 0);
         m_buffer.setSingle(NodeField::CachedQuiescent, static_cast<float>(quiescent));

@@ -116,7 +116,8 @@ public:
     // False when nothing changed (type -1, a record that cannot be read, the radio rule, or no
     // room to give the device the records its new type needs).
     bool ChangeDeviceType(int32_t node, int32_t loop, int32_t deviceIndex, int32_t newType);
-    // True when the radio rule refused and nothing was deleted.
+    // True when the device was kept and nothing changed: the radio rule refused, or the
+    // device is not on that loop or could not be deleted.
     bool DeleteDevice(int32_t node, int32_t loop, int32_t deviceIndex);
     // False when the loop was kept because a device on it could not be deleted.
     bool DeleteLoop(int32_t loop);

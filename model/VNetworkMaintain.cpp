@@ -586,10 +586,9 @@ void TNetwork::RecountPoints()
             for (const int32_t device : onLoop)
                 if (devices.Goto(device))
                     points += vNetworkMaintainPointsOf(devices.GetCatalogType());
-            if (loops.Read(loop) && loops.GetDeviceCount() != clampToInt16(static_cast<int64_t>(onLoop.size()))) {
-                loops.SetDeviceCount(clampToInt16(static_cast<int64_t>(onLoop.size())));
-                loops.WriteCurrent();
-            }
+            const int16_t counted = clampToInt16(static_cast<int64_t>(onLoop.size()));
+            if (const std::optional<LoopRecord> record = loops.at(loop); record && record->GetDeviceCount() != counted)
+                loops.UpdateLoop(loop, [counted](RecordBuffer& bytes) { TLoop::SetDeviceCount(bytes, counted); });
         }
         if (nodes.Read(panel) && nodes.GetPointsInUse() != clampToInt16(points)) {
             nodes.SetPointsInUse(clampToInt16(points));
@@ -685,11 +684,12 @@ LoopFacts liveLoopsOf(TNetNode& nodes, TLoop& loops, int64_t loopCount)
     LoopFacts facts{std::vector<uint8_t>(static_cast<std::size_t>(loopCount), 0),
                     std::vector<int16_t>(static_cast<std::size_t>(loopCount), 0)};
     for (int64_t loop = 0; loop < loopCount; ++loop) {
-        if (!loops.Read(static_cast<int32_t>(loop)))
+        const std::optional<LoopRecord> record = loops.at(static_cast<int32_t>(loop));
+        if (!record)
             continue;
-        const std::size_t panel = loops.GetNodeNumber();
-        facts.live[static_cast<std::size_t>(loop)] = !loops.IsDeleted() && panel < panelLive.size() && panelLive[panel];
-        facts.number[static_cast<std::size_t>(loop)] = loops.GetLoopNumber();
+        const std::size_t panel = record->GetNodeNumber();
+        facts.live[static_cast<std::size_t>(loop)] = !record->IsDeleted() && panel < panelLive.size() && panelLive[panel];
+        facts.number[static_cast<std::size_t>(loop)] = record->GetLoopNumber();
     }
     return facts;
 }

@@ -137,14 +137,14 @@ void Validator::gatherIO()
 int32_t Validator::findLoop(int32_t panel, int32_t number)
 {
     for (const int32_t loop : loopsOf(panel))
-        if (m_loops.Read(loop) && m_loops.GetLoopNumber() == number)
+        if (const std::optional<LoopRecord> record = m_loops.at(loop); record && record->GetLoopNumber() == number)
             return loop;
     return -1;
 }
 
 void Validator::deleteLoop(int32_t panel, int32_t loop)
 {
-    if (m_loops.Read(loop) && m_loops.MarkDeleted())
+    if (m_loops.MarkDeleted(loop))
         std::erase(loopsOf(panel), loop);
 }
 
@@ -336,11 +336,12 @@ void Validator::repairLoops(int32_t panel)
 
     std::array<int32_t, MaxPanelLoops> devicesOn{};
     for (const int32_t loop : loopsOf(panel)) {
-        if (!m_loops.Read(loop))
+        const std::optional<LoopRecord> record = m_loops.at(loop);
+        if (!record)
             continue;
-        const int32_t number = m_loops.GetLoopNumber();
-        if (m_loops.GetDeviceCount() > 0 && number >= 0 && number < MaxPanelLoops)
-            devicesOn[static_cast<std::size_t>(number)] = m_loops.GetDeviceCount();
+        const int32_t number = record->GetLoopNumber();
+        if (record->GetDeviceCount() > 0 && number >= 0 && number < MaxPanelLoops)
+            devicesOn[static_cast<std::size_t>(number)] = record->GetDeviceCount();
     }
 
     const char letter = staged->GetProtocol();
@@ -353,8 +354,9 @@ void Validator::repairLoops(int32_t panel)
         for (int32_t number = 0; number < loopCount(); ++number) {
             if (findLoop(panel, number) >= 0)
                 continue;
-            if (m_loops.Add(panel, "Loop " + std::to_string(number + 1), number, std::string(1, letter)))
-                loopsOf(panel).push_back(m_loops.CurrentRecord());
+            if (const std::optional<int32_t> added =
+                    m_loops.Add(panel, "Loop " + std::to_string(number + 1), number, std::string(1, letter)))
+                loopsOf(panel).push_back(*added);
             else
                 m_removed.push_back("Panel " + staged->GetName() + ": loop " + std::to_string(number + 1)
                                     + " is missing and could not be made again");
@@ -385,8 +387,8 @@ std::string Validator::describeDevice(int32_t panel, int32_t loop, int32_t addre
 {
     // Reads the panel and the loop for their names; callers position the cursors again.
     std::string text = m_nodes.Read(panel) ? "Panel " + m_nodes.GetName() : "Panel " + std::to_string(panel);
-    if (m_loops.Read(loop))
-        text += ", loop " + std::to_string(m_loops.GetLoopNumber() + 1);
+    if (const std::optional<LoopRecord> record = m_loops.at(loop))
+        text += ", loop " + std::to_string(record->GetLoopNumber() + 1);
     return text + ", address " + std::to_string(address);
 }
 

@@ -175,14 +175,15 @@ void EditCommands::afterPanelEdit(const std::string& key, int32_t record, const 
     std::array<int32_t, 4> overloaded{-1, -1, -1, -1};
     TLoop& loopTable = *nodes.Loops;
     TLoopRules rules(nodes, m_window.EditModelHost());
-    for (bool found = loopTable.FindFirst(record); found; found = loopTable.FindNext(record)) {
-        const int16_t number = loopTable.GetLoopNumber();
+    for (const int32_t loopRecord : loopTable.OfNode(record)) {
+        const std::optional<LoopRecord> loop = loopTable.at(loopRecord);
+        const int16_t number = loop ? loop->GetLoopNumber() : int16_t{-1};
         if (number < 0 || number > 3)
             continue;
-        devices[static_cast<std::size_t>(number)] = loopTable.GetDeviceCount();
-        if (rules.SounderLoadPercent(rules.LoopSounderCurrent(loopTable.CurrentRecord(), true)) > 100.0f) {
+        devices[static_cast<std::size_t>(number)] = loop->GetDeviceCount();
+        if (rules.SounderLoadPercent(rules.LoopSounderCurrent(loopRecord, true)) > 100.0f) {
             Prompts().message(MessageKind::Warning, QStringLiteral("Warning! Loop Sounder Current Exceeded"));
-            overloaded[static_cast<std::size_t>(number)] = loopTable.CurrentRecord();
+            overloaded[static_cast<std::size_t>(number)] = loopRecord;
         }
     }
     nodes.Read(record);
@@ -192,9 +193,10 @@ void EditCommands::afterPanelEdit(const std::string& key, int32_t record, const 
             if (child->Letter() != 'C')
                 continue;
             const int32_t loopRecord = static_cast<int32_t>(child->Record());
-            if (!loopTable.Read(loopRecord))
+            const std::optional<LoopRecord> loop = loopTable.at(loopRecord);
+            if (!loop)
                 continue;
-            const int16_t number = loopTable.GetLoopNumber();
+            const int16_t number = loop->GetLoopNumber();
             if (number < 0 || number > 3 || (single && number > 0))
                 continue;
             const auto slot = static_cast<std::size_t>(number);

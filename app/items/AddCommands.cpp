@@ -287,12 +287,14 @@ void AddCommands::newNetworkPanel()
     NavigatorNode* root = navigator.Root();
     NavigatorNode* panelNode = navigator.AddPanelNode(root, panel);
     for (int32_t n = 1; n <= loops; ++n) {
-        if (!nodes.Loops->Add(panel, "Loop " + std::to_string(n), n - 1, std::string(1, letter))) {
+        const std::optional<int32_t> added =
+            nodes.Loops->Add(panel, "Loop " + std::to_string(n), n - 1, std::string(1, letter));
+        if (!added) {
             m_items.ItemShowMemoryError();
             continue;
         }
         if (panelNode)
-            navigator.AddLoopNode(panelNode, nodes.Loops->CurrentRecord(), false);
+            navigator.AddLoopNode(panelNode, *added, false);
     }
     if (QTreeWidgetItem* top = m_window.AddTreeItemOfKey("A0"); top && top->childCount() <= 1)
         top->setExpanded(true);
@@ -354,7 +356,8 @@ int32_t AddCommands::prepareDeviceAdd()
         return -1;
     const int32_t loop = static_cast<int32_t>(selectedRecord);
     TNetNode& nodes = *network().Nodes;
-    if (!nodes.Loops->Read(loop) || !nodes.Read(nodes.Loops->GetNodeNumber()))
+    const std::optional<LoopRecord> chosen = nodes.Loops->at(loop);
+    if (!chosen || !nodes.Read(chosen->GetNodeNumber()))
         return -1;
     // Which pages and rows the dialog offers depends on the project and on the panel's type.
     m_items.ItemDeviceDialog().SetProjectKind(m_items.ItemLiteProject(), nodes.IsVireoPanel());
@@ -509,8 +512,8 @@ bool AddCommands::PlaceDevice(const std::string& key, const std::string& targetK
     } else {
         return false;
     }
-    TLoop& loops = *network().Nodes->Loops;
-    if (!loops.Read(loop) || !network().Nodes->Read(loops.GetNodeNumber()))
+    const std::optional<LoopRecord> chosen = network().Nodes->Loops->at(loop);
+    if (!chosen || !network().Nodes->Read(chosen->GetNodeNumber()))
         return false;
     HostDialog hosts(*frmHost);
     const bool placed =

@@ -250,10 +250,9 @@ bool ItemAdder::AddPanel(const std::string& key, bool vireo, bool option)
     const bool single = NetworkType() == 1;
     for (int32_t n = 1; n <= parsed->Loops; ++n) {
         const std::string name = single ? "Loop" : "Loop " + std::to_string(n);
-        if (!nodes.Loops->Add(panel, name, n - 1, letter))
-            continue;
-        if (panelNode)
-            m_navigator.AddLoopNode(panelNode, nodes.Loops->CurrentRecord(), false);
+        const std::optional<int32_t> added = nodes.Loops->Add(panel, name, n - 1, letter);
+        if (added && panelNode)
+            m_navigator.AddLoopNode(panelNode, *added, false);
     }
     nodes.Read(panel);
     return true;
@@ -656,7 +655,8 @@ bool ItemAdder::PlaceDevice(int32_t loop, const std::string& key, NavigatorNode*
     }
     if (!radioAllows(panel, loop, letter, type))
         return false;
-    const bool firstDevice = loops.Read(loop) && loops.GetDeviceCount() <= 0;
+    const std::optional<LoopRecord> before = loops.at(loop);
+    const bool firstDevice = before && before->GetDeviceCount() <= 0;
     if (!nodes.AddDevice(panel, loop, type, address, 1, "")) {
         memoryError();
         return false;
@@ -897,11 +897,11 @@ void ItemAdder::NewDevice(int32_t loop, NavigatorNode* loopNode, DeviceDialogOps
     SounderOverload = false;
     while (AddDevice(loop, loopNode, dialog, hosts)) {
     }
-    TLoop& loops = *m_network.Nodes->Loops;
-    if (!loops.Read(loop))
+    const std::optional<LoopRecord> record = m_network.Nodes->Loops->at(loop);
+    if (!record)
         return;
     const float budget = NetworkType() == 1 ? SinglePanelSounderBudgetMA : NetworkSounderBudgetMA;
-    if (loops.GetSounderCurrent() > budget) {
+    if (record->GetSounderCurrent() > budget) {
         if (loopNode)
             m_navigator.Tree().SetImage(*loopNode, LoopOverloadImage);
         m_host.showMessage(MessageKind::Warning, SounderCurrentWarning);

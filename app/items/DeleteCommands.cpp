@@ -360,11 +360,12 @@ void DeleteCommands::DeleteDevice(int32_t device)
     const int32_t address = devices.GetAddress();
     const int32_t type = devices.GetCatalogType();
     const bool carriesSounder = devices.GetHasBaseSounder();
-    if (!nodes.Loops->Read(loop) || !nodes.Read(nodes.Loops->GetNodeNumber()))
+    const std::optional<LoopRecord> loopRecord = nodes.Loops->at(loop);
+    if (!loopRecord || !nodes.Read(loopRecord->GetNodeNumber()))
         return;
     const int32_t panel = nodes.CurrentRecord();
     const int32_t panelAddress = nodes.GetNetworkAddress();
-    const int32_t loopNumber = nodes.Loops->GetLoopNumber();
+    const int32_t loopNumber = loopRecord->GetLoopNumber();
     // A placed base sounder's note goes as soon as the command starts on its device.
     auto& items = m_window.ItemAdderOf().DeviceItems();
     for (auto it = items.begin(); it != items.end(); ++it)
@@ -409,9 +410,10 @@ bool DeleteCommands::performDeviceDeletion(int32_t device)
         return false;
     const int32_t loop = devices.GetLoopRecord();
     const int32_t type = devices.GetCatalogType();
-    if (!nodes.Loops->Read(loop))
+    const std::optional<LoopRecord> loopRecord = nodes.Loops->at(loop);
+    if (!loopRecord)
         return false;
-    const int32_t panel = nodes.Loops->GetNodeNumber();
+    const int32_t panel = loopRecord->GetNodeNumber();
     // A base sounder's host is the live device of its loop whose link names it.
     int32_t host = -1;
     if (IsBaseSounderAux(type, false)) {
@@ -443,8 +445,8 @@ bool DeleteCommands::performDeviceDeletion(int32_t device)
         if (NavigatorNode* loopNode = m_window.ItemTree().FindByKey(MakeItemKey('C', loop))) {
             const bool empty = !devices.FindFirst(loop);
             int32_t image = empty ? DeleteCommandsEmptyLoopImage : DeleteCommandsLoopWithDevicesImage;
-            nodes.Loops->Read(loop);
-            if (!empty && rules.SounderLoadPercent(nodes.Loops->GetSounderCurrent()) > 100.0f)
+            const std::optional<LoopRecord> loopRecord = nodes.Loops->at(loop);
+            if (!empty && loopRecord && rules.SounderLoadPercent(loopRecord->GetSounderCurrent()) > 100.0f)
                 image = DeleteCommandsOverloadedLoopImage;
             if (!m_pendingDelete.FromList || empty)
                 m_window.ItemTree().SetImage(*loopNode, image);

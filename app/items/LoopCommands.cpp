@@ -242,7 +242,8 @@ void LoopCommands::ChangeDeviceType(const std::string& key)
     if (!devices.Read(device))
         return;
     const int32_t loop = devices.GetLoopRecord();
-    if (!nodes.Loops->Read(loop) || !nodes.Read(nodes.Loops->GetNodeNumber()))
+    const std::optional<LoopRecord> loopRecord = nodes.Loops->at(loop);
+    if (!loopRecord || !nodes.Read(loopRecord->GetNodeNumber()))
         return;
     const bool secondType = nodes.IsVireoPanel();
     TfrmDevice& dialog = m_window.ItemDeviceDialog();

@@ -330,11 +330,12 @@ void ContentLister::listPanel(int32_t panel)
     for (const int32_t loop : LiveLoopRecords(m_loops, panel)) {
         if (loopCount > 0 && position >= loopCount)
             break;
-        if (!m_loops.Read(loop))
+        const std::optional<LoopRecord> record = m_loops.at(loop);
+        if (!record)
             continue;
-        const int32_t devices = m_loops.GetDeviceCount();
-        const int32_t number = m_loops.GetLoopNumber() + firstLoop + 1;
-        const float milliamps = singlePanel() ? m_rules.LoopSounderCurrent(loop, true) : m_loops.GetSounderCurrent();
+        const int32_t devices = record->GetDeviceCount();
+        const int32_t number = record->GetLoopNumber() + firstLoop + 1;
+        const float milliamps = singlePanel() ? m_rules.LoopSounderCurrent(loop, true) : record->GetSounderCurrent();
         const float load = m_rules.SounderLoadPercent(milliamps);
         ContentRow& row = addRow("Loop " + PadLoopNumber(number, loopCount + firstLoop),
                                  MakeItemKey('C', loop), devices > 0 ? 2 : 27);
@@ -410,9 +411,12 @@ void ContentLister::listLoop(int32_t loop)
 
 void ContentLister::listLoopDevice(int32_t device)
 {
-    if (!m_devices.Read(device) || m_devices.IsDeleted() || !m_loops.Read(m_devices.GetLoopRecord()))
+    if (!m_devices.Read(device) || m_devices.IsDeleted())
         return;
-    const int32_t highest = highestListedAddress(m_loops.MaxAddress(), m_loops.GetProtocol());
+    const std::optional<LoopRecord> loop = m_loops.at(m_devices.GetLoopRecord());
+    if (!loop)
+        return;
+    const int32_t highest = highestListedAddress(loop->MaxAddress(), loop->GetProtocol());
     if (m_devices.Read(device) && m_devices.GetAddress() > 0 && m_devices.GetAddress() <= highest)
         AddDeviceRow(device);
 }

@@ -200,11 +200,12 @@ void ContentLister::AddCELoopPointRow(char letter, const std::string& text, int6
     const bool sounderKind = HasDeviceTemplate(type) && GetDeviceTemplate(type).Kind == 7;
     const int32_t image = DeviceKindImage(sounderKind ? 7 : kind, type);
     const int32_t address = m_devices.GetAddress();
-    if (!m_loops.Read(m_devices.GetLoopRecord()) || !m_nodes.Read(m_loops.GetNodeNumber())) {
+    const std::optional<LoopRecord> loop = m_loops.at(m_devices.GetLoopRecord());
+    if (!loop || !m_nodes.Read(loop->GetNodeNumber())) {
         addRow(UnknownName, rowKey, image).Cells = {UnknownName, location, text};
         return;
     }
-    const int32_t loopNumber = m_loops.GetLoopNumber() + m_nodes.Buffer().getInt16(NodeField::FirstLoopNumber) + 1;
+    const int32_t loopNumber = loop->GetLoopNumber() + m_nodes.Buffer().getInt16(NodeField::FirstLoopNumber) + 1;
     const std::string caption = "Loop " + std::to_string(loopNumber) + " " + zeroPadded(address, 3) + "."
                                 + zeroPadded(subAddress, 2) + " " + catalogName(type, true);
     addRow(caption, rowKey, image).Cells = {panelCell(m_nodes), location, text};
@@ -286,8 +287,9 @@ void ContentLister::AddSensorRangeRow(const SensorRangeRecord& range)
     const int32_t last = range.GetLastAddress();
     const int32_t panel = m_nodes.NumberOfAddress(range.GetNode());
     const bool panelFound = panel >= 0 && m_nodes.Read(panel);
-    const bool loopFound = panelFound && m_loops.Find(panel, range.GetLoop());
-    const bool deviceFound = loopFound && m_devices.FindAndRead(m_loops.CurrentRecord(), first);
+    const std::optional<int32_t> loop = panelFound ? m_loops.LoopOf(panel, range.GetLoop()) : std::nullopt;
+    const bool loopFound = loop.has_value();
+    const bool deviceFound = loopFound && m_devices.FindAndRead(*loop, first);
 
     std::vector<std::string> cells;
     std::string caption;
@@ -482,18 +484,20 @@ void ContentLister::listDisablementEffect(int32_t n)
         if (loop < 0)
             continue;
         // The loop and its panel, each read by number (the loop rules read both).
-        if (loop > std::numeric_limits<int32_t>::max() || !panelTablesOpen()
-            || !m_loops.Read(static_cast<int32_t>(loop)) || !m_nodes.Read(m_loops.GetNodeNumber())) {
+        const std::optional<LoopRecord> record = loop > std::numeric_limits<int32_t>::max() || !panelTablesOpen()
+                                                     ? std::nullopt
+                                                     : m_loops.at(static_cast<int32_t>(loop));
+        if (!record || !m_nodes.Read(record->GetNodeNumber())) {
             addRow(UnknownName, key('d', loop), 27).Cells = {UnknownName, "", text};
             continue;
         }
-        const int32_t devices = m_loops.GetDeviceCount();
+        const int32_t devices = record->GetDeviceCount();
         const float milliamps =
-            singlePanel() ? m_rules.LoopSounderCurrent(static_cast<int32_t>(loop), true) : m_loops.GetSounderCurrent();
+            singlePanel() ? m_rules.LoopSounderCurrent(static_cast<int32_t>(loop), true) : record->GetSounderCurrent();
         int32_t image = devices > 0 ? 2 : 27;
         if (m_rules.SounderLoadPercent(milliamps) > 100.0f)
             image = 26;
-        const int32_t number = m_loops.GetLoopNumber() + m_nodes.Buffer().getInt16(NodeField::FirstLoopNumber) + 1;
+        const int32_t number = record->GetLoopNumber() + m_nodes.Buffer().getInt16(NodeField::FirstLoopNumber) + 1;
         addRow("Loop " + std::to_string(number), key('d', loop), image).Cells = {panelCell(m_nodes), "", text};
     }
 

@@ -678,10 +678,11 @@ void Navigator::repairPanelProtocol(int32_t panel)
     bool loop1 = false;
     bool loop3 = false;
     for (const int32_t loop : LiveLoopRecords(*nodes.Loops, panel)) {
-        if (!nodes.Loops->Read(loop))
+        const std::optional<LoopRecord> record = nodes.Loops->at(loop);
+        if (!record)
             continue;
-        loop1 = loop1 || nodes.Loops->GetLoopNumber() == 1;
-        loop3 = loop3 || nodes.Loops->GetLoopNumber() == 3;
+        loop1 = loop1 || record->GetLoopNumber() == 1;
+        loop3 = loop3 || record->GetLoopNumber() == 3;
     }
     char repaired = nodes.GetLoopCount() == 0 ? '0' : 'H';
     if (loop1)
@@ -749,9 +750,10 @@ void Navigator::AddLoopDevices(NavigatorNode& node, int32_t loop)
 {
     TLoop& loops = *m_network.Nodes->Loops;
     TDevice& devices = *loops.Devices;
-    if (!loops.Read(loop))
+    const std::optional<LoopRecord> record = loops.at(loop);
+    if (!record)
         return;
-    const int32_t highest = loops.MaxAddress();
+    const int32_t highest = record->MaxAddress();
     // A copy: adding a device node may write the device table (a base-sounder flag mended),
     // which changes the table's list.
     const std::vector<int32_t> records = devices.LoopDevices(loop);
@@ -768,14 +770,12 @@ void Navigator::AddLoopDevices(NavigatorNode& node, int32_t loop)
 
 NavigatorNode* Navigator::AddLoopNode(NavigatorNode* parent, int32_t loop, bool lazy)
 {
-    TLoop& loops = *m_network.Nodes->Loops;
-    if (!loops.Read(loop))
+    const std::optional<LoopRecord> record = m_network.Nodes->Loops->at(loop);
+    if (!record)
         return nullptr;
-    const bool folded = lazy && loops.GetDeviceCount() > 0;
-    // The caption reads the loop's panel, which the loop rules read too.
+    const bool folded = lazy && record->GetDeviceCount() > 0;
     const std::string caption = loopCaption(loop, folded);
-    loops.Read(loop);
-    int32_t image = loops.GetDeviceCount() > 0 ? 2 : 27;
+    int32_t image = record->GetDeviceCount() > 0 ? 2 : 27;
     TLoopRules rules(*m_network.Nodes, m_network.Host());
     if (rules.SounderLoadPercent(rules.LoopSounderCurrent(loop, singlePanel())) > 100.0f)
         image = 26;
@@ -791,8 +791,7 @@ bool Navigator::LoadLoop(NavigatorNode& loopNode)
         || loopNode.Caption.find("Click to Load Loop") == std::string::npos)
         return false;
     const int64_t loop = loopNode.Record();
-    TLoop& loops = *m_network.Nodes->Loops;
-    if (loop < 0 || loop > INT32_MAX || !loops.Read(static_cast<int32_t>(loop)))
+    if (loop < 0 || loop > INT32_MAX || !m_network.Nodes->Loops->at(static_cast<int32_t>(loop)))
         return false;
     const std::string caption = loopCaption(static_cast<int32_t>(loop), false);
     addChildren(loopNode);

@@ -408,10 +408,10 @@ protected:
         // on its second loop.
         TNetNode& nodes = *network.Nodes;
         const int32_t h = site.panels.at(0);
-        ASSERT_TRUE(nodes.Loops->Find(h, 0));
-        const int32_t loop0 = nodes.Loops->CurrentRecord();
-        ASSERT_TRUE(nodes.Loops->Find(h, 1));
-        const int32_t loop1 = nodes.Loops->CurrentRecord();
+        ASSERT_TRUE(nodes.Loops->LoopOf(h, 0));
+        const int32_t loop0 = *nodes.Loops->LoopOf(h, 0);
+        ASSERT_TRUE(nodes.Loops->LoopOf(h, 1));
+        const int32_t loop1 = *nodes.Loops->LoopOf(h, 1);
         for (int32_t address : {5, 6, 7, 8, 9, 12})
             ASSERT_TRUE(nodes.AddDevice(h, loop0, 14, address, 1, "Hall " + std::to_string(address)));
         ASSERT_TRUE(nodes.AddDevice(h, loop1, 14, 5, 1, "Other loop"));

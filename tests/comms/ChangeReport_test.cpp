@@ -26,8 +26,9 @@ struct ChangeReportFixture : ::testing::Test {
     void SetUp() override { ASSERT_TRUE(open.created); }
     int32_t firstLoopOf(int32_t nodeRecord)
     {
-        EXPECT_TRUE(network.Nodes->Loops->FindFirst(nodeRecord));
-        return network.Nodes->Loops->CurrentRecord();
+        const std::optional<int32_t> loop = network.Nodes->Loops->FirstLoopOf(nodeRecord);
+        EXPECT_TRUE(loop);
+        return loop.value_or(-1);
     }
 };
 

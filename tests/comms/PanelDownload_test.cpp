@@ -203,9 +203,10 @@ void ExpectPanelHoldsNode(TNetwork& network, int32_t nodeRecord, const sim::SimP
     TDevice& devices = *loops.Devices;
     TSubDevice& points = *devices.SubDevices;
     int32_t devicesSeen = 0;
-    for (bool ok = loops.FindFirst(nodeRecord); ok; ok = loops.FindNext(nodeRecord)) {
-        const int32_t loop = loops.GetLoopNumber();
-        for (bool d = devices.FindFirst(loops.GetOwnNumber()); d; d = devices.FindNext(loops.GetOwnNumber())) {
+    for (const int32_t loopRecord : loops.OfNode(nodeRecord)) {
+        const int32_t loop = loops.at(loopRecord)->GetLoopNumber();
+        const int32_t own = loops.at(loopRecord)->GetOwnNumber();
+        for (bool d = devices.FindFirst(own); d; d = devices.FindNext(own)) {
             ++devicesSeen;
             const RDeviceTemplateV2 row = GetDeviceTemplate(devices.GetCatalogType());
             ASSERT_TRUE(c.Loops.count(loop));
@@ -654,9 +655,10 @@ TEST_F(DownloadFixture, APointUnderABaseSounderGoesWithMode3AfterAPause)
     // The Discovery detector of the annexe (address 2) carries a base sounder.
     const int32_t annexe = open.site.panels.at(1);
     TLoop& loops = *network.Nodes->Loops;
-    ASSERT_TRUE(loops.Find(annexe, 0));
+    const std::optional<LoopRecord> loop = loops.LoopRecordOf(annexe, 0);
+    ASSERT_TRUE(loop);
     TDevice& devices = *loops.Devices;
-    ASSERT_TRUE(devices.Find(loops.GetOwnNumber(), 1));
+    ASSERT_TRUE(devices.Find(loop->GetOwnNumber(), 1));
     devices.SetHasBaseSounder(true);
     ASSERT_TRUE(devices.WriteCurrent());
     usePanel(2, "4.0");

@@ -110,7 +110,8 @@ struct UploadFixture : ::testing::Test {
     int32_t deviceType(int32_t node, int32_t loop, int32_t address)
     {
         TLoop& loops = *network.Nodes->Loops;
-        if (!loops.Find(node, loop) || !loops.Devices->FindAndRead(loops.CurrentRecord(), address))
+        const std::optional<int32_t> record = loops.LoopOf(node, loop);
+        if (!record || !loops.Devices->FindAndRead(*record, address))
             return -1;
         return loops.Devices->GetCatalogType();
     }
@@ -331,12 +332,7 @@ TEST_F(UploadFixture, LoopCountsFollowThePanelAndMoreThanFourAreClamped)
     ASSERT_TRUE(nodes.FindByAddress(7));
     EXPECT_EQ(nodes.GetLoopCount(), 4);
     const int32_t node = nodes.CurrentRecord();
-    int32_t loops = 0;
-    if (nodes.Loops->FindFirst(node))
-        do
-            ++loops;
-        while (nodes.Loops->FindNext(node));
-    EXPECT_EQ(loops, 4);
+    EXPECT_EQ(nodes.Loops->OfNode(node).size(), 4u);
     ASSERT_FALSE(lines().empty());
     EXPECT_NE(lines()[0].find("6 loops"), std::string::npos);
 }
@@ -349,13 +345,13 @@ TEST_F(ExistingSiteUpload, FourLoopsDownToTwoDeletesLoopsTwoAndThreeWithTheirDev
     nodes.SetLoopCountField(4);
     nodes.WriteCurrent();
     nodes.SetLoopCount(2, "H");
-    ASSERT_TRUE(nodes.Loops->Find(node, 3));
-    ASSERT_TRUE(nodes.AddDevice(node, nodes.Loops->CurrentRecord(), 14, 9, 1, ""));
+    ASSERT_TRUE(nodes.Loops->LoopOf(node, 3));
+    ASSERT_TRUE(nodes.AddDevice(node, *nodes.Loops->LoopOf(node, 3), 14, 9, 1, ""));
     const int16_t pointsBefore = (nodes.Read(node), nodes.GetPointsInUse());
 
     ASSERT_TRUE(upload.UploadNode(1)) << ::testing::PrintToString(lines());
-    EXPECT_FALSE(nodes.Loops->Find(node, 2));
-    EXPECT_FALSE(nodes.Loops->Find(node, 3));
+    EXPECT_FALSE(nodes.Loops->LoopOf(node, 2));
+    EXPECT_FALSE(nodes.Loops->LoopOf(node, 3));
     EXPECT_EQ(deviceType(node, 3, 9), -1);
     // Devices where the panel has none were deleted; the panel's were added.
     EXPECT_EQ(deviceType(node, 0, 1), 14);
@@ -409,8 +405,8 @@ TEST_F(UploadFixture, DeviceRefinementsOnAnALoopAtProtocolFour)
     TNetNode& nodes = *network.Nodes;
     ASSERT_TRUE(nodes.FindByAddress(7));
     const int32_t node = nodes.CurrentRecord();
-    ASSERT_TRUE(nodes.Loops->Find(node, 0));
-    ASSERT_EQ(nodes.Loops->GetProtocol(), 'A');
+    ASSERT_TRUE(nodes.Loops->LoopRecordOf(node, 0));
+    ASSERT_EQ(nodes.Loops->LoopRecordOf(node, 0)->GetProtocol(), 'A');
 
     // A type 51 unit by its variant: 0 becomes 64 (3 points more), 1 becomes 69 (2 fewer),
     // 2 stays 51.
@@ -427,7 +423,7 @@ TEST_F(UploadFixture, DeviceRefinementsOnAnALoopAtProtocolFour)
         unit.Points[0].Mode = c.variant;
         // Start from no device at 20.
         if (deviceType(node, 0, 20) >= 0)
-            nodes.DeleteDevice(node, nodes.Loops->CurrentRecord(), nodes.Loops->Devices->CurrentRecord());
+            nodes.DeleteDevice(node, *nodes.Loops->LoopOf(node, 0), nodes.Loops->Devices->CurrentRecord());
         nodes.Read(node);
         const int32_t before = nodes.GetPointsInUse();
         commands.LoopBlockStale = true;
@@ -506,7 +502,7 @@ TEST_F(ExistingSiteUpload, ABrokenReadBackLeavesNoRecordOfThePanelInATable)
     TNetNode& nodes = *network.Nodes;
     const int32_t node = mainNode();
     ASSERT_GE(node, 0);
-    ASSERT_TRUE(nodes.Loops->Find(node, 0));
+    ASSERT_TRUE(nodes.Loops->LoopOf(node, 0));
     const std::optional<int32_t> moduleFirst = nodes.Modules->FirstModuleOf(node);
     ASSERT_TRUE(moduleFirst);
     const int32_t module = *moduleFirst;
@@ -527,7 +523,6 @@ TEST_F(ExistingSiteUpload, ABrokenReadBackLeavesNoRecordOfThePanelInATable)
     EXPECT_EQ(channelsOf(module), channels);
 
     nodes.WriteCurrent();
-    nodes.Loops->WriteCurrent();
     EXPECT_TRUE(takeBytes(network) == before);
 }
 
@@ -914,10 +909,11 @@ TEST_F(UploadFixture, DisablementTestModeAreaAndModeChangeAreReadWithTheirEntrie
     ASSERT_TRUE(nodes.FindByAddress(7));
     const int32_t node = nodes.CurrentRecord();
     auto panelIO = [&](int32_t type) { return nodes.LocalIO->PointOf(node, type).value_or(-2); };
-    auto loopRecord = [&](int32_t loop) { return nodes.Loops->Find(node, loop) ? nodes.Loops->CurrentRecord() : -2; };
+    auto loopRecord = [&](int32_t loop) { return nodes.Loops->LoopOf(node, loop).value_or(-2); };
     auto point = [&](int32_t loop, int32_t address) -> int64_t {
         TDevice& devices = *nodes.Loops->Devices;
-        if (!nodes.Loops->Find(node, loop) || !devices.FindAndRead(nodes.Loops->CurrentRecord(), address))
+        const std::optional<int32_t> loopRecord = nodes.Loops->LoopOf(node, loop);
+        if (!loopRecord || !devices.FindAndRead(*loopRecord, address))
             return -2;
         const int32_t first = devices.SubDevices->IndexOf(devices.CurrentRecord(), 0);
         return first >= 0 ? first : -2;

@@ -43,8 +43,9 @@ TEST(PtyReadBack, APanelIsReadWholeOverThePseudoTerminal)
     TNetNode& nodes = *project.network.Nodes;
     ASSERT_TRUE(nodes.FindByAddress(3));
     EXPECT_EQ(nodes.GetName(), "Read Panel 3");
-    ASSERT_TRUE(nodes.Loops->Find(nodes.CurrentRecord(), 0));
-    EXPECT_TRUE(nodes.Loops->Devices->FindAndRead(nodes.Loops->CurrentRecord(), 130));
+    const std::optional<int32_t> loop = nodes.Loops->LoopOf(nodes.CurrentRecord(), 0);
+    ASSERT_TRUE(loop);
+    EXPECT_TRUE(nodes.Loops->Devices->FindAndRead(*loop, 130));
     EXPECT_EQ(nodes.Loops->Devices->GetCatalogType(), 7);
     EXPECT_EQ(project.network.ActionCount, 1);
     port.close();

@@ -40,9 +40,10 @@ std::vector<std::string> devicesOf(TNetwork& network, int32_t node, int32_t loop
 {
     std::vector<std::string> out;
     TLoop& loops = *network.Nodes->Loops;
-    if (!loops.Find(node, loopNumber))
+    const std::optional<int32_t> found = loops.LoopOf(node, loopNumber);
+    if (!found)
         return out;
-    const int32_t loop = loops.CurrentRecord();
+    const int32_t loop = *found;
     TDevice& devices = *loops.Devices;
     for (bool ok = devices.FindFirst(loop); ok; ok = devices.FindNext(loop)) {
         char head[16];

@@ -130,8 +130,9 @@ TEST_F(SyncLinesTest, AReadBackNamesTheSounderItLeftOutAndTheEntriesItTidied)
     EXPECT_TRUE(std::all_of(firstNote, shown.end(), note)) << shown.join(QLatin1Char('\n')).toStdString();
     ASSERT_TRUE(network.Nodes->FindByAddress(1));
     TLoop& loops = *network.Nodes->Loops;
-    ASSERT_TRUE(loops.Find(network.Nodes->CurrentRecord(), 0));
-    EXPECT_FALSE(loops.Devices->FindAndRead(loops.CurrentRecord(), 130));
+    const std::optional<int32_t> loop = loops.LoopOf(network.Nodes->CurrentRecord(), 0);
+    ASSERT_TRUE(loop);
+    EXPECT_FALSE(loops.Devices->FindAndRead(*loop, 130));
 }
 
 } // namespace

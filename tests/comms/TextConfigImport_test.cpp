@@ -106,8 +106,9 @@ protected:
     int32_t deviceAt(int32_t address)
     {
         TNetNode& nodes = node();
-        EXPECT_TRUE(nodes.Loops->FindFirst(nodes.CurrentRecord()));
-        const int32_t loop = nodes.Loops->CurrentRecord();
+        const std::optional<int32_t> first = nodes.Loops->FirstLoopOf(nodes.CurrentRecord());
+        EXPECT_TRUE(first);
+        const int32_t loop = first.value_or(-1);
         return nodes.Loops->Devices->FindAndRead(loop, address) ? nodes.Loops->Devices->CurrentRecord() : -1;
     }
     RecordBuffer point(int32_t address, int32_t subAddress = 0)
@@ -306,9 +307,10 @@ TEST_F(TextImport, ARetrieveReadsBackWhatASendWroteAndAPulledCableChangesNothing
     EXPECT_EQ(nodes.Buffer().getInt16(NodeField::DefaultVolume), 88);
     EXPECT_EQ(nodes.Buffer().getInt16(NodeField::OldDayNightTimes + 8), 7);
     EXPECT_EQ(nodes.Buffer().getString(NodeField::Level3Code, 4), "1234");
-    ASSERT_TRUE(nodes.Loops->FindFirst(nodes.CurrentRecord()));
+    const std::optional<int32_t> loop = nodes.Loops->FirstLoopOf(nodes.CurrentRecord());
+    ASSERT_TRUE(loop);
     TDevice& table = *nodes.Loops->Devices;
-    ASSERT_TRUE(table.FindAndRead(nodes.Loops->CurrentRecord(), 5));
+    ASSERT_TRUE(table.FindAndRead(*loop, 5));
     const int32_t sensor = table.CurrentRecord();
     const int32_t sensorPoint = table.SubDevices->IndexOf(sensor, 0);
     const std::optional<SubDeviceRef> office = table.SubDevices->at(sensorPoint);
@@ -316,7 +318,7 @@ TEST_F(TextImport, ARetrieveReadsBackWhatASendWroteAndAPulledCableChangesNothing
     EXPECT_EQ(office->GetZone(), 2);
     EXPECT_EQ(office->GetLocationText(), "Office");
     EXPECT_EQ(office->Bytes().getInt16(SubDevField::DaySensitivity), 200);
-    ASSERT_TRUE(table.FindAndRead(nodes.Loops->CurrentRecord(), 6));
+    ASSERT_TRUE(table.FindAndRead(*loop, 6));
     const std::optional<SubDeviceRef> sounder = table.SubDevices->point(table.CurrentRecord(), 0);
     ASSERT_TRUE(sounder);
     EXPECT_EQ(sounder->Bytes().getInt16(SubDevField::DayMode), 88);
@@ -340,8 +342,8 @@ TEST_F(TextImport, ARetrieveReadsBackWhatASendWroteAndAPulledCableChangesNothing
     EXPECT_FALSE(retriever.RetrieveConfiguration());
     EXPECT_NE(retriever.ErrorText().find("An error occured during transfer."), std::string::npos);
     ASSERT_TRUE(nodes.First());
-    ASSERT_TRUE(nodes.Loops->FindFirst(nodes.CurrentRecord()));
-    EXPECT_TRUE(table.FindAndRead(nodes.Loops->CurrentRecord(), 5)) << "no device was deleted";
+    ASSERT_EQ(nodes.Loops->FirstLoopOf(nodes.CurrentRecord()), loop);
+    EXPECT_TRUE(table.FindAndRead(*loop, 5)) << "no device was deleted";
     EXPECT_FALSE(fresh.Actions->LiveEntries().empty());
     fresh.CloseAll();
 }

@@ -137,8 +137,8 @@ TEST_F(LoopWindowTest, ACommonPointSelectsTheFocusedRowsPointsOnly)
 {
     // An I/O unit whose first and third points are common.
     TNetNode& nodes = *network.Nodes;
-    ASSERT_TRUE(nodes.Loops->Read(loops[0]));
-    ASSERT_TRUE(nodes.AddDevice(nodes.Loops->GetNodeNumber(), loops[0], 51, 2, 1, "I/O unit"));
+    ASSERT_TRUE(nodes.Loops->at(loops[0]));
+    ASSERT_TRUE(nodes.AddDevice(nodes.Loops->at(loops[0])->GetNodeNumber(), loops[0], 51, 2, 1, "I/O unit"));
     TDevice& devices = *nodes.Loops->Devices;
     const int32_t first = devices.GetFirstSubDevice();
     const int32_t kinds[] = {1, 5, 1, 6};

@@ -37,8 +37,8 @@ protected:
         ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
         site = BuildSmallSite(network);
         TNetNode& nodes = *network.Nodes;
-        ASSERT_TRUE(nodes.Loops->FindFirst(site.panels[0]));
-        ASSERT_TRUE(nodes.AddDevice(site.panels[0], nodes.Loops->CurrentRecord(), 13, 20, 1, "Ion"));
+        ASSERT_TRUE(nodes.Loops->FirstLoopOf(site.panels[0]));
+        ASSERT_TRUE(nodes.AddDevice(site.panels[0], *nodes.Loops->FirstLoopOf(site.panels[0]), 13, 20, 1, "Ion"));
         ion = nodes.Loops->Devices->CurrentRecord();
         window.SetNetwork(&network);
         window.show();

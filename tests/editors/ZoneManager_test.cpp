@@ -43,8 +43,9 @@ protected:
     {
         TNetNode& nodes = *network.Nodes;
         TDevice& devices = *nodes.Loops->Devices;
-        EXPECT_TRUE(nodes.Loops->FindFirst(panel));
-        EXPECT_TRUE(devices.FindAndRead(nodes.Loops->CurrentRecord(), address));
+        const std::optional<int32_t> loop = nodes.Loops->FirstLoopOf(panel);
+        EXPECT_TRUE(loop);
+        EXPECT_TRUE(devices.FindAndRead(loop.value_or(-1), address));
         const std::optional<SubDeviceRef> point = devices.SubDevices->at(devices.GetFirstSubDevice());
         EXPECT_TRUE(point);
         return point ? point->GetZone() : -1;

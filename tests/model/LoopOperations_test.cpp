@@ -176,8 +176,7 @@ TEST_F(LoopOperationsTest, CopyLoopDevicesLinksSoundersOrChangesNothing)
         EXPECT_EQ(devices().GetBaseSounderIndex(), sounder);
         EXPECT_EQ(settingsOf(unit), settingsOf(p.Unit));
         EXPECT_EQ(settingsOf(sounder), settingsOf(p.Sounder));
-        network().Nodes->Loops->Read(target);
-        EXPECT_EQ(network().Nodes->Loops->GetDeviceCount(), 3);
+        EXPECT_EQ(network().Nodes->Loops->at(target)->GetDeviceCount(), 3);
         // The loop is no longer empty: it is not offered again.
         EXPECT_TRUE(EmptyLoopTargets(network(), source).empty());
     }
@@ -215,10 +214,8 @@ TEST_F(LoopOperationsTest, MoveLoopDevicesMovesThemAllOrNone)
         EXPECT_EQ(devices().GetLoopRecord(), h.Loops[1]);
     }
     TLoop& loops = *network().Nodes->Loops;
-    loops.Read(h.Loops[0]);
-    EXPECT_EQ(loops.GetDeviceCount(), 0);
-    loops.Read(h.Loops[1]);
-    EXPECT_EQ(loops.GetDeviceCount(), 3);
+    EXPECT_EQ(loops.at(h.Loops[0])->GetDeviceCount(), 0);
+    EXPECT_EQ(loops.at(h.Loops[1])->GetDeviceCount(), 3);
 }
 
 TEST_F(LoopOperationsTest, ClearLoopIsBlockedByGroupsAreasRangesAndLastEntries)

@@ -321,10 +321,10 @@ TEST_F(MaintainTest, RecountGivesEachLoopItsDevicesAndEachPanelItsPoints)
     EXPECT_EQ(network.Nodes->GetPointsInUse(), 6);
     ASSERT_TRUE(network.Nodes->Read(other));
     EXPECT_EQ(network.Nodes->GetPointsInUse(), 0);
-    ASSERT_TRUE(network.Nodes->Loops->Read(loops[0]));
-    EXPECT_EQ(network.Nodes->Loops->GetDeviceCount(), 3);
-    ASSERT_TRUE(network.Nodes->Loops->Read(loops[1]));
-    EXPECT_EQ(network.Nodes->Loops->GetDeviceCount(), 0);
+    ASSERT_TRUE(network.Nodes->Loops->at(loops[0]));
+    EXPECT_EQ(network.Nodes->Loops->at(loops[0])->GetDeviceCount(), 3);
+    ASSERT_TRUE(network.Nodes->Loops->at(loops[1]));
+    EXPECT_EQ(network.Nodes->Loops->at(loops[1])->GetDeviceCount(), 0);
 }
 
 TEST_F(MaintainTest, RenumberingGivesEveryDeviceItsPositionAndKeepsIt)
@@ -576,8 +576,7 @@ TEST_F(MaintainTest, CompactionReportsTheDevicesItCannotKeep)
     const int32_t badType = AddLoopDevice(network, panel, loops[0], 11, 2);
     const int32_t onDeadLoop = AddLoopDevice(network, panel, loops[1], 11, 3);
     EditDevice(network, badType, [](RecordBuffer& b) { b.setInt16(DeviceField::CatalogType, 200); });
-    network.Nodes->Loops->Read(loops[1]);
-    network.Nodes->Loops->MarkDeleted();
+    network.Nodes->Loops->MarkDeleted(loops[1]);
     ASSERT_GE(good + onDeadLoop, 0);
 
     network.CompactDevices();

@@ -193,7 +193,7 @@ TEST_F(DeviceTables, AddDeviceCountsTheDeviceOnlyWhenItWasAdded)
     const std::vector<Case> refused = {
         {"loop record that does not exist", 7, 6, 2, 1, nullptr},
         {"negative loop record", -1, 6, 2, 1, nullptr},
-        {"deleted loop", 1, 6, 2, 1, [](DeviceTables& t) { ASSERT_TRUE(t.loops.Read(1)); ASSERT_TRUE(t.loops.MarkDeleted()); }},
+        {"deleted loop", 1, 6, 2, 1, [](DeviceTables& t) { ASSERT_TRUE(t.loops.MarkDeleted(1)); }},
         {"address outside its field", 0, 6, 70000, 1, nullptr},
         {"zone outside its field", 0, 6, 2, -40000, nullptr},
     };
@@ -209,9 +209,7 @@ TEST_F(DeviceTables, AddDeviceCountsTheDeviceOnlyWhenItWasAdded)
     }
 
     // The loop's count follows the devices; a negative stored count starts again from 0.
-    ASSERT_TRUE(loops.Read(0));
-    loops.SetDeviceCount(-3);
-    ASSERT_TRUE(loops.WriteCurrent());
+    ASSERT_TRUE(loops.UpdateLoop(0, [](RecordBuffer& bytes) { TLoop::SetDeviceCount(bytes, -3); }));
     ASSERT_TRUE(loops.AddDevice(0, 87, 2, 5, "Door"));
     EXPECT_EQ(storedLoopDeviceCount(0), 1);
     EXPECT_EQ(dev().RecordCount(), 2);
@@ -458,8 +456,7 @@ TEST_F(DeviceTables, DeviceAndSubDeviceFilesChangeOnlyAtFlush)
     ASSERT_TRUE(loops.AddDevice(0, 6, 2, 1, "B"));
     ASSERT_TRUE(loops.AddDevice(1, 9, 1, 2, "C"));
     ASSERT_TRUE(dev().ChangeType(1, 17));
-    ASSERT_TRUE(loops.FindFirst(0));
-    ASSERT_TRUE(loops.DeleteDevice(0));
+    ASSERT_TRUE(loops.DeleteDevice(0, 0));
     // Loop records are written at once; devices wait for the flush.
     EXPECT_EQ(storedLoopDeviceCount(0), 1);
     EXPECT_EQ(fs::file_size(devicePath()), 0u);
@@ -594,7 +591,7 @@ TEST_F(DeviceTables, LinksOutsideTheTablesAreReportedAndNeverFollowedPastThem)
                 EXPECT_FALSE(dev().Read(dev().GetBaseSounderIndex()));
             }
             if (dev().GetLoopRecord() >= loops.RecordCount()) {
-                EXPECT_FALSE(loops.Read(dev().GetLoopRecord()));
+                EXPECT_FALSE(loops.at(dev().GetLoopRecord()));
             }
             for (int32_t k = 0; k < SubAddressCount; ++k)
                 sub().point(i, k);
@@ -617,8 +614,7 @@ TEST_F(DeviceTables, DeviceCursorsSkipDeletedDevicesWhereTheyShould)
     ASSERT_TRUE(loops.AddDevice(1, 87, 1, 1, ""));
     ASSERT_TRUE(loops.AddDevice(0, 87, 2, 1, ""));
     ASSERT_TRUE(loops.AddDevice(0, 87, 3, 1, ""));
-    ASSERT_TRUE(loops.Read(0));
-    ASSERT_TRUE(loops.DeleteDevice(2));
+    ASSERT_TRUE(loops.DeleteDevice(0, 2));
 
     // Read refuses a deleted device and keeps the cursor; Goto shows it.
     ASSERT_TRUE(dev().Read(1));
@@ -647,47 +643,63 @@ TEST_F(DeviceTables, DeviceCursorsSkipDeletedDevicesWhereTheyShould)
     EXPECT_EQ(dev().CurrentRecord(), 1);
     EXPECT_EQ(dev().Buffer().getUInt16(D::OwnNumber), 1);
 
-    // Deleting checks the device belongs to the current loop, and the count stays at 0 or more.
-    ASSERT_TRUE(loops.Read(0));
-    EXPECT_FALSE(loops.DeleteDevice(1)); // on loop 1
-    EXPECT_FALSE(loops.DeleteDevice(2)); // already deleted
-    ASSERT_TRUE(loops.DeleteDevice(0));
-    ASSERT_TRUE(loops.DeleteDevice(3));
+    // Deleting checks the device belongs to the loop named, and the count stays at 0 or more.
+    EXPECT_FALSE(loops.DeleteDevice(0, 1)); // on loop 1
+    EXPECT_EQ(storedLoopDeviceCount(1), 1);
+    EXPECT_FALSE(loops.DeleteDevice(0, 2)); // already deleted
+    EXPECT_FALSE(loops.DeleteDevice(9, 0)); // no such loop
+    ASSERT_TRUE(loops.DeleteDevice(0, 0));
+    ASSERT_TRUE(loops.DeleteDevice(0, 3));
     EXPECT_EQ(storedLoopDeviceCount(0), 0);
     ASSERT_TRUE(loops.AddDevice(0, 87, 4, 1, ""));
-    ASSERT_TRUE(loops.Read(0));
-    loops.SetDeviceCount(0);
-    ASSERT_TRUE(loops.WriteCurrent());
-    ASSERT_TRUE(loops.DeleteDevice(4));
+    ASSERT_TRUE(loops.UpdateLoop(0, [](RecordBuffer& bytes) { TLoop::SetDeviceCount(bytes, 0); }));
+    ASSERT_TRUE(loops.DeleteDevice(0, 4));
     EXPECT_EQ(storedLoopDeviceCount(0), 0);
 }
 
 TEST_F(DeviceTables, LoopTableFindsLivePanelsLoopsAndKnowsProtocolLimits)
 {
     ASSERT_TRUE(create());
-    ASSERT_TRUE(loops.Add(1, "Loop 1", 0, "A"));
-    ASSERT_TRUE(loops.Add(0, std::string(60, 'N'), 2, "Hx"));
-    EXPECT_EQ(loops.CurrentRecord(), 3);
-    EXPECT_EQ(loops.GetName(), std::string(40, 'N'));
-    EXPECT_EQ(loops.GetProtocol(), 'H');
-    EXPECT_EQ(loops.GetDeviceCount(), 0);
-    ASSERT_TRUE(loops.Read(1));
-    ASSERT_TRUE(loops.MarkDeleted());
+    EXPECT_EQ(loops.Add(1, "Loop 1", 0, "A"), std::optional<int32_t>(2));
+    EXPECT_EQ(loops.Add(0, std::string(60, 'N'), 2, "Hx"), std::optional<int32_t>(3));
+    const std::optional<LoopRecord> added = loops.at(3);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->GetOwnNumber(), 3);
+    EXPECT_EQ(added->GetName(), std::string(40, 'N'));
+    EXPECT_EQ(added->GetProtocol(), 'H');
+    EXPECT_EQ(added->GetDeviceCount(), 0);
+    // A panel or loop number no record can hold adds nothing.
+    EXPECT_FALSE(loops.Add(70000, "Loop", 0, "H"));
+    EXPECT_FALSE(loops.Add(0, "Loop", 40000, "H"));
+    EXPECT_EQ(loops.RecordCount(), 4);
+    ASSERT_TRUE(loops.MarkDeleted(1));
+    EXPECT_FALSE(loops.MarkDeleted(4));
+    EXPECT_FALSE(loops.MarkDeleted(-1));
 
-    std::vector<int32_t> panel0;
-    for (bool ok = loops.FindFirst(0); ok; ok = loops.FindNext(0))
-        panel0.push_back(loops.CurrentRecord());
-    EXPECT_EQ(panel0, (std::vector<int32_t>{0, 3}));
-    // The failed FindNext left the cursor on the last loop found.
-    EXPECT_EQ(loops.CurrentRecord(), 3);
-    EXPECT_EQ(loops.GetLoopNumber(), 2);
-    EXPECT_FALSE(loops.Find(0, 1)); // deleted
-    EXPECT_TRUE(loops.Find(1, 0));
-    EXPECT_EQ(loops.CurrentRecord(), 2);
-    ASSERT_TRUE(loops.Read(1));
-    EXPECT_TRUE(loops.IsDeleted());
-    EXPECT_FALSE(loops.Read(4));
-    EXPECT_EQ(loops.CurrentRecord(), 1);
+    EXPECT_EQ(loops.OfNode(0), (std::vector<int32_t>{0, 3}));
+    EXPECT_EQ(loops.FirstLoopOf(0), std::optional<int32_t>(0));
+    EXPECT_EQ(loops.FirstLoopOf(1), std::optional<int32_t>(2));
+    EXPECT_FALSE(loops.FirstLoopOf(5));
+    EXPECT_EQ(loops.LoopOf(0, 2), std::optional<int32_t>(3));
+    EXPECT_FALSE(loops.LoopOf(0, 1)); // deleted
+    EXPECT_EQ(loops.LoopOf(1, 0), std::optional<int32_t>(2));
+    EXPECT_EQ(loops.LoopRecordOf(1, 0)->GetProtocol(), 'A');
+    EXPECT_FALSE(loops.LoopRecordOf(1, 1));
+    ASSERT_TRUE(loops.at(1));
+    EXPECT_TRUE(loops.at(1)->IsDeleted());
+    EXPECT_FALSE(loops.at(4));
+    EXPECT_FALSE(loops.at(-1));
+
+    // A staged copy is stored whole, and only over a record that exists.
+    std::optional<LoopRecord> staged = loops.at(2);
+    ASSERT_TRUE(staged);
+    TLoop::SetSounderCurrent(staged->Edit(), 12.5f);
+    ASSERT_TRUE(loops.Write(2, *staged));
+    EXPECT_EQ(loops.at(2)->GetSounderCurrent(), 12.5f);
+    EXPECT_FALSE(loops.Write(4, *staged));
+    EXPECT_FALSE(loops.Write(-1, *staged));
+    EXPECT_EQ(loops.RecordCount(), 4);
+    EXPECT_FALSE(loops.UpdateLoop(4, [](RecordBuffer&) { ADD_FAILURE() << "no record 4 to edit"; }));
 
     struct Limit {
         char letter;
@@ -695,9 +707,9 @@ TEST_F(DeviceTables, LoopTableFindsLivePanelsLoopsAndKnowsProtocolLimits)
     };
     for (const Limit& l : {Limit{'A', 126, 252}, Limit{'H', 127, 254}, Limit{'U', 240, 240}, Limit{'L', 0, 0},
                            Limit{'0', 0, 0}}) {
-        loops.Buffer().setChar(L::Protocol, l.letter);
-        EXPECT_EQ(loops.MaxAddress(), l.address) << l.letter;
-        EXPECT_EQ(loops.MaxDevices(), l.devices) << l.letter;
+        staged->Edit().setChar(L::Protocol, l.letter);
+        EXPECT_EQ(staged->MaxAddress(), l.address) << l.letter;
+        EXPECT_EQ(staged->MaxDevices(), l.devices) << l.letter;
     }
 }
 

@@ -63,8 +63,9 @@ protected:
     }
     int32_t loopOf(int32_t node, int32_t loopNumber)
     {
-        EXPECT_TRUE(nodes.Loops->Find(node, loopNumber));
-        return nodes.Loops->CurrentRecord();
+        const std::optional<int32_t> loop = nodes.Loops->LoopOf(node, loopNumber);
+        EXPECT_TRUE(loop);
+        return loop.value_or(-1);
     }
 
     TempDir m_dir;
@@ -90,8 +91,8 @@ TEST_F(NodeTables, NewPanelDefaults)
     EXPECT_EQ(nodes.Buffer().getInt16(NodeField::OtherTones), 1) << "second file type: all tones 1";
     EXPECT_EQ(nodes.LocalIO->OfNode(node).size(), 25u);
     int loops = 0;
-    for (bool found = nodes.Loops->FindFirst(node); found; found = nodes.Loops->FindNext(node)) {
-        EXPECT_EQ(nodes.Loops->GetName(), "Loop " + std::to_string(loops + 1));
+    for (const int32_t loop : nodes.Loops->OfNode(node)) {
+        EXPECT_EQ(nodes.Loops->at(loop)->GetName(), "Loop " + std::to_string(loops + 1));
         ++loops;
     }
     EXPECT_EQ(loops, 2);
@@ -186,8 +187,8 @@ TEST_F(NodeTables, PointLimitRefusesWithoutChangingAnything)
         panel.SetLoopCountField(2);
         panel.WriteCurrent();
         panel.SetLoopCount(0, "H");
-        ASSERT_TRUE(panel.Loops->Find(node, 0));
-        const int32_t loop = panel.Loops->CurrentRecord();
+        ASSERT_TRUE(panel.Loops->LoopOf(node, 0));
+        const int32_t loop = *panel.Loops->LoopOf(node, 0);
         // Fill to limit - 1 with 17-point and 1-point devices.
         int32_t address = 1;
         int32_t points = 0;
@@ -202,8 +203,8 @@ TEST_F(NodeTables, PointLimitRefusesWithoutChangingAnything)
         ASSERT_TRUE(panel.Read(node));
         ASSERT_EQ(panel.GetPointsInUse(), c.limit - 1);
         const RecordBuffer nodeBefore = panel.Buffer();
-        ASSERT_TRUE(panel.Loops->Read(loop));
-        const int16_t loopDevicesBefore = panel.Loops->GetDeviceCount();
+        ASSERT_TRUE(panel.Loops->at(loop));
+        const int16_t loopDevicesBefore = panel.Loops->at(loop)->GetDeviceCount();
         const int32_t devicesBefore = panel.Loops->Devices->RecordCount();
         const int32_t subDevicesBefore = panel.Loops->Devices->SubDevices->RecordCount();
 
@@ -211,8 +212,8 @@ TEST_F(NodeTables, PointLimitRefusesWithoutChangingAnything)
         EXPECT_FALSE(panel.AddDevice(node, loop, 17, address, 1, "")) << "2 points over the limit";
         ASSERT_TRUE(panel.Read(node));
         EXPECT_EQ(panel.Buffer(), nodeBefore);
-        ASSERT_TRUE(panel.Loops->Read(loop));
-        EXPECT_EQ(panel.Loops->GetDeviceCount(), loopDevicesBefore);
+        ASSERT_TRUE(panel.Loops->at(loop));
+        EXPECT_EQ(panel.Loops->at(loop)->GetDeviceCount(), loopDevicesBefore);
         EXPECT_EQ(panel.Loops->Devices->RecordCount(), devicesBefore);
         EXPECT_EQ(panel.Loops->Devices->SubDevices->RecordCount(), subDevicesBefore);
 
@@ -232,9 +233,9 @@ TEST_F(NodeTables, LoopCountGrowsAndShrinksWithItsDevices)
     nodes.SetLoopCountField(4);
     nodes.WriteCurrent();
     nodes.SetLoopCount(2, "A");
-    ASSERT_TRUE(nodes.Loops->Find(node, 3));
-    EXPECT_EQ(nodes.Loops->GetName(), "Loop 4");
-    const int32_t loop3 = nodes.Loops->CurrentRecord();
+    ASSERT_TRUE(nodes.Loops->LoopRecordOf(node, 3));
+    EXPECT_EQ(nodes.Loops->LoopRecordOf(node, 3)->GetName(), "Loop 4");
+    const int32_t loop3 = *nodes.Loops->LoopOf(node, 3);
     ASSERT_TRUE(nodes.AddDevice(node, loop3, 28, 5, 1, ""));
     ASSERT_TRUE(nodes.Read(node));
     EXPECT_EQ(nodes.GetPointsInUse(), 1);
@@ -242,12 +243,40 @@ TEST_F(NodeTables, LoopCountGrowsAndShrinksWithItsDevices)
     nodes.SetLoopCountField(2);
     nodes.WriteCurrent();
     nodes.SetLoopCount(4, "A");
-    EXPECT_FALSE(nodes.Loops->Find(node, 2));
-    EXPECT_FALSE(nodes.Loops->Find(node, 3));
-    EXPECT_TRUE(nodes.Loops->Find(node, 1));
+    EXPECT_FALSE(nodes.Loops->LoopOf(node, 2));
+    EXPECT_FALSE(nodes.Loops->LoopOf(node, 3));
+    EXPECT_TRUE(nodes.Loops->LoopOf(node, 1));
     ASSERT_TRUE(nodes.Read(node));
     EXPECT_EQ(nodes.GetPointsInUse(), 0);
     EXPECT_FALSE(nodes.Loops->Devices->Read(0)) << "the device went with its loop";
+}
+
+TEST_F(NodeTables, ADeviceNamedUnderAnotherLoopIsKeptWithThePanelsCount)
+{
+    ASSERT_TRUE(create());
+    const int32_t node = addPanel("P", "H", 2, 1);
+    const int32_t first = loopOf(node, 0);
+    const int32_t second = loopOf(node, 1);
+    ASSERT_TRUE(nodes.AddDevice(node, first, 11, 5, 1, ""));
+    const int32_t device = nodes.Loops->Devices->LoopDevices(first).at(0);
+    ASSERT_TRUE(nodes.Flush());
+    const auto before = snapshot();
+
+    // Not a device of that loop: nothing is deleted, so nothing is counted off or stamped.
+    EXPECT_TRUE(nodes.DeleteDevice(node, second, device)) << "the device is kept";
+    ASSERT_TRUE(nodes.Flush());
+    EXPECT_TRUE(snapshot() == before) << "no file changed";
+    ASSERT_TRUE(nodes.Read(node));
+    EXPECT_EQ(nodes.GetPointsInUse(), 1);
+    EXPECT_EQ(nodes.Loops->at(first)->GetDeviceCount(), 1);
+    EXPECT_TRUE(nodes.Loops->Devices->Read(device));
+
+    // Named under its own loop it goes, and the counts follow.
+    EXPECT_FALSE(nodes.DeleteDevice(node, first, device));
+    ASSERT_TRUE(nodes.Read(node));
+    EXPECT_EQ(nodes.GetPointsInUse(), 0);
+    EXPECT_EQ(nodes.Loops->at(first)->GetDeviceCount(), 0);
+    EXPECT_FALSE(nodes.Loops->Devices->Read(device));
 }
 
 TEST_F(NodeTables, CursorSkipsDeletedPanelsAndDialUpOnlyModeSeesNone)
@@ -446,22 +475,17 @@ TEST_F(NodeTables, LoopSounderCurrentIsCachedInTheLoop)
     const int32_t loop = loopOf(node, 0);
     ASSERT_TRUE(nodes.AddDevice(node, loop, 16, 1, 1, "")); // high output sounder: code 100
     ASSERT_TRUE(nodes.AddDevice(node, loop, 11, 2, 1, ""));
-    // Every cursor elsewhere: the loop is named, not found under a cursor.
+    // The panel cursor elsewhere: the loop is named, not found under a cursor.
     const int32_t other = addPanel("Q", "H", 1, 2);
     ASSERT_TRUE(nodes.Read(other));
-    ASSERT_TRUE(nodes.Loops->Read(loopOf(other, 0)));
     EXPECT_FLOAT_EQ(rules.LoopSounderCurrent(loop, true), 8.0f);
-    ASSERT_TRUE(nodes.Loops->Read(loop));
-    EXPECT_FLOAT_EQ(nodes.Loops->GetSounderCurrent(), 8.0f);
+    EXPECT_FLOAT_EQ(nodes.Loops->at(loop)->GetSounderCurrent(), 8.0f);
 
     // A cache left on a loop without devices is cleared.
     const int32_t empty = loopOf(node, 1);
-    ASSERT_TRUE(nodes.Loops->Read(empty));
-    nodes.Loops->SetSounderCurrent(5.0f);
-    nodes.Loops->WriteCurrent();
+    ASSERT_TRUE(nodes.Loops->UpdateLoop(empty, [](RecordBuffer& bytes) { TLoop::SetSounderCurrent(bytes, 5.0f); }));
     EXPECT_EQ(rules.LoopSounderCurrent(empty, false), 0.0f);
-    ASSERT_TRUE(nodes.Loops->Read(empty));
-    EXPECT_EQ(nodes.Loops->GetSounderCurrent(), 0.0f);
+    EXPECT_EQ(nodes.Loops->at(empty)->GetSounderCurrent(), 0.0f);
 }
 
 TEST_F(NodeTables, RadioCapacityOfUAndALoops)
@@ -517,8 +541,8 @@ TEST_F(NodeTables, RadioCapacityOfUAndALoops)
     // The radio rule also keeps a loop alive: its interfaces cannot go while radio devices
     // stand behind them in index order.
     EXPECT_FALSE(nodes.DeleteLoop(aLoop));
-    ASSERT_TRUE(nodes.Loops->Read(aLoop));
-    EXPECT_FALSE(nodes.Loops->IsDeleted());
+    ASSERT_TRUE(nodes.Loops->at(aLoop));
+    EXPECT_FALSE(nodes.Loops->at(aLoop)->IsDeleted());
     ASSERT_TRUE(nodes.Loops->Devices->Read(interfaces[0]));
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(nodes.AddDevice(a, aLoop, 117, address++, 1, ""));
@@ -558,12 +582,9 @@ TEST_F(NodeTables, HandlesReadAndWriteByNumberWithoutMovingACursor)
 
     // Put every cursor on a record the walk below does not ask for.
     ASSERT_TRUE(nodes.Read(second));
-    ASSERT_TRUE(loops.Read(loopOf(second, 0)));
     ASSERT_TRUE(devices.Read(0));
-    const auto cursors = [&] {
-        return std::vector<int32_t>{nodes.CurrentRecord(), loops.CurrentRecord(), devices.CurrentRecord()};
-    };
-    const auto buffers = [&] { return std::vector<RecordBuffer>{nodes.Buffer(), loops.Buffer(), devices.Buffer()}; };
+    const auto cursors = [&] { return std::vector<int32_t>{nodes.CurrentRecord(), devices.CurrentRecord()}; };
+    const auto buffers = [&] { return std::vector<RecordBuffer>{nodes.Buffer(), devices.Buffer()}; };
     const auto cursorsBefore = cursors();
     const auto buffersBefore = buffers();
 
@@ -640,7 +661,6 @@ TEST_F(NodeTables, OwnersOfEveryPanelItemByNumber)
     const int32_t firstSub = nodes.Loops->Devices->at(device)->GetFirstSubDevice();
     // Every cursor somewhere else: the answer must not come from them.
     ASSERT_TRUE(nodes.Read(0));
-    ASSERT_TRUE(nodes.Loops->Read(loopOf(0, 0)));
 
     struct Case {
         char letter;

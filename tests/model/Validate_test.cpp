@@ -73,8 +73,8 @@ protected:
     {
         std::vector<int32_t> numbers;
         TLoop& loops = *network.Nodes->Loops;
-        for (bool found = loops.FindFirst(node); found; found = loops.FindNext(node))
-            numbers.push_back(loops.GetLoopNumber());
+        for (const int32_t loop : loops.OfNode(node))
+            numbers.push_back(loops.at(loop)->GetLoopNumber());
         return numbers;
     }
 
@@ -177,18 +177,17 @@ TEST_F(ValidateTest, LoopCountsAndMissingLoops)
     const int32_t a = AddPanel(network, "Annexe", "A", 4, 1, &loops);
     AddLoopDevice(network, a, loops[0], 28, 1);
     AddLoopDevice(network, a, loops[1], 28, 1);
-    network.Nodes->Loops->Read(loops[3]);
-    network.Nodes->Loops->MarkDeleted();
+    network.Nodes->Loops->MarkDeleted(loops[3]);
     EXPECT_EQ(network.ValidateAndRepair(false), 0);
     RecordBuffer record = panel(a);
     EXPECT_EQ(record.getChar(NodeField::Protocol), 'A');
     EXPECT_EQ(record.getInt16(NodeField::LoopCount), 4);
     EXPECT_EQ(liveLoopNumbers(a), (std::vector<int32_t>{0, 1, 2, 3}));
-    ASSERT_TRUE(network.Nodes->Loops->Find(a, 0));
-    EXPECT_EQ(network.Nodes->Loops->CurrentRecord(), loops[0]) << "intact loops stay";
-    ASSERT_TRUE(network.Nodes->Loops->Find(a, 3));
-    EXPECT_EQ(network.Nodes->Loops->GetDeviceCount(), 0);
-    EXPECT_EQ(network.Nodes->Loops->GetProtocol(), 'A');
+    EXPECT_EQ(network.Nodes->Loops->LoopOf(a, 0), std::optional<int32_t>(loops[0])) << "intact loops stay";
+    const std::optional<LoopRecord> remade = network.Nodes->Loops->LoopRecordOf(a, 3);
+    ASSERT_TRUE(remade);
+    EXPECT_EQ(remade->GetDeviceCount(), 0);
+    EXPECT_EQ(remade->GetProtocol(), 'A');
 
     struct Case {
         const char* letter;

@@ -192,9 +192,9 @@ TEST_F(LoopToolFileTest, LoopNumberZeroIsHeadedLoop1AndTheLoopNumberDecides)
     const int32_t node = panel("A", {{{35, 1}}, {{35, 2}}});
     // The loops' own numbers, not their order, give the headings.
     TLoop& loops = *network.Nodes->Loops;
-    ASSERT_TRUE(loops.FindFirst(node));
-    loops.Buffer().setInt16(LoopField::LoopNumber, 3);
-    loops.WriteCurrent();
+    ASSERT_TRUE(loops.FirstLoopOf(node));
+    ASSERT_TRUE(loops.UpdateLoop(*loops.FirstLoopOf(node),
+                                 [](RecordBuffer& bytes) { bytes.setInt16(LoopField::LoopNumber, 3); }));
     const std::string text = build(node, false);
     EXPECT_NE(text.find("[Loop4]\r\nDevice1=27,0\r\n\r\n[Loop2]\r\nDevice2=27,0\r\n"), std::string::npos) << text;
 }

@@ -223,7 +223,6 @@ TEST_F(NetworkExportTest, TheExportLeavesEveryCursorAndUnwrittenBufferAsItFoundT
              const ExportSite site = BuildExportSite(n);
              TNetNode& nodes = *n.Nodes;
              ASSERT_TRUE(nodes.Read(site.h));
-             ASSERT_TRUE(nodes.Loops->Read(site.aLoops[0]));
              ASSERT_TRUE(nodes.Loops->Devices->Read(1));
          },
          true},

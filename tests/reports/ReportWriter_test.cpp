@@ -364,9 +364,7 @@ TEST_F(ReportLoopTest, WalksAddressesInOrderAndStopsAtTheCount)
     add(11, 1, "First");
     add(11, 220, "Beyond");
     TLoop& loopTable = *network.Nodes->Loops;
-    ASSERT_TRUE(loopTable.Read(loops.at(0)));
-    loopTable.SetDeviceCount(3);
-    loopTable.WriteCurrent();
+    ASSERT_TRUE(loopTable.UpdateLoop(loops.at(0), [](RecordBuffer& bytes) { TLoop::SetDeviceCount(bytes, 3); }));
 
     const std::string text = loop();
     EXPECT_TRUE(contains(text, "(3 Devices)"));

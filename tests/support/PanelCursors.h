@@ -1,8 +1,8 @@
 #pragma once
 // Where the cursors of the panel tables stand (each table's current record and the bytes of its
 // buffer), for checking that a walk leaves them as it found them; and the small site's cursors
-// stood in its middle, each buffer holding an edit not yet written. (The panel I/O points, the
-// modules, their channels and the sub-devices keep no cursor.)
+// stood in its middle, each buffer holding an edit not yet written. (The loops, the panel I/O
+// points, the modules, their channels and the sub-devices keep no cursor.)
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,6 @@ inline std::vector<std::pair<std::string, CursorState>> PanelCursorsOf(TNetwork&
     TNetNode& nodes = *network.Nodes;
     TDevice& devices = *nodes.Loops->Devices;
     return {{"panels", CursorOf(nodes)},
-            {"loops", CursorOf(*nodes.Loops)},
             {"devices", CursorOf(devices)}};
 }
 
@@ -57,19 +56,15 @@ inline void ScribblePanelBuffers(TNetwork& network)
 {
     TNetNode& nodes = *network.Nodes;
     ScribbleBuffer(nodes.Buffer());
-    ScribbleBuffer(nodes.Loops->Buffer());
     ScribbleBuffer(nodes.Loops->Devices->Buffer());
 }
 
 // On the small site (BuildSmallSite): every cursor somewhere no walk ends (the second panel,
-// the first panel's second loop, a later device), each buffer holding an unwritten edit.
+// a later device), each buffer holding an unwritten edit.
 inline void StandPanelCursorsInTheMiddle(TNetwork& network, const BuiltSite& site)
 {
     TNetNode& nodes = *network.Nodes;
     ASSERT_TRUE(nodes.Read(site.panels.at(1)));
-    const std::vector<int32_t> loops = nodes.Loops->OfNode(site.panels.at(0));
-    ASSERT_GE(loops.size(), 2u);
-    ASSERT_TRUE(nodes.Loops->Read(loops[1]));
     ASSERT_TRUE(nodes.Loops->Devices->Read(2));
     ScribblePanelBuffers(network);
 }
@@ -85,7 +80,6 @@ inline void StandPanelCursorsOn(TNetwork& network, const std::string& key)
     const std::optional<ItemOwners> owners = OwnersOfItem(nodes, ItemKeyLetter(key), static_cast<int32_t>(n));
     ASSERT_TRUE(owners.has_value()) << key;
     ASSERT_TRUE(owners->Panel < 0 || nodes.Read(owners->Panel)) << key;
-    ASSERT_TRUE(owners->Loop < 0 || nodes.Loops->Read(owners->Loop)) << key;
     ASSERT_TRUE(owners->Device < 0 || nodes.Loops->Devices->Read(owners->Device)) << key;
 }
 

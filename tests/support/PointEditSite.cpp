@@ -45,8 +45,7 @@ void editPoint(TNetwork& network, int32_t point, Edit edit)
 
 int32_t loopOf(TNetwork& network, int32_t panel, int32_t loopNumber)
 {
-    TLoop& loops = *network.Nodes->Loops;
-    return loops.Find(panel, loopNumber) ? loops.CurrentRecord() : -1;
+    return network.Nodes->Loops->LoopOf(panel, loopNumber).value_or(-1);
 }
 
 void setModesAndSensitivities(TNetwork& network, int32_t point, int16_t dayMode, int16_t nightMode, int16_t day,
@@ -195,7 +194,9 @@ TableSnapshot TakeTableSnapshot(TNetwork& network)
              return b.bytes();
          });
     TLoop& loops = *nodes.Loops;
-    take("Loop", loops.RecordCount(), [&](int32_t i) { return loops.Read(i); }, [&] { return loops.Buffer().bytes(); });
+    std::optional<LoopRecord> loop;
+    take("Loop", loops.RecordCount(), [&](int32_t i) { return (loop = loops.at(i)).has_value(); },
+         [&] { return loop->Bytes().bytes(); });
     TDevice& devices = *loops.Devices;
     take("Device", devices.RecordCount(), [&](int32_t i) { return devices.Read(i); },
          [&] { return devices.Buffer().bytes(); });

@@ -73,11 +73,7 @@ void EditPanel(TNetwork& network, int32_t panel, const std::function<void(Record
 
 void EditLoop(TNetwork& network, int32_t loop, const std::function<void(RecordBuffer&)>& edit)
 {
-    TLoop& loops = *network.Nodes->Loops;
-    if (!loops.Read(loop))
-        return;
-    edit(loops.Buffer());
-    loops.WriteCurrent();
+    network.Nodes->Loops->UpdateLoop(loop, edit);
 }
 
 void SetListValues(RecordBuffer& bytes, const CEListField& list, const std::vector<int64_t>& values)

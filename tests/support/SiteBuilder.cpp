@@ -57,11 +57,8 @@ int32_t AddPanel(TNetwork& network, const std::string& name, const std::string& 
     nodes.SetLoopCountField(loops);
     nodes.WriteCurrent();
     nodes.SetLoopCount(0, protocol);
-    if (loopRecords) {
-        loopRecords->clear();
-        for (bool found = nodes.Loops->FindFirst(node); found; found = nodes.Loops->FindNext(node))
-            loopRecords->push_back(nodes.Loops->CurrentRecord());
-    }
+    if (loopRecords)
+        *loopRecords = nodes.Loops->OfNode(node);
     nodes.Read(node);
     return node;
 }

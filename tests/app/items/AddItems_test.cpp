@@ -137,11 +137,7 @@ protected:
     }
     int32_t loopOf(int32_t panel, int32_t number = 0)
     {
-        TLoop& loops = *network.Nodes->Loops;
-        for (bool more = loops.FindFirst(panel); more; more = loops.FindNext(panel))
-            if (loops.GetLoopNumber() == number)
-                return loops.CurrentRecord();
-        return -1;
+        return network.Nodes->Loops->LoopOf(panel, number).value_or(-1);
     }
     std::vector<int32_t> addresses(int32_t loop)
     {
@@ -229,7 +225,7 @@ TEST_F(AddItemsTest, PanelNumbersAndPaletteKeys)
         for (int n = 0; n < c.loops; ++n) {
             const int32_t loop = loopOf(panel, n);
             ASSERT_GE(loop, 0);
-            EXPECT_EQ(network.Nodes->Loops->GetName(), "Loop " + std::to_string(n + 1));
+            EXPECT_EQ(network.Nodes->Loops->at(loop)->GetName(), "Loop " + std::to_string(n + 1));
             EXPECT_NE(tree.FindByKey(MakeItemKey('C', loop)), nullptr);
         }
         EXPECT_EQ(loopOf(panel, c.loops), -1);

@@ -409,12 +409,8 @@ TEST_F(NavigatorTest, LoopCaptionsAndSounderLoadImage)
     ASSERT_TRUE(nodes.AddDevice(panel, loops[0], 11, 1, 1, "A"));
     ASSERT_TRUE(nodes.AddDevice(panel, loops[1], 11, 1, 1, "B"));
     TLoop& loopTable = *nodes.Loops;
-    ASSERT_TRUE(loopTable.Read(loops[0]));
-    loopTable.SetSounderCurrent(391.0f);
-    loopTable.WriteCurrent();
-    ASSERT_TRUE(loopTable.Read(loops[1]));
-    loopTable.SetSounderCurrent(390.0f);
-    loopTable.WriteCurrent();
+    ASSERT_TRUE(loopTable.UpdateLoop(loops[0], [](RecordBuffer& bytes) { TLoop::SetSounderCurrent(bytes, 391.0f); }));
+    ASSERT_TRUE(loopTable.UpdateLoop(loops[1], [](RecordBuffer& bytes) { TLoop::SetSounderCurrent(bytes, 390.0f); }));
 
     navigator.RebuildNavigator();
     std::vector<std::string> captions;

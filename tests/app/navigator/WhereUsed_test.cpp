@@ -126,13 +126,13 @@ TEST_F(WhereUsedTest, ADeviceListsEachPointsEntriesAndItsSensorRanges)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        // The search leaves the panel, loop and device cursors where they were.
-        const int32_t before[] = {nodes.CurrentRecord(), loops.CurrentRecord(), devices.CurrentRecord()};
+        // The search leaves the panel and device cursors where they were.
+        const int32_t before[] = {nodes.CurrentRecord(), devices.CurrentRecord()};
         const WhereUsedReport report = SearchWhereUsed(network, c.key);
         EXPECT_EQ(report.Header, WhereUsedHeaderText);
         EXPECT_EQ(report.Lines, c.lines);
         EXPECT_EQ(report.Keys, c.keys);
-        const int32_t after[] = {nodes.CurrentRecord(), loops.CurrentRecord(), devices.CurrentRecord()};
+        const int32_t after[] = {nodes.CurrentRecord(), devices.CurrentRecord()};
         EXPECT_TRUE(std::equal(std::begin(before), std::end(before), std::begin(after)));
     }
 }

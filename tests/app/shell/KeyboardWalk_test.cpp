@@ -240,8 +240,8 @@ TEST_F(KeyboardWalkTest, FromTheStartPageToASavedProjectTheConnectionWindowAndTh
     ASSERT_TRUE(nodes.FindByAddress(1));
     const int32_t firstPanel = nodes.CurrentRecord();
     TLoop& loops = *nodes.Loops;
-    ASSERT_TRUE(loops.FindFirst(firstPanel));
-    const int32_t loop = loops.CurrentRecord();
+    ASSERT_TRUE(loops.FirstLoopOf(firstPanel));
+    const int32_t loop = *loops.FirstLoopOf(firstPanel);
     walkTreeTo(window, "C" + std::to_string(loop));
     ModalScript addDevices;
     addDevices
@@ -368,10 +368,11 @@ TEST_F(KeyboardWalkTest, FromTheStartPageToASavedProjectTheConnectionWindowAndTh
     EXPECT_EQ(reopened.CountNodes(), 2);
     EXPECT_EQ(reopened.GetActionCount(), actionsBefore + 1);
     ASSERT_TRUE(reopened.Nodes->FindByAddress(1));
-    ASSERT_TRUE(reopened.Nodes->Loops->FindFirst(reopened.Nodes->CurrentRecord()));
+    const std::optional<int32_t> firstLoop = reopened.Nodes->Loops->FirstLoopOf(reopened.Nodes->CurrentRecord());
+    ASSERT_TRUE(firstLoop);
     int kept = 0;
     for (int32_t address = 1; address <= 126; ++address)
-        kept += reopened.Nodes->Loops->Devices->Find(reopened.Nodes->Loops->CurrentRecord(), address) ? 1 : 0;
+        kept += reopened.Nodes->Loops->Devices->Find(*firstLoop, address) ? 1 : 0;
     EXPECT_EQ(kept, 2);
     EXPECT_EQ(window.focusWidget(), window.TreeView) << Describe(window.focusWidget());
 

@@ -139,8 +139,7 @@ protected:
     }
     int32_t loopOf(TfrmMain& window, int32_t panel)
     {
-        TLoop& loops = *window.GetNetwork().Nodes->Loops;
-        return loops.FindFirst(panel) ? loops.CurrentRecord() : -1;
+        return window.GetNetwork().Nodes->Loops->FirstLoopOf(panel).value_or(-1);
     }
 
     MainWindowBench bench;
@@ -274,7 +273,7 @@ TEST_F(MainAddTest, NewPanelOfASinglePanelProjectAsksForTheLoopProtocol)
     EXPECT_EQ(nodes.GetName(), "Apollo Panel");
     const int32_t loop = loopOf(window, nodes.CurrentRecord());
     ASSERT_GE(loop, 0);
-    EXPECT_EQ(window.GetNetwork().Nodes->Loops->GetName(), "Loop");
+    EXPECT_EQ(window.GetNetwork().Nodes->Loops->at(loop)->GetName(), "Loop");
     EXPECT_NE(window.TreeItemOfKey(MakeItemKey('C', loop)), nullptr);
 
     // The panel editor opened on the new panel after the node type dialog.
@@ -310,9 +309,9 @@ TEST_F(MainAddTest, NewPanelOfANetworkGoesThroughTheNodeTypeAndPanelWindows)
     EXPECT_GT(loops, 0);
     int32_t found = 0;
     TLoop& table = *nodes.Loops;
-    for (bool more = table.FindFirst(panel); more; more = table.FindNext(panel)) {
+    for (const int32_t loop : table.OfNode(panel)) {
         ++found;
-        EXPECT_NE(window.TreeItemOfKey(MakeItemKey('C', table.CurrentRecord())), nullptr);
+        EXPECT_NE(window.TreeItemOfKey(MakeItemKey('C', loop)), nullptr);
     }
     EXPECT_EQ(found, loops);
     EXPECT_NE(window.TreeItemOfKey(MakeItemKey('B', panel)), nullptr);

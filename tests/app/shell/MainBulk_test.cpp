@@ -55,8 +55,9 @@ protected:
         TNetNode& nodes = *network.Nodes;
         TDevice& devices = *nodes.Loops->Devices;
         EXPECT_TRUE(nodes.First());
-        EXPECT_TRUE(nodes.Loops->FindFirst(nodes.CurrentRecord()));
-        EXPECT_TRUE(devices.FindAndRead(nodes.Loops->CurrentRecord(), address));
+        const std::optional<int32_t> loop = nodes.Loops->FirstLoopOf(nodes.CurrentRecord());
+        EXPECT_TRUE(loop);
+        EXPECT_TRUE(devices.FindAndRead(loop.value_or(-1), address));
         const int32_t record = devices.GetFirstSubDevice() + sub;
         const std::optional<SubDeviceRef> found = devices.SubDevices->at(record);
         EXPECT_TRUE(found);
@@ -208,8 +209,8 @@ TEST_F(MainQuickConfigTest, LoopManagerOpensOnTheSelectedLoop)
     TfrmMain& window = open(buildHPanel);
     TNetNode& nodes = *window.GetNetwork().Nodes;
     ASSERT_TRUE(nodes.First());
-    ASSERT_TRUE(nodes.Loops->FindFirst(nodes.CurrentRecord()));
-    const std::string key = "C" + std::to_string(nodes.Loops->CurrentRecord());
+    ASSERT_TRUE(nodes.Loops->FirstLoopOf(nodes.CurrentRecord()));
+    const std::string key = "C" + std::to_string(*nodes.Loops->FirstLoopOf(nodes.CurrentRecord()));
     QTreeWidgetItem* item = window.TreeItemOfKey(key);
     ASSERT_NE(item, nullptr);
     window.TreeView->setCurrentItem(item);

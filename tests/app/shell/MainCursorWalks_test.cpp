@@ -60,8 +60,8 @@ public:
 std::string storeDeviceKey(TNetwork& network)
 {
     TNetNode& nodes = *network.Nodes;
-    if (!nodes.FindByAddress(3) || !nodes.Loops->Find(nodes.CurrentRecord(), 1)
-        || !nodes.Loops->Devices->Find(nodes.Loops->CurrentRecord(), 10))
+    if (!nodes.FindByAddress(3) || !nodes.Loops->LoopOf(nodes.CurrentRecord(), 1)
+        || !nodes.Loops->Devices->Find(*nodes.Loops->LoopOf(nodes.CurrentRecord(), 1), 10))
         return {};
     return MakeItemKey('D', nodes.Loops->Devices->CurrentRecord());
 }
@@ -70,7 +70,7 @@ std::string storeDeviceKey(TNetwork& network)
 int32_t mainLoop(TNetwork& network)
 {
     TNetNode& nodes = *network.Nodes;
-    return nodes.FindByAddress(1) && nodes.Loops->Find(nodes.CurrentRecord(), 0) ? nodes.Loops->CurrentRecord() : -1;
+    return nodes.FindByAddress(1) ? nodes.Loops->LoopOf(nodes.CurrentRecord(), 0).value_or(-1) : -1;
 }
 std::string mainDeviceKey(TNetwork& network, int32_t address)
 {
@@ -81,9 +81,9 @@ std::string mainDeviceKey(TNetwork& network, int32_t address)
 std::string storeLoopKey(TNetwork& network)
 {
     TNetNode& nodes = *network.Nodes;
-    return nodes.FindByAddress(3) && nodes.Loops->Find(nodes.CurrentRecord(), 1)
-        ? MakeItemKey('C', nodes.Loops->CurrentRecord())
-        : std::string();
+    const std::optional<int32_t> loop =
+        nodes.FindByAddress(3) ? nodes.Loops->LoopOf(nodes.CurrentRecord(), 1) : std::nullopt;
+    return loop ? MakeItemKey('C', *loop) : std::string();
 }
 
 struct Walk {

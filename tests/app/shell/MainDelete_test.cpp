@@ -116,8 +116,7 @@ protected:
     TDevice& devices(TfrmMain& window) { return *window.GetNetwork().Nodes->Loops->Devices; }
     int32_t loopOf(TfrmMain& window, int32_t panel)
     {
-        TLoop& loops = *window.GetNetwork().Nodes->Loops;
-        return loops.FindFirst(panel) ? loops.CurrentRecord() : -1;
+        return window.GetNetwork().Nodes->Loops->FirstLoopOf(panel).value_or(-1);
     }
 
     MainWindowBench bench;

@@ -50,7 +50,7 @@ CursorStates cursorsOf(TNetwork& network)
     TNetNode& nodes = *network.Nodes;
     TDevice& devices = *nodes.Loops->Devices;
     auto at = [](const auto& table) { return std::pair{table.CurrentRecord(), table.Buffer().bytes()}; };
-    return {at(nodes), at(*nodes.Loops), at(devices)};
+    return {at(nodes), at(devices)};
 }
 
 class MainExportTest : public ::testing::Test {

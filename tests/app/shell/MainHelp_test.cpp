@@ -175,8 +175,8 @@ TEST(TfrmMainHelp, ConnectNamesTheMakerOnAPanelAndOpensTheSiteAfterAYes)
     TNetwork& network = window.GetNetwork();
     ASSERT_TRUE(network.Nodes->First());
     const std::string panel = "B" + std::to_string(network.Nodes->CurrentRecord());
-    ASSERT_TRUE(network.Nodes->Loops->FindFirst(network.Nodes->CurrentRecord()));
-    const std::string loop = "C" + std::to_string(network.Nodes->Loops->CurrentRecord());
+    ASSERT_TRUE(network.Nodes->Loops->FirstLoopOf(network.Nodes->CurrentRecord()));
+    const std::string loop = "C" + std::to_string(*network.Nodes->Loops->FirstLoopOf(network.Nodes->CurrentRecord()));
     const struct {
         std::string key;
         const char* hint;

@@ -202,8 +202,8 @@ TEST_F(MainLaunchTest, QuickConfigChooserStandsOnTheCurrentPanelAndTheWindowKeep
     });
     ASSERT_TRUE(window.Project().IsOpen());
     TLoop& loops = *window.GetNetwork().Nodes->Loops;
-    ASSERT_TRUE(loops.FindFirst(1));
-    select(window, MakeItemKey('C', loops.CurrentRecord()));
+    ASSERT_TRUE(loops.FirstLoopOf(1));
+    select(window, MakeItemKey('C', *loops.FirstLoopOf(1)));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QStringList rows;
     int height = 0;
@@ -268,8 +268,10 @@ TEST_F(MainLaunchTest, ABaseSounderTakesItsHostsFirstPoint)
     ASSERT_EQ(script.titles.size(), 1u);
     TDevice& devices = *window.GetNetwork().Nodes->Loops->Devices;
     ASSERT_TRUE(window.GetNetwork().Nodes->First());
-    ASSERT_TRUE(window.GetNetwork().Nodes->Loops->FindFirst(window.GetNetwork().Nodes->CurrentRecord()));
-    ASSERT_TRUE(devices.FindAndRead(window.GetNetwork().Nodes->Loops->CurrentRecord(), 5 + 127));
+    const std::optional<int32_t> loop =
+        window.GetNetwork().Nodes->Loops->FirstLoopOf(window.GetNetwork().Nodes->CurrentRecord());
+    ASSERT_TRUE(loop);
+    ASSERT_TRUE(devices.FindAndRead(*loop, 5 + 127));
     const std::optional<SubDeviceRef> point = devices.SubDevices->at(devices.GetFirstSubDevice());
     ASSERT_TRUE(point);
     EXPECT_EQ(point->GetLocationText(), "Boiler house");

@@ -175,8 +175,8 @@ TEST_F(MainNodeTest, OverloadedLoopWarnsAndIsMarked)
         TNetNode& nodes = *network.Nodes;
         ASSERT_TRUE(nodes.FindByAddress(1));
         const int32_t panel = nodes.CurrentRecord();
-        ASSERT_TRUE(nodes.Loops->Find(panel, 1));
-        const int32_t loop = nodes.Loops->CurrentRecord();
+        ASSERT_TRUE(nodes.Loops->LoopOf(panel, 1));
+        const int32_t loop = *nodes.Loops->LoopOf(panel, 1);
         for (int32_t address = 20; address < 70; ++address)
             ASSERT_TRUE(nodes.AddDevice(panel, loop, 16, address, 1, "High output"));
     });

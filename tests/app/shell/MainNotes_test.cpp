@@ -347,11 +347,12 @@ TEST_F(MainNotesTest, ASelectionLeavesWithTheDragKeyAndDropsWriteTheItemDroppedO
     // Dropped on a device in the navigator: its sub-address 0 gets the text.
     ASSERT_TRUE(nodes.First());
     const int32_t panel = nodes.CurrentRecord();
-    ASSERT_TRUE(nodes.Loops->FindFirst(panel));
-    ASSERT_TRUE(nodes.Loops->Devices->FindFirst(nodes.Loops->CurrentRecord()));
+    ASSERT_TRUE(nodes.Loops->FirstLoopOf(panel));
+    const int32_t firstLoop = *nodes.Loops->FirstLoopOf(panel);
+    ASSERT_TRUE(nodes.Loops->Devices->FindFirst(firstLoop));
     const int32_t device = nodes.Loops->Devices->CurrentRecord();
     const std::string deviceKey = "D" + std::to_string(device);
-    window.TreeView->setCurrentItem(window.TreeItemOfKey("C" + std::to_string(nodes.Loops->CurrentRecord())));
+    window.TreeView->setCurrentItem(window.TreeItemOfKey("C" + std::to_string(firstLoop)));
     QApplication::processEvents();
     QTreeWidgetItem* target = window.TreeItemOfKey(deviceKey);
     ASSERT_NE(target, nullptr);
@@ -399,7 +400,7 @@ TEST_F(MainNotesTest, ASelectionLeavesWithTheDragKeyAndDropsWriteTheItemDroppedO
     const std::string before = readBytes(nodeFile);
     window.SetModified(false);
     window.ApplyDroppedText("|Nothing", "A0", "");
-    window.ApplyDroppedText("|Nothing", "C" + std::to_string(nodes.Loops->CurrentRecord()), "");
+    window.ApplyDroppedText("|Nothing", "C" + std::to_string(firstLoop), "");
     EXPECT_TRUE(window.Project().IsModified());
     EXPECT_EQ(readBytes(nodeFile), before);
 }
@@ -498,8 +499,8 @@ TEST_F(MainNotesTest, SelectedNotesTextDraggedOntoANavigatorDeviceBecomesItsLoca
     TNetNode& nodes = *network.Nodes;
     TSubDevice& subDevices = *nodes.Loops->Devices->SubDevices;
     ASSERT_TRUE(nodes.First());
-    ASSERT_TRUE(nodes.Loops->FindFirst(nodes.CurrentRecord()));
-    const int32_t loop = nodes.Loops->CurrentRecord();
+    ASSERT_TRUE(nodes.Loops->FirstLoopOf(nodes.CurrentRecord()));
+    const int32_t loop = *nodes.Loops->FirstLoopOf(nodes.CurrentRecord());
     ASSERT_TRUE(nodes.Loops->Devices->FindFirst(loop));
     const int32_t device = nodes.Loops->Devices->CurrentRecord();
     window.TreeView->setCurrentItem(window.TreeItemOfKey("C" + std::to_string(loop)));

@@ -111,9 +111,9 @@ TEST_F(MainReadBackTest, ASessionReadsAPanelBackAndItsLoopsAreNumberedAfterIt)
     EXPECT_EQ(network.Nodes->Buffer().getByte(NodeField::LoopsOffset), 1);
     EXPECT_EQ(network.Nodes->Buffer().getInt16(NodeField::FirstLoopNumber), 2);
     // The navigator's captions follow the new numbers.
-    ASSERT_TRUE(network.Nodes->Loops->Find(node, 0));
+    ASSERT_TRUE(network.Nodes->Loops->LoopOf(node, 0));
     QTreeWidgetItem* loop =
-        window.TreeItemOfKey("C" + std::to_string(network.Nodes->Loops->CurrentRecord()));
+        window.TreeItemOfKey("C" + std::to_string(*network.Nodes->Loops->LoopOf(node, 0)));
     ASSERT_NE(loop, nullptr);
     EXPECT_TRUE(loop->text(0).startsWith(QStringLiteral("Loop 3"))) << loop->text(0).toStdString();
     EXPECT_EQ(script.unscripted, 0);
@@ -227,8 +227,8 @@ struct GetLoopTest : MainReadBackTest {
         window.Connection().SetDetectionActive([] { return true; });
         const int32_t node = nodeRecordOf(window, 1);
         TLoop& loops = *window.GetNetwork().Nodes->Loops;
-        EXPECT_TRUE(loops.Find(node, 0));
-        loopKey = "C" + std::to_string(loops.CurrentRecord());
+        EXPECT_TRUE(loops.LoopOf(node, 0));
+        loopKey = "C" + std::to_string(loops.LoopOf(node, 0).value_or(-1));
         window.TreeView->setCurrentItem(window.TreeItemOfKey(loopKey));
         return window;
     }
@@ -251,15 +251,15 @@ TEST_F(GetLoopTest, ReadsTheSelectedLoopAndDeletesDevicesThePanelLacks)
     TNetwork& network = window.GetNetwork();
     const int32_t node = nodeRecordOf(window, 1);
     TLoop& loops = *network.Nodes->Loops;
-    ASSERT_TRUE(loops.Find(node, 0));
-    const int32_t loop = loops.CurrentRecord();
+    ASSERT_TRUE(loops.LoopOf(node, 0));
+    const int32_t loop = *loops.LoopOf(node, 0);
     EXPECT_FALSE(loops.Devices->FindAndRead(loop, 9));
     ASSERT_TRUE(loops.Devices->FindAndRead(loop, 1));
     EXPECT_EQ(loops.Devices->GetCatalogType(), 14);
     EXPECT_TRUE(loops.Devices->FindAndRead(loop, 130));
     // Only the selected loop: loop 1's device at 5 on the panel did not come.
-    ASSERT_TRUE(loops.Find(node, 1));
-    EXPECT_FALSE(loops.Devices->FindAndRead(loops.CurrentRecord(), 5));
+    ASSERT_TRUE(loops.LoopOf(node, 1));
+    EXPECT_FALSE(loops.Devices->FindAndRead(*loops.LoopOf(node, 1), 5));
     // The device at 100 has no points on the panel: its lines are shown at the end.
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_TRUE(lines[0].contains(QStringLiteral("No data sent from panel"))) << lines[0].toStdString();
@@ -278,14 +278,13 @@ TEST_F(GetLoopTest, TheLoopIsTheSelectedItemsNotTheLoopCursors)
     TNetwork& network = window.GetNetwork();
     const int32_t node = nodeRecordOf(window, 1);
     TLoop& loops = *network.Nodes->Loops;
-    ASSERT_TRUE(loops.Find(node, 0));
-    const int32_t first = loops.CurrentRecord();
+    ASSERT_TRUE(loops.LoopOf(node, 0));
+    const int32_t first = *loops.LoopOf(node, 0);
     ASSERT_TRUE(loops.Devices->FindAndRead(first, 1));
     const std::string deviceKey = MakeItemKey('D', loops.Devices->CurrentRecord());
 
     // A panel selected: nothing is asked of the panel, nothing changes.
     window.TreeView->setCurrentItem(window.TreeItemOfKey(MakeItemKey('B', node)));
-    ASSERT_TRUE(loops.Read(first));
     const int before = panels.CountRequests(17);
     window.mnuGetLoopFromPanel->trigger();
     EXPECT_EQ(bench.prompts.texts(), (std::vector<QString>{QString::fromLatin1(SelectLoopFirstText)}));
@@ -295,12 +294,12 @@ TEST_F(GetLoopTest, TheLoopIsTheSelectedItemsNotTheLoopCursors)
     EXPECT_FALSE(port.isOpen());
     EXPECT_TRUE(window.Connection().tmrPoll->isActive());
 
-    // A device of the first loop selected, the loop cursor on the second loop.
+    // A device of the first loop selected.
     bench.prompts.clear();
     window.TreeView->setCurrentItem(window.TreeItemOfKey(MakeItemKey('C', first))); // loads its devices
     window.TreeView->setCurrentItem(window.TreeItemOfKey(deviceKey));
     ASSERT_NE(window.TreeView->currentItem(), nullptr);
-    ASSERT_TRUE(loops.Find(node, 1));
+    ASSERT_TRUE(loops.LoopOf(node, 1));
     ModalScript script;
     script.then<TfrmStrings>([](TfrmStrings& list) { list.accept(); });
     window.mnuGetLoopFromPanel->trigger();
@@ -330,8 +329,8 @@ TEST_F(GetLoopTest, AnotherProtocolIsRefusedBeforeAnyDeviceQuery)
     window.Connection().SetDetectionActive([] { return true; });
     const int32_t node = nodeRecordOf(window, 1);
     TLoop& loops = *window.GetNetwork().Nodes->Loops;
-    ASSERT_TRUE(loops.Find(node, 0));
-    window.TreeView->setCurrentItem(window.TreeItemOfKey("C" + std::to_string(loops.CurrentRecord())));
+    ASSERT_TRUE(loops.LoopOf(node, 0));
+    window.TreeView->setCurrentItem(window.TreeItemOfKey("C" + std::to_string(*loops.LoopOf(node, 0))));
     window.mnuGetLoopFromPanel->trigger();
     EXPECT_EQ(bench.prompts.texts(), (std::vector<QString>{QString::fromLatin1(ProtocolDiffersText)}));
     EXPECT_EQ(panels.CountRequests(17), 0);

@@ -80,8 +80,9 @@ protected:
     {
         TNetNode& nodes = *window.GetNetwork().Nodes;
         EXPECT_TRUE(nodes.FindByAddress(PanelAddress));
-        EXPECT_TRUE(nodes.Loops->Find(nodes.CurrentRecord(), 0));
-        EXPECT_TRUE(nodes.Loops->Devices->Find(nodes.Loops->CurrentRecord(), address));
+        const std::optional<int32_t> loop = nodes.Loops->LoopOf(nodes.CurrentRecord(), 0);
+        EXPECT_TRUE(loop);
+        EXPECT_TRUE(nodes.Loops->Devices->Find(loop.value_or(-1), address));
         return "D" + std::to_string(nodes.Loops->Devices->CurrentRecord());
     }
 

@@ -53,8 +53,9 @@ protected:
     {
         TNetwork& network = bench.window().GetNetwork();
         TNetNode& nodes = *network.Nodes;
-        return nodes.First() && nodes.Loops->FindFirst(nodes.CurrentRecord()) &&
-               nodes.Loops->Devices->FindAndRead(nodes.Loops->CurrentRecord(), 5);
+        const std::optional<int32_t> loop =
+            nodes.First() ? nodes.Loops->FirstLoopOf(nodes.CurrentRecord()) : std::nullopt;
+        return loop && nodes.Loops->Devices->FindAndRead(*loop, 5);
     }
 
     MainWindowBench bench;

@@ -603,8 +603,9 @@ QTreeWidgetItem* firstItemOf(TfrmMain& window, const std::string& wanted)
 {
     if (wanted == "D:free") {
         TNetNode& nodes = *window.GetNetwork().Nodes;
-        if (!nodes.FindByAddress(FreePanelAddress) || !nodes.Loops->FindFirst(nodes.CurrentRecord()) ||
-            !nodes.Loops->Devices->Find(nodes.Loops->CurrentRecord(), FreeDeviceAddress))
+        const std::optional<int32_t> loop =
+            nodes.FindByAddress(FreePanelAddress) ? nodes.Loops->FirstLoopOf(nodes.CurrentRecord()) : std::nullopt;
+        if (!loop || !nodes.Loops->Devices->Find(*loop, FreeDeviceAddress))
             return nullptr;
         return window.TreeItemOfKey(MakeItemKey('D', nodes.Loops->Devices->CurrentRecord()));
     }

@@ -87,8 +87,9 @@ protected:
     {
         TNetNode& nodes = *network.Nodes;
         nodes.Read(site.panels.at(0));
-        EXPECT_TRUE(nodes.Loops->FindFirst(site.panels.at(0)));
-        EXPECT_TRUE(nodes.AddDevice(site.panels.at(0), nodes.Loops->CurrentRecord(), type, address, 7, "Unit"));
+        const std::optional<int32_t> loop = nodes.Loops->FirstLoopOf(site.panels.at(0));
+        EXPECT_TRUE(loop);
+        EXPECT_TRUE(nodes.AddDevice(site.panels.at(0), loop.value_or(-1), type, address, 7, "Unit"));
         return nodes.Loops->Devices->CurrentRecord();
     }
     TSubDevice& subDevices() { return *network.Nodes->Loops->Devices->SubDevices; }
