@@ -21,6 +21,11 @@ FIXTURE_COPY = os.path.join(RUN, "fixture", "site.qsn")
 FIXTURE_WINDOWS = ("Disablement wizard", "Test mode wizard", "Group wizard", "Area wizard",
                    "Mode change wizard", "Sensor modes", "I/O module editor", "I/O channel editor",
                    "Base sounder hosts", "Modem", "Information", "Dial-up")
+# The single-panel transfer, walked in a project of its own: the program started on a single
+# panel's text configuration (scripts/orca-single.vkq, which the program imports as a new
+# single-panel project beside it), the simulated panel a single panel of protocol 1.9.
+SINGLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "orca-single.vkq")
+SINGLE_WINDOWS = ("Single-panel transfer", "Single-panel send", "Single-panel retrieve")
 TABS = 8          # Tab stops walked in a window unless its step says otherwise
 SETTLE = 2.5      # seconds a window is left alone after its opening key
 STEP_MOST = 2.5   # seconds a key's words are waited for at most
@@ -114,15 +119,27 @@ def key(k, window="", kind="key", pause=None):
         time.sleep(pause)
 
 
-def type_text(text, delay=60):
-    """Types `text` at a typist's pace. A file name box answers each character with a handful of
-    events (the text, the caret, the completion list and its selection): typed at 15 ms a
-    character they left Orca behind by half a minute (its FLOOD warnings), and the windows
-    walked next were measured against that backlog. Typed in pieces with a wait for Orca
-    between them, characters were lost as the completion list came up."""
-    subprocess.run(["xdotool", "type", "--delay", str(delay), text], check=False, timeout=60)
-    settle()
-    drain(15.0, 0.4)
+def paste_text(text, window=""):
+    """Puts `text` into the focused text box in one piece: the clipboard holds it (xclip,
+    serving it until the paste is done) and Ctrl+V pastes it. Typed a character at a time,
+    a file name box answered each character with a handful of events (the text, the caret,
+    the completion list and its selection), and Orca fell half a minute behind (its FLOOD
+    warnings): the windows walked next were measured against that backlog. Pasted, the box
+    changes once. Still keys: the program gets no text any other way than a person's."""
+    holder = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i"], stdin=subprocess.PIPE,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    holder.stdin.write(text.encode())
+    holder.stdin.close()
+    time.sleep(0.3)
+    try:
+        key("ctrl+v", window)
+        drain(15.0, 0.4)
+    finally:
+        holder.terminate()
+        try:
+            holder.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            holder.kill()
 
 
 def active_title():
@@ -597,6 +614,8 @@ def drive(only):
         if shut and not close(name):
             failures += 1
 
+    if only and all(n in SINGLE_WINDOWS for n in only):
+        return drive_single(only)
     if not setup:
         # The program was started on the shipped project (see fixture-only below).
         with open(os.path.join(RUN, "started")) as f:
@@ -614,7 +633,7 @@ def drive(only):
     if not wait_title(r"New Project", 10):
         return 1
     key("ctrl+a")
-    type_text(PROJECT)
+    paste_text(PROJECT)
     key("Return", "Main window", "open")
     if not opened("Main window", r"site\.qsn"):
         return 1
@@ -1043,7 +1062,7 @@ def drive_fixture(only, opened_by_keys=False):
             return 1
         time.sleep(0.8)
         key("ctrl+a", "Open project")
-        type_text(FIXTURE_COPY)
+        paste_text(FIXTURE_COPY, "Open project")
         key("Return", "Open project", pause=1.0)
     if not wait_title(re.escape(FIXTURE_COPY) + "|fixture/site\\.qsn", 20):
         mark("missing", "Open project", active_title())
@@ -1169,6 +1188,91 @@ def drive_fixture(only, opened_by_keys=False):
     return failures
 
 
+def drive_single(only):
+    """The single-panel transfer window: its pages walked, then a send to the simulated single
+    panel and a retrieval of what it was sent, each answered by its message; where the focus
+    is after each written down."""
+    failures = 0
+    want = lambda name: not only or name in only
+    main = r"site\.(prm|vkq)"
+    if not opened("Main window", main, 30):
+        return 1
+    with open(os.path.join(RUN, "started")) as f:
+        mark("open", "Main window", "program start@" + f.read().strip())
+    time.sleep(2.0)
+
+    def open_transfer(window, opens):
+        tab_to("Main window", "navigator", back=True)
+        try:
+            menu(window, "File", "P.C. Connect...", opens=opens)
+        except RuntimeError as e:
+            mark("missing", window, str(e))
+            return False
+        if not opened(window, r"Primo"):
+            return False
+        if not opens:
+            time.sleep(1.5)
+        return True
+
+    def press(window, name):
+        """A button of the transfer window by its letter, else by Tab and Space: the window's
+        opening key."""
+        letter = button_letter(name)
+        if letter:
+            key("alt+" + letter, window, "open", pause=0.2)
+            return True
+        if not tab_to(window, name, 12):
+            mark("missing", window, "no button %r (at %r)" % (name, focused()))
+            return False
+        key("space", window, "open", pause=0.2)
+        return True
+
+    def answer(window, most=90.0):
+        """Waits for the transfer's message (a window of its own over the transfer window),
+        walks it once and answers it with Return; the focus after it written down."""
+        end = time.time() + most
+        while time.time() < end:
+            title = active_title()
+            if title and not re.search(r"Primo", title) and not re.search(main, title):
+                time.sleep(1.0)
+                mark("note", window, "message %r, focus %r" % (title, focused()))
+                key("Tab", window, "tab")
+                key("Return", window, "tab", pause=1.5)
+                mark("note", window, "after the message: %r in %r" % (focused(), active_title()))
+                return True
+            time.sleep(0.2)
+        mark("missing", window, "no message (active %r)" % active_title())
+        return False
+
+    if want("Single-panel transfer") and open_transfer("Single-panel transfer", True):
+        walk_tabs("Single-panel transfer", 6)
+        for page in ("Monitor Mode", "Help With Transfer"):
+            window = "Single-panel transfer, %s page" % page.lower()
+            if turn_page(window, page):
+                walk_tabs(window, 4)
+        turn_to("Single-panel transfer", "Transfer")
+        if not close("Single-panel transfer", main):
+            failures += 1
+        mark("note", "Single-panel transfer", "focus after the close: %r" % (focused(),))
+    # The send first: the simulated panel hands out what it was last sent.
+    for window, button in (("Single-panel send", "Send Configuration to Primo"),
+                           ("Single-panel retrieve", "Retrieve Configuration from Primo")):
+        if not want(window):
+            continue
+        if not open_transfer(window, False) or not press(window, button):
+            failures += 1
+            close(window, main)
+            continue
+        if not answer(window):
+            failures += 1
+        if re.search(r"Primo", active_title() or ""):
+            mark("note", window, "the transfer window again: focus %r" % (focused(),))
+        if not close(window, main):
+            failures += 1
+        mark("note", window, "focus in the main window: %r" % (focused(),))
+    return failures
+
+
 # ---- Reading Orca's log ---------------------------------------------------------------------
 
 STAMP = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - (.*)")
@@ -1291,6 +1395,9 @@ def report():
 
 
 if __name__ == "__main__":
+    if sys.argv[1] == "single-only":
+        # Exit 0 when every window asked for is one of the single-panel transfer's.
+        sys.exit(0 if sys.argv[2:] and all(n in SINGLE_WINDOWS for n in sys.argv[2:]) else 1)
     if sys.argv[1] == "fixture-only":
         # Exit 0 when every window asked for is one of the shipped project's.
         sys.exit(0 if sys.argv[2:] and all(n in FIXTURE_WINDOWS for n in sys.argv[2:]) else 1)
