@@ -1358,8 +1358,13 @@ def report():
         first = [e for e in events if start <= e[0] < end]
         # Counted from the window's own showing: the menu that opened it and a question asked
         # first are not its opening. Without a showing seen, from the first event after the key.
+        # The window the key was given in is not the one it opened (a button that starts a
+        # transfer in it): its activation again after a message would be taken for the showing.
+        before = [title for t, title in activations if t <= start]
+        under = re.sub(r" — Corvex$", "", before[-1]) if before else ""
         own = [e for e in first if e[2] in WINDOW_ROLES and e[1] in ("object:state-changed:showing", "window:activate")
-               and (window == "Main window" or not e[3].endswith("site.qsn")) and e[3] not in ("", "Corvex")]
+               and (window == "Main window" or not re.search(r"site\.(qsn|prm|vkq)( - \w+)?$", e[3]))
+               and e[3] not in ("", "Corvex", under)]
         shown = own[0][0] if own else (first[0][0] if first else start)
         # The delay from the last key given before the window showed (the answer to a question
         # asked first, else the opening key).
