@@ -20,7 +20,7 @@ FIXTURE_COPY = os.path.join(RUN, "fixture", "site.qsn")
 # Windows walked in that project; a walk of only these starts the program on it.
 FIXTURE_WINDOWS = ("Disablement wizard", "Test mode wizard", "Group wizard", "Area wizard",
                    "Mode change wizard", "Sensor modes", "I/O module editor", "I/O channel editor",
-                   "Base sounder hosts", "Modem", "Information", "Dial-up")
+                   "Base sounder hosts", "Modem", "Information", "Dial-up", "Please wait")
 # The single-panel transfer, walked in a project of its own: the program started on a single
 # panel's text configuration (scripts/orca-single.vkq, which the program imports as a new
 # single-panel project beside it), the simulated panel a single panel of protocol 1.9.
@@ -1145,16 +1145,28 @@ def drive_fixture(only, opened_by_keys=False):
     edit("I/O module editor", r"^08 - Module", "08 -", 8)
     edit("I/O channel editor", r"^Channel +01", "Channel", 8)
 
-    def palette_entry(window, tree_pattern, typed, entry_pattern):
-        """The navigator's item, then the Items to Add palette reached by Tab and Down until
-        its entry wanted is the current one (Return then adds it to the item)."""
+    def palette_entry(window, tree_pattern, typed, entry_pattern, entry_typed):
+        """The navigator's item, then the Items to Add palette reached by Shift+Tab (past the
+        task pane when it shows), its entry found by typing the start of its name (the list's
+        own search); Right until it is the current one when the search missed. The palette
+        lays its entries out in a row: Down moves nowhere. Return then adds it to the item."""
         if not nav_to(window, tree_pattern, typed):
             return False
         # Known by Orca's words: the bus's focused state lags behind the keys here.
-        if not key_until(window, "shift+Tab", r"^Items to Add", 20):
+        if not key_until(window, "shift+Tab", r"^Items to Add", 40):
             return False
         key("Home", window)
-        return key_until(window, "Down", entry_pattern, 40)
+        _read_speech()
+        before = _spoken["count"]
+        subprocess.run(["xdotool", "type", "--delay", "80", entry_typed], check=False, timeout=30)
+        settle()
+        drain(3.0, 0.3)
+        f = focused() or ("", "", "")
+        if re.search(entry_pattern, f[1] or "") or any(re.search(entry_pattern, w) for w in words_since(before)):
+            mark("note", window, "palette at %r" % (f,))
+            return True
+        key("Home", window)
+        return key_until(window, "Right", entry_pattern, 40)
 
     def walk_and_close(window, pattern, tabs):
         nonlocal failures
@@ -1166,16 +1178,24 @@ def drive_fixture(only, opened_by_keys=False):
             failures += 1
 
     # Where a channel is used in the cause and effect (Ctrl+W): the Information window.
-    if want("Information") and nav_to("Information", r"^Channel +01", "Channel"):
+    # The first module's first channel: the site's entries use it.
+    if want("Information") and nav_to("Information", r"^01$", "01 - Mod"):
         key("ctrl+w", "Information", "open", pause=0.2)
         walk_and_close("Information", r"Information|^Corvex$", 4)
     # A base sounder added from the palette to a loop whose devices can carry one: the window
     # of the hosts to tick, closed by Escape (nothing added).
-    if want("Base sounder hosts") and palette_entry("Base sounder hosts", r"Loop 1$", "01 - M", r"Base Sounder"):
+    # The please-wait window: a loop the project left unloaded (the navigator's "Click to Load")
+    # loads as the arrow key lands on it.
+    if want("Please wait") and nav_to("Please wait", r"^01 - Main Panel", "01 - M"):
+        f = focused() or ("", "", "")
+        key("Down", "Please wait", "open", pause=3.0)
+        mark("note", "Please wait", "from %r to %r" % (f[1], (focused() or ("", "", ""))[1]))
+    if want("Base sounder hosts") and palette_entry("Base sounder hosts", r"Loop 1$", "01 - M", r"Base Sounder",
+                                                    "Base"):
         key("Return", "Base sounder hosts", "open", pause=0.2)
         walk_and_close("Base sounder hosts", r"Host|^Corvex$", 6)
     # A modem added to the panel from the palette, then its settings by Ctrl+E.
-    if want("Modem") and palette_entry("Modem", r"^01 - Main Panel", "01 - M", r"^Modem\b"):
+    if want("Modem") and palette_entry("Modem", r"^01 - Main Panel", "01 - M", r"^Modem\b", "Mod"):
         key("Return", "Modem", pause=1.5)
         if nav_to("Modem", r"(?i)^modem", "Modem"):
             key("ctrl+e", "Modem", "open", pause=0.2)
