@@ -168,6 +168,9 @@ void TfrmTrans::tmrshowpktTimer()
 
 void TfrmTrans::WaitStarted(int32_t timeoutMs)
 {
+    // Every request starts its reply wait afresh, many times a second: the bar's return to
+    // empty, told each time, flooded a reader. It hears a long wait by its tenths.
+    const ControlUpdateHold hold(*progtimeout);
     progtimeout->setRange(0, std::max(timeoutMs / 20, 1));
     progtimeout->setValue(0);
 }

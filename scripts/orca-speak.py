@@ -1074,12 +1074,22 @@ def drive_fixture(only, opened_by_keys=False):
     mark("note", "Main window", "navigator: %r" % (navigator_captions(),))
 
     def nav_to(window, pattern, typed, limit=12):
-        """The navigator's item by typing the start of its name (the tree's own search), then
-        Down until the item is the one wanted."""
+        """The navigator's item by typing the start of its name (the tree's own search: typed
+        again after a pause it goes on to the next item of that start), then Down until the
+        item is the one wanted. Typed without spaces: a space in the tree opens or closes the
+        current item."""
         tab_to("Main window", "navigator", back=True)
         key("Home", "Main window", pause=0.3)
-        subprocess.run(["xdotool", "type", "--delay", "40", typed], check=False, timeout=30)
-        time.sleep(0.5)
+        typed = typed.split(" ")[0]
+        for _ in range(8):
+            subprocess.run(["xdotool", "type", "--delay", "40", typed], check=False, timeout=30)
+            time.sleep(0.7)
+            f = focused() or ("", "", "")
+            if re.search(pattern, f[1] or ""):
+                mark("note", window, "navigator at %r" % (f,))
+                return True
+            if not f[1].startswith(typed):
+                break
         for _ in range(limit):
             f = focused() or ("", "", "")
             if re.search(pattern, f[1] or ""):
@@ -1152,8 +1162,20 @@ def drive_fixture(only, opened_by_keys=False):
         lays its entries out in a row: Down moves nowhere. Return then adds it to the item."""
         if not nav_to(window, tree_pattern, typed):
             return False
-        # Known by Orca's words: the bus's focused state lags behind the keys here.
-        if not key_until(window, "shift+Tab", r"^Items to Add", 40):
+        # Known by Orca's words or by the bus's focused state, whichever comes first: either
+        # can lag behind the keys here.
+        for _ in range(40):
+            f = focused() or ("", "", "")
+            if "Items to Add" in (f[1], f[2]):
+                break
+            _read_speech()
+            before = _spoken["count"]
+            key("shift+Tab", window)
+            drain(3.0, 0.3)
+            if any(re.search(r"^Items to Add", w) for w in words_since(before)):
+                break
+        else:
+            mark("note", window, "shift+Tab never reached the palette")
             return False
         key("Home", window)
         _read_speech()
@@ -1166,7 +1188,7 @@ def drive_fixture(only, opened_by_keys=False):
             mark("note", window, "palette at %r" % (f,))
             return True
         key("Home", window)
-        return key_until(window, "Right", entry_pattern, 40)
+        return key_until(window, "Right", entry_pattern, 12)
 
     def walk_and_close(window, pattern, tabs):
         nonlocal failures
@@ -1190,8 +1212,8 @@ def drive_fixture(only, opened_by_keys=False):
         f = focused() or ("", "", "")
         key("Down", "Please wait", "open", pause=3.0)
         mark("note", "Please wait", "from %r to %r" % (f[1], (focused() or ("", "", ""))[1]))
-    if want("Base sounder hosts") and palette_entry("Base sounder hosts", r"Loop 1$", "01 - M", r"Base Sounder",
-                                                    "Base"):
+    if want("Base sounder hosts") and palette_entry("Base sounder hosts", r"Loop 1$", "01 - M", r"(?i)base",
+                                                    "B"):
         key("Return", "Base sounder hosts", "open", pause=0.2)
         walk_and_close("Base sounder hosts", r"Host|^Corvex$", 6)
     # A modem added to the panel from the palette, then its settings by Ctrl+E.
