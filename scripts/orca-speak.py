@@ -948,6 +948,9 @@ def drive(only):
             time.sleep(SETTLE)
             # The search window has the keys, on Stop Search (its default): Space stops the scan.
             mark("note", "Panel search", "focus before Space: %r in %r" % (focused(), active_title()))
+            # Orca's Where Am I (the keypad's Enter): the address and the time left are
+            # Stop Search's description, said when asked.
+            key("KP_Enter", "Panel search", "tab")
             key("space", "Panel search", "tab", pause=1.5)
             end = time.time() + 40
             while time.time() < end and any(t.startswith("Searching") for t in shown_titles()):
@@ -972,12 +975,15 @@ def drive(only):
                     if opened("Full compare", r"Searching", 20):
                         time.sleep(SETTLE)
                         mark("note", "Full compare", "focus before Space: %r in %r" % (focused(), active_title()))
+                        key("KP_Enter", "Full compare", "tab")
                         key("space", "Full compare", "tab")
                         end = time.time() + 60
                         while time.time() < end and any(t.startswith("Searching") for t in shown_titles()):
                             time.sleep(0.3)
                         mark("note", "Full compare", "search window %s" % (
                             "closed" if not any(t.startswith("Searching") for t in shown_titles()) else "still open"))
+                        time.sleep(1.0)
+                        mark("note", "Full compare", "focus after the search: %r in %r" % (focused(), active_title()))
                 else:
                     mark("note", "Communications", "no letter for Full Compare")
             # A synchronisation of what the scan found: its progress window, then whatever it
