@@ -156,12 +156,16 @@ void TfrmTrans::BitBtn1Click()
 
 void TfrmTrans::PacketSeen()
 {
+    // A lamp for the eye that blinks with every packet: told to a reader, each blink was a
+    // showing and a hiding many times a second.
+    const ControlUpdateHold hold(*shpon);
     shpon->show();
     tmrshowpkt->start();
 }
 
 void TfrmTrans::tmrshowpktTimer()
 {
+    const ControlUpdateHold hold(*shpon);
     tmrshowpkt->stop();
     shpon->hide();
 }

@@ -1375,6 +1375,15 @@ TEST(TransferProgress, AReplyWaitStartedForEachRecordIsNotToldEachTime)
     for (int pass = 0; pass < 100; ++pass)
         window.WaitPass();
     EXPECT_EQ(reader.Of(window.progtimeout, QAccessible::ValueChanged).size(), 10u);
+
+    // The packet lamp blinks with every reply: not a showing and a hiding told for each.
+    reader.Clear();
+    for (int packet = 0; packet < 50; ++packet) {
+        window.PacketSeen();
+        window.tmrshowpktTimer();
+    }
+    for (const testing::HeardUpdate& heard : reader.Heard())
+        EXPECT_NE(heard.Object, window.shpon) << "an update of the packet lamp, type " << heard.Type;
 }
 
 } // namespace
