@@ -156,18 +156,25 @@ void TfrmTrans::BitBtn1Click()
 
 void TfrmTrans::PacketSeen()
 {
+    // A lamp for the eye that blinks with every packet: told to a reader, each blink was a
+    // showing and a hiding many times a second.
+    const ControlUpdateHold hold(*shpon);
     shpon->show();
     tmrshowpkt->start();
 }
 
 void TfrmTrans::tmrshowpktTimer()
 {
+    const ControlUpdateHold hold(*shpon);
     tmrshowpkt->stop();
     shpon->hide();
 }
 
 void TfrmTrans::WaitStarted(int32_t timeoutMs)
 {
+    // Every request starts its reply wait afresh, many times a second: the bar's return to
+    // empty, told each time, flooded a reader. It hears a long wait by its tenths.
+    const ControlUpdateHold hold(*progtimeout);
     progtimeout->setRange(0, std::max(timeoutMs / 20, 1));
     progtimeout->setValue(0);
 }

@@ -772,6 +772,7 @@ void TfrmPC::beginExchange(bool lockControls)
         // tell a reader so, well over a hundred updates that a reader took for a flood and
         // answered with silence through the whole scan: the focus moving to the search or
         // progress window is what it is told.
+        m_focusBeforeExchange = focusWidget();
         const AccessibilityHold quiet(*this);
         pgcPCConnect->setEnabled(false);
         cmdClose->setEnabled(false);
@@ -781,9 +782,17 @@ void TfrmPC::beginExchange(bool lockControls)
 void TfrmPC::endExchange(bool lockControls)
 {
     if (lockControls && --m_lockedExchanges == 0) {
-        const AccessibilityHold quiet(*this);
-        pgcPCConnect->setEnabled(true);
-        cmdClose->setEnabled(true);
+        {
+            const AccessibilityHold quiet(*this);
+            pgcPCConnect->setEnabled(true);
+            cmdClose->setEnabled(true);
+        }
+        // Back on the control that started the exchange (a reader is told, as it is the
+        // focus): left where greying moved it, the focus was on the page tabs or nowhere.
+        QWidget* before = m_focusBeforeExchange;
+        m_focusBeforeExchange = nullptr;
+        if (before && before->isEnabled() && before->isVisibleTo(this) && !isHidden())
+            before->setFocus(Qt::OtherFocusReason);
     }
     if (m_exchanges == 1 && m_lineLostPending) {
         QTimer::singleShot(0, this, Guarded("TfrmPC::reportLineLost", [this] { reportLineLost(); }));

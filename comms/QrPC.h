@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QPointer>
 #include <QStringList>
 
 #include <array>
@@ -453,6 +454,9 @@ private:
 
     int32_t m_exchanges = 0;
     int32_t m_lockedExchanges = 0;
+    // The control that had the focus as the pages were greyed for an exchange (the button
+    // that started it): greying moved the focus off it, and it gets it back after.
+    QPointer<QWidget> m_focusBeforeExchange;
     // The window was asked to close while an exchange ran: it closes once the exchange ended.
     bool m_closeAfterRun = false;
     // Which keep-alive timers a synchronise paused.

@@ -206,6 +206,15 @@ void TfrmPrimo::enableButtons()
     cmdSend->setEnabled(projectHasPanel());
 }
 
+void TfrmPrimo::enableButtons(QPushButton* pressed)
+{
+    enableButtons();
+    // The pressed button lost the focus as it was greyed for the transfer; a keyboard user is
+    // put back on it (a reader hears where they are), not on whatever took the focus meanwhile.
+    if (isVisible() && pressed->isEnabled())
+        pressed->setFocus(Qt::OtherFocusReason);
+}
+
 void TfrmPrimo::resetProgress()
 {
     ProgRetrv->setValue(0);
@@ -271,7 +280,7 @@ void TfrmPrimo::cmdretireveClick()
     cmdSend->setEnabled(false);
     m_error.clear();
     if (!OpenPort()) {
-        enableButtons();
+        enableButtons(cmdretireve);
         return;
     }
     m_corruption = false;
@@ -280,7 +289,7 @@ void TfrmPrimo::cmdretireveClick()
         Prompts().message(MessageKind::Error, QStringLiteral("There was a Data corruption during transfer"));
     if (!m_error.empty())
         Prompts().message(MessageKind::Warning, QString::fromStdString(m_error));
-    enableButtons();
+    enableButtons(cmdretireve);
     if (m_error.empty()) {
         Prompts().message(MessageKind::Information, QStringLiteral("Configuration Successfully Retrieved"));
         pnlRetrieve->hide();
@@ -296,7 +305,7 @@ void TfrmPrimo::cmdSendClick()
     cmdSend->setEnabled(false);
     m_error.clear();
     if (!OpenPort()) {
-        enableButtons();
+        enableButtons(cmdSend);
         if (m_automatic && m_automaticEnd)
             m_automaticEnd();
         return;
@@ -320,7 +329,7 @@ void TfrmPrimo::cmdSendClick()
         Prompts().message(MessageKind::Warning, QString::fromStdString(m_error));
     else if (!m_automatic)
         Prompts().message(MessageKind::Information, QStringLiteral("Configuration successfully transferred"));
-    enableButtons();
+    enableButtons(cmdSend);
     pnlRetrieve->hide();
     pnlSend->hide();
     resetProgress();

@@ -92,6 +92,7 @@ private:
     void buildUi();
     bool projectHasPanel() const;
     void enableButtons();
+    void enableButtons(QPushButton* pressed);
     void resetProgress();
     SerialPort& port() { return *m_port; }
 

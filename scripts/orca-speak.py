@@ -20,7 +20,12 @@ FIXTURE_COPY = os.path.join(RUN, "fixture", "site.qsn")
 # Windows walked in that project; a walk of only these starts the program on it.
 FIXTURE_WINDOWS = ("Disablement wizard", "Test mode wizard", "Group wizard", "Area wizard",
                    "Mode change wizard", "Sensor modes", "I/O module editor", "I/O channel editor",
-                   "Base sounder hosts", "Modem", "Information", "Dial-up")
+                   "Base sounder hosts", "Modem", "Information", "Dial-up", "Please wait")
+# The single-panel transfer, walked in a project of its own: the program started on a single
+# panel's text configuration (scripts/orca-single.vkq, which the program imports as a new
+# single-panel project beside it), the simulated panel a single panel of protocol 1.9.
+SINGLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "orca-single.vkq")
+SINGLE_WINDOWS = ("Single-panel transfer", "Single-panel send", "Single-panel retrieve")
 TABS = 8          # Tab stops walked in a window unless its step says otherwise
 SETTLE = 2.5      # seconds a window is left alone after its opening key
 STEP_MOST = 2.5   # seconds a key's words are waited for at most
@@ -114,15 +119,27 @@ def key(k, window="", kind="key", pause=None):
         time.sleep(pause)
 
 
-def type_text(text, delay=60):
-    """Types `text` at a typist's pace. A file name box answers each character with a handful of
-    events (the text, the caret, the completion list and its selection): typed at 15 ms a
-    character they left Orca behind by half a minute (its FLOOD warnings), and the windows
-    walked next were measured against that backlog. Typed in pieces with a wait for Orca
-    between them, characters were lost as the completion list came up."""
-    subprocess.run(["xdotool", "type", "--delay", str(delay), text], check=False, timeout=60)
-    settle()
-    drain(15.0, 0.4)
+def paste_text(text, window=""):
+    """Puts `text` into the focused text box in one piece: the clipboard holds it (xclip,
+    serving it until the paste is done) and Ctrl+V pastes it. Typed a character at a time,
+    a file name box answered each character with a handful of events (the text, the caret,
+    the completion list and its selection), and Orca fell half a minute behind (its FLOOD
+    warnings): the windows walked next were measured against that backlog. Pasted, the box
+    changes once. Still keys: the program gets no text any other way than a person's."""
+    holder = subprocess.Popen(["xclip", "-quiet", "-selection", "clipboard", "-i"], stdin=subprocess.PIPE,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    holder.stdin.write(text.encode())
+    holder.stdin.close()
+    time.sleep(0.3)
+    try:
+        key("ctrl+v", window)
+        drain(15.0, 0.4)
+    finally:
+        holder.terminate()
+        try:
+            holder.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            holder.kill()
 
 
 def active_title():
@@ -597,6 +614,8 @@ def drive(only):
         if shut and not close(name):
             failures += 1
 
+    if only and all(n in SINGLE_WINDOWS for n in only):
+        return drive_single(only)
     if not setup:
         # The program was started on the shipped project (see fixture-only below).
         with open(os.path.join(RUN, "started")) as f:
@@ -614,7 +633,7 @@ def drive(only):
     if not wait_title(r"New Project", 10):
         return 1
     key("ctrl+a")
-    type_text(PROJECT)
+    paste_text(PROJECT)
     key("Return", "Main window", "open")
     if not opened("Main window", r"site\.qsn"):
         return 1
@@ -929,6 +948,9 @@ def drive(only):
             time.sleep(SETTLE)
             # The search window has the keys, on Stop Search (its default): Space stops the scan.
             mark("note", "Panel search", "focus before Space: %r in %r" % (focused(), active_title()))
+            # Orca's Where Am I (the keypad's Enter): the address and the time left are
+            # Stop Search's description, said when asked.
+            key("KP_Enter", "Panel search", "tab")
             key("space", "Panel search", "tab", pause=1.5)
             end = time.time() + 40
             while time.time() < end and any(t.startswith("Searching") for t in shown_titles()):
@@ -953,12 +975,15 @@ def drive(only):
                     if opened("Full compare", r"Searching", 20):
                         time.sleep(SETTLE)
                         mark("note", "Full compare", "focus before Space: %r in %r" % (focused(), active_title()))
+                        key("KP_Enter", "Full compare", "tab")
                         key("space", "Full compare", "tab")
                         end = time.time() + 60
                         while time.time() < end and any(t.startswith("Searching") for t in shown_titles()):
                             time.sleep(0.3)
                         mark("note", "Full compare", "search window %s" % (
                             "closed" if not any(t.startswith("Searching") for t in shown_titles()) else "still open"))
+                        time.sleep(1.0)
+                        mark("note", "Full compare", "focus after the search: %r in %r" % (focused(), active_title()))
                 else:
                     mark("note", "Communications", "no letter for Full Compare")
             # A synchronisation of what the scan found: its progress window, then whatever it
@@ -1043,7 +1068,7 @@ def drive_fixture(only, opened_by_keys=False):
             return 1
         time.sleep(0.8)
         key("ctrl+a", "Open project")
-        type_text(FIXTURE_COPY)
+        paste_text(FIXTURE_COPY, "Open project")
         key("Return", "Open project", pause=1.0)
     if not wait_title(re.escape(FIXTURE_COPY) + "|fixture/site\\.qsn", 20):
         mark("missing", "Open project", active_title())
@@ -1055,12 +1080,22 @@ def drive_fixture(only, opened_by_keys=False):
     mark("note", "Main window", "navigator: %r" % (navigator_captions(),))
 
     def nav_to(window, pattern, typed, limit=12):
-        """The navigator's item by typing the start of its name (the tree's own search), then
-        Down until the item is the one wanted."""
+        """The navigator's item by typing the start of its name (the tree's own search: typed
+        again after a pause it goes on to the next item of that start), then Down until the
+        item is the one wanted. Typed without spaces: a space in the tree opens or closes the
+        current item."""
         tab_to("Main window", "navigator", back=True)
         key("Home", "Main window", pause=0.3)
-        subprocess.run(["xdotool", "type", "--delay", "40", typed], check=False, timeout=30)
-        time.sleep(0.5)
+        typed = typed.split(" ")[0]
+        for _ in range(8):
+            subprocess.run(["xdotool", "type", "--delay", "40", typed], check=False, timeout=30)
+            time.sleep(0.7)
+            f = focused() or ("", "", "")
+            if re.search(pattern, f[1] or ""):
+                mark("note", window, "navigator at %r" % (f,))
+                return True
+            if not f[1].startswith(typed):
+                break
         for _ in range(limit):
             f = focused() or ("", "", "")
             if re.search(pattern, f[1] or ""):
@@ -1126,16 +1161,40 @@ def drive_fixture(only, opened_by_keys=False):
     edit("I/O module editor", r"^08 - Module", "08 -", 8)
     edit("I/O channel editor", r"^Channel +01", "Channel", 8)
 
-    def palette_entry(window, tree_pattern, typed, entry_pattern):
-        """The navigator's item, then the Items to Add palette reached by Tab and Down until
-        its entry wanted is the current one (Return then adds it to the item)."""
+    def palette_entry(window, tree_pattern, typed, entry_pattern, entry_typed):
+        """The navigator's item, then the Items to Add palette reached by Shift+Tab (past the
+        task pane when it shows), its entry found by typing the start of its name (the list's
+        own search); Right until it is the current one when the search missed. The palette
+        lays its entries out in a row: Down moves nowhere. Return then adds it to the item."""
         if not nav_to(window, tree_pattern, typed):
             return False
-        # Known by Orca's words: the bus's focused state lags behind the keys here.
-        if not key_until(window, "shift+Tab", r"^Items to Add", 20):
+        # Known by Orca's words or by the bus's focused state, whichever comes first: either
+        # can lag behind the keys here.
+        for _ in range(40):
+            f = focused() or ("", "", "")
+            if "Items to Add" in (f[1], f[2]):
+                break
+            _read_speech()
+            before = _spoken["count"]
+            key("shift+Tab", window)
+            drain(3.0, 0.3)
+            if any(re.search(r"^Items to Add", w) for w in words_since(before)):
+                break
+        else:
+            mark("note", window, "shift+Tab never reached the palette")
             return False
         key("Home", window)
-        return key_until(window, "Down", entry_pattern, 40)
+        _read_speech()
+        before = _spoken["count"]
+        subprocess.run(["xdotool", "type", "--delay", "80", entry_typed], check=False, timeout=30)
+        settle()
+        drain(3.0, 0.3)
+        f = focused() or ("", "", "")
+        if re.search(entry_pattern, f[1] or "") or any(re.search(entry_pattern, w) for w in words_since(before)):
+            mark("note", window, "palette at %r" % (f,))
+            return True
+        key("Home", window)
+        return key_until(window, "Right", entry_pattern, 12)
 
     def walk_and_close(window, pattern, tabs):
         nonlocal failures
@@ -1147,16 +1206,24 @@ def drive_fixture(only, opened_by_keys=False):
             failures += 1
 
     # Where a channel is used in the cause and effect (Ctrl+W): the Information window.
-    if want("Information") and nav_to("Information", r"^Channel +01", "Channel"):
+    # The first module's first channel: the site's entries use it.
+    if want("Information") and nav_to("Information", r"^01$", "01 - Mod"):
         key("ctrl+w", "Information", "open", pause=0.2)
         walk_and_close("Information", r"Information|^Corvex$", 4)
     # A base sounder added from the palette to a loop whose devices can carry one: the window
     # of the hosts to tick, closed by Escape (nothing added).
-    if want("Base sounder hosts") and palette_entry("Base sounder hosts", r"Loop 1$", "01 - M", r"Base Sounder"):
+    # The please-wait window: a loop the project left unloaded (the navigator's "Click to Load")
+    # loads as the arrow key lands on it.
+    if want("Please wait") and nav_to("Please wait", r"^01 - Main Panel", "01 - M"):
+        f = focused() or ("", "", "")
+        key("Down", "Please wait", "open", pause=3.0)
+        mark("note", "Please wait", "from %r to %r" % (f[1], (focused() or ("", "", ""))[1]))
+    if want("Base sounder hosts") and palette_entry("Base sounder hosts", r"Loop 1$", "01 - M", r"(?i)base",
+                                                    "B"):
         key("Return", "Base sounder hosts", "open", pause=0.2)
         walk_and_close("Base sounder hosts", r"Host|^Corvex$", 6)
     # A modem added to the panel from the palette, then its settings by Ctrl+E.
-    if want("Modem") and palette_entry("Modem", r"^01 - Main Panel", "01 - M", r"^Modem\b"):
+    if want("Modem") and palette_entry("Modem", r"^01 - Main Panel", "01 - M", r"^Modem\b", "Mod"):
         key("Return", "Modem", pause=1.5)
         if nav_to("Modem", r"(?i)^modem", "Modem"):
             key("ctrl+e", "Modem", "open", pause=0.2)
@@ -1166,6 +1233,91 @@ def drive_fixture(only, opened_by_keys=False):
     if want("Dial-up") and nav_to("Dial-up", r"^01 - Main Panel", "01 - M"):
         menu("Dial-up", "File", "Dial-Up Connect...")
         walk_and_close("Dial-up", r"^(?!.*site\.qsn).", 8)
+    return failures
+
+
+def drive_single(only):
+    """The single-panel transfer window: its pages walked, then a send to the simulated single
+    panel and a retrieval of what it was sent, each answered by its message; where the focus
+    is after each written down."""
+    failures = 0
+    want = lambda name: not only or name in only
+    main = r"site\.(prm|vkq)"
+    if not opened("Main window", main, 30):
+        return 1
+    with open(os.path.join(RUN, "started")) as f:
+        mark("open", "Main window", "program start@" + f.read().strip())
+    time.sleep(2.0)
+
+    def open_transfer(window, opens):
+        tab_to("Main window", "navigator", back=True)
+        try:
+            menu(window, "File", "P.C. Connect...", opens=opens)
+        except RuntimeError as e:
+            mark("missing", window, str(e))
+            return False
+        if not opened(window, r"Primo"):
+            return False
+        if not opens:
+            time.sleep(1.5)
+        return True
+
+    def press(window, name):
+        """A button of the transfer window by its letter, else by Tab and Space: the window's
+        opening key."""
+        letter = button_letter(name)
+        if letter:
+            key("alt+" + letter, window, "open", pause=0.2)
+            return True
+        if not tab_to(window, name, 12):
+            mark("missing", window, "no button %r (at %r)" % (name, focused()))
+            return False
+        key("space", window, "open", pause=0.2)
+        return True
+
+    def answer(window, most=90.0):
+        """Waits for the transfer's message (a window of its own over the transfer window),
+        walks it once and answers it with Return; the focus after it written down."""
+        end = time.time() + most
+        while time.time() < end:
+            title = active_title()
+            if title and not re.search(r"Primo", title) and not re.search(main, title):
+                time.sleep(1.0)
+                mark("note", window, "message %r, focus %r" % (title, focused()))
+                key("Tab", window, "tab")
+                key("Return", window, "tab", pause=1.5)
+                mark("note", window, "after the message: %r in %r" % (focused(), active_title()))
+                return True
+            time.sleep(0.2)
+        mark("missing", window, "no message (active %r)" % active_title())
+        return False
+
+    if want("Single-panel transfer") and open_transfer("Single-panel transfer", True):
+        walk_tabs("Single-panel transfer", 6)
+        for page in ("Monitor Mode", "Help With Transfer"):
+            window = "Single-panel transfer, %s page" % page.lower()
+            if turn_page(window, page):
+                walk_tabs(window, 4)
+        turn_to("Single-panel transfer", "Transfer")
+        if not close("Single-panel transfer", main):
+            failures += 1
+        mark("note", "Single-panel transfer", "focus after the close: %r" % (focused(),))
+    # The send first: the simulated panel hands out what it was last sent.
+    for window, button in (("Single-panel send", "Send Configuration to Primo"),
+                           ("Single-panel retrieve", "Retrieve Configuration from Primo")):
+        if not want(window):
+            continue
+        if not open_transfer(window, False) or not press(window, button):
+            failures += 1
+            close(window, main)
+            continue
+        if not answer(window):
+            failures += 1
+        if re.search(r"Primo", active_title() or ""):
+            mark("note", window, "the transfer window again: focus %r" % (focused(),))
+        if not close(window, main):
+            failures += 1
+        mark("note", window, "focus in the main window: %r" % (focused(),))
     return failures
 
 
@@ -1254,8 +1406,13 @@ def report():
         first = [e for e in events if start <= e[0] < end]
         # Counted from the window's own showing: the menu that opened it and a question asked
         # first are not its opening. Without a showing seen, from the first event after the key.
+        # The window the key was given in is not the one it opened (a button that starts a
+        # transfer in it): its activation again after a message would be taken for the showing.
+        before = [title for t, title in activations if t <= start]
+        under = re.sub(r" — Corvex$", "", before[-1]) if before else ""
         own = [e for e in first if e[2] in WINDOW_ROLES and e[1] in ("object:state-changed:showing", "window:activate")
-               and (window == "Main window" or not e[3].endswith("site.qsn")) and e[3] not in ("", "Corvex")]
+               and (window == "Main window" or not re.search(r"site\.(qsn|prm|vkq)( - \w+)?$", e[3]))
+               and e[3] not in ("", "Corvex", under)]
         shown = own[0][0] if own else (first[0][0] if first else start)
         # The delay from the last key given before the window showed (the answer to a question
         # asked first, else the opening key).
@@ -1291,6 +1448,9 @@ def report():
 
 
 if __name__ == "__main__":
+    if sys.argv[1] == "single-only":
+        # Exit 0 when every window asked for is one of the single-panel transfer's.
+        sys.exit(0 if sys.argv[2:] and all(n in SINGLE_WINDOWS for n in sys.argv[2:]) else 1)
     if sys.argv[1] == "fixture-only":
         # Exit 0 when every window asked for is one of the shipped project's.
         sys.exit(0 if sys.argv[2:] and all(n in FIXTURE_WINDOWS for n in sys.argv[2:]) else 1)

@@ -1350,5 +1350,41 @@ TEST(TransferProgress, TellsAReaderItsBarsByTenthsAndNotEachItem)
     EXPECT_TRUE(reader.Of(window.lblTransfer, QAccessible::NameChanged).empty());
 }
 
+// As the synchronisation runs: every record is a request with a reply wait of its own, which the
+// panel answers within a step or two of the wait bar. The wait bar's return to empty at each
+// request is no news to a reader (told, it made one update per record sent).
+TEST(TransferProgress, AReplyWaitStartedForEachRecordIsNotToldEachTime)
+{
+    TfrmTrans window;
+    window.show();
+    QApplication::processEvents();
+    testing::ScreenReaderListener reader;
+    window.ResetProgress(200);
+    for (int record = 0; record < 200; ++record) {
+        window.StepProgress();
+        window.WaitStarted(2000);
+        window.WaitPass();
+        window.WaitPass();
+    }
+    EXPECT_EQ(window.progtimeout->value(), 2);
+    EXPECT_TRUE(reader.Of(window.progtimeout, QAccessible::ValueChanged).empty());
+    EXPECT_LE(reader.Of(window.pgbCurrentTrans, QAccessible::ValueChanged).size(), 11u);
+    // A long wait is still heard by its tenths.
+    reader.Clear();
+    window.WaitStarted(2000);
+    for (int pass = 0; pass < 100; ++pass)
+        window.WaitPass();
+    EXPECT_EQ(reader.Of(window.progtimeout, QAccessible::ValueChanged).size(), 10u);
+
+    // The packet lamp blinks with every reply: not a showing and a hiding told for each.
+    reader.Clear();
+    for (int packet = 0; packet < 50; ++packet) {
+        window.PacketSeen();
+        window.tmrshowpktTimer();
+    }
+    for (const testing::HeardUpdate& heard : reader.Heard())
+        EXPECT_NE(heard.Object, window.shpon) << "an update of the packet lamp, type " << heard.Type;
+}
+
 } // namespace
 } // namespace corvex

@@ -232,6 +232,30 @@ TEST_F(PCWindowTest, AFullCompareGreysThePagesWithoutAnUpdateForEachControl)
     ShowModal(*pc);
 }
 
+// A keyboard user starts a whole-network compare by Space on Full Compare: the pages are greyed
+// while the search window has the keys, which moves the focus off the button. Once the scan is
+// over the user is back on Full Compare, as a reader asking where the focus is learns over the
+// accessibility interface (it was left on the page tabs).
+TEST_F(PCWindowTest, AfterAFullCompareTheFocusIsBackOnItsButton)
+{
+    ModalScript script;
+    script.then([&](QDialog&) {
+        QApplication::setActiveWindow(pc.get());
+        pc->cmdCompare->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(pc->focusWidget(), pc->cmdCompare);
+        QTest::keyClick(pc->cmdCompare, Qt::Key_Space);
+        EXPECT_EQ(row(0)->text(5), "Panel 1") << "the compare ran";
+        EXPECT_TRUE(pc->frmNetFnd->isHidden());
+        QApplication::setActiveWindow(pc.get());
+        EXPECT_EQ(pc->focusWidget(), pc->cmdCompare);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(pc->cmdCompare);
+        ASSERT_NE(face, nullptr);
+        EXPECT_TRUE(face->state().focused) << "a reader finds the focus elsewhere";
+        QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
+    });
+    ShowModal(*pc);
+}
+
 // The session starts just after the window's show by emptying the panel choosers of the pages
 // not shown and greying the transfer buttons: a reader learns the window from its showing and
 // its focus, not from an update of each control emptied (a screen reader counted them among the

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QApplication>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextEdit>
 
 #include <memory>
@@ -20,6 +23,7 @@
 #include "platform/Clock.h"
 #include "support/TempDir.h"
 #include "support/gui/ModalScript.h"
+#include "support/gui/ScreenReader.h"
 #include "support/gui/ScriptedPrompts.h"
 #include <QFontDialog>
 #include "tools/panelsim/PanelSim.h"
@@ -89,6 +93,47 @@ TEST_F(PrimoWindow, SendAndRetrieveThroughTheButtons)
     EXPECT_EQ(window.result(), QDialog::Accepted);
     ASSERT_TRUE(network.Nodes->First());
     EXPECT_EQ(network.Nodes->GetLocationText(), "Shop");
+}
+
+// A keyboard user presses a button by Space; the button is greyed while the transfer runs,
+// which moves the focus off it. Whatever the transfer's end, the user is put back on the button
+// they pressed, as a reader asking where the focus is learns over the accessibility interface.
+TEST_F(PrimoWindow, TheFocusComesBackToThePressedButtonWhateverTheTransfersEnd)
+{
+    struct Case {
+        const char* what;
+        const char* version;     // the panel's answer to the version request
+        bool retrieve;           // Retrieve pressed, else Send
+        const char* message;     // the start of the transfer's last message
+    };
+    const Case cases[] = {
+        {"a send that succeeds", "1.8", false, "Configuration successfully transferred"},
+        {"a send the panel refuses for its newer protocol", "1.9", false, "The Panel you are trying"},
+        {"a retrieval of a panel that hands out nothing", "1.8", true, "Cannot establish a link"},
+    };
+    testing::ScreenReaderListener reader;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        *single = sim::SimSinglePanel{};
+        single->Version = c.version;
+        prompts.clear();
+        window.Prepare(&network, 0, false);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        window.FormShow();
+        QPushButton* pressed = c.retrieve ? window.cmdretireve : window.cmdSend;
+        pressed->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), pressed);
+        QTest::keyClick(pressed, Qt::Key_Space);
+        ASSERT_FALSE(prompts.shown.empty());
+        EXPECT_TRUE(prompts.last().startsWith(QString::fromLatin1(c.message))) << prompts.last().toStdString();
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), pressed);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(pressed);
+        ASSERT_NE(face, nullptr);
+        EXPECT_TRUE(face->state().focused) << "a reader finds the focus on " << testing::HeardName(*face).toStdString();
+        window.hide();
+    }
 }
 
 TEST_F(PrimoWindow, TheAutomaticSendRetriesThreeTimesThenTheProgramEnds)

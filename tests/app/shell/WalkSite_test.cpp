@@ -6,6 +6,7 @@
 
 #include "app/shell/QrMain.h"
 #include "model/MessageKind.h"
+#include "model/ProjectKind.h"
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VDevice.h"
@@ -99,3 +100,22 @@ TEST(WalkSite, Write)
 }
 
 } // namespace
+
+// The single-panel walk starts the program on this text configuration: it must import as a
+// single-panel project with a panel to send, asking nothing.
+TEST(WalkSite, TheShippedTextConfigurationImportsAsASinglePanelProjectWithAPanel)
+{
+    const std::filesystem::path shipped = std::filesystem::path(BuildPaths::SourceDir) / "scripts" / "orca-single.vkq";
+    MainWindowBench bench;
+    std::filesystem::create_directories(bench.projectPath(""));
+    const std::string path = bench.projectPath("site.vkq");
+    std::filesystem::copy_file(shipped, path);
+    TfrmMain& window = bench.window();
+    window.OpenProject(path, false);
+    ASSERT_TRUE(window.Project().IsOpen()) << bench.prompts.last().toStdString();
+    EXPECT_EQ(NetworkType(), 1);
+    EXPECT_TRUE(bench.prompts.texts().empty());
+    EXPECT_TRUE(window.GetNetwork().Nodes->First()) << "a panel to send";
+    EXPECT_TRUE(std::filesystem::exists(bench.projectPath("site.prm")));
+    SetNetworkType(0);
+}
