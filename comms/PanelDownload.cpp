@@ -10,6 +10,7 @@
 #include "editors/NodeRules.h"
 #include "model/Edition.h"
 #include "model/IOChanFields.h"
+#include "model/IOModuleTypes.h"
 #include "model/LIOFields.h"
 #include "model/NodeFields.h"
 #include "model/SubDevFields.h"
@@ -675,7 +676,7 @@ void PanelDownload::DownloadIOModule(int32_t nodeRecord, int32_t moduleRecord, d
         line(moduleLine + (header ? "" : " (a value does not fit its field)"));
         return;
     }
-    if (type == 2) {
+    if (type == NacModuleType) {
         std::array<int32_t, 6> board{};
         const std::pair<int32_t, std::size_t> sources[6] = {
             {10, IOChanField::Latching}, {12, IOChanField::Latching}, {11, IOChanField::BypassOutputDelays},
@@ -714,12 +715,13 @@ void PanelDownload::DownloadIOModule(int32_t nodeRecord, int32_t moduleRecord, d
         }
         return;
     }
-    const bool withChannels = type == 1 || type == 3 || type == 4 || type == 5 || type == 7 || type == 8 ||
-                              type == 9 || type == 32;
+    const bool withChannels = type == PlainModuleType || type == SounderBoardModuleType ||
+                              type == RelayBoardModuleType || type == ZoneBoardModuleType ||
+                              type == MarquellModuleType || IsMimicModuleType(type) || type == ExtinguishantModuleType;
     if (!withChannels)
         return;
     bool hold = false;
-    if (type == 32 && m_network->Areas) {
+    if (type == ExtinguishantModuleType && m_network->Areas) {
         // The first live area's setting stands for the module.
         const std::vector<int32_t> areas = m_network->Areas->LiveEntries();
         const std::optional<AreaRecord> first = areas.empty() ? std::nullopt : m_network->Areas->at(areas.front());
@@ -739,7 +741,7 @@ void PanelDownload::DownloadIOModule(int32_t nodeRecord, int32_t moduleRecord, d
         source.ModuleType = type;
         source.Channel = h;
         source.HoldInputFailSafe = hold;
-        source.Carried = type == 5 && (h == 10 || h == 12 || h == 14 || h == 16);
+        source.Carried = type == ZoneBoardModuleType && (h == 10 || h == 12 || h == 14 || h == 16);
         source.CarriedZone = previousZone;
         source.CarriedText = previousText;
         previousZone = channel->GetZone();

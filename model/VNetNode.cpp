@@ -1,4 +1,5 @@
 #include "model/VNetNode.h"
+#include "model/IOModuleTypes.h"
 #include "model/NodeFields.h"
 #include "model/MimicAddressChooser.h"
 
@@ -483,12 +484,12 @@ std::optional<int32_t> TNetNode::AddIOModule(int32_t node, const std::string& na
         return std::nullopt;
     panel->Edit().setInt16(NodeField::IOModuleCount, static_cast<int16_t>(panel->GetIOModuleCount() + 1));
     Write(node, *panel);
-    if (moduleType == 9 && m_mimicChooser) {
+    if (moduleType == Mimic16ModuleType && m_mimicChooser) {
         const int32_t module = *added;
         std::vector<std::string> addresses;
         for (const int32_t other : Modules->OfNode(node)) {
             const std::optional<IOModuleRecord> record = Modules->at(other);
-            if (record && record->GetModuleType() == 8) {
+            if (record && record->GetModuleType() == Mimic8ModuleType) {
                 const std::string text = std::to_string(record->GetIOAddress());
                 if (std::find(addresses.begin(), addresses.end(), text) == addresses.end())
                     addresses.push_back(text);

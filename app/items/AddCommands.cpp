@@ -10,6 +10,7 @@
 #include "app/items/ItemWindow.h"
 #include "app/items/Palette.h"
 #include "app/navigator/KindOperations.h"
+#include "model/IOModuleTypes.h"
 #include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "editors/QRSelPro.h"
@@ -436,7 +437,7 @@ void AddCommands::AddIOModule(const std::string& key, const std::string& targetK
         return;
     const std::string selectedKey = m_items.ItemSelectedKey();
     std::string panelKey = targetKey.empty() ? selectedKey : targetKey;
-    if (*type == 6) {
+    if (*type == RepeaterModuleType) {
         // The Caddel repeater goes on a panel the user picks.
         TfrmSelNode& chooser = m_items.ItemPanelChooser();
         if (!chooser.FillPanels(network(), false) || ShowModal(chooser) != QDialog::Accepted)

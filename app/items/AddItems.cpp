@@ -5,6 +5,7 @@
 #include "editors/NodeRules.h"
 #include "model/FixedLabels.h"
 #include "model/IOModFields.h"
+#include "model/IOModuleTypes.h"
 #include "model/LoopOperations.h"
 #include "model/LoopRules.h"
 #include "model/MessageKind.h"
@@ -93,9 +94,9 @@ PanelModules panelModules(const TIOModule& modules, int32_t panel)
             continue;
         ++found.count;
         found.addresses.insert(module->GetIOAddress());
-        if (module->GetModuleType() == 6)
+        if (module->GetModuleType() == RepeaterModuleType)
             ++found.caddel;
-        if (module->GetModuleType() == 8)
+        if (module->GetModuleType() == Mimic8ModuleType)
             found.hasMimic8 = true;
     }
     return found;
@@ -137,8 +138,9 @@ std::string DefaultPanelName(char letter, bool vireo)
 std::string NewModuleName(int32_t moduleType)
 {
     switch (moduleType) {
-    case 1: case 3: case 4: case 5: case 8: case 9: return IOTemplateOf(moduleType).ModuleName;
-    case 6: return "Caddel Repeater";
+    case PlainModuleType: case SounderBoardModuleType: case RelayBoardModuleType: case ZoneBoardModuleType:
+    case Mimic8ModuleType: case Mimic16ModuleType: return IOTemplateOf(moduleType).ModuleName;
+    case RepeaterModuleType: return "Caddel Repeater";
     default: return {};
     }
 }
@@ -260,7 +262,7 @@ bool ItemAdder::AddPanel(const std::string& key, bool vireo, bool option)
 
 bool ItemAdder::CanAddIOModuleType(int32_t panel, int32_t moduleType)
 {
-    if (moduleType != 9)
+    if (moduleType != Mimic16ModuleType)
         return true;
     if (panelModules(*m_network.Nodes->Modules, panel).hasMimic8)
         return true;
@@ -284,19 +286,20 @@ bool ItemAdder::AddIOModule(int32_t panel, int32_t moduleType, NavigatorNode* pa
             address = a;
     if (address == 0)
         return false;
-    const int32_t limit = moduleType == 6 && address > MaxCaddelRepeaters ? MaxCaddelRepeaters : MaxModulesPerPanel;
+    const int32_t limit =
+        moduleType == RepeaterModuleType && address > MaxCaddelRepeaters ? MaxCaddelRepeaters : MaxModulesPerPanel;
     if (present.count >= limit) {
         m_host.showMessage(MessageKind::Information,
                            "A maximum of  " + std::to_string(limit) + " I/O Modules allowed per panel." + "\r"
                                + "Device address out of range. Should be between (1 - " + " 15)");
         return false;
     }
-    if (moduleType == 6 && present.caddel >= MaxCaddelRepeaters) {
+    if (moduleType == RepeaterModuleType && present.caddel >= MaxCaddelRepeaters) {
         m_host.showMessage(MessageKind::Warning,
                            "A Maximum of " + std::to_string(MaxCaddelRepeaters) + " is allowed per panel.");
         return false;
     }
-    const bool unnamed = moduleType == 1 && NetworkType() == 1;
+    const bool unnamed = moduleType == PlainModuleType && NetworkType() == 1;
     nodes.Read(panel);
     const std::optional<int32_t> module = nodes.AddIOModule(panel, NewModuleName(moduleType), unnamed, moduleType, address);
     if (!module)

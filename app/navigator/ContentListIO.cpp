@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/navigator/ContentListBuilder.h"
+#include "model/IOModuleTypes.h"
 #include "model/ItemKinds.h"
 #include "model/FixedLabels.h"
 #include "model/IOChanFields.h"
@@ -137,7 +138,7 @@ void ContentLister::listIOModule(int32_t ownNumber)
         return;
     const int32_t type = record->GetModuleType();
     SetIOModuleColumns(true, type, false);
-    if (type == 6) {
+    if (type == RepeaterModuleType) {
         // A repeater module has no channels to show: the module itself is the one row.
         addRow(record->GetModuleName(), MakeItemKey('H', *module), 57);
         return;
@@ -171,8 +172,9 @@ void ContentLister::AddIOChannelRow(int32_t channel, bool allColumns)
     const int32_t number = point.GetChannelNumber();
     if (!channelListed(type, number))
         return;
-    if (moduleRecord && type == 0) {
-        if (modules.UpdateModule(*module, [](RecordBuffer& bytes) { TIOModule::SetModuleType(bytes, 1); }))
+    if (moduleRecord && type == NoModuleType) {
+        if (modules.UpdateModule(*module,
+                                 [](RecordBuffer& bytes) { TIOModule::SetModuleType(bytes, PlainModuleType); }))
             m_view.RecordsRepaired = true;
         type = 1;
     }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/navigator/KindOperations.h"
+#include "model/IOModuleTypes.h"
 #include "model/ItemKinds.h"
 #include "model/FixedLabels.h"
 #include "model/LoopOperations.h"
@@ -880,7 +881,8 @@ NavigatorNode* Navigator::AddIOModuleNode(NavigatorNode* parent, int32_t module)
         return nullptr;
     const std::string caption = zeroPadded(record->GetIOAddress(), 2) + " - " + record->GetModuleName();
     int32_t moduleType = record->GetModuleType();
-    if (moduleType == 0 && modules.UpdateModule(*stored, [](RecordBuffer& bytes) { TIOModule::SetModuleType(bytes, 1); }))
+    if (moduleType == NoModuleType &&
+        modules.UpdateModule(*stored, [](RecordBuffer& bytes) { TIOModule::SetModuleType(bytes, PlainModuleType); }))
         moduleType = 1;
     // A module of a type without a picture of its own shows the first picture.
     NavigatorNode* node = m_tree.AddNode(parent, MakeItemKey('H', *stored), caption,
@@ -901,7 +903,7 @@ NavigatorNode* Navigator::AddIOChannelNode(NavigatorNode* parent, int32_t channe
     const auto caption = navigatorChannelCaption(moduleType, moduleAddress, record->GetChannelNumber());
     if (!caption)
         return nullptr;
-    const int32_t image = moduleType == 2 ? 33 : record->GetDirection() != 0 ? 41 : 40;
+    const int32_t image = moduleType == NacModuleType ? 33 : record->GetDirection() != 0 ? 41 : 40;
     return m_tree.AddNode(parent, MakeItemKey('I', channel), *caption, image);
 }
 
