@@ -51,6 +51,20 @@ inline constexpr int64_t MaxConvertedRecords16 = 65536;
     return true;
 }
 
+// True when the fields of an older layout (each with its Offset and Size), in order, cover a
+// record of `size` bytes end to end.
+template <class Field>
+constexpr bool FieldsCoverLayout(const Field* fields, std::size_t count, std::size_t size)
+{
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (fields[i].Offset != at || fields[i].Size == 0)
+            return false;
+        at += fields[i].Size;
+    }
+    return at == size;
+}
+
 // Sets `count` consecutive uint16 entries from `offset` to `value`.
 inline void fillRecordUInt16(RecordBuffer& to, std::size_t offset, std::size_t count, uint16_t value)
 {

@@ -53,13 +53,7 @@ constexpr OldField NotKept(std::size_t offset, std::size_t size)
 // True when the fields, in order, cover an older record of `size` bytes end to end.
 constexpr bool CoversLayout(std::span<const OldField> fields, std::size_t size)
 {
-    std::size_t at = 0;
-    for (const OldField& field : fields) {
-        if (field.Offset != at || field.Size == 0)
-            return false;
-        at += field.Size;
-    }
-    return at == size;
+    return FieldsCoverLayout(fields.data(), fields.size(), size);
 }
 
 // Copies an older record's field into its current field, answering false when the two no

@@ -39,13 +39,7 @@ struct OldField {
 // True when the fields, in order, cover an older record of `size` bytes end to end.
 constexpr bool CoversLayout(std::span<const OldField> fields, std::size_t size)
 {
-    std::size_t at = 0;
-    for (const OldField& field : fields) {
-        if (field.Offset != at || field.Size == 0)
-            return false;
-        at += field.Size;
-    }
-    return at == size;
+    return FieldsCoverLayout(fields.data(), fields.size(), size);
 }
 
 // Whether a field is a reserved block: a field added to the current layout takes its bytes
