@@ -140,7 +140,8 @@ TEST_F(ContentListTest, PanelListsLoopsWithUsageBarsThenItsParts)
     TLoop& loops = *network.Nodes->Loops;
     // Loop 1 exactly at its sounder budget, loop 2 above it.
     for (const auto& [loop, milliamps] : {std::pair{0, 390.0f}, std::pair{1, 400.0f}}) {
-        ASSERT_TRUE(loops.UpdateLoop(loop, [&](RecordBuffer& bytes) { TLoop::SetSounderCurrent(bytes, milliamps); }));
+        const float current = milliamps; // a lambda takes a copy, not the binding
+        ASSERT_TRUE(loops.UpdateLoop(loop, [current](RecordBuffer& bytes) { TLoop::SetSounderCurrent(bytes, current); }));
     }
     editPanel(1, [](RecordBuffer& b) {
         for (std::size_t i = 0; i < 4; ++i)
