@@ -114,18 +114,23 @@ inline int32_t ceCountFilled(const RecordBuffer& bytes, const CEListField& list,
     return count;
 }
 
+// Sets one slot of a list to empty (-1, -1.0 in a double list).
+inline void ceClearSlot(RecordBuffer& bytes, const CEListField& list, int32_t slot)
+{
+    const std::size_t at = list.SlotOffset(slot);
+    switch (list.Type) {
+    case CESlotType::Int16: bytes.setInt16(at, -1); break;
+    case CESlotType::Int32: bytes.setInt32(at, -1); break;
+    case CESlotType::Int64: bytes.setInt64(at, -1); break;
+    case CESlotType::Double: bytes.setDouble(at, -1.0); break;
+    }
+}
+
 // Sets every slot of a list, the spare one included, to empty.
 inline void ceClearList(RecordBuffer& bytes, const CEListField& list)
 {
-    for (int32_t slot = 0; slot < list.Slots; ++slot) {
-        const std::size_t at = list.SlotOffset(slot);
-        switch (list.Type) {
-        case CESlotType::Int16: bytes.setInt16(at, -1); break;
-        case CESlotType::Int32: bytes.setInt32(at, -1); break;
-        case CESlotType::Int64: bytes.setInt64(at, -1); break;
-        case CESlotType::Double: bytes.setDouble(at, -1.0); break;
-        }
-    }
+    for (int32_t slot = 0; slot < list.Slots; ++slot)
+        ceClearSlot(bytes, list, slot);
 }
 
 // Whether a usable slot of an integer list holds `number`. 64-bit slots hold sign-extended

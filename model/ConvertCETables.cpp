@@ -9,6 +9,7 @@
 #include <limits>
 #include <span>
 
+#include "model/CERecordTable.h"
 #include "model/ConvertRecords.h"
 #include "model/OldCEFields.h"
 #include "model/VAction.h"
@@ -40,17 +41,6 @@ int16_t zoneEntry(double value)
     if (whole < std::numeric_limits<int16_t>::min() || whole > std::numeric_limits<int16_t>::max())
         return -1;
     return static_cast<int16_t>(whole);
-}
-
-void setEmpty(RecordBuffer& out, const CEListField& list, int32_t slot)
-{
-    const std::size_t at = list.SlotOffset(slot);
-    switch (list.Type) {
-    case CESlotType::Int16: out.setInt16(at, -1); return;
-    case CESlotType::Int32: out.setInt32(at, -1); return;
-    case CESlotType::Int64: out.setInt64(at, -1); return;
-    case CESlotType::Double: out.setDouble(at, -1.0); return;
-    }
 }
 
 // The older list's entries into the current list's first entries, changing their type where a
@@ -89,7 +79,7 @@ bool CopyOldField(RecordBuffer& out, const RecordBuffer& old, const OldField& fi
     if (field.Slots > now.Slots || !out.fits(now.Offset, now.ByteSize()) || !copyEntries(out, now, old, field))
         return false;
     for (int32_t i = field.Slots; i < now.Slots; ++i)
-        setEmpty(out, now, i);
+        ceClearSlot(out, now, i);
     return true;
 }
 
