@@ -1,5 +1,6 @@
 #include "model/CERemoval.h"
 
+#include "model/CERecordTable.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"
@@ -96,17 +97,6 @@ int64_t slotValue(const RecordBuffer& bytes, const CEListField& list, int32_t sl
     return -1;
 }
 
-void clearSlot(RecordBuffer& bytes, const CEListField& list, int32_t slot)
-{
-    const std::size_t at = list.SlotOffset(slot);
-    switch (list.Type) {
-    case CESlotType::Int16: bytes.setInt16(at, -1); break;
-    case CESlotType::Int32: bytes.setInt32(at, -1); break;
-    case CESlotType::Int64: bytes.setInt64(at, -1); break;
-    case CESlotType::Double: bytes.setDouble(at, -1.0); break;
-    }
-}
-
 // Clears every slot of the list that holds an item of the set; the number cleared.
 int32_t clearMatching(RecordBuffer& bytes, const CEListField& list, const std::unordered_set<int64_t>& items)
 {
@@ -114,7 +104,7 @@ int32_t clearMatching(RecordBuffer& bytes, const CEListField& list, const std::u
     for (int32_t slot = 0; slot < list.Slots; ++slot) {
         const int64_t value = slotValue(bytes, list, slot);
         if (value >= 0 && items.count(value)) {
-            clearSlot(bytes, list, slot);
+            ceClearSlot(bytes, list, slot);
             ++cleared;
         }
     }
@@ -283,7 +273,7 @@ CERemoveResult RemoveCEListEntry(TNetwork& network, int32_t record, char letter,
         // A zone row names its slot; the slot is cleared whatever zone it holds.
         const int64_t slot = value - 1;
         if (slot >= 0 && slot < row->List.Slots && ceSlotFilled(after, row->List, static_cast<int32_t>(slot))) {
-            clearSlot(after, row->List, static_cast<int32_t>(slot));
+            ceClearSlot(after, row->List, static_cast<int32_t>(slot));
             removed = 1;
         }
     } else {

@@ -6,6 +6,7 @@
 #include "model/Edition.h"
 #include "model/QrGlob.h"
 #include "model/SubDevFields.h"
+#include "model/CERecordTable.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"
@@ -99,15 +100,8 @@ namespace {
 void thin(RecordBuffer& bytes, std::initializer_list<CEListField> lists, int32_t keep)
 {
     for (const CEListField& list : lists)
-        for (int32_t slot = keep; slot < list.Slots; ++slot) {
-            const std::size_t at = list.SlotOffset(slot);
-            switch (list.Type) {
-            case CESlotType::Int16: bytes.setInt16(at, -1); break;
-            case CESlotType::Int32: bytes.setInt32(at, -1); break;
-            case CESlotType::Int64: bytes.setInt64(at, -1); break;
-            case CESlotType::Double: bytes.setDouble(at, -1.0); break;
-            }
-        }
+        for (int32_t slot = keep; slot < list.Slots; ++slot)
+            ceClearSlot(bytes, list, slot);
 }
 
 template <class Table>
