@@ -249,15 +249,17 @@ void TfrmCEMode::cmdaddSensClick()
     TNetNode& nodes = *Network->Nodes;
     TLoop& loops = *nodes.Loops;
     TDevice& devices = *loops.Devices;
-    if (!nodes.FindByAddress(sensor.Node) || !loops.LoopOf(nodes.CurrentRecord(), sensor.Loop) ||
-        !devices.Read(sensor.Device) || devices.SubDevices->IndexOf(sensor.Device, 0) < 0)
+    const int32_t panelRecord = nodes.PanelOfAddress(sensor.Node);
+    const std::optional<NodeRecord> panel = panelRecord >= 0 ? nodes.at(panelRecord) : std::nullopt;
+    if (!panel || !loops.LoopOf(panelRecord, sensor.Loop) || !devices.at(sensor.Device) ||
+        devices.SubDevices->IndexOf(sensor.Device, 0) < 0)
         return;
-    const int32_t firstLoop = nodes.Buffer().getInt16(NodeField::FirstLoopNumber);
+    const int32_t firstLoop = panel->Bytes().getInt16(NodeField::FirstLoopNumber);
     std::vector<std::string> candidates;
     for (const ModeSensorRow& other : m_available)
         if (other.Node == sensor.Node && other.Loop == sensor.Loop && other.Address > sensor.Address)
             candidates.push_back(other.Cells[1]);
-    const QString nodeText = QString::number(sensor.Node) + QStringLiteral(" - ") + storedToQString(nodes.GetName());
+    const QString nodeText = QString::number(sensor.Node) + QStringLiteral(" - ") + storedToQString(panel->GetName());
     frmModeDlg->SetupModeDialog(nodeText, firstLoop + sensor.Loop + 1, sensor.Address, 0, false, sensor.Numbered,
                                 sensor.DayMode, sensor.DayValue, sensor.NightMode, sensor.NightValue, candidates);
     if (ShowModal(*frmModeDlg) != QDialog::Accepted)

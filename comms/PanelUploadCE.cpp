@@ -449,9 +449,10 @@ bool PanelUpload::storeCEDevicePoint(const CEEntryFields& e, const CEItemPlace& 
 {
     RecordBuffer& r = m_fill->Bytes;
     TNetNode& nodes = *m_commands.Network->Nodes;
-    if (!nodes.FindByAddress(FieldOf(e, 1)))
+    const int32_t nodeRecord = nodes.PanelOfAddress(FieldOf(e, 1));
+    const std::optional<NodeRecord> panel = nodeRecord >= 0 ? nodes.at(nodeRecord) : std::nullopt;
+    if (!panel)
         return false;
-    const int32_t nodeRecord = nodes.CurrentRecord();
     TLoop& loops = *nodes.Loops;
     const std::optional<int32_t> foundLoop = loops.LoopOf(nodeRecord, FieldOf(e, 2));
     if (!foundLoop)
@@ -460,7 +461,7 @@ bool PanelUpload::storeCEDevicePoint(const CEEntryFields& e, const CEItemPlace& 
     // A mode change's ranges carry eight fields; a plain point among its causes goes to its list
     // of loop points like any other cause.
     if (place.Kind == CEKindModeChange && (e.FieldCount >= 8 || !place.Cause))
-        return storeSensorRange(e, nodes.GetProtocol());
+        return storeSensorRange(e, panel->GetProtocol());
     TDevice& devices = *loops.Devices;
     if (!devices.FindAndRead(loopRecord, FieldOf(e, 3)))
         return false;
@@ -526,9 +527,10 @@ bool PanelUpload::storeCEZone(const CEEntryFields& e, const CEItemPlace& place, 
 bool PanelUpload::storeCELoop(const CEEntryFields& e, const CEItemPlace& place)
 {
     TNetNode& nodes = *m_commands.Network->Nodes;
-    if (place.Kind != CEKindDisablement || !nodes.FindByAddress(FieldOf(e, 1)))
+    const int32_t panel = nodes.PanelOfAddress(FieldOf(e, 1));
+    if (place.Kind != CEKindDisablement || panel < 0)
         return false;
-    const std::optional<int32_t> loop = nodes.Loops->LoopOf(nodes.CurrentRecord(), FieldOf(e, 2));
+    const std::optional<int32_t> loop = nodes.Loops->LoopOf(panel, FieldOf(e, 2));
     if (!loop)
         return false;
     return storeReference(m_fill->Bytes, DisableField::DisLoops, *loop);
@@ -562,8 +564,8 @@ bool PanelUpload::storeCEChannel(const CEEntryFields& e, const CEItemPlace& plac
 {
     RecordBuffer& r = m_fill->Bytes;
     TNetNode& nodes = *m_commands.Network->Nodes;
-    const std::optional<int32_t> module =
-        nodes.FindByAddress(FieldOf(e, 1)) ? nodes.Modules->ModuleAt(nodes.CurrentRecord(), FieldOf(e, 2)) : std::nullopt;
+    const int32_t panel = nodes.PanelOfAddress(FieldOf(e, 1));
+    const std::optional<int32_t> module = panel >= 0 ? nodes.Modules->ModuleAt(panel, FieldOf(e, 2)) : std::nullopt;
     if (!module)
         return false;
     TIOChannel& channels = *nodes.Modules->Channels;

@@ -645,8 +645,9 @@ void DeleteCommands::RemoveUsingEntry(char rowLetter, int32_t record)
     bool input = false;
     bool disablementCause = false;
     TSubDevice& subs = *nodes.Loops->Devices->SubDevices;
-    if (selected == 'D' || selected == 'E') {
-        const int32_t n = selected == 'D' ? subs.IndexOf(static_cast<int32_t>(holder), 0) : static_cast<int32_t>(holder);
+    const bool wholeDevice = HasTrait(selected, KeySource::Navigator, KindTrait::WholeDevice);
+    if (wholeDevice || HasTrait(selected, KeySource::Navigator, KindTrait::DevicePoint)) {
+        const int32_t n = wholeDevice ? subs.IndexOf(static_cast<int32_t>(holder), 0) : static_cast<int32_t>(holder);
         const std::optional<SubDeviceRef> found = subs.at(n);
         if (!found)
             return;
