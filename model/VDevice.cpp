@@ -213,7 +213,7 @@ int32_t TDevice::listedLoopAt(int32_t index) const
     return r[DeviceF::Deleted] == 0 ? readUInt16(r, DeviceF::LoopRecord) : -1;
 }
 
-const std::vector<int32_t>& TDevice::devicesOfLoop(int32_t loopRecord)
+const std::vector<int32_t>& TDevice::devicesOfLoop(int32_t loopRecord) const
 {
     if (!m_byLoop->Built())
         m_byLoop->Build(m_count, [this](int32_t i) { return listedLoopAt(i); });
@@ -245,6 +245,16 @@ bool TDevice::Find(int32_t loopRecord, int32_t address)
         if (addressAt(i) == address)
             return readRecord(i);
     return false;
+}
+
+std::optional<int32_t> TDevice::DeviceAt(int32_t loopRecord, int32_t address) const
+{
+    if (!m_open)
+        return std::nullopt;
+    for (const int32_t i : devicesOfLoop(loopRecord))
+        if (addressAt(i) == address)
+            return i;
+    return std::nullopt;
 }
 
 bool TDevice::FindAndRead(int32_t loopRecord, int32_t address)
@@ -292,6 +302,15 @@ std::optional<DeviceRef> TDevice::at(int32_t index) const
     return DeviceRef(RecordBytes(recordAt(index), DeviceRecordSize, m_table.changes()));
 }
 
+bool TDevice::MarkDeleted(int32_t n)
+{
+    std::optional<DeviceRecord> record = CopyOf(at(n));
+    if (!record)
+        return false;
+    record->Edit().setBool(DeviceF::Deleted, true);
+    return Write(n, *record);
+}
+
 bool TDevice::MarkDeleted()
 {
     if (!m_open || m_current < 0 || m_current >= m_count)
@@ -319,29 +338,37 @@ void TDevice::restore(const Snapshot& state)
     SubDevices->restore(state.subDevices);
 }
 
-bool TDevice::Add(int32_t loopRecord, int32_t catalogType, int32_t address, int32_t zone, const std::string& text)
+std::optional<int32_t> TDevice::Add(int32_t loopRecord, int32_t catalogType, int32_t address, int32_t zone,
+                                    const std::string& text)
 {
     if (!m_open || !SubDevices || m_count >= MaxDeviceCount || loopRecord < 0
         || loopRecord > std::numeric_limits<uint16_t>::max() || !fitsInt16(catalogType) || !fitsInt16(address)
         || !SubDevices->HasRoom(catalogType))
-        return false;
+        return std::nullopt;
     if (!reserveRecords(m_table, DeviceRecordSize, static_cast<int64_t>(m_count) + 1, MaxDeviceCount))
-        return false;
+        return std::nullopt;
+    const Snapshot before = snapshot();
     const int32_t index = m_count;
     const int32_t first = SubDevices->AddForDevice(index, catalogType, text, zone);
     if (first < 0)
-        return false;
+        return std::nullopt;
 
+    RecordBuffer record(DeviceRecordSize);
+    record.setUInt16(DeviceF::OwnNumber, static_cast<uint16_t>(index));
+    record.setUInt16(DeviceF::LoopRecord, static_cast<uint16_t>(loopRecord));
+    record.setInt16(DeviceF::CatalogType, static_cast<int16_t>(catalogType));
+    record.setInt16(DeviceF::Address, static_cast<int16_t>(address));
+    record.setInt32(DeviceF::FirstSubDevice, first);
     m_table.resize(static_cast<std::size_t>(index + 1) * DeviceRecordSize);
     m_count = index + 1;
+    if (!storeAt(index, record)) {
+        restore(before);
+        return std::nullopt;
+    }
+    // Callers not yet reaching devices by number read the new device as the current one.
     m_current = index;
-    m_buffer.clear();
-    m_buffer.setUInt16(DeviceF::OwnNumber, static_cast<uint16_t>(index));
-    m_buffer.setUInt16(DeviceF::LoopRecord, static_cast<uint16_t>(loopRecord));
-    m_buffer.setInt16(DeviceF::CatalogType, static_cast<int16_t>(catalogType));
-    m_buffer.setInt16(DeviceF::Address, static_cast<int16_t>(address));
-    m_buffer.setInt32(DeviceF::FirstSubDevice, first);
-    return WriteCurrent();
+    m_buffer = record;
+    return index;
 }
 
 bool TDevice::CanChangeType(int32_t index, int32_t newType) const

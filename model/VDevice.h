@@ -109,7 +109,9 @@ public:
     // Appends a device with its sub-device records at index RecordCount(). Nothing changes when it
     // answers false: the device table is full, the sub-device table has no room for the
     // records the type needs, or a value does not fit its field.
-    bool Add(int32_t loopRecord, int32_t catalogType, int32_t address, int32_t zone, const std::string& text);
+    // Answers the new device's record number.
+    std::optional<int32_t> Add(int32_t loopRecord, int32_t catalogType, int32_t address, int32_t zone,
+                               const std::string& text);
     // Gives the device a new catalog type (0..135) and rebuilds its sub-addresses, keeping
     // their zones and texts. False, with nothing changed, when the device cannot be read or
     // its sub-device records cannot take the new type (see TSubDevice::ApplyTemplate).
@@ -127,7 +129,7 @@ public:
     bool FindNext(int32_t loopRecord);
     // The same records as numbers, without moving the cursor. The list changes with the next
     // write to the table: copy it before a walk that may write.
-    const std::vector<int32_t>& LoopDevices(int32_t loopRecord) { return devicesOfLoop(loopRecord); }
+    const std::vector<int32_t>& LoopDevices(int32_t loopRecord) const { return devicesOfLoop(loopRecord); }
     bool Find(int32_t loopRecord, int32_t address);
     bool FindAndRead(int32_t loopRecord, int32_t address);
     // Copies the buffer into the table at the current index.
@@ -155,7 +157,33 @@ public:
     // Stores a staged device record whole as record n (the cursor's copy follows).
     bool Write(int32_t index, const DeviceRecord& record);
     // The loop's live devices in table order (a copy, so a walk may write as it goes).
-    std::vector<int32_t> onLoop(int32_t loopRecord) { return devicesOfLoop(loopRecord); }
+    std::vector<int32_t> onLoop(int32_t loopRecord) const { return devicesOfLoop(loopRecord); }
+    // The record number of the loop's first live device (in table order) at that loop address;
+    // none when the loop has no live device there. The cursor is not moved.
+    std::optional<int32_t> DeviceAt(int32_t loopRecord, int32_t address) const;
+    // Reads live record n, lets `edit` change a copy of its bytes and stores the copy whole.
+    // False when n is not a live device or it cannot be written.
+    template <typename Edit>
+    bool UpdateDevice(int32_t n, Edit edit)
+    {
+        std::optional<DeviceRecord> record = CopyOf(at(n));
+        if (!record)
+            return false;
+        edit(record->Edit());
+        return Write(n, *record);
+    }
+    // Sets live record n's deleted byte and writes it. False when n is not a live device or
+    // the write fails (the record then unchanged).
+    bool MarkDeleted(int32_t n);
+
+    // The fields of a staged record value's bytes (value.Edit()) that the rooms set.
+    static void SetLoopRecord(RecordBuffer& bytes, uint16_t v) { bytes.setUInt16(DeviceField::LoopRecord, v); }
+    static void SetAddress(RecordBuffer& bytes, int16_t v) { bytes.setInt16(DeviceField::Address, v); }
+    static void SetHasBaseSounder(RecordBuffer& bytes, bool v) { bytes.setBool(DeviceField::HasBaseSounder, v); }
+    static void SetBaseSounderIndex(RecordBuffer& bytes, uint16_t v)
+    {
+        bytes.setUInt16(DeviceField::BaseSounderIndex, v);
+    }
 
     // True when every link stored in the records names an existing record: each device's
     // loop (below loopRecords), first sub-device and, when it carries one, base sounder; each
@@ -196,7 +224,7 @@ private:
     // The loop a record is listed under: its loop when live, -1 when deleted.
     int32_t listedLoopAt(int32_t index) const;
     // The live devices of a loop, in table order.
-    const std::vector<int32_t>& devicesOfLoop(int32_t loopRecord);
+    const std::vector<int32_t>& devicesOfLoop(int32_t loopRecord) const;
 
     std::string m_path;
     bool m_open = false;

@@ -80,27 +80,28 @@ std::optional<int32_t> TLoop::Add(int32_t nodeRecord, const std::string& name, i
     return static_cast<int32_t>(n);
 }
 
-bool TLoop::AddDevice(int32_t loopRecord, int32_t catalogType, int32_t address, int32_t zone,
-                      const std::string& text)
+std::optional<int32_t> TLoop::AddDevice(int32_t loopRecord, int32_t catalogType, int32_t address,
+                                        int32_t zone, const std::string& text)
 {
     std::optional<LoopRecord> loop = at(loopRecord);
     if (!Devices || !Devices->IsOpen() || !loop || loop->IsDeleted())
-        return false;
+        return std::nullopt;
     const TDevice::Snapshot devicesBefore = Devices->snapshot();
-    if (!Devices->Add(loopRecord, catalogType, address, zone, text))
-        return false;
+    const std::optional<int32_t> added = Devices->Add(loopRecord, catalogType, address, zone, text);
+    if (!added)
+        return std::nullopt;
     // The device exists now; count it on the loop, or take it back if the loop cannot be written.
     const int16_t devices = std::max<int16_t>(loop->GetDeviceCount(), 0);
     if (devices == std::numeric_limits<int16_t>::max()) {
         Devices->restore(devicesBefore);
-        return false;
+        return std::nullopt;
     }
     SetDeviceCount(loop->Edit(), static_cast<int16_t>(devices + 1));
     if (!Write(loopRecord, *loop)) {
         Devices->restore(devicesBefore);
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return added;
 }
 
 bool TLoop::DeleteDevice(int32_t loopRecord, int32_t deviceIndex)

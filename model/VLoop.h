@@ -75,7 +75,9 @@ public:
     // Adds a device to the loop and counts it on the loop once it was added. False, with the
     // loop, device and sub-device tables as they were, when the loop cannot be read or is
     // deleted, when TDevice::Add refuses or when the loop record cannot be written.
-    bool AddDevice(int32_t loopRecord, int32_t catalogType, int32_t address, int32_t zone, const std::string& text);
+    // Answers the new device's record number.
+    std::optional<int32_t> AddDevice(int32_t loopRecord, int32_t catalogType, int32_t address, int32_t zone,
+                                     const std::string& text);
     // Uncounts a live device of loop record `loopRecord` (never below 0) and marks it deleted.
     // False, with nothing changed, when the device is not a live device of that loop.
     bool DeleteDevice(int32_t loopRecord, int32_t deviceIndex);

@@ -366,12 +366,12 @@ void TNetNode::markBatteryStale()
     }
 }
 
-bool TNetNode::AddDevice(int32_t node, int32_t loop, int32_t type, int32_t address, int32_t zone,
-                         const std::string& locationText)
+std::optional<int32_t> TNetNode::AddDevice(int32_t node, int32_t loop, int32_t type, int32_t address,
+                                           int32_t zone, const std::string& locationText)
 {
     if (!Read(node))
-        return false;
-    bool added = false;
+        return std::nullopt;
+    std::optional<int32_t> added;
     const int32_t points = templatePoints(type);
     const int32_t inUse = std::max<int32_t>(GetPointsInUse(), 0);
     if (inUse + points <= pointLimit() && Loops) {

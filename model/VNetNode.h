@@ -111,8 +111,11 @@ public:
     bool IsVireoPanel();
     void MarkVireoPanel();
 
-    bool AddDevice(int32_t node, int32_t loop, int32_t type, int32_t address, int32_t zone,
-                   const std::string& locationText);
+    // Adds a device to loop record `loop` of panel record `node` and counts its points on the
+    // panel; answers the new device's record number, none when the panel cannot take its points
+    // or the loop refuses it.
+    std::optional<int32_t> AddDevice(int32_t node, int32_t loop, int32_t type, int32_t address, int32_t zone,
+                                     const std::string& locationText);
     // False when nothing changed (type -1, a record that cannot be read, the radio rule, or no
     // room to give the device the records its new type needs).
     bool ChangeDeviceType(int32_t node, int32_t loop, int32_t deviceIndex, int32_t newType);
