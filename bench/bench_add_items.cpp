@@ -106,9 +106,7 @@ void BM_NewDevice240(benchmark::State& state)
         dialog.reset();
         adder.NewDevice(s.loop, s.tree.FindByKey("C" + std::to_string(s.loop)), dialog, hosts);
         state.PauseTiming();
-        std::vector<int32_t> added;
-        for (bool more = devices.FindFirst(s.loop); more; more = devices.FindNext(s.loop))
-            added.push_back(devices.CurrentRecord());
+        const std::vector<int32_t> added = devices.onLoop(s.loop);
         if (added.size() != 240) {
             state.SkipWithError("the run did not add 240 devices");
             break;

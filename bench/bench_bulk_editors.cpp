@@ -144,14 +144,17 @@ void BM_ModelWalkOfTheSameRows(benchmark::State& state)
         const std::vector<int32_t> panelLoops = loops.OfNode(node);
         for (int32_t index = 0; index < static_cast<int32_t>(panelLoops.size()); ++index) {
             const int32_t loopRecord = panelLoops[static_cast<std::size_t>(index)];
-            for (bool found = devices.FindFirst(loopRecord); found; found = devices.FindNext(loopRecord)) {
-                const RDeviceTemplateV2 tmpl = GetDeviceTemplate(devices.GetCatalogType());
+            for (const int32_t d : devices.LoopDevices(loopRecord)) {
+                const std::optional<DeviceRef> device = devices.at(d);
+                if (!device)
+                    continue;
+                const RDeviceTemplateV2 tmpl = GetDeviceTemplate(device->GetCatalogType());
                 for (int32_t j = 0; j < tmpl.Points; ++j) {
-                    const int32_t n = devices.GetFirstSubDevice() + j;
+                    const int32_t n = device->GetFirstSubDevice() + j;
                     const std::optional<SubDeviceRef> point = subDevices.at(n);
                     if (!point)
                         break;
-                    rows.push_back({index, devices.GetAddress(), point->GetSubAddress(), point->GetZone(), n, tmpl.Name,
+                    rows.push_back({index, device->GetAddress(), point->GetSubAddress(), point->GetZone(), n, tmpl.Name,
                                     SubDeviceKindName(point->GetKind()), point->GetLocationText()});
                 }
             }

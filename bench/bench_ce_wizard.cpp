@@ -93,11 +93,12 @@ void BM_BareWalkOfThePoints(benchmark::State& state)
         for (int32_t panel : LivePanelRecords(nodes))
             for (int32_t loop : loopsByPanel[static_cast<std::size_t>(panel)])
                 for (int32_t device : devicesByLoop[static_cast<std::size_t>(loop)]) {
-                    if (!devices.Read(device))
+                    const std::optional<DeviceRef> d = devices.at(device);
+                    if (!d)
                         continue;
-                    const int32_t count = GetDeviceTemplate(devices.GetCatalogType()).Points;
+                    const int32_t count = GetDeviceTemplate(d->GetCatalogType()).Points;
                     for (int32_t point = 0; point < count; ++point)
-                        if (SubAddressRecord(subDevices, device, devices.GetFirstSubDevice(), point) >= 0)
+                        if (SubAddressRecord(subDevices, device, d->GetFirstSubDevice(), point) >= 0)
                             ++points;
                 }
         benchmark::DoNotOptimize(points);

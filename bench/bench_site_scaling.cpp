@@ -198,9 +198,10 @@ void BM_PlainWalkOfThePoints(benchmark::State& state)
         TSubDevice& points = *devices.SubDevices;
         int64_t zones = 0;
         for (int32_t device = 0; device < devices.RecordCount(); ++device) {
-            if (!devices.Read(device))
+            const std::optional<DeviceRef> d = devices.at(device);
+            if (!d)
                 continue;
-            const int32_t first = devices.GetFirstSubDevice();
+            const int32_t first = d->GetFirstSubDevice();
             const int32_t owned = points.OwnedRecordCount(first, device);
             for (int32_t k = 0; k < owned; ++k)
                 if (const std::optional<SubDeviceRef> point = points.at(first + k))

@@ -59,8 +59,8 @@ void BM_FlushAndReopen(benchmark::State& state)
     int64_t bytes = 0;
     for (auto _ : state) {
         // Mark the tables changed so every pass writes them whole.
-        site.nodes.Loops->Devices->Goto(0);
-        site.nodes.Loops->Devices->WriteCurrent();
+        TDevice& devices = *site.nodes.Loops->Devices;
+        devices.Write(0, devices.RecordAt(0)->Copy());
         TSubDevice& points = *site.nodes.Loops->Devices->SubDevices;
         points.Write(0, points.at(0)->Copy());
         if (!site.nodes.Flush() || (site.nodes.CloseAll(), !site.open()))

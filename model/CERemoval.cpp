@@ -337,12 +337,13 @@ std::vector<int32_t> DevicePoints(TNetwork& network, int32_t device)
     std::vector<int32_t> points;
     if (!network.Nodes || !network.Nodes->Loops || !network.Nodes->Loops->Devices)
         return points;
-    TDevice& devices = *network.Nodes->Loops->Devices;
-    if (!devices.Read(device))
+    const TDevice& devices = *network.Nodes->Loops->Devices;
+    const std::optional<DeviceRef> d = devices.at(device);
+    if (!d)
         return points;
-    const int32_t first = devices.GetFirstSubDevice();
+    const int32_t first = d->GetFirstSubDevice();
     const int32_t owned = devices.SubDevices->OwnedRecordCount(first, device);
-    const int32_t wanted = std::clamp(GetDeviceTemplate(devices.GetCatalogType()).Points, 1, 17);
+    const int32_t wanted = std::clamp(GetDeviceTemplate(d->GetCatalogType()).Points, 1, 17);
     for (int32_t j = 0; j < std::min(owned, wanted); ++j)
         points.push_back(first + j);
     return points;

@@ -73,10 +73,10 @@ UsageReport DeviceUsageReport(TNetwork& network, int32_t device, bool changeForm
     UsageReport report;
     if (!network.Nodes || !network.Nodes->Loops)
         return report;
-    TDevice& devices = *network.Nodes->Loops->Devices;
-    if (!devices.Read(device))
+    const std::optional<DeviceRef> d = network.Nodes->Loops->Devices->at(device);
+    if (!d)
         return report;
-    const std::string address = std::to_string(devices.GetAddress());
+    const std::string address = std::to_string(d->GetAddress());
     const std::vector<int32_t> points = DevicePoints(network, device);
     const struct {
         UseKind kind;
@@ -96,7 +96,6 @@ UsageReport DeviceUsageReport(TNetwork& network, int32_t device, bool changeForm
             });
         }
     }
-    devices.Read(device);
     return report;
 }
 
@@ -189,7 +188,7 @@ PanelBlock PanelDeleteBlock(TNetwork& network, int32_t panel)
     if (nodes.Loops) {
         for (const int32_t n : nodes.Loops->OfNode(panel)) {
             const std::optional<LoopRecord> loop = nodes.Loops->at(n);
-            if ((loop && loop->GetDeviceCount() > 0) || nodes.Loops->Devices->FindFirst(n))
+            if ((loop && loop->GetDeviceCount() > 0) || !nodes.Loops->Devices->LoopDevices(n).empty())
                 return PanelBlock::HasDevices;
         }
     }

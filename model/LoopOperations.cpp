@@ -75,37 +75,44 @@ bool readPlace(TNetNode& nodes, int32_t loop, LoopPlace& place)
     return true;
 }
 
-std::vector<int32_t> liveDevices(TDevice& devices, int32_t loop)
+std::vector<int32_t> liveDevices(const TDevice& devices, int32_t loop)
 {
-    std::vector<int32_t> found;
-    for (bool more = devices.FindFirst(loop); more; more = devices.FindNext(loop))
-        found.push_back(devices.CurrentRecord());
-    return found;
+    return devices.onLoop(loop);
 }
 
-std::set<int32_t> takenAddresses(TDevice& devices, int32_t loop)
+std::set<int32_t> takenAddresses(const TDevice& devices, int32_t loop)
 {
     std::set<int32_t> taken;
-    for (const int32_t device : liveDevices(devices, loop))
-        if (devices.Read(device))
-            taken.insert(devices.GetAddress());
+    for (const int32_t device : devices.onLoop(loop))
+        if (const std::optional<DeviceRef> d = devices.at(device))
+            taken.insert(d->GetAddress());
     return taken;
+}
+
+// A live device's field; `fallback` when n is not a live device.
+int32_t addressOf(const TDevice& devices, int32_t n, int32_t fallback = -1)
+{
+    const std::optional<DeviceRef> d = devices.at(n);
+    return d ? d->GetAddress() : fallback;
+}
+
+int32_t typeOf(const TDevice& devices, int32_t n, int32_t fallback = -1)
+{
+    const std::optional<DeviceRef> d = devices.at(n);
+    return d ? d->GetCatalogType() : fallback;
 }
 
 // The live base sounder a host's link names on the same loop; -1 when the host carries none;
 // -2 when the link is damaged (names no live base sounder of that loop).
-int32_t linkedSounder(TDevice& devices, int32_t host)
+int32_t linkedSounder(const TDevice& devices, int32_t host)
 {
-    if (!devices.Read(host) || !devices.GetHasBaseSounder())
+    const std::optional<DeviceRef> h = devices.at(host);
+    if (!h || !h->GetHasBaseSounder())
         return -1;
-    const int32_t loop = devices.GetLoopRecord();
-    const int32_t sounder = devices.GetBaseSounderIndex();
-    if (sounder == host || sounder >= devices.RecordCount() || !devices.Read(sounder)
-        || !IsBaseSounder(devices.GetCatalogType()) || devices.GetLoopRecord() != loop) {
-        devices.Read(host);
+    const int32_t sounder = h->GetBaseSounderIndex();
+    const std::optional<DeviceRef> s = sounder == host ? std::nullopt : devices.at(sounder);
+    if (!s || !IsBaseSounder(s->GetCatalogType()) || s->GetLoopRecord() != h->GetLoopRecord())
         return -2;
-    }
-    devices.Read(host);
     return sounder;
 }
 
@@ -114,13 +121,15 @@ int32_t linkedSounder(TDevice& devices, int32_t host)
 void copySubRecords(TDevice& devices, int32_t from, int32_t to)
 {
     TSubDevice& subs = *devices.SubDevices;
-    if (!devices.Read(from))
+    const std::optional<DeviceRef> source = devices.at(from);
+    if (!source)
         return;
-    const int32_t fromFirst = devices.GetFirstSubDevice();
+    const int32_t fromFirst = source->GetFirstSubDevice();
     const int32_t fromOwned = subs.OwnedRecordCount(fromFirst, from);
-    if (!devices.Read(to))
+    const std::optional<DeviceRef> target = devices.at(to);
+    if (!target)
         return;
-    const int32_t toFirst = devices.GetFirstSubDevice();
+    const int32_t toFirst = target->GetFirstSubDevice();
     const int32_t toOwned = subs.OwnedRecordCount(toFirst, to);
     for (int32_t k = 0; k < std::min(fromOwned, toOwned); ++k) {
         // The source's settings under the target's own index and device.
@@ -197,8 +206,8 @@ std::vector<int32_t> PickableAddresses(TNetwork& network, int32_t loop, int32_t 
         const int32_t sounder = linkedSounder(devices, host);
         if (sounder == -2)
             return addresses;
-        if (sounder >= 0 && devices.Read(sounder)) {
-            ownSounderAddress = devices.GetAddress();
+        if (sounder >= 0 && devices.at(sounder)) {
+            ownSounderAddress = addressOf(devices, sounder);
             carries = true;
         }
     }
@@ -212,18 +221,17 @@ std::vector<int32_t> PickableAddresses(TNetwork& network, int32_t loop, int32_t 
         }
         addresses.push_back(a);
     }
-    if (host >= 0)
-        devices.Read(host);
     return addresses;
 }
 
 int32_t NextFreeCopyAddress(TNetwork& network, int32_t device)
 {
-    TDevice& devices = *network.Nodes->Loops->Devices;
-    if (!devices.Read(device))
+    const TDevice& devices = *network.Nodes->Loops->Devices;
+    const std::optional<DeviceRef> d = devices.at(device);
+    if (!d)
         return -1;
-    const int32_t own = devices.GetAddress();
-    const int32_t loop = devices.GetLoopRecord();
+    const int32_t own = d->GetAddress();
+    const int32_t loop = d->GetLoopRecord();
     const std::optional<LoopRecord> record = network.Nodes->Loops->at(loop);
     if (!record)
         return -1;
@@ -241,14 +249,15 @@ int32_t CopyDevice(TNetwork& network, TLoopRules& rules, ModelHost& host, int32_
     TNetNode& nodes = *network.Nodes;
     TDevice& devices = *nodes.Loops->Devices;
     TSubDevice& subs = *devices.SubDevices;
-    if (!devices.Read(device))
+    const std::optional<DeviceRecord> original = CopyOf(devices.at(device));
+    if (!original)
         return -1;
-    const int32_t type = devices.GetCatalogType();
+    const int32_t type = original->GetCatalogType();
     if (IsBaseSounder(type)) {
         host.showMessage(MessageKind::Error, "Can not add Base Sounder.");
         return -1;
     }
-    const int32_t loop = devices.GetLoopRecord();
+    const int32_t loop = original->GetLoopRecord();
     LoopPlace place;
     if (!readPlace(nodes, loop, place))
         return -1;
@@ -257,9 +266,7 @@ int32_t CopyDevice(TNetwork& network, TLoopRules& rules, ModelHost& host, int32_
         host.showMessage(MessageKind::Error, DamagedLinkText);
         return -1;
     }
-    int32_t sounderType = -1;
-    if (sounder >= 0 && devices.Read(sounder))
-        sounderType = devices.GetCatalogType();
+    const int32_t sounderType = sounder >= 0 ? typeOf(devices, sounder) : -1;
 
     // Everything is checked before the first record changes.
     const std::vector<int32_t> free = PickableAddresses(network, loop, device);
@@ -283,46 +290,44 @@ int32_t CopyDevice(TNetwork& network, TLoopRules& rules, ModelHost& host, int32_
     if (!radioAllows(rules, place.Letter, place.Panel, loop, type))
         return -1;
 
-    if (!nodes.AddDevice(place.Panel, loop, type, target, 0, "")) {
+    const std::optional<int32_t> copy = nodes.AddDevice(place.Panel, loop, type, target, 0, "");
+    if (!copy) {
         host.showMessage(MessageKind::Error, CanNotAddDevice);
         return -1;
     }
-    const int32_t copy = devices.RecordCount() - 1;
-    copySubRecords(devices, device, copy);
+    copySubRecords(devices, device, *copy);
     if (sounder >= 0) {
-        if (!nodes.AddDevice(place.Panel, loop, sounderType, target + BaseSounderOffset(place.Letter), 0, "")) {
-            nodes.DeleteDevice(place.Panel, loop, copy);
+        const std::optional<int32_t> sounderCopy =
+            nodes.AddDevice(place.Panel, loop, sounderType, target + BaseSounderOffset(place.Letter), 0, "");
+        if (!sounderCopy) {
+            nodes.DeleteDevice(place.Panel, loop, *copy);
             host.showMessage(MessageKind::Error, CanNotAddDevice);
             return -1;
         }
-        const int32_t sounderCopy = devices.RecordCount() - 1;
-        copySubRecords(devices, sounder, sounderCopy);
-        if (devices.Read(copy)) {
-            devices.SetHasBaseSounder(true);
-            devices.SetBaseSounderIndex(static_cast<uint16_t>(sounderCopy));
-            devices.WriteCurrent();
-        }
+        copySubRecords(devices, sounder, *sounderCopy);
+        devices.UpdateDevice(*copy, [&](RecordBuffer& bytes) {
+            TDevice::SetHasBaseSounder(bytes, true);
+            TDevice::SetBaseSounderIndex(bytes, static_cast<uint16_t>(*sounderCopy));
+        });
     }
     recompute(nodes, rules, place.Panel, loop);
-    devices.Read(copy);
-    return copy;
+    return *copy;
 }
 
 bool CanChangeAddress(TNetwork& network, ModelHost& host, int32_t device)
 {
     TNetNode& nodes = *network.Nodes;
-    TDevice& devices = *nodes.Loops->Devices;
-    if (!devices.Read(device))
+    const std::optional<DeviceRecord> d = CopyOf(nodes.Loops->Devices->at(device));
+    if (!d)
         return false;
-    if (IsBaseSounder(devices.GetCatalogType())) {
+    if (IsBaseSounder(d->GetCatalogType())) {
         host.showMessage(MessageKind::Error, "Can not move Base Sounder");
         return false;
     }
-    const int32_t address = devices.GetAddress();
+    const int32_t address = d->GetAddress();
     LoopPlace place;
-    if (!readPlace(nodes, devices.GetLoopRecord(), place))
+    if (!readPlace(nodes, d->GetLoopRecord(), place))
         return false;
-    devices.Read(device);
     if (network.ModeChanges && network.ModeChanges->IsSensorUsed(place.PanelAddress, place.Number, address)) {
         host.showMessage(MessageKind::Warning, DeviceInUse);
         return false;
@@ -353,24 +358,19 @@ bool ChangeDeviceAddress(TNetwork& network, ModelHost& host, int32_t device, int
     }
     const std::optional<LoopRecord> record = nodes.Loops->at(loop);
     const char letter = record ? record->GetProtocol() : '\0';
-    int16_t oldSounderAddress = 0;
-    if (sounder >= 0 && devices.Read(sounder)) {
-        oldSounderAddress = devices.GetAddress();
-        devices.SetAddress(static_cast<int16_t>(address + BaseSounderOffset(letter)));
-        if (!devices.WriteCurrent()) {
-            host.showMessage(MessageKind::Error, MemoryErrorText);
-            return false;
-        }
-    }
-    if (!devices.Read(device)) {
+    const int16_t oldSounderAddress = static_cast<int16_t>(sounder >= 0 ? addressOf(devices, sounder, 0) : 0);
+    if (sounder >= 0 && !devices.UpdateDevice(sounder, [&](RecordBuffer& bytes) {
+            TDevice::SetAddress(bytes, static_cast<int16_t>(address + BaseSounderOffset(letter)));
+        })) {
+        host.showMessage(MessageKind::Error, MemoryErrorText);
         return false;
     }
-    devices.SetAddress(static_cast<int16_t>(address));
-    if (!devices.WriteCurrent()) {
-        if (sounder >= 0 && devices.Read(sounder)) {
-            devices.SetAddress(oldSounderAddress);
-            devices.WriteCurrent();
-        }
+    if (!devices.UpdateDevice(device, [&](RecordBuffer& bytes) {
+            TDevice::SetAddress(bytes, static_cast<int16_t>(address));
+        })) {
+        if (sounder >= 0)
+            devices.UpdateDevice(sounder,
+                                 [&](RecordBuffer& bytes) { TDevice::SetAddress(bytes, oldSounderAddress); });
         host.showMessage(MessageKind::Error, MemoryErrorText);
         return false;
     }
@@ -394,7 +394,7 @@ std::vector<LoopTarget> EmptyLoopTargets(TNetwork& network, int32_t loop)
         if (const std::optional<LoopRecord> other = loops.at(n); other && n != loop && other->GetDeviceCount() <= 0)
             candidates.emplace_back(n, other->GetLoopNumber());
     for (const auto& [record, number] : candidates)
-        if (!loops.Devices->FindFirst(record))
+        if (loops.Devices->LoopDevices(record).empty())
             targets.push_back({record, number + first + 1});
     return targets;
 }
@@ -415,12 +415,12 @@ bool checkLoopPair(TNetwork& network, ModelHost& host, int32_t source, int32_t t
     return true;
 }
 
-std::vector<int32_t> byAddress(TDevice& devices, std::vector<int32_t> list)
+std::vector<int32_t> byAddress(const TDevice& devices, std::vector<int32_t> list)
 {
     std::vector<std::pair<int32_t, int32_t>> keyed;
     for (const int32_t device : list)
-        if (devices.Read(device))
-            keyed.emplace_back(devices.GetAddress(), device);
+        if (const std::optional<DeviceRef> d = devices.at(device))
+            keyed.emplace_back(d->GetAddress(), device);
     std::stable_sort(keyed.begin(), keyed.end());
     list.clear();
     for (const auto& entry : keyed)
@@ -443,8 +443,8 @@ bool MoveLoopDevices(TNetwork& network, TLoopRules& rules, ModelHost& host, int3
         return false;
     if (network.ModeChanges) {
         for (const int32_t device : moving) {
-            if (devices.Read(device)
-                && network.ModeChanges->IsSensorUsed(place.PanelAddress, place.Number, devices.GetAddress())) {
+            const std::optional<DeviceRef> d = devices.at(device);
+            if (d && network.ModeChanges->IsSensorUsed(place.PanelAddress, place.Number, d->GetAddress())) {
                 host.showMessage(MessageKind::Warning, DeviceInUse);
                 return false;
             }
@@ -455,17 +455,15 @@ bool MoveLoopDevices(TNetwork& network, TLoopRules& rules, ModelHost& host, int3
     if (!sourceBefore || !targetBefore)
         return false;
 
-    for (const int32_t device : moving)
-        if (devices.Read(device)) {
-            devices.SetLoopRecord(static_cast<uint16_t>(target));
-            devices.WriteCurrent();
-        }
-    auto putBack = [&] {
+    auto relink = [&](int32_t loop) {
         for (const int32_t device : moving)
-            if (devices.Read(device)) {
-                devices.SetLoopRecord(static_cast<uint16_t>(source));
-                devices.WriteCurrent();
-            }
+            devices.UpdateDevice(device, [&](RecordBuffer& bytes) {
+                TDevice::SetLoopRecord(bytes, static_cast<uint16_t>(loop));
+            });
+    };
+    relink(target);
+    auto putBack = [&] {
+        relink(source);
         loops.Write(source, *sourceBefore);
         loops.Write(target, *targetBefore);
     };
@@ -507,9 +505,9 @@ bool CopyLoopDevices(TNetwork& network, TLoopRules& rules, ModelHost& host, int3
         const int32_t sounder = linkedSounder(devices, device);
         if (sounder >= 0)
             sounderOf[device] = sounder;
-        devices.Read(device);
-        points += pointsOf(devices.GetCatalogType());
-        records += TemplateRecordCount(devices.GetCatalogType());
+        const int32_t type = typeOf(devices, device);
+        points += pointsOf(type);
+        records += TemplateRecordCount(type);
     }
     nodes.Read(place.Panel);
     if (std::max<int32_t>(nodes.GetPointsInUse(), 0) + points > pointLimit()) {
@@ -525,29 +523,30 @@ bool CopyLoopDevices(TNetwork& network, TLoopRules& rules, ModelHost& host, int3
     std::unordered_map<int32_t, int32_t> copyOf;
     std::vector<int32_t> added;
     for (const int32_t device : copying) {
-        if (!devices.Read(device))
+        const std::optional<DeviceRecord> original = CopyOf(devices.at(device));
+        if (!original)
             continue;
-        const int32_t type = devices.GetCatalogType();
-        const int32_t address = devices.GetAddress();
-        if (!nodes.AddDevice(place.Panel, target, type, address, 0, "")) {
+        const std::optional<int32_t> copy =
+            nodes.AddDevice(place.Panel, target, original->GetCatalogType(), original->GetAddress(), 0, "");
+        if (!copy) {
             DeleteLoopDevices(network, place.Panel, target, added);
             host.showMessage(MessageKind::Error, CanNotAddDevice);
             return false;
         }
-        const int32_t copy = devices.RecordCount() - 1;
-        added.push_back(copy);
-        copyOf[device] = copy;
-        copySubRecords(devices, device, copy);
+        added.push_back(*copy);
+        copyOf[device] = *copy;
+        copySubRecords(devices, device, *copy);
     }
     // Hosts whose sounders were copied are linked to the copies; any other stays unflagged.
     for (const auto& [hostDevice, sounder] : sounderOf) {
         const auto copiedHost = copyOf.find(hostDevice);
         const auto copiedSounder = copyOf.find(sounder);
-        if (copiedHost == copyOf.end() || copiedSounder == copyOf.end() || !devices.Read(copiedHost->second))
+        if (copiedHost == copyOf.end() || copiedSounder == copyOf.end())
             continue;
-        devices.SetHasBaseSounder(true);
-        devices.SetBaseSounderIndex(static_cast<uint16_t>(copiedSounder->second));
-        devices.WriteCurrent();
+        devices.UpdateDevice(copiedHost->second, [&](RecordBuffer& bytes) {
+            TDevice::SetHasBaseSounder(bytes, true);
+            TDevice::SetBaseSounderIndex(bytes, static_cast<uint16_t>(copiedSounder->second));
+        });
     }
     recompute(nodes, rules, place.Panel, target);
     return true;
@@ -560,9 +559,10 @@ std::vector<int32_t> DeleteLoopDevices(TNetwork& network, int32_t panel, int32_t
     TDevice& devices = *nodes.Loops->Devices;
     std::vector<int32_t> ordered[3];
     for (const int32_t device : list) {
-        if (!devices.Read(device))
+        const std::optional<DeviceRef> d = devices.at(device);
+        if (!d)
             continue;
-        const int32_t type = devices.GetCatalogType();
+        const int32_t type = d->GetCatalogType();
         ordered[IsBaseSounder(type) ? 0 : isRadioServed(type) ? 1 : 2].push_back(device);
     }
     std::vector<int32_t> stayed;
@@ -570,7 +570,7 @@ std::vector<int32_t> DeleteLoopDevices(TNetwork& network, int32_t panel, int32_t
         for (const int32_t device : group) {
             nodes.DeleteDevice(panel, loop, device);
             // The model's answer does not tell a deletion from a failure: look.
-            if (devices.Read(device))
+            if (devices.at(device))
                 stayed.push_back(device);
         }
     return stayed;
@@ -592,9 +592,10 @@ bool ClearLoop(TNetwork& network, TLoopRules& rules, ModelHost& host, int32_t lo
     std::unordered_map<int64_t, std::string> pointText;
     std::set<int32_t> addresses;
     for (const int32_t device : clearing) {
-        if (!devices.Read(device))
+        const std::optional<DeviceRef> d = devices.at(device);
+        if (!d)
             continue;
-        const int32_t address = devices.GetAddress();
+        const int32_t address = d->GetAddress();
         addresses.insert(address);
         const std::vector<int32_t> points = DevicePoints(network, device);
         for (std::size_t j = 0; j < points.size(); ++j) {
@@ -669,10 +670,10 @@ bool ClearLoop(TNetwork& network, TLoopRules& rules, ModelHost& host, int32_t lo
 ChangeTypeStart CheckChangeDeviceType(TNetwork& network, ModelHost& host, int32_t device)
 {
     TNetNode& nodes = *network.Nodes;
-    TDevice& devices = *nodes.Loops->Devices;
-    if (!devices.Read(device))
+    const std::optional<DeviceRecord> d = CopyOf(nodes.Loops->Devices->at(device));
+    if (!d)
         return ChangeTypeStart::Refused;
-    const int32_t type = devices.GetCatalogType();
+    const int32_t type = d->GetCatalogType();
     if (type == 71 || type == 72)
         return ChangeTypeStart::Ignore;
     if (IsBaseSounderAux(type, false)) {
@@ -680,7 +681,7 @@ ChangeTypeStart CheckChangeDeviceType(TNetwork& network, ModelHost& host, int32_
                          "Can not change device type for Base Sounders Use Sub Address 0 to edit settings");
         return ChangeTypeStart::Refused;
     }
-    if (devices.GetHasBaseSounder()) {
+    if (d->GetHasBaseSounder()) {
         host.showMessage(MessageKind::Information,
                          "Can not change device type for sensors that have base sounders installed");
         return ChangeTypeStart::Refused;
@@ -690,9 +691,9 @@ ChangeTypeStart CheckChangeDeviceType(TNetwork& network, ModelHost& host, int32_
                          "Cannot change a radio device. Please delete from the configuration to change");
         return ChangeTypeStart::Refused;
     }
-    const int32_t address = devices.GetAddress();
+    const int32_t address = d->GetAddress();
     LoopPlace place;
-    if (!readPlace(nodes, devices.GetLoopRecord(), place))
+    if (!readPlace(nodes, d->GetLoopRecord(), place))
         return ChangeTypeStart::Refused;
     if (network.ModeChanges && network.ModeChanges->IsSensorUsed(place.PanelAddress, place.Number, address)) {
         host.showMessage(MessageKind::Warning, LastEntryWarning);
@@ -707,7 +708,6 @@ ChangeTypeStart CheckChangeDeviceType(TNetwork& network, ModelHost& host, int32_
         host.showMessage(MessageKind::Information, text);
         return ChangeTypeStart::Refused;
     }
-    devices.Read(device);
     return ChangeTypeStart::Proceed;
 }
 
@@ -718,10 +718,11 @@ bool ApplyDeviceTypeChange(TNetwork& network, TLoopRules& rules, ModelHost& host
     TNetNode& nodes = *network.Nodes;
     TDevice& devices = *nodes.Loops->Devices;
     TSubDevice& subs = *devices.SubDevices;
-    if (!devices.Read(device) || !HasDeviceTemplate(newType))
+    const std::optional<DeviceRecord> d = CopyOf(devices.at(device));
+    if (!d || !HasDeviceTemplate(newType))
         return false;
-    const int32_t oldType = devices.GetCatalogType();
-    const int32_t loop = devices.GetLoopRecord();
+    const int32_t oldType = d->GetCatalogType();
+    const int32_t loop = d->GetLoopRecord();
     LoopPlace place;
     if (!readPlace(nodes, loop, place))
         return false;
@@ -757,14 +758,13 @@ bool ApplyDeviceTypeChange(TNetwork& network, TLoopRules& rules, ModelHost& host
     if (nodes.Read(place.Panel))
         nodes.Touch();
     network.AddRecentString(text);
-    const int32_t point = devices.Read(device) ? subs.IndexOf(device, 0) : -1;
+    const int32_t point = devices.at(device) ? subs.IndexOf(device, 0) : -1;
     if (std::optional<SubDeviceRecord> staged = point >= 0 ? CopyOf(subs.at(point)) : std::nullopt) {
         staged->Edit().setInt16(SubDevField::Zone, static_cast<int16_t>(std::clamp<int32_t>(zone, INT16_MIN, INT16_MAX)));
         TSubDevice::SetLocationText(staged->Edit(), text);
         subs.Write(point, *staged);
     }
     recompute(nodes, rules, place.Panel, loop);
-    devices.Read(device);
     return true;
 }
 

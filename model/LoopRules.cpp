@@ -230,14 +230,13 @@ std::string TLoopRules::RadioDevicesText(int32_t node, int32_t loop)
 {
     TLoop& loops = *m_nodes.Loops;
     TDevice& devices = *loops.Devices;
-    if (!m_nodes.Read(node) || !loops.at(loop) || !devices.FindFirst(loop))
+    if (!m_nodes.Read(node) || !loops.at(loop) || devices.LoopDevices(loop).empty())
         return {};
     int32_t count = 0;
-    do {
-        const int32_t type = devices.GetCatalogType();
-        if (type >= 91 && type <= 97)
+    for (const int32_t n : devices.LoopDevices(loop))
+        if (const std::optional<DeviceRef> device = devices.at(n);
+            device && device->GetCatalogType() >= 91 && device->GetCatalogType() <= 97)
             ++count;
-    } while (devices.FindNext(loop));
     return std::to_string(count) + " Radio Devices Installed";
 }
 

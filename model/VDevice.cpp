@@ -302,6 +302,13 @@ std::optional<DeviceRef> TDevice::at(int32_t index) const
     return DeviceRef(RecordBytes(recordAt(index), DeviceRecordSize, m_table.changes()));
 }
 
+std::optional<DeviceRef> TDevice::RecordAt(int32_t index) const
+{
+    if (!m_open || index < 0 || index >= m_count)
+        return std::nullopt;
+    return DeviceRef(RecordBytes(recordAt(index), DeviceRecordSize, m_table.changes()));
+}
+
 bool TDevice::MarkDeleted(int32_t n)
 {
     std::optional<DeviceRecord> record = CopyOf(at(n));

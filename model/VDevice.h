@@ -154,6 +154,9 @@ public:
     // Live device record n where it lies, the cursor not moved; none when n is not a live
     // device. The view is valid until the table changes.
     std::optional<DeviceRef> at(int32_t index) const;
+    // Record n where it lies, deleted or not (the upkeep's walks over every record); none when
+    // n is not a record.
+    std::optional<DeviceRef> RecordAt(int32_t index) const;
     // Stores a staged device record whole as record n (the cursor's copy follows).
     bool Write(int32_t index, const DeviceRecord& record);
     // The loop's live devices in table order (a copy, so a walk may write as it goes).

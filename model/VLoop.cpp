@@ -109,7 +109,8 @@ bool TLoop::DeleteDevice(int32_t loopRecord, int32_t deviceIndex)
     std::optional<LoopRecord> loop = at(loopRecord);
     if (!Devices || !Devices->IsOpen() || !loop)
         return false;
-    if (!Devices->Read(deviceIndex) || Devices->GetLoopRecord() != loopRecord)
+    const std::optional<DeviceRef> device = Devices->at(deviceIndex);
+    if (!device || device->GetLoopRecord() != loopRecord)
         return false;
     const LoopRecord before = *loop;
     const int16_t devices = loop->GetDeviceCount();
@@ -118,7 +119,7 @@ bool TLoop::DeleteDevice(int32_t loopRecord, int32_t deviceIndex)
         if (!Write(loopRecord, *loop))
             return false;
     }
-    if (Devices->MarkDeleted())
+    if (Devices->MarkDeleted(deviceIndex))
         return true;
     // The device stays: so does its count on the loop.
     Write(loopRecord, before);

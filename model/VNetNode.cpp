@@ -390,9 +390,10 @@ bool TNetNode::ChangeDeviceType(int32_t node, int32_t loop, int32_t deviceIndex,
     if (newType == -1 || !Loops)
         return false;
     TDevice& devices = *Loops->Devices;
-    if (!Read(node) || !Loops->at(loop) || !devices.Read(deviceIndex))
+    const std::optional<DeviceRef> device = devices.at(deviceIndex);
+    if (!Read(node) || !Loops->at(loop) || !device)
         return false;
-    const int32_t oldType = devices.GetCatalogType();
+    const int32_t oldType = device->GetCatalogType();
     if (m_rules && m_rules->RadioInterfaceRequired(node, loop, oldType))
         return false;
     // Nothing is counted unless the device could take its new type.
@@ -412,10 +413,10 @@ bool TNetNode::DeleteDevice(int32_t node, int32_t loop, int32_t deviceIndex)
 {
     if (!Loops)
         return false;
-    TDevice& devices = *Loops->Devices;
-    if (!Read(node) || !Loops->at(loop) || !devices.Read(deviceIndex))
+    const std::optional<DeviceRef> device = Loops->Devices->at(deviceIndex);
+    if (!Read(node) || !Loops->at(loop) || !device)
         return false;
-    const int32_t type = devices.GetCatalogType();
+    const int32_t type = device->GetCatalogType();
     if (m_rules && m_rules->RadioInterfaceRequired(node, loop, type))
         return true;
     // A device that could not be deleted (not on that loop, or its loop not written) is kept,

@@ -487,7 +487,7 @@ bool TNetwork::ClearDeadPointReferences()
     const int32_t deviceCount = devices.RecordCount();
     std::vector<uint8_t> deviceLive(static_cast<std::size_t>(deviceCount), 0);
     for (int32_t i = 0; i < deviceCount; ++i)
-        deviceLive[static_cast<std::size_t>(i)] = devices.Goto(i) && !devices.IsDeleted();
+        deviceLive[static_cast<std::size_t>(i)] = devices.at(i).has_value();
     const int32_t pointCount = subDevices.RecordCount();
     std::vector<uint8_t> pointLive(static_cast<std::size_t>(pointCount), 0);
     for (int32_t i = 0; i < pointCount; ++i) {
@@ -584,8 +584,8 @@ void TNetwork::RecountPoints()
         for (const int32_t loop : loopsOfPanel[static_cast<std::size_t>(panel)]) {
             const auto& onLoop = byLoop[static_cast<std::size_t>(loop)];
             for (const int32_t device : onLoop)
-                if (devices.Goto(device))
-                    points += vNetworkMaintainPointsOf(devices.GetCatalogType());
+                if (const std::optional<DeviceRef> d = devices.RecordAt(device))
+                    points += vNetworkMaintainPointsOf(d->GetCatalogType());
             const int16_t counted = clampToInt16(static_cast<int64_t>(onLoop.size()));
             if (const std::optional<LoopRecord> record = loops.at(loop); record && record->GetDeviceCount() != counted)
                 loops.UpdateLoop(loop, [counted](RecordBuffer& bytes) { TLoop::SetDeviceCount(bytes, counted); });
@@ -604,13 +604,15 @@ void TNetwork::RenumberDevice(int32_t n)
     if (!Nodes || !Nodes->Loops || !Nodes->Loops->Devices)
         return;
     TDevice& devices = *Nodes->Loops->Devices;
-    if (!devices.IsOpen() || n < 0 || n > std::numeric_limits<uint16_t>::max() || !devices.Goto(n)
-        || devices.GetOwnNumber() == n)
+    if (!devices.IsOpen() || n < 0 || n > std::numeric_limits<uint16_t>::max())
+        return;
+    std::optional<DeviceRecord> record = CopyOf(devices.RecordAt(n));
+    if (!record || record->GetOwnNumber() == n)
         return;
     // A wrong own number is damage to that field only: the device keeps its place, settings
     // and points; the compaction that follows the repair decides what cannot be kept.
-    devices.SetOwnNumber(static_cast<uint16_t>(n));
-    devices.WriteCurrent();
+    record->Edit().setUInt16(DeviceField::OwnNumber, static_cast<uint16_t>(n));
+    devices.Write(n, *record);
 }
 
 TNetwork::DeviceChainRepair TNetwork::RepairDeviceChain()
@@ -630,9 +632,10 @@ TNetwork::DeviceChainRepair TNetwork::RepairDeviceChain()
     // How many records the device owns from its sub-address 0: its type's run, or a full run
     // of 17 for a device that cannot be read.
     const auto runLength = [&](int32_t device) {
-        if (!devices.Goto(device))
+        const std::optional<DeviceRef> d = devices.RecordAt(device);
+        if (!d)
             return SubAddressCount;
-        const int32_t type = devices.GetCatalogType();
+        const int32_t type = d->GetCatalogType();
         return type >= 0 && type < DeviceTemplateCount ? TemplateRecordCount(type) : SubAddressCount;
     };
     int32_t position = 0;
@@ -836,13 +839,14 @@ void TNetwork::CompactDevices()
 
     RecordBuffer point(SubDevRecordSize);
     for (int32_t d = 0; d < deviceCount; ++d) {
-        if (!devices.Goto(d) || devices.IsDeleted())
+        const std::optional<DeviceRef> live = devices.at(d);
+        if (!live)
             continue;
-        RecordBuffer device = devices.Buffer();
-        const int32_t type = devices.GetCatalogType();
-        const int32_t loop = devices.GetLoopRecord();
-        const int32_t address = devices.GetAddress();
-        const int32_t first = devices.GetFirstSubDevice();
+        RecordBuffer device(live->Bytes());
+        const int32_t type = live->GetCatalogType();
+        const int32_t loop = live->GetLoopRecord();
+        const int32_t address = live->GetAddress();
+        const int32_t first = live->GetFirstSubDevice();
         const auto describe = [&](const std::string& why) {
             std::string line = "Device " + std::to_string(d) + ", address " + std::to_string(address);
             if (loop < loopCount)

@@ -212,9 +212,10 @@ void Validator::singlePanel(int32_t panel)
         return;
     // The single panel's sensors work at one fixed sensitivity.
     for (const int32_t device : devicesByLoop()[static_cast<std::size_t>(loops.front())]) {
-        if (!m_devices.Read(device))
+        const std::optional<DeviceRef> d = m_devices.at(device);
+        if (!d)
             continue;
-        const int32_t record = SubAddressRecord(m_subDevices, device, m_devices.GetFirstSubDevice(), 0);
+        const int32_t record = SubAddressRecord(m_subDevices, device, d->GetFirstSubDevice(), 0);
         std::optional<SubDeviceRecord> staged = record >= 0 ? CopyOf(m_subDevices.at(record)) : std::nullopt;
         if (!staged || staged->GetKind() != VNetworkValidateKindSensor)
             continue;
@@ -246,11 +247,12 @@ void Validator::convertMultiSensors(const std::vector<int32_t>& panels)
             if (static_cast<std::size_t>(loop) >= devicesByLoop().size())
                 continue;
             for (const int32_t device : devicesByLoop()[static_cast<std::size_t>(loop)]) {
-                if (!m_devices.Read(device) || m_devices.GetCatalogType() != MultiSensorCatalogType)
+                const std::optional<DeviceRef> d = m_devices.at(device);
+                if (!d || d->GetCatalogType() != MultiSensorCatalogType)
                     continue;
                 // Only the device's own sub-address 0: a broken link must not change another
                 // device's record (the full check reports the link).
-                const int32_t firstPoint = m_devices.GetFirstSubDevice();
+                const int32_t firstPoint = d->GetFirstSubDevice();
                 std::optional<SubDeviceRecord> staged = CopyOf(m_subDevices.at(firstPoint));
                 if (!staged || staged->GetDeviceIndex() != device || staged->GetSubAddress() != 0)
                     continue;
@@ -394,11 +396,12 @@ std::string Validator::describeDevice(int32_t panel, int32_t loop, int32_t addre
 
 bool Validator::deleteDevice(int32_t panel, int32_t loop, int32_t device, const std::string& why)
 {
-    if (!m_devices.Read(device))
+    const std::optional<DeviceRef> d = m_devices.at(device);
+    if (!d)
         return false;
-    const std::string text = describeDevice(panel, loop, m_devices.GetAddress());
+    const std::string text = describeDevice(panel, loop, d->GetAddress());
     // DeleteDevice answers true when a rule kept the device.
-    if (m_nodes.DeleteDevice(panel, loop, device) || !m_devices.Goto(device) || !m_devices.IsDeleted())
+    if (m_nodes.DeleteDevice(panel, loop, device) || m_devices.at(device))
         return false;
     m_removed.push_back(text + ": " + why);
     return true;
@@ -482,21 +485,21 @@ int32_t Validator::checkDevices(int32_t panel)
         if (static_cast<std::size_t>(loop) >= devicesByLoop().size())
             continue;
         for (const int32_t device : devicesByLoop()[static_cast<std::size_t>(loop)]) {
-            if (!m_devices.Read(device))
-                continue;
-            int32_t type = m_devices.GetCatalogType();
+            const std::optional<DeviceRef> before = m_devices.at(device);
             // The retired multi-criteria monitor is taken off the panel, points and all.
-            if (type == RetiredSensorType && deleteDevice(panel, loop, device, "this device type is no longer supported"))
+            if (!before || (before->GetCatalogType() == RetiredSensorType
+                            && deleteDevice(panel, loop, device, "this device type is no longer supported")))
                 continue;
-            if (!m_devices.Read(device))
+            const std::optional<DeviceRecord> d = CopyOf(m_devices.at(device));
+            if (!d)
                 continue;
-            type = m_devices.GetCatalogType();
+            const int32_t type = d->GetCatalogType();
             if (!DeviceField::CatalogType.Range.Holds(type))
                 return ValidationDeviceType;
-            const std::optional<SubDeviceRef> firstPoint = m_subDevices.at(m_devices.GetFirstSubDevice());
+            const std::optional<SubDeviceRef> firstPoint = m_subDevices.at(d->GetFirstSubDevice());
             if (!firstPoint)
                 return ValidationFirstSubDevice;
-            if (firstPoint->GetDeviceIndex() != m_devices.GetOwnNumber())
+            if (firstPoint->GetDeviceIndex() != d->GetOwnNumber())
                 return ValidationFirstOwner;
             if (firstPoint->GetSubAddress() != 0)
                 return ValidationFirstSubAddress;
@@ -597,50 +600,48 @@ int32_t Validator::checkBaseSounders(const std::vector<int32_t>& panels)
             if (static_cast<std::size_t>(loop) >= devicesByLoop().size())
                 continue;
             for (const int32_t device : devicesByLoop()[static_cast<std::size_t>(loop)]) {
-                if (!m_devices.Read(device))
+                std::optional<DeviceRecord> d = CopyOf(m_devices.at(device));
+                if (!d)
                     continue;
-                if (m_devices.GetHasBaseSounder()) {
-                    const int32_t link = m_devices.GetBaseSounderIndex();
-                    if (!m_devices.Read(link)) {
-                        m_devices.Read(device);
-                        m_devices.SetHasBaseSounder(false);
-                        m_devices.SetBaseSounderIndex(0);
-                        m_devices.WriteCurrent();
-                    }
-                    m_devices.Read(device);
+                // A link to no live device is dropped.
+                if (d->GetHasBaseSounder() && !m_devices.at(d->GetBaseSounderIndex())) {
+                    TDevice::SetHasBaseSounder(d->Edit(), false);
+                    TDevice::SetBaseSounderIndex(d->Edit(), 0);
+                    m_devices.Write(device, *d);
                 }
-                const int32_t address = m_devices.GetAddress();
+                const int32_t address = d->GetAddress();
                 if (address <= highest)
                     continue;
-                const int32_t sounderType = m_devices.GetCatalogType();
-                if (!m_devices.Find(loop, address - highest)) {
+                const int32_t sounderType = d->GetCatalogType();
+                const std::optional<int32_t> host = m_devices.DeviceAt(loop, address - highest);
+                const std::optional<DeviceRecord> h = host ? CopyOf(m_devices.at(*host)) : std::nullopt;
+                if (!h) {
                     if (deleteDevice(panel, loop, device, "a base sounder without its host device"))
                         result = ValidationOrphanSounder;
                     continue;
                 }
-                const int32_t host = m_devices.CurrentRecord();
-                const int32_t hostType = m_devices.GetCatalogType();
-                const bool hostFlag = m_devices.GetHasBaseSounder();
-                const int32_t hostLink = m_devices.GetBaseSounderIndex();
+                const bool hostFlag = h->GetHasBaseSounder();
+                const int32_t hostLink = h->GetBaseSounderIndex();
 
-                if (!CanCarryBaseSounder(sounderType, hostType) && letter == 'A' && m_devices.Read(device)) {
-                    m_devices.Buffer().setInt16(DeviceField::CatalogType, AncillaryBaseSounderType);
-                    m_devices.WriteCurrent();
+                if (!CanCarryBaseSounder(sounderType, h->GetCatalogType()) && letter == 'A'
+                    && m_devices.UpdateDevice(device, [](RecordBuffer& bytes) {
+                           bytes.setInt16(DeviceField::CatalogType, AncillaryBaseSounderType);
+                       }))
                     m_changed = true;
-                }
                 if (hostFlag && hostLink == device)
                     continue;
                 // The host does not name this sounder. When it names another live sounder in
                 // the same place, this one is a duplicate; otherwise the host is linked to it.
-                const bool otherSounder = hostFlag && hostLink != device && m_devices.Read(hostLink)
-                                          && m_devices.GetLoopRecord() == loop && m_devices.GetAddress() == address;
+                const std::optional<DeviceRef> named = hostFlag && hostLink != device ? m_devices.at(hostLink)
+                                                                                       : std::nullopt;
+                const bool otherSounder = named && named->GetLoopRecord() == loop && named->GetAddress() == address;
                 if (otherSounder) {
                     if (deleteDevice(panel, loop, device, "a second base sounder of the same host device"))
                         m_changed = true;
-                } else if (m_devices.Read(host)) {
-                    m_devices.SetHasBaseSounder(true);
-                    m_devices.SetBaseSounderIndex(static_cast<uint16_t>(device));
-                    m_devices.WriteCurrent();
+                } else if (m_devices.UpdateDevice(*host, [device](RecordBuffer& bytes) {
+                               TDevice::SetHasBaseSounder(bytes, true);
+                               TDevice::SetBaseSounderIndex(bytes, static_cast<uint16_t>(device));
+                           })) {
                     m_changed = true;
                 }
             }

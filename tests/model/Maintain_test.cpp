@@ -334,19 +334,17 @@ TEST_F(MaintainTest, RenumberingGivesEveryDeviceItsPositionAndKeepsIt)
     for (int32_t address = 1; address <= 6; ++address)
         ASSERT_GE(AddLoopDevice(network, panel, loops[0], 11, address), 0);
     TDevice& devices = DeviceTable(network);
-    ASSERT_TRUE(devices.Goto(4));
-    const RecordBuffer before = devices.Buffer();
+    ASSERT_TRUE(devices.at(4));
+    const std::vector<uint8_t> before = devices.AllRecords();
     network.RenumberDevice(4);
-    ASSERT_TRUE(devices.Goto(4));
-    EXPECT_EQ(devices.Buffer(), before) << "a device already numbered by its place is left alone";
+    EXPECT_EQ(devices.AllRecords(), before) << "a device already numbered by its place is left alone";
 
     EditDevice(network, 2, [](RecordBuffer& b) { b.setUInt16(DeviceField::OwnNumber, 40); });
-    // The device is named by its number: the cursor left on another device changes nothing there.
-    ASSERT_TRUE(devices.Goto(0));
     network.RenumberDevice(2);
-    ASSERT_TRUE(devices.Read(2)) << "the device stays live";
-    EXPECT_EQ(devices.GetOwnNumber(), 2);
-    EXPECT_EQ(devices.GetAddress(), 3);
+    const std::optional<DeviceRef> renumbered = devices.at(2);
+    ASSERT_TRUE(renumbered) << "the device stays live";
+    EXPECT_EQ(renumbered->GetOwnNumber(), 2);
+    EXPECT_EQ(renumbered->GetAddress(), 3);
     EXPECT_EQ(devices.at(0)->GetOwnNumber(), 0);
 }
 
@@ -404,14 +402,15 @@ Snapshot takeSnapshot(TNetwork& network)
     TSubDevice& subDevices = SubDeviceTable(network);
     std::map<int32_t, Snapshot::PointKey> keyOfPoint;
     for (int32_t d = 0; d < devices.RecordCount(); ++d) {
-        if (!devices.Read(d))
+        const std::optional<DeviceRef> device = devices.at(d);
+        if (!device)
             continue;
-        const Snapshot::Place place{devices.GetLoopRecord(), devices.GetAddress()};
-        const int32_t type = devices.GetCatalogType();
-        const bool hasSounder = devices.GetHasBaseSounder();
+        const Snapshot::Place place{device->GetLoopRecord(), device->GetAddress()};
+        const int32_t type = device->GetCatalogType();
+        const bool hasSounder = device->GetHasBaseSounder();
         int32_t sounderAddress = -1;
-        if (hasSounder && devices.Read(devices.GetBaseSounderIndex()))
-            sounderAddress = devices.GetAddress();
+        if (const std::optional<DeviceRef> sounder = hasSounder ? devices.at(device->GetBaseSounderIndex()) : std::nullopt)
+            sounderAddress = sounder->GetAddress();
         shot.devices[place] = {type, hasSounder, sounderAddress};
         for (int32_t s = 0; s < SubAddressCount; ++s) {
             const int32_t point = subDevices.IndexOf(d, s);
@@ -553,10 +552,11 @@ TEST_F(MaintainTest, CompactionKeepsEveryDeviceSettingAndReferenceOfAFullPanel)
     EXPECT_EQ(devices.RecordCount(), liveDevices) << "no deleted record is left";
     int64_t records = 0;
     for (int32_t d = 0; d < devices.RecordCount(); ++d) {
-        ASSERT_TRUE(devices.Read(d));
-        EXPECT_EQ(devices.GetOwnNumber(), d);
-        EXPECT_EQ(devices.GetFirstSubDevice(), records);
-        records += TemplateRecordCount(devices.GetCatalogType());
+        const std::optional<DeviceRef> device = devices.at(d);
+        ASSERT_TRUE(device);
+        EXPECT_EQ(device->GetOwnNumber(), d);
+        EXPECT_EQ(device->GetFirstSubDevice(), records);
+        records += TemplateRecordCount(device->GetCatalogType());
     }
     EXPECT_EQ(SubDeviceTable(network).RecordCount(), records);
     ASSERT_TRUE(network.Nodes->Read(panel));

@@ -248,7 +248,7 @@ TEST_F(NodeTables, LoopCountGrowsAndShrinksWithItsDevices)
     EXPECT_TRUE(nodes.Loops->LoopOf(node, 1));
     ASSERT_TRUE(nodes.Read(node));
     EXPECT_EQ(nodes.GetPointsInUse(), 0);
-    EXPECT_FALSE(nodes.Loops->Devices->Read(0)) << "the device went with its loop";
+    EXPECT_FALSE(nodes.Loops->Devices->at(0)) << "the device went with its loop";
 }
 
 TEST_F(NodeTables, ADeviceNamedUnderAnotherLoopIsKeptWithThePanelsCount)
@@ -269,14 +269,14 @@ TEST_F(NodeTables, ADeviceNamedUnderAnotherLoopIsKeptWithThePanelsCount)
     ASSERT_TRUE(nodes.Read(node));
     EXPECT_EQ(nodes.GetPointsInUse(), 1);
     EXPECT_EQ(nodes.Loops->at(first)->GetDeviceCount(), 1);
-    EXPECT_TRUE(nodes.Loops->Devices->Read(device));
+    EXPECT_TRUE(nodes.Loops->Devices->at(device));
 
     // Named under its own loop it goes, and the counts follow.
     EXPECT_FALSE(nodes.DeleteDevice(node, first, device));
     ASSERT_TRUE(nodes.Read(node));
     EXPECT_EQ(nodes.GetPointsInUse(), 0);
     EXPECT_EQ(nodes.Loops->at(first)->GetDeviceCount(), 0);
-    EXPECT_FALSE(nodes.Loops->Devices->Read(device));
+    EXPECT_FALSE(nodes.Loops->Devices->at(device));
 }
 
 TEST_F(NodeTables, CursorSkipsDeletedPanelsAndDialUpOnlyModeSeesNone)
@@ -514,11 +514,8 @@ TEST_F(NodeTables, RadioCapacityOfUAndALoops)
     // A second master may go while what it serves fits the first; the check counts the same
     // radio types as the capacity check.
     ASSERT_TRUE(nodes.AddDevice(u, uLoop, 98, address++, 1, ""));
-    const int32_t secondMaster = nodes.Loops->Devices->CurrentRecord();
-    ASSERT_TRUE(nodes.Loops->Devices->Read(secondMaster));
     EXPECT_TRUE(rules.CanDeleteRadioMaster(u, uLoop, 98));
     ASSERT_TRUE(nodes.AddDevice(u, uLoop, 107, address++, 1, ""));
-    ASSERT_TRUE(nodes.Loops->Devices->Read(secondMaster));
     EXPECT_FALSE(rules.CanDeleteRadioMaster(u, uLoop, 98));
 
     // A loop: at most five interfaces, 15 radio devices each; an interface that still serves
@@ -529,8 +526,9 @@ TEST_F(NodeTables, RadioCapacityOfUAndALoops)
     std::vector<int32_t> interfaces;
     for (int i = 0; i < 2; ++i) {
         ASSERT_TRUE(rules.RadioCapacityAvailableA(a, aLoop, 117));
-        ASSERT_TRUE(nodes.AddDevice(a, aLoop, 117, address++, 1, ""));
-        interfaces.push_back(nodes.Loops->Devices->CurrentRecord());
+        const std::optional<int32_t> added = nodes.AddDevice(a, aLoop, 117, address++, 1, "");
+        ASSERT_TRUE(added);
+        interfaces.push_back(*added);
     }
     for (int i = 0; i < 30; ++i) {
         ASSERT_TRUE(rules.RadioCapacityAvailableA(a, aLoop, 118 + i % 7)) << i;
@@ -543,7 +541,7 @@ TEST_F(NodeTables, RadioCapacityOfUAndALoops)
     EXPECT_FALSE(nodes.DeleteLoop(aLoop));
     ASSERT_TRUE(nodes.Loops->at(aLoop));
     EXPECT_FALSE(nodes.Loops->at(aLoop)->IsDeleted());
-    ASSERT_TRUE(nodes.Loops->Devices->Read(interfaces[0]));
+    ASSERT_TRUE(nodes.Loops->Devices->at(interfaces[0]));
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(nodes.AddDevice(a, aLoop, 117, address++, 1, ""));
     EXPECT_FALSE(rules.RadioCapacityAvailableA(a, aLoop, 117)) << "a sixth interface";
@@ -582,9 +580,8 @@ TEST_F(NodeTables, HandlesReadAndWriteByNumberWithoutMovingACursor)
 
     // Put every cursor on a record the walk below does not ask for.
     ASSERT_TRUE(nodes.Read(second));
-    ASSERT_TRUE(devices.Read(0));
-    const auto cursors = [&] { return std::vector<int32_t>{nodes.CurrentRecord(), devices.CurrentRecord()}; };
-    const auto buffers = [&] { return std::vector<RecordBuffer>{nodes.Buffer(), devices.Buffer()}; };
+    const auto cursors = [&] { return nodes.CurrentRecord(); };
+    const auto buffers = [&] { return nodes.Buffer(); };
     const auto cursorsBefore = cursors();
     const auto buffersBefore = buffers();
 
@@ -649,8 +646,9 @@ TEST_F(NodeTables, OwnersOfEveryPanelItemByNumber)
     addPanel("North", "H", 1, 1);
     const int32_t panel = addPanel("South", "H", 2, 2);
     const int32_t loop = loopOf(panel, 1);
-    ASSERT_TRUE(nodes.AddDevice(panel, loop, 9, 5, 3, "Hall"));
-    const int32_t device = nodes.Loops->Devices->CurrentRecord();
+    const std::optional<int32_t> added = nodes.AddDevice(panel, loop, 9, 5, 3, "Hall");
+    ASSERT_TRUE(added);
+    const int32_t device = *added;
     ASSERT_TRUE(nodes.Read(panel));
     const std::optional<int32_t> moduleAdded = nodes.AddIOModule(panel, "Module", false, 1, 1);
     ASSERT_TRUE(moduleAdded);

@@ -413,16 +413,16 @@ TEST_F(ValidateTest, BaseSounderLinks)
     EXPECT_EQ(network.ValidateAndRepair(false), 0);
     TDevice& devices = DeviceTable(network);
     EXPECT_TRUE(deviceLive(linked));
-    ASSERT_TRUE(devices.Read(unflaggedHost));
-    EXPECT_TRUE(devices.GetHasBaseSounder()) << "the host is linked to its sounder, not the sounder deleted";
-    EXPECT_EQ(devices.GetBaseSounderIndex(), unlinked);
-    ASSERT_TRUE(devices.Read(deadLinkHost));
-    EXPECT_FALSE(devices.GetHasBaseSounder());
-    EXPECT_EQ(devices.GetBaseSounderIndex(), 0);
+    ASSERT_TRUE(devices.at(unflaggedHost));
+    EXPECT_TRUE(devices.at(unflaggedHost)->GetHasBaseSounder()) << "the host is linked to its sounder, not the sounder deleted";
+    EXPECT_EQ(devices.at(unflaggedHost)->GetBaseSounderIndex(), unlinked);
+    ASSERT_TRUE(devices.at(deadLinkHost));
+    EXPECT_FALSE(devices.at(deadLinkHost)->GetHasBaseSounder());
+    EXPECT_EQ(devices.at(deadLinkHost)->GetBaseSounderIndex(), 0);
     EXPECT_TRUE(deviceLive(first));
     EXPECT_FALSE(deviceLive(second)) << "a second sounder in the same place";
-    ASSERT_TRUE(devices.Read(aSounder));
-    EXPECT_EQ(devices.GetCatalogType(), 74);
+    ASSERT_TRUE(devices.at(aSounder));
+    EXPECT_EQ(devices.at(aSounder)->GetCatalogType(), 74);
     EXPECT_EQ(panel(h).getInt16(NodeField::PointsInUse), 4 + 3);
     ASSERT_EQ(host.lists.size(), 1u);
     EXPECT_EQ(host.lists[0].lines,
