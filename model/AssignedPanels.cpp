@@ -12,8 +12,11 @@ std::vector<TOEMNodesAssignedPanels> BuildAssignedPanelList(TNetwork& network)
     TNetNode* nodes = network.Nodes.get();
     if (!nodes || !nodes->IsOpen())
         return list;
-    for (bool more = nodes->First(); more; more = nodes->Next(nodes->CurrentRecord())) {
-        const RecordBuffer& record = nodes->Buffer();
+    for (const int32_t n : nodes->LivePanels()) {
+        const std::optional<NodeRecord> panel = nodes->at(n);
+        if (!panel)
+            continue;
+        const RecordBuffer& record = panel->Bytes();
         if (record.getByte(NodeField::OemVirtualNode) != 0)
             list.push_back({record.getInt16(NodeField::NetworkAddress), record.getInt32(NodeField::VirtualNodeHost)});
     }

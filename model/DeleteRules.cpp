@@ -203,8 +203,8 @@ int32_t DisplayLoopNumber(TNetwork& network, int32_t loop)
         return 0;
     const int32_t number = record->GetLoopNumber();
     int32_t first = 0;
-    if (nodes.Read(record->GetNodeNumber()))
-        first = nodes.Buffer().getInt16(NodeField::FirstLoopNumber);
+    if (const std::optional<NodeRecord> panel = nodes.at(record->GetNodeNumber()))
+        first = panel->Bytes().getInt16(NodeField::FirstLoopNumber);
     return number + first + 1;
 }
 
@@ -227,16 +227,16 @@ std::vector<std::string> PanelLoopDisablementLines(TNetwork& network, int32_t pa
                     lines.push_back("Disablement - " + entry->GetName() + " - Loop " + std::to_string(number));
         }
     }
-    network.Nodes->Read(panel);
     return lines;
 }
 
 std::vector<std::string> PanelLocalIOLines(TNetwork& network, int32_t panel)
 {
     std::vector<std::string> lines;
-    if (!network.Nodes || !network.Nodes->LocalIO || !network.Nodes->Read(panel))
+    const std::optional<NodeRecord> node = network.Nodes ? network.Nodes->at(panel) : std::nullopt;
+    if (!node || !network.Nodes->LocalIO)
         return lines;
-    const bool secondType = network.Nodes->IsVireoPanel();
+    const bool secondType = node->IsVireoPanel();
     TLocalIO& localIO = *network.Nodes->LocalIO;
     std::vector<std::pair<int32_t, int32_t>> points; // record, channel type
     for (const int32_t n : localIO.OfNode(panel))
@@ -256,7 +256,6 @@ std::vector<std::string> PanelLocalIOLines(TNetwork& network, int32_t panel)
                 lines.push_back(step.part + name + " - " + channelName);
             });
     }
-    network.Nodes->Read(panel);
     return lines;
 }
 

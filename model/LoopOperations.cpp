@@ -69,10 +69,18 @@ bool readPlace(TNetNode& nodes, int32_t loop, LoopPlace& place)
     place.Panel = record->GetNodeNumber();
     place.Number = record->GetLoopNumber();
     place.Letter = record->GetProtocol();
-    if (!nodes.Read(place.Panel) || nodes.IsDeleted())
+    const std::optional<NodeRecord> panel = nodes.at(place.Panel);
+    if (!panel)
         return false;
-    place.PanelAddress = nodes.GetNetworkAddress();
+    place.PanelAddress = panel->GetNetworkAddress();
     return true;
+}
+
+// The panel's points in use, never below 0; 0 when the panel cannot be read.
+int32_t pointsInUse(const TNetNode& nodes, int32_t panel)
+{
+    const std::optional<NodeRecord> record = nodes.at(panel);
+    return record ? std::max<int32_t>(record->GetPointsInUse(), 0) : 0;
 }
 
 std::vector<int32_t> liveDevices(const TDevice& devices, int32_t loop)
@@ -274,8 +282,7 @@ int32_t CopyDevice(TNetwork& network, TLoopRules& rules, ModelHost& host, int32_
         host.showMessage(MessageKind::Error, sounder >= 0 ? SounderAddressTaken : CanNotAddDevice);
         return -1;
     }
-    nodes.Read(place.Panel);
-    const int32_t used = std::max<int32_t>(nodes.GetPointsInUse(), 0);
+    const int32_t used = pointsInUse(nodes, place.Panel);
     const int32_t needed = pointsOf(type) + (sounder >= 0 ? pointsOf(sounderType) : 0);
     if (used + needed > pointLimit()) {
         host.showMessage(MessageKind::Error, CanNotAddDevice);
@@ -509,8 +516,7 @@ bool CopyLoopDevices(TNetwork& network, TLoopRules& rules, ModelHost& host, int3
         points += pointsOf(type);
         records += TemplateRecordCount(type);
     }
-    nodes.Read(place.Panel);
-    if (std::max<int32_t>(nodes.GetPointsInUse(), 0) + points > pointLimit()) {
+    if (pointsInUse(nodes, place.Panel) + points > pointLimit()) {
         host.showMessage(MessageKind::Error, CanNotAddDevice);
         return false;
     }
@@ -734,8 +740,7 @@ bool ApplyDeviceTypeChange(TNetwork& network, TLoopRules& rules, ModelHost& host
         return false;
     }
     if (newType != oldType) {
-        nodes.Read(place.Panel);
-        const int32_t used = std::max<int32_t>(nodes.GetPointsInUse(), 0);
+        const int32_t used = pointsInUse(nodes, place.Panel);
         const int32_t limit = pointLimit();
         if (used - pointsOf(oldType) + pointsOf(newType) > limit) {
             host.showMessage(MessageKind::Information,
@@ -755,8 +760,7 @@ bool ApplyDeviceTypeChange(TNetwork& network, TLoopRules& rules, ModelHost& host
         }
     }
     modified = true;
-    if (nodes.Read(place.Panel))
-        nodes.Touch();
+    nodes.Touch(place.Panel);
     network.AddRecentString(text);
     const int32_t point = devices.at(device) ? subs.IndexOf(device, 0) : -1;
     if (std::optional<SubDeviceRecord> staged = point >= 0 ? CopyOf(subs.at(point)) : std::nullopt) {

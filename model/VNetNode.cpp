@@ -289,6 +289,16 @@ bool TNetNode::Touch(int32_t n)
     return Write(n, *record);
 }
 
+bool TNetNode::MarkDeleted(int32_t n)
+{
+    std::optional<NodeRecord> record = at(n);
+    if (!record)
+        return false;
+    record->Edit().setByte(NodeField::Deleted, 1);
+    record->Edit().setTime(NodeField::Modified, nowDayCount());
+    return Write(n, *record);
+}
+
 bool TNetNode::MarkDeleted()
 {
     m_buffer.setByte(NodeField::Deleted, 1);
@@ -655,7 +665,12 @@ int16_t NodeView::GetNetworkAddress() const
 
 void TNetNode::SetNetworkAddress(int16_t v)
 {
-    m_buffer.setInt16(NodeField::NetworkAddress, v);
+    SetNetworkAddress(m_buffer, v);
+}
+
+void TNetNode::SetNetworkAddress(RecordBuffer& bytes, int16_t v)
+{
+    bytes.setInt16(NodeField::NetworkAddress, v);
 }
 
 char NodeView::GetProtocol() const
@@ -680,7 +695,12 @@ int16_t NodeView::GetLoopCount() const
 
 void TNetNode::SetLoopCountField(int16_t v)
 {
-    m_buffer.setInt16(NodeField::LoopCount, v);
+    SetLoopCountField(m_buffer, v);
+}
+
+void TNetNode::SetLoopCountField(RecordBuffer& bytes, int16_t v)
+{
+    bytes.setInt16(NodeField::LoopCount, v);
 }
 
 int16_t NodeView::GetIOModuleCount() const
@@ -695,7 +715,12 @@ int16_t NodeView::GetPointsInUse() const
 
 void TNetNode::SetPointsInUse(int16_t v)
 {
-    m_buffer.setInt16(NodeField::PointsInUse, v);
+    SetPointsInUse(m_buffer, v);
+}
+
+void TNetNode::SetPointsInUse(RecordBuffer& bytes, int16_t v)
+{
+    bytes.setInt16(NodeField::PointsInUse, v);
 }
 
 bool NodeView::IsDeleted() const

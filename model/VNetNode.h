@@ -173,6 +173,20 @@ public:
     std::optional<NodeRecord> at(int32_t n) const;
     // Stores a staged panel record whole as record n (the cursor's copy follows).
     bool Write(int32_t n, const NodeRecord& record);
+    // Reads live panel n, lets `edit` change a copy of its bytes and stores the copy whole.
+    // False when n is not a live panel or it cannot be written.
+    template <typename Edit>
+    bool UpdateNode(int32_t n, Edit edit)
+    {
+        std::optional<NodeRecord> record = at(n);
+        if (!record)
+            return false;
+        edit(record->Edit());
+        return Write(n, *record);
+    }
+    // Marks live panel n deleted and stamps it modified. False when n is not a live panel or
+    // the write fails.
+    bool MarkDeleted(int32_t n);
     // The live panels' record numbers in file order, the cursor not moved.
     std::vector<int32_t> LivePanels() const;
     // The first live panel with that network address (as FindByAddress), the cursor not
@@ -186,6 +200,10 @@ public:
     // The same field of a staged record value's bytes (value.Edit()).
     static void SetLocationText(RecordBuffer& bytes, const std::string& v);
     void SetNetworkAddress(int16_t v);
+    // The fields of a staged record value's bytes (value.Edit()) that the checks set.
+    static void SetNetworkAddress(RecordBuffer& bytes, int16_t v);
+    static void SetLoopCountField(RecordBuffer& bytes, int16_t v);
+    static void SetPointsInUse(RecordBuffer& bytes, int16_t v);
     void SetDefaultVolume(int16_t v);
     void SetLoopCountField(int16_t v);
     void SetPointsInUse(int16_t v);

@@ -683,10 +683,9 @@ std::optional<int32_t> TNetwork::AddModeHeader(const std::string& name)
 
 bool TNetwork::DeleteNode(int32_t record)
 {
-    if (!Nodes || !Nodes->Read(record))
+    if (!Nodes || !Nodes->MarkDeleted(record))
         return false;
     addChecked(NodeCount, -1);
-    Nodes->MarkDeleted();
     WriteHeader(m_host->GetLiteProject());
     return true;
 }

@@ -590,10 +590,9 @@ void TNetwork::RecountPoints()
             if (const std::optional<LoopRecord> record = loops.at(loop); record && record->GetDeviceCount() != counted)
                 loops.UpdateLoop(loop, [counted](RecordBuffer& bytes) { TLoop::SetDeviceCount(bytes, counted); });
         }
-        if (nodes.Read(panel) && nodes.GetPointsInUse() != clampToInt16(points)) {
-            nodes.SetPointsInUse(clampToInt16(points));
-            nodes.WriteCurrent();
-        }
+        const int16_t counted = clampToInt16(points);
+        if (const std::optional<NodeRecord> record = nodes.at(panel); record && record->GetPointsInUse() != counted)
+            nodes.UpdateNode(panel, [counted](RecordBuffer& bytes) { TNetNode::SetPointsInUse(bytes, counted); });
     }
 }
 

@@ -162,11 +162,12 @@ bool Validator::panelPass(const std::vector<int32_t>& panels, int64_t& pointSum)
     std::vector<int32_t> outOfRange;
     int32_t met = 0;
     for (const int32_t panel : panels) {
-        if (!m_nodes.Read(panel) || m_nodes.GetOwnNumber() < met)
+        const std::optional<NodeRecord> node = m_nodes.at(panel);
+        if (!node || node->GetOwnNumber() < met)
             return false;
         ++met;
-        pointSum += std::max<int16_t>(m_nodes.GetPointsInUse(), 0);
-        const int32_t address = m_nodes.GetNetworkAddress();
+        pointSum += std::max<int16_t>(node->GetPointsInUse(), 0);
+        const int32_t address = node->GetNetworkAddress();
         if (address < 1 || address > VNetworkValidateMaxNetworkAddress) {
             outOfRange.push_back(panel);
             continue;
@@ -179,8 +180,9 @@ bool Validator::panelPass(const std::vector<int32_t>& panels, int64_t& pointSum)
         // taken; with all 64 taken it keeps its address.
         const int32_t free = lowestFreeAddress(taken);
         if (free > 0) {
-            m_nodes.SetNetworkAddress(static_cast<int16_t>(free));
-            m_nodes.WriteCurrent();
+            m_nodes.UpdateNode(panel, [free](RecordBuffer& bytes) {
+                TNetNode::SetNetworkAddress(bytes, static_cast<int16_t>(free));
+            });
             taken[static_cast<std::size_t>(free)] = true;
         }
     }
@@ -188,10 +190,11 @@ bool Validator::panelPass(const std::vector<int32_t>& panels, int64_t& pointSum)
     // valid one has been seen, so that no panel is given an address already in use.
     for (const int32_t panel : outOfRange) {
         const int32_t free = lowestFreeAddress(taken);
-        if (free == 0 || !m_nodes.Read(panel))
+        if (free == 0 || !m_nodes.at(panel))
             break;
-        m_nodes.SetNetworkAddress(static_cast<int16_t>(free));
-        m_nodes.WriteCurrent();
+        m_nodes.UpdateNode(panel, [free](RecordBuffer& bytes) {
+            TNetNode::SetNetworkAddress(bytes, static_cast<int16_t>(free));
+        });
         taken[static_cast<std::size_t>(free)] = true;
     }
     return true;
@@ -199,16 +202,15 @@ bool Validator::panelPass(const std::vector<int32_t>& panels, int64_t& pointSum)
 
 void Validator::singlePanel(int32_t panel)
 {
-    if (!m_nodes.Read(panel))
+    const std::optional<NodeRecord> node = m_nodes.at(panel);
+    if (!node)
         return;
-    if (m_nodes.GetLoopCount() != 1) {
-        m_nodes.SetLoopCountField(1);
-        m_nodes.WriteCurrent();
-    }
+    if (node->GetLoopCount() != 1)
+        m_nodes.UpdateNode(panel, [](RecordBuffer& bytes) { TNetNode::SetLoopCountField(bytes, 1); });
     const std::vector<int32_t> loops = loopsOf(panel);
     for (std::size_t i = 1; i < loops.size(); ++i)
         deleteLoop(panel, loops[i]);
-    if (m_nodes.GetProtocol() != 'A' || loops.empty() || static_cast<std::size_t>(loops.front()) >= devicesByLoop().size())
+    if (node->GetProtocol() != 'A' || loops.empty() || static_cast<std::size_t>(loops.front()) >= devicesByLoop().size())
         return;
     // The single panel's sensors work at one fixed sensitivity.
     for (const int32_t device : devicesByLoop()[static_cast<std::size_t>(loops.front())]) {
@@ -387,8 +389,8 @@ void Validator::repairLoops(int32_t panel)
 
 std::string Validator::describeDevice(int32_t panel, int32_t loop, int32_t address) const
 {
-    // Reads the panel and the loop for their names; callers position the cursors again.
-    std::string text = m_nodes.Read(panel) ? "Panel " + m_nodes.GetName() : "Panel " + std::to_string(panel);
+    const std::optional<NodeRecord> node = m_nodes.at(panel);
+    std::string text = node ? "Panel " + node->GetName() : "Panel " + std::to_string(panel);
     if (const std::optional<LoopRecord> record = m_loops.at(loop))
         text += ", loop " + std::to_string(record->GetLoopNumber() + 1);
     return text + ", address " + std::to_string(address);
@@ -510,7 +512,7 @@ int32_t Validator::checkDevices(int32_t panel)
                 return code;
         }
     }
-    if (!m_nodes.Read(panel) || m_nodes.GetPointsInUse() != pointSum)
+    if (const std::optional<NodeRecord> node = m_nodes.at(panel); !node || node->GetPointsInUse() != pointSum)
         return ValidationPointCount;
     return ValidationOk;
 }
@@ -590,9 +592,10 @@ int32_t Validator::checkBaseSounders(const std::vector<int32_t>& panels)
 {
     int32_t result = ValidationOk;
     for (const int32_t panel : panels) {
-        if (!m_nodes.Read(panel))
+        const std::optional<NodeRecord> node = m_nodes.at(panel);
+        if (!node)
             continue;
-        const char letter = m_nodes.GetProtocol();
+        const char letter = node->GetProtocol();
         if (letter != 'H' && letter != 'A')
             continue;
         const int32_t highest = letter == 'H' ? 127 : 126;
@@ -670,7 +673,7 @@ int32_t Validator::run()
 
     for (std::size_t i = 0; i < panels.size(); ++i) {
         const int32_t panel = panels[i];
-        if (!m_nodes.Read(panel))
+        if (!m_nodes.at(panel))
             return ValidationPanelOrder;
         repairPanel(panel);
         // Names are checked once: the repair does not depend on the panel.
