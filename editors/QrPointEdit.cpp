@@ -662,7 +662,7 @@ bool LoopPointEdit::WriteBack()
     TSubDevice& subs = *devices.SubDevices;
     // The editor's own OK step may have stored neighbouring records: the point is read afresh.
     std::optional<corvex::SubDeviceRecord> staged =
-        devices.Read(m_device) ? CopyOf(subs.at(m_subDevice)) : std::nullopt;
+        devices.at(m_device) ? CopyOf(subs.at(m_subDevice)) : std::nullopt;
     if (!staged)
         return false;
     const PointFields values = read();
@@ -675,7 +675,6 @@ bool LoopPointEdit::WriteBack()
     bool written = subs.Write(m_subDevice, *staged);
     if (const std::optional<corvex::DeviceRef> device = devices.at(m_device); device && device->GetHasBaseSounder())
         written = copyToLoopSounder(device->GetBaseSounderIndex(), staged->GetZone(), staged->GetLocationText()) && written;
-    devices.Read(m_device);
     return written;
 }
 

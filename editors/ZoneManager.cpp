@@ -381,9 +381,11 @@ bool MoveZoneItem(TNetwork& network, int32_t view, const std::string& key, int32
             return subDevices.Write(n, *staged);
         };
         // The base sounder of the point's device follows it, written first.
-        if (devices.Read(point->GetDeviceIndex()) && devices.GetHasBaseSounder()
-            && devices.Read(devices.GetBaseSounderIndex()))
-            storeZone(devices.GetFirstSubDevice());
+        const std::optional<DeviceRef> device = devices.at(point->GetDeviceIndex());
+        const std::optional<DeviceRef> sounder =
+            device && device->GetHasBaseSounder() ? devices.at(device->GetBaseSounderIndex()) : std::nullopt;
+        if (sounder)
+            storeZone(sounder->GetFirstSubDevice());
         moved = storeZone(record);
         break;
     }
