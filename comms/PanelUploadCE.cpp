@@ -463,10 +463,11 @@ bool PanelUpload::storeCEDevicePoint(const CEEntryFields& e, const CEItemPlace& 
     if (place.Kind == CEKindModeChange && (e.FieldCount >= 8 || !place.Cause))
         return storeSensorRange(e, panel->GetProtocol());
     TDevice& devices = *loops.Devices;
-    if (!devices.FindAndRead(loopRecord, FieldOf(e, 3)))
+    const std::optional<int32_t> device = devices.DeviceAt(loopRecord, FieldOf(e, 3));
+    if (!device)
         return false;
     const TSubDevice& subs = *devices.SubDevices;
-    const int32_t record = subs.IndexOf(devices.CurrentRecord(), FieldOf(e, 4));
+    const int32_t record = subs.IndexOf(*device, FieldOf(e, 4));
     const std::optional<SubDeviceRef> stored = record >= 0 ? subs.at(record) : std::nullopt;
     if (!stored)
         return false;

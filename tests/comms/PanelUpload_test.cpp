@@ -396,6 +396,39 @@ TEST_F(UploadFixture, UploadLoopDeviceDeletesOnlyWhenThePanelSaysNoDevice)
     }
 }
 
+// A device is found by its place in the table, not by the own number stored in its record: a
+// damaged own number naming another device must not turn the panel's "no device" into the
+// other device's deletion.
+TEST_F(UploadFixture, NoDeviceDeletesTheDeviceAtTheAddressWhateverItsOwnNumberSays)
+{
+    ASSERT_TRUE(upload.UploadNode(7));
+    TNetNode& nodes = *network.Nodes;
+    const int32_t node = nodes.PanelOfAddress(7);
+    ASSERT_GE(node, 0);
+    TLoop& loops = *nodes.Loops;
+    TDevice& devices = *loops.Devices;
+    const std::optional<int32_t> loop = loops.LoopOf(node, 1);
+    ASSERT_TRUE(loop);
+    const std::optional<int32_t> gone = devices.DeviceAt(*loop, 5);
+    ASSERT_TRUE(gone);
+    std::optional<int32_t> other;
+    for (int32_t n = 0; n < devices.RecordCount() && !other; ++n)
+        if (n != *gone && devices.at(n))
+            other = n;
+    ASSERT_TRUE(other);
+    const int32_t otherLoop = devices.at(*other)->GetLoopRecord();
+    const int32_t otherAddress = devices.at(*other)->GetAddress();
+    std::optional<DeviceRecord> damaged = CopyOf(devices.at(*gone));
+    damaged->Edit().setUInt16(DeviceField::OwnNumber, static_cast<uint16_t>(*other));
+    ASSERT_TRUE(devices.Write(*gone, *damaged));
+
+    panel().Config.Loops[1].Devices[5].Code = 255;
+    commands.LoopBlockStale = true;
+    upload.UploadLoopDevice(node, 1, 4.9, 5);
+    EXPECT_FALSE(devices.at(*gone));
+    EXPECT_EQ(devices.DeviceAt(otherLoop, otherAddress), other);
+}
+
 TEST_F(UploadFixture, DeviceRefinementsOnAnALoopAtProtocolFour)
 {
     sim::SimPanel& p = panel();
