@@ -268,7 +268,8 @@ DeviceLineResult ParseDeviceLine(const SinglePanelPlace& place, int32_t device, 
     if (!staged)
         return result;
     const int32_t kind = staged->GetKind();
-    const char protocol = nodes.Read(place.Node) ? nodes.GetProtocol() : ' ';
+    const std::optional<NodeRecord> panel = nodes.at(place.Node);
+    const char protocol = panel ? panel->GetProtocol() : ' ';
 
     RecordBuffer& b = staged->Edit();
     if (zone)

@@ -221,8 +221,7 @@ int32_t ApplySensitivity(TNetwork& network, SensFamily family, const SensValues&
     }
     // Synchronise compares stamps: every panel whose sensors changed is stamped.
     for (const int32_t node : changedNodes)
-        if (nodes.Read(node))
-            nodes.Touch();
+        nodes.Touch(node);
     return count;
 }
 

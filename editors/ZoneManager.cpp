@@ -243,12 +243,13 @@ std::vector<std::string> ZoneViewEntries(TNetwork& network)
 {
     std::vector<std::string> entries;
     TNetNode& nodes = *network.Nodes;
-    for (bool found = nodes.First(); found; found = nodes.Next(nodes.CurrentRecord())) {
-        if (nodes.GetProtocol() == 'L')
+    for (const int32_t n : nodes.LivePanels()) {
+        const std::optional<NodeRecord> panel = nodes.at(n);
+        if (!panel || panel->GetProtocol() == 'L')
             continue;
         char number[16];
-        std::snprintf(number, sizeof number, "%.2d", static_cast<int>(nodes.GetNetworkAddress()));
-        entries.push_back(std::string(number) + " - " + nodes.GetName());
+        std::snprintf(number, sizeof number, "%.2d", static_cast<int>(panel->GetNetworkAddress()));
+        entries.push_back(std::string(number) + " - " + panel->GetName());
     }
     entries.push_back("Cause And Effects");
     return entries;
