@@ -499,7 +499,7 @@ bool PanelUpload::storeCEZone(const CEEntryFields& e, const CEItemPlace& place, 
     if (protocol < 2.0) {
         node = FieldOf(e, 1);
         zone = FieldOf(e, 2);
-        if (!m_commands.Network->Nodes->FindByAddress(node))
+        if (m_commands.Network->Nodes->PanelOfAddress(node) < 0)
             return false;
     }
     if (node < 0 || node > NodeLimit || zone < 1 || zone > ZoneLimit)

@@ -717,7 +717,7 @@ PointEditStart IOChannelEdit::Prepare(int32_t channel)
     const std::optional<IOChannelRecord> record = channels.at(channel);
     const std::optional<int32_t> moduleRecord = record ? modules.RecordOfNumber(record->GetModuleNumber()) : std::nullopt;
     const std::optional<IOModuleRecord> module = moduleRecord ? modules.at(*moduleRecord) : std::nullopt;
-    if (!module || !nodes->Read(module->GetNodeNumber()))
+    if (!module || !nodes->at(module->GetNodeNumber()))
         return PointEditStart::Nothing;
     const IOChannelView& point = *record;
     m_channel = channel;
@@ -726,7 +726,7 @@ PointEditStart IOChannelEdit::Prepare(int32_t channel)
     m_number = point.GetChannelNumber();
     m_output = point.GetDirection() != 0;
     TfrmEdit& e = m_editor;
-    e.SetEditedRecords(nodes->CurrentRecord(), m_module, -1);
+    e.SetEditedRecords(module->GetNodeNumber(), m_module, -1);
     e.EditContext = IOChannelEditContext(m_number, m_output);
     if (!IOChannelOpens(m_moduleType, m_number))
         return PointEditStart::Nothing;
@@ -835,33 +835,34 @@ PointEditStart PanelIOPointEdit::Prepare(int32_t point)
         return PointEditStart::Nothing;
     TLocalIO& points = *nodes->LocalIO;
     std::optional<LocalIORecord> staged = points.at(point);
-    if (!staged || !nodes->Read(staged->GetNodeNumber()))
+    const std::optional<NodeRecord> panel = staged ? nodes->at(staged->GetNodeNumber()) : std::nullopt;
+    if (!panel)
         return PointEditStart::Nothing;
     m_point = point;
     m_channelType = staged->GetLioChannelType();
     m_output = staged->GetDirection() != 0;
     m_single = NetworkType() == 1;
     TfrmEdit& e = m_editor;
-    e.SetEditedRecords(nodes->CurrentRecord(), -1, point);
+    e.SetEditedRecords(staged->GetNodeNumber(), -1, point);
     RecordBuffer& b = staged->Edit();
 
     e.EditContext = 2;
     startPanelPoint(EditedRecord::LocalIO, staged->GetLioZone(), staged->GetLioText());
     const std::string name = m_single ? SinglePanelIONames(m_channelType)
-                                      : LocalIOChannelName(m_channelType, nodes->IsVireoPanel());
-    e.lblDescription->setText(storedToQString(nodes->GetName() + " " + name));
+                                      : LocalIOChannelName(m_channelType, panel->IsVireoPanel());
+    e.lblDescription->setText(storedToQString(panel->GetName() + " " + name));
 
     if (m_output) {
         e.ShowOutputPage();
         if (m_single) {
-            e.FillSinglePanelDelays(nodes->Buffer().getInt16(NodeField::SoundersDelayed));
+            e.FillSinglePanelDelays(panel->Bytes().getInt16(NodeField::SoundersDelayed));
             e.ShowSinglePanelOutputPage(false);
             e.chbEvacuatable->setChecked(true);
             e.radInputActClick();
             fillSinglePanelOutput(e, b, EditedRecord::LocalIO);
             qrPointEditSelectIndex(e.cmbDelay, b.getByte(LIOField::BypassOutputDelays) != 0 ? 1 : 0);
             e.radZone->setItemIndex(staged->GetLioZone() - 1);
-            if (nodes->GetProtocol() == 'A')
+            if (panel->GetProtocol() == 'A')
                 e.chkPrimoPulse->show();
         } else {
             fillOutputBoxes(e, b, LocalIOOutput);
