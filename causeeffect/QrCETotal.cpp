@@ -412,7 +412,7 @@ void TfrmCETotal::RefreshSummary(TNetwork& network)
 {
     lstUsed->clear();
     lstNotUsed->clear();
-    if (!network.Nodes || !network.Nodes->IsOpen() || !network.Nodes->First())
+    if (!network.Nodes || !network.Nodes->IsOpen() || network.Nodes->LivePanels().empty())
         return;
     RefreshPending = false;
     const bool usedPage = pgcmain->currentIndex() == 1;

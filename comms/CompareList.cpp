@@ -280,8 +280,9 @@ ScanResult ScanAddressRows(PanelCommands& commands, bool fullCompare, ScanView& 
         if (observer.StopRequested())
             break;
         std::optional<ConfiguredNode> configured;
-        if (nodes && nodes->IsOpen() && nodes->FindByAddress(address))
-            configured = ConfiguredNode{nodes->GetName(), nodes->GetModified()};
+        if (const std::optional<NodeRecord> panel =
+                nodes && nodes->IsOpen() ? nodes->at(nodes->PanelOfAddress(address)) : std::nullopt)
+            configured = ConfiguredNode{panel->GetName(), panel->GetModified()};
         // After the line was lost nothing is asked: a configured address is said to be
         // unasked, not missing from the network.
         if (commands.Link().LineLost) {

@@ -86,9 +86,11 @@ public:
         if (!form)
             return BuildAssignedPanelList(*network);
         TNetNode* nodes = network->Nodes.get();
-        if (nodes && nodes->IsOpen() && nodes->First()) {
-            const int32_t record = nodes->CurrentRecord();
-            const int32_t address = nodes->GetNetworkAddress();
+        const std::vector<int32_t> panels =
+            nodes && nodes->IsOpen() ? nodes->LivePanels() : std::vector<int32_t>{};
+        if (const std::optional<NodeRecord> first = panels.empty() ? std::nullopt : nodes->at(panels.front())) {
+            const int32_t record = panels.front();
+            const int32_t address = first->GetNetworkAddress();
             form->SetLocationList(network->RecentTexts);
             form->SetAddressList(m_window.FreePanelNumbers());
             form->SetNetwork(network, liteProject ? 1 : 0);

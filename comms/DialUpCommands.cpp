@@ -42,7 +42,7 @@ void ConnectionCommands::RunDialUp()
     const ProgramSettings& settings = m_window.LinkSettings();
     const bool open = projectOpen();
     const bool freeDialling =
-        !open || !network->Nodes->First() || DialUpOnlyMode() || m_window.ConnectAfterCreate();
+        !open || network->Nodes->LivePanels().empty() || DialUpOnlyMode() || m_window.ConnectAfterCreate();
     // Every session below opens a port the detection poll may be waiting on.
     EndDetectionPass();
     frmPC->SetComDevices(settings.ComDevices);

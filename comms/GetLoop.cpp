@@ -39,8 +39,9 @@ GetLoopResult ReadLoopFromPanel(PanelCommands& commands, PanelUpload& upload, in
     commands.ProtocolVersion = StrToFloatAnySep(TrimControls(version)).value_or(0);
 
     TNetwork* network = commands.Network;
-    if (!network || !network->Nodes || !network->Nodes->Read(nodeRecord) ||
-        !LoopProtocolMatches(network->Nodes->GetProtocol(), detectedCode))
+    const std::optional<NodeRecord> panel =
+        network && network->Nodes ? network->Nodes->at(nodeRecord) : std::nullopt;
+    if (!panel || !LoopProtocolMatches(panel->GetProtocol(), detectedCode))
         return GetLoopResult::ProtocolDiffers;
     commands.LoopBlockStale = true;
 

@@ -118,6 +118,15 @@ std::optional<double> parseReal(const std::string& text)
 
 class NullHost final : public UploadHost {};
 
+// Marks device `host` as carrying the base sounder that is device `sounder`.
+bool markSounderHost(TDevice& devices, int32_t host, int32_t sounder)
+{
+    return devices.UpdateDevice(host, [sounder](RecordBuffer& b) {
+        TDevice::SetHasBaseSounder(b, true);
+        TDevice::SetBaseSounderIndex(b, static_cast<uint16_t>(sounder));
+    });
+}
+
 } // namespace
 
 UploadHost& NullUploadHost()
@@ -725,10 +734,7 @@ bool PanelUpload::adjustLoops(int32_t nodeRecord, int32_t oldCount)
                 if (!found)
                     continue;
                 const int32_t loop = *found;
-                std::vector<int32_t> devices;
-                for (bool ok = loops.Devices->FindFirst(loop); ok; ok = loops.Devices->FindNext(loop))
-                    devices.push_back(loops.Devices->CurrentRecord());
-                for (const int32_t device : devices)
+                for (const int32_t device : loops.Devices->onLoop(loop))
                     for (const int32_t point : DevicePoints(*m_network, device))
                         points.push_back(point);
             }
@@ -792,7 +798,7 @@ void PanelUpload::UploadLoopDevice(int32_t nodeRecord, int32_t loop, double prot
     // An answer from the block already held asked the panel nothing.
     if (answer.Sent)
         noteReply();
-    auto deviceAt = [&](int32_t a) { return a >= 1 && devices.FindAndRead(loopRecord, a); };
+    auto deviceAt = [&](int32_t a) { return a >= 1 ? devices.DeviceAt(loopRecord, a) : std::nullopt; };
     if (answer.Kind == LoopDeviceKind::Failed) {
         // A refused or unanswered query says nothing about the device: it stays.
         line("Node " + str(nodeAddress) + " " + format("Loop %d Address %.3d ", loop + 1, address) + NoData);
@@ -800,8 +806,8 @@ void PanelUpload::UploadLoopDevice(int32_t nodeRecord, int32_t loop, double prot
     }
     const std::string where = format("Loop %d Address %.3d", loop + 1, address);
     if (answer.Kind == LoopDeviceKind::NoDevice) {
-        if (deviceAt(address))
-            deleteDevice(nodeAddress, loopRecord, devices.CurrentRecord(), where);
+        if (const std::optional<int32_t> gone = deviceAt(address))
+            deleteDevice(nodeAddress, loopRecord, *gone, where);
         return;
     }
     int32_t c = FindTemplateByPanelCode(answer.Type, loopLetter);
@@ -818,8 +824,8 @@ void PanelUpload::UploadLoopDevice(int32_t nodeRecord, int32_t loop, double prot
     const int32_t highestHost = soundersAbove ? row->MaxLoopAddress : 0;
     const int32_t sounderOffset = soundersAbove ? row->BaseSounderOffset : 0;
     if (soundersAbove && address > highestHost && !deviceAt(address - sounderOffset)) {
-        if (deviceAt(address))
-            deleteDevice(nodeAddress, loopRecord, devices.CurrentRecord(), where);
+        if (const std::optional<int32_t> gone = deviceAt(address))
+            deleteDevice(nodeAddress, loopRecord, *gone, where);
         line("Node " + str(nodeAddress) + " " + where + " left out: a base sounder, and the panel reports no device at " +
              format("its host address %.3d", address - sounderOffset, 0));
         return;
@@ -828,30 +834,36 @@ void PanelUpload::UploadLoopDevice(int32_t nodeRecord, int32_t loop, double prot
     if (const int32_t base = BaseSounderTwinOf(c); base != 0 && address > highestDeviceAddressOf(c))
         c = base;
     // The base sounder reported as 74 is the 78 on a host of sub-kind 4.
-    if (c == 74 && deviceAt(address - sounderOffsetOf(c)) && GetDeviceTemplate(devices.GetCatalogType()).Kind == 4)
-        c = 78;
+    auto typeAt = [&](std::optional<int32_t> n) {
+        const std::optional<DeviceRef> d = n ? devices.at(*n) : std::nullopt;
+        return d ? std::optional<int32_t>(d->GetCatalogType()) : std::nullopt;
+    };
+    if (c == 74) {
+        const std::optional<int32_t> hostType = typeAt(deviceAt(address - sounderOffsetOf(c)));
+        if (hostType && GetDeviceTemplate(*hostType).Kind == 4)
+            c = 78;
+    }
 
-    if (deviceAt(address)) {
-        if (devices.GetCatalogType() != c)
-            nodes.ChangeDeviceType(nodeRecord, loopRecord, devices.CurrentRecord(), c);
+    if (const std::optional<int32_t> present = deviceAt(address)) {
+        if (typeAt(present) != c)
+            nodes.ChangeDeviceType(nodeRecord, loopRecord, *present, c);
     } else if (!nodes.AddDevice(nodeRecord, loopRecord, c, address, 1, "")) {
         line("Node " + str(nodeAddress) + " " + format("Loop %d Address %.3d ", loop + 1, address) +
              "Unable to add the device: the panel's point limit is reached");
         return;
     }
-    if (!deviceAt(address))
+    const std::optional<int32_t> placed = deviceAt(address);
+    if (!placed)
         return;
-    const int32_t device = devices.CurrentRecord();
+    const int32_t device = *placed;
     if (protocol >= 4.0)
         c = refineDeviceType(nodeRecord, loopRecord, protocol, device, address, c);
     c = uploadPoints(nodeRecord, loopRecord, protocol, device, c);
     linkBaseSounder(loopRecord, device, c, address);
     // An 'A' base sounder marks its host here (linkBaseSounder links by the sounder's type).
-    if (nodeLetter == 'A' && soundersAbove && address > highestHost && deviceAt(address - sounderOffset)) {
-        devices.SetHasBaseSounder(true);
-        devices.SetBaseSounderIndex(static_cast<uint16_t>(device));
-        devices.WriteCurrent();
-    }
+    if (nodeLetter == 'A' && soundersAbove && address > highestHost)
+        if (const std::optional<int32_t> host = deviceAt(address - sounderOffset))
+            markSounderHost(devices, *host, device);
 }
 
 // The highest device address and the base sounders' offset on a loop of the catalog type's
@@ -1007,17 +1019,12 @@ void PanelUpload::linkBaseSounder(int32_t loopRecord, int32_t device, int32_t ty
     const int32_t offset = HostedSounderOffset(type);
     const int32_t host = offset != 0 ? address - offset : 0;
     if (host == 0) {
-        if (devices.Read(device) && devices.GetHasBaseSounder()) {
-            devices.SetHasBaseSounder(false);
-            devices.WriteCurrent();
-        }
+        if (const std::optional<DeviceRef> d = devices.at(device); d && d->GetHasBaseSounder())
+            devices.UpdateDevice(device, [](RecordBuffer& b) { TDevice::SetHasBaseSounder(b, false); });
         return;
     }
-    if (host >= 1 && devices.FindAndRead(loopRecord, host)) {
-        devices.SetHasBaseSounder(true);
-        devices.SetBaseSounderIndex(static_cast<uint16_t>(device));
-        devices.WriteCurrent();
-    }
+    if (const std::optional<int32_t> hostRecord = host >= 1 ? devices.DeviceAt(loopRecord, host) : std::nullopt)
+        markSounderHost(devices, *hostRecord, device);
 }
 
 void PanelUpload::UploadLoopAddress(int32_t nodeRecord, int32_t loopRecord, double protocol, int32_t subAddress,
@@ -1037,7 +1044,8 @@ void PanelUpload::UploadLoopAddress(int32_t nodeRecord, int32_t loopRecord, doub
         line("Loop not found in PC configuration. Data not saved");
         return;
     }
-    if (!devices.Read(device)) {
+    const std::optional<DeviceRecord> stored = CopyOf(devices.at(device));
+    if (!stored) {
         line("Device not found in PC configuration. Address data not saved");
         return;
     }
@@ -1047,8 +1055,8 @@ void PanelUpload::UploadLoopAddress(int32_t nodeRecord, int32_t loopRecord, doub
     }
     const int32_t nodeAddress = nodes.GetNetworkAddress();
     const int32_t loopNumber = loop->GetLoopNumber();
-    const int32_t deviceAddress = devices.GetAddress();
-    const int32_t t = devices.GetCatalogType();
+    const int32_t deviceAddress = stored->GetAddress();
+    const int32_t t = stored->GetCatalogType();
     const std::string where = format("%.03d.%.02d", deviceAddress, subAddress);
     const std::string text = m_commands.GetSubAddress(nodeAddress, loopNumber, deviceAddress, subAddress);
     noteReply();

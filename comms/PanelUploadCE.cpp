@@ -463,10 +463,11 @@ bool PanelUpload::storeCEDevicePoint(const CEEntryFields& e, const CEItemPlace& 
     if (place.Kind == CEKindModeChange && (e.FieldCount >= 8 || !place.Cause))
         return storeSensorRange(e, panel->GetProtocol());
     TDevice& devices = *loops.Devices;
-    if (!devices.FindAndRead(loopRecord, FieldOf(e, 3)))
+    const std::optional<int32_t> device = devices.DeviceAt(loopRecord, FieldOf(e, 3));
+    if (!device)
         return false;
     const TSubDevice& subs = *devices.SubDevices;
-    const int32_t record = subs.IndexOf(devices.CurrentRecord(), FieldOf(e, 4));
+    const int32_t record = subs.IndexOf(*device, FieldOf(e, 4));
     const std::optional<SubDeviceRef> stored = record >= 0 ? subs.at(record) : std::nullopt;
     if (!stored)
         return false;
@@ -498,7 +499,7 @@ bool PanelUpload::storeCEZone(const CEEntryFields& e, const CEItemPlace& place, 
     if (protocol < 2.0) {
         node = FieldOf(e, 1);
         zone = FieldOf(e, 2);
-        if (!m_commands.Network->Nodes->FindByAddress(node))
+        if (m_commands.Network->Nodes->PanelOfAddress(node) < 0)
             return false;
     }
     if (node < 0 || node > NodeLimit || zone < 1 || zone > ZoneLimit)

@@ -93,15 +93,14 @@ bool PrimoSender::SendSubDevice(int32_t device, int32_t address, int32_t k, int3
     TNetNode& nodes = *m_network.Nodes;
     TDevice& devices = *nodes.Loops->Devices;
     TSubDevice& subs = *devices.SubDevices;
-    if (!devices.Read(device) || !nodes.Read(m_node))
+    const std::optional<DeviceRecord> held = CopyOf(devices.at(device));
+    if (!held || !nodes.Read(m_node))
         return false;
     const char protocol = nodes.GetProtocol();
     const int32_t nodeDefault = nodes.Buffer().getInt16(NodeField::DefaultVolume);
-    const int32_t catalog = devices.GetCatalogType();
+    const int32_t catalog = held->GetCatalogType();
     const RDeviceTemplateV2 tmpl = GetDeviceTemplate(catalog);
     int32_t flags = EncodeDeviceFlags(m_network, device, k);
-    if (!devices.Read(device))
-        return false;
     if (address > 127) {
         const std::optional<SubDeviceRecord> point = CopyOf(subs.point(device, 0));
         if (!point)
@@ -153,11 +152,10 @@ bool PrimoSender::SendSubDevice(int32_t device, int32_t address, int32_t k, int3
             function = 0;
         if (catalog == 75)
             function = 1;
-        if (devices.Read(device) && devices.GetHasBaseSounder()) {
-            const int32_t attached = devices.GetBaseSounderIndex();
-            if (devices.Read(attached) && GetDeviceTemplate(devices.GetCatalogType()).Family == 1)
+        if (held->GetHasBaseSounder()) {
+            const std::optional<DeviceRef> attached = devices.at(held->GetBaseSounderIndex());
+            if (attached && GetDeviceTemplate(attached->GetCatalogType()).Family == 1)
                 function = 3;
-            devices.Read(device);
         }
         if (catalog == 77)
             function = 4;
@@ -299,19 +297,18 @@ bool PrimoSender::sendDevices(int32_t version)
 {
     TNetNode& nodes = *m_network.Nodes;
     TDevice& devices = *nodes.Loops->Devices;
-    std::vector<int32_t> records;
-    for (bool found = m_loop >= 0 && devices.FindFirst(m_loop); found; found = devices.FindNext(m_loop))
-        records.push_back(devices.CurrentRecord());
+    const std::vector<int32_t> records = m_loop >= 0 ? devices.onLoop(m_loop) : std::vector<int32_t>{};
     for (const int32_t record : records) {
-        if (!devices.Read(record))
+        const std::optional<DeviceRecord> device = CopyOf(devices.at(record));
+        if (!device)
             return false;
-        const int32_t catalog = devices.GetCatalogType();
-        const int32_t address = devices.GetAddress();
+        const int32_t catalog = device->GetCatalogType();
+        const int32_t address = device->GetAddress();
         const RDeviceTemplateV2 tmpl = GetDeviceTemplate(catalog);
         if (!SendDevice(address, catalog == 64 ? 253 : tmpl.DeviceCode))
             return false;
         for (int32_t k = 0; k < tmpl.Points; ++k) {
-            if (!devices.Read(record) || !SendSubDevice(record, address, k, version))
+            if (!SendSubDevice(record, address, k, version))
                 return false;
         }
     }
@@ -329,9 +326,10 @@ bool PrimoSender::sendEntries()
         if (!point)
             return false;
         const int32_t subAddress = point->GetSubAddress();
-        if (!devices.Read(point->GetDeviceIndex()))
+        const std::optional<DeviceRef> device = devices.at(point->GetDeviceIndex());
+        if (!device)
             return false;
-        return send("C" + n(devices.GetAddress()) + "~" + n(subAddress), "C");
+        return send("C" + n(device->GetAddress()) + "~" + n(subAddress), "C");
     };
     auto zoneOrPoint = [&](int64_t value) { return send("C0~" + n(value), "C"); };
     auto panelPoint = [&](int64_t value) { return zoneOrPoint(value + 17); };
@@ -661,14 +659,15 @@ void PrimoRetriever::applySubAddress(int32_t device, int32_t k, const PrimoPanel
     TNetNode& nodes = *m_network.Nodes;
     TDevice& devices = *nodes.Loops->Devices;
     TSubDevice& subs = *devices.SubDevices;
-    int32_t record = devices.Read(device) ? subs.IndexOf(device, k) : -1;
+    const std::optional<DeviceRecord> held = CopyOf(devices.at(device));
+    int32_t record = held ? subs.IndexOf(device, k) : -1;
     std::optional<SubDeviceRecord> zoned = record >= 0 ? CopyOf(subs.at(record)) : std::nullopt;
     if (!zoned)
         return;
     zoned->Edit().setInt16(SubDevField::Zone, static_cast<int16_t>(values.Zone));
     subs.Write(record, *zoned);
     // The panel the device's loop stands on.
-    const int32_t loop = devices.GetLoopRecord();
+    const int32_t loop = held->GetLoopRecord();
     const std::optional<LoopRecord> loopRecord = nodes.Loops->at(loop);
     if (!loopRecord)
         return;
@@ -676,11 +675,12 @@ void PrimoRetriever::applySubAddress(int32_t device, int32_t k, const PrimoPanel
     ParseDeviceLine({m_network, panel, loop}, device, k, std::to_string(values.Flags), FieldMode::Line);
     // The point's edit is staged on a copy (read after the flags line stored its part) and
     // stored whole at the end.
-    record = devices.Read(device) ? subs.IndexOf(device, k) : -1;
+    const std::optional<DeviceRecord> parsed = CopyOf(devices.at(device));
+    record = parsed ? subs.IndexOf(device, k) : -1;
     std::optional<SubDeviceRecord> staged = record >= 0 ? CopyOf(subs.at(record)) : std::nullopt;
     if (!staged)
         return;
-    int32_t catalog = devices.GetCatalogType();
+    int32_t catalog = parsed->GetCatalogType();
     RDeviceTemplateV2 tmpl = GetDeviceTemplate(catalog);
     int32_t f = values.Function;
     int32_t v[4] = {values.V[0], values.V[1], values.V[2], values.V[3]};
@@ -719,16 +719,17 @@ void PrimoRetriever::applySubAddress(int32_t device, int32_t k, const PrimoPanel
                 if (catalog == from) {
                     // The staged point, as read and edited so far, is what is stored after the
                     // type change; only its record is found again.
-                    nodes.ChangeDeviceType(panel, devices.GetLoopRecord(), device, to);
-                    record = devices.Read(device) ? subs.IndexOf(device, k) : -1;
+                    nodes.ChangeDeviceType(panel, parsed->GetLoopRecord(), device, to);
+                    const std::optional<DeviceRecord> changed = CopyOf(devices.at(device));
+                    record = changed ? subs.IndexOf(device, k) : -1;
                     if (record < 0)
                         return;
                     catalog = to;
                     tmpl = GetDeviceTemplate(catalog);
-                    if (tmpl.Family == 4 && devices.GetHasBaseSounder()) {
-                        const int32_t attached = devices.GetBaseSounderIndex();
-                        nodes.ChangeDeviceType(panel, devices.GetLoopRecord(), attached, 78);
-                        record = devices.Read(device) ? subs.IndexOf(device, k) : -1;
+                    if (tmpl.Family == 4 && changed->GetHasBaseSounder()) {
+                        const int32_t attached = changed->GetBaseSounderIndex();
+                        nodes.ChangeDeviceType(panel, changed->GetLoopRecord(), attached, 78);
+                        record = devices.at(device) ? subs.IndexOf(device, k) : -1;
                         if (record < 0)
                             return;
                     }
@@ -847,10 +848,7 @@ bool PrimoRetriever::applyDevices(const PrimoPanelData& data, int32_t node, int3
     TNetNode& nodes = *m_network.Nodes;
     TLoop& loops = *nodes.Loops;
     TDevice& devices = *loops.Devices;
-    std::vector<int32_t> old;
-    for (bool found = devices.FindFirst(loop); found; found = devices.FindNext(loop))
-        old.push_back(devices.CurrentRecord());
-    for (const int32_t record : old)
+    for (const int32_t record : devices.onLoop(loop))
         loops.DeleteDevice(loop, record);
     nodes.Read(node);
     nodes.SetPointsInUse(0);
@@ -861,14 +859,13 @@ bool PrimoRetriever::applyDevices(const PrimoPanelData& data, int32_t node, int3
             addBaseSounder(device, node, loop, recordOf);
             continue;
         }
-        if (!nodes.AddDevice(node, loop, device.Catalog, device.Address, 1, ""))
+        const std::optional<int32_t> added = nodes.AddDevice(node, loop, device.Catalog, device.Address, 1, "");
+        if (!added)
             return false;
-        const int32_t record = devices.CurrentRecord();
+        const int32_t record = *added;
         recordOf[device.Address] = record;
         for (std::size_t k = 0; k < device.Subs.size(); ++k)
             applySubAddress(record, static_cast<int32_t>(k), device.Subs[k], data.Protocol, data.Version);
-        if (devices.Read(record))
-            devices.WriteCurrent();
     }
     return true;
 }
@@ -879,22 +876,24 @@ void PrimoRetriever::addBaseSounder(const PrimoPanelData::Device& device, int32_
     TNetNode& nodes = *m_network.Nodes;
     TDevice& devices = *nodes.Loops->Devices;
     const auto host = recordOf.find(device.Address - 127);
-    if (host == recordOf.end() ||
-        !nodes.AddDevice(node, loop, 7, device.Address, 1, "Attatched to Address " + std::to_string(device.Address - 127)))
+    const std::optional<int32_t> added =
+        host == recordOf.end()
+            ? std::nullopt
+            : nodes.AddDevice(node, loop, 7, device.Address, 1, "Attatched to Address " + std::to_string(device.Address - 127));
+    if (!added)
         return; // the point limit refused it: its values were read and are dropped
-    const int32_t sounder = devices.CurrentRecord();
+    const int32_t sounder = *added;
     recordOf[device.Address] = sounder;
     ParseDeviceLine({m_network, node, loop}, sounder, 0, std::to_string(device.Subs[0].Flags), FieldMode::Line);
-    const int32_t sounderPoint = devices.Read(sounder) ? devices.SubDevices->IndexOf(sounder, 0) : -1;
+    const int32_t sounderPoint = devices.at(sounder) ? devices.SubDevices->IndexOf(sounder, 0) : -1;
     if (std::optional<SubDeviceRecord> staged = sounderPoint >= 0 ? CopyOf(devices.SubDevices->at(sounderPoint)) : std::nullopt) {
         staged->Edit().setInt16(SubDevField::DayMode, static_cast<int16_t>(device.Volume));
         devices.SubDevices->Write(sounderPoint, *staged);
     }
-    if (devices.Read(host->second)) {
-        devices.SetHasBaseSounder(true);
-        devices.SetBaseSounderIndex(static_cast<uint16_t>(sounder));
-        devices.WriteCurrent();
-    }
+    devices.UpdateDevice(host->second, [sounder](RecordBuffer& b) {
+        TDevice::SetHasBaseSounder(b, true);
+        TDevice::SetBaseSounderIndex(b, static_cast<uint16_t>(sounder));
+    });
 }
 
 void PrimoRetriever::clearCauseAndEffect()

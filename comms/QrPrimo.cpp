@@ -169,7 +169,7 @@ void TfrmPrimo::Prepare(TNetwork* network, int32_t portNumber, bool automatic)
 
 bool TfrmPrimo::projectHasPanel() const
 {
-    return m_network && m_network->Nodes && m_network->Nodes->IsOpen() && m_network->Nodes->First();
+    return m_network && m_network->Nodes && m_network->Nodes->IsOpen() && !m_network->Nodes->LivePanels().empty();
 }
 
 void TfrmPrimo::showEvent(QShowEvent* event)

@@ -249,7 +249,8 @@ DeviceLineResult ParseDeviceLine(const SinglePanelPlace& place, int32_t device, 
     TNetNode& nodes = *place.Network.Nodes;
     TDevice& devices = *nodes.Loops->Devices;
     TSubDevice& subDevices = *devices.SubDevices;
-    const int32_t subRecord = devices.Read(device) ? subDevices.IndexOf(device, point) : -1;
+    const std::optional<DeviceRecord> record = CopyOf(devices.at(device));
+    const int32_t subRecord = record ? subDevices.IndexOf(device, point) : -1;
     if (subRecord < 0)
         return result;
 
@@ -261,13 +262,14 @@ DeviceLineResult ParseDeviceLine(const SinglePanelPlace& place, int32_t device, 
     const std::optional<int32_t> third = fields->Third;
     const std::string& text = fields->Text;
     const int32_t f = fields->Flags;
-    const int32_t type = devices.GetCatalogType();
+    const int32_t type = record->GetCatalogType();
     // The point's edit is staged on a copy and stored whole at the end.
     std::optional<SubDeviceRecord> staged = CopyOf(subDevices.at(subRecord));
     if (!staged)
         return result;
     const int32_t kind = staged->GetKind();
-    const char protocol = nodes.Read(place.Node) ? nodes.GetProtocol() : ' ';
+    const std::optional<NodeRecord> panel = nodes.at(place.Node);
+    const char protocol = panel ? panel->GetProtocol() : ' ';
 
     RecordBuffer& b = staged->Edit();
     if (zone)
@@ -278,28 +280,25 @@ DeviceLineResult ParseDeviceLine(const SinglePanelPlace& place, int32_t device, 
 
     // An analogue sensor of the second protocol with bit 7 carries a base sounder.
     if (protocol == 'A' && kind == 2 && bit(f, 7)) {
-        const int32_t address = devices.GetAddress();
-        devices.SetHasBaseSounder(true);
-        devices.WriteCurrent();
-        if (nodes.AddDevice(place.Node, place.Loop, 74, address + BaseSounderOffset(protocol),
-                            b.getInt16(SubDevField::Zone), "Attached to address  " + std::to_string(address)))
-            result.AddedBaseSounder = devices.CurrentRecord();
-        // The sounder's records are appended: the point keeps its record number.
-        if (!devices.Read(device) || !subDevices.at(subRecord))
+        const int32_t address = record->GetAddress();
+        if (!devices.UpdateDevice(device, [](RecordBuffer& d) { TDevice::SetHasBaseSounder(d, true); }))
             return result;
-        if (result.AddedBaseSounder < 0) {
-            // The point limit refused the sounder: the sensor keeps none.
-            devices.SetHasBaseSounder(false);
-            devices.WriteCurrent();
-        }
+        if (const std::optional<int32_t> added =
+                nodes.AddDevice(place.Node, place.Loop, 74, address + BaseSounderOffset(protocol),
+                                b.getInt16(SubDevField::Zone), "Attached to address  " + std::to_string(address)))
+            result.AddedBaseSounder = *added;
+        // The sounder's records are appended: the point keeps its record number.
+        if (!devices.at(device) || !subDevices.at(subRecord))
+            return result;
+        // The point limit refused the sounder: the sensor keeps none.
+        if (result.AddedBaseSounder < 0)
+            devices.UpdateDevice(device, [](RecordBuffer& d) { TDevice::SetHasBaseSounder(d, false); });
     }
     if (mode == FieldMode::File && kind == 2 && third)
         b.setInt16(SubDevField::DaySensitivity, static_cast<int16_t>(*third * 10 * (type == 12 ? 10 : 1)));
     RecordBuffer& s = b;
     if (!IsInputKind(kind))
         setOutputFlags(s, f, result.AddedBaseSounder >= 0);
-    if (result.AddedBaseSounder >= 0)
-        devices.SetBaseSounderIndex(static_cast<uint16_t>(result.AddedBaseSounder));
     if (bit(f, 5))
         s.setByte(SubDevField::ShowPreAlarm, 1);
     if (bit(f, 4))
@@ -316,7 +315,11 @@ DeviceLineResult ParseDeviceLine(const SinglePanelPlace& place, int32_t device, 
             }
         }
     }
-    result.Ok = subDevices.Write(subRecord, *staged) && devices.WriteCurrent();
+    const auto linkSounder = [&](RecordBuffer& d) {
+        TDevice::SetBaseSounderIndex(d, static_cast<uint16_t>(result.AddedBaseSounder));
+    };
+    result.Ok = subDevices.Write(subRecord, *staged) &&
+                (result.AddedBaseSounder < 0 || devices.UpdateDevice(device, linkSounder));
     return result;
 }
 

@@ -207,14 +207,17 @@ void BulkEditCommands::FillQuickConfig(int32_t panelNumber)
         if (!loop)
             continue;
         frmQConf->SetLoopTabCaption(index, QStringLiteral("Loop %1").arg(loop->GetLoopNumber() + firstLoop + 1));
-        for (bool found = devices.FindFirst(loopRecord); found; found = devices.FindNext(loopRecord)) {
-            const int32_t type = devices.GetCatalogType();
-            const int32_t address = devices.GetAddress();
+        for (const int32_t n : devices.onLoop(loopRecord)) {
+            const std::optional<DeviceRecord> device = CopyOf(devices.at(n));
+            if (!device)
+                continue;
+            const int32_t type = device->GetCatalogType();
+            const int32_t address = device->GetAddress();
             if (address >= quickConfigAddressLimit(protocol))
                 continue;
             const RDeviceTemplateV2 tmpl = GetDeviceTemplate(type);
             for (int32_t j = 0; j < tmpl.Points; ++j) {
-                const int32_t record = devices.GetFirstSubDevice() + j;
+                const int32_t record = device->GetFirstSubDevice() + j;
                 const std::optional<SubDeviceRef> point = subDevices.at(record);
                 if (!point)
                     break;
@@ -247,9 +250,11 @@ void BulkEditCommands::ApplyQuickConfig(bool flag)
     const std::vector<int32_t> panelLoops = loops.OfNode(node);
     for (int32_t index = 0; index < static_cast<int32_t>(panelLoops.size()); ++index) {
         const int32_t loopRecord = panelLoops[static_cast<std::size_t>(index)];
-        for (bool found = devices.FindFirst(loopRecord); found; found = devices.FindNext(loopRecord)) {
-            const int32_t host = devices.CurrentRecord();
-            const int32_t type = devices.GetCatalogType();
+        for (const int32_t host : devices.onLoop(loopRecord)) {
+            const std::optional<DeviceRecord> device = CopyOf(devices.at(host));
+            if (!device)
+                continue;
+            const int32_t type = device->GetCatalogType();
             if (IsBaseSounderAux(type, true))
                 continue;
             const RDeviceTemplateV2 tmpl = GetDeviceTemplate(type);
@@ -257,7 +262,7 @@ void BulkEditCommands::ApplyQuickConfig(bool flag)
             std::string text;
             bool any = false;
             for (int32_t j = 0; j < tmpl.Points; ++j) {
-                const int32_t record = devices.GetFirstSubDevice() + j;
+                const int32_t record = device->GetFirstSubDevice() + j;
                 // Points without a row (beyond the listed address range, the further points of
                 // a status unit) keep what they hold.
                 std::optional<SubDeviceRecord> staged =
@@ -274,21 +279,19 @@ void BulkEditCommands::ApplyQuickConfig(bool flag)
             }
             // The base sounder takes the zone and text of its host's first point (sub-address 0).
             const std::optional<SubDeviceRef> hostPoint =
-                any && devices.GetHasBaseSounder() ? subDevices.at(devices.GetFirstSubDevice()) : std::nullopt;
+                any && device->GetHasBaseSounder() ? subDevices.at(device->GetFirstSubDevice()) : std::nullopt;
             if (!hostPoint)
                 continue;
             zone = hostPoint->GetZone();
             text = hostPoint->GetLocationText();
-            const int32_t sounder = devices.GetBaseSounderIndex();
-            const int32_t sounderPoint = devices.Read(sounder) && IsBaseSounderAux(devices.GetCatalogType(), true)
-                                             ? devices.GetFirstSubDevice()
-                                             : -1;
+            const std::optional<DeviceRef> sounder = devices.at(device->GetBaseSounderIndex());
+            const int32_t sounderPoint =
+                sounder && IsBaseSounderAux(sounder->GetCatalogType(), true) ? sounder->GetFirstSubDevice() : -1;
             if (std::optional<SubDeviceRecord> staged = sounderPoint >= 0 ? CopyOf(subDevices.at(sounderPoint)) : std::nullopt) {
                 staged->Edit().setInt16(SubDevField::Zone, zone);
                 TSubDevice::SetLocationText(staged->Edit(), text);
                 subDevices.Write(sounderPoint, *staged);
             }
-            devices.Read(host);
         }
     }
     m_window.RefreshContentList();

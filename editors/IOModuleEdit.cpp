@@ -351,8 +351,7 @@ IOModuleEditOutcome EditIOModule(TNetwork& network, int32_t module, IOModuleEdit
     outcome.Opened = true;
     outcome.Accepted = view.ShowEditor();
     if (outcome.Accepted) {
-        if (nodes->Read(node))
-            nodes->Touch();
+        nodes->Touch(node);
         host.SetModified(true);
         std::string name = view.ModuleName();
         if (name.size() > IOModField::NameCapacity)

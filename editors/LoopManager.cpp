@@ -102,20 +102,23 @@ std::vector<LoopManagerRow> LoopManagerRows(TNetwork& network, int32_t loopRecor
     std::vector<LoopManagerRow> rows;
     TDevice& devices = *network.Nodes->Loops->Devices;
     const TSubDevice& subDevices = *devices.SubDevices;
-    for (bool found = devices.FindFirst(loopRecord); found; found = devices.FindNext(loopRecord)) {
-        const int32_t type = devices.GetCatalogType();
+    for (const int32_t n : devices.onLoop(loopRecord)) {
+        const std::optional<DeviceRef> device = devices.at(n);
+        if (!device)
+            continue;
+        const int32_t type = device->GetCatalogType();
         const RDeviceTemplateV2 tmpl = GetDeviceTemplate(type);
-        const int32_t firstPoint = devices.GetFirstSubDevice();
+        const int32_t firstPoint = device->GetFirstSubDevice();
         const std::optional<SubDeviceRef> first = subDevices.at(firstPoint);
         if (!first)
             continue; // an unreadable device is skipped
         LoopManagerRow row;
-        row.Device = devices.CurrentRecord();
+        row.Device = n;
         row.SubDevice = firstPoint;
-        row.Address = devices.GetAddress();
+        row.Address = device->GetAddress();
         row.CatalogType = type;
         row.Kind = first->GetKind();
-        row.HasBaseSounder = devices.GetHasBaseSounder();
+        row.HasBaseSounder = device->GetHasBaseSounder();
         row.Zone = first->GetZone();
         row.TypeText = tmpl.Name;
         row.LocationText = first->GetLocationText();

@@ -36,13 +36,13 @@ bool NodeWindowHost::SecondFileType() const
 AssignedPanelList BuildAssignedPanelList(TNetNode& nodes)
 {
     AssignedPanelList list;
-    if (!nodes.IsOpen() || !nodes.First())
+    if (!nodes.IsOpen())
         return list;
-    do {
-        const RecordBuffer& record = nodes.Buffer();
-        if (record.getByte(NodeField::OemVirtualNode) != 0)
-            list.push_back({nodes.GetNetworkAddress(), record.getInt32(NodeField::VirtualNodeHost)});
-    } while (nodes.Next(nodes.CurrentRecord()));
+    for (const int32_t n : nodes.LivePanels()) {
+        const std::optional<NodeRecord> panel = nodes.at(n);
+        if (panel && panel->Bytes().getByte(NodeField::OemVirtualNode) != 0)
+            list.push_back({panel->GetNetworkAddress(), panel->Bytes().getInt32(NodeField::VirtualNodeHost)});
+    }
     return list;
 }
 
@@ -91,14 +91,17 @@ bool RemoveAssignmentOfPanel(AssignedPanelList& list, int32_t panel)
 std::vector<int32_t> ConnectablePanels(TNetNode& nodes, const AssignedPanelList& list, int32_t loadedAddress)
 {
     std::vector<int32_t> panels;
-    if (!nodes.IsOpen() || !nodes.First())
+    if (!nodes.IsOpen())
         return panels;
-    do {
-        const int32_t address = nodes.GetNetworkAddress();
+    for (const int32_t n : nodes.LivePanels()) {
+        const std::optional<NodeRecord> panel = nodes.at(n);
+        if (!panel)
+            continue;
+        const int32_t address = panel->GetNetworkAddress();
         int32_t assigned = -1;
         if (address != loadedAddress && !FindAssignment(list, address, assigned))
             panels.push_back(address);
-    } while (nodes.Next(nodes.CurrentRecord()));
+    }
     return panels;
 }
 

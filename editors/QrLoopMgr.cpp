@@ -173,8 +173,8 @@ void TfrmLoops::LoadLoop(TNetwork* network, int32_t loopRecord)
     if (!loop || loop->IsDeleted())
         return;
     m_node = loop->GetNodeNumber();
-    if (nodes.Read(m_node))
-        m_protocol = nodes.GetProtocol();
+    if (const std::optional<NodeRecord> panel = nodes.at(m_node))
+        m_protocol = panel->GetProtocol();
     chbPoll->setEnabled(m_protocol != 'H');
     for (const LoopManagerRow& device : LoopManagerRows(*m_network, loopRecord)) {
         auto* row = new QTreeWidgetItem(TreeList, {padded(device.Address, 3), storedToQString(device.TypeText),
@@ -413,8 +413,8 @@ void TfrmLoops::cmdSetAttribsClick()
             }
         }
         // Synchronise compares stamps: the panel of the loop is stamped.
-        if (any && m_node >= 0 && m_network->Nodes->Read(m_node))
-            m_network->Nodes->Touch();
+        if (any && m_node >= 0)
+            m_network->Nodes->Touch(m_node);
     }
     if (m_modified)
         m_modified();

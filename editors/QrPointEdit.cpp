@@ -662,7 +662,7 @@ bool LoopPointEdit::WriteBack()
     TSubDevice& subs = *devices.SubDevices;
     // The editor's own OK step may have stored neighbouring records: the point is read afresh.
     std::optional<corvex::SubDeviceRecord> staged =
-        devices.Read(m_device) ? CopyOf(subs.at(m_subDevice)) : std::nullopt;
+        devices.at(m_device) ? CopyOf(subs.at(m_subDevice)) : std::nullopt;
     if (!staged)
         return false;
     const PointFields values = read();
@@ -675,7 +675,6 @@ bool LoopPointEdit::WriteBack()
     bool written = subs.Write(m_subDevice, *staged);
     if (const std::optional<corvex::DeviceRef> device = devices.at(m_device); device && device->GetHasBaseSounder())
         written = copyToLoopSounder(device->GetBaseSounderIndex(), staged->GetZone(), staged->GetLocationText()) && written;
-    devices.Read(m_device);
     return written;
 }
 
@@ -718,7 +717,7 @@ PointEditStart IOChannelEdit::Prepare(int32_t channel)
     const std::optional<IOChannelRecord> record = channels.at(channel);
     const std::optional<int32_t> moduleRecord = record ? modules.RecordOfNumber(record->GetModuleNumber()) : std::nullopt;
     const std::optional<IOModuleRecord> module = moduleRecord ? modules.at(*moduleRecord) : std::nullopt;
-    if (!module || !nodes->Read(module->GetNodeNumber()))
+    if (!module || !nodes->at(module->GetNodeNumber()))
         return PointEditStart::Nothing;
     const IOChannelView& point = *record;
     m_channel = channel;
@@ -727,7 +726,7 @@ PointEditStart IOChannelEdit::Prepare(int32_t channel)
     m_number = point.GetChannelNumber();
     m_output = point.GetDirection() != 0;
     TfrmEdit& e = m_editor;
-    e.SetEditedRecords(nodes->CurrentRecord(), m_module, -1);
+    e.SetEditedRecords(module->GetNodeNumber(), m_module, -1);
     e.EditContext = IOChannelEditContext(m_number, m_output);
     if (!IOChannelOpens(m_moduleType, m_number))
         return PointEditStart::Nothing;
@@ -836,33 +835,34 @@ PointEditStart PanelIOPointEdit::Prepare(int32_t point)
         return PointEditStart::Nothing;
     TLocalIO& points = *nodes->LocalIO;
     std::optional<LocalIORecord> staged = points.at(point);
-    if (!staged || !nodes->Read(staged->GetNodeNumber()))
+    const std::optional<NodeRecord> panel = staged ? nodes->at(staged->GetNodeNumber()) : std::nullopt;
+    if (!panel)
         return PointEditStart::Nothing;
     m_point = point;
     m_channelType = staged->GetLioChannelType();
     m_output = staged->GetDirection() != 0;
     m_single = NetworkType() == 1;
     TfrmEdit& e = m_editor;
-    e.SetEditedRecords(nodes->CurrentRecord(), -1, point);
+    e.SetEditedRecords(staged->GetNodeNumber(), -1, point);
     RecordBuffer& b = staged->Edit();
 
     e.EditContext = 2;
     startPanelPoint(EditedRecord::LocalIO, staged->GetLioZone(), staged->GetLioText());
     const std::string name = m_single ? SinglePanelIONames(m_channelType)
-                                      : LocalIOChannelName(m_channelType, nodes->IsVireoPanel());
-    e.lblDescription->setText(storedToQString(nodes->GetName() + " " + name));
+                                      : LocalIOChannelName(m_channelType, panel->IsVireoPanel());
+    e.lblDescription->setText(storedToQString(panel->GetName() + " " + name));
 
     if (m_output) {
         e.ShowOutputPage();
         if (m_single) {
-            e.FillSinglePanelDelays(nodes->Buffer().getInt16(NodeField::SoundersDelayed));
+            e.FillSinglePanelDelays(panel->Bytes().getInt16(NodeField::SoundersDelayed));
             e.ShowSinglePanelOutputPage(false);
             e.chbEvacuatable->setChecked(true);
             e.radInputActClick();
             fillSinglePanelOutput(e, b, EditedRecord::LocalIO);
             qrPointEditSelectIndex(e.cmbDelay, b.getByte(LIOField::BypassOutputDelays) != 0 ? 1 : 0);
             e.radZone->setItemIndex(staged->GetLioZone() - 1);
-            if (nodes->GetProtocol() == 'A')
+            if (panel->GetProtocol() == 'A')
                 e.chkPrimoPulse->show();
         } else {
             fillOutputBoxes(e, b, LocalIOOutput);

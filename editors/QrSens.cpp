@@ -266,9 +266,10 @@ void TfrmSens::radSelectClick()
                 continue;
             int32_t sensors = 0;
             bool any = false;
-            for (bool found = devices.FindFirst(loopRecord); found; found = devices.FindNext(loopRecord)) {
-                any = true;
-                if (GetDeviceTemplate(devices.GetCatalogType()).Kind == 2)
+            for (const int32_t n : devices.LoopDevices(loopRecord)) {
+                const std::optional<DeviceRef> device = devices.at(n);
+                any = any || device;
+                if (device && GetDeviceTemplate(device->GetCatalogType()).Kind == 2)
                     ++sensors;
             }
             const QString caption = QStringLiteral("Loop %1     (%2 %3)")
@@ -280,15 +281,17 @@ void TfrmSens::radSelectClick()
             if (!byDevices)
                 continue;
             for (int32_t address = 1; address <= highestAddress(protocol); ++address) {
-                if (!devices.FindAndRead(loopRecord, address))
+                const std::optional<int32_t> n = devices.DeviceAt(loopRecord, address);
+                const std::optional<DeviceRef> device = n ? devices.at(*n) : std::nullopt;
+                if (!device)
                     continue;
-                const RDeviceTemplateV2 tmpl = GetDeviceTemplate(devices.GetCatalogType());
+                const RDeviceTemplateV2 tmpl = GetDeviceTemplate(device->GetCatalogType());
                 if (tmpl.Kind != 2)
                     continue;
                 char text[16];
                 std::snprintf(text, sizeof text, "%.3d - ", static_cast<int>(address));
                 addRow(loopRow, QString::fromLatin1(text) + storedToQString(tmpl.Name), 7,
-                       QStringLiteral("D%1").arg(devices.CurrentRecord()), true);
+                       QStringLiteral("D%1").arg(*n), true);
             }
         }
     }

@@ -166,17 +166,20 @@ int32_t ApplySensitivity(TNetwork& network, SensFamily family, const SensValues&
         if (!loop || loop->IsDeleted())
             continue;
         const int32_t node = loop->GetNodeNumber();
-        for (bool found = devices.FindFirst(loopRecord); found; found = devices.FindNext(loopRecord)) {
-            const int32_t type = devices.GetCatalogType();
+        for (const int32_t n : devices.onLoop(loopRecord)) {
+            const std::optional<DeviceRef> device = devices.at(n);
+            if (!device)
+                continue;
+            const int32_t type = device->GetCatalogType();
+            const int32_t firstPoint = device->GetFirstSubDevice();
             const RDeviceTemplateV2 tmpl = GetDeviceTemplate(type);
             if ((!info.Types.empty() && !contains(info.Types, type)) || tmpl.Protocol != info.Protocol
                 || !contains(info.SubKinds, tmpl.Family))
                 continue;
             if (progress)
                 progress(count);
-            if (chosen && !chosen->count(devices.CurrentRecord()))
+            if (chosen && !chosen->count(n))
                 continue;
-            const int32_t firstPoint = devices.GetFirstSubDevice();
             std::optional<SubDeviceRecord> staged = tmpl.Kind == SensorKind ? CopyOf(subDevices.at(firstPoint)) : std::nullopt;
             if (!staged)
                 continue;
@@ -214,13 +217,11 @@ int32_t ApplySensitivity(TNetwork& network, SensFamily family, const SensValues&
                 ++count;
                 changedNodes.insert(node);
             }
-            devices.WriteCurrent();
         }
     }
     // Synchronise compares stamps: every panel whose sensors changed is stamped.
     for (const int32_t node : changedNodes)
-        if (nodes.Read(node))
-            nodes.Touch();
+        nodes.Touch(node);
     return count;
 }
 

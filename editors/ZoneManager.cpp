@@ -243,12 +243,13 @@ std::vector<std::string> ZoneViewEntries(TNetwork& network)
 {
     std::vector<std::string> entries;
     TNetNode& nodes = *network.Nodes;
-    for (bool found = nodes.First(); found; found = nodes.Next(nodes.CurrentRecord())) {
-        if (nodes.GetProtocol() == 'L')
+    for (const int32_t n : nodes.LivePanels()) {
+        const std::optional<NodeRecord> panel = nodes.at(n);
+        if (!panel || panel->GetProtocol() == 'L')
             continue;
         char number[16];
-        std::snprintf(number, sizeof number, "%.2d", static_cast<int>(nodes.GetNetworkAddress()));
-        entries.push_back(std::string(number) + " - " + nodes.GetName());
+        std::snprintf(number, sizeof number, "%.2d", static_cast<int>(panel->GetNetworkAddress()));
+        entries.push_back(std::string(number) + " - " + panel->GetName());
     }
     entries.push_back("Cause And Effects");
     return entries;
@@ -381,9 +382,11 @@ bool MoveZoneItem(TNetwork& network, int32_t view, const std::string& key, int32
             return subDevices.Write(n, *staged);
         };
         // The base sounder of the point's device follows it, written first.
-        if (devices.Read(point->GetDeviceIndex()) && devices.GetHasBaseSounder()
-            && devices.Read(devices.GetBaseSounderIndex()))
-            storeZone(devices.GetFirstSubDevice());
+        const std::optional<DeviceRef> device = devices.at(point->GetDeviceIndex());
+        const std::optional<DeviceRef> sounder =
+            device && device->GetHasBaseSounder() ? devices.at(device->GetBaseSounderIndex()) : std::nullopt;
+        if (sounder)
+            storeZone(sounder->GetFirstSubDevice());
         moved = storeZone(record);
         break;
     }

@@ -97,21 +97,25 @@ bool TfrmSelNode::FillPanels(TNetwork& network, bool includeDisplayOnly)
     pnlAddress->hide();
     ListView->show();
     TNetNode* nodes = network.Nodes.get();
-    if (!nodes || !nodes->First())
+    const std::vector<int32_t> panels = nodes ? nodes->LivePanels() : std::vector<int32_t>{};
+    if (panels.empty())
         return false;
-    do {
-        const bool displayOnly = nodes->GetProtocol() == DisplayOnlyProtocol;
+    for (const int32_t n : panels) {
+        const std::optional<NodeRecord> panel = nodes->at(n);
+        if (!panel)
+            continue;
+        const bool displayOnly = panel->GetProtocol() == DisplayOnlyProtocol;
         if (displayOnly && !includeDisplayOnly)
             continue;
-        const QString caption = QString::asprintf("%.2d - ", static_cast<int>(nodes->GetNetworkAddress())) +
-                                storedToQString(nodes->GetName());
+        const QString caption = QString::asprintf("%.2d - ", static_cast<int>(panel->GetNetworkAddress())) +
+                                storedToQString(panel->GetName());
         auto* row = new QListWidgetItem(caption);
-        row->setData(KeyRole, QStringLiteral("B%1").arg(nodes->CurrentRecord()));
+        row->setData(KeyRole, QStringLiteral("B%1").arg(n));
         // The picture of a panel (57) or a display-only panel (58) in the device pictures.
         row->setData(Qt::UserRole + 1, displayOnly ? 58 : 57);
         row->setIcon(DeviceImage(displayOnly ? 58 : 57));
         ListView->addItem(row);
-    } while (nodes->Next(nodes->CurrentRecord()));
+    }
     return true;
 }
 

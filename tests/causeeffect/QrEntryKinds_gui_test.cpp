@@ -414,9 +414,10 @@ protected:
         const int32_t loop1 = *nodes.Loops->LoopOf(h, 1);
         for (int32_t address : {5, 6, 7, 8, 9, 12})
             ASSERT_TRUE(nodes.AddDevice(h, loop0, 14, address, 1, "Hall " + std::to_string(address)));
-        ASSERT_TRUE(nodes.AddDevice(h, loop1, 14, 5, 1, "Other loop"));
+        const std::optional<int32_t> otherLoop = nodes.AddDevice(h, loop1, 14, 5, 1, "Other loop");
+        ASSERT_TRUE(otherLoop);
         TSubDevice& points = *nodes.Loops->Devices->SubDevices;
-        ASSERT_TRUE(SetPointSensitivities(points, points.IndexOf(nodes.Loops->Devices->CurrentRecord(), 0), 550, 29));
+        ASSERT_TRUE(SetPointSensitivities(points, points.IndexOf(*otherLoop, 0), 550, 29));
         header = AddEmptyModeChange(network, "Weekend");
         ASSERT_GE(header, 0);
         other = AddEmptyModeChange(network, "Holiday");

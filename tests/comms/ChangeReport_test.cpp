@@ -47,8 +47,9 @@ TEST_F(ChangeReportFixture, ListsWhatIsNewAgainstTheSnapshot)
              TNetNode& nodes = *network.Nodes;
              ASSERT_TRUE(nodes.Read(site.panels[1]));
              const int32_t loop = firstLoopOf(site.panels[1]);
-             ASSERT_TRUE(nodes.Loops->Devices->Find(loop, 1));
-             ASSERT_TRUE(nodes.ChangeDeviceType(site.panels[1], loop, nodes.Loops->Devices->CurrentRecord(), 27));
+             const std::optional<int32_t> device = nodes.Loops->Devices->DeviceAt(loop, 1);
+             ASSERT_TRUE(device);
+             ASSERT_TRUE(nodes.ChangeDeviceType(site.panels[1], loop, *device, 27));
          },
          {}},
         {"an area", [&] { ASSERT_TRUE(network.AddArea("New area")); }, {}},

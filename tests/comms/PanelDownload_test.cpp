@@ -206,16 +206,18 @@ void ExpectPanelHoldsNode(TNetwork& network, int32_t nodeRecord, const sim::SimP
     for (const int32_t loopRecord : loops.OfNode(nodeRecord)) {
         const int32_t loop = loops.at(loopRecord)->GetLoopNumber();
         const int32_t own = loops.at(loopRecord)->GetOwnNumber();
-        for (bool d = devices.FindFirst(own); d; d = devices.FindNext(own)) {
+        for (const int32_t n : devices.onLoop(own)) {
+            const std::optional<DeviceRecord> held = CopyOf(devices.at(n));
+            ASSERT_TRUE(held);
             ++devicesSeen;
-            const RDeviceTemplateV2 row = GetDeviceTemplate(devices.GetCatalogType());
+            const RDeviceTemplateV2 row = GetDeviceTemplate(held->GetCatalogType());
             ASSERT_TRUE(c.Loops.count(loop));
-            ASSERT_TRUE(c.Loops.at(loop).Devices.count(devices.GetAddress())) << devices.GetAddress();
-            const sim::SimDevice& device = c.Loops.at(loop).Devices.at(devices.GetAddress());
+            ASSERT_TRUE(c.Loops.at(loop).Devices.count(held->GetAddress())) << held->GetAddress();
+            const sim::SimDevice& device = c.Loops.at(loop).Devices.at(held->GetAddress());
             EXPECT_EQ(device.Code, row.DeviceCode);
             EXPECT_EQ(static_cast<int32_t>(device.Points.size()), row.Points);
             for (int32_t p = 0; p < row.Points; ++p) {
-                const std::optional<SubDeviceRecord> stored = CopyOf(points.at(devices.GetFirstSubDevice() + p));
+                const std::optional<SubDeviceRecord> stored = CopyOf(points.at(held->GetFirstSubDevice() + p));
                 ASSERT_TRUE(stored);
                 ASSERT_TRUE(device.Points.count(stored->GetSubAddress()));
                 const sim::SimPoint& point = device.Points.at(stored->GetSubAddress());
@@ -658,9 +660,9 @@ TEST_F(DownloadFixture, APointUnderABaseSounderGoesWithMode3AfterAPause)
     const std::optional<LoopRecord> loop = loops.LoopRecordOf(annexe, 0);
     ASSERT_TRUE(loop);
     TDevice& devices = *loops.Devices;
-    ASSERT_TRUE(devices.Find(loop->GetOwnNumber(), 1));
-    devices.SetHasBaseSounder(true);
-    ASSERT_TRUE(devices.WriteCurrent());
+    const std::optional<int32_t> detector = devices.DeviceAt(loop->GetOwnNumber(), 1);
+    ASSERT_TRUE(detector);
+    ASSERT_TRUE(devices.UpdateDevice(*detector, [](RecordBuffer& b) { TDevice::SetHasBaseSounder(b, true); }));
     usePanel(2, "4.0");
     download.DownloadNode(2);
     EXPECT_TRUE(lines().empty()) << (lines().empty() ? "" : lines().front());

@@ -106,14 +106,18 @@ struct UploadFixture : ::testing::Test {
     }
     sim::SimPanel& panel() { return panels.Network.Panels.front(); }
     std::vector<std::string>& lines() { return *commands.ErrorList; }
-    // The live device at an address of the node's loop; -1 when none.
-    int32_t deviceType(int32_t node, int32_t loop, int32_t address)
+    // The record of the live device at an address of the node's loop.
+    std::optional<int32_t> deviceOf(int32_t node, int32_t loop, int32_t address)
     {
         TLoop& loops = *network.Nodes->Loops;
         const std::optional<int32_t> record = loops.LoopOf(node, loop);
-        if (!record || !loops.Devices->FindAndRead(*record, address))
-            return -1;
-        return loops.Devices->GetCatalogType();
+        return record ? loops.Devices->DeviceAt(*record, address) : std::nullopt;
+    }
+    // The type of the live device at an address of the node's loop; -1 when none.
+    int32_t deviceType(int32_t node, int32_t loop, int32_t address)
+    {
+        const std::optional<int32_t> record = deviceOf(node, loop, address);
+        return record ? network.Nodes->Loops->Devices->at(*record)->GetCatalogType() : -1;
     }
 };
 
@@ -180,14 +184,14 @@ TEST_F(UploadFixture, ReadsANewPanelWholeIntoAnEmptyProject)
     // An H wall sounder above 127 is the base sounder of the device 127 below it.
     EXPECT_EQ(deviceType(node, 0, 130), 7);
     TDevice& devices = *nodes.Loops->Devices;
-    const int32_t sounder = devices.CurrentRecord();
-    deviceType(node, 0, 3);
-    EXPECT_TRUE(devices.GetHasBaseSounder());
-    EXPECT_EQ(devices.GetBaseSounderIndex(), sounder);
+    const std::optional<int32_t> sounder = deviceOf(node, 0, 130);
+    const std::optional<DeviceRef> host = devices.at(deviceOf(node, 0, 3).value_or(-1));
+    ASSERT_TRUE(sounder && host);
+    EXPECT_TRUE(host->GetHasBaseSounder());
+    EXPECT_EQ(host->GetBaseSounderIndex(), *sounder);
     // Heat sensor values x10; the point's text and zone.
-    deviceType(node, 1, 5);
     TSubDevice& subs = *devices.SubDevices;
-    const std::optional<SubDeviceRef> heat = subs.point(devices.CurrentRecord(), 0);
+    const std::optional<SubDeviceRef> heat = subs.point(deviceOf(node, 1, 5).value_or(-1), 0);
     ASSERT_TRUE(heat);
     EXPECT_EQ(heat->GetLocationText(), "Kitchen heat");
     EXPECT_EQ(heat->GetZone(), 2);
@@ -396,6 +400,39 @@ TEST_F(UploadFixture, UploadLoopDeviceDeletesOnlyWhenThePanelSaysNoDevice)
     }
 }
 
+// A device is found by its place in the table, not by the own number stored in its record: a
+// damaged own number naming another device must not turn the panel's "no device" into the
+// other device's deletion.
+TEST_F(UploadFixture, NoDeviceDeletesTheDeviceAtTheAddressWhateverItsOwnNumberSays)
+{
+    ASSERT_TRUE(upload.UploadNode(7));
+    TNetNode& nodes = *network.Nodes;
+    const int32_t node = nodes.PanelOfAddress(7);
+    ASSERT_GE(node, 0);
+    TLoop& loops = *nodes.Loops;
+    TDevice& devices = *loops.Devices;
+    const std::optional<int32_t> loop = loops.LoopOf(node, 1);
+    ASSERT_TRUE(loop);
+    const std::optional<int32_t> gone = devices.DeviceAt(*loop, 5);
+    ASSERT_TRUE(gone);
+    std::optional<int32_t> other;
+    for (int32_t n = 0; n < devices.RecordCount() && !other; ++n)
+        if (n != *gone && devices.at(n))
+            other = n;
+    ASSERT_TRUE(other);
+    const int32_t otherLoop = devices.at(*other)->GetLoopRecord();
+    const int32_t otherAddress = devices.at(*other)->GetAddress();
+    std::optional<DeviceRecord> damaged = CopyOf(devices.at(*gone));
+    damaged->Edit().setUInt16(DeviceField::OwnNumber, static_cast<uint16_t>(*other));
+    ASSERT_TRUE(devices.Write(*gone, *damaged));
+
+    panel().Config.Loops[1].Devices[5].Code = 255;
+    commands.LoopBlockStale = true;
+    upload.UploadLoopDevice(node, 1, 4.9, 5);
+    EXPECT_FALSE(devices.at(*gone));
+    EXPECT_EQ(devices.DeviceAt(otherLoop, otherAddress), other);
+}
+
 TEST_F(UploadFixture, DeviceRefinementsOnAnALoopAtProtocolFour)
 {
     sim::SimPanel& p = panel();
@@ -422,8 +459,8 @@ TEST_F(UploadFixture, DeviceRefinementsOnAnALoopAtProtocolFour)
             unit.Points[s] = testing::SimPointOf(3, 5, "Unit");
         unit.Points[0].Mode = c.variant;
         // Start from no device at 20.
-        if (deviceType(node, 0, 20) >= 0)
-            nodes.DeleteDevice(node, *nodes.Loops->LoopOf(node, 0), nodes.Loops->Devices->CurrentRecord());
+        if (const std::optional<int32_t> unitRecord = deviceOf(node, 0, 20))
+            nodes.DeleteDevice(node, *nodes.Loops->LoopOf(node, 0), *unitRecord);
         nodes.Read(node);
         const int32_t before = nodes.GetPointsInUse();
         commands.LoopBlockStale = true;
@@ -637,7 +674,7 @@ TEST_F(UploadFixture, USensorModesAreStoredAsThePanelHoldsThem)
         upload.UploadLoopDevice(node, 0, 4.9, address);
         ASSERT_EQ(deviceType(node, 0, address), c.type);
         TSubDevice& points = *network.Nodes->Loops->Devices->SubDevices;
-        const std::optional<SubDeviceRef> sensor = points.point(network.Nodes->Loops->Devices->CurrentRecord(), 0);
+        const std::optional<SubDeviceRef> sensor = points.point(deviceOf(node, 0, address).value_or(-1), 0);
         ASSERT_TRUE(sensor);
         EXPECT_EQ(lines(), std::vector<std::string>{});
         const RecordBuffer stored(sensor->Bytes());
@@ -911,11 +948,10 @@ TEST_F(UploadFixture, DisablementTestModeAreaAndModeChangeAreReadWithTheirEntrie
     auto panelIO = [&](int32_t type) { return nodes.LocalIO->PointOf(node, type).value_or(-2); };
     auto loopRecord = [&](int32_t loop) { return nodes.Loops->LoopOf(node, loop).value_or(-2); };
     auto point = [&](int32_t loop, int32_t address) -> int64_t {
-        TDevice& devices = *nodes.Loops->Devices;
-        const std::optional<int32_t> loopRecord = nodes.Loops->LoopOf(node, loop);
-        if (!loopRecord || !devices.FindAndRead(*loopRecord, address))
+        const std::optional<int32_t> device = deviceOf(node, loop, address);
+        if (!device)
             return -2;
-        const int32_t first = devices.SubDevices->IndexOf(devices.CurrentRecord(), 0);
+        const int32_t first = nodes.Loops->Devices->SubDevices->IndexOf(*device, 0);
         return first >= 0 ? first : -2;
     };
     auto channel = [&](int32_t module, int32_t number) {
@@ -1090,7 +1126,7 @@ TEST_F(UploadFixture, AWallSounderAt127IsNoBaseSounderOfTheDeviceAt1)
         const int32_t node = network.Nodes->CurrentRecord();
         EXPECT_EQ(deviceType(node, 0, 127), sounderType + 17); // the wall sounder's own type
         ASSERT_EQ(deviceType(node, 0, 1), 14);
-        EXPECT_FALSE(network.Nodes->Loops->Devices->GetHasBaseSounder());
+        EXPECT_FALSE(network.Nodes->Loops->Devices->at(*deviceOf(node, 0, 1))->GetHasBaseSounder());
     }
 }
 

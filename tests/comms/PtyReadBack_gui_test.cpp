@@ -45,8 +45,9 @@ TEST(PtyReadBack, APanelIsReadWholeOverThePseudoTerminal)
     EXPECT_EQ(nodes.GetName(), "Read Panel 3");
     const std::optional<int32_t> loop = nodes.Loops->LoopOf(nodes.CurrentRecord(), 0);
     ASSERT_TRUE(loop);
-    EXPECT_TRUE(nodes.Loops->Devices->FindAndRead(*loop, 130));
-    EXPECT_EQ(nodes.Loops->Devices->GetCatalogType(), 7);
+    const std::optional<int32_t> sounder = nodes.Loops->Devices->DeviceAt(*loop, 130);
+    ASSERT_TRUE(sounder);
+    EXPECT_EQ(nodes.Loops->Devices->at(*sounder)->GetCatalogType(), 7);
     EXPECT_EQ(project.network.ActionCount, 1);
     port.close();
     transport.Stop();

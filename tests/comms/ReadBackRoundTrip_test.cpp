@@ -45,20 +45,21 @@ std::vector<std::string> devicesOf(TNetwork& network, int32_t node, int32_t loop
         return out;
     const int32_t loop = *found;
     TDevice& devices = *loops.Devices;
-    for (bool ok = devices.FindFirst(loop); ok; ok = devices.FindNext(loop)) {
+    for (const int32_t index : devices.onLoop(loop)) {
+        const std::optional<DeviceRef> device = devices.at(index);
+        if (!device)
+            continue;
         char head[16];
-        std::snprintf(head, sizeof head, "%03d:%d", devices.GetAddress(), devices.GetCatalogType());
+        std::snprintf(head, sizeof head, "%03d:%d", device->GetAddress(), device->GetCatalogType());
         std::string d = head;
-        const int32_t index = devices.CurrentRecord();
         // The sub-addresses the device's type uses travel; the rest of a unit's records do not.
-        const int32_t points = GetDeviceTemplate(devices.GetCatalogType()).Points;
+        const int32_t points = GetDeviceTemplate(device->GetCatalogType()).Points;
         for (int32_t s = 0; s < points; ++s) {
             const std::optional<SubDeviceRef> point = devices.SubDevices->point(index, s);
             if (!point)
                 break;
             d += " " + std::to_string(point->GetZone()) + "/" + point->GetLocationText();
         }
-        devices.Read(index);
         out.push_back(d);
     }
     std::sort(out.begin(), out.end());

@@ -99,13 +99,14 @@ protected:
     }
     int32_t addDevice(int32_t type, int32_t address)
     {
-        EXPECT_TRUE(network.Nodes->AddDevice(node, loop, type, address, 1, ""));
-        return network.Nodes->Loops->Devices->CurrentRecord();
+        const std::optional<int32_t> added = network.Nodes->AddDevice(node, loop, type, address, 1, "");
+        EXPECT_TRUE(added);
+        return added.value_or(-1);
     }
     RecordBuffer sub(int32_t device, int32_t subAddress = 0)
     {
         TDevice& devices = *network.Nodes->Loops->Devices;
-        EXPECT_TRUE(devices.Read(device));
+        EXPECT_TRUE(devices.at(device));
         const std::optional<SubDeviceRef> point = devices.SubDevices->point(device, subAddress);
         EXPECT_TRUE(point);
         return point ? RecordBuffer(point->Bytes()) : RecordBuffer(SubDevRecordSize);
@@ -185,13 +186,15 @@ TEST_F(SinglePanelRecords, Bit7OnASensorOfTheSecondProtocolAddsItsBaseSounder)
     ASSERT_TRUE(result.Ok);
     ASSERT_GE(result.AddedBaseSounder, 0);
     TDevice& devices = *network.Nodes->Loops->Devices;
-    ASSERT_TRUE(devices.Read(result.AddedBaseSounder));
-    EXPECT_EQ(devices.GetCatalogType(), 74);
-    EXPECT_EQ(devices.GetAddress(), 138);
+    const std::optional<DeviceRef> sounder = devices.at(result.AddedBaseSounder);
+    ASSERT_TRUE(sounder);
+    EXPECT_EQ(sounder->GetCatalogType(), 74);
+    EXPECT_EQ(sounder->GetAddress(), 138);
     EXPECT_EQ(sub(result.AddedBaseSounder).getString(SubDevField::LocationText, 40), "Attached to address  12");
-    ASSERT_TRUE(devices.Read(sensor));
-    EXPECT_TRUE(devices.GetHasBaseSounder());
-    EXPECT_EQ(devices.GetBaseSounderIndex(), result.AddedBaseSounder);
+    const std::optional<DeviceRef> host = devices.at(sensor);
+    ASSERT_TRUE(host);
+    EXPECT_TRUE(host->GetHasBaseSounder());
+    EXPECT_EQ(host->GetBaseSounderIndex(), result.AddedBaseSounder);
     EXPECT_EQ(sub(sensor).getByte(SubDevField::Pulsed), 0) << "bit 7 went to the base sounder";
     EXPECT_EQ(sub(sensor).getByte(SubDevField::DayNightSwitching), 1);
 }
@@ -208,15 +211,13 @@ TEST_F(SinglePanelRecords, AnInputIgnoresTheOutputBits)
     EXPECT_EQ(b.getByte(SubDevField::ShowPreAlarm), 1);
     EXPECT_EQ(b.getByte(SubDevField::DayNightSwitching), 1);
     TDevice& devices = *network.Nodes->Loops->Devices;
-    ASSERT_TRUE(devices.Read(callPoint));
-    EXPECT_FALSE(devices.GetHasBaseSounder()) << "only a sensor carries a base sounder";
+    ASSERT_TRUE(devices.at(callPoint));
+    EXPECT_FALSE(devices.at(callPoint)->GetHasBaseSounder()) << "only a sensor carries a base sounder";
 }
 
 TEST_F(SinglePanelRecords, FileLinesSetZoneLevelFunctionAndText)
 {
     const int32_t sensor = addDevice(29, 4);
-    TDevice& devices = *network.Nodes->Loops->Devices;
-    ASSERT_TRUE(devices.Read(sensor));
     ASSERT_TRUE(ParseDeviceLine({network, node, loop}, sensor, 0, "3~48~35~Hall#", FieldMode::File).Ok);
     RecordBuffer b = sub(sensor);
     EXPECT_EQ(b.getInt16(SubDevField::Zone), 3);
@@ -225,10 +226,8 @@ TEST_F(SinglePanelRecords, FileLinesSetZoneLevelFunctionAndText)
     EXPECT_EQ(b.getString(SubDevField::LocationText, 40), "Hall");
 
     const int32_t input = addDevice(27, 6);
-    ASSERT_TRUE(devices.Read(input));
     ASSERT_TRUE(ParseDeviceLine({network, node, loop}, input, 0, "2~0~3~Door#", FieldMode::File).Ok);
     EXPECT_EQ(sub(input).getInt16(SubDevField::InputAction), TransparentFunctionCode);
-    ASSERT_TRUE(devices.Read(input));
     ASSERT_TRUE(ParseDeviceLine({network, node, loop}, input, 0, "2~0~131~Door#", FieldMode::File).Ok);
     b = sub(input);
     EXPECT_EQ(b.getByte(SubDevField::LedFlash), 1);
@@ -239,7 +238,6 @@ TEST_F(SinglePanelRecords, FileLinesSetZoneLevelFunctionAndText)
     // Lines in error change nothing.
     for (const char* line : {"x~0~3~Door#", "2~x~3~Door#", "2~0~y~Door#", "501~0~3~Door#", "2~0~3~Door#"}) {
         SCOPED_TRACE(line);
-        ASSERT_TRUE(devices.Read(input));
         const bool valid = std::string(line) == "2~0~3~Door#";
         EXPECT_EQ(ParseDeviceLine({network, node, loop}, input, valid ? 19 : 0, line, FieldMode::File).Ok, false);
         EXPECT_EQ(sub(input), b);

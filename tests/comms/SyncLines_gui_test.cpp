@@ -132,7 +132,7 @@ TEST_F(SyncLinesTest, AReadBackNamesTheSounderItLeftOutAndTheEntriesItTidied)
     TLoop& loops = *network.Nodes->Loops;
     const std::optional<int32_t> loop = loops.LoopOf(network.Nodes->CurrentRecord(), 0);
     ASSERT_TRUE(loop);
-    EXPECT_FALSE(loops.Devices->FindAndRead(*loop, 130));
+    EXPECT_FALSE(loops.Devices->DeviceAt(*loop, 130));
 }
 
 } // namespace

@@ -109,7 +109,7 @@ protected:
         const std::optional<int32_t> first = nodes.Loops->FirstLoopOf(nodes.CurrentRecord());
         EXPECT_TRUE(first);
         const int32_t loop = first.value_or(-1);
-        return nodes.Loops->Devices->FindAndRead(loop, address) ? nodes.Loops->Devices->CurrentRecord() : -1;
+        return nodes.Loops->Devices->DeviceAt(loop, address).value_or(-1);
     }
     RecordBuffer point(int32_t address, int32_t subAddress = 0)
     {
@@ -310,16 +310,18 @@ TEST_F(TextImport, ARetrieveReadsBackWhatASendWroteAndAPulledCableChangesNothing
     const std::optional<int32_t> loop = nodes.Loops->FirstLoopOf(nodes.CurrentRecord());
     ASSERT_TRUE(loop);
     TDevice& table = *nodes.Loops->Devices;
-    ASSERT_TRUE(table.FindAndRead(*loop, 5));
-    const int32_t sensor = table.CurrentRecord();
+    const std::optional<int32_t> found = table.DeviceAt(*loop, 5);
+    ASSERT_TRUE(found);
+    const int32_t sensor = *found;
     const int32_t sensorPoint = table.SubDevices->IndexOf(sensor, 0);
     const std::optional<SubDeviceRef> office = table.SubDevices->at(sensorPoint);
     ASSERT_TRUE(office);
     EXPECT_EQ(office->GetZone(), 2);
     EXPECT_EQ(office->GetLocationText(), "Office");
     EXPECT_EQ(office->Bytes().getInt16(SubDevField::DaySensitivity), 200);
-    ASSERT_TRUE(table.FindAndRead(*loop, 6));
-    const std::optional<SubDeviceRef> sounder = table.SubDevices->point(table.CurrentRecord(), 0);
+    const std::optional<int32_t> sounderDevice = table.DeviceAt(*loop, 6);
+    ASSERT_TRUE(sounderDevice);
+    const std::optional<SubDeviceRef> sounder = table.SubDevices->point(*sounderDevice, 0);
     ASSERT_TRUE(sounder);
     EXPECT_EQ(sounder->Bytes().getInt16(SubDevField::DayMode), 88);
     EXPECT_EQ(sounder->Bytes().getByte(SubDevField::Silenceable), 1);
@@ -343,7 +345,7 @@ TEST_F(TextImport, ARetrieveReadsBackWhatASendWroteAndAPulledCableChangesNothing
     EXPECT_NE(retriever.ErrorText().find("An error occured during transfer."), std::string::npos);
     ASSERT_TRUE(nodes.First());
     ASSERT_EQ(nodes.Loops->FirstLoopOf(nodes.CurrentRecord()), loop);
-    EXPECT_TRUE(table.FindAndRead(*loop, 5)) << "no device was deleted";
+    EXPECT_TRUE(table.DeviceAt(*loop, 5)) << "no device was deleted";
     EXPECT_FALSE(fresh.Actions->LiveEntries().empty());
     fresh.CloseAll();
 }
@@ -461,9 +463,10 @@ TEST_F(TextImport, TheSecondProtocolReadsItsSafetyLineAndBaseSounders)
     ASSERT_GE(sounder, 0);
     EXPECT_EQ(point(139).getInt16(SubDevField::DayMode), 81);
     TDevice& table = *network.Nodes->Loops->Devices;
-    ASSERT_TRUE(table.Read(sensor));
-    EXPECT_TRUE(table.GetHasBaseSounder());
-    EXPECT_EQ(table.GetBaseSounderIndex(), sounder);
+    const std::optional<DeviceRef> host = table.at(sensor);
+    ASSERT_TRUE(host);
+    EXPECT_TRUE(host->GetHasBaseSounder());
+    EXPECT_EQ(host->GetBaseSounderIndex(), sounder);
 }
 
 TEST_F(TextImport, EarlyEndsAndCounts)

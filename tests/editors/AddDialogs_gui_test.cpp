@@ -240,12 +240,14 @@ TEST_F(AddDialogsTest, ChangeModePresetsTheDevice)
     std::vector<int32_t> loops;
     const int32_t panel = AddPanel(network, "Annexe", "A", 1, 2, &loops);
     TNetNode& nodes = *network.Nodes;
-    ASSERT_TRUE(nodes.AddDevice(panel, loops.at(0), 34, 5, 3, "Hall"));
+    const std::optional<int32_t> added = nodes.AddDevice(panel, loops.at(0), 34, 5, 3, "Hall");
+    ASSERT_TRUE(added);
     TDevice& devices = *nodes.Loops->Devices;
-    const int32_t device = devices.CurrentRecord();
-    // The dialog reads the device it is given by number: the cursors stand on another one.
-    ASSERT_TRUE(nodes.AddDevice(panel, loops.at(0), 34, 9, 4, "Stairs"));
-    ASSERT_NE(devices.CurrentRecord(), device);
+    const int32_t device = *added;
+    // The dialog reads the device it is given by number, not the one added after it.
+    const std::optional<int32_t> later = nodes.AddDevice(panel, loops.at(0), 34, 9, 4, "Stairs");
+    ASSERT_TRUE(later);
+    ASSERT_NE(*later, device);
 
     TfrmDevice dialog;
     dialog.cmbQty->setEnabled(false);

@@ -33,8 +33,9 @@ protected:
         network.SetHost(&host);
         ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
         const int32_t a = AddPanel(network, "Annexe", "A", 1, 2, &loops);
-        ASSERT_TRUE(network.Nodes->AddDevice(a, loops[0], 50, 1, 1, "Output unit"));
-        device = network.Nodes->Loops->Devices->CurrentRecord();
+        const std::optional<int32_t> added = network.Nodes->AddDevice(a, loops[0], 50, 1, 1, "Output unit");
+        ASSERT_TRUE(added);
+        device = *added;
         for (int sub = 0; sub < 2; ++sub)
             editPoint(sub, [](RecordBuffer& b) {
                 TSubDevice::SetKind(b, 6);
@@ -138,9 +139,11 @@ TEST_F(LoopWindowTest, ACommonPointSelectsTheFocusedRowsPointsOnly)
     // An I/O unit whose first and third points are common.
     TNetNode& nodes = *network.Nodes;
     ASSERT_TRUE(nodes.Loops->at(loops[0]));
-    ASSERT_TRUE(nodes.AddDevice(nodes.Loops->at(loops[0])->GetNodeNumber(), loops[0], 51, 2, 1, "I/O unit"));
+    const std::optional<int32_t> ioUnit =
+        nodes.AddDevice(nodes.Loops->at(loops[0])->GetNodeNumber(), loops[0], 51, 2, 1, "I/O unit");
+    ASSERT_TRUE(ioUnit);
     TDevice& devices = *nodes.Loops->Devices;
-    const int32_t first = devices.GetFirstSubDevice();
+    const int32_t first = devices.at(*ioUnit)->GetFirstSubDevice();
     const int32_t kinds[] = {1, 5, 1, 6};
     for (int sub = 0; sub < 4; ++sub) {
         ASSERT_TRUE(devices.SubDevices->UpdateSubDevice(

@@ -44,8 +44,9 @@ protected:
         network.SetHost(&host);
         ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
         a = AddPanel(network, "Annexe", "A", 1, 2, &loops);
-        ASSERT_TRUE(network.Nodes->AddDevice(a, loops[0], 50, 1, 1, "Output unit"));
-        output = network.Nodes->Loops->Devices->CurrentRecord();
+        const std::optional<int32_t> added = network.Nodes->AddDevice(a, loops[0], 50, 1, 1, "Output unit");
+        ASSERT_TRUE(added);
+        output = *added;
     }
     void TearDown() override
     {

@@ -38,8 +38,10 @@ protected:
         site = BuildSmallSite(network);
         TNetNode& nodes = *network.Nodes;
         ASSERT_TRUE(nodes.Loops->FirstLoopOf(site.panels[0]));
-        ASSERT_TRUE(nodes.AddDevice(site.panels[0], *nodes.Loops->FirstLoopOf(site.panels[0]), 13, 20, 1, "Ion"));
-        ion = nodes.Loops->Devices->CurrentRecord();
+        const std::optional<int32_t> added =
+            nodes.AddDevice(site.panels[0], *nodes.Loops->FirstLoopOf(site.panels[0]), 13, 20, 1, "Ion");
+        ASSERT_TRUE(added);
+        ion = *added;
         window.SetNetwork(&network);
         window.show();
         QApplication::processEvents();

@@ -80,8 +80,9 @@ protected:
     }
     int32_t addDevice(int32_t node, int32_t loop, int32_t type, int32_t address)
     {
-        EXPECT_TRUE(network.Nodes->AddDevice(node, loop, type, address, 1, "x"));
-        const int32_t device = network.Nodes->Loops->Devices->CurrentRecord();
+        const std::optional<int32_t> added = network.Nodes->AddDevice(node, loop, type, address, 1, "x");
+        EXPECT_TRUE(added);
+        const int32_t device = added.value_or(-1);
         EXPECT_TRUE(network.Nodes->Loops->Devices->SubDevices->UpdateSubDevice(
             firstPoint(device), [](RecordBuffer& b) { b.setInt16(SubDevField::DaySensitivity, 11); }));
         return device;
@@ -172,8 +173,9 @@ TEST_F(SensApplyTest, OnlyTheFirstPointOfASensorChanges)
 {
     // A two-point duct sensor changed into an Ion sensor keeps its second point.
     TDevice& devices = *network.Nodes->Loops->Devices;
-    ASSERT_TRUE(network.Nodes->AddDevice(h, hLoops[0], 17, 5, 1, "Duct"));
-    const int32_t twoPoint = devices.CurrentRecord();
+    const std::optional<int32_t> added = network.Nodes->AddDevice(h, hLoops[0], 17, 5, 1, "Duct");
+    ASSERT_TRUE(added);
+    const int32_t twoPoint = *added;
     ASSERT_TRUE(devices.ChangeType(twoPoint, 13));
     TSubDevice& points = *devices.SubDevices;
     const int32_t second = points.IndexOf(twoPoint, 1);

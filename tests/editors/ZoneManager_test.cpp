@@ -39,22 +39,27 @@ protected:
         ResetEditionBlock();
     }
     // The zone of the first point of the device at an address on the panel's first loop.
-    int16_t zoneAt(int32_t panel, int32_t address)
+    // The record of the first point of the device at an address on the panel's first loop.
+    int32_t firstPointAt(int32_t panel, int32_t address)
     {
         TNetNode& nodes = *network.Nodes;
         TDevice& devices = *nodes.Loops->Devices;
         const std::optional<int32_t> loop = nodes.Loops->FirstLoopOf(panel);
         EXPECT_TRUE(loop);
-        EXPECT_TRUE(devices.FindAndRead(loop.value_or(-1), address));
-        const std::optional<SubDeviceRef> point = devices.SubDevices->at(devices.GetFirstSubDevice());
+        const std::optional<int32_t> device = devices.DeviceAt(loop.value_or(-1), address);
+        EXPECT_TRUE(device);
+        return device ? devices.at(*device)->GetFirstSubDevice() : -1;
+    }
+    int16_t zoneAt(int32_t panel, int32_t address)
+    {
+        const std::optional<SubDeviceRef> point = network.Nodes->Loops->Devices->SubDevices->at(firstPointAt(panel, address));
         EXPECT_TRUE(point);
         return point ? point->GetZone() : -1;
     }
     void setZoneAt(int32_t panel, int32_t address, int16_t zone)
     {
-        zoneAt(panel, address);
         TDevice& devices = *network.Nodes->Loops->Devices;
-        EXPECT_TRUE(devices.SubDevices->UpdateSubDevice(devices.GetFirstSubDevice(),
+        EXPECT_TRUE(devices.SubDevices->UpdateSubDevice(firstPointAt(panel, address),
                                                         [zone](RecordBuffer& b) { TSubDevice::SetZone(b, zone); }));
     }
     std::vector<std::string> keys(const std::vector<ZoneItem>& items)

@@ -63,10 +63,11 @@ protected:
         for (std::size_t l = 0; l < loops.size(); ++l) {
             for (const Device& d : loops[l]) {
                 network.Nodes->Read(node);
-                EXPECT_TRUE(network.Nodes->AddDevice(node, loopRecords[l], d.type, d.address, 1, ""));
-                TDevice& devices = *network.Nodes->Loops->Devices;
-                devices.SetHasBaseSounder(d.baseSounder);
-                devices.WriteCurrent();
+                const std::optional<int32_t> added =
+                    network.Nodes->AddDevice(node, loopRecords[l], d.type, d.address, 1, "");
+                EXPECT_TRUE(added);
+                network.Nodes->Loops->Devices->UpdateDevice(
+                    added.value_or(-1), [&d](RecordBuffer& b) { TDevice::SetHasBaseSounder(b, d.baseSounder); });
             }
         }
         network.Nodes->Read(node);

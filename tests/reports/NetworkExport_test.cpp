@@ -223,19 +223,17 @@ TEST_F(NetworkExportTest, TheExportLeavesEveryCursorAndUnwrittenBufferAsItFoundT
              const ExportSite site = BuildExportSite(n);
              TNetNode& nodes = *n.Nodes;
              ASSERT_TRUE(nodes.Read(site.h));
-             ASSERT_TRUE(nodes.Loops->Devices->Read(1));
          },
          true},
-        {"cursors on a deleted device, which no search or Read stands on",
+        {"a deleted device among the panel's, and the panel cursor on another panel",
          [](TNetwork& n) {
              const ExportSite site = BuildExportSite(n);
              TNetNode& nodes = *n.Nodes;
              TDevice& devices = *nodes.Loops->Devices;
-             ASSERT_TRUE(nodes.AddDevice(site.h, site.hLoops[0], 21, 9, 1, "Gone"));
-             const int32_t gone = devices.CurrentRecord();
-             ASSERT_TRUE(devices.MarkDeleted());
-             ASSERT_FALSE(devices.Read(gone));
-             ASSERT_TRUE(devices.Goto(gone));
+             const std::optional<int32_t> gone = nodes.AddDevice(site.h, site.hLoops[0], 21, 9, 1, "Gone");
+             ASSERT_TRUE(gone);
+             ASSERT_TRUE(devices.MarkDeleted(*gone));
+             ASSERT_FALSE(devices.at(*gone));
              ASSERT_TRUE(nodes.Read(site.a));
          },
          true},
@@ -360,11 +358,10 @@ TEST_F(NetworkExportTest, EdgeCasesOfTheLayout)
              n.Nodes->AddDevice(p, loops[0], 35, 1, 1, "");
              n.Nodes->AddDevice(p, loops[0], 35, 2, 1, "");
              TDevice& d = *n.Nodes->Loops->Devices;
-             for (const auto& [index, type] : {std::pair{0, -1}, std::pair{1, 400}}) {
-                 d.Read(index);
-                 d.Buffer().setInt16(DeviceField::CatalogType, static_cast<int16_t>(type));
-                 d.WriteCurrent();
-             }
+             for (const auto& [index, type] : {std::pair{0, -1}, std::pair{1, 400}})
+                 d.UpdateDevice(index, [type](RecordBuffer& b) {
+                     b.setInt16(DeviceField::CatalogType, static_cast<int16_t>(type));
+                 });
          },
          true, false,
          [](const Lines& lines) {

@@ -339,8 +339,9 @@ protected:
     }
     int32_t add(int32_t type, int32_t address, const std::string& text = "Hall")
     {
-        EXPECT_TRUE(network.Nodes->AddDevice(panel, loops.at(0), type, address, 1, text));
-        return network.Nodes->Loops->Devices->CurrentRecord();
+        const std::optional<int32_t> added = network.Nodes->AddDevice(panel, loops.at(0), type, address, 1, text);
+        EXPECT_TRUE(added);
+        return added.value_or(-1);
     }
     void editPoint(int32_t device, int32_t sub, const std::function<void(RecordBuffer&)>& edit)
     {
@@ -569,13 +570,10 @@ TEST_F(ReportCETest, EntriesAndItems)
     network.Nodes->Read(panel);
     network.Nodes->Buffer().setInt16(NodeField::FirstLoopNumber, 4);
     network.Nodes->WriteCurrent();
-    ASSERT_TRUE(network.Nodes->AddDevice(panel, loops.at(1), 11, 7, 1, "Tank <A&B>"));
-    int32_t point = -1;
-    {
-        TDevice& devices = *network.Nodes->Loops->Devices;
-        point = devices.SubDevices->IndexOf(devices.CurrentRecord(), 0);
-        ASSERT_GE(point, 0);
-    }
+    const std::optional<int32_t> tank = network.Nodes->AddDevice(panel, loops.at(1), 11, 7, 1, "Tank <A&B>");
+    ASSERT_TRUE(tank);
+    const int32_t point = network.Nodes->Loops->Devices->SubDevices->IndexOf(*tank, 0);
+    ASSERT_GE(point, 0);
 
     const std::optional<int32_t> sprinkler = network.AddAction("Sprinkler");
     ASSERT_TRUE(sprinkler);
@@ -824,9 +822,7 @@ TEST_F(ReportLoopTest, DamagedValuesPrintAsNumbersOrEmptyNames)
     });
     TDevice& devices = *network.Nodes->Loops->Devices;
     const int32_t unknown = add(11, 3, "Unknown");
-    ASSERT_TRUE(devices.Read(unknown));
-    devices.Buffer().setInt16(DeviceField::CatalogType, 500);
-    devices.WriteCurrent();
+    ASSERT_TRUE(devices.UpdateDevice(unknown, [](RecordBuffer& b) { b.setInt16(DeviceField::CatalogType, 500); }));
 
     const std::string text = loop();
     const auto first = cells(lineWith(text, ">001.00<"));

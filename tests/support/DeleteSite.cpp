@@ -164,11 +164,8 @@ std::map<std::string, std::string> DeleteSite::snapshot()
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         all[entry.path().filename().string()] = ReadFileBytes(entry.path().string());
     TDevice& devices = DeviceTable(network);
-    std::string deviceBytes;
-    for (int32_t i = 0; i < devices.RecordCount(); ++i)
-        if (devices.Goto(i))
-            deviceBytes.append(reinterpret_cast<const char*>(devices.Buffer().data()), devices.Buffer().size());
-    all["devices in memory"] = deviceBytes;
+    const std::vector<uint8_t> deviceBytes = devices.AllRecords();
+    all["devices in memory"] = std::string(deviceBytes.begin(), deviceBytes.end());
     TSubDevice& subs = SubDeviceTable(network);
     std::string subBytes;
     for (int32_t i = 0; i < subs.RecordCount(); ++i)

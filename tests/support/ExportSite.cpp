@@ -42,10 +42,11 @@ void LabelDevicePoints(TNetwork& network, int32_t device)
 {
     TDevice& devices = *network.Nodes->Loops->Devices;
     TSubDevice& points = *devices.SubDevices;
-    if (!devices.Read(device))
+    const std::optional<DeviceRef> read = devices.at(device);
+    if (!read)
         return;
-    const int32_t address = devices.GetAddress();
-    const int32_t count = GetDeviceTemplate(devices.GetCatalogType()).Points;
+    const int32_t address = read->GetAddress();
+    const int32_t count = GetDeviceTemplate(read->GetCatalogType()).Points;
     for (int32_t i = 0; i < count; ++i) {
         points.UpdateSubDevice(points.IndexOf(device, i), [&](RecordBuffer& bytes) {
             TSubDevice::SetLocationText(bytes, "D" + std::to_string(address) + "." + std::to_string(i));
@@ -88,9 +89,10 @@ int32_t addDevice(TNetwork& network, int32_t node, int32_t loop, int32_t type, i
 {
     TNetNode& nodes = *network.Nodes;
     nodes.Read(node);
-    if (!nodes.AddDevice(node, loop, type, address, zone, ""))
+    const std::optional<int32_t> added = nodes.AddDevice(node, loop, type, address, zone, "");
+    if (!added)
         return -1;
-    const int32_t device = nodes.Loops->Devices->CurrentRecord();
+    const int32_t device = *added;
     LabelDevicePoints(network, device);
     nodes.Read(node);
     return device;
@@ -130,10 +132,7 @@ ExportSite BuildExportSite(TNetwork& network)
     addDevice(network, site.h, hLoop, 9, 3, 2);
     addDevice(network, site.h, hLoop, 104, 5, 3);
     TDevice& devices = *network.Nodes->Loops->Devices;
-    if (devices.Read(threePoint)) {
-        devices.SetHasBaseSounder(true);
-        devices.WriteCurrent();
-    }
+    devices.UpdateDevice(threePoint, [](RecordBuffer& b) { TDevice::SetHasBaseSounder(b, true); });
     site.module3 = addModule(network, site.h, "Sounders", 3, 1);
     site.module6 = addModule(network, site.h, "Repeater", 6, 2);
 

@@ -23,9 +23,9 @@ int32_t pointEditSiteAddDevice(TNetwork& network, int32_t panel, int32_t loop, i
                   const std::string& text)
 {
     TNetNode& nodes = *network.Nodes;
-    if (!nodes.Read(panel) || !nodes.AddDevice(panel, loop, type, address, zone, text))
+    if (!nodes.Read(panel))
         return -1;
-    return nodes.Loops->Devices->CurrentRecord();
+    return nodes.AddDevice(panel, loop, type, address, zone, text).value_or(-1);
 }
 
 // The record of the device's sub-address, -1 when it has none.
@@ -110,11 +110,10 @@ PointEditSite BuildPointEditSite(TNetwork& network)
     // A host with a base sounder beacon: both of the sounder's points follow the host.
     const int32_t host = pointEditSiteAddDevice(network, h, hLoop, 11, 8, 4, "Stores");
     const int32_t hostSounder = pointEditSiteAddDevice(network, h, hLoop, 113, 8 + 127, 4, "Stores");
-    if (devices.Read(host)) {
-        devices.SetHasBaseSounder(true);
-        devices.SetBaseSounderIndex(static_cast<uint16_t>(hostSounder));
-        devices.WriteCurrent();
-    }
+    devices.UpdateDevice(host, [hostSounder](RecordBuffer& b) {
+        TDevice::SetHasBaseSounder(b, true);
+        TDevice::SetBaseSounderIndex(b, static_cast<uint16_t>(hostSounder));
+    });
     editPoint(network, pointOf(network, hostSounder, 0), [](RecordBuffer& b) { b.setInt16(SubDevField::DayMode, 99); });
     editPoint(network, pointOf(network, hostSounder, 1), [](RecordBuffer& b) {
         b.setInt16(SubDevField::Zone, 4);
@@ -126,17 +125,17 @@ PointEditSite BuildPointEditSite(TNetwork& network)
     s.keys["pomOutput"] = key('E', pointOf(network, pointEditSiteAddDevice(network, h, hLoop, 115, 9, 5, "Plant"), 1));
 
     // The small site's A-protocol sensor (type 28).
-    if (devices.Find(aLoop, 1))
-        s.keys["ion"] = key('D', devices.CurrentRecord());
+    if (const std::optional<int32_t> ion = devices.DeviceAt(aLoop, 1))
+        s.keys["ion"] = key('D', *ion);
     s.keys["statusUnit1"] = key('E', pointOf(network, pointEditSiteAddDevice(network, a, aLoop, 79, 2, 3, "Status"), 1));
 
     // `U` sensors with the mode panel, each value different.
     for (const auto& [name, type, address] : {std::tuple{"u85", 85, 11}, {"u93", 93, 12}, {"u102", 102, 13}}) {
         const int32_t device = pointEditSiteAddDevice(network, u, uLoop, 85, address, 6, name);
-        if (type != 85 && devices.Read(device)) {
-            devices.Buffer().setInt16(DeviceField::CatalogType, static_cast<int16_t>(type));
-            devices.WriteCurrent();
-        }
+        if (type != 85)
+            devices.UpdateDevice(device, [type = type](RecordBuffer& b) {
+                b.setInt16(DeviceField::CatalogType, static_cast<int16_t>(type));
+            });
         setModesAndSensitivities(network, pointOf(network, device, 0), 3, 1, 2, 0);
         s.keys[name] = key('D', device);
     }
@@ -198,8 +197,9 @@ TableSnapshot TakeTableSnapshot(TNetwork& network)
     take("Loop", loops.RecordCount(), [&](int32_t i) { return (loop = loops.at(i)).has_value(); },
          [&] { return loop->Bytes().bytes(); });
     TDevice& devices = *loops.Devices;
-    take("Device", devices.RecordCount(), [&](int32_t i) { return devices.Read(i); },
-         [&] { return devices.Buffer().bytes(); });
+    std::optional<DeviceRecord> device;
+    take("Device", devices.RecordCount(), [&](int32_t i) { return (device = CopyOf(devices.at(i))).has_value(); },
+         [&] { return device->Bytes().bytes(); });
     TSubDevice& subs = *devices.SubDevices;
     std::optional<SubDeviceRecord> subDevice;
     take("SubDevice", subs.RecordCount(), [&](int32_t i) { return (subDevice = CopyOf(subs.at(i))).has_value(); },

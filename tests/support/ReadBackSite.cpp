@@ -1,6 +1,7 @@
 #include "support/ReadBackSite.h"
 
 #include <fstream>
+#include <cstddef>
 #include <iterator>
 
 #include "model/Edition.h"
@@ -49,9 +50,10 @@ ProjectBytes TakeProjectBytes(TNetwork& network)
         b.files[name] = std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     TDevice& devices = *network.Nodes->Loops->Devices;
-    for (int32_t i = 0; i < devices.RecordCount(); ++i)
-        if (devices.Goto(i))
-            b.devices.push_back(devices.Buffer().getBytes(0, DeviceRecordSize));
+    const std::vector<uint8_t> all = devices.AllRecords();
+    for (std::size_t at = 0; at + DeviceRecordSize <= all.size(); at += DeviceRecordSize)
+        b.devices.emplace_back(all.begin() + static_cast<std::ptrdiff_t>(at),
+                               all.begin() + static_cast<std::ptrdiff_t>(at + DeviceRecordSize));
     TSubDevice& subs = *devices.SubDevices;
     for (int32_t i = 0; i < subs.RecordCount(); ++i)
         if (const std::optional<SubDeviceRef> point = subs.at(i))

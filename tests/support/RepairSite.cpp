@@ -50,11 +50,14 @@ void LinkBaseSounder(TNetwork& network, int32_t host, int32_t sounder)
 
 void EditDevice(TNetwork& network, int32_t device, const std::function<void(RecordBuffer&)>& edit)
 {
+    // Any record, deleted or not, as a damaged file may hold it.
     TDevice& devices = DeviceTable(network);
-    if (!devices.Goto(device))
+    if (device < 0 || device >= devices.RecordCount())
         return;
-    edit(devices.Buffer());
-    devices.WriteCurrent();
+    const std::vector<uint8_t> all = devices.AllRecords();
+    RecordBuffer bytes(RecordBytes(all.data() + static_cast<std::size_t>(device) * DeviceRecordSize, DeviceRecordSize));
+    edit(bytes);
+    devices.Write(device, DeviceRecord(std::move(bytes)));
 }
 
 void EditPoint(TNetwork& network, int32_t point, const std::function<void(RecordBuffer&)>& edit)

@@ -79,21 +79,19 @@ BuiltSite BuildSmallSite(TNetwork& network)
         const char* text;
     } hDevices[] = {{11, 1, 1, "Reception"}, {12, 2, 1, "Kitchen"}, {9, 3, 2, "Plant room"}, {4, 4, 2, "Lobby"}};
     for (const auto& d : hDevices) {
-        nodes.AddDevice(h, hLoop, d.type, d.address, d.zone, d.text);
-        if (const int32_t point = subDevices.IndexOf(devices.CurrentRecord(), 0); point >= 0)
+        const int32_t added = nodes.AddDevice(h, hLoop, d.type, d.address, d.zone, d.text).value_or(-1);
+        if (const int32_t point = added >= 0 ? subDevices.IndexOf(added, 0) : -1; point >= 0)
             site.subDevices.push_back(point);
-        if (const int32_t point = subDevices.IndexOf(devices.CurrentRecord(), 5); d.type == 9 && point >= 0)
+        if (const int32_t point = added >= 0 ? subDevices.IndexOf(added, 5) : -1; d.type == 9 && point >= 0)
             site.subDevices.push_back(point);
     }
     // A base sounder beside the first device, at its address plus 127.
     const int32_t host = 0;
-    nodes.AddDevice(h, hLoop, 7, 1 + 127, 1, "Reception");
-    const int32_t sounder = devices.CurrentRecord();
-    if (devices.Read(host)) {
-        devices.SetHasBaseSounder(true);
-        devices.SetBaseSounderIndex(static_cast<uint16_t>(sounder));
-        devices.WriteCurrent();
-    }
+    if (const std::optional<int32_t> sounder = nodes.AddDevice(h, hLoop, 7, 1 + 127, 1, "Reception"))
+        devices.UpdateDevice(host, [&sounder](RecordBuffer& b) {
+            TDevice::SetHasBaseSounder(b, true);
+            TDevice::SetBaseSounderIndex(b, static_cast<uint16_t>(*sounder));
+        });
     nodes.Read(h);
     for (const int32_t moduleType : {1, 8, 9}) {
         if (const std::optional<int32_t> module = nodes.AddIOModule(h, "Module", false, moduleType, moduleType))
@@ -110,8 +108,8 @@ BuiltSite BuildSmallSite(TNetwork& network)
 
     const int32_t a = AddPanel(network, "Annexe", "A", 2, 2, &loops);
     site.panels.push_back(a);
-    nodes.AddDevice(a, loops.at(0), 28, 1, 3, "Annexe hall");
-    if (const int32_t point = subDevices.IndexOf(devices.CurrentRecord(), 0); point >= 0)
+    const std::optional<int32_t> annexeHall = nodes.AddDevice(a, loops.at(0), 28, 1, 3, "Annexe hall");
+    if (const int32_t point = annexeHall ? subDevices.IndexOf(*annexeHall, 0) : -1; point >= 0)
         site.subDevices.push_back(point);
     const int32_t u = AddPanel(network, "Store", "U", 2, 3, &loops);
     site.panels.push_back(u);

@@ -82,15 +82,16 @@ protected:
         network.CloseAll();
         EditorTest::TearDown();
     }
-    // Adds an H device of the type on the first panel's first loop; the cursors stay on it.
+    // Adds an H device of the type on the first panel's first loop; answers its record.
     int32_t addDevice(int32_t type, int32_t address)
     {
         TNetNode& nodes = *network.Nodes;
         nodes.Read(site.panels.at(0));
         const std::optional<int32_t> loop = nodes.Loops->FirstLoopOf(site.panels.at(0));
         EXPECT_TRUE(loop);
-        EXPECT_TRUE(nodes.AddDevice(site.panels.at(0), loop.value_or(-1), type, address, 7, "Unit"));
-        return nodes.Loops->Devices->CurrentRecord();
+        const std::optional<int32_t> added = nodes.AddDevice(site.panels.at(0), loop.value_or(-1), type, address, 7, "Unit");
+        EXPECT_TRUE(added);
+        return added.value_or(-1);
     }
     TSubDevice& subDevices() { return *network.Nodes->Loops->Devices->SubDevices; }
     // The device's point with that sub-address as stored (zeros when there is none).
