@@ -505,10 +505,10 @@ bool AddCommands::PlaceDevice(const std::string& key, const std::string& targetK
         loop = static_cast<int32_t>(record);
         loopKey = selected;
     } else if (IsLoopDeviceKey(selected)) {
-        TDevice& devices = *network().Nodes->Loops->Devices;
-        if (!devices.Read(static_cast<int32_t>(record)))
+        const std::optional<DeviceRef> device = network().Nodes->Loops->Devices->at(static_cast<int32_t>(record));
+        if (!device)
             return false;
-        loop = devices.GetLoopRecord();
+        loop = device->GetLoopRecord();
         loopKey = MakeItemKey('C', loop);
     } else {
         return false;

@@ -398,38 +398,43 @@ void ContentLister::listLoop(int32_t loop)
         return;
     const int32_t highest = highestListedAddress(record->MaxAddress(), record->GetProtocol());
     for (const int32_t device : m_devices.onLoop(loop)) {
-        if (!m_devices.Read(device))
+        const std::optional<DeviceRef> record = m_devices.at(device);
+        if (!record)
             continue;
-        if (m_devices.GetAddress() == 0) {
+        const int32_t address = record->GetAddress();
+        if (address == 0) {
             m_view.EndedEarly = true;
             break;
         }
-        if (m_devices.GetAddress() <= highest)
+        if (address <= highest)
             AddDeviceRow(device);
     }
 }
 
 void ContentLister::listLoopDevice(int32_t device)
 {
-    if (!m_devices.Read(device) || m_devices.IsDeleted())
+    const std::optional<DeviceRef> record = m_devices.at(device);
+    if (!record)
         return;
-    const std::optional<LoopRecord> loop = m_loops.at(m_devices.GetLoopRecord());
+    const std::optional<LoopRecord> loop = m_loops.at(record->GetLoopRecord());
     if (!loop)
         return;
     const int32_t highest = highestListedAddress(loop->MaxAddress(), loop->GetProtocol());
-    if (m_devices.Read(device) && m_devices.GetAddress() > 0 && m_devices.GetAddress() <= highest)
+    const int32_t address = record->GetAddress();
+    if (address > 0 && address <= highest)
         AddDeviceRow(device);
 }
 
 void ContentLister::AddDeviceRow(int32_t device)
 {
-    if (!m_devices.Read(device))
+    const std::optional<DeviceRecord> record = CopyOf(m_devices.at(device));
+    if (!record)
         return;
-    const int32_t type = m_devices.GetCatalogType();
+    const int32_t type = record->GetCatalogType();
     const RDeviceTemplateV2 tmpl = GetDeviceTemplate(type);
     // A first point that cannot be read leaves its cells empty (never another device's).
-    const std::optional<SubDeviceRef> first = m_subDevices.at(m_devices.GetFirstSubDevice());
-    ContentRow& row = addRow(zeroPadded(m_devices.GetAddress(), 3), MakeItemKey('D', device), -1);
+    const std::optional<SubDeviceRef> first = m_subDevices.at(record->GetFirstSubDevice());
+    ContentRow& row = addRow(zeroPadded(record->GetAddress(), 3), MakeItemKey('D', device), -1);
     row.Cells = {catalogName(type, false), first ? zoneText(first->GetZone()) : std::string(),
                  first ? first->GetLocationText() : std::string()};
     if (m_options.LargeIcons) {
@@ -456,7 +461,7 @@ void ContentLister::AddDeviceRow(int32_t device)
     case 127: image = 9; break;
     default: break;
     }
-    if (m_devices.GetHasBaseSounder()) {
+    if (record->GetHasBaseSounder()) {
         image = 11;
         if (type == 76 || type == 77)
             image = 58;
@@ -464,12 +469,12 @@ void ContentLister::AddDeviceRow(int32_t device)
             image = 67;
         else if (type == 101)
             image = 6;
-        const std::optional<LoopRecord> loop = m_loops.at(m_devices.GetLoopRecord());
-        const int32_t sounderAddress = m_devices.GetAddress() + BaseSounderOffset(loop ? loop->GetProtocol() : '\0');
-        if (m_devices.Find(m_devices.GetLoopRecord(), sounderAddress)
-            && InTypeSet(TypeSet::VoiceSounder, m_devices.GetCatalogType()))
+        const std::optional<LoopRecord> loop = m_loops.at(record->GetLoopRecord());
+        const int32_t sounderAddress = record->GetAddress() + BaseSounderOffset(loop ? loop->GetProtocol() : '\0');
+        const std::optional<int32_t> sounder = m_devices.DeviceAt(record->GetLoopRecord(), sounderAddress);
+        const std::optional<DeviceRef> sounderRecord = sounder ? m_devices.at(*sounder) : std::nullopt;
+        if (sounderRecord && InTypeSet(TypeSet::VoiceSounder, sounderRecord->GetCatalogType()))
             image = 72;
-        m_devices.Read(device);
     }
     m_view.Rows.back().ImageIndex = image;
 }

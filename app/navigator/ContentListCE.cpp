@@ -190,17 +190,18 @@ void ContentLister::AddCELoopPointRow(char letter, const std::string& text, int6
     const int32_t kind = point->GetKind();
     const int32_t subAddress = point->GetSubAddress();
     const std::string location = point->GetLocationText();
-    if (!m_devices.Read(point->GetDeviceIndex())) {
+    const std::optional<DeviceRef> device = m_devices.at(point->GetDeviceIndex());
+    if (!device) {
         // The point is left over from a device that is gone: the entry needs rewriting.
         warnInvalidEntry();
         addRow(UnknownName, rowKey, DeviceKindImage(kind, -1)).Cells = {UnknownName, location, text};
         return;
     }
-    const int32_t type = m_devices.GetCatalogType();
+    const int32_t type = device->GetCatalogType();
     const bool sounderKind = HasDeviceTemplate(type) && GetDeviceTemplate(type).Kind == 7;
     const int32_t image = DeviceKindImage(sounderKind ? 7 : kind, type);
-    const int32_t address = m_devices.GetAddress();
-    const std::optional<LoopRecord> loop = m_loops.at(m_devices.GetLoopRecord());
+    const int32_t address = device->GetAddress();
+    const std::optional<LoopRecord> loop = m_loops.at(device->GetLoopRecord());
     if (!loop || !m_nodes.Read(loop->GetNodeNumber())) {
         addRow(UnknownName, rowKey, image).Cells = {UnknownName, location, text};
         return;
@@ -289,7 +290,8 @@ void ContentLister::AddSensorRangeRow(const SensorRangeRecord& range)
     const bool panelFound = panel >= 0 && m_nodes.Read(panel);
     const std::optional<int32_t> loop = panelFound ? m_loops.LoopOf(panel, range.GetLoop()) : std::nullopt;
     const bool loopFound = loop.has_value();
-    const bool deviceFound = loopFound && m_devices.FindAndRead(*loop, first);
+    const std::optional<int32_t> deviceNumber = loopFound ? m_devices.DeviceAt(*loop, first) : std::nullopt;
+    const std::optional<DeviceRef> device = deviceNumber ? m_devices.at(*deviceNumber) : std::nullopt;
 
     std::vector<std::string> cells;
     std::string caption;
@@ -299,7 +301,7 @@ void ContentLister::AddSensorRangeRow(const SensorRangeRecord& range)
         cells.push_back("Addresses " + std::to_string(first) + " - " + std::to_string(last));
         image = 60;
     } else {
-        caption = deviceFound ? catalogName(m_devices.GetCatalogType(), false) : std::string(UnknownName);
+        caption = device ? catalogName(device->GetCatalogType(), false) : std::string(UnknownName);
         cells.push_back(std::to_string(first) + ".0");
     }
     cells.push_back(std::to_string(range.GetNode()));
