@@ -242,21 +242,23 @@ void ContentLister::listSite()
                         {"LPS Def Vol", 80}, {"Sub Addr", 80}, {"Panel Text", 300}});
     }
     for (const int32_t panel : LivePanelRecords(m_nodes)) {
-        if (!m_nodes.Read(panel))
+        const std::optional<NodeRecord> record = m_nodes.at(panel);
+        if (!record)
             continue;
-        const RecordBuffer& b = m_nodes.Buffer();
-        const char letter = m_nodes.GetProtocol();
+        const NodeView& node = *record;
+        const RecordBuffer& b = node.Bytes();
+        const char letter = node.GetProtocol();
         const PanelProtocol* protocol = FindPanelProtocol(letter);
-        const bool secondType = m_nodes.IsVireoPanel();
-        const std::string address = zeroPadded(m_nodes.GetNetworkAddress(), 2);
-        ContentRow& row = addRow(m_nodes.GetName(), MakeItemKey('B', panel, secondType), 25);
+        const bool secondType = node.IsVireoPanel();
+        const std::string address = zeroPadded(node.GetNetworkAddress(), 2);
+        ContentRow& row = addRow(node.GetName(), MakeItemKey('B', panel, secondType), 25);
         if (letter == 'L') {
             row.Cells = {address, "LCD"};
             row.Cells.insert(row.Cells.end(), 7, "-");
-            row.Cells.push_back(m_nodes.GetLocationText());
+            row.Cells.push_back(node.GetLocationText());
             continue;
         }
-        const int32_t loops = m_nodes.GetLoopCount();
+        const int32_t loops = node.GetLoopCount();
         row.ImageIndex = network ? 37 : 43;
         if (network) {
             if (protocol && loops < 3 && protocol->ImageTwoLoops >= 0)
@@ -286,16 +288,16 @@ void ContentLister::listSite()
             row.Cells.push_back(letter == '0' ? "-"
                                               : zeroPadded(b.getInt16(NodeField::CalibrationHour), 2) + ":"
                                                     + zeroPadded(b.getInt16(NodeField::CalibrationMinute), 2));
-        row.Cells.push_back(letter == 'H' ? std::to_string(m_nodes.GetDefaultVolume()) : "-");
+        row.Cells.push_back(letter == 'H' ? std::to_string(node.GetDefaultVolume()) : "-");
         if (!network)
-            row.Cells.push_back(zeroPadded(m_nodes.GetPointsInUse(), 3) + "/"
+            row.Cells.push_back(zeroPadded(node.GetPointsInUse(), 3) + "/"
                                 + zeroPadded(SinglePanelPointLimit, 3));
         else if (letter == '0')
             row.Cells.push_back("-");
         else
-            row.Cells.push_back(zeroPadded(m_nodes.GetPointsInUse(), 3) + "/" + zeroPadded(NetworkPointLimit, 3));
-        progress("Refreshing Node - " + std::to_string(m_nodes.GetNetworkAddress()));
-        row.Cells.push_back(m_nodes.GetLocationText());
+            row.Cells.push_back(zeroPadded(node.GetPointsInUse(), 3) + "/" + zeroPadded(NetworkPointLimit, 3));
+        progress("Refreshing Node - " + std::to_string(node.GetNetworkAddress()));
+        row.Cells.push_back(node.GetLocationText());
     }
     addRow(KindCaption('J'), CEFolderKey, KindImage('J'));
 }
