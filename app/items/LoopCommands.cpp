@@ -242,15 +242,16 @@ void LoopCommands::ChangeDeviceType(const std::string& key)
         return;
     const int32_t loop = record->GetLoopRecord();
     const std::optional<LoopRecord> loopRecord = nodes.Loops->at(loop);
-    if (!loopRecord || !nodes.Read(loopRecord->GetNodeNumber()))
+    const std::optional<NodeRecord> panel = loopRecord ? nodes.at(loopRecord->GetNodeNumber()) : std::nullopt;
+    if (!panel)
         return;
-    const bool secondType = nodes.IsVireoPanel();
+    const bool secondType = panel->IsVireoPanel();
     TfrmDevice& dialog = m_window.ItemDeviceDialog();
     dialog.SetProjectKind(m_window.ItemLiteProject(), secondType);
     dialog.SetAddMode(false);
     dialog.SetLocationList(network().RecentTexts);
     dialog.SetAddressList(m_window.ItemFreeLoopAddresses(loop));
-    dialog.SetProtocol(nodes.GetProtocol());
+    dialog.SetProtocol(panel->GetProtocol());
     dialog.LoadDevice(devices, device);
     // The dialog names the device it changes.
     if (const std::optional<std::string> path = ShowItemPath(network(), key))
