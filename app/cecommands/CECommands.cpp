@@ -185,7 +185,7 @@ void CECommands::NewCE()
         Prompts().message(MessageKind::Warning, QString::fromLatin1(CELimitText));
         return;
     }
-    const bool hasPanel = network->Nodes && network->Nodes->IsOpen() && network->Nodes->First();
+    const bool hasPanel = network->Nodes && network->Nodes->IsOpen() && !network->Nodes->LivePanels().empty();
     if (hasPanel) {
         ShowSummary();
         m_window.CEBuildAddToMenus();

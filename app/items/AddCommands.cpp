@@ -205,7 +205,7 @@ void AddCommands::NewPanel()
                                             "Unable to add Panel\rThe maximum number of panels are already in use");
         return;
     }
-    const bool hasPanel = nodes.First();
+    const bool hasPanel = !nodes.LivePanels().empty();
     if ((m_items.ItemLiteProject() || NetworkType() == 1) && hasPanel)
         return;
     if (NetworkType() != 1) {
@@ -358,10 +358,11 @@ int32_t AddCommands::prepareDeviceAdd()
     const int32_t loop = static_cast<int32_t>(selectedRecord);
     TNetNode& nodes = *network().Nodes;
     const std::optional<LoopRecord> chosen = nodes.Loops->at(loop);
-    if (!chosen || !nodes.Read(chosen->GetNodeNumber()))
+    const std::optional<NodeRecord> panel = chosen ? nodes.at(chosen->GetNodeNumber()) : std::nullopt;
+    if (!panel)
         return -1;
     // Which pages and rows the dialog offers depends on the project and on the panel's type.
-    m_items.ItemDeviceDialog().SetProjectKind(m_items.ItemLiteProject(), nodes.IsVireoPanel());
+    m_items.ItemDeviceDialog().SetProjectKind(m_items.ItemLiteProject(), panel->IsVireoPanel());
     m_adder->Modified = false;
     m_adder->AddDeviceRow = [this](int32_t device) { m_window.AddListRow(device); };
     m_adder->RemoveListRowByKey = [this](const std::string& key) { m_window.AddRemoveListRow(key); };
@@ -402,9 +403,10 @@ void AddCommands::NewIOModule()
         return;
     const int32_t panel = static_cast<int32_t>(selectedRecord);
     TNetNode& nodes = *network().Nodes;
-    if (!nodes.Read(panel))
+    const std::optional<NodeRecord> record = nodes.at(panel);
+    if (!record)
         return;
-    frmNAC->SetPanel(&network(), panel, nodes.IsVireoPanel(), m_items.ItemLiteProject());
+    frmNAC->SetPanel(&network(), panel, record->IsVireoPanel(), m_items.ItemLiteProject());
     IOBoardDialog dialog(*frmNAC);
     m_adder->Modified = false;
     const bool added = m_adder->NewIOModule(panel, m_items.ItemTree().FindByKey(m_items.ItemSelectedKey()), dialog);
@@ -443,9 +445,11 @@ void AddCommands::AddIOModule(const std::string& key, const std::string& targetK
         if (!chooser.FillPanels(network(), false) || ShowModal(chooser) != QDialog::Accepted)
             return;
         const int64_t chosen = chooser.SelectedId();
-        if (chosen < 0 || chosen > INT32_MAX || !network().Nodes->Read(static_cast<int32_t>(chosen)))
+        const std::optional<NodeRecord> record =
+            chosen < 0 || chosen > INT32_MAX ? std::nullopt : network().Nodes->at(static_cast<int32_t>(chosen));
+        if (!record)
             return;
-        panelKey = MakeItemKey('B', chosen, network().Nodes->IsVireoPanel());
+        panelKey = MakeItemKey('B', chosen, record->IsVireoPanel());
     }
     if (ItemKeyLetter(panelKey) != 'B')
         return;
@@ -505,16 +509,16 @@ bool AddCommands::PlaceDevice(const std::string& key, const std::string& targetK
         loop = static_cast<int32_t>(record);
         loopKey = selected;
     } else if (IsLoopDeviceKey(selected)) {
-        TDevice& devices = *network().Nodes->Loops->Devices;
-        if (!devices.Read(static_cast<int32_t>(record)))
+        const std::optional<DeviceRef> device = network().Nodes->Loops->Devices->at(static_cast<int32_t>(record));
+        if (!device)
             return false;
-        loop = devices.GetLoopRecord();
+        loop = device->GetLoopRecord();
         loopKey = MakeItemKey('C', loop);
     } else {
         return false;
     }
     const std::optional<LoopRecord> chosen = network().Nodes->Loops->at(loop);
-    if (!chosen || !network().Nodes->Read(chosen->GetNodeNumber()))
+    if (!chosen || !network().Nodes->at(chosen->GetNodeNumber()))
         return false;
     HostDialog hosts(*frmHost);
     const bool placed =

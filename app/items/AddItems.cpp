@@ -411,13 +411,16 @@ int32_t ItemAdder::offerHosts(int32_t loop, int32_t type, HostDialogOps& hosts)
         std::string text;
     };
     std::vector<Candidate> candidates;
-    for (bool more = devices.FindFirst(loop); more; more = devices.FindNext(loop)) {
-        const int32_t hostType = devices.GetCatalogType();
-        if (devices.GetHasBaseSounder() || !CanCarryBaseSounder(type, hostType))
+    for (const int32_t n : devices.onLoop(loop)) {
+        const std::optional<DeviceRef> device = devices.at(n);
+        if (!device)
             continue;
-        if (devices.GetAddress() > highestHost)
+        const int32_t hostType = device->GetCatalogType();
+        if (device->GetHasBaseSounder() || !CanCarryBaseSounder(type, hostType))
             continue;
-        candidates.push_back({hostType, devices.CurrentRecord(), 0, devices.GetAddress(), {}});
+        if (device->GetAddress() > highestHost)
+            continue;
+        candidates.push_back({hostType, n, 0, device->GetAddress(), {}});
     }
     hosts.ClearCandidates();
     for (Candidate& c : candidates) {
@@ -446,8 +449,9 @@ int32_t ItemAdder::lowestFreeAddress(int32_t loop, int32_t from, int32_t to)
 {
     TDevice& devices = *m_network.Nodes->Loops->Devices;
     std::set<int32_t> used;
-    for (bool more = devices.FindFirst(loop); more; more = devices.FindNext(loop))
-        used.insert(devices.GetAddress());
+    for (const int32_t n : devices.onLoop(loop))
+        if (const std::optional<DeviceRef> device = devices.at(n))
+            used.insert(device->GetAddress());
     for (int32_t a = from; a <= to; ++a)
         if (!used.count(a))
             return a;
@@ -513,9 +517,10 @@ bool ItemAdder::PlaceBaseSounder(int32_t host, int32_t type, NavigatorNode* loop
     TLoop& loops = *nodes.Loops;
     TDevice& devices = *loops.Devices;
     TSubDevice& subDevices = *devices.SubDevices;
-    if (!devices.Read(host) || devices.IsDeleted())
+    const std::optional<DeviceRef> hostBefore = devices.at(host);
+    if (!hostBefore)
         return false;
-    const int32_t loop = devices.GetLoopRecord();
+    const int32_t loop = hostBefore->GetLoopRecord();
     const std::optional<LoopPlace> place = readLoop(loop);
     if (!place)
         return false;
@@ -526,10 +531,11 @@ bool ItemAdder::PlaceBaseSounder(int32_t host, int32_t type, NavigatorNode* loop
         m_host.showMessage(MessageKind::Information, "There are Not enough free Sub Addresses on this Loop");
         return false;
     }
-    if (!devices.Read(host) || !CanCarryBaseSounder(type, devices.GetCatalogType()) || devices.GetHasBaseSounder())
+    const std::optional<DeviceRecord> hostRecord = CopyOf(devices.at(host));
+    if (!hostRecord || !CanCarryBaseSounder(type, hostRecord->GetCatalogType()) || hostRecord->GetHasBaseSounder())
         return false;
-    const int32_t hostAddress = devices.GetAddress();
-    const std::optional<SubDeviceRef> hostPoint = subDevices.at(devices.GetFirstSubDevice());
+    const int32_t hostAddress = hostRecord->GetAddress();
+    const std::optional<SubDeviceRef> hostPoint = subDevices.at(hostRecord->GetFirstSubDevice());
     const int32_t zone = hostPoint ? hostPoint->GetZone() : 1;
     const int32_t address = hostAddress + sounderOffset(letter);
     if (ZephraMode() && address > MaxBaseSounderAddress(letter)) {
@@ -541,26 +547,27 @@ bool ItemAdder::PlaceBaseSounder(int32_t host, int32_t type, NavigatorNode* loop
         m_host.showMessage(MessageKind::Plain, SounderAddressTakenText);
         return false;
     }
-    if (!nodes.AddDevice(panel, loop, type, address, 1, "Attached to address " + threeDigits(hostAddress))) {
+    const std::optional<int32_t> added =
+        nodes.AddDevice(panel, loop, type, address, 1, "Attached to address " + threeDigits(hostAddress));
+    if (!added) {
         memoryError();
         return false;
     }
-    const int32_t sounder = devices.CurrentRecord();
+    const int32_t sounder = *added;
     TLoopRules rules(nodes, m_host);
     rules.AdjustLoopSounderCurrent(loop, sounder, true);
-    if (const std::optional<DeviceRef> added = devices.at(sounder)) {
+    if (const std::optional<DeviceRef> sounderRecord = devices.at(sounder)) {
         const std::string text = ("Attached to address " + std::to_string(hostAddress)).substr(0, 40);
-        subDevices.UpdateSubDevice(added->GetFirstSubDevice(), [&](RecordBuffer& bytes) {
+        subDevices.UpdateSubDevice(sounderRecord->GetFirstSubDevice(), [&](RecordBuffer& bytes) {
             TSubDevice::SetZone(bytes, static_cast<int16_t>(zone));
             TSubDevice::SetLocationText(bytes, text);
         });
     }
     // The host is marked only once its sounder exists.
-    if (devices.Read(host)) {
-        devices.SetHasBaseSounder(true);
-        devices.SetBaseSounderIndex(static_cast<uint16_t>(sounder));
-        devices.WriteCurrent();
-    }
+    devices.UpdateDevice(host, [&](RecordBuffer& bytes) {
+        TDevice::SetHasBaseSounder(bytes, true);
+        TDevice::SetBaseSounderIndex(bytes, static_cast<uint16_t>(sounder));
+    });
     rebuildHostNode(loadedLoopNode(loopNode), host);
     Modified = true;
     return true;
@@ -618,7 +625,6 @@ bool ItemAdder::PlaceDevice(int32_t loop, const std::string& key, NavigatorNode*
     const char letter = place->Letter;
     TNetNode& nodes = *m_network.Nodes;
     TLoop& loops = *nodes.Loops;
-    TDevice& devices = *loops.Devices;
     const int32_t type = parsed->Type;
     if (!IsBaseSounder(type) && tonesRefuse(panel, type))
         return false;
@@ -660,11 +666,12 @@ bool ItemAdder::PlaceDevice(int32_t loop, const std::string& key, NavigatorNode*
         return false;
     const std::optional<LoopRecord> before = loops.at(loop);
     const bool firstDevice = before && before->GetDeviceCount() <= 0;
-    if (!nodes.AddDevice(panel, loop, type, address, 1, "")) {
+    const std::optional<int32_t> added = nodes.AddDevice(panel, loop, type, address, 1, "");
+    if (!added) {
         memoryError();
         return false;
     }
-    const int32_t device = devices.CurrentRecord();
+    const int32_t device = *added;
     if (NavigatorNode* node = loadedLoopNode(loopNode)) {
         m_navigator.AddDeviceNode(node, device);
         if (firstDevice)

@@ -354,12 +354,13 @@ void DeleteCommands::DeleteDevice(int32_t device)
     TNetNode& nodes = *network().Nodes;
     TDevice& devices = *nodes.Loops->Devices;
     m_window.ItemUsageList().SetDeleteKind(TfrmStrings::DeleteDevice);
-    if (!devices.Read(device))
+    const std::optional<DeviceRef> record = devices.at(device);
+    if (!record)
         return;
-    const int32_t loop = devices.GetLoopRecord();
-    const int32_t address = devices.GetAddress();
-    const int32_t type = devices.GetCatalogType();
-    const bool carriesSounder = devices.GetHasBaseSounder();
+    const int32_t loop = record->GetLoopRecord();
+    const int32_t address = record->GetAddress();
+    const int32_t type = record->GetCatalogType();
+    const bool carriesSounder = record->GetHasBaseSounder();
     const std::optional<LoopRecord> loopRecord = nodes.Loops->at(loop);
     if (!loopRecord || !nodes.Read(loopRecord->GetNodeNumber()))
         return;
@@ -406,10 +407,11 @@ bool DeleteCommands::performDeviceDeletion(int32_t device)
 {
     TNetNode& nodes = *network().Nodes;
     TDevice& devices = *nodes.Loops->Devices;
-    if (!devices.Read(device))
+    const std::optional<DeviceRef> record = devices.at(device);
+    if (!record)
         return false;
-    const int32_t loop = devices.GetLoopRecord();
-    const int32_t type = devices.GetCatalogType();
+    const int32_t loop = record->GetLoopRecord();
+    const int32_t type = record->GetCatalogType();
     const std::optional<LoopRecord> loopRecord = nodes.Loops->at(loop);
     if (!loopRecord)
         return false;
@@ -417,24 +419,25 @@ bool DeleteCommands::performDeviceDeletion(int32_t device)
     // A base sounder's host is the live device of its loop whose link names it.
     int32_t host = -1;
     if (IsBaseSounderAux(type, false)) {
-        for (bool more = devices.FindFirst(loop); more; more = devices.FindNext(loop))
-            if (devices.GetHasBaseSounder() && devices.GetBaseSounderIndex() == device) {
-                host = devices.CurrentRecord();
+        for (const int32_t n : devices.LoopDevices(loop)) {
+            const std::optional<DeviceRef> candidate = devices.at(n);
+            if (candidate && candidate->GetHasBaseSounder() && candidate->GetBaseSounderIndex() == device) {
+                host = n;
                 break;
             }
+        }
     }
     TLoopRules rules(nodes, m_window.ItemModelHost());
     nodes.DeleteDevice(panel, loop, device);
     // The model answers false both when it deleted and when it could not read: look.
-    if (devices.Read(device))
+    if (devices.at(device))
         return false;
     m_window.ItemSetModified();
     nodes.Read(panel);
     rules.LoopSounderCurrent(loop, true);
     const std::string key = MakeItemKey('D', device);
-    if (host >= 0 && devices.Read(host)) {
-        devices.SetHasBaseSounder(false);
-        devices.WriteCurrent();
+    if (host >= 0 && devices.at(host)) {
+        devices.UpdateDevice(host, [](RecordBuffer& bytes) { TDevice::SetHasBaseSounder(bytes, false); });
         const std::string hostKey = MakeItemKey('D', host);
         if (NavigatorNode* hostNode = m_window.ItemTree().FindByKey(hostKey)) {
             NavigatorNode* parent = hostNode->Parent;
@@ -443,7 +446,7 @@ bool DeleteCommands::performDeviceDeletion(int32_t device)
         }
     } else {
         if (NavigatorNode* loopNode = m_window.ItemTree().FindByKey(MakeItemKey('C', loop))) {
-            const bool empty = !devices.FindFirst(loop);
+            const bool empty = devices.LoopDevices(loop).empty();
             int32_t image = empty ? DeleteCommandsEmptyLoopImage : DeleteCommandsLoopWithDevicesImage;
             const std::optional<LoopRecord> loopRecord = nodes.Loops->at(loop);
             if (!empty && loopRecord && rules.SounderLoadPercent(loopRecord->GetSounderCurrent()) > 100.0f)

@@ -138,8 +138,7 @@ void LoopCommands::runLoopTransfer(int32_t source, int32_t target,
 
 void LoopCommands::ClearLoop(int32_t loop)
 {
-    TDevice& devices = *network().Nodes->Loops->Devices;
-    if (!devices.FindFirst(loop))
+    if (network().Nodes->Loops->Devices->LoopDevices(loop).empty())
         return;
     if (!ConfirmStored("Are you sure you want to Delete All the devices on this Loop?"))
         return;
@@ -155,10 +154,10 @@ void LoopCommands::ClearLoop(int32_t loop)
 
 int32_t LoopCommands::PickFreeAddress(int32_t device)
 {
-    TDevice& devices = *network().Nodes->Loops->Devices;
-    if (!devices.Read(device))
+    const std::optional<DeviceRef> record = network().Nodes->Loops->Devices->at(device);
+    if (!record)
         return -1;
-    const std::vector<int32_t> addresses = PickableAddresses(network(), devices.GetLoopRecord(), device);
+    const std::vector<int32_t> addresses = PickableAddresses(network(), record->GetLoopRecord(), device);
     if (addresses.empty()) {
         Prompts().message(MessageKind::Error, QStringLiteral("There are Not enough free Sub Addresses on this Loop"));
         return -1;
@@ -169,7 +168,6 @@ int32_t LoopCommands::PickFreeAddress(int32_t device)
     const std::optional<std::string> path = ShowItemPath(network(), MakeItemKey('D', device));
     m_window.ItemPanelChooser().FillAddresses(rows, path ? storedToQString(*path) : QString());
     const bool chosen = ShowModal(m_window.ItemPanelChooser()) == QDialog::Accepted;
-    devices.Read(device);
     if (!chosen)
         return -1;
     const QString row = m_window.ItemPanelChooser().SelectedAddress();
@@ -239,19 +237,21 @@ void LoopCommands::ChangeDeviceType(const std::string& key)
         return;
     TNetNode& nodes = *network().Nodes;
     TDevice& devices = *nodes.Loops->Devices;
-    if (!devices.Read(device))
+    const std::optional<DeviceRef> record = devices.at(device);
+    if (!record)
         return;
-    const int32_t loop = devices.GetLoopRecord();
+    const int32_t loop = record->GetLoopRecord();
     const std::optional<LoopRecord> loopRecord = nodes.Loops->at(loop);
-    if (!loopRecord || !nodes.Read(loopRecord->GetNodeNumber()))
+    const std::optional<NodeRecord> panel = loopRecord ? nodes.at(loopRecord->GetNodeNumber()) : std::nullopt;
+    if (!panel)
         return;
-    const bool secondType = nodes.IsVireoPanel();
+    const bool secondType = panel->IsVireoPanel();
     TfrmDevice& dialog = m_window.ItemDeviceDialog();
     dialog.SetProjectKind(m_window.ItemLiteProject(), secondType);
     dialog.SetAddMode(false);
     dialog.SetLocationList(network().RecentTexts);
     dialog.SetAddressList(m_window.ItemFreeLoopAddresses(loop));
-    dialog.SetProtocol(nodes.GetProtocol());
+    dialog.SetProtocol(panel->GetProtocol());
     dialog.LoadDevice(devices, device);
     // The dialog names the device it changes.
     if (const std::optional<std::string> path = ShowItemPath(network(), key))

@@ -242,21 +242,23 @@ void ContentLister::listSite()
                         {"LPS Def Vol", 80}, {"Sub Addr", 80}, {"Panel Text", 300}});
     }
     for (const int32_t panel : LivePanelRecords(m_nodes)) {
-        if (!m_nodes.Read(panel))
+        const std::optional<NodeRecord> record = m_nodes.at(panel);
+        if (!record)
             continue;
-        const RecordBuffer& b = m_nodes.Buffer();
-        const char letter = m_nodes.GetProtocol();
+        const NodeView& node = *record;
+        const RecordBuffer& b = node.Bytes();
+        const char letter = node.GetProtocol();
         const PanelProtocol* protocol = FindPanelProtocol(letter);
-        const bool secondType = m_nodes.IsVireoPanel();
-        const std::string address = zeroPadded(m_nodes.GetNetworkAddress(), 2);
-        ContentRow& row = addRow(m_nodes.GetName(), MakeItemKey('B', panel, secondType), 25);
+        const bool secondType = node.IsVireoPanel();
+        const std::string address = zeroPadded(node.GetNetworkAddress(), 2);
+        ContentRow& row = addRow(node.GetName(), MakeItemKey('B', panel, secondType), 25);
         if (letter == 'L') {
             row.Cells = {address, "LCD"};
             row.Cells.insert(row.Cells.end(), 7, "-");
-            row.Cells.push_back(m_nodes.GetLocationText());
+            row.Cells.push_back(node.GetLocationText());
             continue;
         }
-        const int32_t loops = m_nodes.GetLoopCount();
+        const int32_t loops = node.GetLoopCount();
         row.ImageIndex = network ? 37 : 43;
         if (network) {
             if (protocol && loops < 3 && protocol->ImageTwoLoops >= 0)
@@ -286,16 +288,16 @@ void ContentLister::listSite()
             row.Cells.push_back(letter == '0' ? "-"
                                               : zeroPadded(b.getInt16(NodeField::CalibrationHour), 2) + ":"
                                                     + zeroPadded(b.getInt16(NodeField::CalibrationMinute), 2));
-        row.Cells.push_back(letter == 'H' ? std::to_string(m_nodes.GetDefaultVolume()) : "-");
+        row.Cells.push_back(letter == 'H' ? std::to_string(node.GetDefaultVolume()) : "-");
         if (!network)
-            row.Cells.push_back(zeroPadded(m_nodes.GetPointsInUse(), 3) + "/"
+            row.Cells.push_back(zeroPadded(node.GetPointsInUse(), 3) + "/"
                                 + zeroPadded(SinglePanelPointLimit, 3));
         else if (letter == '0')
             row.Cells.push_back("-");
         else
-            row.Cells.push_back(zeroPadded(m_nodes.GetPointsInUse(), 3) + "/" + zeroPadded(NetworkPointLimit, 3));
-        progress("Refreshing Node - " + std::to_string(m_nodes.GetNetworkAddress()));
-        row.Cells.push_back(m_nodes.GetLocationText());
+            row.Cells.push_back(zeroPadded(node.GetPointsInUse(), 3) + "/" + zeroPadded(NetworkPointLimit, 3));
+        progress("Refreshing Node - " + std::to_string(node.GetNetworkAddress()));
+        row.Cells.push_back(node.GetLocationText());
     }
     addRow(KindCaption('J'), CEFolderKey, KindImage('J'));
 }
@@ -398,38 +400,43 @@ void ContentLister::listLoop(int32_t loop)
         return;
     const int32_t highest = highestListedAddress(record->MaxAddress(), record->GetProtocol());
     for (const int32_t device : m_devices.onLoop(loop)) {
-        if (!m_devices.Read(device))
+        const std::optional<DeviceRef> record = m_devices.at(device);
+        if (!record)
             continue;
-        if (m_devices.GetAddress() == 0) {
+        const int32_t address = record->GetAddress();
+        if (address == 0) {
             m_view.EndedEarly = true;
             break;
         }
-        if (m_devices.GetAddress() <= highest)
+        if (address <= highest)
             AddDeviceRow(device);
     }
 }
 
 void ContentLister::listLoopDevice(int32_t device)
 {
-    if (!m_devices.Read(device) || m_devices.IsDeleted())
+    const std::optional<DeviceRef> record = m_devices.at(device);
+    if (!record)
         return;
-    const std::optional<LoopRecord> loop = m_loops.at(m_devices.GetLoopRecord());
+    const std::optional<LoopRecord> loop = m_loops.at(record->GetLoopRecord());
     if (!loop)
         return;
     const int32_t highest = highestListedAddress(loop->MaxAddress(), loop->GetProtocol());
-    if (m_devices.Read(device) && m_devices.GetAddress() > 0 && m_devices.GetAddress() <= highest)
+    const int32_t address = record->GetAddress();
+    if (address > 0 && address <= highest)
         AddDeviceRow(device);
 }
 
 void ContentLister::AddDeviceRow(int32_t device)
 {
-    if (!m_devices.Read(device))
+    const std::optional<DeviceRecord> record = CopyOf(m_devices.at(device));
+    if (!record)
         return;
-    const int32_t type = m_devices.GetCatalogType();
+    const int32_t type = record->GetCatalogType();
     const RDeviceTemplateV2 tmpl = GetDeviceTemplate(type);
     // A first point that cannot be read leaves its cells empty (never another device's).
-    const std::optional<SubDeviceRef> first = m_subDevices.at(m_devices.GetFirstSubDevice());
-    ContentRow& row = addRow(zeroPadded(m_devices.GetAddress(), 3), MakeItemKey('D', device), -1);
+    const std::optional<SubDeviceRef> first = m_subDevices.at(record->GetFirstSubDevice());
+    ContentRow& row = addRow(zeroPadded(record->GetAddress(), 3), MakeItemKey('D', device), -1);
     row.Cells = {catalogName(type, false), first ? zoneText(first->GetZone()) : std::string(),
                  first ? first->GetLocationText() : std::string()};
     if (m_options.LargeIcons) {
@@ -456,7 +463,7 @@ void ContentLister::AddDeviceRow(int32_t device)
     case 127: image = 9; break;
     default: break;
     }
-    if (m_devices.GetHasBaseSounder()) {
+    if (record->GetHasBaseSounder()) {
         image = 11;
         if (type == 76 || type == 77)
             image = 58;
@@ -464,12 +471,12 @@ void ContentLister::AddDeviceRow(int32_t device)
             image = 67;
         else if (type == 101)
             image = 6;
-        const std::optional<LoopRecord> loop = m_loops.at(m_devices.GetLoopRecord());
-        const int32_t sounderAddress = m_devices.GetAddress() + BaseSounderOffset(loop ? loop->GetProtocol() : '\0');
-        if (m_devices.Find(m_devices.GetLoopRecord(), sounderAddress)
-            && InTypeSet(TypeSet::VoiceSounder, m_devices.GetCatalogType()))
+        const std::optional<LoopRecord> loop = m_loops.at(record->GetLoopRecord());
+        const int32_t sounderAddress = record->GetAddress() + BaseSounderOffset(loop ? loop->GetProtocol() : '\0');
+        const std::optional<int32_t> sounder = m_devices.DeviceAt(record->GetLoopRecord(), sounderAddress);
+        const std::optional<DeviceRef> sounderRecord = sounder ? m_devices.at(*sounder) : std::nullopt;
+        if (sounderRecord && InTypeSet(TypeSet::VoiceSounder, sounderRecord->GetCatalogType()))
             image = 72;
-        m_devices.Read(device);
     }
     m_view.Rows.back().ImageIndex = image;
 }

@@ -190,25 +190,27 @@ void ContentLister::AddCELoopPointRow(char letter, const std::string& text, int6
     const int32_t kind = point->GetKind();
     const int32_t subAddress = point->GetSubAddress();
     const std::string location = point->GetLocationText();
-    if (!m_devices.Read(point->GetDeviceIndex())) {
+    const std::optional<DeviceRef> device = m_devices.at(point->GetDeviceIndex());
+    if (!device) {
         // The point is left over from a device that is gone: the entry needs rewriting.
         warnInvalidEntry();
         addRow(UnknownName, rowKey, DeviceKindImage(kind, -1)).Cells = {UnknownName, location, text};
         return;
     }
-    const int32_t type = m_devices.GetCatalogType();
+    const int32_t type = device->GetCatalogType();
     const bool sounderKind = HasDeviceTemplate(type) && GetDeviceTemplate(type).Kind == 7;
     const int32_t image = DeviceKindImage(sounderKind ? 7 : kind, type);
-    const int32_t address = m_devices.GetAddress();
-    const std::optional<LoopRecord> loop = m_loops.at(m_devices.GetLoopRecord());
-    if (!loop || !m_nodes.Read(loop->GetNodeNumber())) {
+    const int32_t address = device->GetAddress();
+    const std::optional<LoopRecord> loop = m_loops.at(device->GetLoopRecord());
+    const std::optional<NodeRecord> panel = loop ? m_nodes.at(loop->GetNodeNumber()) : std::nullopt;
+    if (!panel) {
         addRow(UnknownName, rowKey, image).Cells = {UnknownName, location, text};
         return;
     }
-    const int32_t loopNumber = loop->GetLoopNumber() + m_nodes.Buffer().getInt16(NodeField::FirstLoopNumber) + 1;
+    const int32_t loopNumber = loop->GetLoopNumber() + panel->Bytes().getInt16(NodeField::FirstLoopNumber) + 1;
     const std::string caption = "Loop " + std::to_string(loopNumber) + " " + zeroPadded(address, 3) + "."
                                 + zeroPadded(subAddress, 2) + " " + catalogName(type, true);
-    addRow(caption, rowKey, image).Cells = {panelCell(m_nodes), location, text};
+    addRow(caption, rowKey, image).Cells = {panelCell(*panel), location, text};
 }
 
 void ContentLister::AddCEIOChannelRow(char letter, const std::string& text, int64_t channel)
@@ -220,12 +222,13 @@ void ContentLister::AddCEIOChannelRow(char letter, const std::string& text, int6
                                                       : std::nullopt;
     const std::optional<IOModuleRecord> module =
         record ? m_nodes.Modules->ModuleOfNumber(record->GetModuleNumber()) : std::nullopt;
-    if (!module || !m_nodes.Read(module->GetNodeNumber())) {
+    const std::optional<NodeRecord> panel = module ? m_nodes.at(module->GetNodeNumber()) : std::nullopt;
+    if (!panel) {
         addRow(UnknownName, rowKey, 3).Cells = {UnknownName, "", text};
         return;
     }
     addRow(module->GetModuleName() + " " + "Channel " + " " + zeroPadded(record->GetChannelNumber(), 2), rowKey, 3)
-        .Cells = {panelCell(m_nodes), record->GetChannelName(), text};
+        .Cells = {panelCell(*panel), record->GetChannelName(), text};
 }
 
 void ContentLister::AddCEPanelIORow(char letter, const std::string& text, int64_t point)
@@ -235,12 +238,13 @@ void ContentLister::AddCEPanelIORow(char letter, const std::string& text, int64_
     const std::optional<LocalIORecord> points = point <= std::numeric_limits<int32_t>::max() && panelTablesOpen()
                                                      ? m_nodes.LocalIO->at(static_cast<int32_t>(point))
                                                      : std::nullopt;
-    if (!points || !m_nodes.Read(points->GetNodeNumber())) {
+    const std::optional<NodeRecord> panel = points ? m_nodes.at(points->GetNodeNumber()) : std::nullopt;
+    if (!panel) {
         addRow(UnknownName, rowKey, 23).Cells = {UnknownName, "", text};
         return;
     }
-    addRow(localIOCaption(points->GetLioChannelType(), m_nodes.IsVireoPanel()), rowKey, 23).Cells = {
-        panelCell(m_nodes), points->GetLioText(), text};
+    addRow(localIOCaption(points->GetLioChannelType(), panel->IsVireoPanel()), rowKey, 23).Cells = {
+        panelCell(*panel), points->GetLioText(), text};
 }
 
 void ContentLister::AddCEGroupRow(int64_t group, char letter)
@@ -286,10 +290,12 @@ void ContentLister::AddSensorRangeRow(const SensorRangeRecord& range)
     const int32_t first = range.GetFirstAddress();
     const int32_t last = range.GetLastAddress();
     const int32_t panel = m_nodes.NumberOfAddress(range.GetNode());
-    const bool panelFound = panel >= 0 && m_nodes.Read(panel);
+    const std::optional<NodeRecord> panelRecord = panel >= 0 ? m_nodes.at(panel) : std::nullopt;
+    const bool panelFound = panelRecord.has_value();
     const std::optional<int32_t> loop = panelFound ? m_loops.LoopOf(panel, range.GetLoop()) : std::nullopt;
     const bool loopFound = loop.has_value();
-    const bool deviceFound = loopFound && m_devices.FindAndRead(*loop, first);
+    const std::optional<int32_t> deviceNumber = loopFound ? m_devices.DeviceAt(*loop, first) : std::nullopt;
+    const std::optional<DeviceRef> device = deviceNumber ? m_devices.at(*deviceNumber) : std::nullopt;
 
     std::vector<std::string> cells;
     std::string caption;
@@ -299,14 +305,14 @@ void ContentLister::AddSensorRangeRow(const SensorRangeRecord& range)
         cells.push_back("Addresses " + std::to_string(first) + " - " + std::to_string(last));
         image = 60;
     } else {
-        caption = deviceFound ? catalogName(m_devices.GetCatalogType(), false) : std::string(UnknownName);
+        caption = device ? catalogName(device->GetCatalogType(), false) : std::string(UnknownName);
         cells.push_back(std::to_string(first) + ".0");
     }
     cells.push_back(std::to_string(range.GetNode()));
-    const int32_t firstLoop = panelFound ? m_nodes.Buffer().getInt16(NodeField::FirstLoopNumber) : 0;
+    const int32_t firstLoop = panelFound ? panelRecord->Bytes().getInt16(NodeField::FirstLoopNumber) : 0;
     cells.push_back(std::to_string(static_cast<int64_t>(range.GetLoop()) + firstLoop + 1));
     // 'A' panels number their modes and take no values.
-    const bool numbered = panelFound && m_nodes.GetProtocol() == 'A';
+    const bool numbered = panelFound && panelRecord->GetProtocol() == 'A';
     cells.push_back(knownName(SensorModeName(range.GetDayMode(), numbered)));
     cells.push_back(numbered ? std::string() : hundredths(range.GetDayValue()));
     cells.push_back(knownName(SensorModeName(range.GetNightMode(), numbered)));
@@ -487,7 +493,8 @@ void ContentLister::listDisablementEffect(int32_t n)
         const std::optional<LoopRecord> record = loop > std::numeric_limits<int32_t>::max() || !panelTablesOpen()
                                                      ? std::nullopt
                                                      : m_loops.at(static_cast<int32_t>(loop));
-        if (!record || !m_nodes.Read(record->GetNodeNumber())) {
+        const std::optional<NodeRecord> panel = record ? m_nodes.at(record->GetNodeNumber()) : std::nullopt;
+        if (!panel) {
             addRow(UnknownName, key('d', loop), 27).Cells = {UnknownName, "", text};
             continue;
         }
@@ -497,8 +504,8 @@ void ContentLister::listDisablementEffect(int32_t n)
         int32_t image = devices > 0 ? 2 : 27;
         if (m_rules.SounderLoadPercent(milliamps) > 100.0f)
             image = 26;
-        const int32_t number = record->GetLoopNumber() + m_nodes.Buffer().getInt16(NodeField::FirstLoopNumber) + 1;
-        addRow("Loop " + std::to_string(number), key('d', loop), image).Cells = {panelCell(m_nodes), "", text};
+        const int32_t number = record->GetLoopNumber() + panel->Bytes().getInt16(NodeField::FirstLoopNumber) + 1;
+        addRow("Loop " + std::to_string(number), key('d', loop), image).Cells = {panelCell(*panel), "", text};
     }
 
     addZoneRows(bytes, DisableField::DisZones, 'e', false, {"", "", text});

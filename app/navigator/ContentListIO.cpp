@@ -242,12 +242,13 @@ void ContentLister::SetLocalIOColumns(bool allColumns, bool output)
 
 void ContentLister::listLocalIOFolder(int32_t panel)
 {
-    if (!m_nodes.Read(panel))
+    const std::optional<NodeRecord> record = m_nodes.at(panel);
+    if (!record)
         return;
     if (m_rebuild)
         SetLocalIOColumns(true, false);
-    const bool secondType = m_nodes.IsVireoPanel();
-    const char protocol = m_nodes.GetProtocol();
+    const bool secondType = record->IsVireoPanel();
+    const char protocol = record->GetProtocol();
     const bool lite = m_network.Host().GetLiteProject();
     TLocalIO& points = *m_nodes.LocalIO;
     for (const int32_t point : points.OfNode(panel))

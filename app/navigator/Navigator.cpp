@@ -741,12 +741,6 @@ std::string Navigator::loopCaption(int32_t loop, bool folded)
     return "Loop " + PadLoopNumber(n.number, n.loopCount + n.firstLoop);
 }
 
-bool Navigator::findDevice(int32_t loop, int32_t address)
-{
-    // The device table lists each loop's devices: only they are looked at.
-    return m_network.Nodes->Loops->Devices->Find(loop, address);
-}
-
 void Navigator::AddLoopDevices(NavigatorNode& node, int32_t loop)
 {
     TLoop& loops = *m_network.Nodes->Loops;
@@ -759,11 +753,12 @@ void Navigator::AddLoopDevices(NavigatorNode& node, int32_t loop)
     // which changes the table's list.
     const std::vector<int32_t> records = devices.LoopDevices(loop);
     for (const int32_t device : records) {
-        if (!devices.Read(device))
+        const std::optional<DeviceRef> shown = devices.at(device);
+        if (!shown)
             continue;
         // Base sounders sit above the highest address (and type 101 anywhere): they are shown
         // under the device that carries them.
-        if (devices.GetAddress() > highest || devices.GetCatalogType() == 101)
+        if (shown->GetAddress() > highest || shown->GetCatalogType() == 101)
             continue;
         AddDeviceNode(&node, device);
     }
@@ -803,17 +798,16 @@ bool Navigator::LoadLoop(NavigatorNode& loopNode)
 
 NavigatorNode* Navigator::AddDeviceNode(NavigatorNode* parent, int32_t device)
 {
-    TDevice& devices = *m_network.Nodes->Loops->Devices;
-    if (!devices.Read(device))
+    const std::optional<DeviceRef> record = m_network.Nodes->Loops->Devices->at(device);
+    if (!record)
         return nullptr;
-    const RDeviceTemplateV2& tmpl = DeviceTemplateOf(devices.GetCatalogType());
-    const std::string caption = zeroPadded(devices.GetAddress(), 3) + " - "
+    const RDeviceTemplateV2& tmpl = DeviceTemplateOf(record->GetCatalogType());
+    const std::string caption = zeroPadded(record->GetAddress(), 3) + " - "
                                 + (m_options.ShortDevName ? tmpl.ShortName : tmpl.Name);
     NavigatorNode* node = AddNavigatorNode(parent, MakeItemKey('D', device), caption);
     if (!node)
         return nullptr;
     addChildren(*node);
-    devices.Read(device);
     return node;
 }
 
@@ -837,17 +831,18 @@ void Navigator::AddDevicePoints(NavigatorNode& node, int32_t device)
 void Navigator::AddBaseSounder(NavigatorNode& node, int32_t device)
 {
     TDevice& devices = *m_network.Nodes->Loops->Devices;
-    if (!devices.Read(device) || !devices.GetHasBaseSounder())
+    const std::optional<DeviceRef> host = devices.at(device);
+    if (!host || !host->GetHasBaseSounder())
         return;
-    const int32_t sounder = devices.GetBaseSounderIndex();
-    if (sounder != device && devices.Read(sounder) && IsBaseSounder(devices.GetCatalogType())) {
+    const int32_t sounder = host->GetBaseSounderIndex();
+    const std::optional<DeviceRef> linked = sounder != device ? devices.at(sounder) : std::nullopt;
+    if (linked && IsBaseSounder(linked->GetCatalogType())) {
         AddDeviceNode(&node, sounder);
-    } else if (!singlePanel() && devices.Read(device)) {
+    } else if (!singlePanel()
+               && devices.UpdateDevice(device, [](RecordBuffer& bytes) { TDevice::SetHasBaseSounder(bytes, false); })) {
         // The link names no base sounder: the device no longer carries one. A single
         // panel's device keeps its flag: there it is the device's own setting sent to the
         // panel whatever the link names, and showing the tree must not change it.
-        devices.SetHasBaseSounder(false);
-        devices.WriteCurrent();
         m_tree.SetImage(node, 7);
     }
 }

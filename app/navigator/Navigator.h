@@ -228,8 +228,6 @@ public:
 
     // ---- What the kinds' node images read (KindOperations::NodeImage)
     TNetwork& Network() const { return m_network; }
-    // Makes the loop's live device at that address current; false when there is none.
-    bool findDevice(int32_t loop, int32_t address);
     // The entry's record, read by its number whatever a table's cursor stands on.
     template <typename Table>
     std::optional<typename Table::RecordType> entryAt(Table* table, int32_t record)

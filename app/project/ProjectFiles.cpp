@@ -897,7 +897,7 @@ bool ProjectFiles::SaveAsCommand()
 {
     if (!m_open)
         return false;
-    if (!m_network.Nodes || !m_network.Nodes->First()) {
+    if (!m_network.Nodes || m_network.Nodes->LivePanels().empty()) {
         Prompts().message(MessageKind::Information, QStringLiteral("Node not found in PC configuration. data not saved"));
         return false;
     }

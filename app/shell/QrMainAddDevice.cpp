@@ -57,8 +57,8 @@ void TfrmMain::AddDeviceRow(int32_t device)
     // Only while the list shows the device's loop.
     if (ItemKeyLetter(m_selectedKey) != 'C')
         return;
-    TDevice& devices = *Network->Nodes->Loops->Devices;
-    if (!devices.Read(device) || devices.GetLoopRecord() != m_selectedRecord)
+    const std::optional<DeviceRef> record = Network->Nodes->Loops->Devices->at(device);
+    if (!record || record->GetLoopRecord() != m_selectedRecord)
         return;
     if (const std::optional<ContentRow> row = LoopDeviceRow(*Network, device, listOptions()))
         ListView->addTopLevelItem(listItemOf(*row));

@@ -84,11 +84,12 @@ public:
     {
         TfrmEdit* frmEdit = &m_window.Editing().DeviceEditor();
         TDevice& devices = *m_window.Network->Nodes->Loops->Devices;
-        if (frmEdit && frmEdit->IsShowing() && devices.Read(device)) {
-            const std::optional<SubDeviceRef> first = devices.SubDevices->at(devices.GetFirstSubDevice());
+        const std::optional<DeviceRef> record = frmEdit && frmEdit->IsShowing() ? devices.at(device) : std::nullopt;
+        if (record) {
+            const std::optional<SubDeviceRef> first = devices.SubDevices->at(record->GetFirstSubDevice());
             char text[48];
             std::snprintf(text, sizeof text, " at Address %.3d.%.2d", address, first ? first->GetSubAddress() : 0);
-            frmEdit->lblDescription->setText(storedToQString(GetDeviceTemplate(devices.GetCatalogType()).Name + text));
+            frmEdit->lblDescription->setText(storedToQString(GetDeviceTemplate(record->GetCatalogType()).Name + text));
         }
     }
 

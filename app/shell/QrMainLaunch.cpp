@@ -36,11 +36,12 @@ std::optional<int32_t> TfrmMain::ChoosePanel(bool includeLite)
     }
     int32_t live = 0;
     int32_t first = -1;
-    for (bool found = nodes.First(); found; found = nodes.Next(nodes.CurrentRecord())) {
-        if (!includeLite && nodes.GetProtocol() == 'L')
+    for (const int32_t panel : nodes.LivePanels()) {
+        const std::optional<NodeRecord> record = nodes.at(panel);
+        if (!record || (!includeLite && record->GetProtocol() == 'L'))
             continue;
         if (first < 0)
-            first = nodes.CurrentRecord();
+            first = panel;
         ++live;
     }
     if (live < 2)

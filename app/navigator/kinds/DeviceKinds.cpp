@@ -59,11 +59,12 @@ std::optional<int32_t> subDevicePointKind(TNetwork& network, int32_t n)
 // (at its address plus its loop protocol's base sounder offset) is a voice sounder.
 int32_t deviceImage(Navigator& navigator, int32_t n)
 {
-    TDevice& devices = *navigator.Network().Nodes->Loops->Devices;
-    if (!devices.Read(n))
+    const TDevice& devices = *navigator.Network().Nodes->Loops->Devices;
+    const std::optional<DeviceRef> device = devices.at(n);
+    if (!device)
         return 0;
-    const int32_t type = devices.GetCatalogType();
-    if (!devices.GetHasBaseSounder()) {
+    const int32_t type = device->GetCatalogType();
+    if (!device->GetHasBaseSounder()) {
         int32_t image = DeviceKindImage(DeviceTemplateOf(type).Kind, type);
         switch (type) {
         case 16: image = 32; break;
@@ -84,12 +85,13 @@ int32_t deviceImage(Navigator& navigator, int32_t n)
         return image;
     }
     int32_t image = (type == 76 || type == 77) ? 58 : 11;
-    const std::optional<LoopRecord> loop = navigator.Network().Nodes->Loops->at(devices.GetLoopRecord());
-    const int32_t sounderAddress = devices.GetAddress() + BaseSounderOffset(loop ? loop->GetProtocol() : '\0');
-    if (navigator.findDevice(devices.GetLoopRecord(), sounderAddress)
-        && InTypeSet(TypeSet::VoiceSounder, devices.GetCatalogType()))
+    const int32_t loopRecord = device->GetLoopRecord();
+    const std::optional<LoopRecord> loop = navigator.Network().Nodes->Loops->at(loopRecord);
+    const int32_t sounderAddress = device->GetAddress() + BaseSounderOffset(loop ? loop->GetProtocol() : '\0');
+    const std::optional<int32_t> sounder = devices.DeviceAt(loopRecord, sounderAddress);
+    const std::optional<DeviceRef> sounderRecord = sounder ? devices.at(*sounder) : std::nullopt;
+    if (sounderRecord && InTypeSet(TypeSet::VoiceSounder, sounderRecord->GetCatalogType()))
         image = 72;
-    devices.Read(n);
     return image;
 }
 

@@ -143,15 +143,15 @@ protected:
     {
         std::vector<int32_t> found;
         TDevice& devices = *network.Nodes->Loops->Devices;
-        for (bool more = devices.FindFirst(loop); more; more = devices.FindNext(loop))
-            found.push_back(devices.GetAddress());
+        for (const int32_t n : devices.onLoop(loop))
+            if (const std::optional<DeviceRef> device = devices.at(n))
+                found.push_back(device->GetAddress());
         std::sort(found.begin(), found.end());
         return found;
     }
     int32_t deviceAt(int32_t loop, int32_t address)
     {
-        TDevice& devices = *network.Nodes->Loops->Devices;
-        return devices.Find(loop, address) ? devices.CurrentRecord() : -1;
+        return network.Nodes->Loops->Devices->DeviceAt(loop, address).value_or(-1);
     }
     void addDevices(int32_t panel, int32_t loop, int32_t type, std::initializer_list<int32_t> at)
     {
@@ -415,11 +415,13 @@ TEST_F(AddItemsTest, BaseSounderAddressesFollowTheHostByProtocol)
         EXPECT_EQ(addresses(loop), (std::vector<int32_t>{5, 9, c.first, c.second}));
         TDevice& devices = *network.Nodes->Loops->Devices;
         const int32_t sounder = deviceAt(loop, c.first);
-        ASSERT_TRUE(devices.Read(deviceAt(loop, 5)));
-        EXPECT_TRUE(devices.GetHasBaseSounder());
-        EXPECT_EQ(devices.GetBaseSounderIndex(), sounder);
-        ASSERT_TRUE(devices.Read(sounder));
-        const std::optional<SubDeviceRef> point = devices.SubDevices->at(devices.GetFirstSubDevice());
+        const std::optional<DeviceRef> hostRecord = devices.at(deviceAt(loop, 5));
+        ASSERT_TRUE(hostRecord);
+        EXPECT_TRUE(hostRecord->GetHasBaseSounder());
+        EXPECT_EQ(hostRecord->GetBaseSounderIndex(), sounder);
+        const std::optional<DeviceRef> sounderRecord = devices.at(sounder);
+        ASSERT_TRUE(sounderRecord);
+        const std::optional<SubDeviceRef> point = devices.SubDevices->at(sounderRecord->GetFirstSubDevice());
         ASSERT_TRUE(point);
         EXPECT_EQ(point->GetLocationText(), "Attached to address 005");
         EXPECT_TRUE(host.messages.empty()) << (host.messages.empty() ? "" : host.messages[0].text);
@@ -629,9 +631,9 @@ TEST_F(AddItemsTest, BaseSounderAddressesAreRememberedAndCheckedByProtocol)
         ASSERT_FALSE(texts().empty());
         EXPECT_EQ(texts().front(), "Address already in use. Please delete a device before adding this Base Sounder");
         EXPECT_EQ(addresses(loop), (std::vector<int32_t>{5, 125}));
-        TDevice& devices = *network.Nodes->Loops->Devices;
-        ASSERT_TRUE(devices.Read(deviceAt(loop, 5)));
-        EXPECT_FALSE(devices.GetHasBaseSounder());
+        const std::optional<DeviceRef> hostRecord = network.Nodes->Loops->Devices->at(deviceAt(loop, 5));
+        ASSERT_TRUE(hostRecord);
+        EXPECT_FALSE(hostRecord->GetHasBaseSounder());
         // The palette's drop leaves every file as it was (New Device stamps its panel).
         if (palette) {
             EXPECT_EQ(model(), before);
@@ -653,9 +655,9 @@ TEST_F(AddItemsTest, AFailedSounderAddLeavesTheHostUnmarked)
     ASSERT_TRUE(adder.PlaceDevice(loop, "!DH7", node(MakeItemKey('C', loop)), false, &hosts));
     EXPECT_EQ(texts(), (std::vector<std::string>{"There are Not enough free Sub Addresses on this Loop"}));
     EXPECT_EQ(model(), before);
-    TDevice& devices = *network.Nodes->Loops->Devices;
-    ASSERT_TRUE(devices.Read(deviceAt(loop, 5)));
-    EXPECT_FALSE(devices.GetHasBaseSounder());
+    const std::optional<DeviceRef> hostRecord = network.Nodes->Loops->Devices->at(deviceAt(loop, 5));
+    ASSERT_TRUE(hostRecord);
+    EXPECT_FALSE(hostRecord->GetHasBaseSounder());
     EXPECT_TRUE(adder.DeviceItems().empty());
 }
 
@@ -732,10 +734,8 @@ TEST_F(AddItemsTest, PanelLoopDeviceAndCauseEffectOffers)
               (std::vector<std::string>{"!DH112", "!DH113", "!DH7"}));
     EXPECT_EQ(keysOf(OfferForSelection(network, MakeItemKey('D', deviceAt(aLoop, 1)), state).Entries),
               (std::vector<std::string>{"!DA74"}));
-    TDevice& devices = *network.Nodes->Loops->Devices;
-    ASSERT_TRUE(devices.Read(hHost));
-    devices.SetHasBaseSounder(true);
-    devices.WriteCurrent();
+    ASSERT_TRUE(network.Nodes->Loops->Devices->UpdateDevice(
+        hHost, [](RecordBuffer& bytes) { TDevice::SetHasBaseSounder(bytes, true); }));
     EXPECT_TRUE(OfferForSelection(network, MakeItemKey('D', hHost), state).Entries.empty());
 
     // Loops: the repeat items; the A loop slides the filter panel in once.

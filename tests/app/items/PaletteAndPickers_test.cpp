@@ -71,8 +71,7 @@ protected:
     }
     int32_t deviceAt(TfrmMain& window, int32_t address)
     {
-        TDevice& devices = *window.GetNetwork().Nodes->Loops->Devices;
-        return devices.Find(aLoops.at(0), address) ? devices.CurrentRecord() : -1;
+        return window.GetNetwork().Nodes->Loops->Devices->DeviceAt(aLoops.at(0), address).value_or(-1);
     }
 
     MainWindowBench bench;

@@ -346,6 +346,26 @@ TEST_F(CEContentListTest, SensorRangeRows)
     EXPECT_TRUE(RefreshContentView(network, key('3', AddEmptyModeChange(network, "Empty")), true).Rows.empty());
 }
 
+// A one-device range names the live device at its address on its loop, whatever record number
+// that device's record stores for itself (another device's, or none).
+TEST_F(CEContentListTest, ARangeRowNamesTheDeviceAtItsAddress)
+{
+    build();
+    TDevice& devices = *network.Nodes->Loops->Devices;
+    const std::optional<SubDeviceRef> heatPoint = devices.SubDevices->at(heat);
+    ASSERT_TRUE(heatPoint);
+    const int32_t heatDevice = heatPoint->GetDeviceIndex();
+    ASSERT_NE(heatDevice, 0); // record 0 is the photo sensor at address 1
+    const int32_t mode = AddEmptyModeChange(network, "Night");
+    ASSERT_GE(AddSensorRange(network, mode, 1, 0, 2, 0, 0, 75, 0, 300), 0);
+    for (const uint16_t stored : {uint16_t{0}, uint16_t{60000}}) {
+        SCOPED_TRACE(stored);
+        ASSERT_TRUE(devices.UpdateDevice(heatDevice, [&](RecordBuffer& b) { b.setUInt16(DeviceField::OwnNumber, stored); }));
+        EXPECT_EQ(RowLines(RefreshContentView(network, key('3', mode), true)),
+                  (std::vector<std::string>{" | RJM/RJW Heat Sensor | 7 | 2.0;1;1;Multi;0.75;Multi;3"}));
+    }
+}
+
 TEST_F(CEContentListTest, OutOfRangeStoredValuesShowQuestionMarks)
 {
     build();
@@ -376,9 +396,7 @@ TEST_F(CEContentListTest, OutOfRangeStoredValuesShowQuestionMarks)
     // name, a channel with an unknown function and a negative message, a zone board channel
     // numbered past the board, a sub-address with a function past the names.
     TDevice& devices = *network.Nodes->Loops->Devices;
-    ASSERT_TRUE(devices.Read(1));
-    devices.Buffer().setInt16(DeviceField::CatalogType, 999);
-    ASSERT_TRUE(devices.WriteCurrent());
+    ASSERT_TRUE(devices.UpdateDevice(1, [](RecordBuffer& b) { b.setInt16(DeviceField::CatalogType, 999); }));
     TLocalIO& points = *network.Nodes->LocalIO;
     ASSERT_TRUE(EditLocalPoint(points, point0, [](RecordBuffer& b) { b.setInt16(LIOField::ChannelType, 77); }));
     TIOChannel& channels = *network.Nodes->Modules->Channels;
@@ -442,8 +460,7 @@ TEST_F(CEContentListTest, EntryWithAGoneDeviceWarnsOncePerRefresh)
         SetListSlots(b, ActionField::InLoopPoints, {51, 52, 53});
         b.setInt16(ActionField::Operator, 1);
     }));
-    ASSERT_TRUE(devices.Read(3));
-    ASSERT_TRUE(devices.MarkDeleted());
+    ASSERT_TRUE(devices.MarkDeleted(3));
 
     for (int refresh = 1; refresh <= 2; ++refresh) {
         SCOPED_TRACE(refresh);

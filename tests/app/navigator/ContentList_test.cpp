@@ -44,8 +44,9 @@ protected:
     int32_t editFirstSubDevice(int32_t device, Edit edit)
     {
         TDevice& devices = *network.Nodes->Loops->Devices;
-        EXPECT_TRUE(devices.Read(device));
-        const int32_t sub = devices.GetFirstSubDevice();
+        const std::optional<DeviceRef> record = devices.at(device);
+        EXPECT_TRUE(record);
+        const int32_t sub = record ? record->GetFirstSubDevice() : -1;
         EXPECT_TRUE(devices.SubDevices->UpdateSubDevice(sub, edit));
         return sub;
     }
@@ -214,9 +215,7 @@ TEST_F(ContentListTest, LoopListsItsDevicesUpToItsHighestAddress)
 
     // A device at address 0 ends the listing; the rows before it stay.
     TDevice& devices = *network.Nodes->Loops->Devices;
-    ASSERT_TRUE(devices.Read(2));
-    devices.SetAddress(0);
-    ASSERT_TRUE(devices.WriteCurrent());
+    ASSERT_TRUE(devices.UpdateDevice(2, [](RecordBuffer& b) { TDevice::SetAddress(b, 0); }));
     const ContentView cut = RefreshContentView(network, "C0", false);
     EXPECT_EQ(RowLines(cut), (std::vector<std::string>{expected[0], expected[1]}));
     EXPECT_TRUE(cut.EndedEarly);
@@ -395,9 +394,8 @@ TEST_F(ContentListTest, ARecordThatCannotBeReadShowsNoOtherRecordsValues)
     TDevice& devices = *network.Nodes->Loops->Devices;
     TSubDevice& subs = *devices.SubDevices;
     // The heat sensor's link to its first point leads past the table.
-    ASSERT_TRUE(devices.Read(1));
-    devices.Buffer().setInt32(DeviceField::FirstSubDevice, subs.RecordCount() + 5);
-    ASSERT_TRUE(devices.WriteCurrent());
+    ASSERT_TRUE(devices.UpdateDevice(
+        1, [&](RecordBuffer& b) { b.setInt32(DeviceField::FirstSubDevice, subs.RecordCount() + 5); }));
     const std::vector<std::string> rows = RowLines(RefreshContentView(network, "C0", true));
     ASSERT_GE(rows.size(), 2u);
     EXPECT_EQ(rows[0], "D0 | 001 | 11 | RNK/RNW Photo Sensor;1;Reception");

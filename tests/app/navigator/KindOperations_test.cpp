@@ -262,11 +262,10 @@ TEST(KindOperationsTest, AProjectWithoutTablesPositionsAndReadsNothing)
     }
 }
 
-// Where every cursor of the panel tables stands.
-std::array<int32_t, 2> panelCursors(TNetwork& network)
+// Where the panel table's cursor stands (the device table is reached only by number).
+int32_t panelCursors(TNetwork& network)
 {
-    TNetNode& nodes = *network.Nodes;
-    return {nodes.CurrentRecord(), nodes.Loops->Devices->CurrentRecord()};
+    return network.Nodes->CurrentRecord();
 }
 
 // What each kind's Copy and Move come to: the device and loop operations' piece of work, with the
@@ -404,14 +403,14 @@ TEST(KindOperationsTest, PathAndCommandInputsReadTheKeysRecordsWhereverTheCursor
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         StandPanelCursorsOn(network, c.elsewhere);
-        const std::array<int32_t, 2> before = panelCursors(network);
+        const int32_t before = panelCursors(network);
         EXPECT_EQ(ShowItemPath(network, c.key), std::optional<std::string>(c.path));
         EXPECT_EQ(panelCursors(network), before);
     }
 
     // A module of the first panel while the cursors stand on the third panel (a 'U' panel).
     StandPanelCursorsOn(network, "B2");
-    const std::array<int32_t, 2> before = panelCursors(network);
+    const int32_t before = panelCursors(network);
     const CommandInputs in = CommandInputsFrom(network, 12, "H2", 0, false, false);
     EXPECT_EQ(in.PanelProtocol, 'H');
     EXPECT_EQ(in.PanelIOModuleCount, 3);

@@ -495,17 +495,17 @@ TEST_F(NavigatorTest, BaseSounderImagesAndBrokenLinks)
     const int32_t panel = AddPanel(network, "Main", "H", 2, 1, &loops);
     TNetNode& nodes = *network.Nodes;
     TDevice& devices = *nodes.Loops->Devices;
-    ASSERT_TRUE(nodes.AddDevice(panel, loops[0], 11, 5, 1, "Host"));
-    const int32_t host = devices.CurrentRecord();
-    ASSERT_TRUE(nodes.AddDevice(panel, loops[0], 113, 5 + 127, 1, "Beacon base"));
-    const int32_t beacon = devices.CurrentRecord();
-    ASSERT_TRUE(nodes.AddDevice(panel, loops[0], 12, 6, 1, "Broken link"));
-    const int32_t broken = devices.CurrentRecord();
+    const int32_t host = nodes.AddDevice(panel, loops[0], 11, 5, 1, "Host").value_or(-1);
+    ASSERT_GE(host, 0);
+    const int32_t beacon = nodes.AddDevice(panel, loops[0], 113, 5 + 127, 1, "Beacon base").value_or(-1);
+    ASSERT_GE(beacon, 0);
+    const int32_t broken = nodes.AddDevice(panel, loops[0], 12, 6, 1, "Broken link").value_or(-1);
+    ASSERT_GE(broken, 0);
     for (const auto& [carrier, sounder] : {std::pair{host, beacon}, std::pair{broken, host}}) {
-        ASSERT_TRUE(devices.Read(carrier));
-        devices.SetHasBaseSounder(true);
-        devices.SetBaseSounderIndex(static_cast<uint16_t>(sounder));
-        ASSERT_TRUE(devices.WriteCurrent());
+        ASSERT_TRUE(devices.UpdateDevice(carrier, [linked = sounder](RecordBuffer& b) {
+            TDevice::SetHasBaseSounder(b, true);
+            TDevice::SetBaseSounderIndex(b, static_cast<uint16_t>(linked));
+        }));
     }
 
     navigator.RebuildNavigator();
@@ -519,8 +519,8 @@ TEST_F(NavigatorTest, BaseSounderImagesAndBrokenLinks)
     // A link to a device that is no base sounder is dropped and stored.
     EXPECT_EQ(node("D" + std::to_string(broken)).ImageIndex, 7);
     EXPECT_TRUE(node("D" + std::to_string(broken)).Children.empty());
-    ASSERT_TRUE(devices.Read(broken));
-    EXPECT_FALSE(devices.GetHasBaseSounder());
+    ASSERT_TRUE(devices.at(broken));
+    EXPECT_FALSE(devices.at(broken)->GetHasBaseSounder());
     EXPECT_EQ(childKeys(&node("C" + std::to_string(loops[0]))),
               (std::vector<std::string>{"D" + std::to_string(host), "D" + std::to_string(broken)}));
 }
@@ -546,11 +546,11 @@ TEST_F(NavigatorTest, AVoiceBaseSounderShowsOnItsHostByTheLoopsProtocol)
         std::vector<int32_t> loops;
         const int32_t panel = AddPanel(network, std::string("P") + c.letter, c.letter, 2, ++address, &loops);
         TNetNode& nodes = *network.Nodes;
-        TDevice& devices = *nodes.Loops->Devices;
-        ASSERT_TRUE(nodes.AddDevice(panel, loops[0], c.hostType, 5, 1, "Host"));
-        const int32_t host = devices.CurrentRecord();
-        ASSERT_TRUE(nodes.AddDevice(panel, loops[0], c.sounderType, 5 + c.offset, 1, "Its sounder"));
-        LinkBaseSounder(network, host, devices.CurrentRecord());
+        const int32_t host = nodes.AddDevice(panel, loops[0], c.hostType, 5, 1, "Host").value_or(-1);
+        ASSERT_GE(host, 0);
+        const int32_t sounder = nodes.AddDevice(panel, loops[0], c.sounderType, 5 + c.offset, 1, "Its sounder").value_or(-1);
+        ASSERT_GE(sounder, 0);
+        LinkBaseSounder(network, host, sounder);
         if (c.strangerAt > 0) {
             ASSERT_TRUE(nodes.AddDevice(panel, loops[0], 130, c.strangerAt, 1, "Not its sounder"));
         }

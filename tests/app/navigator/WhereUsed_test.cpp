@@ -95,15 +95,13 @@ TEST_F(WhereUsedTest, AnItemListsItsEntriesByKindOnceEach)
 TEST_F(WhereUsedTest, ADeviceListsEachPointsEntriesAndItsSensorRanges)
 {
     TNetNode& nodes = *network.Nodes;
-    TLoop& loops = *nodes.Loops;
-    TDevice& devices = *loops.Devices;
     const int32_t panel = site.site.panels.at(0); // network address 1
     // The zone controller (address 4) has three points; one action uses its second.
     const int32_t second = addAction("Second point", {52});
     // A two-point duct sensor at address 20, inside two ranges of one mode change, at the start
     // of a range of another whose end lies below it, and beside ranges of another loop or panel.
-    ASSERT_TRUE(nodes.AddDevice(panel, 0, 17, 20, 1, "Duct"));
-    const int32_t duct = devices.CurrentRecord();
+    const std::optional<int32_t> duct = nodes.AddDevice(panel, 0, 17, 20, 1, "Duct");
+    ASSERT_TRUE(duct);
     const int32_t spanning = AddEmptyModeChange(network, "Spanning");
     ASSERT_GE(AddSensorRange(network, spanning, 1, 0, 15, 25), 0);
     ASSERT_GE(AddSensorRange(network, spanning, 1, 0, 18, 22), 0);
@@ -122,18 +120,17 @@ TEST_F(WhereUsedTest, ADeviceListsEachPointsEntriesAndItsSensorRanges)
          {"G0", "F0", "g0", "10", "y0", "x0", whereUsedKey('G', second)}},
         // The photo sensor at address 1 lies in the site's mode change range 1..2.
         {"D0", concat({siteLines("Address 1.00"), {"Mode - Day mode"}}), {"G0", "F0", "g0", "10", "y0", "x0", "10"}},
-        {whereUsedKey('D', duct), {"Mode - Spanning", "Mode - Starting"}, {whereUsedKey('1', spanning), whereUsedKey('1', starting)}},
+        {whereUsedKey('D', *duct), {"Mode - Spanning", "Mode - Starting"}, {whereUsedKey('1', spanning), whereUsedKey('1', starting)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        // The search leaves the panel and device cursors where they were.
-        const int32_t before[] = {nodes.CurrentRecord(), devices.CurrentRecord()};
+        // The search leaves the panel cursor where it was.
+        const int32_t before = nodes.CurrentRecord();
         const WhereUsedReport report = SearchWhereUsed(network, c.key);
         EXPECT_EQ(report.Header, WhereUsedHeaderText);
         EXPECT_EQ(report.Lines, c.lines);
         EXPECT_EQ(report.Keys, c.keys);
-        const int32_t after[] = {nodes.CurrentRecord(), devices.CurrentRecord()};
-        EXPECT_TRUE(std::equal(std::begin(before), std::end(before), std::begin(after)));
+        EXPECT_EQ(nodes.CurrentRecord(), before);
     }
 }
 

@@ -505,8 +505,8 @@ TEST_F(ProjectFilesTest, EveryWriteSyncAndCloseOfASaveIsCheckedAndAFailureFailsT
         SCOPED_TRACE(std::string(fault.file) + " step " + std::to_string(static_cast<int>(fault.step)));
         // Devices, sub-devices and notes changed, so that the save writes each of them.
         TDevice& devices = *bench.network.Nodes->Loops->Devices;
-        ASSERT_TRUE(devices.Read(0));
-        ASSERT_TRUE(devices.WriteCurrent());
+        ASSERT_TRUE(devices.at(0));
+        ASSERT_TRUE(devices.Write(0, devices.at(0)->Copy()));
         ASSERT_TRUE(devices.SubDevices->Write(0, devices.SubDevices->at(0)->Copy()));
         bench.project.SetNotesBytes("new notes");
         bench.project.SetModified(true);

@@ -273,10 +273,11 @@ TEST_F(KeyboardWalkTest, FromTheStartPageToASavedProjectTheConnectionWindowAndTh
     TDevice& devices = *loops.Devices;
     int found = 0;
     for (int32_t address = 1; address <= 126; ++address) {
-        if (!devices.Find(loop, address))
+        const std::optional<int32_t> device = devices.DeviceAt(loop, address);
+        if (!device)
             continue;
         ++found;
-        const std::optional<SubDeviceRef> point = devices.SubDevices->at(devices.GetFirstSubDevice());
+        const std::optional<SubDeviceRef> point = devices.SubDevices->at(devices.at(*device)->GetFirstSubDevice());
         ASSERT_TRUE(point);
         EXPECT_EQ(point->GetZone(), 3) << "device at " << address;
     }
@@ -372,7 +373,7 @@ TEST_F(KeyboardWalkTest, FromTheStartPageToASavedProjectTheConnectionWindowAndTh
     ASSERT_TRUE(firstLoop);
     int kept = 0;
     for (int32_t address = 1; address <= 126; ++address)
-        kept += reopened.Nodes->Loops->Devices->Find(*firstLoop, address) ? 1 : 0;
+        kept += reopened.Nodes->Loops->Devices->DeviceAt(*firstLoop, address) ? 1 : 0;
     EXPECT_EQ(kept, 2);
     EXPECT_EQ(window.focusWidget(), window.TreeView) << Describe(window.focusWidget());
 

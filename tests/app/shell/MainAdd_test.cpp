@@ -170,8 +170,9 @@ TEST_F(MainAddTest, DoubleClickOnAPaletteDeviceAddsItToTheSelectedLoop)
     QTest::mouseDClick(window.lstAdd->viewport(), Qt::LeftButton, {}, at.center());
 
     TDevice& devices = *window.GetNetwork().Nodes->Loops->Devices;
-    ASSERT_TRUE(devices.Find(loop, 3));
-    const std::string deviceKey = MakeItemKey('D', devices.CurrentRecord());
+    const std::optional<int32_t> added = devices.DeviceAt(loop, 3);
+    ASSERT_TRUE(added);
+    const std::string deviceKey = MakeItemKey('D', *added);
     QTreeWidgetItem* loopItem = Expanded(window.TreeItemOfKey(MakeItemKey('C', loop)));
     ASSERT_NE(loopItem, nullptr);
     bool inTree = false;
@@ -190,8 +191,8 @@ TEST_F(MainAddTest, DoubleClickOnAPaletteDeviceAddsItToTheSelectedLoop)
     window.lstAdd->setCurrentItem(paletteItem(window, "!DA29"));
     window.Adds().mnuAddRepeat[3]->trigger();
     for (int32_t address = 4; address <= 8; ++address)
-        EXPECT_TRUE(devices.Find(loop, address)) << address;
-    EXPECT_FALSE(devices.Find(loop, 9));
+        EXPECT_TRUE(devices.DeviceAt(loop, address)) << address;
+    EXPECT_FALSE(devices.DeviceAt(loop, 9));
 
     // The XPander button leaves only the XPander devices and releases the others (in a
     // project of the first kind).
@@ -245,7 +246,7 @@ TEST_F(MainAddTest, DropsFollowTheRulesAndLandOnTheirTarget)
     EXPECT_TRUE(window.TreeViewDragOver(device.get(), loop));
     window.lstAdd->setCurrentRow(0);
     EXPECT_TRUE(window.TreeViewDragDrop(device.get(), loop));
-    EXPECT_TRUE(window.GetNetwork().Nodes->Loops->Devices->Find(loopOf(window, 1), 3));
+    EXPECT_TRUE(window.GetNetwork().Nodes->Loops->Devices->DeviceAt(loopOf(window, 1), 3));
 }
 
 TEST_F(MainAddTest, NewPanelOfASinglePanelProjectAsksForTheLoopProtocol)
@@ -352,7 +353,7 @@ protected:
     int32_t deviceAt(TfrmMain& window, int32_t loop, int32_t address)
     {
         TDevice& devices = *window.GetNetwork().Nodes->Loops->Devices;
-        return devices.Find(loop, address) ? devices.CurrentRecord() : -1;
+        return devices.DeviceAt(loop, address).value_or(-1);
     }
     bool inTree(TfrmMain& window, const std::string& parentKey, const std::string& key)
     {
@@ -462,11 +463,13 @@ TEST_F(MainAddDialogsTest, NewDeviceBaseSoundersGoOnTheHostsTickedInTheHostWindo
     for (const auto& [host, address, zone] : {std::tuple{lobby, 132, 3}, std::tuple{stairs, 136, 4}}) {
         const int32_t sounder = deviceAt(window, loop, address);
         ASSERT_GE(sounder, 0) << address;
-        ASSERT_TRUE(devices.Read(host));
-        EXPECT_TRUE(devices.GetHasBaseSounder());
-        EXPECT_EQ(devices.GetBaseSounderIndex(), sounder);
-        ASSERT_TRUE(devices.Read(sounder));
-        EXPECT_EQ(devices.GetCatalogType(), 7);
+        const std::optional<DeviceRef> hostRecord = devices.at(host);
+        ASSERT_TRUE(hostRecord);
+        EXPECT_TRUE(hostRecord->GetHasBaseSounder());
+        EXPECT_EQ(hostRecord->GetBaseSounderIndex(), sounder);
+        const std::optional<DeviceRef> sounderRecord = devices.at(sounder);
+        ASSERT_TRUE(sounderRecord);
+        EXPECT_EQ(sounderRecord->GetCatalogType(), 7);
         // One row per host, rebuilt beside its sounder.
         int rows = 0;
         for (const std::string& key : listKeys(window))
@@ -503,8 +506,8 @@ TEST_F(MainAddDialogsTest, PaletteBaseSounderAsksForItsHostsAndIsRemembered)
     ASSERT_GE(sounder, 0);
     EXPECT_LT(deviceAt(window, loop, 136), 0);
     TDevice& devices = *window.GetNetwork().Nodes->Loops->Devices;
-    ASSERT_TRUE(devices.Read(lobby));
-    EXPECT_TRUE(devices.GetHasBaseSounder());
+    ASSERT_TRUE(devices.at(lobby));
+    EXPECT_TRUE(devices.at(lobby)->GetHasBaseSounder());
     // The host stays selected; it offers no second sounder.
     EXPECT_EQ(keyOf(window.TreeView->currentItem()), MakeItemKey('D', lobby));
     EXPECT_EQ(window.SelectedKey(), MakeItemKey('D', lobby));
@@ -525,8 +528,8 @@ TEST_F(MainAddDialogsTest, PaletteBaseSounderAsksForItsHostsAndIsRemembered)
     window.lstAddDblClick();
     EXPECT_EQ(cancel.unscripted, 1);
     EXPECT_LT(deviceAt(window, loop, 136), 0);
-    ASSERT_TRUE(devices.Read(stairs));
-    EXPECT_FALSE(devices.GetHasBaseSounder());
+    ASSERT_TRUE(devices.at(stairs));
+    EXPECT_FALSE(devices.at(stairs)->GetHasBaseSounder());
 }
 
 TEST_F(MainAddDialogsTest, NewIOModuleTakesTheBoardWindowsChoice)

@@ -57,8 +57,10 @@ protected:
         EXPECT_TRUE(nodes.First());
         const std::optional<int32_t> loop = nodes.Loops->FirstLoopOf(nodes.CurrentRecord());
         EXPECT_TRUE(loop);
-        EXPECT_TRUE(devices.FindAndRead(loop.value_or(-1), address));
-        const int32_t record = devices.GetFirstSubDevice() + sub;
+        const std::optional<int32_t> device = devices.DeviceAt(loop.value_or(-1), address);
+        EXPECT_TRUE(device);
+        const std::optional<DeviceRef> deviceRecord = device ? devices.at(*device) : std::nullopt;
+        const int32_t record = deviceRecord ? deviceRecord->GetFirstSubDevice() + sub : -1;
         const std::optional<SubDeviceRef> found = devices.SubDevices->at(record);
         EXPECT_TRUE(found);
         return found ? Point{found->GetZone(), found->GetLocationText(), record} : Point{0, {}, -1};
@@ -73,16 +75,14 @@ void buildHPanel(TNetwork& network)
     TDevice& devices = *nodes.Loops->Devices;
     std::vector<int32_t> loops;
     const int32_t h = AddPanel(network, "Main Panel", "H", 2, 1, &loops);
-    nodes.AddDevice(h, loops.at(0), 11, 1, 1, "Reception");
-    const int32_t host = devices.CurrentRecord();
+    const std::optional<int32_t> host = nodes.AddDevice(h, loops.at(0), 11, 1, 1, "Reception");
     nodes.AddDevice(h, loops.at(0), 19, 5, 2, "Plant");
-    nodes.AddDevice(h, loops.at(0), 7, 1 + 127, 1, "Reception");
-    const int32_t sounder = devices.CurrentRecord();
-    if (devices.Read(host)) {
-        devices.SetHasBaseSounder(true);
-        devices.SetBaseSounderIndex(static_cast<uint16_t>(sounder));
-        devices.WriteCurrent();
-    }
+    const std::optional<int32_t> sounder = nodes.AddDevice(h, loops.at(0), 7, 1 + 127, 1, "Reception");
+    if (host && sounder)
+        devices.UpdateDevice(*host, [&](RecordBuffer& b) {
+            TDevice::SetHasBaseSounder(b, true);
+            TDevice::SetBaseSounderIndex(b, static_cast<uint16_t>(*sounder));
+        });
 }
 
 void buildAPanel(TNetwork& network)

@@ -109,7 +109,7 @@ TEST_F(MainCEAddTest, ADeviceRowAddsItsFirstPointOnceAndUnsuitableEntriesRefuse)
     for (int32_t n = 0; n < devices.RecordCount() && device < 0; ++n) {
         const int32_t first = points.IndexOf(n, 0);
         const std::optional<SubDeviceRef> found = points.at(first);
-        if (devices.Read(n) && found && found->GetKind() >= 2 && found->GetKind() <= 5 &&
+        if (devices.at(n) && found && found->GetKind() >= 2 && found->GetKind() <= 5 &&
             found->GetInputAction() < DisablementFunctionCode && first != kept &&
             window.TreeItemOfKey(MakeItemKey('D', n))) {
             device = n;

@@ -60,10 +60,10 @@ public:
 std::string storeDeviceKey(TNetwork& network)
 {
     TNetNode& nodes = *network.Nodes;
-    if (!nodes.FindByAddress(3) || !nodes.Loops->LoopOf(nodes.CurrentRecord(), 1)
-        || !nodes.Loops->Devices->Find(*nodes.Loops->LoopOf(nodes.CurrentRecord(), 1), 10))
-        return {};
-    return MakeItemKey('D', nodes.Loops->Devices->CurrentRecord());
+    const std::optional<int32_t> loop =
+        nodes.FindByAddress(3) ? nodes.Loops->LoopOf(nodes.CurrentRecord(), 1) : std::nullopt;
+    const std::optional<int32_t> device = loop ? nodes.Loops->Devices->DeviceAt(*loop, 10) : std::nullopt;
+    return device ? MakeItemKey('D', *device) : std::string();
 }
 
 // The small site's Main Panel (address 1): its first loop and the device at an address.
@@ -74,8 +74,8 @@ int32_t mainLoop(TNetwork& network)
 }
 std::string mainDeviceKey(TNetwork& network, int32_t address)
 {
-    TDevice& devices = *network.Nodes->Loops->Devices;
-    return devices.Find(mainLoop(network), address) ? MakeItemKey('D', devices.CurrentRecord()) : std::string();
+    const std::optional<int32_t> device = network.Nodes->Loops->Devices->DeviceAt(mainLoop(network), address);
+    return device ? MakeItemKey('D', *device) : std::string();
 }
 
 std::string storeLoopKey(TNetwork& network)
@@ -183,7 +183,8 @@ const Command Commands[] = {
     {"Edit point",
      [](TNetwork& n) {
          TDevice& devices = *n.Nodes->Loops->Devices;
-         const int32_t point = devices.Find(mainLoop(n), 3) ? devices.SubDevices->IndexOf(devices.CurrentRecord(), 5) : -1;
+         const std::optional<int32_t> device = devices.DeviceAt(mainLoop(n), 3);
+         const int32_t point = device ? devices.SubDevices->IndexOf(*device, 5) : -1;
          return point >= 0 ? MakeItemKey('E', point) : std::string();
      },
      [](TfrmMain& window, ModalScript& script, ScriptedPrompts&) {

@@ -107,10 +107,11 @@ protected:
         for (const auto& entry : std::filesystem::directory_iterator(window.GetNetwork().Folder))
             if (entry.path().extension() == ".vdb")
                 all[entry.path().filename().string()] = ReadFileBytes(entry.path().string());
-        TDevice& devices = *window.GetNetwork().Nodes->Loops->Devices;
-        for (int32_t i = 0; i < devices.RecordCount(); ++i)
-            if (devices.Goto(i))
-                all["device " + std::to_string(i)] = std::string(devices.Buffer().bytes().begin(), devices.Buffer().bytes().end());
+        const std::vector<uint8_t> records = window.GetNetwork().Nodes->Loops->Devices->AllRecords();
+        for (std::size_t i = 0; i + DeviceRecordSize <= records.size(); i += DeviceRecordSize)
+            all["device " + std::to_string(i / DeviceRecordSize)] =
+                std::string(records.begin() + static_cast<std::ptrdiff_t>(i),
+                            records.begin() + static_cast<std::ptrdiff_t>(i + DeviceRecordSize));
         return all;
     }
     TDevice& devices(TfrmMain& window) { return *window.GetNetwork().Nodes->Loops->Devices; }
@@ -153,7 +154,7 @@ TEST_F(MainDeleteTest, ADeviceRowGoesOnYesAndStaysOnNo)
     row(window, key)->setSelected(true);
     bench.prompts.answers = {PromptAnswer::Yes};
     QTest::keyClick(window.ListView, Qt::Key_Delete);
-    EXPECT_FALSE(devices(window).Read(spare));
+    EXPECT_FALSE(devices(window).at(spare));
     EXPECT_EQ(row(window, key), nullptr);
     EXPECT_EQ(window.TreeItemOfKey(key), nullptr);
     EXPECT_TRUE(window.Project().IsModified());
@@ -182,7 +183,7 @@ TEST_F(MainDeleteTest, TheReportsDeleteRemovesEveryReferenceOrNone)
         window.actDelete->trigger();
         EXPECT_EQ(script.titles.size(), 1u);
     }
-    EXPECT_FALSE(devices(window).Read(0));
+    EXPECT_FALSE(devices(window).at(0));
     const std::optional<ActionRecord> stored = network.Actions->at(0);
     ASSERT_TRUE(stored);
     EXPECT_EQ(ListValues(stored->Bytes(), ActionField::InLoopPoints, 2), (std::vector<int64_t>{-1, p2}));
@@ -205,7 +206,7 @@ TEST_F(MainDeleteTest, TheReportsDeleteRemovesEveryReferenceOrNone)
               QStringLiteral("The Device Cannot be completely deleted due to it being the last present in 1 or more "
                              "Cause and Effects."));
     EXPECT_EQ(tables(window), before);
-    EXPECT_TRUE(devices(window).Read(2));
+    EXPECT_TRUE(devices(window).at(2));
     (void)p1;
 }
 
@@ -252,7 +253,7 @@ TEST_F(MainDeleteTest, TheRadioMasterRuleRunsBeforeTheReport)
     EXPECT_EQ(bench.prompts.last(), QStringLiteral("You can not delete the Radio Expander Master - You must delete "
                                                    "enough Radio devices first."));
     EXPECT_EQ(tables(window), before);
-    EXPECT_TRUE(devices(window).Read(3));
+    EXPECT_TRUE(devices(window).at(3));
 }
 
 TEST_F(MainDeleteTest, EntriesGoFromTheTreeAndFromTheSummary)
@@ -346,7 +347,7 @@ TEST_F(MainDeleteTest, ChangeAddressPicksFromTheFreeAddresses)
         QTest::mouseClick(dialog.cmdok, Qt::LeftButton);
     });
     window.mnuMoveDeviceClick();
-    ASSERT_TRUE(devices(window).Read(1));
+    ASSERT_TRUE(devices(window).at(1));
     EXPECT_EQ(devices(window).GetAddress(), 7);
     QTreeWidgetItem* node = window.TreeItemOfKey(MakeItemKey('D', 1));
     ASSERT_NE(node, nullptr);

@@ -140,15 +140,13 @@ TEST_F(MainLaunchTest, QuickConfigChoosesThePanelAndListsAddressesBelowTheProtoc
         // On an A panel 127 is the address of the base sounder of the device at 1.
         TDevice& devices = *nodes.Loops->Devices;
         const int32_t a = AddPanel(network, "Annexe", "A", 1, 2, &loops);
-        nodes.AddDevice(a, loops.at(0), 28, 1, 3, "A at 1");
-        const int32_t host = devices.CurrentRecord();
-        nodes.AddDevice(a, loops.at(0), 7, 127, 3, "A at 127");
-        const int32_t sounder = devices.CurrentRecord();
-        if (devices.Read(host)) {
-            devices.SetHasBaseSounder(true);
-            devices.SetBaseSounderIndex(static_cast<uint16_t>(sounder));
-            devices.WriteCurrent();
-        }
+        const std::optional<int32_t> host = nodes.AddDevice(a, loops.at(0), 28, 1, 3, "A at 1");
+        const std::optional<int32_t> sounder = nodes.AddDevice(a, loops.at(0), 7, 127, 3, "A at 127");
+        if (host && sounder)
+            devices.UpdateDevice(*host, [&](RecordBuffer& b) {
+                TDevice::SetHasBaseSounder(b, true);
+                TDevice::SetBaseSounderIndex(b, static_cast<uint16_t>(*sounder));
+            });
         AddPanel(network, "Store", "U", 1, 3);
     });
     ASSERT_TRUE(window.Project().IsOpen()) << bench.prompts.last().toStdString();
@@ -245,15 +243,13 @@ TEST_F(MainLaunchTest, ABaseSounderTakesItsHostsFirstPoint)
         TDevice& devices = *nodes.Loops->Devices;
         std::vector<int32_t> loops;
         const int32_t h = AddPanel(network, "Main Panel", "H", 1, 1, &loops);
-        nodes.AddDevice(h, loops.at(0), 19, 5, 2, "Plant");
-        const int32_t host = devices.CurrentRecord();
-        nodes.AddDevice(h, loops.at(0), 7, 5 + 127, 2, "Plant");
-        const int32_t sounder = devices.CurrentRecord();
-        if (devices.Read(host)) {
-            devices.SetHasBaseSounder(true);
-            devices.SetBaseSounderIndex(static_cast<uint16_t>(sounder));
-            devices.WriteCurrent();
-        }
+        const std::optional<int32_t> host = nodes.AddDevice(h, loops.at(0), 19, 5, 2, "Plant");
+        const std::optional<int32_t> sounder = nodes.AddDevice(h, loops.at(0), 7, 5 + 127, 2, "Plant");
+        if (host && sounder)
+            devices.UpdateDevice(*host, [&](RecordBuffer& b) {
+                TDevice::SetHasBaseSounder(b, true);
+                TDevice::SetBaseSounderIndex(b, static_cast<uint16_t>(*sounder));
+            });
     });
     ModalScript script;
     script.then<TfrmQConf>([](TfrmQConf& dialog) {
@@ -271,8 +267,9 @@ TEST_F(MainLaunchTest, ABaseSounderTakesItsHostsFirstPoint)
     const std::optional<int32_t> loop =
         window.GetNetwork().Nodes->Loops->FirstLoopOf(window.GetNetwork().Nodes->CurrentRecord());
     ASSERT_TRUE(loop);
-    ASSERT_TRUE(devices.FindAndRead(*loop, 5 + 127));
-    const std::optional<SubDeviceRef> point = devices.SubDevices->at(devices.GetFirstSubDevice());
+    const std::optional<int32_t> sounder = devices.DeviceAt(*loop, 5 + 127);
+    ASSERT_TRUE(sounder);
+    const std::optional<SubDeviceRef> point = devices.SubDevices->at(devices.at(*sounder)->GetFirstSubDevice());
     ASSERT_TRUE(point);
     EXPECT_EQ(point->GetLocationText(), "Boiler house");
 }

@@ -675,13 +675,13 @@ TEST_F(MainNavigatorTest, OpeningASinglePanelProjectLeavesABaseSounderFlagWhoseL
         const int32_t panel = AddPanel(network, "Mill", "A", 1, 1, &loops);
         TNetNode& nodes = *network.Nodes;
         TDevice& devices = *nodes.Loops->Devices;
-        ASSERT_TRUE(nodes.AddDevice(panel, loops[0], 12, 1, 1, "First"));
-        ASSERT_EQ(devices.CurrentRecord(), 0);
-        ASSERT_TRUE(nodes.AddDevice(panel, loops[0], 11, 2, 1, "Carrier"));
-        carrier = devices.CurrentRecord();
-        devices.SetHasBaseSounder(true);
-        devices.SetBaseSounderIndex(0);
-        ASSERT_TRUE(devices.WriteCurrent());
+        ASSERT_EQ(nodes.AddDevice(panel, loops[0], 12, 1, 1, "First"), std::optional<int32_t>(0));
+        carrier = nodes.AddDevice(panel, loops[0], 11, 2, 1, "Carrier").value_or(-1);
+        ASSERT_GE(carrier, 0);
+        ASSERT_TRUE(devices.UpdateDevice(carrier, [](RecordBuffer& b) {
+            TDevice::SetHasBaseSounder(b, true);
+            TDevice::SetBaseSounderIndex(b, 0);
+        }));
     });
     ASSERT_FALSE(project.empty());
     bench.prompts.clear();
@@ -689,9 +689,10 @@ TEST_F(MainNavigatorTest, OpeningASinglePanelProjectLeavesABaseSounderFlagWhoseL
     TfrmMain& window = bench.openProject(project);
     ASSERT_TRUE(window.Project().IsOpen());
     TDevice& devices = *window.GetNetwork().Nodes->Loops->Devices;
-    ASSERT_TRUE(devices.Read(carrier));
-    EXPECT_TRUE(devices.GetHasBaseSounder());
-    EXPECT_EQ(devices.GetBaseSounderIndex(), 0);
+    const std::optional<DeviceRef> stored = devices.at(carrier);
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE(stored->GetHasBaseSounder());
+    EXPECT_EQ(stored->GetBaseSounderIndex(), 0);
     // Nothing was changed, so nothing was reported and nothing waits to be saved.
     EXPECT_TRUE(bench.prompts.shown.empty()) << bench.prompts.last().toStdString();
     EXPECT_FALSE(window.Project().IsModified());

@@ -349,8 +349,8 @@ TEST_F(MainNotesTest, ASelectionLeavesWithTheDragKeyAndDropsWriteTheItemDroppedO
     const int32_t panel = nodes.CurrentRecord();
     ASSERT_TRUE(nodes.Loops->FirstLoopOf(panel));
     const int32_t firstLoop = *nodes.Loops->FirstLoopOf(panel);
-    ASSERT_TRUE(nodes.Loops->Devices->FindFirst(firstLoop));
-    const int32_t device = nodes.Loops->Devices->CurrentRecord();
+    ASSERT_FALSE(nodes.Loops->Devices->LoopDevices(firstLoop).empty());
+    const int32_t device = nodes.Loops->Devices->LoopDevices(firstLoop).front();
     const std::string deviceKey = "D" + std::to_string(device);
     window.TreeView->setCurrentItem(window.TreeItemOfKey("C" + std::to_string(firstLoop)));
     QApplication::processEvents();
@@ -501,8 +501,8 @@ TEST_F(MainNotesTest, SelectedNotesTextDraggedOntoANavigatorDeviceBecomesItsLoca
     ASSERT_TRUE(nodes.First());
     ASSERT_TRUE(nodes.Loops->FirstLoopOf(nodes.CurrentRecord()));
     const int32_t loop = *nodes.Loops->FirstLoopOf(nodes.CurrentRecord());
-    ASSERT_TRUE(nodes.Loops->Devices->FindFirst(loop));
-    const int32_t device = nodes.Loops->Devices->CurrentRecord();
+    ASSERT_FALSE(nodes.Loops->Devices->LoopDevices(loop).empty());
+    const int32_t device = nodes.Loops->Devices->LoopDevices(loop).front();
     window.TreeView->setCurrentItem(window.TreeItemOfKey("C" + std::to_string(loop)));
     QApplication::processEvents();
     QTreeWidgetItem* target = window.TreeItemOfKey("D" + std::to_string(device));

@@ -236,9 +236,8 @@ TEST_F(MainPointEditTest, EditsLandInTheRecord)
 
     // A loop-sounder link to a device that is not there skips the copy; the edit stands.
     TDevice& devices = *window.GetNetwork().Nodes->Loops->Devices;
-    ASSERT_TRUE(devices.Read(static_cast<int32_t>(ParseItemKey(key("host")))));
-    devices.SetBaseSounderIndex(60000);
-    devices.WriteCurrent();
+    ASSERT_TRUE(devices.UpdateDevice(static_cast<int32_t>(ParseItemKey(key("host"))),
+                                     [](RecordBuffer& b) { TDevice::SetBaseSounderIndex(b, 60000); }));
     ASSERT_TRUE(edit(window, key("host"), [](TfrmEdit& f) { f.cmbLocation->setEditText("Dock"); }));
     EXPECT_EQ(point(window, key("host")).getString(SubDevField::LocationText, 40), "Dock");
     ASSERT_TRUE(points.point(site.hostSounderDevice, 0));
@@ -270,8 +269,8 @@ TEST_F(MainPointEditTest, BoundNumberFieldsShowTakeAndStoreTheirFieldOnly)
                     continue;
                 const RecordBuffer r = point(window, itemKey);
                 TDevice& devices = *window.GetNetwork().Nodes->Loops->Devices;
-                if (devices.Read(ReadNumber(r, SubDevField::DeviceIndex))
-                    && bound.Entry->Shown(devices.GetCatalogType(), ReadNumber(r, SubDevField::Kind)) == has)
+                const std::optional<DeviceRef> device = devices.at(ReadNumber(r, SubDevField::DeviceIndex));
+                if (device && bound.Entry->Shown(device->GetCatalogType(), ReadNumber(r, SubDevField::Kind)) == has)
                     return std::string(candidate);
             }
             return std::string();
@@ -437,10 +436,10 @@ TEST_F(MainPointEditTest, SinglePanelInputsAndOutputsUseTheSinglePanelPage)
         std::vector<int32_t> loops;
         const int32_t panel = AddPanel(network, "Primo", "H", 1, 1, &loops);
         TNetNode& nodes = *network.Nodes;
-        ASSERT_TRUE(nodes.AddDevice(panel, loops.at(0), 0, 1, 3, "Exit"));
-        callPoint = nodes.Loops->Devices->CurrentRecord();
-        ASSERT_TRUE(nodes.AddDevice(panel, loops.at(0), 6, 2, 4, "Hall"));
-        sounder = nodes.Loops->Devices->CurrentRecord();
+        callPoint = nodes.AddDevice(panel, loops.at(0), 0, 1, 3, "Exit").value_or(-1);
+        ASSERT_GE(callPoint, 0);
+        sounder = nodes.AddDevice(panel, loops.at(0), 6, 2, 4, "Hall").value_or(-1);
+        ASSERT_GE(sounder, 0);
     });
     TfrmMain& window = bench.window();
     window.show();
@@ -550,9 +549,8 @@ TEST_F(MainPointEditTest, WhatOpensAndHowItIsDescribed)
     // Links that point nowhere: a device's first sub-device, a sub-device's device.
     const TableSnapshot before = TakeTableSnapshot(window.GetNetwork());
     TDevice& devices = *window.GetNetwork().Nodes->Loops->Devices;
-    ASSERT_TRUE(devices.Read(static_cast<int32_t>(ParseItemKey(key("callPoint")))));
-    devices.Buffer().setInt32(DeviceField::FirstSubDevice, 9999999);
-    devices.WriteCurrent();
+    ASSERT_TRUE(devices.UpdateDevice(static_cast<int32_t>(ParseItemKey(key("callPoint"))),
+                                     [](RecordBuffer& b) { b.setInt32(DeviceField::FirstSubDevice, 9999999); }));
     EXPECT_FALSE(edit(window, key("callPoint")));
     TSubDevice& points = subs(window);
     ASSERT_TRUE(points.UpdateSubDevice(static_cast<int32_t>(ParseItemKey(key("contactMonitor"))),

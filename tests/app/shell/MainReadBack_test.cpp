@@ -253,13 +253,14 @@ TEST_F(GetLoopTest, ReadsTheSelectedLoopAndDeletesDevicesThePanelLacks)
     TLoop& loops = *network.Nodes->Loops;
     ASSERT_TRUE(loops.LoopOf(node, 0));
     const int32_t loop = *loops.LoopOf(node, 0);
-    EXPECT_FALSE(loops.Devices->FindAndRead(loop, 9));
-    ASSERT_TRUE(loops.Devices->FindAndRead(loop, 1));
-    EXPECT_EQ(loops.Devices->GetCatalogType(), 14);
-    EXPECT_TRUE(loops.Devices->FindAndRead(loop, 130));
+    EXPECT_FALSE(loops.Devices->DeviceAt(loop, 9));
+    const std::optional<int32_t> atOne = loops.Devices->DeviceAt(loop, 1);
+    ASSERT_TRUE(atOne);
+    EXPECT_EQ(loops.Devices->at(*atOne)->GetCatalogType(), 14);
+    EXPECT_TRUE(loops.Devices->DeviceAt(loop, 130));
     // Only the selected loop: loop 1's device at 5 on the panel did not come.
     ASSERT_TRUE(loops.LoopOf(node, 1));
-    EXPECT_FALSE(loops.Devices->FindAndRead(*loops.LoopOf(node, 1), 5));
+    EXPECT_FALSE(loops.Devices->DeviceAt(*loops.LoopOf(node, 1), 5));
     // The device at 100 has no points on the panel: its lines are shown at the end.
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_TRUE(lines[0].contains(QStringLiteral("No data sent from panel"))) << lines[0].toStdString();
@@ -280,8 +281,9 @@ TEST_F(GetLoopTest, TheLoopIsTheSelectedItemsNotTheLoopCursors)
     TLoop& loops = *network.Nodes->Loops;
     ASSERT_TRUE(loops.LoopOf(node, 0));
     const int32_t first = *loops.LoopOf(node, 0);
-    ASSERT_TRUE(loops.Devices->FindAndRead(first, 1));
-    const std::string deviceKey = MakeItemKey('D', loops.Devices->CurrentRecord());
+    const std::optional<int32_t> device = loops.Devices->DeviceAt(first, 1);
+    ASSERT_TRUE(device);
+    const std::string deviceKey = MakeItemKey('D', *device);
 
     // A panel selected: nothing is asked of the panel, nothing changes.
     window.TreeView->setCurrentItem(window.TreeItemOfKey(MakeItemKey('B', node)));
@@ -289,7 +291,7 @@ TEST_F(GetLoopTest, TheLoopIsTheSelectedItemsNotTheLoopCursors)
     window.mnuGetLoopFromPanel->trigger();
     EXPECT_EQ(bench.prompts.texts(), (std::vector<QString>{QString::fromLatin1(SelectLoopFirstText)}));
     EXPECT_EQ(panels.CountRequests(17), before);
-    EXPECT_TRUE(loops.Devices->FindAndRead(first, 9));
+    EXPECT_TRUE(loops.Devices->DeviceAt(first, 9));
     EXPECT_FALSE(window.Project().IsModified());
     EXPECT_FALSE(port.isOpen());
     EXPECT_TRUE(window.Connection().tmrPoll->isActive());
@@ -304,8 +306,8 @@ TEST_F(GetLoopTest, TheLoopIsTheSelectedItemsNotTheLoopCursors)
     script.then<TfrmStrings>([](TfrmStrings& list) { list.accept(); });
     window.mnuGetLoopFromPanel->trigger();
     EXPECT_TRUE(bench.prompts.texts().empty());
-    EXPECT_FALSE(loops.Devices->FindAndRead(first, 9)) << "the device the panel lacks left the selected loop";
-    EXPECT_TRUE(loops.Devices->FindAndRead(first, 1));
+    EXPECT_FALSE(loops.Devices->DeviceAt(first, 9)) << "the device the panel lacks left the selected loop";
+    EXPECT_TRUE(loops.Devices->DeviceAt(first, 1));
 }
 
 TEST_F(GetLoopTest, ASensorModeChangeIsCauseAndEffectEnough)

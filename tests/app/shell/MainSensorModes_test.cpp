@@ -82,8 +82,9 @@ protected:
         EXPECT_TRUE(nodes.FindByAddress(PanelAddress));
         const std::optional<int32_t> loop = nodes.Loops->LoopOf(nodes.CurrentRecord(), 0);
         EXPECT_TRUE(loop);
-        EXPECT_TRUE(nodes.Loops->Devices->Find(loop.value_or(-1), address));
-        return "D" + std::to_string(nodes.Loops->Devices->CurrentRecord());
+        const std::optional<int32_t> device = nodes.Loops->Devices->DeviceAt(loop.value_or(-1), address);
+        EXPECT_TRUE(device);
+        return "D" + std::to_string(device.value_or(-1));
     }
 
     // Opens the device's editor, lets `act` work on it, and presses OK; answers what the

@@ -49,13 +49,14 @@ protected:
     }
     void TearDown() override { SetNetworkType(0); }
     void write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-    bool hasDeviceAt5()
+    // The record number of the first loop's device at address 5.
+    std::optional<int32_t> deviceAt5()
     {
         TNetwork& network = bench.window().GetNetwork();
         TNetNode& nodes = *network.Nodes;
         const std::optional<int32_t> loop =
             nodes.First() ? nodes.Loops->FirstLoopOf(nodes.CurrentRecord()) : std::nullopt;
-        return loop && nodes.Loops->Devices->FindAndRead(*loop, 5);
+        return loop ? nodes.Loops->Devices->DeviceAt(*loop, 5) : std::nullopt;
     }
 
     MainWindowBench bench;
@@ -70,14 +71,14 @@ TEST_F(MainTextImport, OpeningATextConfigurationMakesASavedSinglePanelProjectBes
     window.OpenProject(textFile, false);
     ASSERT_TRUE(window.Project().IsOpen()) << bench.prompts.last().toStdString();
     EXPECT_EQ(NetworkType(), 1);
-    EXPECT_TRUE(hasDeviceAt5());
+    EXPECT_TRUE(deviceAt5());
     EXPECT_FALSE(window.Project().IsModified()) << "the import is written into the project file at once";
     ASSERT_TRUE(fs::exists(projectFile));
 
     window.CloseProject();
     window.OpenProject(projectFile, false);
     ASSERT_TRUE(window.Project().IsOpen());
-    EXPECT_TRUE(hasDeviceAt5());
+    EXPECT_TRUE(deviceAt5());
 }
 
 TEST_F(MainTextImport, TheStartDialogsChoiceOfATextConfigurationImportsIt)
@@ -89,7 +90,7 @@ TEST_F(MainTextImport, TheStartDialogsChoiceOfATextConfigurationImportsIt)
     choice.File = textFile;
     window.ApplyStartChoice(choice);
     ASSERT_TRUE(window.Project().IsOpen()) << bench.prompts.last().toStdString();
-    EXPECT_TRUE(hasDeviceAt5());
+    EXPECT_TRUE(deviceAt5());
     EXPECT_TRUE(fs::exists(projectFile));
 }
 
@@ -214,7 +215,7 @@ TEST_F(MainTextImport, TheImportedProjectIsFoundAgainAndReadsTheSameWhenReopened
     ASSERT_NE(item, nullptr);
     item->trigger();
     ASSERT_TRUE(window.Project().IsOpen()) << bench.prompts.last().toStdString();
-    EXPECT_TRUE(hasDeviceAt5());
+    EXPECT_TRUE(deviceAt5());
     EXPECT_EQ(window.windowTitle(), importedTitle);
 }
 
@@ -253,11 +254,12 @@ TEST_F(MainTextImport, AStoredSensitivityOutsideTheEditorsRangeIsShownAndNamedNo
     window.show();
     window.OpenProject(textFile, false);
     ASSERT_TRUE(window.Project().IsOpen()) << bench.prompts.last().toStdString();
-    ASSERT_TRUE(hasDeviceAt5());
+    const std::optional<int32_t> device = deviceAt5();
+    ASSERT_TRUE(device);
     TDevice& devices = *window.GetNetwork().Nodes->Loops->Devices;
-    const std::string itemKey = "D" + std::to_string(devices.CurrentRecord());
-    ASSERT_TRUE(devices.SubDevices->point(devices.CurrentRecord(), 0));
-    ASSERT_EQ(devices.SubDevices->point(devices.CurrentRecord(), 0)->Bytes().getInt16(SubDevField::DaySensitivity), 0);
+    const std::string itemKey = "D" + std::to_string(*device);
+    ASSERT_TRUE(devices.SubDevices->point(*device, 0));
+    ASSERT_EQ(devices.SubDevices->point(*device, 0)->Bytes().getInt16(SubDevField::DaySensitivity), 0);
     bench.prompts.clear();
 
     bool accepted = false;
@@ -281,7 +283,7 @@ TEST_F(MainTextImport, AStoredSensitivityOutsideTheEditorsRangeIsShownAndNamedNo
     EXPECT_EQ(script.unscripted, 0);
     EXPECT_TRUE(accepted) << bench.prompts.last().toStdString();
     EXPECT_TRUE(bench.prompts.messages(MessageKind::Error).empty()) << bench.prompts.last().toStdString();
-    ASSERT_TRUE(hasDeviceAt5());
-    ASSERT_TRUE(devices.SubDevices->point(devices.CurrentRecord(), 0));
-    EXPECT_EQ(devices.SubDevices->point(devices.CurrentRecord(), 0)->Bytes().getInt16(SubDevField::DaySensitivity), 300);
+    ASSERT_EQ(deviceAt5(), device);
+    ASSERT_TRUE(devices.SubDevices->point(*device, 0));
+    EXPECT_EQ(devices.SubDevices->point(*device, 0)->Bytes().getInt16(SubDevField::DaySensitivity), 300);
 }

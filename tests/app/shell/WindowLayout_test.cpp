@@ -605,9 +605,10 @@ QTreeWidgetItem* firstItemOf(TfrmMain& window, const std::string& wanted)
         TNetNode& nodes = *window.GetNetwork().Nodes;
         const std::optional<int32_t> loop =
             nodes.FindByAddress(FreePanelAddress) ? nodes.Loops->FirstLoopOf(nodes.CurrentRecord()) : std::nullopt;
-        if (!loop || !nodes.Loops->Devices->Find(*loop, FreeDeviceAddress))
+        const std::optional<int32_t> device = loop ? nodes.Loops->Devices->DeviceAt(*loop, FreeDeviceAddress) : std::nullopt;
+        if (!device)
             return nullptr;
-        return window.TreeItemOfKey(MakeItemKey('D', nodes.Loops->Devices->CurrentRecord()));
+        return window.TreeItemOfKey(MakeItemKey('D', *device));
     }
     const char letter = wanted.front();
     std::deque<QTreeWidgetItem*> queue;
