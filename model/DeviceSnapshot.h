@@ -12,9 +12,7 @@ namespace corvex {
 
 struct TDevice::Snapshot {
     int32_t count = 0;
-    int32_t current = 0;
     bool modified = false;
-    RecordBuffer buffer;
     TSubDevice::Snapshot subDevices;
 };
 

@@ -40,7 +40,7 @@ bool fitsInt16(int32_t value)
 
 // ---- Opening, closing and flushing ----------------------------------------------------
 
-TDevice::TDevice() : DeviceView(&m_buffer), m_byLoop(std::make_unique<OwnerIndex>()) {}
+TDevice::TDevice() : m_byLoop(std::make_unique<OwnerIndex>()) {}
 
 TDevice::~TDevice() = default;
 
@@ -50,9 +50,7 @@ void TDevice::reset()
     m_open = false;
     m_table.clear();
     m_count = 0;
-    m_current = 0;
     m_modified = false;
-    m_buffer.resize(DeviceRecordSize);
     m_byLoop->Drop();
 }
 
@@ -98,8 +96,6 @@ bool TDevice::ReplaceRecords(std::vector<uint8_t>&& records)
         return false;
     m_table = std::move(records);
     m_count = static_cast<int32_t>(m_table.size() / DeviceRecordSize);
-    m_current = 0;
-    m_buffer.clear();
     m_modified = true;
     m_byLoop->Drop();
     return true;
@@ -171,40 +167,9 @@ const uint8_t* TDevice::recordAt(int32_t index) const
     return m_table.data() + static_cast<std::size_t>(index) * DeviceRecordSize;
 }
 
-bool TDevice::readRecord(int32_t index)
-{
-    if (!m_open || index < 0 || index >= m_count)
-        return false;
-    std::memcpy(m_buffer.data(), recordAt(index), DeviceRecordSize);
-    m_current = index;
-    return true;
-}
-
 int16_t TDevice::addressAt(int32_t index) const
 {
     return static_cast<int16_t>(readUInt16(recordAt(index), DeviceF::Address));
-}
-
-bool TDevice::Read(int32_t index)
-{
-    if (!m_open || index < 0 || index >= m_count || recordAt(index)[DeviceF::Deleted] != 0)
-        return false;
-    return readRecord(index);
-}
-
-bool TDevice::First()
-{
-    return readRecord(0);
-}
-
-bool TDevice::Next()
-{
-    return m_current < m_count - 1 && readRecord(m_current + 1);
-}
-
-bool TDevice::Goto(int32_t index)
-{
-    return readRecord(index);
 }
 
 int32_t TDevice::listedLoopAt(int32_t index) const
@@ -220,33 +185,6 @@ const std::vector<int32_t>& TDevice::devicesOfLoop(int32_t loopRecord) const
     return m_byLoop->Of(loopRecord);
 }
 
-bool TDevice::FindFirst(int32_t loopRecord)
-{
-    if (!m_open)
-        return false;
-    const std::vector<int32_t>& onLoop = devicesOfLoop(loopRecord);
-    return !onLoop.empty() && readRecord(onLoop.front());
-}
-
-bool TDevice::FindNext(int32_t loopRecord)
-{
-    if (!m_open)
-        return false;
-    const std::vector<int32_t>& onLoop = devicesOfLoop(loopRecord);
-    const auto next = std::upper_bound(onLoop.begin(), onLoop.end(), m_current);
-    return next != onLoop.end() && readRecord(*next);
-}
-
-bool TDevice::Find(int32_t loopRecord, int32_t address)
-{
-    if (!m_open)
-        return false;
-    for (const int32_t i : devicesOfLoop(loopRecord))
-        if (addressAt(i) == address)
-            return readRecord(i);
-    return false;
-}
-
 std::optional<int32_t> TDevice::DeviceAt(int32_t loopRecord, int32_t address) const
 {
     if (!m_open)
@@ -255,21 +193,6 @@ std::optional<int32_t> TDevice::DeviceAt(int32_t loopRecord, int32_t address) co
         if (addressAt(i) == address)
             return i;
     return std::nullopt;
-}
-
-bool TDevice::FindAndRead(int32_t loopRecord, int32_t address)
-{
-    if (!m_open)
-        return false;
-    for (const int32_t i : devicesOfLoop(loopRecord))
-        if (addressAt(i) == address)
-            return Read(readUInt16(recordAt(i), DeviceF::OwnNumber));
-    return false;
-}
-
-bool TDevice::WriteCurrent()
-{
-    return storeAt(m_current, m_buffer);
 }
 
 bool TDevice::storeAt(int32_t index, const RecordBuffer& record)
@@ -288,11 +211,7 @@ bool TDevice::storeAt(int32_t index, const RecordBuffer& record)
 
 bool TDevice::Write(int32_t index, const DeviceRecord& record)
 {
-    if (!storeAt(index, RecordBuffer(record.Bytes())))
-        return false;
-    if (index == m_current)
-        m_buffer = RecordBuffer(record.Bytes());
-    return true;
+    return storeAt(index, RecordBuffer(record.Bytes()));
 }
 
 std::optional<DeviceRef> TDevice::at(int32_t index) const
@@ -318,19 +237,11 @@ bool TDevice::MarkDeleted(int32_t n)
     return Write(n, *record);
 }
 
-bool TDevice::MarkDeleted()
-{
-    if (!m_open || m_current < 0 || m_current >= m_count)
-        return false;
-    m_buffer.setBool(DeviceF::Deleted, true);
-    return WriteCurrent();
-}
-
 // ---- Adding and retyping --------------------------------------------------------------
 
 TDevice::Snapshot TDevice::snapshot() const
 {
-    return Snapshot{m_count, m_current, m_modified, m_buffer, SubDevices->snapshot()};
+    return Snapshot{m_count, m_modified, SubDevices->snapshot()};
 }
 
 void TDevice::restore(const Snapshot& state)
@@ -339,9 +250,7 @@ void TDevice::restore(const Snapshot& state)
         m_table.resize(static_cast<std::size_t>(state.count) * DeviceRecordSize);
     m_byLoop->Drop();
     m_count = state.count;
-    m_current = state.current;
     m_modified = state.modified;
-    m_buffer = state.buffer;
     SubDevices->restore(state.subDevices);
 }
 
@@ -372,9 +281,6 @@ std::optional<int32_t> TDevice::Add(int32_t loopRecord, int32_t catalogType, int
         restore(before);
         return std::nullopt;
     }
-    // Callers not yet reaching devices by number read the new device as the current one.
-    m_current = index;
-    m_buffer = record;
     return index;
 }
 

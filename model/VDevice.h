@@ -48,9 +48,8 @@ inline constexpr const RecordField* All[] = {&OwnNumber,      &LoopRecord,     &
 static_assert(FieldsCoverRecord(DeviceField::All, DeviceRecordSize),
               "the device fields must cover the record end to end");
 
-// Fields of one device record read from bytes the view does not own: the table's current
-// record (the table is a view of its own buffer), a record held by value, or a record where it
-// lies in the table (DeviceRef, valid until the table changes).
+// Fields of one device record read from bytes the view does not own: a record held by value,
+// or a record where it lies in the table (DeviceRef, valid until the table changes).
 class DeviceView {
 public:
     explicit DeviceView(const RecordBuffer* bytes) : m_buffer(bytes) {}
@@ -82,7 +81,10 @@ using DeviceRecord = RecordValue<DeviceView>;
 // DeviceRecord takes a copy of it for staging an edit.
 using DeviceRef = RecordRef<DeviceView>;
 
-class TDevice : public DeviceView {
+// The table reaches a device only by its number: a device is read with at(n) or found with
+// DeviceAt(loop, address) or onLoop(loop), its edit staged on a copy and stored whole with
+// Write(n, value) or UpdateDevice(n, edit). It keeps no current record for a caller to read.
+class TDevice {
 public:
     TDevice();
     ~TDevice();
@@ -118,51 +120,27 @@ public:
     bool ChangeType(int32_t index, int32_t newType);
     bool CanChangeType(int32_t index, int32_t newType) const;
 
-    // Live records only; false leaves the current record and buffer as they were.
-    bool Read(int32_t index);
-    // Every record, deleted or not.
-    bool First();
-    bool Next();
-    bool Goto(int32_t index);
-    // Live records of one loop, in table order.
-    bool FindFirst(int32_t loopRecord);
-    bool FindNext(int32_t loopRecord);
-    // The same records as numbers, without moving the cursor. The list changes with the next
+    // The live records of one loop as numbers, in table order. The list changes with the next
     // write to the table: copy it before a walk that may write.
     const std::vector<int32_t>& LoopDevices(int32_t loopRecord) const { return devicesOfLoop(loopRecord); }
-    bool Find(int32_t loopRecord, int32_t address);
-    bool FindAndRead(int32_t loopRecord, int32_t address);
-    // Copies the buffer into the table at the current index.
-    bool WriteCurrent();
-    bool MarkDeleted();
 
     bool IsOpen() const { return m_open; }
     // Records in the table, deleted ones included.
     int32_t RecordCount() const { return m_count; }
-    int32_t CurrentRecord() const { return m_current; }
     bool IsModified() const { return m_modified; }
-    RecordBuffer& Buffer() { return m_buffer; }
-    const RecordBuffer& Buffer() const { return m_buffer; }
 
-    // Setters of the current record (its fields are read through DeviceView).
-    void SetOwnNumber(uint16_t v) { m_buffer.setUInt16(DeviceField::OwnNumber, v); }
-    void SetLoopRecord(uint16_t v) { m_buffer.setUInt16(DeviceField::LoopRecord, v); }
-    void SetAddress(int16_t v) { m_buffer.setInt16(DeviceField::Address, v); }
-    void SetHasBaseSounder(bool v) { m_buffer.setBool(DeviceField::HasBaseSounder, v); }
-    void SetBaseSounderIndex(uint16_t v) { m_buffer.setUInt16(DeviceField::BaseSounderIndex, v); }
-
-    // Live device record n where it lies, the cursor not moved; none when n is not a live
-    // device. The view is valid until the table changes.
+    // Live device record n where it lies; none when n is not a live device. The view is valid
+    // until the table changes.
     std::optional<DeviceRef> at(int32_t index) const;
     // Record n where it lies, deleted or not (the upkeep's walks over every record); none when
     // n is not a record.
     std::optional<DeviceRef> RecordAt(int32_t index) const;
-    // Stores a staged device record whole as record n (the cursor's copy follows).
+    // Stores a staged device record whole as record n.
     bool Write(int32_t index, const DeviceRecord& record);
     // The loop's live devices in table order (a copy, so a walk may write as it goes).
     std::vector<int32_t> onLoop(int32_t loopRecord) const { return devicesOfLoop(loopRecord); }
     // The record number of the loop's first live device (in table order) at that loop address;
-    // none when the loop has no live device there. The cursor is not moved.
+    // none when the loop has no live device there.
     std::optional<int32_t> DeviceAt(int32_t loopRecord, int32_t address) const;
     // Reads live record n, lets `edit` change a copy of its bytes and stores the copy whole.
     // False when n is not a live device or it cannot be written.
@@ -196,7 +174,7 @@ public:
     // device compaction rebuilds the table; false, with nothing changed, otherwise.
     bool ReplaceRecords(std::vector<uint8_t>&& records);
     // Every record's bytes in table order, deleted ones included (what ReplaceRecords takes
-    // back), the cursor not moved.
+    // back).
     std::vector<uint8_t> AllRecords() const;
 
     // Conversion of older layouts (ConvertPanelTables.cpp); false when a file cannot be read
@@ -222,7 +200,6 @@ private:
     void reset();
     const uint8_t* recordAt(int32_t index) const;
     int16_t addressAt(int32_t index) const;
-    bool readRecord(int32_t index);
     bool storeAt(int32_t index, const RecordBuffer& record);
     // The loop a record is listed under: its loop when live, -1 when deleted.
     int32_t listedLoopAt(int32_t index) const;
@@ -233,9 +210,7 @@ private:
     bool m_open = false;
     TableBytes m_table;
     int32_t m_count = 0;
-    int32_t m_current = 0;
     bool m_modified = false;
-    RecordBuffer m_buffer{DeviceRecordSize};
     // Held through a pointer so that units that use the table need not see the index.
     std::unique_ptr<OwnerIndex> m_byLoop;
 };

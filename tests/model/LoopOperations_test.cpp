@@ -47,7 +47,7 @@ protected:
     }
     int32_t deviceAt(int32_t loop, int32_t address)
     {
-        return devices().Find(loop, address) ? devices().CurrentRecord() : -1;
+        return devices().DeviceAt(loop, address).value_or(-1);
     }
     void setPointsInUse(int32_t panel, int16_t points)
     {

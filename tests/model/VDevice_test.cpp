@@ -146,10 +146,7 @@ public:
     {
         State s{vDeviceFileBytes(loopPath()), vDeviceFileBytes(devicePath()), vDeviceFileBytes(subPath()), dev().RecordCount(),
                 sub().RecordCount(), {}, {}};
-        for (int32_t i = 0; i < dev().RecordCount(); ++i) {
-            dev().Goto(i);
-            s.deviceTable.insert(s.deviceTable.end(), dev().Buffer().bytes().begin(), dev().Buffer().bytes().end());
-        }
+        s.deviceTable = dev().AllRecords();
         for (int32_t i = 0; i < sub().RecordCount(); ++i) {
             const std::vector<uint8_t> record = sub().at(i)->Bytes().bytes();
             s.subTable.insert(s.subTable.end(), record.begin(), record.end());
@@ -214,10 +211,11 @@ TEST_F(DeviceTables, AddDeviceCountsTheDeviceOnlyWhenItWasAdded)
     EXPECT_EQ(storedLoopDeviceCount(0), 1);
     EXPECT_EQ(dev().RecordCount(), 2);
     EXPECT_EQ(sub().RecordCount(), 18);
-    EXPECT_EQ(dev().CurrentRecord(), 1);
-    EXPECT_EQ(dev().GetFirstSubDevice(), 17);
-    EXPECT_EQ(dev().GetLoopRecord(), 0);
-    EXPECT_EQ(dev().GetAddress(), 2);
+    const std::optional<DeviceRef> added = dev().at(1);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->GetFirstSubDevice(), 17);
+    EXPECT_EQ(added->GetLoopRecord(), 0);
+    EXPECT_EQ(added->GetAddress(), 2);
 }
 
 TEST_F(DeviceTables, FullTablesRefuseANewDeviceAndCountNothing)
@@ -319,14 +317,15 @@ TEST_F(DeviceTables, ChangeTypeNeverOverwritesTheNextDevice)
                 EXPECT_EQ(subRecordsOf(static_cast<int32_t>(i)), others[i]) << "neighbour " << i;
             }
         }
-        ASSERT_TRUE(dev().Read(c.device));
-        EXPECT_EQ(dev().GetCatalogType(), c.changes ? c.newType : oldType);
+        const std::optional<DeviceRef> retyped = dev().at(c.device);
+        ASSERT_TRUE(retyped);
+        EXPECT_EQ(retyped->GetCatalogType(), c.changes ? c.newType : oldType);
         const auto records = subRecordsOf(c.device);
         ASSERT_EQ(static_cast<int32_t>(records.size()), c.recordsAfter);
         for (int32_t k = 0; k < c.recordsAfter; ++k) {
             EXPECT_EQ(records[static_cast<std::size_t>(k)].getInt16(S::SubAddress), k);
             EXPECT_EQ(records[static_cast<std::size_t>(k)].getInt16(S::Zone), 4);
-            EXPECT_EQ(records[static_cast<std::size_t>(k)].getInt32(S::OwnIndex), dev().GetFirstSubDevice() + k);
+            EXPECT_EQ(records[static_cast<std::size_t>(k)].getInt32(S::OwnIndex), retyped->GetFirstSubDevice() + k);
         }
         EXPECT_EQ(records[0].getString(S::LocationText, 40), "Text " + std::to_string(c.device));
         if (c.changes && c.newType == 17) {
@@ -340,27 +339,22 @@ TEST_F(DeviceTables, ChangeTypeNeverOverwritesTheNextDevice)
     }
 }
 
-// A retype stores the record as it lies with its new type: an edit a caller left unwritten in
-// the cursor's buffer is not written with it, wherever the cursor stands.
-TEST_F(DeviceTables, ChangeTypeRetypesTheStoredRecordAndNoUnwrittenEdit)
+// A retype stores the record as it lies with its new type, and touches no other device.
+TEST_F(DeviceTables, ChangeTypeRetypesTheStoredRecordOnly)
 {
     ASSERT_TRUE(create());
     ASSERT_TRUE(loops.AddDevice(0, 87, 1, 4, "First"));
     ASSERT_TRUE(loops.AddDevice(0, 88, 2, 4, "Second"));
-    for (const int32_t standing : {1, 0}) {
-        SCOPED_TRACE(standing);
-        ASSERT_TRUE(dev().Read(standing));
-        dev().SetAddress(99); // never written
-        ASSERT_TRUE(dev().ChangeType(1, standing == 1 ? 87 : 88));
+    for (const int32_t type : {87, 88}) {
+        SCOPED_TRACE(type);
+        ASSERT_TRUE(dev().ChangeType(1, type));
         const std::optional<DeviceRef> retyped = dev().at(1);
         ASSERT_TRUE(retyped);
-        EXPECT_EQ(retyped->GetCatalogType(), standing == 1 ? 87 : 88);
+        EXPECT_EQ(retyped->GetCatalogType(), type);
         EXPECT_EQ(retyped->GetAddress(), 2);
         EXPECT_EQ(dev().at(0)->GetAddress(), 1);
+        EXPECT_EQ(dev().at(0)->GetCatalogType(), 87);
     }
-    // The cursor standing on the device holds its stored copy afterwards.
-    ASSERT_TRUE(dev().Read(1));
-    EXPECT_EQ(dev().GetCatalogType(), 88);
 }
 
 // ---- Files -----------------------------------------------------------------------------
@@ -382,8 +376,7 @@ TEST_F(DeviceTables, RecordsWrittenBackUnchangedFlushByteIdentical)
     EXPECT_FALSE(sub().point(1, 3));
 
     for (int32_t i = 0; i < dev().RecordCount(); ++i) {
-        ASSERT_TRUE(dev().Read(i));
-        ASSERT_TRUE(dev().WriteCurrent());
+        ASSERT_TRUE(dev().Write(i, dev().at(i)->Copy()));
     }
     for (int32_t i = 0; i < sub().RecordCount(); ++i) {
         ASSERT_TRUE(sub().Write(i, sub().at(i)->Copy()));
@@ -583,15 +576,16 @@ TEST_F(DeviceTables, LinksOutsideTheTablesAreReportedAndNeverFollowedPastThem)
         ASSERT_TRUE(open());
         EXPECT_FALSE(dev().LinksAreSound(loops.RecordCount()));
         for (int32_t i = 0; i < dev().RecordCount(); ++i) {
-            ASSERT_TRUE(dev().Goto(i));
-            const int32_t first = dev().GetFirstSubDevice();
+            const std::optional<DeviceRef> device = dev().RecordAt(i);
+            ASSERT_TRUE(device);
+            const int32_t first = device->GetFirstSubDevice();
             const bool inTable = first >= 0 && first < sub().RecordCount();
             EXPECT_EQ(sub().at(first).has_value(), inTable);
-            if (dev().GetBaseSounderIndex() >= dev().RecordCount()) {
-                EXPECT_FALSE(dev().Read(dev().GetBaseSounderIndex()));
+            if (device->GetBaseSounderIndex() >= dev().RecordCount()) {
+                EXPECT_FALSE(dev().at(device->GetBaseSounderIndex()));
             }
-            if (dev().GetLoopRecord() >= loops.RecordCount()) {
-                EXPECT_FALSE(loops.at(dev().GetLoopRecord()));
+            if (device->GetLoopRecord() >= loops.RecordCount()) {
+                EXPECT_FALSE(loops.at(device->GetLoopRecord()));
             }
             for (int32_t k = 0; k < SubAddressCount; ++k)
                 sub().point(i, k);
@@ -605,9 +599,9 @@ TEST_F(DeviceTables, LinksOutsideTheTablesAreReportedAndNeverFollowedPastThem)
     }
 }
 
-// ---- Cursors ---------------------------------------------------------------------------
+// ---- Finding devices --------------------------------------------------------------------
 
-TEST_F(DeviceTables, DeviceCursorsSkipDeletedDevicesWhereTheyShould)
+TEST_F(DeviceTables, FindersSkipDeletedDevicesWhereTheyShould)
 {
     ASSERT_TRUE(create());
     ASSERT_TRUE(loops.AddDevice(0, 87, 1, 1, ""));
@@ -616,32 +610,22 @@ TEST_F(DeviceTables, DeviceCursorsSkipDeletedDevicesWhereTheyShould)
     ASSERT_TRUE(loops.AddDevice(0, 87, 3, 1, ""));
     ASSERT_TRUE(loops.DeleteDevice(0, 2));
 
-    // Read refuses a deleted device and keeps the cursor; Goto shows it.
-    ASSERT_TRUE(dev().Read(1));
-    const RecordBuffer before = dev().Buffer();
-    EXPECT_FALSE(dev().Read(2));
-    EXPECT_FALSE(dev().Read(4));
-    EXPECT_FALSE(dev().Goto(-1));
-    EXPECT_EQ(dev().CurrentRecord(), 1);
-    EXPECT_EQ(dev().Buffer(), before);
-    ASSERT_TRUE(dev().Goto(2));
-    EXPECT_TRUE(dev().IsDeleted());
+    // at(n) refuses a deleted device; RecordAt shows it.
+    EXPECT_TRUE(dev().at(1));
+    EXPECT_FALSE(dev().at(2));
+    EXPECT_FALSE(dev().at(4));
+    EXPECT_FALSE(dev().RecordAt(-1));
+    EXPECT_FALSE(dev().RecordAt(4));
+    ASSERT_TRUE(dev().RecordAt(2));
+    EXPECT_TRUE(dev().RecordAt(2)->IsDeleted());
 
-    // First/Next walk every record; FindFirst/FindNext the live ones of one loop.
-    std::vector<int32_t> all, loop0;
-    for (bool ok = dev().First(); ok; ok = dev().Next())
-        all.push_back(dev().CurrentRecord());
-    for (bool ok = dev().FindFirst(0); ok; ok = dev().FindNext(0))
-        loop0.push_back(dev().CurrentRecord());
-    EXPECT_EQ(all, (std::vector<int32_t>{0, 1, 2, 3}));
-    EXPECT_EQ(loop0, (std::vector<int32_t>{0, 3}));
-
-    EXPECT_TRUE(dev().Find(0, 3));
-    EXPECT_EQ(dev().CurrentRecord(), 3);
-    EXPECT_FALSE(dev().Find(0, 2)); // deleted
-    EXPECT_TRUE(dev().FindAndRead(1, 1));
-    EXPECT_EQ(dev().CurrentRecord(), 1);
-    EXPECT_EQ(dev().Buffer().getUInt16(D::OwnNumber), 1);
+    // onLoop lists the live devices of one loop; DeviceAt finds a live one at an address.
+    EXPECT_EQ(dev().onLoop(0), (std::vector<int32_t>{0, 3}));
+    EXPECT_EQ(dev().DeviceAt(0, 3), 3);
+    EXPECT_FALSE(dev().DeviceAt(0, 2)); // deleted
+    EXPECT_EQ(dev().DeviceAt(1, 1), 1);
+    EXPECT_FALSE(dev().DeviceAt(1, 2));
+    EXPECT_FALSE(dev().MarkDeleted(2)) << "already deleted";
 
     // Deleting checks the device belongs to the loop named, and the count stays at 0 or more.
     EXPECT_FALSE(loops.DeleteDevice(0, 1)); // on loop 1
@@ -721,16 +705,11 @@ TEST_F(DeviceTables, LoopWalksAndPointSearchesFollowEveryChangeToTheTables)
     const auto scanLoop = [&](int32_t loop) {
         std::vector<int32_t> found;
         for (int32_t i = 0; i < dev().RecordCount(); ++i)
-            if (dev().Goto(i) && !dev().IsDeleted() && dev().GetLoopRecord() == loop)
+            if (const std::optional<DeviceRef> d = dev().RecordAt(i); d && !d->IsDeleted() && d->GetLoopRecord() == loop)
                 found.push_back(i);
         return found;
     };
-    const auto walkLoop = [&](int32_t loop) {
-        std::vector<int32_t> found;
-        for (bool ok = dev().FindFirst(loop); ok; ok = dev().FindNext(loop))
-            found.push_back(dev().CurrentRecord());
-        return found;
-    };
+    const auto walkLoop = [&](int32_t loop) { return dev().onLoop(loop); };
     const auto scanPoint = [&](int32_t device, int32_t subAddress) {
         for (int32_t i = 0; i < sub().RecordCount(); ++i)
             if (const std::optional<SubDeviceRef> point = sub().at(i); point && point->GetDeviceIndex() == device
@@ -751,9 +730,9 @@ TEST_F(DeviceTables, LoopWalksAndPointSearchesFollowEveryChangeToTheTables)
             for (int32_t address = 0; address < 8; ++address) {
                 int32_t first = -1;
                 for (const int32_t device : scanLoop(loop))
-                    if (first < 0 && dev().Goto(device) && dev().GetAddress() == address)
+                    if (first < 0 && dev().RecordAt(device)->GetAddress() == address)
                         first = device;
-                EXPECT_EQ(dev().Find(loop, address) ? dev().CurrentRecord() : -1, first)
+                EXPECT_EQ(dev().DeviceAt(loop, address).value_or(-1), first)
                     << "loop " << loop << " address " << address;
             }
     };
@@ -764,14 +743,11 @@ TEST_F(DeviceTables, LoopWalksAndPointSearchesFollowEveryChangeToTheTables)
     ASSERT_TRUE(loops.AddDevice(0, 4, 2, 1, ""));
     expectSearchesMatchAScan("built");
 
-    ASSERT_TRUE(dev().Goto(1));
-    dev().SetLoopRecord(0);
-    ASSERT_TRUE(dev().WriteCurrent());
+    ASSERT_TRUE(dev().UpdateDevice(1, [](RecordBuffer& b) { TDevice::SetLoopRecord(b, 0); }));
     expectSearchesMatchAScan("device moved to the other loop");
     EXPECT_EQ(walkLoop(0), (std::vector<int32_t>{0, 1, 2}));
 
-    ASSERT_TRUE(dev().Goto(0));
-    ASSERT_TRUE(dev().MarkDeleted());
+    ASSERT_TRUE(dev().MarkDeleted(0));
     expectSearchesMatchAScan("device deleted");
 
     ASSERT_TRUE(loops.AddDevice(1, 87, 5, 1, ""));
@@ -797,9 +773,9 @@ TEST_F(DeviceTables, LoopWalksAndPointSearchesFollowEveryChangeToTheTables)
     // A whole new device table, as the compaction writes it: every device on loop 1.
     std::vector<uint8_t> records;
     for (int32_t i = 0; i < dev().RecordCount(); ++i) {
-        ASSERT_TRUE(dev().Goto(i));
-        dev().SetLoopRecord(1);
-        records.insert(records.end(), dev().Buffer().bytes().begin(), dev().Buffer().bytes().end());
+        RecordBuffer record(dev().RecordAt(i)->Bytes());
+        TDevice::SetLoopRecord(record, 1);
+        records.insert(records.end(), record.bytes().begin(), record.bytes().end());
     }
     ASSERT_TRUE(dev().ReplaceRecords(std::move(records)));
     expectSearchesMatchAScan("device table replaced");

@@ -2,7 +2,7 @@
 // Where the cursors of the panel tables stand (each table's current record and the bytes of its
 // buffer), for checking that a walk leaves them as it found them; and the small site's cursors
 // stood in its middle, each buffer holding an edit not yet written. (The loops, the panel I/O
-// points, the modules, their channels and the sub-devices keep no cursor.)
+// points, the modules, their channels, the devices and the sub-devices keep no cursor.)
 
 #include <gtest/gtest.h>
 
@@ -38,10 +38,7 @@ CursorState CursorOf(const Table& table)
 // Every panel table's cursor, named for a failure message.
 inline std::vector<std::pair<std::string, CursorState>> PanelCursorsOf(TNetwork& network)
 {
-    TNetNode& nodes = *network.Nodes;
-    TDevice& devices = *nodes.Loops->Devices;
-    return {{"panels", CursorOf(nodes)},
-            {"devices", CursorOf(devices)}};
+    return {{"panels", CursorOf(*network.Nodes)}};
 }
 
 // An edit the user has made in a buffer and not yet written: a few bytes changed.
@@ -54,18 +51,14 @@ inline void ScribbleBuffer(RecordBuffer& buffer)
 // An unwritten edit in the buffer of every panel table.
 inline void ScribblePanelBuffers(TNetwork& network)
 {
-    TNetNode& nodes = *network.Nodes;
-    ScribbleBuffer(nodes.Buffer());
-    ScribbleBuffer(nodes.Loops->Devices->Buffer());
+    ScribbleBuffer(network.Nodes->Buffer());
 }
 
-// On the small site (BuildSmallSite): every cursor somewhere no walk ends (the second panel,
-// a later device), each buffer holding an unwritten edit.
+// On the small site (BuildSmallSite): the panel cursor somewhere no walk ends (the second
+// panel), its buffer holding an unwritten edit.
 inline void StandPanelCursorsInTheMiddle(TNetwork& network, const BuiltSite& site)
 {
-    TNetNode& nodes = *network.Nodes;
-    ASSERT_TRUE(nodes.Read(site.panels.at(1)));
-    ASSERT_TRUE(nodes.Loops->Devices->Read(2));
+    ASSERT_TRUE(network.Nodes->Read(site.panels.at(1)));
     ScribblePanelBuffers(network);
 }
 
@@ -80,7 +73,6 @@ inline void StandPanelCursorsOn(TNetwork& network, const std::string& key)
     const std::optional<ItemOwners> owners = OwnersOfItem(nodes, ItemKeyLetter(key), static_cast<int32_t>(n));
     ASSERT_TRUE(owners.has_value()) << key;
     ASSERT_TRUE(owners->Panel < 0 || nodes.Read(owners->Panel)) << key;
-    ASSERT_TRUE(owners->Device < 0 || nodes.Loops->Devices->Read(owners->Device)) << key;
 }
 
 // Expects the cursors as they were, record and buffer.

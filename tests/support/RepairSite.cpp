@@ -29,9 +29,7 @@ TSubDevice& SubDeviceTable(TNetwork& network)
 int32_t AddLoopDevice(TNetwork& network, int32_t panel, int32_t loop, int32_t type, int32_t address, int32_t zone,
                       const std::string& text)
 {
-    if (!network.Nodes->AddDevice(panel, loop, type, address, zone, text))
-        return -1;
-    return DeviceTable(network).CurrentRecord();
+    return network.Nodes->AddDevice(panel, loop, type, address, zone, text).value_or(-1);
 }
 
 int32_t PointOf(TNetwork& network, int32_t device, int32_t subAddress)

@@ -48,9 +48,7 @@ using CursorStates = std::vector<std::pair<int32_t, std::vector<uint8_t>>>;
 CursorStates cursorsOf(TNetwork& network)
 {
     TNetNode& nodes = *network.Nodes;
-    TDevice& devices = *nodes.Loops->Devices;
-    auto at = [](const auto& table) { return std::pair{table.CurrentRecord(), table.Buffer().bytes()}; };
-    return {at(nodes), at(devices)};
+    return {std::pair{nodes.CurrentRecord(), nodes.Buffer().bytes()}};
 }
 
 class MainExportTest : public ::testing::Test {
