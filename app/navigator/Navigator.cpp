@@ -449,9 +449,10 @@ void Navigator::addPanelNodes(NavigatorNode* root, RebuildReport& report)
         m_haveLocalIOIndex = true;
     }
     for (const int32_t panel : LivePanelRecords(*nodes)) {
-        if (!nodes->Read(panel))
+        const std::optional<NodeRecord> record = nodes->at(panel);
+        if (!record)
             continue;
-        progress("Loading Node: " + nodes->GetName() + " - " + std::to_string(nodes->GetNetworkAddress()));
+        progress("Loading Node: " + record->GetName() + " - " + std::to_string(record->GetNetworkAddress()));
         const std::size_t errorsBefore = m_errors.size();
         AddPanelNode(root, panel);
         for (std::size_t i = errorsBefore; i < m_errors.size(); ++i)
@@ -566,19 +567,24 @@ void Navigator::addOtherEntryNodes(RebuildReport& report)
 NavigatorNode* Navigator::AddPanelNode(NavigatorNode* parent, int32_t panel)
 {
     TNetNode& nodes = *m_network.Nodes;
-    if (!nodes.Read(panel))
+    const std::optional<NodeRecord> record = nodes.at(panel);
+    if (!record)
         return nullptr;
-    const bool secondType = nodes.IsVireoPanel();
-    std::string caption = zeroPadded(nodes.GetNetworkAddress(), 2) + " - " + nodes.GetName();
+    const bool secondType = record->IsVireoPanel();
+    std::string caption = zeroPadded(record->GetNetworkAddress(), 2) + " - " + record->GetName();
     if (lite())
         caption += " Lite";
     repairPanelProtocol(panel);
+    // The picture follows the protocol and loop count as the repair left them.
+    const std::optional<NodeRecord> repaired = nodes.at(panel);
+    if (!repaired)
+        return nullptr;
     NavigatorNode* node = m_tree.AddNode(parent, MakeItemKey('B', panel, secondType), caption,
-                                         panelImage(nodes.GetProtocol(), nodes.GetLoopCount(), nodes.IsVireoPanel()));
+                                         panelImage(repaired->GetProtocol(), repaired->GetLoopCount(),
+                                                    repaired->IsVireoPanel()));
     if (!node)
         return nullptr;
     addChildren(*node);
-    nodes.Read(panel);
     sortUnlessBulk();
     return node;
 }
@@ -621,10 +627,11 @@ bool Navigator::AddPanelIONode(NavigatorNode* parent, int32_t panel)
     } else if (const auto it = m_localIOByPanel.find(panel); it != m_localIOByPanel.end()) {
         records = it->second;
     }
-    if (!nodes.Read(panel) || records.empty() || !points.at(records.front()))
+    const std::optional<NodeRecord> record = nodes.at(panel);
+    if (!record || records.empty() || !points.at(records.front()))
         return true;
-    const bool secondType = nodes.IsVireoPanel();
-    const char letter = nodes.GetProtocol();
+    const bool secondType = record->IsVireoPanel();
+    const char letter = record->GetProtocol();
     const bool network = !singlePanel();
 
     NavigatorNode* folder =
@@ -671,9 +678,10 @@ void Navigator::repairPanelProtocol(int32_t panel)
 {
     // Panels written by older versions carry no protocol letter.
     TNetNode& nodes = *m_network.Nodes;
-    if (!nodes.Read(panel))
+    std::optional<NodeRecord> record = nodes.at(panel);
+    if (!record)
         return;
-    const char letter = nodes.GetProtocol();
+    const char letter = record->GetProtocol();
     if (letter != '\0' && letter != ' ')
         return;
     bool loop1 = false;
@@ -685,14 +693,14 @@ void Navigator::repairPanelProtocol(int32_t panel)
         loop1 = loop1 || record->GetLoopNumber() == 1;
         loop3 = loop3 || record->GetLoopNumber() == 3;
     }
-    char repaired = nodes.GetLoopCount() == 0 ? '0' : 'H';
+    char repaired = record->GetLoopCount() == 0 ? '0' : 'H';
     if (loop1)
         repaired = 'H';
-    nodes.Buffer().setChar(NodeField::Protocol, repaired);
+    record->Edit().setChar(NodeField::Protocol, repaired);
     // A repeater has no loops: only a loop panel gets a loop count.
     if (repaired == 'H')
-        nodes.SetLoopCountField(loop3 ? 4 : 2);
-    nodes.WriteCurrent();
+        record->Edit().setInt16(NodeField::LoopCount, static_cast<int16_t>(loop3 ? 4 : 2));
+    nodes.Write(panel, *record);
 }
 
 int32_t Navigator::panelImage(char letter, int32_t loops, bool secondType)
