@@ -775,6 +775,7 @@ void TfrmMain::connectMenuHandlers()
     on(mnuWhatsNew, "TfrmMain::mnuWhatsNewClick", [this] { mnuWhatsNewClick(); });
     on(mnuAbout, "TfrmMain::mnuAboutClick", [this] { mnuAboutClick(); });
     connect(mnuView, &QMenu::aboutToShow, this, Guarded("TfrmMain::mnuViewClick", [this] { mnuViewClick(); }));
+    connect(mnuExploreTop, &QMenu::aboutToShow, this, Guarded("TfrmMain::SyncFullExpand", [this] { SyncFullExpand(); }));
     buildCECommands();
 }
 
