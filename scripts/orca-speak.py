@@ -216,8 +216,15 @@ def focused_within(o):
     return o
 
 
-def focused_object():
-    """The focused object of the program's active window."""
+VIEWS = ("tree", "tree table", "list", "table", "list box")
+
+
+def _focus_pair():
+    """The focused object of the program's active window and the object holding it: (holder,
+    item) where the focus is on an item of a list, tree or table, else (object, object). The
+    items of a view are looked at for the focus, not searched below: a navigator opened out
+    holds thousands of cells, and a search through them ran out before it reached the
+    palette beside it."""
     p = atspi()
     a = app()
     if a is None:
@@ -229,22 +236,44 @@ def focused_object():
             continue
         todo = [w]
         seen = 0
+        fallback = None
         while todo and seen < 3000:
             o = todo.pop(0)
             seen += 1
             try:
                 st = o.getState()
+                role = o.getRoleName()
             except Exception:
                 continue
             if st.contains(p.STATE_FOCUSED) and o is not w:
-                return focused_within(o)
+                return (o, focused_within(o))
             if not st.contains(p.STATE_SHOWING) and o is not w:
+                continue
+            if role in VIEWS:
+                # A view's current item says it is focused whether the view has the focus or
+                # not: taken only when nothing else has the focus.
+                if fallback is None:
+                    for j in range(min(o.childCount, 400)):
+                        c = o.getChildAtIndex(j)
+                        try:
+                            if c is not None and c.getState().contains(p.STATE_FOCUSED):
+                                fallback = (o, c)
+                                break
+                        except Exception:
+                            continue
                 continue
             for j in range(min(o.childCount, 400)):
                 c = o.getChildAtIndex(j)
                 if c is not None:
                     todo.append(c)
+        return fallback
     return None
+
+
+def focused_object():
+    """The focused object of the program's active window."""
+    pair = _focus_pair()
+    return pair[1] if pair else None
 
 
 def find_named(role, name):
@@ -293,43 +322,15 @@ def text_probe(window, name):
 
 
 def focused():
-    """The focused object of the program's active window, as (role, name)."""
-    p = atspi()
-    a = app()
-    if a is None:
+    """The focused object of the program's active window, as (role, name, holder's name):
+    the holder is the list, tree or table of a focused item, else the object itself."""
+    pair = _focus_pair()
+    if pair is None:
         return None
-    a.clearCache()
-    for i in range(a.childCount):
-        w = a.getChildAtIndex(i)
-        if w is None or not w.getState().contains(p.STATE_ACTIVE):
-            continue
-        todo = [w]
-        seen = 0
-        while todo and seen < 3000:
-            o = todo.pop(0)
-            seen += 1
-            try:
-                st = o.getState()
-            except Exception:
-                continue
-            if st.contains(p.STATE_FOCUSED) and o is not w:
-                item = focused_within(o)
-                # An item found focused itself (a list that does not say it has the focus):
-                # the list's name is its holder's.
-                holder = o
-                try:
-                    if o.getRoleName() in ("list item", "table cell", "tree item") and o.parent is not None:
-                        holder = o.parent
-                except Exception:
-                    pass
-                return (item.getRoleName(), item.name or "", holder.name or "")
-            if not st.contains(p.STATE_SHOWING) and o is not w:
-                continue
-            for j in range(min(o.childCount, 400)):
-                c = o.getChildAtIndex(j)
-                if c is not None:
-                    todo.append(c)
-    return None
+    try:
+        return (pair[1].getRoleName(), pair[1].name or "", pair[0].name or "")
+    except Exception:
+        return None
 
 
 def wait_showing(parent, role, timeout=8.0):
