@@ -21,6 +21,9 @@ FIXTURE_COPY = os.path.join(RUN, "fixture", "site.qsn")
 FIXTURE_WINDOWS = ("Disablement wizard", "Test mode wizard", "Group wizard", "Area wizard",
                    "Mode change wizard", "Sensor modes", "I/O module editor", "I/O channel editor",
                    "Base sounder hosts", "Modem", "Information", "Dial-up", "Please wait")
+# Walked in the walk's own project as well: in the whole walk, their sections of the shipped
+# site are named apart.
+WALKED_IN_BOTH = ("Disablement wizard", "Test mode wizard", "I/O module editor", "I/O channel editor")
 # The single-panel transfer, walked in a project of its own: the program started on a single
 # panel's text configuration (scripts/orca-single.vkq, which the program imports as a new
 # single-panel project beside it), the simulated panel a single panel of protocol 1.9.
@@ -45,12 +48,22 @@ _spoken = {"pos": 0, "last": 0.0, "count": 0}
 def _read_speech():
     """Follows Orca's log: the count of utterances so far and the time the last one was seen."""
     try:
-        with open(os.path.join(RUN, "orca.log"), errors="replace") as f:
+        with open(os.path.join(RUN, "orca.log"), "rb") as f:
             f.seek(_spoken["pos"])
-            chunk = f.read()
-            _spoken["pos"] = f.tell()
+            raw = f.read()
     except OSError:
         return
+    # Only whole lines, and an utterance only once its closing quote is written: Orca may be
+    # half way through the last one (read without its quote, it was lost for good and the
+    # stop taken for silent). The rest is read again next time.
+    raw = raw[:raw.rfind(b"\n") + 1]
+    opening = raw.rfind(b"SPEECH OUTPUT: '")
+    if opening >= 0 and raw.find(b"'", opening + len(b"SPEECH OUTPUT: '")) < 0:
+        raw = raw[:raw.rfind(b"\n", 0, opening) + 1]
+    if not raw:
+        return
+    _spoken["pos"] += len(raw)
+    chunk = raw.decode(errors="replace")
     # Orca's echo of the key given ("tab ", "left shift ") is not what the key brought: counted,
     # it ended a stop's wait before the window's words came, and they were heard at the next stop.
     said = [w for w in re.findall(r"SPEECH OUTPUT: '([^']*)'", chunk) if not is_key_echo(w)]
@@ -203,8 +216,15 @@ def focused_within(o):
     return o
 
 
-def focused_object():
-    """The focused object of the program's active window."""
+VIEWS = ("tree", "tree table", "list", "table", "list box")
+
+
+def _focus_pair():
+    """The focused object of the program's active window and the object holding it: (holder,
+    item) where the focus is on an item of a list, tree or table, else (object, object). The
+    items of a view are looked at for the focus, not searched below: a navigator opened out
+    holds thousands of cells, and a search through them ran out before it reached the
+    palette beside it."""
     p = atspi()
     a = app()
     if a is None:
@@ -216,22 +236,44 @@ def focused_object():
             continue
         todo = [w]
         seen = 0
+        fallback = None
         while todo and seen < 3000:
             o = todo.pop(0)
             seen += 1
             try:
                 st = o.getState()
+                role = o.getRoleName()
             except Exception:
                 continue
             if st.contains(p.STATE_FOCUSED) and o is not w:
-                return focused_within(o)
+                return (o, focused_within(o))
             if not st.contains(p.STATE_SHOWING) and o is not w:
+                continue
+            if role in VIEWS:
+                # A view's current item says it is focused whether the view has the focus or
+                # not: taken only when nothing else has the focus.
+                if fallback is None:
+                    for j in range(min(o.childCount, 400)):
+                        c = o.getChildAtIndex(j)
+                        try:
+                            if c is not None and c.getState().contains(p.STATE_FOCUSED):
+                                fallback = (o, c)
+                                break
+                        except Exception:
+                            continue
                 continue
             for j in range(min(o.childCount, 400)):
                 c = o.getChildAtIndex(j)
                 if c is not None:
                     todo.append(c)
+        return fallback
     return None
+
+
+def focused_object():
+    """The focused object of the program's active window."""
+    pair = _focus_pair()
+    return pair[1] if pair else None
 
 
 def find_named(role, name):
@@ -280,35 +322,15 @@ def text_probe(window, name):
 
 
 def focused():
-    """The focused object of the program's active window, as (role, name)."""
-    p = atspi()
-    a = app()
-    if a is None:
+    """The focused object of the program's active window, as (role, name, holder's name):
+    the holder is the list, tree or table of a focused item, else the object itself."""
+    pair = _focus_pair()
+    if pair is None:
         return None
-    a.clearCache()
-    for i in range(a.childCount):
-        w = a.getChildAtIndex(i)
-        if w is None or not w.getState().contains(p.STATE_ACTIVE):
-            continue
-        todo = [w]
-        seen = 0
-        while todo and seen < 3000:
-            o = todo.pop(0)
-            seen += 1
-            try:
-                st = o.getState()
-            except Exception:
-                continue
-            if st.contains(p.STATE_FOCUSED) and o is not w:
-                item = focused_within(o)
-                return (item.getRoleName(), item.name or "", o.name or "")
-            if not st.contains(p.STATE_SHOWING) and o is not w:
-                continue
-            for j in range(min(o.childCount, 400)):
-                c = o.getChildAtIndex(j)
-                if c is not None:
-                    todo.append(c)
-    return None
+    try:
+        return (pair[1].getRoleName(), pair[1].name or "", pair[0].name or "")
+    except Exception:
+        return None
 
 
 def wait_showing(parent, role, timeout=8.0):
@@ -394,6 +416,31 @@ def menu(window, *path, opens=True):
                 time.sleep(0.3)
             settle(1.5)
         node = found
+
+
+def full_expand(window):
+    """Explore > Full Expand on the navigator's current item, until the bus reports the item
+    expanded: a menu item greyed, or a letter that reached no open menu, is written down and
+    the menu given once more rather than the walk going on in a closed tree."""
+    for attempt in range(2):
+        try:
+            menu(window, "Explore", "Full Expand", opens=False)
+        except RuntimeError as e:
+            mark("note", window, "Full Expand: %s" % e)
+        end = time.time() + 5.0
+        while time.time() < end:
+            o = focused_object()
+            try:
+                if o is not None and o.getState().contains(atspi().STATE_EXPANDED):
+                    settle(1.5)
+                    return True
+            except Exception:
+                pass
+            time.sleep(0.2)
+        mark("note", window, "Full Expand left %r not expanded (attempt %d)" % (focused(), attempt + 1))
+        subprocess.run(["xdotool", "key", "Escape"], check=False, timeout=10)
+        tab_to("Main window", "navigator", back=True)
+    return False
 
 
 def button_letter(name):
@@ -685,8 +732,7 @@ def drive(only):
     # Two devices on the panel's first loop: the tree opened out (Explore > Full Expand), the
     # loop found by typing its name, File > New > New Device..., the type, zone and quantity.
     tab_to("Main window", "navigator", back=True)
-    menu("Main window", "Explore", "Full Expand", opens=False)
-    settle()
+    full_expand("Main window")
     # The first loop: Home, then Down until the current item is a loop.
     key("Home", "Main window")
     for _ in range(12):
@@ -769,11 +815,13 @@ def drive(only):
             if f[0] == "radio button":
                 break
             key("Tab", "Main window", pause=0.2)
-        for _ in range(20):
+        # The buttons stand in columns: Down runs down one column (and round it), Right goes
+        # on to the next.
+        for i in range(24):
             f = focused() or ("", "", "")
             if f[1] == function:
                 break
-            key("Down", "Main window", pause=0.2)
+            key("Right" if i % 6 == 5 else "Down", "Main window", pause=0.2)
         mark("note", "Main window", "device %d input function: %r" % (nth, focused()))
         key("Return", "Main window", pause=0.5)
         if not wait_title(r"site\.qsn", 6):
@@ -799,7 +847,9 @@ def drive(only):
          after=panel_pages)
 
     def grid_keys(w):
-        for k in ("Down", "Right", "Right", "Down"):
+        # The Tabs left the cursor on the last row of two: Up and Down move it between the
+        # rows; Right and Left move the caret in the cell's editor.
+        for k in ("Up", "Down", "Right", "Left"):
             key(k, w, "tab")
         # Its Replace window, from its own Edit menu.
         if want("Quick config replace"):
@@ -896,7 +946,7 @@ def drive(only):
             wait_title(r"site\.qsn", 6)
         step("New I/O module", lambda: menu("New I/O module", "File", "New", "New I/O Module..."), not_main, 6,
              after=accept, shut=True)
-        menu("New I/O module", "Explore", "Full Expand", opens=False)
+        full_expand("New I/O module")
     for window, pattern, tabs in (("I/O module editor", r"(?i)module|^0?1 - .*I/?O", 8),
                                   ("I/O channel editor", r"(?i)channel|^Ch", 8),
                                   ("Local I/O editor", r"(?i)panel i/?o|local", 8),
@@ -937,21 +987,24 @@ def drive(only):
             report_keys("Report")
         close("Report")
 
-    if want("Communications"):
-        menu("Communications", "File", "P.C. Connect...")
-        # The dial-up question: No.
+    if want("Communications") or want("Panel search"):
+        # The menu's key opens the search window (after the dial-up question, answered No):
+        # the keys are the search window's, so that its showing and its stops fall in its
+        # report; the connection window's opening is the search's end.
+        menu("Panel search", "File", "P.C. Connect...")
         if wait_title(r"^Corvex", 5):
-            key("Tab", "Communications", pause=0.3)
-            key("Return", "Communications", "open", pause=0.1)
+            key("Tab", "Panel search", pause=0.3)
+            key("Return", "Panel search", pause=0.1)
         if opened("Panel search", r"Searching|Communications", 20):
-            mark("open", "Panel search", "search shown")
             time.sleep(SETTLE)
             # The search window has the keys, on Stop Search (its default): Space stops the scan.
             mark("note", "Panel search", "focus before Space: %r in %r" % (focused(), active_title()))
             # Orca's Where Am I (the keypad's Enter): the address and the time left are
             # Stop Search's description, said when asked.
             key("KP_Enter", "Panel search", "tab")
-            key("space", "Panel search", "tab", pause=1.5)
+            # The connection window, open under the search window, is met as the search ends:
+            # Space on Stop Search is its opening key.
+            key("space", "Communications", "open", pause=1.5)
             end = time.time() + 40
             while time.time() < end and any(t.startswith("Searching") for t in shown_titles()):
                 time.sleep(0.5)
@@ -960,7 +1013,7 @@ def drive(only):
                 key("Escape", "Panel search", "close", pause=2)
                 while any(t.startswith("Searching") for t in shown_titles()) and time.time() < end + 60:
                     time.sleep(0.5)
-            mark("open", "Communications", "search ended")
+            mark("note", "Communications", "search ended")
             walk_tabs("Communications", 10)
             for page in ("Virtual Panel", "Event Log", "Analogue Values", "Monitor Mode"):
                 window = "Communications, %s page" % page.lower()
@@ -1075,8 +1128,7 @@ def drive_fixture(only, opened_by_keys=False):
         return 1
     time.sleep(1.5)
     tab_to("Main window", "navigator", back=True)
-    menu("Main window", "Explore", "Full Expand", opens=False)
-    settle()
+    full_expand("Main window")
     mark("note", "Main window", "navigator: %r" % (navigator_captions(),))
 
     def nav_to(window, pattern, typed, limit=12):
@@ -1086,7 +1138,7 @@ def drive_fixture(only, opened_by_keys=False):
         current item."""
         tab_to("Main window", "navigator", back=True)
         key("Home", "Main window", pause=0.3)
-        typed = typed.split(" ")[0]
+        whole, typed = typed, typed.split(" ")[0]
         for _ in range(8):
             subprocess.run(["xdotool", "type", "--delay", "40", typed], check=False, timeout=30)
             time.sleep(0.7)
@@ -1094,7 +1146,9 @@ def drive_fixture(only, opened_by_keys=False):
             if re.search(pattern, f[1] or ""):
                 mark("note", window, "navigator at %r" % (f,))
                 return True
-            if not f[1].startswith(typed):
+            # On the item named by the whole start (the panel above the loop wanted), Down
+            # goes on from there; typed again, the search would leave it for the next "01".
+            if not f[1].startswith(typed) or f[1].startswith(whole):
                 break
         for _ in range(limit):
             f = focused() or ("", "", "")
@@ -1109,6 +1163,9 @@ def drive_fixture(only, opened_by_keys=False):
         nonlocal failures
         if not want(window) and not (window == "Mode change wizard" and want("Sensor modes")):
             return
+        # After the walk's own project, a window it walked there too is reported apart.
+        if opened_by_keys and window in WALKED_IN_BOTH:
+            window += " (shipped site)"
         if not nav_to(window, pattern, typed):
             mark("missing", window, "no navigator item")
             failures += 1
@@ -1207,7 +1264,11 @@ def drive_fixture(only, opened_by_keys=False):
 
     # Where a channel is used in the cause and effect (Ctrl+W): the Information window.
     # The first module's first channel: the site's entries use it.
-    if want("Information") and nav_to("Information", r"^01$", "01 - Mod"):
+    # The channel is found below its module: a loaded loop's devices have points named "01"
+    # too, which the entries do not use.
+    if want("Information") and nav_to("Information", r"^01 - Module", "01 - Mod"):
+        key("Down", "Information", pause=0.4)
+        mark("note", "Information", "navigator at %r" % (focused(),))
         key("ctrl+w", "Information", "open", pause=0.2)
         walk_and_close("Information", r"Information|^Corvex$", 4)
     # A base sounder added from the palette to a loop whose devices can carry one: the window
@@ -1393,6 +1454,7 @@ def report():
         m["s"] = day_seconds(m["t"])
         if m["what"].startswith("program start@"):
             m["s"] = day_seconds(float(m["what"].split("@")[1]))
+    keys = sorted(m["s"] for m in marks if m["kind"] in ("open", "key", "tab", "close"))
     order = []
     for m in marks:
         if m["window"] and m["window"] not in order and m["kind"] == "open":
@@ -1436,8 +1498,10 @@ def report():
         taken = [(t, title) for t, title in activations if start <= t < min(end, start + 4.0)]
         if taken:
             print("  activated: %s" % ", ".join("+%.1f s %r" % (t - start, title) for t, title in taken))
-        for i, stop in enumerate(stops):
-            until = stops[i + 1]["s"] if i + 1 < len(stops) else end
+        for stop in stops:
+            # A stop's words: until the next key given, of whichever window (a window's stops
+            # can come after another window's keys: the connection window's after its search's).
+            until = min([k for k in keys if k > stop["s"]] or [stop["s"] + 30])
             heard = [w for t, w in said if stop["s"] <= t < until]
             print("  %-9s %s" % (stop["what"] + ":", " | ".join(heard) if heard else "(silent)"))
         for m in ms:

@@ -27,6 +27,7 @@
 #include "platform/StoredText.h"
 #include "platform/WorkFolders.h"
 #include "reports/QrPrint.h"
+#include "widgets/AccessibilityHold.h"
 #include "widgets/DesktopOpen.h"
 #include "widgets/GPanel.h"
 #include "widgets/PromptService.h"
@@ -42,10 +43,32 @@
 #include "widgets/StandardIcons.h"
 
 #include <QFile>
+#include <QFocusEvent>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QScreen>
 
 namespace corvex {
+
+namespace {
+
+// The palette is filled again, with no entry current, for each item chosen in the navigator;
+// the focus coming in makes its first entry current, and the view told that entry's focus
+// before the list's own focus was told: a reader said nothing until the next key. The entry's
+// word is held while the focus comes in: the reader hears the list and then its entry.
+class PaletteList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        const FocusUpdateHold hold(*this);
+        QListWidget::focusInEvent(event);
+    }
+};
+
+} // namespace
 
 using namespace mainwindow;
 
@@ -640,7 +663,7 @@ void TfrmMain::buildAddBar()
     pgcMain = new QTabWidget(pnlAddbar);
     pgcMain->setObjectName(QStringLiteral("pgcMain"));
     pgcMain->setTabPosition(QTabWidget::West);
-    lstAdd = new QListWidget(pgcMain);
+    lstAdd = new PaletteList(pgcMain);
     lstAdd->setObjectName(QStringLiteral("lstAdd"));
     lstAdd->setAccessibleName(QStringLiteral("Items to Add"));
     lstAdd->setViewMode(QListView::IconMode);
@@ -775,6 +798,7 @@ void TfrmMain::connectMenuHandlers()
     on(mnuWhatsNew, "TfrmMain::mnuWhatsNewClick", [this] { mnuWhatsNewClick(); });
     on(mnuAbout, "TfrmMain::mnuAboutClick", [this] { mnuAboutClick(); });
     connect(mnuView, &QMenu::aboutToShow, this, Guarded("TfrmMain::mnuViewClick", [this] { mnuViewClick(); }));
+    connect(mnuExploreTop, &QMenu::aboutToShow, this, Guarded("TfrmMain::SyncFullExpand", [this] { SyncFullExpand(); }));
     buildCECommands();
 }
 

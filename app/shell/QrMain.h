@@ -403,6 +403,7 @@ public:
     void actDeleteExecute();
     void actChangeDevTypeExecute();
     void mnuPopTreeViewPopup();
+    void SyncFullExpand();
     void mnuMoveLooptoClick();
     void mnuCopyLoopDevicesClick();
     void MoveLoopDevices(QAction* entry);

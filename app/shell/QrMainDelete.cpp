@@ -175,15 +175,23 @@ void TfrmMain::actDeleteExecute()
 
 // ---- Device and loop operations ----------------------------------------------------------------
 
+// "Full Expand" and "Full Contract" are one pair of actions in the pop-up and in the Explore
+// menu: each menu brings them in line with the selected node as it opens, or the menu bar
+// would offer them as the last pop-up left them (greyed after a pop-up on a device).
+void TfrmMain::SyncFullExpand()
+{
+    const NavigatorNode* selectedNode = m_treeView->NodeOf(TreeView->currentItem());
+    const bool children = selectedNode && !selectedNode->Children.empty();
+    actFullExpand->setEnabled(children);
+    actFullContract->setEnabled(children);
+}
+
 void TfrmMain::mnuPopTreeViewPopup()
 {
     mnuMoveLoopto->clear();
     mnuCopyLoopDevices->clear();
     QTreeWidgetItem* selected = TreeView->currentItem();
-    const NavigatorNode* selectedNode = m_treeView->NodeOf(selected);
-    const bool children = selectedNode && !selectedNode->Children.empty();
-    actFullExpand->setEnabled(children);
-    actFullContract->setEnabled(children);
+    SyncFullExpand();
     // The loops the selection's items may go to, as its kind names them.
     const std::string key = keyOf(selected);
     const KindOperations* operations = OperationsOf(ItemKeyLetter(key), KeySource::Navigator);

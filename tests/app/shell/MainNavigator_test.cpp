@@ -14,14 +14,17 @@
 #include "support/gui/GridCells.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
+#include "support/gui/ScreenReader.h"
 #include "widgets/KeyboardAccess.h"
 #include "widgets/QrLoad.h"
 #include "widgets/QrStrings.h"
 
 #include <QAbstractItemModel>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -447,6 +450,42 @@ TEST_F(MainNavigatorTest, ShiftF10OpensTheNavigatorsPopUpOnTheSelectedDevice)
     EXPECT_TRUE(window.mnuDeviceOperations->menuAction()->isVisible());
     EXPECT_EQ(window.SelectedKey(), "D1");
     window.mnuPopTreeView->hide();
+}
+
+// "Full Expand" is one action in the navigator's pop-up and in the Explore menu. A pop-up on a
+// device greys it (nothing below a device); the Explore menu opened afterwards on the site
+// offers it again, as a reader hears the menu, and its letter unfolds the whole site.
+TEST_F(MainNavigatorTest, TheExploreMenuOffersFullExpandForTheSelectedNodeAfterAPopUpOnADevice)
+{
+    TfrmMain& window = open();
+    select(window, "D1");
+    window.activateWindow();
+    window.TreeView->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window.TreeView, Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(window.mnuPopTreeView->isVisible());
+    EXPECT_FALSE(window.actFullExpand->isEnabled());
+    QTest::keyClick(window.mnuPopTreeView, Qt::Key_Escape);
+    ASSERT_FALSE(window.mnuPopTreeView->isVisible());
+    ASSERT_EQ(QApplication::focusWidget(), window.TreeView);
+    select(window, "A0");
+
+    QTest::keyClick(window.TreeView, Qt::Key_X, Qt::AltModifier);
+    ASSERT_TRUE(window.mnuExploreTop->isVisible()) << "Alt+X opened no Explore menu";
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(window.mnuExploreTop);
+    ASSERT_NE(menu, nullptr);
+    QAccessibleInterface* item = nullptr;
+    for (int i = 0; i < menu->childCount(); ++i)
+        if (QAccessibleInterface* child = menu->child(i); child && HeardName(*child) == QStringLiteral("Full Expand"))
+            item = child;
+    ASSERT_NE(item, nullptr) << "the Explore menu names no Full Expand";
+    EXPECT_FALSE(item->state().disabled) << "Full Expand is read as unavailable on the site";
+
+    const QKeySequence letter = QKeySequence::mnemonic(window.actFullExpand->text());
+    ASSERT_FALSE(letter.isEmpty()) << "Full Expand has no letter";
+    QTest::keyClick(window.mnuExploreTop, static_cast<Qt::Key>(letter[0].key()));
+    EXPECT_FALSE(window.mnuExploreTop->isVisible());
+    for (QTreeWidgetItemIterator it(window.TreeItemOfKey("A0")); *it && mainNavigatorKeyOf(*it).front() != 'x'; ++it)
+        EXPECT_TRUE((*it)->childCount() == 0 || (*it)->isExpanded()) << mainNavigatorKeyOf(*it);
 }
 
 TEST_F(MainNavigatorTest, CtrlWAndTheMenusReportWhereTheSelectedItemIsUsed)

@@ -140,4 +140,32 @@ TEST_F(MainScreenReaderTest, TabReachesTheBottomBarsPages)
     EXPECT_EQ(window.pgcMain->currentIndex(), 1);
 }
 
+// The palette is filled again for each item chosen in the navigator, with no entry current. Tab
+// into it tells the list before any entry of it, as a reader follows the focus into a list: an
+// entry told first (made current by the focus coming in), then the list, then the entry again
+// left the reader silent until the next key.
+TEST_F(MainScreenReaderTest, TabIntoThePaletteFilledAgainTellsTheListBeforeItsEntry)
+{
+    TfrmMain& window = open();
+    window.TreeView->setFocus(Qt::TabFocusReason);
+    window.TreeView->setCurrentItem(window.TreeItemOfKey("C0"));
+    QApplication::processEvents();
+    ASSERT_GT(window.lstAdd->count(), 1);
+    QTabBar* pages = window.pgcMain->tabBar();
+    pages->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ScreenReaderListener reader;
+    QTest::keyClick(pages, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), window.lstAdd) << "Tab from the pages does not reach the palette";
+    ASSERT_NE(window.lstAdd->currentItem(), nullptr);
+    const std::vector<HeardUpdate> focus = reader.Of(window.lstAdd, QAccessible::Focus);
+    ASSERT_FALSE(focus.empty()) << "the palette's focus is not told";
+    EXPECT_EQ(focus.front().Child, -1) << "the entry " << focus.front().ChildName.toStdString()
+                                       << " is told before the list has the focus";
+    std::vector<int> told;
+    for (const HeardUpdate& update : focus)
+        told.push_back(update.Child);
+    EXPECT_LE(told.size(), 2u) << ::testing::PrintToString(told);
+}
+
 } // namespace
