@@ -37,8 +37,8 @@ protected:
     std::vector<RecordBuffer> settingsOf(int32_t device)
     {
         std::vector<RecordBuffer> records;
-        devices().Goto(device);
-        const int32_t first = devices().GetFirstSubDevice();
+        const std::optional<DeviceRef> d = devices().RecordAt(device);
+        const int32_t first = d ? d->GetFirstSubDevice() : -1;
         const int32_t owned = subs().OwnedRecordCount(first, device);
         for (int32_t k = 0; k < owned; ++k) {
             records.push_back(PointSettingsOnly(RecordBuffer(subs().at(first + k)->Bytes())));
@@ -76,9 +76,9 @@ TEST_F(LoopOperationsTest, CopyDeviceCopiesEveryRecordItOwnsAndItsBaseSounderByT
         EXPECT_EQ(settingsOf(hostCopy).size(), static_cast<std::size_t>(TemplateRecordCount(11)));
         const int32_t sounderCopy = deviceAt(loop, 30 + offset);
         ASSERT_GE(sounderCopy, 0);
-        ASSERT_TRUE(devices().Read(hostCopy));
-        EXPECT_TRUE(devices().GetHasBaseSounder());
-        EXPECT_EQ(devices().GetBaseSounderIndex(), sounderCopy);
+        ASSERT_TRUE(devices().at(hostCopy));
+        EXPECT_TRUE(devices().at(hostCopy)->GetHasBaseSounder());
+        EXPECT_EQ(devices().at(hostCopy)->GetBaseSounderIndex(), sounderCopy);
         EXPECT_EQ(settingsOf(sounderCopy), settingsOf(p.Sounder));
         // A type that owns one record gets one, never its neighbours' records.
         ASSERT_EQ(TemplateRecordCount(131), 1);
@@ -89,8 +89,8 @@ TEST_F(LoopOperationsTest, CopyDeviceCopiesEveryRecordItOwnsAndItsBaseSounderByT
         EXPECT_EQ(settingsOf(singleCopy).size(), 1u);
         EXPECT_EQ(settingsOf(singleCopy), settingsOf(single));
         // The source devices keep their own records.
-        ASSERT_TRUE(devices().Read(p.Host));
-        EXPECT_EQ(devices().GetBaseSounderIndex(), p.Sounder);
+        ASSERT_TRUE(devices().at(p.Host));
+        EXPECT_EQ(devices().at(p.Host)->GetBaseSounderIndex(), p.Sounder);
     }
     // A base sounder is never copied on its own.
     const auto before = site.snapshot();
@@ -139,10 +139,10 @@ TEST_F(LoopOperationsTest, ChangeAddressMovesTheBaseSounderByTheLettersOffset)
         SCOPED_TRACE(letter);
         const DeletePanel& p = site.panel(letter);
         ASSERT_TRUE(ChangeDeviceAddress(network(), site.host, p.Host, 7));
-        ASSERT_TRUE(devices().Read(p.Host));
-        EXPECT_EQ(devices().GetAddress(), 7);
-        ASSERT_TRUE(devices().Read(p.Sounder));
-        EXPECT_EQ(devices().GetAddress(), 7 + BaseSounderOffset(letter));
+        ASSERT_TRUE(devices().at(p.Host));
+        EXPECT_EQ(devices().at(p.Host)->GetAddress(), 7);
+        ASSERT_TRUE(devices().at(p.Sounder));
+        EXPECT_EQ(devices().at(p.Sounder)->GetAddress(), 7 + BaseSounderOffset(letter));
     }
     // A device that a sensor range names stays where it is.
     const int32_t header = site.addModeChange("Night", {}, 1);
@@ -171,9 +171,9 @@ TEST_F(LoopOperationsTest, CopyLoopDevicesLinksSoundersOrChangesNothing)
         ASSERT_GE(host, 0);
         ASSERT_GE(sounder, 0);
         ASSERT_GE(unit, 0);
-        ASSERT_TRUE(devices().Read(host));
-        EXPECT_TRUE(devices().GetHasBaseSounder());
-        EXPECT_EQ(devices().GetBaseSounderIndex(), sounder);
+        ASSERT_TRUE(devices().at(host));
+        EXPECT_TRUE(devices().at(host)->GetHasBaseSounder());
+        EXPECT_EQ(devices().at(host)->GetBaseSounderIndex(), sounder);
         EXPECT_EQ(settingsOf(unit), settingsOf(p.Unit));
         EXPECT_EQ(settingsOf(sounder), settingsOf(p.Sounder));
         EXPECT_EQ(network().Nodes->Loops->at(target)->GetDeviceCount(), 3);
@@ -210,8 +210,8 @@ TEST_F(LoopOperationsTest, MoveLoopDevicesMovesThemAllOrNone)
     network().ModeChanges->DeleteHeader(header);
     ASSERT_TRUE(MoveLoopDevices(network(), *site.rules, site.host, h.Loops[0], h.Loops[1]));
     for (const int32_t device : {h.Host, h.Sounder, h.Unit}) {
-        ASSERT_TRUE(devices().Read(device));
-        EXPECT_EQ(devices().GetLoopRecord(), h.Loops[1]);
+        ASSERT_TRUE(devices().at(device));
+        EXPECT_EQ(devices().at(device)->GetLoopRecord(), h.Loops[1]);
     }
     TLoop& loops = *network().Nodes->Loops;
     EXPECT_EQ(loops.at(h.Loops[0])->GetDeviceCount(), 0);
@@ -251,7 +251,7 @@ TEST_F(LoopOperationsTest, ClearLoopIsBlockedByGroupsAreasRangesAndLastEntries)
     network().DeleteAction(last);
     ASSERT_TRUE(ClearLoop(network(), *site.rules, site.host, loop));
     for (const int32_t device : {h.Host, h.Sounder, h.Unit})
-        EXPECT_FALSE(devices().Read(device));
+        EXPECT_FALSE(devices().at(device));
     const std::optional<ActionRecord> kept = network().Actions->at(keeps);
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->GetInLoopPoints(0), -1);
@@ -279,8 +279,8 @@ TEST_F(LoopOperationsTest, ChangeDeviceTypeKeepsThePointLimit)
     setPointsInUse(h.Panel, 700);
     ASSERT_TRUE(ApplyDeviceTypeChange(network(), *site.rules, site.host, plain, 9, 4, "Moved", modified));
     EXPECT_TRUE(modified);
-    ASSERT_TRUE(devices().Read(plain));
-    EXPECT_EQ(devices().GetCatalogType(), 9);
+    ASSERT_TRUE(devices().at(plain));
+    EXPECT_EQ(devices().at(plain)->GetCatalogType(), 9);
     const std::optional<SubDeviceRef> moved = subs().point(plain, 0);
     ASSERT_TRUE(moved);
     EXPECT_EQ(moved->GetZone(), 4);

@@ -68,7 +68,7 @@ protected:
         EXPECT_TRUE(found) << point;
         return found ? RecordBuffer(found->Bytes()) : RecordBuffer(SubDevRecordSize);
     }
-    bool deviceLive(int32_t device) { return DeviceTable(network).Read(device); }
+    bool deviceLive(int32_t device) { return DeviceTable(network).at(device).has_value(); }
     std::vector<int32_t> liveLoopNumbers(int32_t node)
     {
         std::vector<int32_t> numbers;

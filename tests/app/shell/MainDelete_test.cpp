@@ -323,7 +323,7 @@ TEST_F(MainDeleteTest, LoopPopUpOffersEmptyLoopsAndCopiesIntoThem)
     const int32_t target = entry->data().toInt();
     window.CopyLoopDevices(entry);
     for (const int32_t address : {1, 2, 3})
-        EXPECT_TRUE(devices(window).Find(target, address)) << address;
+        EXPECT_TRUE(devices(window).DeviceAt(target, address)) << address;
     EXPECT_TRUE(window.Project().IsModified());
     EXPECT_EQ(window.SelectedKey(), MakeItemKey('C', source));
 
@@ -348,7 +348,7 @@ TEST_F(MainDeleteTest, ChangeAddressPicksFromTheFreeAddresses)
     });
     window.mnuMoveDeviceClick();
     ASSERT_TRUE(devices(window).at(1));
-    EXPECT_EQ(devices(window).GetAddress(), 7);
+    EXPECT_EQ(devices(window).at(1)->GetAddress(), 7);
     QTreeWidgetItem* node = window.TreeItemOfKey(MakeItemKey('D', 1));
     ASSERT_NE(node, nullptr);
     EXPECT_TRUE(node->text(0).startsWith(QStringLiteral("007")));
