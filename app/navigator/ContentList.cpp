@@ -31,6 +31,7 @@
 #include "model/VProto.h"
 #include "model/VSubDev.h"
 #include "model/ZephraMode.h"
+#include "widgets/DeviceTypeImages.h"
 
 namespace corvex {
 
@@ -451,26 +452,8 @@ void ContentLister::AddDeviceRow(int32_t device)
     case 1: case 5: case 6: image = 6; break;
     default: break;
     }
-    switch (type) {
-    case 16: image = 32; break;
-    case 18: image = 45; break;
-    case 26: case 103: case 104: image = 6; break;
-    case 76: case 77: image = 51; break;
-    case 81: image = 67; break;
-    case 99: image = 68; break;
-    case 114: image = 75; break;
-    case 116: case 124: case 130: image = 74; break;
-    case 127: image = 9; break;
-    default: break;
-    }
+    image = ListDeviceImage(image, type, record->GetHasBaseSounder());
     if (record->GetHasBaseSounder()) {
-        image = 11;
-        if (type == 76 || type == 77)
-            image = 58;
-        else if (type == 81)
-            image = 67;
-        else if (type == 101)
-            image = 6;
         const std::optional<LoopRecord> loop = m_loops.at(record->GetLoopRecord());
         const int32_t sounderAddress = record->GetAddress() + BaseSounderOffset(loop ? loop->GetProtocol() : '\0');
         const std::optional<int32_t> sounder = m_devices.DeviceAt(record->GetLoopRecord(), sounderAddress);

@@ -15,6 +15,7 @@
 #include "model/VProto.h"
 #include "model/VSubDev.h"
 #include "widgets/NavigatorImages.h"
+#include "widgets/DeviceTypeImages.h"
 
 namespace corvex {
 
@@ -64,27 +65,10 @@ int32_t deviceImage(Navigator& navigator, int32_t n)
     if (!device)
         return 0;
     const int32_t type = device->GetCatalogType();
-    if (!device->GetHasBaseSounder()) {
-        int32_t image = DeviceKindImage(DeviceTemplateOf(type).Kind, type);
-        switch (type) {
-        case 16: image = 32; break;
-        case 114: image = 75; break;
-        case 76: case 77: image = 51; break;
-        case 18: image = 45; break;
-        case 26: image = 6; break;
-        case 99: image = 68; break;
-        case 81: image = 67; break;
-        case 101: image = 71; break;
-        case 127: image = 9; break;
-        case 132: image = 78; break;
-        case 133: image = 77; break;
-        case 134: image = 79; break;
-        case 128: image = 80; break;
-        default: break;
-        }
-        return image;
-    }
-    int32_t image = (type == 76 || type == 77) ? 58 : 11;
+    const int32_t kind = DeviceTemplateOf(type).Kind;
+    if (!device->GetHasBaseSounder())
+        return TreeDeviceImage(kind, type, false);
+    int32_t image = TreeDeviceImage(kind, type, true);
     const int32_t loopRecord = device->GetLoopRecord();
     const std::optional<LoopRecord> loop = navigator.Network().Nodes->Loops->at(loopRecord);
     const int32_t sounderAddress = device->GetAddress() + BaseSounderOffset(loop ? loop->GetProtocol() : '\0');
