@@ -83,9 +83,11 @@ int64_t readEveryRecord(TNetwork& network)
     };
     TNetNode& nodes = *network.Nodes;
     walk(nodes);
-    walk(*nodes.Loops->Devices);
-    // The loops, the sub-devices, the channels and the panel I/O points are read only by
-    // number: a copy of each, as the table's own read made.
+    // The loops, the devices, the sub-devices, the channels and the panel I/O points are read
+    // only by number: a copy of each, as the table's own read made.
+    const TDevice& devices = *nodes.Loops->Devices;
+    for (int32_t n = 0; n < devices.RecordCount(); ++n)
+        read += CopyOf(devices.at(n)) ? 1 : 0;
     for (int32_t n = 0; n < nodes.Loops->RecordCount(); ++n)
         read += nodes.Loops->at(n) ? 1 : 0;
     for (int32_t n = 0; n < nodes.Loops->Devices->SubDevices->RecordCount(); ++n)
