@@ -243,11 +243,13 @@ void TfrmPC::HangUp()
     Commands.ModemConnected = false;
     Dialling = false;
     if (m_modem) {
-        {
-            const bool connected = m_modem->Connected();
-            HangUpView view(*this, connected ? 4 : 1,
-                            connected ? HangUpWait::SilenceBeforeEscape : HangUpWait::HangUpAnswer);
+        if (m_modem->Connected()) {
+            HangUpView view(*this, 4, HangUpWait::SilenceBeforeEscape);
             m_modem->HangUp(&view);
+        } else {
+            // No call to leave: the modem is told at once, with nothing to wait for, so no
+            // window comes and goes between the dialer and this one.
+            m_modem->HangUp();
         }
         // The modem may be on the stack of one of its own events: it goes at the next start.
         m_retiredModem = std::move(m_modem);
