@@ -67,8 +67,8 @@ QString hangUpWaitText(HangUpWait wait)
 // Cancel works; the window's pages, Close and the dialer are off until the hang-up is over.
 class TfrmPC::HangUpView final : public HangUpProgress {
 public:
-    // waits: how many the hang-up has (four for a connected line, one otherwise); first: the
-    // wait it starts with.
+    // waits: how many the hang-up has (four for a connected line); first: the wait it starts
+    // with.
     HangUpView(TfrmPC& window, int32_t waits, HangUpWait first) : m_window(window), m_exchange(window)
     {
         m_window.m_hangingUp = true;
