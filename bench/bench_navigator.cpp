@@ -83,11 +83,12 @@ int64_t readEveryRecord(TNetwork& network)
     };
     TNetNode& nodes = *network.Nodes;
     walk(nodes);
-    walk(*nodes.Loops->Devices);
-    // The loops, the sub-devices, the channels and the panel I/O points are read only by
+    // The loops, the devices, the sub-devices, the channels and the panel I/O points are read only by
     // number: a copy of each, as the table's own read made.
     for (int32_t n = 0; n < nodes.Loops->RecordCount(); ++n)
         read += nodes.Loops->at(n) ? 1 : 0;
+    for (int32_t n = 0; n < nodes.Loops->Devices->RecordCount(); ++n)
+        read += CopyOf(nodes.Loops->Devices->at(n)) ? 1 : 0;
     for (int32_t n = 0; n < nodes.Loops->Devices->SubDevices->RecordCount(); ++n)
         read += CopyOf(nodes.Loops->Devices->SubDevices->at(n)) ? 1 : 0;
     for (int32_t n = 0; n < nodes.Modules->Channels->RecordCount(); ++n)
