@@ -1160,6 +1160,8 @@ TEST_F(DialUp, EscapeInTheDialerEndsTheDialUpAtOnce)
     for (const Modem modem : {Modem::Ready, Modem::Silent, Modem::Dialling}) {
         SCOPED_TRACE(static_cast<int>(modem));
         far.Responds = modem != Modem::Silent;
+        // The far end never answers the dial: the Escape comes while it is still dialling.
+        far.Outcome = modem == Modem::Dialling ? sim::DialOutcome::Silence : sim::DialOutcome::Connect;
         far.Commands.clear();
         int32_t escapes = 0;
         int64_t escapedAt = -1;
@@ -1177,6 +1179,9 @@ TEST_F(DialUp, EscapeInTheDialerEndsTheDialUpAtOnce)
                 return;
             }
             if (modem == Modem::Ready && !dialer.cmdDial->isEnabled())
+                return;
+            // A dial counts its seconds ("1 S") until it is answered or times out.
+            if (modem == Modem::Dialling && !dialer.lblstatus->text().endsWith(QStringLiteral(" S")))
                 return;
             if (modem == Modem::Silent && clock.nowMs() - start < 500)
                 return;
@@ -1203,6 +1208,7 @@ TEST_F(DialUp, EscapeInTheDialerEndsTheDialUpAtOnce)
         }
     }
     far.Responds = true;
+    far.Outcome = sim::DialOutcome::Connect;
 }
 
 TEST_F(DialUp, NoPanelWithAModemRefusesWithoutTheDialer)
