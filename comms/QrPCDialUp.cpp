@@ -67,8 +67,8 @@ QString hangUpWaitText(HangUpWait wait)
 // Cancel works; the window's pages, Close and the dialer are off until the hang-up is over.
 class TfrmPC::HangUpView final : public HangUpProgress {
 public:
-    // waits: how many the hang-up has (four for a connected line, one otherwise); first: the
-    // wait it starts with.
+    // waits: how many the hang-up has (four for a connected line); first: the wait it starts
+    // with.
     HangUpView(TfrmPC& window, int32_t waits, HangUpWait first) : m_window(window), m_exchange(window)
     {
         m_window.m_hangingUp = true;
@@ -243,11 +243,13 @@ void TfrmPC::HangUp()
     Commands.ModemConnected = false;
     Dialling = false;
     if (m_modem) {
-        {
-            const bool connected = m_modem->Connected();
-            HangUpView view(*this, connected ? 4 : 1,
-                            connected ? HangUpWait::SilenceBeforeEscape : HangUpWait::HangUpAnswer);
+        if (m_modem->Connected()) {
+            HangUpView view(*this, 4, HangUpWait::SilenceBeforeEscape);
             m_modem->HangUp(&view);
+        } else {
+            // No call to leave: the modem is told at once, with nothing to wait for, so no
+            // window comes and goes between the dialer and this one.
+            m_modem->HangUp();
         }
         // The modem may be on the stack of one of its own events: it goes at the next start.
         m_retiredModem = std::move(m_modem);

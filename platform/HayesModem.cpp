@@ -304,7 +304,12 @@ void HayesModem::HangUp(HangUpProgress* progress)
     m_state = State::Idle;
     m_line.clear();
     const std::string hangUp = "ATH0\r";
-    if (m_port.write(reinterpret_cast<const uint8_t*>(hangUp.data()), static_cast<int64_t>(hangUp.size())))
+    const bool sent =
+        m_port.write(reinterpret_cast<const uint8_t*>(hangUp.data()), static_cast<int64_t>(hangUp.size()));
+    // Only a line that was connected is waited for. A modem in no call (dialling, waiting
+    // for its number or silent) has nothing to confirm, and a Cancel of the dial must end
+    // it at once rather than after the command time-out of a modem that never answers.
+    if (sent && was == State::Connected)
         waitForOk(CommandTimeoutMs, HangUpWait::HangUpAnswer);
 }
 

@@ -75,8 +75,8 @@ public:
     bool Initialize();
     // False when the modem is not ready (initialised and not dialling) or the port refuses.
     bool Dial(const std::string& number);
-    // Ends a call (a connected line or a dial in progress) and waits for the modem's answer
-    // on the clock; afterwards the modem is Idle. The port stays open. progress (not owned)
+    // Ends a call (a connected line or a dial in progress); a connected line waits for the
+    // modem's answers on the clock, anything else only sends. Afterwards the modem is Idle. The port stays open. progress (not owned)
     // hears each wait and may cancel the rest.
     void HangUp(HangUpProgress* progress = nullptr);
     // Reads results and runs the time-outs.

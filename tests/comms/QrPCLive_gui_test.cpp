@@ -1150,6 +1150,67 @@ TEST_F(DialUp, AModemThatRefusesItsInitialisationNeverEnablesDial)
     EXPECT_FALSE(port.isOpen());
 }
 
+// Escape in the dialer ends the dial-up at once, whatever the modem is doing: waiting for
+// the number, answering nothing at all, or dialling. One Escape: the modem is told to hang
+// up (nothing more is waited for from a modem in no call), the port is closed and both
+// windows are gone; nothing is asked.
+TEST_F(DialUp, EscapeInTheDialerEndsTheDialUpAtOnce)
+{
+    enum class Modem { Ready, Silent, Dialling };
+    for (const Modem modem : {Modem::Ready, Modem::Silent, Modem::Dialling}) {
+        SCOPED_TRACE(static_cast<int>(modem));
+        far.Responds = modem != Modem::Silent;
+        // The far end never answers the dial: the Escape comes while it is still dialling.
+        far.Outcome = modem == Modem::Dialling ? sim::DialOutcome::Silence : sim::DialOutcome::Connect;
+        far.Commands.clear();
+        int32_t escapes = 0;
+        int64_t escapedAt = -1;
+        bool dialled = false;
+        const int64_t start = clock.nowMs();
+        act = [&] {
+            TfrmDialer& dialer = *pc->frmDialer;
+            if (dialer.isHidden() || !dialer.isEnabled())
+                return;
+            if (modem == Modem::Dialling && !dialled) {
+                if (!dialer.cmdDial->isEnabled())
+                    return;
+                QTest::mouseClick(dialer.cmdDial, Qt::LeftButton);
+                dialled = true;
+                return;
+            }
+            if (modem == Modem::Ready && !dialer.cmdDial->isEnabled())
+                return;
+            // A dial counts its seconds ("1 S") until it is answered or times out.
+            if (modem == Modem::Dialling && !dialer.lblstatus->text().endsWith(QStringLiteral(" S")))
+                return;
+            if (modem == Modem::Silent && clock.nowMs() - start < 500)
+                return;
+            ++escapes;
+            escapedAt = clock.nowMs();
+            QTest::keyClick(dialer.focusWidget() ? dialer.focusWidget() : &dialer, Qt::Key_Escape);
+        };
+        endedSession(false);
+        const int64_t ended = clock.nowMs();
+        act = nullptr;
+        EXPECT_EQ(escapes, 1);
+        ASSERT_GE(escapedAt, 0);
+        EXPECT_LE(ended - escapedAt, 2 * 20) << "ended within one step of the Escape";
+        EXPECT_TRUE(pc->isHidden());
+        EXPECT_TRUE(pc->frmDialer->isHidden());
+        EXPECT_TRUE(pc->frmTrans->isHidden());
+        EXPECT_FALSE(port.isOpen());
+        EXPECT_FALSE(far.InCall());
+        EXPECT_FALSE(pc->IsDialUp());
+        EXPECT_TRUE(prompts.shown.empty());
+        if (modem != Modem::Silent) {
+            ASSERT_FALSE(far.Commands.empty());
+            EXPECT_EQ(far.Commands.back(), "ATH0");
+        }
+    }
+    far.Responds = true;
+    far.Outcome = sim::DialOutcome::Connect;
+}
+
 TEST_F(DialUp, NoPanelWithAModemRefusesWithoutTheDialer)
 {
     TNetNode& nodes = *open.network.Nodes;
