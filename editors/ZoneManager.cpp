@@ -281,7 +281,7 @@ std::vector<bool> UsedZones(TNetwork& network, int32_t view)
         return used;
     }
     TNetNode& nodes = *network.Nodes;
-    const int32_t node = nodes.NumberOfAddress(view);
+    const int32_t node = nodes.PanelOfAddress(view);
     if (node < 0)
         return used;
     walkLoopPoints(network, node, [&](const PanelPoint& p) { mark(p.zone); });
@@ -310,11 +310,12 @@ std::vector<ZoneItem> ListZoneItems(TNetwork& network, int32_t view, int32_t zon
         return items;
     }
     TNetNode& nodes = *network.Nodes;
-    const int32_t node = nodes.NumberOfAddress(view);
-    if (node < 0)
+    const int32_t node = nodes.PanelOfAddress(view);
+    const std::optional<NodeRecord> panel = node < 0 ? std::nullopt : nodes.at(node);
+    if (!panel)
         return items;
-    const char protocol = nodes.GetProtocol();
-    const bool vireo = nodes.IsVireoPanel();
+    const char protocol = panel->GetProtocol();
+    const bool vireo = panel->IsVireoPanel();
     walkLoopPoints(network, node, [&](const PanelPoint& p) {
         if (p.zone != zone || (p.type == StatusUnitType && p.point > 0))
             return;
@@ -326,7 +327,6 @@ std::vector<ZoneItem> ListZoneItems(TNetwork& network, int32_t view, int32_t zon
         caption += " - " + GetDeviceTemplate(p.type).ShortName;
         items.push_back({caption, p.text, "E" + std::to_string(p.subDevice), pointImage(p)});
     });
-    nodes.Read(node);
     for (int32_t channel = 0; channel < PanelIOChannels; ++channel) {
         if (!panelIOShown(channel, protocol, lite, vireo))
             continue;
@@ -400,7 +400,7 @@ bool MoveZoneItem(TNetwork& network, int32_t view, const std::string& key, int32
         break;
     }
     case 'p': {
-        const int32_t node = nodes.NumberOfAddress(view);
+        const int32_t node = nodes.PanelOfAddress(view);
         const std::optional<int32_t> n = node < 0 ? std::nullopt : nodes.LocalIO->PointOf(node, record);
         std::optional<LocalIORecord> point = n ? nodes.LocalIO->at(*n) : std::nullopt;
         if (!point)
@@ -413,7 +413,7 @@ bool MoveZoneItem(TNetwork& network, int32_t view, const std::string& key, int32
         return false;
     }
     // Synchronise compares stamps: the panel whose item moved is stamped.
-    const int32_t node = nodes.NumberOfAddress(view);
+    const int32_t node = nodes.PanelOfAddress(view);
     if (moved && node >= 0)
         nodes.Touch(node);
     return moved;
