@@ -249,17 +249,17 @@ void TfrmSens::radSelectClick()
     TNetNode& nodes = *m_network->Nodes;
     TLoop& loops = *nodes.Loops;
     TDevice& devices = *loops.Devices;
-    for (bool node = nodes.First(); node; node = nodes.Next(nodes.CurrentRecord())) {
-        const int32_t record = nodes.CurrentRecord();
-        const std::vector<int32_t> panelLoops = loops.OfNode(record);
+    for (const int32_t record : nodes.LivePanels()) {
+        const std::optional<NodeRecord> node = nodes.at(record);
+        const std::vector<int32_t> panelLoops = node ? loops.OfNode(record) : std::vector<int32_t>();
         if (panelLoops.empty())
             continue;
         char number[16];
-        std::snprintf(number, sizeof number, "%.2d - ", static_cast<int>(nodes.GetNetworkAddress()));
-        QTreeWidgetItem* panel = addRow(nullptr, QString::fromLatin1(number) + QStringLiteral(" ") + storedToQString(nodes.GetName()),
+        std::snprintf(number, sizeof number, "%.2d - ", static_cast<int>(node->GetNetworkAddress()));
+        QTreeWidgetItem* panel = addRow(nullptr, QString::fromLatin1(number) + QStringLiteral(" ") + storedToQString(node->GetName()),
                                         1, QStringLiteral("B%1").arg(record), false);
-        const int32_t firstLoop = nodes.Buffer().getInt16(NodeField::FirstLoopNumber);
-        const char protocol = nodes.GetProtocol();
+        const int32_t firstLoop = node->Bytes().getInt16(NodeField::FirstLoopNumber);
+        const char protocol = node->GetProtocol();
         for (const int32_t loopRecord : panelLoops) {
             const std::optional<LoopRecord> loop = loops.at(loopRecord);
             if (!loop)
@@ -306,11 +306,13 @@ void TfrmSens::FormShow()
     bool hasA = false;
     bool hasU = false;
     if (m_network && m_network->Nodes && m_network->Nodes->IsOpen()) {
-        TNetNode& nodes = *m_network->Nodes;
-        for (bool node = nodes.First(); node; node = nodes.Next(nodes.CurrentRecord())) {
-            hasH = hasH || nodes.GetProtocol() == 'H';
-            hasA = hasA || nodes.GetProtocol() == 'A';
-            hasU = hasU || nodes.GetProtocol() == 'U';
+        const TNetNode& nodes = *m_network->Nodes;
+        for (const int32_t record : nodes.LivePanels()) {
+            const std::optional<NodeRecord> node = nodes.at(record);
+            const char protocol = node ? node->GetProtocol() : '\0';
+            hasH = hasH || protocol == 'H';
+            hasA = hasA || protocol == 'A';
+            hasU = hasU || protocol == 'U';
         }
     }
     for (const SensFamily family : OfferedSensFamilies(hasH, hasA, hasU))
