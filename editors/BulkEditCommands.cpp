@@ -81,9 +81,10 @@ void BulkEditCommands::RunLoopManager(int32_t loop)
     if (!chosen || chosen->IsDeleted() || chosen->GetDeviceCount() <= 0)
         return;
     const int32_t node = chosen->GetNodeNumber();
-    if (!nodes.Read(node))
+    const std::optional<NodeRecord> panel = nodes.at(node);
+    if (!panel)
         return;
-    const int32_t firstLoop = nodes.Buffer().getInt16(NodeField::FirstLoopNumber);
+    const int32_t firstLoop = panel->Bytes().getInt16(NodeField::FirstLoopNumber);
     {
         const QSignalBlocker block(frmLoops->cmdLoops);
         frmLoops->cmdLoops->clear();
@@ -113,14 +114,15 @@ void BulkEditCommands::RunSensitivityManager()
 
 void BulkEditCommands::RunZoneManager()
 {
-    if (!projectOpen() || !m_window.BulkNetwork()->Nodes->First())
+    if (!projectOpen() || m_window.BulkNetwork()->Nodes->LivePanels().empty())
         return;
     TNetwork& network = *m_window.BulkNetwork();
     const std::string key = m_window.BulkSelectedKey();
     if (!key.empty() && key[0] == 'B') {
         const int64_t panel = ParseItemKey(key);
-        if (panel < 0 || panel > INT32_MAX || !network.Nodes->Read(static_cast<int32_t>(panel))
-            || network.Nodes->GetProtocol() == 'L')
+        const std::optional<NodeRecord> record =
+            panel < 0 || panel > INT32_MAX ? std::nullopt : network.Nodes->at(static_cast<int32_t>(panel));
+        if (!record || record->GetProtocol() == 'L')
             return;
     }
     frmZone->SetNetwork(&network);
@@ -142,7 +144,7 @@ void BulkEditCommands::RunQuickConfigCommand()
     if (!chosen)
         return;
     const int64_t panel = *chosen;
-    if (panel < 0 || panel > INT32_MAX || !nodes.Read(static_cast<int32_t>(panel)))
+    if (panel < 0 || panel > INT32_MAX || !nodes.at(static_cast<int32_t>(panel)))
         return;
     // A panel chosen in the chooser is checked as a selected one is: one without loops is said.
     CommandSelection choice;
@@ -156,19 +158,19 @@ void BulkEditCommands::RunQuickConfigCommand()
     {
         const QSignalBlocker block(frmQConf->cmbPanel);
         frmQConf->cmbPanel->clear();
-        for (bool found = nodes.First(); found; found = nodes.Next(nodes.CurrentRecord())) {
-            const char protocol = nodes.GetProtocol();
+        for (const int32_t n : nodes.LivePanels()) {
+            const std::optional<NodeRecord> each = nodes.at(n);
+            const char protocol = each ? each->GetProtocol() : '\0';
             if (protocol != 'A' && protocol != 'H' && protocol != 'U')
                 continue;
             char number[16];
-            std::snprintf(number, sizeof number, "%.2d", static_cast<int>(nodes.GetNetworkAddress()));
+            std::snprintf(number, sizeof number, "%.2d", static_cast<int>(each->GetNetworkAddress()));
             frmQConf->cmbPanel->addItem(QString::fromLatin1(number) + QStringLiteral(" - ")
-                                        + storedToQString(nodes.GetName()));
-            if (nodes.CurrentRecord() == panel)
+                                        + storedToQString(each->GetName()));
+            if (n == panel)
                 frmQConf->cmbPanel->setCurrentIndex(frmQConf->cmbPanel->count() - 1);
         }
     }
-    nodes.Read(static_cast<int32_t>(panel));
     RunQuickConfig(static_cast<int32_t>(panel));
 }
 
@@ -192,14 +194,15 @@ void BulkEditCommands::FillQuickConfig(int32_t panelNumber)
     TLoop& loops = *nodes.Loops;
     TDevice& devices = *loops.Devices;
     TSubDevice& subDevices = *devices.SubDevices;
-    const int32_t node = nodes.NumberOfAddress(panelNumber);
+    const int32_t node = nodes.PanelOfAddress(panelNumber);
     m_quickConfigPanel = -1;
-    if (node < 0 || !nodes.Read(node))
+    const std::optional<NodeRecord> panel = node < 0 ? std::nullopt : nodes.at(node);
+    if (!panel)
         return;
     m_quickConfigPanel = node;
-    const char protocol = nodes.GetProtocol();
-    const int32_t firstLoop = nodes.Buffer().getInt16(NodeField::FirstLoopNumber);
-    frmQConf->SetPanel(nodes.GetName(), nodes.GetLoopCount(), NetworkType() == 1 ? 16 : ZoneCount());
+    const char protocol = panel->GetProtocol();
+    const int32_t firstLoop = panel->Bytes().getInt16(NodeField::FirstLoopNumber);
+    frmQConf->SetPanel(panel->GetName(), panel->GetLoopCount(), NetworkType() == 1 ? 16 : ZoneCount());
     const std::vector<int32_t> panelLoops = loops.OfNode(node);
     for (int32_t index = 0; index < static_cast<int32_t>(panelLoops.size()); ++index) {
         const int32_t loopRecord = panelLoops[static_cast<std::size_t>(index)];
@@ -242,10 +245,10 @@ void BulkEditCommands::ApplyQuickConfig(bool flag)
     TDevice& devices = *loops.Devices;
     TSubDevice& subDevices = *devices.SubDevices;
     const int32_t node = m_quickConfigPanel;
-    if (!nodes.Read(node))
+    if (!nodes.at(node))
         return;
     // Synchronise compares panels by their stamps: a changed panel is stamped.
-    nodes.Touch();
+    nodes.Touch(node);
     m_window.SetBulkModified(true);
     const std::vector<int32_t> panelLoops = loops.OfNode(node);
     for (int32_t index = 0; index < static_cast<int32_t>(panelLoops.size()); ++index) {
