@@ -186,10 +186,11 @@ void TfrmNode::SetNewPanelDefaults(char letter)
     m_versionRewritten = false;
     int32_t first = 0;
     int32_t last = 0;
-    if (Network && Network->Nodes && Network->Nodes->First()) {
+    const std::vector<int32_t> panels = Network && Network->Nodes ? Network->Nodes->LivePanels() : std::vector<int32_t>();
+    if (const std::optional<NodeRecord> panel = panels.empty() ? std::nullopt : Network->Nodes->at(panels.front())) {
         // The open-ended ends are one setting of the whole network: a new panel shows them.
-        first = Network->Nodes->Buffer().getInt32(NodeField::ClassBFirst);
-        last = Network->Nodes->Buffer().getInt32(NodeField::ClassBLast);
+        first = panel->Bytes().getInt32(NodeField::ClassBFirst);
+        last = panel->Bytes().getInt32(NodeField::ClassBLast);
     }
     m_form = NewPanelForm(first, last);
     if (m_secondTypeRecord)
@@ -270,28 +271,28 @@ void TfrmNode::setHeaderName()
 bool TfrmNode::LoadNode(int32_t record)
 {
     IsNewPanel = false;
-    if (!Network || !Network->Nodes || !Network->Nodes->Read(record))
+    const std::optional<NodeRecord> panel = Network && Network->Nodes ? Network->Nodes->at(record) : std::nullopt;
+    if (!panel)
         return false;
     TNetNode& nodes = *Network->Nodes;
     LoadedRecord = record;
-    LoadedAddress = nodes.GetNetworkAddress();
+    LoadedAddress = panel->GetNetworkAddress();
     BuildAssignedPanelList();
     FillConnectablePanels();
-    nodes.Read(record);
 
-    const double marker = nodes.Buffer().getDouble(NodeField::VireoMarker);
-    m_secondTypeRecord = nodes.IsVireoPanel();
-    m_versionRewritten = marker != nodes.Buffer().getDouble(NodeField::VireoMarker);
+    // An older file's marker (1.0) is stored again in its current form once the panel is shown.
+    m_secondTypeRecord = panel->IsVireoPanel();
+    m_versionRewritten = panel->Bytes().getDouble(NodeField::VireoMarker) == 1.0;
     const bool secondType = host().SecondTypePanel();
     if (secondType)
         UseVireoLoopChoices();
     else
         UseStandardLoopChoices();
-    const RecordBuffer record0 = nodes.Buffer();
+    const RecordBuffer& record0 = panel->Bytes();
     m_form = ReadNodeForm(record0, secondType);
-    const char letter = nodes.GetProtocol();
-    PointsUsed = nodes.GetPointsInUse();
-    IOModuleCount = nodes.GetIOModuleCount();
+    const char letter = panel->GetProtocol();
+    PointsUsed = panel->GetPointsInUse();
+    IOModuleCount = panel->GetIOModuleCount();
     UpdateBatteryCalculation();
     imgRorez->hide();
     grpCalibration->show();
@@ -341,7 +342,6 @@ bool TfrmNode::LoadNode(int32_t record)
         if (address != LoadedAddress)
             AddNetInterfaceRow(address);
     showForm(m_form);
-    nodes.Read(record);
     return true;
 }
 
@@ -361,15 +361,13 @@ void TfrmNode::LoadRepeaters()
         chkRep[k]->setChecked(m_form.RepeaterFitted[k]);
         txtRep[k]->setText(storedToQString(m_form.RepeaterText[k]));
     }
-    if (Network && LoadedRecord >= 0)
-        Network->Nodes->Read(LoadedRecord);
 }
 
 bool TfrmNode::SelectNodeByAddress(TNetwork& network, int32_t address)
 {
     Network = &network;
     FillClassBLists();
-    return network.Nodes && network.Nodes->FindByAddress(address);
+    return network.Nodes && network.Nodes->PanelOfAddress(address) >= 0;
 }
 
 void TfrmNode::FillClassBLists()
@@ -385,8 +383,8 @@ void TfrmNode::FillClassBLists()
         box->addItem(QStringLiteral("0 (OFF : Closed Loop)"), 0);
         for (int32_t address : addresses) {
             QString text = QString::number(address);
-            if (Network->Nodes->FindByAddress(address))
-                text += QStringLiteral(" :") + storedToQString(Network->Nodes->GetName());
+            if (const std::optional<NodeRecord> panel = Network->Nodes->at(Network->Nodes->PanelOfAddress(address)))
+                text += QStringLiteral(" :") + storedToQString(panel->GetName());
             box->addItem(text, address);
         }
     }
@@ -406,14 +404,16 @@ void TfrmNode::ClearNetInterface()
 
 void TfrmNode::AddNetInterfaceRow(int32_t address)
 {
-    if (!Network || !Network->Nodes || !Network->Nodes->FindByAddress(address))
+    const std::optional<NodeRecord> panel =
+        Network && Network->Nodes ? Network->Nodes->at(Network->Nodes->PanelOfAddress(address)) : std::nullopt;
+    if (!panel)
         return;
     const bool busy = m_matrixBusy;
     m_matrixBusy = true;
     auto* row = new QTreeWidgetItem(dxtNetInterface);
-    row->setText(PanelColumn, twoDigits(address) + QStringLiteral(" - ") + storedToQString(Network->Nodes->GetName()));
+    row->setText(PanelColumn, twoDigits(address) + QStringLiteral(" - ") + storedToQString(panel->GetName()));
     row->setData(PanelColumn, AddressRole, address);
-    row->setData(PanelColumn, Qt::UserRole + 2, Network->Nodes->GetProtocol() == 'L' ? 3 : 0);
+    row->setData(PanelColumn, Qt::UserRole + 2, panel->GetProtocol() == 'L' ? 3 : 0);
     for (int g = 0; g < ResponseGroupCount; ++g) {
         auto* child = new QTreeWidgetItem(row, QStringList{QString::fromLatin1(GroupCaptions[g])});
         child->setData(PanelColumn, QrNodeLoadGroupRole, g);
