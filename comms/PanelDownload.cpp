@@ -319,11 +319,11 @@ void PanelDownload::DownloadNode(int32_t address)
         line(DownloadText::NotOnNetwork);
         return;
     }
-    if (!nodes.FindByAddress(address)) {
+    m_nodeRecord = nodes.PanelOfAddress(address);
+    if (m_nodeRecord < 0) {
         line(DownloadText::NotInProject);
         return;
     }
-    m_nodeRecord = nodes.GetOwnNumber();
     const std::string codeVersion = m_commands.GetPanelCodeVersion(address).substr(0, 5);
     if (codeVersion.empty()) {
         // A panel that does not say its code version is not sent anything.
@@ -338,12 +338,13 @@ void PanelDownload::DownloadNode(int32_t address)
                                 "Network Code Version. Then Send this config to the panel again.");
         return;
     }
-    nodes.Read(m_nodeRecord);
+    // Read again: the questions above ran other events.
+    const std::optional<NodeRecord> panel = nodes.at(m_nodeRecord);
     m_progress.SetCaption("Syncronization Process, Panel Code : " + codeVersion);
     m_progress.SetPanelAddress(address);
     m_progress.SetDirection("Computer", "Panel");
     m_progress.SetMessage("Panel Data");
-    m_progress.ResetProgress(m_network->ActionCount + (nodes.GetLoopCount() * 254 + 25) +
+    m_progress.ResetProgress(m_network->ActionCount + ((panel ? panel->GetLoopCount() : 0) * 254 + 25) +
                              m_network->DisablementCount + m_network->TestCount);
     m_progress.ShowInFront();
 
@@ -363,9 +364,9 @@ void PanelDownload::DownloadNode(int32_t address)
         addLine(DownloadText::LitePanel);
         return;
     }
-    if (!nodes.Read(nodes.NumberOfAddress(address)))
+    m_nodeRecord = nodes.PanelOfAddress(address);
+    if (!nodes.at(m_nodeRecord))
         return;
-    m_nodeRecord = nodes.GetOwnNumber();
     if (pv >= 4 && m_commands.NodeType == 3) {
         repeaterPath(kinds);
         stopped();
@@ -392,8 +393,10 @@ bool PanelDownload::repeaterPath(const std::array<int32_t, 65>& kinds)
 {
     TNetNode& nodes = *m_network->Nodes;
     // The panel's record, taken once: the waits below run other events.
-    nodes.Read(m_nodeRecord);
-    const NodeRecord node = nodes.Record();
+    const std::optional<NodeRecord> panel = nodes.at(m_nodeRecord);
+    if (!panel)
+        return false;
+    const NodeRecord& node = *panel;
     m_progress.SetMessage("Net Interface");
     Sent sent = repeaterWait(Cmd::RepeaterText, RepeaterTextPayload(node), RepeaterAttempts);
     if (sent == Sent::TimedOut) {
@@ -446,12 +449,12 @@ bool PanelDownload::sendRecords(const std::array<int32_t, 65>& kinds)
     if (const std::optional<int32_t> first = nodes.Loops ? nodes.Loops->FirstLoopOf(m_nodeRecord) : std::nullopt)
         if (const std::optional<LoopRecord> loop = nodes.Loops->at(*first))
             loopCode = LoopProtocolCode(loop->GetProtocol());
-    nodes.Read(m_nodeRecord);
-
-    const int32_t level = PcVolumeToPanel(nodes.GetDefaultVolume(), PanelDefaultVolumeContext);
-    nodes.Read(m_nodeRecord);
     // The panel's record, taken once: the waits below run other events.
-    const NodeRecord node = nodes.Record();
+    const std::optional<NodeRecord> panel = nodes.at(m_nodeRecord);
+    if (!panel)
+        return false;
+    const NodeRecord& node = *panel;
+    const int32_t level = PcVolumeToPanel(node.GetDefaultVolume(), PanelDefaultVolumeContext);
     if (!sendSettings(node, pv, level, loopCode) || !sendPeers(node, pv, kinds))
         return false;
     if (stopped())
@@ -552,8 +555,10 @@ bool PanelDownload::sendPoints(double pv)
         DownloadLocalOutput(m_nodeRecord, i, pv);
         m_progress.StepProgress();
     }
-    nodes.Read(m_nodeRecord);
-    const int32_t loops = nodes.GetLoopCount();
+    const std::optional<NodeRecord> panel = nodes.at(m_nodeRecord);
+    if (!panel)
+        return false;
+    const int32_t loops = panel->GetLoopCount();
     for (int32_t k = 0; k < loops; ++k) {
         for (int32_t a = 0; a < LoopAddressesPerLoop; ++a) {
             if (stopped())
@@ -563,8 +568,9 @@ bool PanelDownload::sendPoints(double pv)
             m_progress.StepProgress();
         }
     }
-    nodes.Read(m_nodeRecord);
-    if (nodes.GetIOModuleCount() > 0 && nodes.Modules) {
+    // Read again: the loops' waits ran other events.
+    const std::optional<NodeRecord> again = nodes.at(m_nodeRecord);
+    if (again && again->GetIOModuleCount() > 0 && nodes.Modules) {
         std::vector<int32_t> modules;
         for (const int32_t n : nodes.Modules->OfNode(m_nodeRecord))
             if (const std::optional<IOModuleRecord> record = nodes.Modules->at(n))
@@ -581,12 +587,13 @@ bool PanelDownload::sendPoints(double pv)
 void PanelDownload::finish()
 {
     TNetNode& nodes = *m_network->Nodes;
-    nodes.Read(m_nodeRecord);
+    const std::optional<NodeRecord> panel = nodes.at(m_nodeRecord);
     // A clean download added no line of its own.
     if (m_linesAdded == 0) {
-        const Payload stamp = StampPayload(nodes.GetModified());
+        const Payload stamp = panel ? StampPayload(panel->GetModified()) : std::nullopt;
         if (!stamp) {
-            stepLine(DownloadText::Refused, "Configuration stamp (not a date)");
+            stepLine(DownloadText::Refused, panel ? "Configuration stamp (not a date)"
+                                                  : "Configuration stamp (the panel is no longer in the project)");
             leftInProgramMode();
         } else if (stepFailed(doubleWait(Cmd::Stamp, *stamp, SetAttempts, SetTimeoutMs), DownloadText::Refused,
                               "Configuration stamp")) {
@@ -661,7 +668,7 @@ void PanelDownload::DownloadIOModule(int32_t nodeRecord, int32_t moduleRecord, d
 {
     TNetNode& nodes = *m_network->Nodes;
     const std::optional<IOModuleRecord> module =
-        nodes.Read(nodeRecord) && nodes.Modules ? nodes.Modules->ModuleOfNumber(moduleRecord) : std::nullopt;
+        nodes.at(nodeRecord) && nodes.Modules ? nodes.Modules->ModuleOfNumber(moduleRecord) : std::nullopt;
     if (!module)
         return;
     TIOChannel& channels = *nodes.Modules->Channels;
@@ -757,7 +764,7 @@ void PanelDownload::DownloadIOModule(int32_t nodeRecord, int32_t moduleRecord, d
 void PanelDownload::DownloadLoopAddress(int32_t nodeRecord, int32_t loop, double protocolVersion, int32_t address)
 {
     TNetNode& nodes = *m_network->Nodes;
-    if (!nodes.Read(nodeRecord) || !nodes.Loops)
+    if (!nodes.at(nodeRecord) || !nodes.Loops)
         return;
     const std::optional<LoopRecord> loopRecord = nodes.Loops->LoopRecordOf(nodeRecord, loop);
     if (!loopRecord)
@@ -797,7 +804,8 @@ void PanelDownload::DownloadLoopDevice(int32_t subDeviceIndex, double protocolVe
     const std::optional<SubDeviceRecord> stored = CopyOf(points.at(subDeviceIndex));
     const std::optional<DeviceRecord> device = stored ? CopyOf(devices.at(stored->GetDeviceIndex())) : std::nullopt;
     const std::optional<LoopRecord> loop = device ? loops.at(device->GetLoopRecord()) : std::nullopt;
-    if (!loop || !nodes.Read(loop->GetNodeNumber()))
+    const std::optional<NodeRecord> panel = loop ? nodes.at(loop->GetNodeNumber()) : std::nullopt;
+    if (!panel)
         return;
     const SubDeviceRecord& point = *stored;
     const RDeviceTemplateV2 row = GetDeviceTemplate(device->GetCatalogType());
@@ -805,7 +813,7 @@ void PanelDownload::DownloadLoopDevice(int32_t subDeviceIndex, double protocolVe
     source.CatalogType = device->GetCatalogType();
     source.CatalogProtocol = row.Protocol;
     source.CatalogFamily = row.Family;
-    source.NodeProtocol = nodes.GetProtocol();
+    source.NodeProtocol = panel->GetProtocol();
     source.SecondFileType = ZephraMode();
     source.CarriesBaseSounder = device->GetHasBaseSounder();
     source.Loop = loop->GetLoopNumber();

@@ -154,7 +154,7 @@ private:
     DownloadProgress& m_progress;
     TNetwork* m_network = nullptr;
     int32_t m_address = 0;    // the node being sent
-    int32_t m_nodeRecord = -1;
+    int32_t m_nodeRecord = -1; // its panel record, by number
     int32_t m_silentSteps = 0;
     int32_t m_shownAttempt = 0;
     bool m_linkDead = false;
