@@ -145,7 +145,7 @@ bool PanelDownload::sendHeader(const RecordText& header, const std::string& fail
 
 std::string PanelDownload::EncodePointEntry(int64_t subDevice)
 {
-    TNetNode& nodes = *m_network->Nodes;
+    const TNetNode& nodes = *m_network->Nodes;
     TLoop& loops = *nodes.Loops;
     TDevice& devices = *loops.Devices;
     TSubDevice& points = *devices.SubDevices;
@@ -153,22 +153,25 @@ std::string PanelDownload::EncodePointEntry(int64_t subDevice)
         subDevice < 0 || subDevice > INT32_MAX ? std::nullopt : points.at(static_cast<int32_t>(subDevice));
     const std::optional<DeviceRef> device = point ? devices.at(point->GetDeviceIndex()) : std::nullopt;
     const std::optional<LoopRecord> loop = device ? loops.at(device->GetLoopRecord()) : std::nullopt;
-    if (!loop || !nodes.Read(loop->GetNodeNumber()))
+    const std::optional<NodeRecord> panel = loop ? nodes.at(loop->GetNodeNumber()) : std::nullopt;
+    if (!panel)
         return {};
-    return entry("00", {nodes.GetNetworkAddress(), loop->GetLoopNumber(), device->GetAddress(), point->GetSubAddress()},
+    return entry("00", {panel->GetNetworkAddress(), loop->GetLoopNumber(), device->GetAddress(), point->GetSubAddress()},
                  m_commands.ProtocolVersion > 4.9);
 }
 
 std::string PanelDownload::EncodeChannelEntry(int32_t channel)
 {
-    TNetNode& nodes = *m_network->Nodes;
+    const TNetNode& nodes = *m_network->Nodes;
     TIOModule& modules = *nodes.Modules;
     TIOChannel& channels = *modules.Channels;
     const std::optional<IOChannelRecord> record = channels.at(channel);
     const std::optional<IOModuleRecord> module = record ? modules.ModuleOfNumber(record->GetModuleNumber()) : std::nullopt;
-    if (!module || module->IsDeleted() || !nodes.Read(module->GetNodeNumber()))
+    const std::optional<NodeRecord> panel =
+        module && !module->IsDeleted() ? nodes.at(module->GetNodeNumber()) : std::nullopt;
+    if (!panel)
         return {};
-    return entry("08", {nodes.GetNetworkAddress(), module->GetIOAddress(), record->GetChannelNumber(), 0},
+    return entry("08", {panel->GetNetworkAddress(), module->GetIOAddress(), record->GetChannelNumber(), 0},
                  m_commands.ProtocolVersion > 4.9);
 }
 
@@ -223,11 +226,13 @@ std::string PanelDownload::EncodeGroupEntry(int32_t group)
 
 std::string PanelDownload::EncodeLoopEntry(int32_t loop)
 {
-    TNetNode& nodes = *m_network->Nodes;
+    const TNetNode& nodes = *m_network->Nodes;
     const std::optional<LoopRecord> record = loop < 0 ? std::nullopt : nodes.Loops->at(loop);
-    if (!record || record->IsDeleted() || !nodes.Read(record->GetNodeNumber()))
+    const std::optional<NodeRecord> panel =
+        record && !record->IsDeleted() ? nodes.at(record->GetNodeNumber()) : std::nullopt;
+    if (!panel)
         return {};
-    return entry("05", {nodes.GetNetworkAddress(), record->GetLoopNumber(), 0, 0}, m_commands.ProtocolVersion > 4.9);
+    return entry("05", {panel->GetNetworkAddress(), record->GetLoopNumber(), 0, 0}, m_commands.ProtocolVersion > 4.9);
 }
 
 std::string PanelDownload::EncodeTimeEntry(int32_t day, int32_t hour, int32_t minute)
@@ -275,7 +280,7 @@ void realZones(const RecordBuffer& bytes, const CEListField& list, Fn fn)
 void PanelDownload::DownloadAction(int32_t address, int32_t record, double protocolVersion)
 {
     const std::optional<ActionRecord> entry = m_network->Actions->at(record);
-    if (!entry || !m_network->Nodes->FindByAddress(address))
+    if (!entry || m_network->Nodes->PanelOfAddress(address) < 0)
         return;
     const ActionRecord& rec = *entry;
     const std::string name = rec.GetName();
@@ -335,7 +340,7 @@ void PanelDownload::DownloadAction(int32_t address, int32_t record, double proto
 void PanelDownload::DownloadDisablement(int32_t address, int32_t record, double protocolVersion)
 {
     const std::optional<DisableRecord> found = m_network->Disablements->at(record);
-    if (!found || !m_network->Nodes->FindByAddress(address))
+    if (!found || m_network->Nodes->PanelOfAddress(address) < 0)
         return;
     const DisableRecord& rec = *found;
     const std::string name = rec.GetName();
@@ -374,7 +379,7 @@ void PanelDownload::DownloadDisablement(int32_t address, int32_t record, double 
 void PanelDownload::DownloadTest(int32_t address, int32_t record, double protocolVersion)
 {
     const std::optional<TestRecord> found = m_network->Tests->at(record);
-    if (!found || !m_network->Nodes->FindByAddress(address))
+    if (!found || m_network->Nodes->PanelOfAddress(address) < 0)
         return;
     const TestRecord& rec = *found;
     const std::string name = rec.GetName();
@@ -404,7 +409,7 @@ void PanelDownload::DownloadTest(int32_t address, int32_t record, double protoco
 void PanelDownload::DownloadGroup(int32_t address, int32_t record, double /*protocolVersion*/)
 {
     const std::optional<GroupRecord> found = m_network->Groups->at(record);
-    if (!found || !m_network->Nodes->FindByAddress(address))
+    if (!found || m_network->Nodes->PanelOfAddress(address) < 0)
         return;
     const GroupRecord& rec = *found;
     const std::string name = rec.GetName();
@@ -429,7 +434,7 @@ void PanelDownload::DownloadGroup(int32_t address, int32_t record, double /*prot
 void PanelDownload::DownloadArea(int32_t address, int32_t record, double /*protocolVersion*/)
 {
     const std::optional<AreaRecord> found = m_network->Areas->at(record);
-    if (!found || !m_network->Nodes->FindByAddress(address))
+    if (!found || m_network->Nodes->PanelOfAddress(address) < 0)
         return;
     const AreaRecord& rec = *found;
     const std::string name = rec.GetName();
@@ -459,7 +464,7 @@ void PanelDownload::DownloadModeChange(int32_t address, int32_t record, double /
 {
     const TCEMode& m = *m_network->ModeChanges;
     const std::optional<ModeHeaderRecord> header = m.HeaderAt(record);
-    if (!header || !m_network->Nodes->FindByAddress(address))
+    if (!header || m_network->Nodes->PanelOfAddress(address) < 0)
         return;
     const ModeHeaderRecord& rec = *header;
     const std::string name = rec.GetName();
