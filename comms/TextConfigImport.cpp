@@ -139,10 +139,12 @@ public:
 private:
     SinglePanelPlace place() { return {m_network, m_node, m_loop}; }
 
-    void readNode()
+    NodeRecord readNode() const
     {
-        if (!m_nodes.Read(m_node))
+        std::optional<NodeRecord> panel = m_nodes.at(m_node);
+        if (!panel)
             throw ImportError{"the panel could not be read"};
+        return *panel;
     }
 
     void import()
@@ -163,26 +165,23 @@ private:
         if (!m_network.AddNode("Primo", letter, 1, false, false))
             throw ImportError{"the panel could not be added"};
         // The project was empty: its first panel is the one just added.
-        if (!m_nodes.First())
+        const std::vector<int32_t> panels = m_nodes.LivePanels();
+        if (panels.empty())
             throw ImportError{"the panel could not be read"};
-        m_node = m_nodes.CurrentRecord();
-        readNode();
-        m_nodes.SetLocationText(name.substr(0, NodeField::TextCapacity));
-        m_nodes.SetLoopCountField(1);
-        m_nodes.Buffer().setByte(NodeField::GraphicsFitted, 0); // protocol version flag 0
-        if (!m_nodes.WriteCurrent())
+        m_node = panels.front();
+        NodeRecord added = readNode();
+        TNetNode::SetLocationText(added.Edit(), name.substr(0, NodeField::TextCapacity));
+        TNetNode::SetLoopCountField(added.Edit(), 1);
+        added.Edit().setByte(NodeField::GraphicsFitted, 0); // protocol version flag 0
+        if (!m_nodes.Write(m_node, added))
             throw ImportError{"the panel could not be written"};
         const std::optional<int32_t> loop = m_nodes.Loops->Add(m_node, "Loop", 0, letter);
         if (!loop)
             throw ImportError{"the loop could not be added"};
         m_loop = *loop;
-        readNode();
 
         // The panel's settings are staged in a copy of its record and stored whole.
-        std::optional<NodeRecord> staged = m_nodes.at(m_node);
-        if (!staged)
-            throw ImportError{"the panel could not be read"};
-        NodeRecord& panel = *staged;
+        NodeRecord panel = readNode();
         auto storePanel = [&] {
             if (!m_nodes.Write(m_node, panel))
                 throw ImportError{"the panel could not be written"};
@@ -235,8 +234,9 @@ private:
                 break;
             readDisablement(header);
         }
-        readNode();
-        if (!m_nodes.WriteCurrent())
+        // The panel as the entries left it, stored once more: a write that fails still fails
+        // the import.
+        if (!m_nodes.Write(m_node, readNode()))
             throw ImportError{"the panel could not be written"};
     }
 
