@@ -3,6 +3,7 @@
 
 #include "editors/BulkEditCommands.h"
 
+#include "model/PanelProtocols.h"
 #include "model/CommandReach.h"
 #include "model/ItemKinds.h"
 #include "model/MessageKind.h"
@@ -122,7 +123,7 @@ void BulkEditCommands::RunZoneManager()
         const int64_t panel = ParseItemKey(key);
         const std::optional<NodeRecord> record =
             panel < 0 || panel > INT32_MAX ? std::nullopt : network.Nodes->at(static_cast<int32_t>(panel));
-        if (!record || record->GetProtocol() == 'L')
+        if (!record || ProtocolHas(record->GetProtocol(), &PanelProtocol::DisplayOnly))
             return;
     }
     frmZone->SetNetwork(&network);

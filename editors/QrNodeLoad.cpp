@@ -2,6 +2,7 @@
 #include "editors/QrNode.h"
 
 #include "editors/PanelNumbers.h"
+#include "model/PanelProtocols.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/RecordField.h"
@@ -413,7 +414,7 @@ void TfrmNode::AddNetInterfaceRow(int32_t address)
     auto* row = new QTreeWidgetItem(dxtNetInterface);
     row->setText(PanelColumn, twoDigits(address) + QStringLiteral(" - ") + storedToQString(panel->GetName()));
     row->setData(PanelColumn, AddressRole, address);
-    row->setData(PanelColumn, Qt::UserRole + 2, panel->GetProtocol() == 'L' ? 3 : 0);
+    row->setData(PanelColumn, Qt::UserRole + 2, ProtocolHas(panel->GetProtocol(), &PanelProtocol::DisplayOnly) ? 3 : 0);
     for (int g = 0; g < ResponseGroupCount; ++g) {
         auto* child = new QTreeWidgetItem(row, QStringList{QString::fromLatin1(GroupCaptions[g])});
         child->setData(PanelColumn, QrNodeLoadGroupRole, g);

@@ -1,5 +1,6 @@
 #include "editors/ZoneManager.h"
 
+#include "model/PanelProtocols.h"
 #include "model/FixedLabels.h"
 #include "model/NodeFields.h"
 #include "model/SubDevFields.h"
@@ -245,7 +246,7 @@ std::vector<std::string> ZoneViewEntries(TNetwork& network)
     TNetNode& nodes = *network.Nodes;
     for (const int32_t n : nodes.LivePanels()) {
         const std::optional<NodeRecord> panel = nodes.at(n);
-        if (!panel || panel->GetProtocol() == 'L')
+        if (!panel || ProtocolHas(panel->GetProtocol(), &PanelProtocol::DisplayOnly))
             continue;
         char number[16];
         std::snprintf(number, sizeof number, "%.2d", static_cast<int>(panel->GetNetworkAddress()));

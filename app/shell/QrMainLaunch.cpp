@@ -3,6 +3,7 @@
 
 #include "app/shell/QrMainInternal.h"
 
+#include "model/PanelProtocols.h"
 #include "model/ItemKinds.h"
 
 #include "editors/QrUpdate.h"
@@ -38,7 +39,7 @@ std::optional<int32_t> TfrmMain::ChoosePanel(bool includeLite)
     int32_t first = -1;
     for (const int32_t panel : nodes.LivePanels()) {
         const std::optional<NodeRecord> record = nodes.at(panel);
-        if (!record || (!includeLite && record->GetProtocol() == 'L'))
+        if (!record || (!includeLite && ProtocolHas(record->GetProtocol(), &PanelProtocol::DisplayOnly)))
             continue;
         if (first < 0)
             first = panel;
