@@ -368,6 +368,13 @@ void TNetNode::MarkVireoPanel()
     m_secondTypeMarked = 1;
 }
 
+void TNetNode::MarkVireoPanel(RecordBuffer& bytes)
+{
+    const double marker = bytes.getDouble(NodeField::VireoMarker);
+    const double whole = std::isfinite(marker) ? std::round(marker) : 0.0;
+    bytes.setDouble(NodeField::VireoMarker, whole + 0.1);
+}
+
 void TNetNode::markBatteryStale()
 {
     if (!GetBatteryStale()) {

@@ -110,6 +110,8 @@ public:
     bool UsesProtocolU() const;
     bool IsVireoPanel();
     void MarkVireoPanel();
+    // The same marker set on a staged record value's bytes (value.Edit()).
+    static void MarkVireoPanel(RecordBuffer& bytes);
 
     // Adds a device to loop record `loop` of panel record `node` and counts its points on the
     // panel; answers the new device's record number, none when the panel cannot take its points

@@ -20,6 +20,7 @@
 #include "model/ZephraMode.h"
 #include "support/TempDir.h"
 
+#include <cmath>
 #include <map>
 
 using namespace corvex;
@@ -339,6 +340,30 @@ TEST_F(NodeTables, SecondPanelTypeOfARecordValue)
         ASSERT_TRUE(stored);
         EXPECT_EQ(stored->IsVireoPanel(), c.secondType);
         EXPECT_DOUBLE_EQ(stored->Bytes().getDouble(NodeField::VireoMarker), c.marker);
+    }
+}
+
+// Marking a staged record value leaves the same marker as marking the current record: the
+// whole part of an older marker is kept and an unreadable one starts again from nothing.
+TEST_F(NodeTables, MarkingAStagedRecordAsTheSecondType)
+{
+    ASSERT_TRUE(create());
+    addPanel("V", "H", 2, 1);
+    const int32_t panel = nodes.CurrentRecord();
+    const struct {
+        double marker;
+        double marked;
+    } cases[] = {{0.0, 0.1}, {0.1, 0.1}, {1.0, 1.1}, {2.0, 2.1}, {std::nan(""), 0.1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.marker);
+        std::optional<NodeRecord> record = nodes.at(panel);
+        ASSERT_TRUE(record);
+        record->Edit().setDouble(NodeField::VireoMarker, c.marker);
+        TNetNode::MarkVireoPanel(record->Edit());
+        EXPECT_DOUBLE_EQ(record->Bytes().getDouble(NodeField::VireoMarker), c.marked);
+        nodes.Buffer().setDouble(NodeField::VireoMarker, c.marker);
+        nodes.MarkVireoPanel();
+        EXPECT_DOUBLE_EQ(nodes.Buffer().getDouble(NodeField::VireoMarker), c.marked);
     }
 }
 
