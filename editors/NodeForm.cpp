@@ -190,18 +190,19 @@ NodeForm ReadNodeForm(const RecordBuffer& r, bool secondType)
 std::map<int32_t, EventCells> ReadEventMatrix(TNetwork& network, const RecordBuffer& record, int32_t ownAddress)
 {
     std::map<int32_t, EventCells> matrix;
-    TNetNode* nodes = network.Nodes.get();
-    if (!nodes || !nodes->First())
+    const TNetNode* nodes = network.Nodes.get();
+    if (!nodes)
         return matrix;
-    do {
-        const int32_t address = nodes->GetNetworkAddress();
+    for (const int32_t n : nodes->LivePanels()) {
+        const std::optional<NodeRecord> panel = nodes->at(n);
+        const int32_t address = panel ? panel->GetNetworkAddress() : 0;
         if (address == ownAddress || !validAddress(address) || matrix.count(address))
             continue;
         std::array<uint16_t, ResponseGroupCount> masks{};
         for (int32_t g = 0; g < ResponseGroupCount; ++g)
             masks[static_cast<std::size_t>(g)] = record.getUInt16(maskOffset(g, address));
         matrix[address] = EventCellsOfMasks(masks);
-    } while (nodes->Next(nodes->CurrentRecord()));
+    }
     return matrix;
 }
 
@@ -259,12 +260,13 @@ NodeOkRefusal checkForm(TNetwork& network, const NodeForm& form, const NodeOkCon
         in.PointsUsed = c.PointsUsed;
         in.SecondType = c.SecondTypeFlag;
         if (!c.NewPanel) {
-            if (!nodes.Read(c.NodeRecord)) {
+            const std::optional<NodeRecord> panel = nodes.at(c.NodeRecord);
+            if (!panel) {
                 prompts.showMessage(MessageKind::Error, DatabaseErrorMessage);
                 return NodeOkRefusal::WriteFailed;
             }
-            in.OldCount = nodes.GetLoopCount();
-            in.SecondType = in.SecondType || nodes.IsVireoPanel();
+            in.OldCount = panel->GetLoopCount();
+            in.SecondType = in.SecondType || panel->IsVireoPanel();
             in.DevicesOnLoop = DevicesByLoopNumber(nodes, c.NodeRecord);
         } else {
             in.OldCount = 2;
@@ -453,23 +455,29 @@ NodeOkOutcome ApplyNodeForm(TNetwork& network, const NodeForm& form, const NodeO
             return outcome;
         }
         const std::string name = repeater ? form.LcdName : form.PanelName;
-        if (!network.AddNode(name, c.ProtocolText, NetworkType(), false, false)) {
+        // A new panel is appended: its number is the count of records before it.
+        const int64_t before = nodes.RecordCount();
+        if (before < 0 || !network.AddNode(name, c.ProtocolText, NetworkType(), false, false)) {
             prompts.showMessage(MessageKind::Error, PanelLimitMessage);
             outcome.Refusal = NodeOkRefusal::PanelLimit;
             return outcome;
         }
-    } else if (!nodes.Read(c.NodeRecord)) {
+        outcome.NodeRecord = static_cast<int32_t>(before);
+    } else {
+        outcome.NodeRecord = c.NodeRecord;
+    }
+    const int32_t record = outcome.NodeRecord;
+    // The form is staged in a copy of the panel's record and stored whole.
+    std::optional<NodeRecord> panel = nodes.at(record);
+    if (!panel) {
         prompts.showMessage(MessageKind::Error, DatabaseErrorMessage);
         outcome.Refusal = NodeOkRefusal::WriteFailed;
         return outcome;
     }
-    const int32_t record = nodes.CurrentRecord();
-    outcome.NodeRecord = record;
-    if (!repeater && c.SecondTypeFlag)
-        nodes.MarkVireoPanel();
-    // The form is staged in a copy of the panel's record and stored whole.
-    NodeRecord staged = nodes.Record();
+    NodeRecord& staged = *panel;
     RecordBuffer& r = staged.Edit();
+    if (!repeater && c.SecondTypeFlag)
+        TNetNode::MarkVireoPanel(r);
     writeOptions(r, form);
     if (repeater)
         writeRepeater(r, form, address);
@@ -504,7 +512,6 @@ NodeOkOutcome ApplyNodeForm(TNetwork& network, const NodeForm& form, const NodeO
     }
     if (c.SinglePanel)
         written = writeRepeaterChannels(network, record, form) && written;
-    nodes.Read(record);
 
     if (!repeater && form.VirtualNode && form.AssignedPanel && VirtualNodeOf(assigned, *form.AssignedPanel) == -1 &&
         !IsVirtualNodeAddress(assigned, address))
