@@ -362,9 +362,7 @@ bool NodeView::IsVireoPanel() const
 
 void TNetNode::MarkVireoPanel()
 {
-    const double marker = m_buffer.getDouble(NodeField::VireoMarker);
-    const double whole = std::isfinite(marker) ? std::round(marker) : 0.0;
-    m_buffer.setDouble(NodeField::VireoMarker, whole + 0.1);
+    MarkVireoPanel(m_buffer);
     m_secondTypeMarked = 1;
 }
 
@@ -373,6 +371,14 @@ void TNetNode::MarkVireoPanel(RecordBuffer& bytes)
     const double marker = bytes.getDouble(NodeField::VireoMarker);
     const double whole = std::isfinite(marker) ? std::round(marker) : 0.0;
     bytes.setDouble(NodeField::VireoMarker, whole + 0.1);
+}
+
+bool TNetNode::MarkVireoPanel(int32_t n)
+{
+    const bool stored = UpdateNode(n, [](RecordBuffer& bytes) { MarkVireoPanel(bytes); });
+    if (stored)
+        m_secondTypeMarked = 1;
+    return stored;
 }
 
 void TNetNode::markBatteryStale()

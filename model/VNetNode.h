@@ -112,6 +112,10 @@ public:
     void MarkVireoPanel();
     // The same marker set on a staged record value's bytes (value.Edit()).
     static void MarkVireoPanel(RecordBuffer& bytes);
+    // Marks live panel n as of the second type and stores it, the cursor not moved (its copy
+    // follows when n is the current record). False, and nothing marked, when n is not a live
+    // panel or the write fails.
+    bool MarkVireoPanel(int32_t n);
 
     // Adds a device to loop record `loop` of panel record `node` and counts its points on the
     // panel; answers the new device's record number, none when the panel cannot take its points

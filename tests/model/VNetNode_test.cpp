@@ -319,6 +319,26 @@ TEST_F(NodeTables, SecondPanelTypeMarker)
     EXPECT_EQ(nodes.GetSecondTypeMarked(), 1);
 }
 
+// By number: the panel is marked and stored, the cursor stays where it was, and a panel that
+// is not live is refused with nothing marked.
+TEST_F(NodeTables, SecondPanelTypeMarkedByNumber)
+{
+    ASSERT_TRUE(create());
+    const int32_t marked = addPanel("V", "H", 2, 1);
+    const int32_t other = addPanel("W", "H", 1, 2);
+    EXPECT_FALSE(nodes.MarkVireoPanel(other + 1));
+    EXPECT_FALSE(nodes.MarkVireoPanel(-1));
+    EXPECT_EQ(nodes.GetSecondTypeMarked(), 0);
+
+    ASSERT_TRUE(nodes.MarkVireoPanel(marked));
+    EXPECT_EQ(nodes.CurrentRecord(), other);
+    EXPECT_FALSE(nodes.IsVireoPanel()) << "the current record is not the one marked";
+    ASSERT_TRUE(nodes.at(marked));
+    EXPECT_DOUBLE_EQ(nodes.at(marked)->Bytes().getDouble(NodeField::VireoMarker), 0.1);
+    EXPECT_FALSE(nodes.at(other)->IsVireoPanel());
+    EXPECT_EQ(nodes.GetSecondTypeMarked(), 1);
+}
+
 // A panel record held by value tells its type from the same markers, and a value read from an
 // older file (1.0) stays as it is: only the table's own buffer is repaired.
 TEST_F(NodeTables, SecondPanelTypeOfARecordValue)
