@@ -81,14 +81,12 @@ void finishRun(PanelCommands& commands, SyncView& view, const std::vector<int32_
     view.KeepAlive(true);
 
     // The last panel that answered the final scan is of the second panel type: the project's
-    // node at that panel's address is marked, whatever record the node cursor holds.
+    // node at that panel's address is marked. It is reported marked only once the mark is stored.
     if (commands.NodeType == SecondPanelType && final.LastFoundAddress > 0 && commands.Network) {
         TNetNode* nodes = commands.Network->Nodes.get();
-        if (nodes && nodes->IsOpen() && nodes->FindByAddress(final.LastFoundAddress)) {
-            nodes->MarkVireoPanel();
-            nodes->WriteCurrent();
+        const int32_t panel = nodes && nodes->IsOpen() ? nodes->PanelOfAddress(final.LastFoundAddress) : -1;
+        if (panel >= 0 && nodes->MarkVireoPanel(panel))
             outcome.MarkedVireoAddress = final.LastFoundAddress;
-        }
     }
 }
 

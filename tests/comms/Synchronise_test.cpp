@@ -108,10 +108,10 @@ struct SyncFixture : ::testing::Test {
 TEST_F(SyncFixture, OrdersTheTransfersAndRestartsThePanelOnTheCableLast)
 {
     // A virtual node makes the restart send its assigned-panel table (208) before 4.
-    ASSERT_TRUE(network.Nodes->FindByAddress(4));
-    network.Nodes->Buffer().setByte(NodeField::OemVirtualNode, 1);
-    network.Nodes->Buffer().setInt32(NodeField::VirtualNodeHost, 2);
-    ASSERT_TRUE(network.Nodes->WriteCurrent());
+    ASSERT_TRUE(network.Nodes->UpdateNode(network.Nodes->PanelOfAddress(4), [](RecordBuffer& bytes) {
+        bytes.setByte(NodeField::OemVirtualNode, 1);
+        bytes.setInt32(NodeField::VirtualNodeHost, 2);
+    }));
     view.rows = {row(1, "-->", "Zarvon"), row(5, "-->", "LCD"),         row(2, "<--", "Zarvon"),
                  row(6, "-->", "Annun."), row(7, "-->", "Zarvon Vireo"), row(8, "-->", "Zarvon", false),
                  row(9, "=", "?")};
@@ -231,7 +231,7 @@ TEST_F(SyncFixture, AfterADeadLineTheClosingScanAsksOnlyTheProject)
     EXPECT_EQ(view.events.back(), "full scan of 2");
     int32_t outside = 0;
     for (const sim::SimRequest& r : panels.Requests)
-        if (r.Command == PanelCommand::NodeType && !network.Nodes->FindByAddress(r.Address))
+        if (r.Command == PanelCommand::NodeType && network.Nodes->PanelOfAddress(r.Address) < 0)
             ++outside;
     EXPECT_EQ(outside, 0);
 
@@ -253,14 +253,14 @@ TEST_F(SyncFixture, ASecondTypePanelAnsweringLastMarksTheNodeAtItsAddress)
     panels.Network.Find(2)->NodeType = 8;
     // Panels 1 and 2 read: the closing scan asks them, and panel 2 answers last.
     view.rows = {row(1, "<--", "Zarvon"), row(2, "<--", "Zarvon Vireo")};
-    // The node cursor stands elsewhere; the mark goes to the node at address 2.
-    ASSERT_TRUE(network.Nodes->FindByAddress(4));
     const SyncOutcome outcome = RunSynchronise(commands, transfers, view);
     EXPECT_EQ(outcome.MarkedVireoAddress, 2);
-    ASSERT_TRUE(network.Nodes->FindByAddress(2));
-    EXPECT_TRUE(network.Nodes->IsVireoPanel());
-    ASSERT_TRUE(network.Nodes->FindByAddress(1));
-    EXPECT_FALSE(network.Nodes->IsVireoPanel());
+    const std::optional<NodeRecord> marked = network.Nodes->at(network.Nodes->PanelOfAddress(2));
+    ASSERT_TRUE(marked);
+    EXPECT_DOUBLE_EQ(marked->Bytes().getDouble(NodeField::VireoMarker), 0.1);
+    const std::optional<NodeRecord> first = network.Nodes->at(network.Nodes->PanelOfAddress(1));
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(first->IsVireoPanel());
 }
 
 } // namespace
