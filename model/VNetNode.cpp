@@ -125,68 +125,75 @@ bool TNetNode::readRecord(int32_t n, RecordBuffer& into) const
     return n >= 0 && m_file->read(n, into);
 }
 
-bool TNetNode::AddNode(const std::string& name, const std::string& protocolText, uint8_t networkType,
-                       bool secondType, bool option)
+std::optional<int32_t> TNetNode::AddNode(const std::string& name, const std::string& protocolText,
+                                         uint8_t networkType, bool secondType, bool option)
 {
     const int64_t records = m_file->count();
     if (records < 0 || records > 65535)
-        return false;
+        return std::nullopt;
     const bool single = NetworkType() == 1;
-    // A new panel starts from a clean record: nothing of the panel read last carries over.
-    m_buffer.clear();
-    m_current = static_cast<int32_t>(records);
-    m_buffer.setUInt16(NodeField::OwnNumber, static_cast<uint16_t>(records));
-    SetName(name.substr(0, NodeField::NameCapacity));
-    m_buffer.setInt16(NodeField::NetworkAddress, 1);
-    m_buffer.setChar(NodeField::Protocol, secondType ? 'U' : (protocolText.empty() ? '\0' : protocolText[0]));
-    m_buffer.setTime(NodeField::Modified, nowDayCount());
+    const int32_t n = static_cast<int32_t>(records);
+    // A new panel starts from a clean record: nothing of any panel read before carries over.
+    RecordBuffer record(NodeRecordSize);
+    record.setUInt16(NodeField::OwnNumber, static_cast<uint16_t>(records));
+    SetName(record, name.substr(0, NodeField::NameCapacity));
+    record.setInt16(NodeField::NetworkAddress, 1);
+    record.setChar(NodeField::Protocol, secondType ? 'U' : (protocolText.empty() ? '\0' : protocolText[0]));
+    record.setTime(NodeField::Modified, nowDayCount());
     for (std::size_t day = 0; day < 7; ++day) {
         using P = NodeField::DayTimePart;
-        m_buffer.setInt16(NodeField::DayTimeAt(day, P::StartHour), 8);
-        m_buffer.setInt16(NodeField::DayTimeAt(day, P::StartMinute), 0);
-        m_buffer.setInt16(NodeField::DayTimeAt(day, P::EndHour), 18);
-        m_buffer.setInt16(NodeField::DayTimeAt(day, P::EndMinute), 0);
+        record.setInt16(NodeField::DayTimeAt(day, P::StartHour), 8);
+        record.setInt16(NodeField::DayTimeAt(day, P::StartMinute), 0);
+        record.setInt16(NodeField::DayTimeAt(day, P::EndHour), 18);
+        record.setInt16(NodeField::DayTimeAt(day, P::EndMinute), 0);
     }
-    m_buffer.setInt16(NodeField::CalibrationHour, 7);
-    m_buffer.setInt16(NodeField::CalibrationMinute, 0);
-    m_buffer.setInt16(NodeField::DefaultVolume, 85);
-    m_buffer.setInt16(NodeField::SoundersDelayed, single ? 0 : 1);
-    m_buffer.setInt16(NodeField::RingingMode, 0);
+    record.setInt16(NodeField::CalibrationHour, 7);
+    record.setInt16(NodeField::CalibrationMinute, 0);
+    record.setInt16(NodeField::DefaultVolume, 85);
+    record.setInt16(NodeField::SoundersDelayed, single ? 0 : 1);
+    record.setInt16(NodeField::RingingMode, 0);
     const PanelAccessCodes& codes = DefaultPanelAccessCodes();
-    m_buffer.setString(NodeField::Level2Code, NodeField::CodeCapacity, codes.Level2);
-    m_buffer.setString(NodeField::Level3Code, NodeField::CodeCapacity, single ? codes.SinglePanelLevel3 : codes.Level3);
-    m_buffer.setInt16(NodeField::SounderPattern, 2);
-    m_buffer.setInt16(NodeField::LoopCount, 2);
-    m_buffer.setInt16(NodeField::IOModuleCount, 0);
-    m_buffer.setInt16(NodeField::PointsInUse, 0);
+    record.setString(NodeField::Level2Code, NodeField::CodeCapacity, codes.Level2);
+    record.setString(NodeField::Level3Code, NodeField::CodeCapacity, single ? codes.SinglePanelLevel3 : codes.Level3);
+    record.setInt16(NodeField::SounderPattern, 2);
+    record.setInt16(NodeField::LoopCount, 2);
+    record.setInt16(NodeField::IOModuleCount, 0);
+    record.setInt16(NodeField::PointsInUse, 0);
     for (int i = 0; i < 5 * 64; ++i)
-        m_buffer.setUInt16(NodeField::EventMasks + static_cast<std::size_t>(i) * 2, 1023);
-    m_buffer.setInt16(NodeField::FireTone, single ? 0 : 1);
+        record.setUInt16(NodeField::EventMasks + static_cast<std::size_t>(i) * 2, 1023);
+    record.setInt16(NodeField::FireTone, single ? 0 : 1);
     const int16_t tones[6] = {1, 1, 2, 1, 4, 5};
     for (int i = 0; i < 6; ++i)
-        m_buffer.setInt16(NodeField::OtherTones + static_cast<std::size_t>(i) * 2, ZephraMode() ? 1 : tones[i]);
-    m_buffer.setInt16(NodeField::AlarmVerification, 1);
-    m_buffer.setByte(NodeField::DialerLineMonitoring, 1);
-    m_buffer.setByte(NodeField::DialerLineMonitoring + 1, 1);
-    m_buffer.setInt32(NodeField::VirtualNodeHost, 5);
+        record.setInt16(NodeField::OtherTones + static_cast<std::size_t>(i) * 2, ZephraMode() ? 1 : tones[i]);
+    record.setInt16(NodeField::AlarmVerification, 1);
+    record.setByte(NodeField::DialerLineMonitoring, 1);
+    record.setByte(NodeField::DialerLineMonitoring + 1, 1);
+    record.setInt32(NodeField::VirtualNodeHost, 5);
     for (int day = 0; day < 7; ++day) {
         const std::size_t at = NodeField::DayNightHours + static_cast<std::size_t>(day) * 3;
-        m_buffer.setByte(at, 0x80);
-        m_buffer.setByte(at + 1, 0xFF);
-        m_buffer.setByte(at + 2, 0x01);
+        record.setByte(at, 0x80);
+        record.setByte(at + 1, 0xFF);
+        record.setByte(at + 2, 0x01);
     }
-    m_buffer.setInt32(NodeField::StandbyHours, 24);
-    if (!Touch())
-        return false;
+    record.setInt32(NodeField::StandbyHours, 24);
+    // The second type's marker goes in with the record: a panel is never stored half made.
+    if (secondType)
+        MarkVireoPanel(record);
+    if (!m_file->write(n, record))
+        return std::nullopt;
+    if (secondType)
+        m_secondTypeMarked = 1;
+    // Transitional: the table's own copy follows the new panel until the cursor goes.
+    Read(n);
 
     if (protocolText != "L") {
         for (int16_t channel = 0; channel <= 24; ++channel)
-            if (!LocalIO || !LocalIO->AddDefault(channel, m_current, networkType, secondType, option))
-                return false;
+            if (!LocalIO || !LocalIO->AddDefault(channel, n, networkType, secondType, option))
+                return std::nullopt;
     }
-    if (single && !AddIOModule(m_current, "", true, 1, 1))
-        return false;
-    return true;
+    if (single && !AddIOModule(n, "", true, 1, 1))
+        return std::nullopt;
+    return n;
 }
 
 bool TNetNode::First()
@@ -324,19 +331,16 @@ bool TNetNode::FindByAddress(int32_t address)
     return false;
 }
 
-int32_t TNetNode::NumberOfAddress(int32_t address)
+int32_t TNetNode::NumberOfAddress(int32_t address) const
 {
-    return FindByAddress(address) ? m_current : -1;
+    return PanelOfAddress(address);
 }
 
-char TNetNode::ProtocolOfAddress(int32_t address)
+char TNetNode::ProtocolOfAddress(int32_t address) const
 {
-    const int32_t remembered = m_current;
-    char protocol = ' ';
-    if (FindByAddress(address))
-        protocol = GetProtocol();
-    Read(remembered);
-    return protocol;
+    const int32_t n = PanelOfAddress(address);
+    const std::optional<NodeRecord> panel = n >= 0 ? at(n) : std::nullopt;
+    return panel ? panel->GetProtocol() : ' ';
 }
 
 bool TNetNode::UsesProtocolU() const
@@ -381,30 +385,25 @@ bool TNetNode::MarkVireoPanel(int32_t n)
     return stored;
 }
 
-void TNetNode::markBatteryStale()
-{
-    if (!GetBatteryStale()) {
-        m_buffer.setByte(NodeField::BatteryStale, 1);
-        WriteCurrent();
-    }
-}
-
 std::optional<int32_t> TNetNode::AddDevice(int32_t node, int32_t loop, int32_t type, int32_t address,
                                            int32_t zone, const std::string& locationText)
 {
-    if (!Read(node))
+    std::optional<NodeRecord> panel = at(node);
+    if (!panel)
         return std::nullopt;
     std::optional<int32_t> added;
     const int32_t points = templatePoints(type);
-    const int32_t inUse = std::max<int32_t>(GetPointsInUse(), 0);
+    const int32_t inUse = std::max<int32_t>(panel->GetPointsInUse(), 0);
     if (inUse + points <= pointLimit() && Loops) {
         added = Loops->AddDevice(loop, type, address, zone, locationText);
-        if (added) {
-            SetPointsInUse(static_cast<int16_t>(inUse + points));
-            WriteCurrent();
-        }
+        if (added)
+            SetPointsInUse(panel->Edit(), static_cast<int16_t>(inUse + points));
     }
-    markBatteryStale();
+    // The battery figures are worked out again whether or not the device went in, as before.
+    const bool wasStale = panel->GetBatteryStale();
+    panel->Edit().setByte(NodeField::BatteryStale, 1);
+    if (added || !wasStale)
+        Write(node, *panel);
     return added;
 }
 
@@ -414,7 +413,8 @@ bool TNetNode::ChangeDeviceType(int32_t node, int32_t loop, int32_t deviceIndex,
         return false;
     TDevice& devices = *Loops->Devices;
     const std::optional<DeviceRef> device = devices.at(deviceIndex);
-    if (!Read(node) || !Loops->at(loop) || !device)
+    std::optional<NodeRecord> panel = at(node);
+    if (!panel || !Loops->at(loop) || !device)
         return false;
     const int32_t oldType = device->GetCatalogType();
     if (m_rules && m_rules->RadioInterfaceRequired(node, loop, oldType))
@@ -422,13 +422,10 @@ bool TNetNode::ChangeDeviceType(int32_t node, int32_t loop, int32_t deviceIndex,
     // Nothing is counted unless the device could take its new type.
     if (!devices.ChangeType(deviceIndex, newType))
         return false;
-    int32_t inUse = GetPointsInUse();
-    if (inUse < 0)
-        inUse = 0;
-    inUse = inUse - templatePoints(oldType) + templatePoints(newType);
-    SetPointsInUse(static_cast<int16_t>(std::clamp<int32_t>(inUse, INT16_MIN, INT16_MAX)));
-    m_buffer.setByte(NodeField::BatteryStale, 1);
-    WriteCurrent();
+    const int32_t inUse = std::max<int32_t>(panel->GetPointsInUse(), 0) - templatePoints(oldType) + templatePoints(newType);
+    SetPointsInUse(panel->Edit(), static_cast<int16_t>(std::clamp<int32_t>(inUse, INT16_MIN, INT16_MAX)));
+    panel->Edit().setByte(NodeField::BatteryStale, 1);
+    Write(node, *panel);
     return true;
 }
 
@@ -437,7 +434,8 @@ bool TNetNode::DeleteDevice(int32_t node, int32_t loop, int32_t deviceIndex)
     if (!Loops)
         return false;
     const std::optional<DeviceRef> device = Loops->Devices->at(deviceIndex);
-    if (!Read(node) || !Loops->at(loop) || !device)
+    std::optional<NodeRecord> panel = at(node);
+    if (!panel || !Loops->at(loop) || !device)
         return false;
     const int32_t type = device->GetCatalogType();
     if (m_rules && m_rules->RadioInterfaceRequired(node, loop, type))
@@ -447,13 +445,14 @@ bool TNetNode::DeleteDevice(int32_t node, int32_t loop, int32_t deviceIndex)
     if (!Loops->DeleteDevice(loop, deviceIndex))
         return true;
     const int32_t points = templatePoints(type);
-    int32_t inUse = GetPointsInUse();
+    int32_t inUse = panel->GetPointsInUse();
     if (inUse < 0)
         inUse = points;
-    SetPointsInUse(static_cast<int16_t>(inUse - points));
-    Touch();
-    m_buffer.setByte(NodeField::BatteryStale, 1);
-    WriteCurrent();
+    RecordBuffer& bytes = panel->Edit();
+    SetPointsInUse(bytes, static_cast<int16_t>(inUse - points));
+    bytes.setTime(NodeField::Modified, nowDayCount());
+    bytes.setByte(NodeField::BatteryStale, 1);
+    Write(node, *panel);
     return false;
 }
 
@@ -478,12 +477,12 @@ bool TNetNode::DeleteLoop(int32_t loop)
     return Loops->MarkDeleted(loop);
 }
 
-void TNetNode::SetLoopCount(int32_t previousCount, const std::string& protocolText)
+void TNetNode::SetLoopCount(int32_t node, int32_t previousCount, const std::string& protocolText)
 {
-    if (!Loops)
+    const std::optional<NodeRecord> panel = Loops ? at(node) : std::nullopt;
+    if (!panel)
         return;
-    const int32_t node = m_current;
-    const int32_t count = GetLoopCount();
+    const int32_t count = panel->GetLoopCount();
     if (count > previousCount) {
         for (int32_t k = previousCount + 1; k <= count; ++k)
             Loops->Add(node, "Loop " + std::to_string(k), k - 1, protocolText);
@@ -493,6 +492,12 @@ void TNetNode::SetLoopCount(int32_t previousCount, const std::string& protocolTe
                 DeleteLoop(*loop);
         }
     }
+}
+
+void TNetNode::SetLoopCount(int32_t previousCount, const std::string& protocolText)
+{
+    const int32_t node = m_current;
+    SetLoopCount(node, previousCount, protocolText);
     Read(node);
 }
 
@@ -553,19 +558,20 @@ bool TNetNode::DeleteIOModule(int32_t module)
     return Modules->MarkDeleted(*n);
 }
 
-void TNetNode::BatteryCalculation(int32_t mainBoard, bool networked, bool modem, bool graphics,
+void TNetNode::BatteryCalculation(int32_t node, int32_t mainBoard, bool networked, bool modem, bool graphics,
                                   int32_t standbyHours, double quiescentAux, double alarmAux,
                                   TBatteryResult& result)
 {
-    if (NetworkType() == 1)
+    std::optional<NodeRecord> panel = NetworkType() == 1 ? std::nullopt : at(node);
+    if (!panel)
         return;
-    const int32_t node = m_current;
+    RecordBuffer& bytes = panel->Edit();
     double quiescent = 0;
     double alarm = 0;
-    if (m_buffer.getSingle(NodeField::CachedQuiescent) == 0.0f || m_buffer.getSingle(NodeField::CachedAlarm) == 0.0f)
-        m_buffer.setByte(NodeField::BatteryStale, 1);
-    if (GetBatteryStale()) {
-        const int32_t panelVolume = GetDefaultVolume();
+    if (bytes.getSingle(NodeField::CachedQuiescent) == 0.0f || bytes.getSingle(NodeField::CachedAlarm) == 0.0f)
+        bytes.setByte(NodeField::BatteryStale, 1);
+    if (panel->GetBatteryStale()) {
+        const int32_t panelVolume = panel->GetDefaultVolume();
         if (Loops) {
             TDevice& devices = *Loops->Devices;
             for (const int32_t loop : Loops->OfNode(node)) {
@@ -586,20 +592,20 @@ void TNetNode::BatteryCalculation(int32_t mainBoard, bool networked, bool modem,
                 }
             }
         }
-        m_buffer.setByte(NodeField::BatteryStale, 0);
-        m_buffer.setSingle(NodeField::CachedQuiescent, static_cast<float>(quiescent));
-        m_buffer.setSingle(NodeField::CachedAlarm, static_cast<float>(alarm));
-        WriteCurrent();
+        bytes.setByte(NodeField::BatteryStale, 0);
+        bytes.setSingle(NodeField::CachedQuiescent, static_cast<float>(quiescent));
+        bytes.setSingle(NodeField::CachedAlarm, static_cast<float>(alarm));
+        Write(node, *panel);
     } else {
-        quiescent = m_buffer.getSingle(NodeField::CachedQuiescent);
-        alarm = m_buffer.getSingle(NodeField::CachedAlarm);
+        quiescent = bytes.getSingle(NodeField::CachedQuiescent);
+        alarm = bytes.getSingle(NodeField::CachedAlarm);
     }
 
-    const char protocol = GetProtocol();
+    const char protocol = panel->GetProtocol();
     if (protocol == 'H')
-        alarm += GetLoopCount() * 56.4;
+        alarm += panel->GetLoopCount() * 56.4;
     else if (protocol == 'A')
-        alarm += GetLoopCount() * 32.0;
+        alarm += panel->GetLoopCount() * 32.0;
 
     switch (mainBoard) {
     case 0: quiescent += 183; alarm += 213; break;
@@ -658,7 +664,12 @@ std::string NodeView::GetName() const
 
 void TNetNode::SetName(const std::string& v)
 {
-    m_buffer.setString(NodeField::Name, NodeField::NameCapacity, v);
+    SetName(m_buffer, v);
+}
+
+void TNetNode::SetName(RecordBuffer& bytes, const std::string& v)
+{
+    bytes.setString(NodeField::Name, NodeField::NameCapacity, v);
 }
 
 std::string NodeView::GetLocationText() const
@@ -698,7 +709,12 @@ int16_t NodeView::GetDefaultVolume() const
 
 void TNetNode::SetDefaultVolume(int16_t v)
 {
-    m_buffer.setInt16(NodeField::DefaultVolume, v);
+    SetDefaultVolume(m_buffer, v);
+}
+
+void TNetNode::SetDefaultVolume(RecordBuffer& bytes, int16_t v)
+{
+    bytes.setInt16(NodeField::DefaultVolume, v);
 }
 
 int16_t NodeView::GetLoopCount() const

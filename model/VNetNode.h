@@ -90,8 +90,10 @@ public:
     void CloseAll();
     bool Flush();
 
-    bool AddNode(const std::string& name, const std::string& protocolText, uint8_t networkType, bool secondType,
-                 bool option);
+    // Appends a new panel with its local I/O (and, in a single-panel configuration, its
+    // module); answers its record number, none when it could not be stored whole.
+    std::optional<int32_t> AddNode(const std::string& name, const std::string& protocolText, uint8_t networkType,
+                                   bool secondType, bool option);
     bool First();
     bool Next(int32_t ownNumber);
     bool Read(int32_t n);
@@ -105,8 +107,10 @@ public:
     bool Touch(int32_t n);
     bool MarkDeleted();
     bool FindByAddress(int32_t address);
-    int32_t NumberOfAddress(int32_t address);
-    char ProtocolOfAddress(int32_t address);
+    // The first live panel with that network address (-1 when none) and its protocol letter
+    // (' ' when none), the cursor not moved.
+    int32_t NumberOfAddress(int32_t address) const;
+    char ProtocolOfAddress(int32_t address) const;
     bool UsesProtocolU() const;
     bool IsVireoPanel();
     void MarkVireoPanel();
@@ -130,6 +134,9 @@ public:
     bool DeleteDevice(int32_t node, int32_t loop, int32_t deviceIndex);
     // False when the loop was kept because a device on it could not be deleted.
     bool DeleteLoop(int32_t loop);
+    // Gives panel record `node` the loops its stored loop count asks for: adds the missing ones
+    // from previousCount up, or deletes those above the count with their devices.
+    void SetLoopCount(int32_t node, int32_t previousCount, const std::string& protocolText);
     void SetLoopCount(int32_t previousCount, const std::string& protocolText);
     // Adds a module to panel record `node` (its module count follows) and answers the new
     // module's record number; none when the panel is not a record or the module cannot be added.
@@ -137,7 +144,9 @@ public:
                                        int32_t address);
     // Marks the module with that own number deleted; its own panel's module count follows.
     bool DeleteIOModule(int32_t module);
-    void BatteryCalculation(int32_t mainBoard, bool networked, bool modem, bool graphics, int32_t standbyHours,
+    // Panel record `node`'s standby battery figures; its device currents are worked out again
+    // (and stored) when marked stale. result is left as it was for a single panel or no panel.
+    void BatteryCalculation(int32_t node, int32_t mainBoard, bool networked, bool modem, bool graphics, int32_t standbyHours,
                             double quiescentAux, double alarmAux, TBatteryResult& result);
     void NoOperation() {}
 
@@ -202,6 +211,7 @@ public:
     // Typed access to the current record (the offsets are in model/NodeFields.h); the
     // fields NodeView reads are read through it.
     void SetName(const std::string& v);
+    static void SetName(RecordBuffer& bytes, const std::string& v);
     void SetLocationText(const std::string& v) { SetLocationText(m_buffer, v); }
     // The same field of a staged record value's bytes (value.Edit()).
     static void SetLocationText(RecordBuffer& bytes, const std::string& v);
@@ -211,6 +221,7 @@ public:
     static void SetLoopCountField(RecordBuffer& bytes, int16_t v);
     static void SetPointsInUse(RecordBuffer& bytes, int16_t v);
     void SetDefaultVolume(int16_t v);
+    static void SetDefaultVolume(RecordBuffer& bytes, int16_t v);
     void SetLoopCountField(int16_t v);
     void SetPointsInUse(int16_t v);
     uint8_t GetSecondTypeMarked() const { return m_secondTypeMarked; }
@@ -221,7 +232,6 @@ public:
 
 private:
     bool readRecord(int32_t n, RecordBuffer& into) const;
-    void markBatteryStale();
     int32_t pointLimit() const;
 
     // Held through a pointer so that units that use the table need not see the file layer.

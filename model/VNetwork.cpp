@@ -579,21 +579,17 @@ void TNetwork::AddRecentString(const std::string& text)
     WriteHeader(m_host->GetLiteProject());
 }
 
-bool TNetwork::AddNode(const std::string& name, const std::string& protocolText, uint8_t networkType,
-                       bool secondType, bool option)
+std::optional<int32_t> TNetwork::AddNode(const std::string& name, const std::string& protocolText,
+                                         uint8_t networkType, bool secondType, bool option)
 {
     if (!Nodes || NodeCount >= MaxNodeCount)
-        return false;
-    const bool added = Nodes->AddNode(name, protocolText, networkType, secondType, option);
+        return std::nullopt;
+    const std::optional<int32_t> added = Nodes->AddNode(name, protocolText, networkType, secondType, option);
     if (!added)
-        return false;
+        return std::nullopt;
     addChecked(NodeCount, 1);
-    if (secondType) {
-        Nodes->MarkVireoPanel();
-        Nodes->WriteCurrent();
-    }
     WriteHeader(m_host->GetLiteProject());
-    return true;
+    return added;
 }
 
 namespace {

@@ -54,13 +54,29 @@ protected:
     // Adds a panel with its loops and answers its record number.
     int32_t addPanel(const std::string& name, const std::string& protocol, int16_t loops, int16_t address)
     {
-        EXPECT_TRUE(nodes.AddNode(name, protocol, NetworkType(), false, false));
-        const int32_t node = nodes.CurrentRecord();
-        nodes.SetNetworkAddress(address);
-        nodes.SetLoopCountField(loops);
-        nodes.WriteCurrent();
-        nodes.SetLoopCount(0, protocol);
-        return node;
+        const std::optional<int32_t> added = nodes.AddNode(name, protocol, NetworkType(), false, false);
+        EXPECT_TRUE(added);
+        if (!added)
+            return -1;
+        EXPECT_TRUE(nodes.UpdateNode(*added, [&](RecordBuffer& bytes) {
+            TNetNode::SetNetworkAddress(bytes, address);
+            TNetNode::SetLoopCountField(bytes, loops);
+        }));
+        nodes.SetLoopCount(*added, 0, protocol);
+        return *added;
+    }
+    // Stores a new loop count in panel n and gives it the loops it asks for.
+    void changeLoopCount(int32_t node, int16_t from, int16_t to, const std::string& protocol)
+    {
+        ASSERT_TRUE(nodes.UpdateNode(node, [&](RecordBuffer& bytes) { TNetNode::SetLoopCountField(bytes, to); }));
+        nodes.SetLoopCount(node, from, protocol);
+    }
+    // Live panel n as stored (an empty record, and a failure, when it is not live).
+    NodeRecord panel(int32_t n) const
+    {
+        const std::optional<NodeRecord> record = nodes.at(n);
+        EXPECT_TRUE(record) << "panel " << n;
+        return record ? *record : NodeRecord(RecordBuffer(NodeRecordSize));
     }
     int32_t loopOf(int32_t node, int32_t loopNumber)
     {
@@ -79,17 +95,19 @@ TEST_F(NodeTables, NewPanelDefaults)
 {
     ASSERT_TRUE(create());
     const int32_t node = addPanel("Main Building Fire Panel", "H", 2, 1);
-    ASSERT_TRUE(nodes.Read(node));
-    EXPECT_EQ(nodes.GetName(), "Main Building F");
-    EXPECT_EQ(nodes.GetPointsInUse(), 0);
-    EXPECT_EQ(nodes.GetLoopCount(), 2);
-    EXPECT_EQ(nodes.GetProtocol(), 'H');
-    EXPECT_EQ(nodes.Buffer().getString(NodeField::Level2Code, 4), "4312");
-    EXPECT_EQ(nodes.Buffer().getString(NodeField::Level3Code, 4), "2314");
-    EXPECT_EQ(nodes.Buffer().getUInt16(NodeField::EventMasks + 2 * 200), 1023);
-    EXPECT_EQ(nodes.Buffer().getInt32(NodeField::VirtualNodeHost), 5);
-    EXPECT_EQ(nodes.Buffer().getByte(NodeField::DayNightHours + 3), 0x80);
-    EXPECT_EQ(nodes.Buffer().getInt16(NodeField::OtherTones), 1) << "second file type: all tones 1";
+    const NodeRecord stored = panel(node);
+    EXPECT_EQ(stored.GetName(), "Main Building F");
+    EXPECT_EQ(stored.GetPointsInUse(), 0);
+    EXPECT_EQ(stored.GetLoopCount(), 2);
+    EXPECT_EQ(stored.GetProtocol(), 'H');
+    EXPECT_EQ(stored.GetOwnNumber(), node);
+    EXPECT_FALSE(stored.IsVireoPanel());
+    EXPECT_EQ(stored.Bytes().getString(NodeField::Level2Code, 4), "4312");
+    EXPECT_EQ(stored.Bytes().getString(NodeField::Level3Code, 4), "2314");
+    EXPECT_EQ(stored.Bytes().getUInt16(NodeField::EventMasks + 2 * 200), 1023);
+    EXPECT_EQ(stored.Bytes().getInt32(NodeField::VirtualNodeHost), 5);
+    EXPECT_EQ(stored.Bytes().getByte(NodeField::DayNightHours + 3), 0x80);
+    EXPECT_EQ(stored.Bytes().getInt16(NodeField::OtherTones), 1) << "second file type: all tones 1";
     EXPECT_EQ(nodes.LocalIO->OfNode(node).size(), 25u);
     int loops = 0;
     for (const int32_t loop : nodes.Loops->OfNode(node)) {
@@ -103,9 +121,8 @@ TEST_F(NodeTables, NewPanelDefaults)
     EXPECT_TRUE(nodes.LocalIO->OfNode(repeater).empty());
     SetNetworkType(1);
     const int32_t single = addPanel("Primo", "H", 1, 3);
-    ASSERT_TRUE(nodes.Read(single));
-    EXPECT_EQ(nodes.Buffer().getString(NodeField::Level3Code, 4), "6958");
-    EXPECT_EQ(nodes.GetIOModuleCount(), 1);
+    EXPECT_EQ(panel(single).Bytes().getString(NodeField::Level3Code, 4), "6958");
+    EXPECT_EQ(panel(single).GetIOModuleCount(), 1);
     ASSERT_EQ(nodes.Modules->OfNode(single).size(), 1u);
     const std::optional<IOModuleRecord> module = nodes.Modules->at(nodes.Modules->OfNode(single).front());
     ASSERT_TRUE(module);
@@ -135,15 +152,13 @@ TEST_F(NodeTables, FlushAndReopenIsByteIdentical)
         for (const int32_t type : panel.types)
             ASSERT_TRUE(nodes.AddDevice(node, loopOf(node, 0), type, deviceAddress++, 3, "Stair " + std::to_string(type)));
         if (std::string(panel.protocol) == "H") {
-            ASSERT_TRUE(nodes.Read(node));
             for (const int32_t moduleType : {1, 2, 4, 8, 9}) {
                 const std::optional<int32_t> module = nodes.AddIOModule(node, "Module", false, moduleType, moduleType);
                 ASSERT_TRUE(module);
                 nodes.Modules->Channels->ApplyModuleTemplate(*module, moduleType);
-                ASSERT_TRUE(nodes.Read(node));
             }
-            EXPECT_EQ(nodes.GetIOModuleCount(), 5);
-            EXPECT_EQ(nodes.GetPointsInUse(), 1 + 3 + 17);
+            EXPECT_EQ(this->panel(node).GetIOModuleCount(), 5);
+            EXPECT_EQ(this->panel(node).GetPointsInUse(), 1 + 3 + 17);
         }
     }
     const auto beforeFlush = snapshot();
@@ -161,10 +176,10 @@ TEST_F(NodeTables, FlushAndReopenIsByteIdentical)
     ASSERT_TRUE(nodes.Flush());
     EXPECT_EQ(snapshot(), flushed) << "a reopened, unchanged site writes the same bytes";
     // Every record reads back and writes back unchanged.
-    ASSERT_TRUE(nodes.First());
-    do {
-        ASSERT_TRUE(nodes.WriteCurrent());
-    } while (nodes.Next(nodes.CurrentRecord()));
+    const std::vector<int32_t> live = nodes.LivePanels();
+    ASSERT_EQ(live.size(), std::size(panels));
+    for (const int32_t n : live)
+        ASSERT_TRUE(nodes.Write(n, panel(n)));
     EXPECT_EQ(snapshot(), flushed);
 }
 
@@ -183,11 +198,11 @@ TEST_F(NodeTables, PointLimitRefusesWithoutChangingAnything)
         SetNetworkType(c.networkType);
         auto at = [&](const char* name) { return dir.file(name); };
         ASSERT_TRUE(panel.CreateFiles(at("N"), at("L"), at("D"), at("S"), at("M"), at("C"), at("I")));
-        ASSERT_TRUE(panel.AddNode("P", "H", c.networkType, false, false));
-        const int32_t node = panel.CurrentRecord();
-        panel.SetLoopCountField(2);
-        panel.WriteCurrent();
-        panel.SetLoopCount(0, "H");
+        const std::optional<int32_t> added = panel.AddNode("P", "H", c.networkType, false, false);
+        ASSERT_TRUE(added);
+        const int32_t node = *added;
+        ASSERT_TRUE(panel.UpdateNode(node, [](RecordBuffer& bytes) { TNetNode::SetLoopCountField(bytes, 2); }));
+        panel.SetLoopCount(node, 0, "H");
         ASSERT_TRUE(panel.Loops->LoopOf(node, 0));
         const int32_t loop = *panel.Loops->LoopOf(node, 0);
         // Fill to limit - 1 with 17-point and 1-point devices.
@@ -201,9 +216,9 @@ TEST_F(NodeTables, PointLimitRefusesWithoutChangingAnything)
             ASSERT_TRUE(panel.AddDevice(node, loop, 11, address++, 1, ""));
             ++points;
         }
-        ASSERT_TRUE(panel.Read(node));
-        ASSERT_EQ(panel.GetPointsInUse(), c.limit - 1);
-        const RecordBuffer nodeBefore = panel.Buffer();
+        ASSERT_TRUE(panel.at(node));
+        ASSERT_EQ(panel.at(node)->GetPointsInUse(), c.limit - 1);
+        const RecordBuffer nodeBefore = panel.at(node)->Bytes();
         ASSERT_TRUE(panel.Loops->at(loop));
         const int16_t loopDevicesBefore = panel.Loops->at(loop)->GetDeviceCount();
         const int32_t devicesBefore = panel.Loops->Devices->RecordCount();
@@ -211,17 +226,17 @@ TEST_F(NodeTables, PointLimitRefusesWithoutChangingAnything)
 
         EXPECT_FALSE(panel.AddDevice(node, loop, 5, address, 1, "")) << "3 points over the limit";
         EXPECT_FALSE(panel.AddDevice(node, loop, 17, address, 1, "")) << "2 points over the limit";
-        ASSERT_TRUE(panel.Read(node));
-        EXPECT_EQ(panel.Buffer(), nodeBefore);
+        ASSERT_TRUE(panel.at(node));
+        EXPECT_EQ(panel.at(node)->Bytes(), nodeBefore);
         ASSERT_TRUE(panel.Loops->at(loop));
         EXPECT_EQ(panel.Loops->at(loop)->GetDeviceCount(), loopDevicesBefore);
         EXPECT_EQ(panel.Loops->Devices->RecordCount(), devicesBefore);
         EXPECT_EQ(panel.Loops->Devices->SubDevices->RecordCount(), subDevicesBefore);
 
         EXPECT_TRUE(panel.AddDevice(node, loop, 11, address, 1, "")) << "reaching the limit exactly is allowed";
-        ASSERT_TRUE(panel.Read(node));
-        EXPECT_EQ(panel.GetPointsInUse(), c.limit);
-        EXPECT_TRUE(panel.GetBatteryStale());
+        ASSERT_TRUE(panel.at(node));
+        EXPECT_EQ(panel.at(node)->GetPointsInUse(), c.limit);
+        EXPECT_TRUE(panel.at(node)->GetBatteryStale());
         panel.CloseAll();
     }
 }
@@ -230,25 +245,19 @@ TEST_F(NodeTables, LoopCountGrowsAndShrinksWithItsDevices)
 {
     ASSERT_TRUE(create());
     const int32_t node = addPanel("P", "A", 2, 1);
-    ASSERT_TRUE(nodes.Read(node));
-    nodes.SetLoopCountField(4);
-    nodes.WriteCurrent();
-    nodes.SetLoopCount(2, "A");
+    changeLoopCount(node, 2, 4, "A");
     ASSERT_TRUE(nodes.Loops->LoopRecordOf(node, 3));
     EXPECT_EQ(nodes.Loops->LoopRecordOf(node, 3)->GetName(), "Loop 4");
     const int32_t loop3 = *nodes.Loops->LoopOf(node, 3);
     ASSERT_TRUE(nodes.AddDevice(node, loop3, 28, 5, 1, ""));
-    ASSERT_TRUE(nodes.Read(node));
-    EXPECT_EQ(nodes.GetPointsInUse(), 1);
+    EXPECT_EQ(panel(node).GetPointsInUse(), 1);
 
-    nodes.SetLoopCountField(2);
-    nodes.WriteCurrent();
-    nodes.SetLoopCount(4, "A");
+    changeLoopCount(node, 4, 2, "A");
     EXPECT_FALSE(nodes.Loops->LoopOf(node, 2));
     EXPECT_FALSE(nodes.Loops->LoopOf(node, 3));
     EXPECT_TRUE(nodes.Loops->LoopOf(node, 1));
-    ASSERT_TRUE(nodes.Read(node));
-    EXPECT_EQ(nodes.GetPointsInUse(), 0);
+    EXPECT_EQ(panel(node).GetPointsInUse(), 0);
+    EXPECT_EQ(panel(node).GetLoopCount(), 2);
     EXPECT_FALSE(nodes.Loops->Devices->at(0)) << "the device went with its loop";
 }
 
@@ -267,60 +276,59 @@ TEST_F(NodeTables, ADeviceNamedUnderAnotherLoopIsKeptWithThePanelsCount)
     EXPECT_TRUE(nodes.DeleteDevice(node, second, device)) << "the device is kept";
     ASSERT_TRUE(nodes.Flush());
     EXPECT_TRUE(snapshot() == before) << "no file changed";
-    ASSERT_TRUE(nodes.Read(node));
-    EXPECT_EQ(nodes.GetPointsInUse(), 1);
+    EXPECT_EQ(panel(node).GetPointsInUse(), 1);
     EXPECT_EQ(nodes.Loops->at(first)->GetDeviceCount(), 1);
     EXPECT_TRUE(nodes.Loops->Devices->at(device));
 
     // Named under its own loop it goes, and the counts follow.
     EXPECT_FALSE(nodes.DeleteDevice(node, first, device));
-    ASSERT_TRUE(nodes.Read(node));
-    EXPECT_EQ(nodes.GetPointsInUse(), 0);
+    EXPECT_EQ(panel(node).GetPointsInUse(), 0);
+    EXPECT_TRUE(panel(node).GetBatteryStale());
     EXPECT_EQ(nodes.Loops->at(first)->GetDeviceCount(), 0);
     EXPECT_FALSE(nodes.Loops->Devices->at(device));
 }
 
-TEST_F(NodeTables, CursorSkipsDeletedPanelsAndDialUpOnlyModeSeesNone)
+TEST_F(NodeTables, DeletedPanelsAreNotLiveAndDialUpOnlyModeSeesNone)
 {
     ASSERT_TRUE(create());
     const int32_t a = addPanel("A", "H", 0, 1);
     const int32_t b = addPanel("B", "H", 0, 2);
     const int32_t c = addPanel("C", "H", 0, 3);
-    ASSERT_TRUE(nodes.Read(b));
-    ASSERT_TRUE(nodes.MarkDeleted());
+    ASSERT_TRUE(nodes.MarkDeleted(b));
+    EXPECT_FALSE(nodes.MarkDeleted(b)) << "a deleted panel is not deleted twice";
     EXPECT_EQ(nodes.RecordCount(), 3);
-    std::vector<int32_t> seen;
-    for (bool found = nodes.First(); found; found = nodes.Next(nodes.CurrentRecord()))
-        seen.push_back(nodes.CurrentRecord());
-    EXPECT_EQ(seen, (std::vector<int32_t>{a, c}));
-    EXPECT_FALSE(nodes.Read(b));
-    EXPECT_EQ(nodes.CurrentRecord(), c) << "a refused read leaves the cursor";
-    EXPECT_FALSE(nodes.Read(3));
-    EXPECT_FALSE(nodes.Read(-1));
-    EXPECT_FALSE(nodes.FindByAddress(2));
+    EXPECT_EQ(nodes.LivePanels(), (std::vector<int32_t>{a, c}));
+    EXPECT_FALSE(nodes.at(b));
+    EXPECT_FALSE(nodes.at(3));
+    EXPECT_FALSE(nodes.at(-1));
+    EXPECT_EQ(nodes.PanelOfAddress(2), -1) << "the deleted panel's address is free";
     EXPECT_EQ(nodes.NumberOfAddress(3), c);
     EXPECT_EQ(nodes.ProtocolOfAddress(1), 'H');
+    EXPECT_EQ(nodes.ProtocolOfAddress(2), ' ');
     EXPECT_EQ(nodes.ProtocolOfAddress(9), ' ');
     SetDialUpOnlyMode(true);
-    EXPECT_FALSE(nodes.First());
+    EXPECT_TRUE(nodes.LivePanels().empty());
+    EXPECT_EQ(nodes.PanelOfAddress(1), -1);
 }
 
-TEST_F(NodeTables, SecondPanelTypeMarker)
+// A panel of the second type is stored with its marker from the start; the table remembers
+// that it marked one.
+TEST_F(NodeTables, SecondPanelTypeIsMarkedWhenAdded)
 {
     ASSERT_TRUE(create());
-    addPanel("V", "H", 2, 1);
-    EXPECT_FALSE(nodes.IsVireoPanel());
-    nodes.MarkVireoPanel();
-    EXPECT_DOUBLE_EQ(nodes.Buffer().getDouble(NodeField::VireoMarker), 0.1);
-    EXPECT_TRUE(nodes.IsVireoPanel());
-    nodes.Buffer().setDouble(NodeField::VireoMarker, 1.0);
-    EXPECT_TRUE(nodes.IsVireoPanel());
-    EXPECT_DOUBLE_EQ(nodes.Buffer().getDouble(NodeField::VireoMarker), 0.1);
+    const int32_t plain = addPanel("P", "H", 2, 1);
+    EXPECT_EQ(nodes.GetSecondTypeMarked(), 0);
+    const std::optional<int32_t> added = nodes.AddNode("V", "H", NetworkType(), true, false);
+    ASSERT_TRUE(added);
+    EXPECT_FALSE(panel(plain).IsVireoPanel());
+    EXPECT_TRUE(panel(*added).IsVireoPanel());
+    EXPECT_DOUBLE_EQ(panel(*added).Bytes().getDouble(NodeField::VireoMarker), 0.1);
+    EXPECT_EQ(panel(*added).GetProtocol(), 'U');
     EXPECT_EQ(nodes.GetSecondTypeMarked(), 1);
 }
 
-// By number: the panel is marked and stored, the cursor stays where it was, and a panel that
-// is not live is refused with nothing marked.
+// By number: the panel is marked and stored, and a panel that is not live is refused with
+// nothing marked.
 TEST_F(NodeTables, SecondPanelTypeMarkedByNumber)
 {
     ASSERT_TRUE(create());
@@ -331,8 +339,6 @@ TEST_F(NodeTables, SecondPanelTypeMarkedByNumber)
     EXPECT_EQ(nodes.GetSecondTypeMarked(), 0);
 
     ASSERT_TRUE(nodes.MarkVireoPanel(marked));
-    EXPECT_EQ(nodes.CurrentRecord(), other);
-    EXPECT_FALSE(nodes.IsVireoPanel()) << "the current record is not the one marked";
     ASSERT_TRUE(nodes.at(marked));
     EXPECT_DOUBLE_EQ(nodes.at(marked)->Bytes().getDouble(NodeField::VireoMarker), 0.1);
     EXPECT_FALSE(nodes.at(other)->IsVireoPanel());
@@ -340,12 +346,11 @@ TEST_F(NodeTables, SecondPanelTypeMarkedByNumber)
 }
 
 // A panel record held by value tells its type from the same markers, and a value read from an
-// older file (1.0) stays as it is: only the table's own buffer is repaired.
+// older file (1.0) stays as it is.
 TEST_F(NodeTables, SecondPanelTypeOfARecordValue)
 {
     ASSERT_TRUE(create());
-    addPanel("V", "H", 2, 1);
-    const int32_t panel = nodes.CurrentRecord();
+    const int32_t panel = addPanel("V", "H", 2, 1);
     const struct {
         double marker;
         bool secondType;
@@ -363,13 +368,12 @@ TEST_F(NodeTables, SecondPanelTypeOfARecordValue)
     }
 }
 
-// Marking a staged record value leaves the same marker as marking the current record: the
-// whole part of an older marker is kept and an unreadable one starts again from nothing.
+// Marking a staged record value and marking a stored panel by number leave the same marker:
+// the whole part of an older marker is kept and an unreadable one starts again from nothing.
 TEST_F(NodeTables, MarkingAStagedRecordAsTheSecondType)
 {
     ASSERT_TRUE(create());
-    addPanel("V", "H", 2, 1);
-    const int32_t panel = nodes.CurrentRecord();
+    const int32_t panel = addPanel("V", "H", 2, 1);
     const struct {
         double marker;
         double marked;
@@ -379,11 +383,11 @@ TEST_F(NodeTables, MarkingAStagedRecordAsTheSecondType)
         std::optional<NodeRecord> record = nodes.at(panel);
         ASSERT_TRUE(record);
         record->Edit().setDouble(NodeField::VireoMarker, c.marker);
+        ASSERT_TRUE(nodes.Write(panel, *record));
         TNetNode::MarkVireoPanel(record->Edit());
         EXPECT_DOUBLE_EQ(record->Bytes().getDouble(NodeField::VireoMarker), c.marked);
-        nodes.Buffer().setDouble(NodeField::VireoMarker, c.marker);
-        nodes.MarkVireoPanel();
-        EXPECT_DOUBLE_EQ(nodes.Buffer().getDouble(NodeField::VireoMarker), c.marked);
+        ASSERT_TRUE(nodes.MarkVireoPanel(panel));
+        EXPECT_DOUBLE_EQ(nodes.at(panel)->Bytes().getDouble(NodeField::VireoMarker), c.marked);
     }
 }
 
@@ -422,43 +426,36 @@ TEST_F(NodeTables, Type9ModuleAsksForTheCommonMimicAddress)
     EXPECT_EQ(chooser.calls, 1);
     EXPECT_EQ(chooser.addresses, (std::vector<std::string>{"4", "7"}));
     EXPECT_EQ(chooser.ledChoice, 3) << "a channel without a mode takes the fourth choice";
-    ASSERT_TRUE(nodes.Read(node));
-    EXPECT_EQ(nodes.GetIOModuleCount(), 4);
+    EXPECT_EQ(panel(node).GetIOModuleCount(), 4);
     ASSERT_TRUE(nodes.DeleteIOModule(chooser.moduleRecord));
-    ASSERT_TRUE(nodes.Read(node));
-    EXPECT_EQ(nodes.GetIOModuleCount(), 3);
+    EXPECT_EQ(panel(node).GetIOModuleCount(), 3);
     EXPECT_FALSE(nodes.DeleteIOModule(chooser.moduleRecord)) << "a module is uncounted once";
 }
 
-// A module is counted on its own panel, wherever the panel cursor stands: adding needs no
-// cursor on the panel, and deleting lowers the module's panel, not the one a caller left.
-TEST_F(NodeTables, AModuleIsCountedOnItsOwnPanelWhereverTheCursorStands)
+// A module is counted on its own panel: deleting lowers the module's panel, not another.
+TEST_F(NodeTables, AModuleIsCountedOnItsOwnPanel)
 {
     ASSERT_TRUE(create());
     const int32_t north = addPanel("North", "H", 2, 1);
     const int32_t south = addPanel("South", "H", 2, 2);
-    const auto count = [&](int32_t panel) { return nodes.at(panel)->GetIOModuleCount(); };
-    ASSERT_TRUE(nodes.Read(south));
+    const auto count = [&](int32_t n) { return panel(n).GetIOModuleCount(); };
     const std::optional<int32_t> moduleAdded = nodes.AddIOModule(north, "Relays", false, 1, 1);
-    ASSERT_TRUE(moduleAdded) << "added with the cursor on another panel";
+    ASSERT_TRUE(moduleAdded);
     const int32_t module = *moduleAdded;
     EXPECT_EQ(count(north), 1);
     EXPECT_EQ(count(south), 0);
     ASSERT_TRUE(nodes.AddIOModule(south, "Relays", false, 1, 1));
-    ASSERT_TRUE(nodes.Read(south));
     ASSERT_TRUE(nodes.DeleteIOModule(module));
     EXPECT_EQ(count(north), 0);
-    EXPECT_EQ(count(south), 1) << "the panel the cursor stood on keeps its module";
-    EXPECT_EQ(nodes.GetIOModuleCount(), 1) << "the cursor's copy stays the stored record";
+    EXPECT_EQ(count(south), 1);
 }
 
 TEST_F(NodeTables, BatteryWorkedExample)
 {
     ASSERT_TRUE(create());
     const int32_t node = addPanel("P", "H", 2, 1);
-    ASSERT_TRUE(nodes.Read(node));
     TBatteryResult result;
-    nodes.BatteryCalculation(2, false, false, false, 24, 0, 0, result);
+    nodes.BatteryCalculation(node, 2, false, false, false, 24, 0, 0, result);
     EXPECT_DOUBLE_EQ(result.TotalQuiescentCurrent, 255.0);
     EXPECT_NEAR(result.FullAlarmCurrent, 652.8, 1e-9);
     EXPECT_NEAR(result.StandbyBatteries, 8.364, 1e-3);
@@ -466,21 +463,23 @@ TEST_F(NodeTables, BatteryWorkedExample)
 
     // Devices and options add to it; a U panel adds no loop current.
     ASSERT_TRUE(nodes.AddDevice(node, loopOf(node, 0), 11, 1, 1, ""));
-    ASSERT_TRUE(nodes.Read(node));
-    nodes.BatteryCalculation(2, true, true, true, 24, 10, 20, result);
+    EXPECT_TRUE(panel(node).GetBatteryStale());
+    nodes.BatteryCalculation(node, 2, true, true, true, 24, 10, 20, result);
     EXPECT_NEAR(result.TotalQuiescentCurrent, 255 + 0.39 + 40 + 50 + 65 + 10, 1e-4);
     EXPECT_NEAR(result.FullAlarmCurrent, 652.8 + 19 + 40 + 50 + 70 + 20, 1e-4);
-    EXPECT_FALSE(nodes.GetBatteryStale());
+    EXPECT_FALSE(panel(node).GetBatteryStale()) << "the worked-out currents are stored";
+    EXPECT_NEAR(panel(node).Bytes().getSingle(NodeField::CachedAlarm), 19.0, 1e-4);
 
     const int32_t u = addPanel("U", "U", 4, 2);
-    ASSERT_TRUE(nodes.Read(u));
-    nodes.BatteryCalculation(4, false, false, false, 24, 0, 0, result);
+    nodes.BatteryCalculation(u, 4, false, false, false, 24, 0, 0, result);
     EXPECT_DOUBLE_EQ(result.FullAlarmCurrent, 650.0);
 
-    SetNetworkType(1);
     TBatteryResult untouched;
     untouched.FullAlarmCurrent = 42;
-    nodes.BatteryCalculation(4, false, false, false, 24, 0, 0, untouched);
+    nodes.BatteryCalculation(99, 4, false, false, false, 24, 0, 0, untouched);
+    EXPECT_EQ(untouched.FullAlarmCurrent, 42) << "no such panel leaves the result alone";
+    SetNetworkType(1);
+    nodes.BatteryCalculation(u, 4, false, false, false, 24, 0, 0, untouched);
     EXPECT_EQ(untouched.FullAlarmCurrent, 42) << "a single-panel configuration leaves the result alone";
 }
 
@@ -490,7 +489,6 @@ TEST_F(NodeTables, SounderCurrentsByVolume)
     SilentModelHost host;
     TLoopRules rules(nodes, host);
     const int32_t node = addPanel("P", "H", 2, 1);
-    ASSERT_TRUE(nodes.Read(node));
     struct Case {
         uint8_t networkType;
         int32_t code;
@@ -506,8 +504,7 @@ TEST_F(NodeTables, SounderCurrentsByVolume)
     SetNetworkType(1);
     EXPECT_NEAR(rules.SounderLoadPercent(18.0f), 10.0, 1e-4);
     SetNetworkType(0);
-    nodes.SetDefaultVolume(0);
-    ASSERT_TRUE(nodes.WriteCurrent());
+    ASSERT_TRUE(nodes.UpdateNode(node, [](RecordBuffer& bytes) { TNetNode::SetDefaultVolume(bytes, 0); }));
     EXPECT_EQ(rules.SounderCurrent(node, 98), 0.0f) << "a panel volume of 0 silences every sounder";
 }
 
@@ -520,9 +517,8 @@ TEST_F(NodeTables, LoopSounderCurrentIsCachedInTheLoop)
     const int32_t loop = loopOf(node, 0);
     ASSERT_TRUE(nodes.AddDevice(node, loop, 16, 1, 1, "")); // high output sounder: code 100
     ASSERT_TRUE(nodes.AddDevice(node, loop, 11, 2, 1, ""));
-    // The panel cursor elsewhere: the loop is named, not found under a cursor.
-    const int32_t other = addPanel("Q", "H", 1, 2);
-    ASSERT_TRUE(nodes.Read(other));
+    // Another panel added after: the loop is named, not found as the panel added last.
+    addPanel("Q", "H", 1, 2);
     EXPECT_FLOAT_EQ(rules.LoopSounderCurrent(loop, true), 8.0f);
     EXPECT_FLOAT_EQ(nodes.Loops->at(loop)->GetSounderCurrent(), 8.0f);
 
@@ -604,8 +600,7 @@ TEST_F(NodeTables, DamagedPanelFileIsRefused)
     EXPECT_TRUE(reopen());
 }
 
-// Every table reaches a record by number without moving its cursor, and stores a staged
-// record whole; a walk by numbers leaves every cursor where it was.
+// Every table reaches a record by number and stores a staged record whole.
 TEST_F(NodeTables, HandlesReadAndWriteByNumberWithoutMovingACursor)
 {
     ASSERT_TRUE(create());
@@ -614,7 +609,6 @@ TEST_F(NodeTables, HandlesReadAndWriteByNumberWithoutMovingACursor)
     const int32_t loop = loopOf(first, 0);
     for (const int32_t type : {11, 9, 4})
         ASSERT_TRUE(nodes.AddDevice(first, loop, type, type, 3, "Stair " + std::to_string(type)));
-    ASSERT_TRUE(nodes.Read(first));
     ASSERT_TRUE(nodes.AddIOModule(first, "Module", false, 1, 1));
     TLoop& loops = *nodes.Loops;
     TDevice& devices = *loops.Devices;
@@ -622,13 +616,6 @@ TEST_F(NodeTables, HandlesReadAndWriteByNumberWithoutMovingACursor)
     TIOModule& modules = *nodes.Modules;
     TIOChannel& channels = *modules.Channels;
     TLocalIO& lio = *nodes.LocalIO;
-
-    // Put every cursor on a record the walk below does not ask for.
-    ASSERT_TRUE(nodes.Read(second));
-    const auto cursors = [&] { return nodes.CurrentRecord(); };
-    const auto buffers = [&] { return nodes.Buffer(); };
-    const auto cursorsBefore = cursors();
-    const auto buffersBefore = buffers();
 
     EXPECT_EQ(nodes.LivePanels(), (std::vector<int32_t>{first, second}));
     ASSERT_TRUE(nodes.at(first));
@@ -656,11 +643,8 @@ TEST_F(NodeTables, HandlesReadAndWriteByNumberWithoutMovingACursor)
     EXPECT_EQ(channels.at(channels.OfModule(module)[3])->GetChannelNumber(), 4);
     EXPECT_FALSE(lio.OfNode(first).empty());
     EXPECT_EQ(lio.at(lio.OfNode(first).front())->GetNodeNumber(), first);
-    EXPECT_EQ(cursors(), cursorsBefore);
-    EXPECT_EQ(buffers(), buffersBefore);
 
-    // A staged edit is stored whole and read back by number; the cursor's copy follows only
-    // when the record written is the current one.
+    // A staged edit is stored whole and read back by number.
     SubDeviceRecord staged = point->Copy();
     TSubDevice::SetLocationText(staged.Edit(), "Staged");
     ASSERT_TRUE(points.Write(points.IndexOf(onLoop[1], 2), staged));
@@ -668,9 +652,8 @@ TEST_F(NodeTables, HandlesReadAndWriteByNumberWithoutMovingACursor)
     NodeRecord renamed = *nodes.at(second);
     renamed.Edit().setString(NodeField::Name, NodeField::NameCapacity, "East");
     ASSERT_TRUE(nodes.Write(second, renamed));
-    EXPECT_EQ(nodes.GetName(), "East") << "the current panel's copy follows the write";
     EXPECT_EQ(nodes.at(second)->GetName(), "East");
-    EXPECT_EQ(cursors(), cursorsBefore);
+    EXPECT_EQ(nodes.at(first)->GetName(), "North");
 
     // Nothing is read past the end, and a deleted panel or device is not live.
     EXPECT_FALSE(nodes.at(99));
@@ -678,8 +661,7 @@ TEST_F(NodeTables, HandlesReadAndWriteByNumberWithoutMovingACursor)
     EXPECT_FALSE(devices.at(devices.RecordCount()));
     EXPECT_FALSE(channels.at(static_cast<int32_t>(channels.RecordCount())));
     EXPECT_FALSE(nodes.Write(99, renamed));
-    ASSERT_TRUE(nodes.Read(second));
-    ASSERT_TRUE(nodes.MarkDeleted());
+    ASSERT_TRUE(nodes.MarkDeleted(second));
     EXPECT_FALSE(nodes.at(second));
     EXPECT_EQ(nodes.LivePanels(), (std::vector<int32_t>{first}));
 }
@@ -694,7 +676,6 @@ TEST_F(NodeTables, OwnersOfEveryPanelItemByNumber)
     const std::optional<int32_t> added = nodes.AddDevice(panel, loop, 9, 5, 3, "Hall");
     ASSERT_TRUE(added);
     const int32_t device = *added;
-    ASSERT_TRUE(nodes.Read(panel));
     const std::optional<int32_t> moduleAdded = nodes.AddIOModule(panel, "Module", false, 1, 1);
     ASSERT_TRUE(moduleAdded);
     const int32_t module = *moduleAdded;
@@ -702,8 +683,6 @@ TEST_F(NodeTables, OwnersOfEveryPanelItemByNumber)
     const int32_t point = nodes.Loops->Devices->SubDevices->IndexOf(device, 1);
     const int32_t lio = nodes.LocalIO->OfNode(panel).at(0);
     const int32_t firstSub = nodes.Loops->Devices->at(device)->GetFirstSubDevice();
-    // Every cursor somewhere else: the answer must not come from them.
-    ASSERT_TRUE(nodes.Read(0));
 
     struct Case {
         char letter;
@@ -729,11 +708,9 @@ TEST_F(NodeTables, OwnersOfEveryPanelItemByNumber)
         ASSERT_TRUE(owners);
         EXPECT_EQ(fields(*owners), fields(c.want));
     }
-    EXPECT_EQ(nodes.CurrentRecord(), 0);
     EXPECT_FALSE(OwnersOfItem(nodes, 'G', 0)) << "not of the panel family";
     EXPECT_FALSE(OwnersOfItem(nodes, 'D', 999));
     EXPECT_FALSE(OwnersOfItem(nodes, 'C', -1));
-    ASSERT_TRUE(nodes.Read(panel));
-    ASSERT_TRUE(nodes.MarkDeleted());
+    ASSERT_TRUE(nodes.MarkDeleted(panel));
     EXPECT_FALSE(OwnersOfItem(nodes, 'E', point)) << "its panel is deleted";
 }
