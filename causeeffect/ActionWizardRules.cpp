@@ -7,6 +7,7 @@
 
 #include "causeeffect/CEWizardRules.h"
 #include "causeeffect/EntryKindRules.h"
+#include "model/IOModuleTypes.h"
 #include "model/FixedLabels.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
@@ -76,7 +77,7 @@ bool PanelIOOffered(const PanelIOContext& panel, int32_t type, bool output, int3
         if (panel.Protocol != '0')
             row = !panel.SecondType || IsVireoLocalIOChannel(type);
         else
-            row = type == 8 || type == 9;
+            row = IsFunctionInputChannel(type);
     }
     return row;
 }
@@ -98,13 +99,13 @@ bool IOChannelOffered(int32_t moduleType, int32_t moduleAddress, int32_t n, bool
     if (!output && reservedFunction(inputFunction))
         return false;
     switch (moduleType) {
-    case 2: return output ? n <= 4 : n <= 8;
-    case 3: return output ? n <= 8 : (n == 15 || n == 16);
-    case 4: return n <= 8;
-    case 5: return output ? n <= 6 : (n == 6 || n == 9 || n == 11 || n == 13 || n == 15);
-    case 6: return false;
-    case 7: return output || moduleAddress != 32 || n <= 6;
-    case 8: return output && n <= 8;
+    case NacModuleType: return output ? n <= 4 : n <= 8;
+    case SounderBoardModuleType: return output ? n <= 8 : (n == 15 || n == 16);
+    case RelayBoardModuleType: return n <= 8;
+    case ZoneBoardModuleType: return output ? n <= 6 : IsZoneBoardCauseChannel(n);
+    case RepeaterModuleType: return false;
+    case MarquellModuleType: return output || moduleAddress != 32 || n <= 6;
+    case Mimic8ModuleType: return output && n <= 8;
     default: return true;
     }
 }
@@ -112,9 +113,9 @@ bool IOChannelOffered(int32_t moduleType, int32_t moduleAddress, int32_t n, bool
 std::string IOChannelText(int32_t moduleType, int32_t moduleAddress, int32_t n)
 {
     switch (moduleType) {
-    case 7: return std::to_string(n + 16 * moduleAddress - 320);
-    case 2: return "";
-    case 3: return twoDigits(n <= 8 ? n : n - 14);
+    case MarquellModuleType: return std::to_string(n + 16 * moduleAddress - 320);
+    case NacModuleType: return "";
+    case SounderBoardModuleType: return twoDigits(n <= 8 ? n : n - 14);
     default: return twoDigits(n);
     }
 }

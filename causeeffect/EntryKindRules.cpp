@@ -30,12 +30,11 @@ bool oneOf(int32_t value, std::initializer_list<int32_t> values)
 bool causeChannelListed(int32_t moduleType, int32_t channel, bool noneOnType6)
 {
     switch (moduleType) {
-    case 2: return channel >= 1 && channel <= 8;
-    case 3: return channel == 15 || channel == 16;
-    case 4: return channel >= 1 && channel <= 8;
-    case 5: return oneOf(channel, {6, 9, 11, 13, 15});
-    case 6: return !noneOnType6;
-    case 32: return true;
+    case NacModuleType: return channel >= 1 && channel <= 8;
+    case SounderBoardModuleType: return channel == 15 || channel == 16;
+    case RelayBoardModuleType: return channel >= 1 && channel <= 8;
+    case ZoneBoardModuleType: return IsZoneBoardCauseChannel(channel);
+    case RepeaterModuleType: return !noneOnType6;
     default: return true;
     }
 }
@@ -66,7 +65,7 @@ CEWalkRules GroupRowRules(bool lite)
         if (item.Output || !notDisablementOrTest(item.Function))
             return CENoList;
         const int32_t type = item.ChannelType;
-        const bool offered = lite ? type >= 8 : item.Panel.Protocol == '0' ? (type == 8 || type == 9) : true;
+        const bool offered = lite ? type >= 8 : item.Panel.Protocol == '0' ? IsFunctionInputChannel(type) : true;
         return offered ? GroupPanel : CENoList;
     };
     rules.IOChannel = [](const CEIOChannelItem& item) -> int32_t {
@@ -159,7 +158,7 @@ CEWalkRules AreaRowRules(bool lite, bool singlePanel)
         if (!item.Output) {
             if (item.Function < 13)
                 return CENoList;
-            const bool offered = lite ? type >= 8 : noLoops ? (type == 8 || type == 9) : true;
+            const bool offered = lite ? type >= 8 : noLoops ? IsFunctionInputChannel(type) : true;
             return offered ? AreaInPanel : CENoList;
         }
         if (item.OutputType != 1)
@@ -177,10 +176,10 @@ CEWalkRules AreaRowRules(bool lite, bool singlePanel)
         const int32_t n = item.Channel;
         if (item.Output && item.OutputType == 1) {
             switch (item.ModuleType) {
-            case 2: return n >= 1 && n <= 4 ? AreaOutIO : CENoList;
-            case 3:
-            case 4: return n >= 1 && n <= 8 ? AreaOutIO : CENoList;
-            case 5: return n >= 1 && n <= 6 ? AreaOutIO : CENoList;
+            case NacModuleType: return n >= 1 && n <= 4 ? AreaOutIO : CENoList;
+            case SounderBoardModuleType:
+            case RelayBoardModuleType: return n >= 1 && n <= 8 ? AreaOutIO : CENoList;
+            case ZoneBoardModuleType: return n >= 1 && n <= 6 ? AreaOutIO : CENoList;
             default: return AreaOutIO;
             }
         }
@@ -190,10 +189,10 @@ CEWalkRules AreaRowRules(bool lite, bool singlePanel)
             return CENoList;
         bool listed = true;
         switch (item.ModuleType) {
-        case 3: listed = n == 15 || n == 16; break;
-        case 4: listed = n >= 1 && n <= 8; break;
-        case 5: listed = oneOf(n, {6, 9, 11, 13, 15}); break;
-        case 32: listed = n >= 13 && n <= 16; break;
+        case SounderBoardModuleType: listed = n == 15 || n == 16; break;
+        case RelayBoardModuleType: listed = n >= 1 && n <= 8; break;
+        case ZoneBoardModuleType: listed = IsZoneBoardCauseChannel(n); break;
+        case ExtinguishantModuleType: listed = n >= 13 && n <= 16; break;
         default: break;
         }
         return listed ? AreaInIO : CENoList;
@@ -280,7 +279,7 @@ CEWalkRules ModeChangeRowRules(bool lite)
         if (item.Output || item.Function > 10)
             return CENoList;
         const int32_t type = item.ChannelType;
-        const bool offered = lite ? IsLiteLocalIOChannel(type) : item.Panel.Protocol == '0' ? (type == 8 || type == 9) : true;
+        const bool offered = lite ? IsLiteLocalIOChannel(type) : item.Panel.Protocol == '0' ? IsFunctionInputChannel(type) : true;
         return offered ? ModePanel : CENoList;
     };
     rules.IOChannel = [](const CEIOChannelItem& item) -> int32_t {

@@ -8,6 +8,7 @@
 
 #include "model/FixedLabels.h"
 #include "model/IOChanFields.h"
+#include "model/IOModuleTypes.h"
 #include "model/LIOFields.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
@@ -276,19 +277,19 @@ CEWalkRules DisablementRowRules(bool singlePanel)
         const int32_t n = item.Channel;
         const bool cause = !item.Output && item.Function == DisablementFunctionCode;
         switch (item.ModuleType) {
-        case 2: return item.Output && item.Fitted ? DisIOInput : CENoList;
-        case 6: return CENoList;
-        case 3:
+        case NacModuleType: return item.Output && item.Fitted ? DisIOInput : CENoList;
+        case RepeaterModuleType: return CENoList;
+        case SounderBoardModuleType:
             if (item.Output)
                 return DisIOOutput;
             return cause ? DisCauseIO : (n == 15 || n == 16 ? DisIOInput : CENoList);
-        case 5:
+        case ZoneBoardModuleType:
             if (item.Output)
                 return DisIOOutput;
             if (cause)
                 return DisCauseIO;
             return (n == 2 || n == 4 || n == 6 || n == 8 || n == 10 || n == 12 || n == 15 || n == 16) ? CENoList : DisIOInput;
-        case 8:
+        case Mimic8ModuleType:
             if (item.Output)
                 return n >= 1 && n <= 8 ? DisIOOutput : CENoList;
             return cause ? DisCauseIO : (n >= 1 && n <= 8 ? DisIOInput : CENoList);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/IOModuleTypes.h"
 #include "model/IOChanFields.h"
 #include "model/RecordBuffer.h"
 #include "model/RecordField.h"
@@ -215,10 +216,7 @@ bool IOChannelOpens(int32_t moduleType, int32_t channelNumber)
 {
     if (moduleType != ZoneBoardModuleType)
         return true;
-    switch (channelNumber) {
-    case 2: case 4: case 7: case 8: case 10: case 12: case 14: case 16: return false;
-    default: return true;
-    }
+    return !IsZoneBoardMonitoredChannel(channelNumber);
 }
 
 std::optional<std::string> IOChannelDescription(int32_t moduleType, const std::string& moduleName,
@@ -229,15 +227,15 @@ std::optional<std::string> IOChannelDescription(int32_t moduleType, const std::s
         return std::nullopt;
     const std::string c = std::to_string(channelNumber);
     switch (moduleType) {
-    case 7: return moduleName + " - " + std::to_string(channelNumber + moduleAddress * 16 - 320);
-    case 8: case 9: case 2: return moduleName + " - " + channelName;
-    case 1: return moduleName + "  " + "Channel " + " " + c;
-    case 5: return TIOChannel::ZoneBoardChannelName(channelNumber, true);
-    case 3:
+    case MarquellModuleType: return moduleName + " - " + std::to_string(channelNumber + moduleAddress * 16 - 320);
+    case Mimic8ModuleType: case Mimic16ModuleType: case NacModuleType: return moduleName + " - " + channelName;
+    case PlainModuleType: return moduleName + "  " + "Channel " + " " + c;
+    case ZoneBoardModuleType: return TIOChannel::ZoneBoardChannelName(channelNumber, true);
+    case SounderBoardModuleType:
         if (channelNumber <= 8 || channelNumber >= 15)
-            return moduleName + " - " + TIOModule::TemplateChannelName(3, channelNumber);
+            return moduleName + " - " + TIOModule::TemplateChannelName(SounderBoardModuleType, channelNumber);
         return std::nullopt;
-    case 4: return moduleName + " - " + "Relay" + " " + c;
+    case RelayBoardModuleType: return moduleName + " - " + "Relay" + " " + c;
     default: return std::nullopt;
     }
 }

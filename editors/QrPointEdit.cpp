@@ -867,8 +867,8 @@ PointEditStart PanelIOPointEdit::Prepare(int32_t point)
         } else {
             fillOutputBoxes(e, b, LocalIOOutput);
             fillOutputDelays(e, b, LocalIOOutput);
-            e.lblRelay1->setVisible(m_channelType == 14);
-            e.lblRelay2->setVisible(m_channelType == 15);
+            e.lblRelay1->setVisible(m_channelType == Relay1Channel);
+            e.lblRelay2->setVisible(m_channelType == Relay2Channel);
             e.pnlnote->show();
             const int16_t colour = b.getInt16(LIOField::OutputMode);
             if (LocalIOHasLedColour(m_channelType) && colour != 0) {

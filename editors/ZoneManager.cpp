@@ -1,5 +1,6 @@
 #include "editors/ZoneManager.h"
 
+#include "model/IOModuleTypes.h"
 #include "model/PanelProtocols.h"
 #include "model/FixedLabels.h"
 #include "model/NodeFields.h"
@@ -187,9 +188,9 @@ std::string moduleChannelCaption(int32_t type, int32_t address, const std::strin
 {
     const std::string head = std::to_string(address) + " " + name;
     switch (type) {
-    case 4:
+    case RelayBoardModuleType:
         return channel <= 8 ? head + "-" + " Rly " + std::to_string(channel) : std::string();
-    case 3:
+    case SounderBoardModuleType:
         if (channel <= 6)
             return head + " " + "- Ch " + std::to_string(channel);
         if (channel <= 8)
@@ -197,21 +198,20 @@ std::string moduleChannelCaption(int32_t type, int32_t address, const std::strin
         if (channel >= 15)
             return head + " " + "- Input " + std::to_string(channel - 14);
         return {};
-    case 2:
+    case NacModuleType:
         if (channel > 4)
             return {};
         break;
-    case 5:
-        for (const int32_t hidden : {2, 4, 7, 8, 10, 12, 14, 16})
-            if (channel == hidden)
-                return {};
+    case ZoneBoardModuleType:
+        if (IsZoneBoardMonitoredChannel(channel))
+            return {};
         break;
-    case 8:
+    case Mimic8ModuleType:
         if (channel > 8)
             return {};
         break;
-    case 6:
-    case 32:
+    case RepeaterModuleType:
+    case ExtinguishantModuleType:
         return {};
     default:
         break;

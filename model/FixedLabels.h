@@ -24,6 +24,17 @@ std::string LocalIOChannelName(int32_t channel, bool secondType);
 inline constexpr int32_t SinglePanelIOChannelCount = 24;
 std::string SinglePanelIONames(int32_t channel);
 
+// Panel I/O channel types with a meaning of their own: the two function inputs (the only
+// inputs of a panel without loops, shown with their own picture) and the two relays.
+inline constexpr int32_t Function1Channel = 8;
+inline constexpr int32_t Function2Channel = 9;
+inline constexpr int32_t Relay1Channel = 14;
+inline constexpr int32_t Relay2Channel = 15;
+constexpr bool IsFunctionInputChannel(int32_t channel)
+{
+    return channel == Function1Channel || channel == Function2Channel;
+}
+
 bool IsVireoLocalIOChannel(int32_t channel);
 bool IsLiteLocalIOChannel(int32_t channel);
 bool IsRepeaterLocalIOChannel(int32_t channel);

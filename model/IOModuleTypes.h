@@ -26,6 +26,22 @@ constexpr bool IsMimicModuleType(int32_t moduleType)
     return moduleType == Mimic8ModuleType || moduleType == Mimic16ModuleType;
 }
 
+// The zone board's channels that carry the lines it monitors itself: never listed, opened or
+// offered, and given input defaults when the board is added.
+inline constexpr int32_t ZoneBoardMonitoredChannels[] = {2, 4, 7, 8, 10, 12, 14, 16};
+constexpr bool IsZoneBoardMonitoredChannel(int32_t channel)
+{
+    for (const int32_t monitored : ZoneBoardMonitoredChannels)
+        if (channel == monitored)
+            return true;
+    return false;
+}
+// The zone board's inputs cause and effect may use as causes.
+constexpr bool IsZoneBoardCauseChannel(int32_t channel)
+{
+    return channel == 6 || channel == 9 || channel == 11 || channel == 13 || channel == 15;
+}
+
 // The channels a panel reports of a module when it is read back: none of a repeater module
 // (its channels are the repeaters, read with the panel), the eight relays of a relay board,
 // all sixteen of any other type.

@@ -1,3 +1,4 @@
+#include "model/IOModuleTypes.h"
 #include "model/ItemKinds.h"
 
 #include "model/TextHelpers.h"
@@ -297,13 +298,13 @@ ReportSection ReportSectionOf(char letter)
 int32_t IOModuleImage(int32_t moduleType)
 {
     switch (moduleType) {
-    case 1: return 3;
-    case 2: case 8: case 9: case 32: return 29;
-    case 3: return 46;
-    case 4: return 47;
-    case 5: return 49;
-    case 6: return 57;
-    case 7: return 76;
+    case PlainModuleType: return 3;
+    case NacModuleType: case Mimic8ModuleType: case Mimic16ModuleType: case ExtinguishantModuleType: return 29;
+    case SounderBoardModuleType: return 46;
+    case RelayBoardModuleType: return 47;
+    case ZoneBoardModuleType: return 49;
+    case RepeaterModuleType: return 57;
+    case MarquellModuleType: return 76;
     default: return -1;
     }
 }

@@ -48,22 +48,22 @@ void inputDefaults(RecordBuffer& r, int32_t moduleType, int32_t channel)
     r.setByte(IOChanField::RepeaterFitted, 0);
 
     switch (moduleType) {
-    case 7:
+    case MarquellModuleType:
         setAction(r, 1, 1);
         r.setString(IOChanField::Name, IOChanField::NameCapacity, "Marquell Channel");
         r.setByte(IOChanField::Latching, 1);
         break;
-    case 5:
+    case ZoneBoardModuleType:
         if (channel == 9 || channel == 11 || channel == 13 || channel == 15)
             setAction(r, 1, 1);
         if (channel == 10 || channel == 12)
             r.setByte(IOChanField::Latching, 1);
         break;
-    case 3:
+    case SounderBoardModuleType:
         if (channel >= 9 && channel <= 14)
             r.setByte(IOChanField::Latching, 1);
         break;
-    case 32:
+    case ExtinguishantModuleType:
         switch (channel) {
         case 12: r.setByte(IOChanField::Latching, 1); break;
         case 13: setAction(r, 17, 17); r.setByte(IOChanField::Latching, 1); break;
@@ -73,7 +73,7 @@ void inputDefaults(RecordBuffer& r, int32_t moduleType, int32_t channel)
         default: break;
         }
         break;
-    case 8:
+    case Mimic8ModuleType:
         if (channel >= 14 && channel <= 16) {
             const int16_t action = channel == 14 ? 14 : channel == 15 ? 9 : 8;
             setAction(r, action, action);
@@ -192,7 +192,8 @@ bool TIOChannel::InitOutput(int32_t moduleType, int32_t module, int32_t channel)
     if (moduleType == NacModuleType)
         return UpdateChannel(module, channel, [](RecordBuffer& r) { notificationDefaults(r); });
     switch (moduleType) {
-    case 1: case 3: case 4: case 5: case 7: case 8: case 9: case 32: break;
+    case PlainModuleType: case SounderBoardModuleType: case RelayBoardModuleType: case ZoneBoardModuleType:
+    case MarquellModuleType: case Mimic8ModuleType: case Mimic16ModuleType: case ExtinguishantModuleType: break;
     default: return false;
     }
     return UpdateChannel(module, channel, [&](RecordBuffer& r) { outputDefaults(r, moduleType, channel); });
@@ -210,7 +211,7 @@ bool TIOChannel::ApplyModuleTemplate(int32_t module, int32_t moduleType)
         return ok;
     }
     if (moduleType == ZoneBoardModuleType) {
-        for (int32_t channel : {2, 4, 7, 8, 10, 12, 14, 16})
+        for (const int32_t channel : ZoneBoardMonitoredChannels)
             ok = InitInput(moduleType, module, channel) && ok;
     } else if (moduleType == SounderBoardModuleType) {
         for (int32_t channel = 7; channel <= 14; ++channel)

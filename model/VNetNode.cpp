@@ -618,14 +618,14 @@ void TNetNode::BatteryCalculation(int32_t node, int32_t mainBoard, bool networke
         const std::optional<IOModuleRecord> record = Modules->at(module);
         double q = 0, a = 0;
         switch (record ? record->GetModuleType() : 0) {
-        case 1: q = 20; a = 20; break;
-        case 3: q = 30; a = 30; break;
-        case 4: q = 10; a = 10; break;
-        case 5: q = 30; a = 30; break;
-        case 6: q = 11; a = 71; break;
-        case 7: q = 1; a = 1; break;
-        case 8: case 9: q = 30; a = 30; break;
-        case 32: q = 5; a = 5; break;
+        case PlainModuleType: q = 20; a = 20; break;
+        case SounderBoardModuleType: q = 30; a = 30; break;
+        case RelayBoardModuleType: q = 10; a = 10; break;
+        case ZoneBoardModuleType: q = 30; a = 30; break;
+        case RepeaterModuleType: q = 11; a = 71; break;
+        case MarquellModuleType: q = 1; a = 1; break;
+        case Mimic8ModuleType: case Mimic16ModuleType: q = 30; a = 30; break;
+        case ExtinguishantModuleType: q = 5; a = 5; break;
         default: break;
         }
         quiescent += q;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/IOModuleTypes.h"
 #include "model/Edition.h"
 #include "model/FixedLabels.h"
 #include "model/IOChanFields.h"
@@ -311,13 +312,13 @@ private:
 int32_t ExportChannelCount(int32_t moduleType)
 {
     switch (moduleType) {
-    case 3:
+    case SounderBoardModuleType:
         return 10;
-    case 4:
-    case 8:
+    case RelayBoardModuleType:
+    case Mimic8ModuleType:
         return 8;
-    case 6:
-    case 32:
+    case RepeaterModuleType:
+    case ExtinguishantModuleType:
         return 0;
     default:
         return IOChannelsPerModule;

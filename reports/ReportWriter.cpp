@@ -972,21 +972,20 @@ void TReportWriter::writeChannel(const IOChannelView& c, int32_t moduleType, int
     const auto cells = [&] { return output ? outputCells(c, moduleType, channel) : inputCells(c, moduleType); };
     std::string prefix = "I/O Module ";
     switch (moduleType) {
-    case 1:
-    case 5:
-    case 8:
-    case 9:
-    case 32: {
+    case PlainModuleType:
+    case ZoneBoardModuleType:
+    case Mimic8ModuleType:
+    case Mimic16ModuleType:
+    case ExtinguishantModuleType: {
         if (moduleType == Mimic8ModuleType && channel >= 9 && channel <= 16)
             return;
-        if (moduleType == ZoneBoardModuleType && (channel == 2 || channel == 4 || channel == 7 || channel == 8 ||
-                                                  channel == 10 || channel == 12 || channel == 14 || channel == 16))
+        if (moduleType == ZoneBoardModuleType && IsZoneBoardMonitoredChannel(channel))
             return;
         line("<tr>" + cell("Channel  " + format("%.02d", channel)) + cells() + name);
         line("</tr>");
         break;
     }
-    case 3: {
+    case SounderBoardModuleType: {
         std::string first;
         if (channel >= 1 && channel <= 6)
             first = format("Sounder %.02d", channel);
@@ -1000,7 +999,7 @@ void TReportWriter::writeChannel(const IOChannelView& c, int32_t moduleType, int
         line("<tr>" + cell(first) + cells() + name + "</tr>");
         break;
     }
-    case 4: {
+    case RelayBoardModuleType: {
         if (channel < 1 || channel > 8)
             return;
         prefix = "I/O Relay Board ";
@@ -1013,7 +1012,7 @@ void TReportWriter::writeChannel(const IOChannelView& c, int32_t moduleType, int
         line("</tr>");
         break;
     }
-    case 7: {
+    case MarquellModuleType: {
         const int32_t index = (address - 20) * 16 + channel;
         if (index > 198)
             return;
@@ -1021,7 +1020,7 @@ void TReportWriter::writeChannel(const IOChannelView& c, int32_t moduleType, int
         line("</tr>");
         break;
     }
-    case 2: {
+    case NacModuleType: {
         if (channel < 9 || channel > 12)
             return;
         const std::string flags = outputFlags(c, false);

@@ -28,15 +28,12 @@ namespace {
 bool channelListed(int32_t moduleType, int32_t channel)
 {
     switch (moduleType) {
-    case 4: case 8:
+    case RelayBoardModuleType: case Mimic8ModuleType:
         return channel >= 1 && channel <= 8;
-    case 3:
+    case SounderBoardModuleType:
         return (channel >= 1 && channel <= 8) || channel == 15 || channel == 16;
-    case 5:
-        switch (channel) {
-        case 2: case 4: case 7: case 8: case 10: case 12: case 14: case 16: return false;
-        default: return true;
-        }
+    case ZoneBoardModuleType:
+        return !IsZoneBoardMonitoredChannel(channel);
     default:
         return true;
     }
@@ -45,10 +42,10 @@ bool channelListed(int32_t moduleType, int32_t channel)
 std::string channelCaption(int32_t moduleType, int32_t channel)
 {
     switch (moduleType) {
-    case 9:
+    case Mimic16ModuleType:
         // The 16-zone mimic carries zones 9 to 24.
         return zeroPadded(channel + 8, 2) + " - Channel ";
-    case 3:
+    case SounderBoardModuleType:
         switch (channel) {
         case 7: return "Output 01";
         case 8: return "Output 02";
@@ -56,9 +53,9 @@ std::string channelCaption(int32_t moduleType, int32_t channel)
         case 16: return "Input 02";
         default: return zeroPadded(channel, 2) + " - Sounder";
         }
-    case 4:
+    case RelayBoardModuleType:
         return "Relay " + zeroPadded(channel, 2);
-    case 5:
+    case ZoneBoardModuleType:
         return zeroPadded(channel, 2) + " - " + knownName(TIOChannel::ZoneBoardChannelName(channel, false));
     default:
         return zeroPadded(channel, 2) + " - Channel ";
@@ -79,10 +76,7 @@ bool localIOListed(int32_t channelType, char protocol, bool secondType, bool lit
             return channelType < SinglePanelIOChannelCount;
         }
         // A panel without loops carries only its function inputs, relays and outputs.
-        switch (channelType) {
-        case 8: case 9: case 14: case 15: case 17: case 20: case 22: case 23: case 24: return true;
-        default: return false;
-        }
+        return IsRepeaterLocalIOChannel(channelType);
     }
     return channelType > 7 && IsLiteLocalIOChannel(channelType);
 }
@@ -95,16 +89,16 @@ void ContentLister::SetIOModuleColumns(bool allColumns, int32_t moduleType, bool
 {
     std::vector<ContentColumn> columns;
     switch (moduleType) {
-    case 0:
+    case NoModuleType:
         // A module without a type keeps the columns the list has; listing a channel repairs it.
         return;
-    case 6:
+    case RepeaterModuleType:
         setColumns({{"Name", 250}});
         return;
-    case 8: case 9:
+    case Mimic8ModuleType: case Mimic16ModuleType:
         setColumns({{"Name", 200}});
         return;
-    case 3: case 4: case 5: case 7:
+    case SounderBoardModuleType: case RelayBoardModuleType: case ZoneBoardModuleType: case MarquellModuleType:
         columns = {{"Item", 140}, {"Location Text", 200}, {"Type", 75}};
         break;
     default:

@@ -89,9 +89,9 @@ LoopNumbering loopNumbering(const TNetNode& nodes, int32_t loop)
 std::optional<std::string> navigatorChannelCaption(int32_t moduleType, int32_t moduleAddress, int32_t channel)
 {
     switch (moduleType) {
-    case 1:
+    case PlainModuleType:
         return zeroPadded(channel, 2);
-    case 3:
+    case SounderBoardModuleType:
         if (channel >= 1 && channel <= 6)
             return "Sounder " + zeroPadded(channel, 2);
         if (channel == 7 || channel == 8)
@@ -99,24 +99,21 @@ std::optional<std::string> navigatorChannelCaption(int32_t moduleType, int32_t m
         if (channel == 15 || channel == 16)
             return "Input " + zeroPadded(channel - 14, 2);
         return std::nullopt;
-    case 4:
+    case RelayBoardModuleType:
         if (channel > 8)
             return std::nullopt;
         return "Relay " + zeroPadded(channel, 2);
-    case 5:
-        switch (channel) {
-        case 2: case 4: case 7: case 8: case 10: case 12: case 14: case 16:
+    case ZoneBoardModuleType:
+        if (IsZoneBoardMonitoredChannel(channel))
             return std::nullopt;
-        default:
-            return TIOChannel::ZoneBoardChannelName(channel, true);
-        }
-    case 8:
+        return TIOChannel::ZoneBoardChannelName(channel, true);
+    case Mimic8ModuleType:
         if (channel > 8)
             return std::nullopt;
         return "Channel  " + zeroPadded(channel, 2);
-    case 9:
+    case Mimic16ModuleType:
         return "Channel  " + zeroPadded(channel, 2);
-    case 7: {
+    case MarquellModuleType: {
         if (moduleAddress == 32 && channel > 6)
             return std::nullopt;
         const int32_t number = channel + 16 * moduleAddress - 320;

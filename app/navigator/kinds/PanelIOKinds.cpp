@@ -5,6 +5,7 @@
 #include "app/navigator/KindOperations.h"
 #include "causeeffect/CEAddRules.h"
 #include "app/navigator/Navigator.h"
+#include "model/FixedLabels.h"
 #include "model/ProjectKind.h"
 #include "model/VLocalIO.h"
 #include "model/VNetNode.h"
@@ -33,8 +34,7 @@ int32_t panelIOPointImage(Navigator& navigator, int32_t n)
         return 0;
     if (point->GetDirection() != 0)
         return 38;
-    const int32_t type = point->GetLioChannelType();
-    return (type == 8 || type == 9) ? 69 : 39;
+    return IsFunctionInputChannel(point->GetLioChannelType()) ? 69 : 39;
 }
 
 ItemPlace panelIOPointPlace(const TNetwork& network, int32_t n)
