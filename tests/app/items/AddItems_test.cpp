@@ -537,7 +537,7 @@ TEST_F(AddItemsTest, ThePanelLetterOfTheSelectionIsItsOwnPanels)
     const int32_t loop = loopOf(u);
     addDevices(u, loop, 83, {5});
     const int32_t a = AddPanel(network, "A", "A", 1, 4);
-    ASSERT_TRUE(network.Nodes->at(a));
+    ASSERT_TRUE(network.Nodes->Read(a)); // the cursor on the other panel
     const int32_t device = network.Nodes->Loops->Devices->onLoop(loop).at(0);
     const struct {
         std::string key;
