@@ -538,10 +538,12 @@ void TfrmNode::FormShow()
     rbZone[2]->setEnabled(!m_secondTypeRecord);
     rbZone[3]->setEnabled(!m_secondTypeRecord);
     if (m_secondTypeRecord && m_versionRewritten && !IsNewPanel && Network && LoadedRecord >= 0 &&
-        Network->Nodes->Read(LoadedRecord)) {
+        Network->Nodes->at(LoadedRecord)) {
         // Stores the version value that the load rewrote into its current form.
-        Network->Nodes->IsVireoPanel();
-        Network->Nodes->WriteCurrent();
+        Network->Nodes->UpdateNode(LoadedRecord, [](RecordBuffer& bytes) {
+            if (bytes.getDouble(NodeField::VireoMarker) == 1.0)
+                bytes.setDouble(NodeField::VireoMarker, 0.1);
+        });
         m_versionRewritten = false;
     }
 

@@ -93,6 +93,24 @@ void EditCommands::RefreshLoopCaptions()
     m_window.EditRebuildNavigator();
 }
 
+namespace {
+
+// Adds or deletes the loops of panel record `panel` so that they follow its loop count, which
+// was previousCount; the panel is named by its number throughout.
+void followLoopCount(TNetNode& nodes, int32_t panel, int32_t previousCount, int32_t count,
+                     const std::string& protocolText)
+{
+    if (!nodes.Loops)
+        return;
+    for (int32_t k = previousCount + 1; k <= count; ++k)
+        nodes.Loops->Add(panel, "Loop " + std::to_string(k), k - 1, protocolText);
+    for (int32_t k = count; k < previousCount; ++k)
+        if (const std::optional<int32_t> loop = nodes.Loops->LoopOf(panel, k))
+            nodes.DeleteLoop(*loop);
+}
+
+} // namespace
+
 void EditCommands::EditPanel(const std::string& key, int32_t record, const std::string& ownerKey)
 {
     TNetwork* network = m_window.EditNetwork();
@@ -101,21 +119,23 @@ void EditCommands::EditPanel(const std::string& key, int32_t record, const std::
         return;
     const bool single = NetworkType() == 1;
     bool accepted = false;
-    if (!nodes->Read(record)) {
+    const std::optional<NodeRecord> before = nodes->at(record);
+    if (!before) {
         Prompts().message(MessageKind::Error, storedToQString(DatabaseErrorText()));
     } else {
-        const int16_t oldVolume = nodes->GetDefaultVolume();
-        const uint8_t oldModem = nodes->Buffer().getByte(NodeField::ModemFitted);
+        const int16_t oldVolume = before->GetDefaultVolume();
+        const uint8_t oldModem = before->Bytes().getByte(NodeField::ModemFitted);
         m_frmNode->SetLocationList(network->RecentTexts);
         m_frmNode->SetAddressList(FreePanelNumbers());
         m_frmNode->SetNetwork(network, m_window.EditLiteProject() ? 1 : 0);
         m_frmNode->LoadNode(record);
         if (single)
             m_frmNode->LoadRepeaters();
-        nodes->Read(record);
-        const int16_t oldLoops = nodes->GetLoopCount();
-        const int16_t oldAddress = nodes->GetNetworkAddress();
-        const uint8_t oldOffset = nodes->Buffer().getByte(NodeField::LoopsOffset);
+        // The load may have rewritten the record: the values the edit is compared with are read after it.
+        const NodeRecord loaded = nodes->at(record).value_or(*before);
+        const int16_t oldLoops = loaded.GetLoopCount();
+        const int16_t oldAddress = loaded.GetNetworkAddress();
+        const uint8_t oldOffset = loaded.Bytes().getByte(NodeField::LoopsOffset);
         m_frmNode->SelectNodeByAddress(*network, oldAddress);
         accepted = ShowModal(*m_frmNode) == QDialog::Accepted;
         if (accepted)
@@ -137,14 +157,17 @@ void EditCommands::afterPanelEdit(const std::string& key, int32_t record, const 
     TNetNode& nodes = *network->Nodes;
     const bool single = NetworkType() == 1;
     m_window.EditSetModified();
-    if (!nodes.Read(record) || !nodes.Touch())
+    if (!nodes.Touch(record))
         Prompts().message(MessageKind::Error, storedToQString(DatabaseErrorText()));
     network->AddRecentString(qStringToStored(m_frmNode->cmbLocation->currentText()));
     network->AddRecentString(qStringToStored(m_frmNode->cmbLCDLocation->currentText()));
-    nodes.Read(record);
-    const int16_t address = nodes.GetNetworkAddress();
-    const int16_t loops = nodes.GetLoopCount();
-    const char protocol = nodes.GetProtocol();
+    // The closing steps follow the panel as the form stored it; no other panel stands in for it.
+    const std::optional<NodeRecord> edited = nodes.at(record);
+    if (!edited)
+        return;
+    const int16_t address = edited->GetNetworkAddress();
+    const int16_t loops = edited->GetLoopCount();
+    const char protocol = edited->GetProtocol();
 
     // Sensor mode changes follow the panel to its new address.
     if (network->ModeChanges && MoveSensorRanges(*network->ModeChanges, oldAddress, address) < 0)
@@ -156,13 +179,12 @@ void EditCommands::afterPanelEdit(const std::string& key, int32_t record, const 
         m_window.EditNavigator().AddPanelNode(owner, record);
     };
     if (loops != oldLoops) {
-        nodes.SetLoopCount(oldLoops, std::string(1, protocol));
+        followLoopCount(nodes, record, oldLoops, loops, std::string(1, protocol));
         rebuildPanelNode();
     } else if (NavigatorNode* node = tree.FindChildByKey(owner, key)) {
-        tree.SetCaption(*node, panelCaption(address, nodes.GetName()));
+        tree.SetCaption(*node, panelCaption(address, edited->GetName()));
     }
-    nodes.Read(record);
-    if (nodes.GetDefaultVolume() != oldVolume || nodes.Buffer().getByte(NodeField::ModemFitted) != oldModem) {
+    if (edited->GetDefaultVolume() != oldVolume || edited->Bytes().getByte(NodeField::ModemFitted) != oldModem) {
         rebuildPanelNode();
         if (single) {
             tree.Sort();
@@ -186,8 +208,7 @@ void EditCommands::afterPanelEdit(const std::string& key, int32_t record, const 
             overloaded[static_cast<std::size_t>(number)] = loopRecord;
         }
     }
-    nodes.Read(record);
-    const bool secondType = nodes.IsVireoPanel();
+    const bool secondType = edited->IsVireoPanel();
     if (NavigatorNode* panelNode = tree.FindChildByKey(owner, key)) {
         for (const auto& child : panelNode->Children) {
             if (child->Letter() != 'C')
@@ -209,8 +230,7 @@ void EditCommands::afterPanelEdit(const std::string& key, int32_t record, const 
         }
     }
 
-    nodes.Read(record);
-    if ((nodes.Buffer().getByte(NodeField::LoopsOffset) != oldOffset || address != oldAddress || loops != oldLoops) &&
+    if ((edited->Bytes().getByte(NodeField::LoopsOffset) != oldOffset || address != oldAddress || loops != oldLoops) &&
         !single && !m_window.EditLiteProject()) {
         RenumberNetworkLoops();
         RefreshLoopCaptions();
@@ -254,7 +274,7 @@ void EditCommands::EditRepeater(const std::string&, const std::string&)
     m_window.EditSelectNode(panelKey);
     m_frmNode->pgcPanelSettings->setCurrentWidget(m_frmNode->tabPrimoRepeaters);
     TNetwork* network = m_window.EditNetwork();
-    if (!network || !network->Nodes || !network->Nodes->Read(record))
+    if (!network || !network->Nodes || !network->Nodes->at(record))
         return;
     m_secondTypePanel = IsSecondTypePanelKey(panelKey);
     EditPanel(panelKey, record, SiteRootKey);

@@ -277,13 +277,14 @@ void AddCommands::newNetworkPanel()
     network().AddRecentString(qStringToStored(frmNode.cmbLocation->currentText()));
     network().AddRecentString(qStringToStored(frmNode.cmbLCDLocation->currentText()));
     const int32_t panel = frmNode.LoadedRecord;
-    if (panel < 0 || !nodes.Read(panel))
+    std::optional<NodeRecord> record = nodes.at(panel);
+    if (!record)
         return;
     if (letter == '0') {
-        nodes.SetLoopCountField(0);
-        nodes.WriteCurrent();
+        TNetNode::SetLoopCountField(record->Edit(), 0);
+        nodes.Write(panel, *record);
     }
-    const int32_t loops = std::clamp<int32_t>(nodes.GetLoopCount(), 0, 8);
+    const int32_t loops = std::clamp<int32_t>(record->GetLoopCount(), 0, 8);
     Navigator& navigator = m_items.ItemNavigator();
     NavigatorNode* root = navigator.Root();
     NavigatorNode* panelNode = navigator.AddPanelNode(root, panel);

@@ -215,8 +215,8 @@ void ItemAdder::memoryError()
 
 bool ItemAdder::UsesExtendedTones(int32_t panel)
 {
-    TNetNode& nodes = *m_network.Nodes;
-    return nodes.Read(panel) && corvex::UsesExtendedTones(nodes);
+    const std::optional<NodeRecord> record = m_network.Nodes->at(panel);
+    return record && corvex::UsesExtendedTones(*record);
 }
 
 bool ItemAdder::AddPanel(const std::string& key, bool vireo, bool option)
@@ -242,10 +242,13 @@ bool ItemAdder::AddPanel(const std::string& key, bool vireo, bool option)
         return false;
     }
     const int32_t panel = nodes.CurrentRecord();
-    nodes.SetNetworkAddress(static_cast<int16_t>(number));
-    nodes.Buffer().setChar(NodeField::Protocol, parsed->Letter);
-    nodes.SetLoopCountField(static_cast<int16_t>(parsed->Loops));
-    nodes.WriteCurrent();
+    const char protocol = parsed->Letter;
+    const int16_t loopCount = static_cast<int16_t>(parsed->Loops);
+    nodes.UpdateNode(panel, [&](RecordBuffer& bytes) {
+        TNetNode::SetNetworkAddress(bytes, static_cast<int16_t>(number));
+        bytes.setChar(NodeField::Protocol, protocol);
+        TNetNode::SetLoopCountField(bytes, loopCount);
+    });
     Modified = true;
 
     NavigatorNode* panelNode = m_navigator.AddPanelNode(m_navigator.Root(), panel);
@@ -256,7 +259,6 @@ bool ItemAdder::AddPanel(const std::string& key, bool vireo, bool option)
         if (added && panelNode)
             m_navigator.AddLoopNode(panelNode, *added, false);
     }
-    nodes.Read(panel);
     return true;
 }
 
@@ -273,11 +275,12 @@ bool ItemAdder::CanAddIOModuleType(int32_t panel, int32_t moduleType)
 bool ItemAdder::AddIOModule(int32_t panel, int32_t moduleType, NavigatorNode* panelNode)
 {
     TNetNode& nodes = *m_network.Nodes;
-    if (NewModuleName(moduleType).empty() || !nodes.Read(panel) || nodes.IsDeleted())
+    const std::optional<NodeRecord> record = nodes.at(panel);
+    if (NewModuleName(moduleType).empty() || !record)
         return false;
     if (!CanAddIOModuleType(panel, moduleType))
         return false;
-    if (ProtocolHas(nodes.GetProtocol(), &PanelProtocol::DisplayOnly))
+    if (ProtocolHas(record->GetProtocol(), &PanelProtocol::DisplayOnly))
         return false;
     const PanelModules present = panelModules(*nodes.Modules, panel);
     int32_t address = 0;
@@ -300,7 +303,6 @@ bool ItemAdder::AddIOModule(int32_t panel, int32_t moduleType, NavigatorNode* pa
         return false;
     }
     const bool unnamed = moduleType == PlainModuleType && NetworkType() == 1;
-    nodes.Read(panel);
     const std::optional<int32_t> module = nodes.AddIOModule(panel, NewModuleName(moduleType), unnamed, moduleType, address);
     if (!module)
         return false;
@@ -314,9 +316,10 @@ bool ItemAdder::AddIOModule(int32_t panel, int32_t moduleType, NavigatorNode* pa
 bool ItemAdder::NewIOModule(int32_t panel, NavigatorNode* panelNode, IOBoardDialogOps& dialog)
 {
     TNetNode& nodes = *m_network.Nodes;
-    if (!nodes.Read(panel) || nodes.IsDeleted())
+    const std::optional<NodeRecord> record = nodes.at(panel);
+    if (!record)
         return false;
-    if (nodes.GetIOModuleCount() >= MaxModulesPerPanel
+    if (record->GetIOModuleCount() >= MaxModulesPerPanel
         || panelModules(*nodes.Modules, panel).count >= MaxModulesPerPanel) {
         m_host.showMessage(MessageKind::Information,
                            std::to_string(MaxModulesPerPanel) + " I/O Modules allowed per panel.");
@@ -332,8 +335,7 @@ bool ItemAdder::NewIOModule(int32_t panel, NavigatorNode* panelNode, IOBoardDial
     const std::string name = dialog.GetName().substr(0, IOModField::NameCapacity);
     const int32_t address = dialog.GetAddress();
     const int32_t moduleType = dialog.GetModuleType();
-    nodes.Read(panel);
-    nodes.Touch();
+    nodes.Touch(panel);
     Modified = true;
     const PanelModules present = panelModules(modules, panel);
     if (address < 1 || address > MaxModulesPerPanel || present.addresses.count(address)
@@ -346,7 +348,6 @@ bool ItemAdder::NewIOModule(int32_t panel, NavigatorNode* panelNode, IOBoardDial
                            "A Maximum of " + std::to_string(MaxCaddelRepeaters) + " is allowed per panel.");
         return false;
     }
-    nodes.Read(panel);
     const std::optional<int32_t> module = nodes.AddIOModule(panel, name, false, moduleType, address);
     if (!module) {
         memoryError();
@@ -361,11 +362,12 @@ bool ItemAdder::NewIOModule(int32_t panel, NavigatorNode* panelNode, IOBoardDial
 bool ItemAdder::AddModem(int32_t panel, NavigatorNode* panelNode)
 {
     TNetNode& nodes = *m_network.Nodes;
-    if (!nodes.Read(panel) || nodes.IsDeleted() || ProtocolHas(nodes.GetProtocol(), &PanelProtocol::DisplayOnly)
-        || nodes.Buffer().getByte(NodeField::ModemFitted) != 0)
+    std::optional<NodeRecord> record = nodes.at(panel);
+    if (!record || ProtocolHas(record->GetProtocol(), &PanelProtocol::DisplayOnly)
+        || record->Bytes().getByte(NodeField::ModemFitted) != 0)
         return false;
-    nodes.Buffer().setByte(NodeField::ModemFitted, 1);
-    if (!nodes.WriteCurrent())
+    record->Edit().setByte(NodeField::ModemFitted, 1);
+    if (!nodes.Write(panel, *record))
         return false;
     if (panelNode)
         m_navigator.AddModemNode(panelNode, panel);
@@ -683,7 +685,6 @@ bool ItemAdder::PlaceDevice(int32_t loop, const std::string& key, NavigatorNode*
             m_navigator.Tree().SetImage(*loopNode, LoopOverloadImage);
         m_host.showMessage(MessageKind::Warning, SounderCurrentWarning);
     }
-    nodes.Read(panel);
     Modified = true;
     return true;
 }

@@ -236,13 +236,15 @@ void DeleteCommands::DeleteCEByKey(const std::string& key)
 void DeleteCommands::RemoveModem(int32_t panel)
 {
     TNetNode& nodes = *network().Nodes;
-    if (!nodes.Read(panel) || !askYes("Are you sure you want to remove the Modem from this Panel?"))
+    if (!nodes.at(panel) || !askYes("Are you sure you want to remove the Modem from this Panel?"))
         return;
-    if (!nodes.Read(panel))
+    // Read again after the question: the record written is the panel as it stands now.
+    std::optional<NodeRecord> record = nodes.at(panel);
+    if (!record)
         return;
-    nodes.Buffer().setByte(NodeField::ModemFitted, 0);
-    nodes.Buffer().setString(NodeField::ModemNumber, NodeField::PhoneCapacity, "");
-    if (!nodes.WriteCurrent()) {
+    record->Edit().setByte(NodeField::ModemFitted, 0);
+    record->Edit().setString(NodeField::ModemNumber, NodeField::PhoneCapacity, "");
+    if (!nodes.Write(panel, *record)) {
         m_window.ItemShowMemoryError();
         return;
     }
@@ -253,12 +255,13 @@ void DeleteCommands::RemoveModem(int32_t panel)
 void DeleteCommands::RemoveDialer(int32_t panel)
 {
     TNetNode& nodes = *network().Nodes;
-    if (!nodes.Read(panel) || !askYes("Are you sure you want to remove the Dialer from this Panel?"))
+    if (!nodes.at(panel) || !askYes("Are you sure you want to remove the Dialer from this Panel?"))
         return;
-    if (!nodes.Read(panel))
+    std::optional<NodeRecord> record = nodes.at(panel);
+    if (!record)
         return;
-    ClearDialerFields(nodes.Buffer());
-    if (!nodes.WriteCurrent()) {
+    ClearDialerFields(record->Edit());
+    if (!nodes.Write(panel, *record)) {
         m_window.ItemShowMemoryError();
         return;
     }
@@ -308,7 +311,7 @@ void DeleteCommands::showUsageReport(const std::string& header, const std::vecto
 void DeleteCommands::DeletePanel(int32_t panel)
 {
     TNetNode& nodes = *network().Nodes;
-    if (!nodes.Read(panel) || nodes.IsDeleted())
+    if (!nodes.at(panel))
         return;
     if (NetworkType() == 1) {
         say(MessageKind::Information, "Please Create a New Project if a New Panel Protocol is required");
@@ -337,7 +340,8 @@ void DeleteCommands::DeletePanel(int32_t panel)
                         localLines, true, m_window.ItemUsageList().DeleteKindValue());
         return;
     }
-    if (!nodes.Read(panel) || !askYes("Are you sure you want to permanently delete Network Node\r" + nodes.GetName()))
+    const std::optional<NodeRecord> record = nodes.at(panel);
+    if (!record || !askYes("Are you sure you want to permanently delete Network Node\r" + record->GetName()))
         return;
     if (!m_window.ItemNetwork()->DeleteNode(panel))
         return;
@@ -362,10 +366,11 @@ void DeleteCommands::DeleteDevice(int32_t device)
     const int32_t type = record->GetCatalogType();
     const bool carriesSounder = record->GetHasBaseSounder();
     const std::optional<LoopRecord> loopRecord = nodes.Loops->at(loop);
-    if (!loopRecord || !nodes.Read(loopRecord->GetNodeNumber()))
+    const int32_t panel = loopRecord ? loopRecord->GetNodeNumber() : -1;
+    const std::optional<NodeRecord> panelRecord = nodes.at(panel);
+    if (!panelRecord)
         return;
-    const int32_t panel = nodes.CurrentRecord();
-    const int32_t panelAddress = nodes.GetNetworkAddress();
+    const int32_t panelAddress = panelRecord->GetNetworkAddress();
     const int32_t loopNumber = loopRecord->GetLoopNumber();
     // A placed base sounder's note goes as soon as the command starts on its device.
     auto& items = m_window.ItemAdderOf().DeviceItems();
@@ -394,9 +399,8 @@ void DeleteCommands::DeleteDevice(int32_t device)
                         report.Lines, report.Blocked, TfrmStrings::DeleteDevice);
         return;
     }
-    nodes.Read(panel);
     const std::string text = "Are you sure you want to permanently delete device\r" + GetDeviceTemplate(type).Name +
-                             "\rPanel= " + nodes.GetName() + "\rLoop= Loop " +
+                             "\rPanel= " + nodes.at(panel).value_or(*panelRecord).GetName() + "\rLoop= Loop " +
                              std::to_string(DisplayLoopNumber(network(), loop)) + "\r" + threeDigitAddress(address);
     if (!askYes(text))
         return;
@@ -433,7 +437,6 @@ bool DeleteCommands::performDeviceDeletion(int32_t device)
     if (devices.at(device))
         return false;
     m_window.ItemSetModified();
-    nodes.Read(panel);
     rules.LoopSounderCurrent(loop, true);
     const std::string key = MakeItemKey('D', device);
     if (host >= 0 && devices.at(host)) {
@@ -549,8 +552,9 @@ void DeleteCommands::DeleteIOModule(int32_t module)
                         report.Lines, report.Blocked, TfrmStrings::DeleteIOModule);
         return;
     }
-    if (!nodes.Read(panel) ||
-        !askYes("Are you sure you want to permanently delete I/O Module\r" + name + "\rPanel= " + nodes.GetName()))
+    const std::optional<NodeRecord> owner = nodes.at(panel);
+    if (!owner ||
+        !askYes("Are you sure you want to permanently delete I/O Module\r" + name + "\rPanel= " + owner->GetName()))
         return;
     performModuleDeletion();
 }
@@ -564,7 +568,7 @@ bool DeleteCommands::performModuleDeletion()
         const std::optional<IOModuleRecord> stored = record ? nodes.Modules->at(*record) : std::nullopt;
         if (!stored || stored->IsDeleted())
             continue;
-        if (!nodes.Read(stored->GetNodeNumber()) || !nodes.DeleteIOModule(module))
+        if (!nodes.at(stored->GetNodeNumber()) || !nodes.DeleteIOModule(module))
             continue;
         any = true;
         const std::string key = MakeItemKey('H', *record);

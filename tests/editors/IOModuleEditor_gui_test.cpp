@@ -445,7 +445,6 @@ TEST_F(IOModuleEditorTest, NewSixteenZoneMimicAsksForItsEightWayMimic)
         EXPECT_TRUE(dialog.cmdOK->isEnabled());
         ioModuleEditorPress(dialog.cmdOK);
     });
-    ASSERT_TRUE(nodes.Read(panel));
     const std::optional<int32_t> addedFirst = nodes.AddIOModule(panel, "Mimic 16 Zone", false, 9, 9);
     ASSERT_TRUE(addedFirst);
     const int32_t added = *addedFirst;
@@ -458,7 +457,6 @@ TEST_F(IOModuleEditorTest, NewSixteenZoneMimicAsksForItsEightWayMimic)
     // Closed without a choice, the new module still names the first 8-way mimic.
     ModalScript closed;
     closed.then<TfrmIOModule>([](TfrmIOModule& dialog) { dialog.close(); });
-    ASSERT_TRUE(nodes.Read(panel));
     const std::optional<int32_t> addedSecond = nodes.AddIOModule(panel, "Mimic 16 Zone", false, 9, 10);
     ASSERT_TRUE(addedSecond);
     const int32_t second = *addedSecond;

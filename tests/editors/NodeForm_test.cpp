@@ -26,9 +26,12 @@ namespace {
 NodeForm FormOf(TNetwork& network, int32_t record, bool secondType, bool single)
 {
     TNetNode& nodes = *network.Nodes;
-    EXPECT_TRUE(nodes.Read(record));
-    NodeForm form = ReadNodeForm(nodes.Buffer(), secondType);
-    const RecordBuffer copy = nodes.Buffer();
+    const std::optional<NodeRecord> panel = nodes.at(record);
+    EXPECT_TRUE(panel);
+    if (!panel)
+        return NodeForm{};
+    NodeForm form = ReadNodeForm(panel->Bytes(), secondType);
+    const RecordBuffer copy = panel->Bytes();
     form.Matrix = ReadEventMatrix(network, copy, copy.getInt16(NodeField::NetworkAddress));
     if (single)
         ReadRepeaters(network, record, form);
@@ -38,15 +41,18 @@ NodeForm FormOf(TNetwork& network, int32_t record, bool secondType, bool single)
 NodeOkContext ContextOf(TNetwork& network, int32_t record, bool secondType, bool single)
 {
     TNetNode& nodes = *network.Nodes;
-    EXPECT_TRUE(nodes.Read(record));
+    const std::optional<NodeRecord> panel = nodes.at(record);
+    EXPECT_TRUE(panel);
     NodeOkContext c;
     c.NodeRecord = record;
-    c.LoadedAddress = nodes.GetNetworkAddress();
-    c.ProtocolText = std::string(1, nodes.GetProtocol());
+    if (!panel)
+        return c;
+    c.LoadedAddress = panel->GetNetworkAddress();
+    c.ProtocolText = std::string(1, panel->GetProtocol());
     c.SecondTypeFlag = secondType;
     c.SinglePanel = single;
-    c.PointsUsed = nodes.GetPointsInUse();
-    c.IOModuleCount = nodes.GetIOModuleCount();
+    c.PointsUsed = panel->GetPointsInUse();
+    c.IOModuleCount = panel->GetIOModuleCount();
     return c;
 }
 
@@ -71,7 +77,6 @@ TEST_F(NodeOk, LoadAndOkWithoutChangesKeepsEveryRecordOfEveryKind)
             ApplyNodeForm(network(), form, ContextOf(network(), records[i], p.secondType, false), assigned, prompts);
         ASSERT_TRUE(out.ok()) << p.letter;
         EXPECT_TRUE(prompts.messages.empty()) << p.letter;
-        EXPECT_EQ(network().Nodes->CurrentRecord(), records[i]);
         const std::vector<Span> excepted = FieldsEveryOkSets(p);
         ExpectSameExcept(before, PanelRecordBytes(network(), records[i]), excepted, p.letter);
         auto othersAfter = AllNodeRecords(network());
@@ -94,10 +99,10 @@ TEST_F(NodeOk, SinglePanelWithRepeatersKeepsRecordAndChannels)
         TIOChannel::SetRepeaterFitted(b, 1);
         TIOChannel::SetChannelName(b, "Gatehouse");
     }));
-    ASSERT_TRUE(nodes.Read(n));
-    nodes.Buffer().setInt16(NodeField::DefaultVolume, 85);
-    nodes.Buffer().setInt16(NodeField::FireTone, 4);
-    ASSERT_TRUE(nodes.WriteCurrent());
+    ASSERT_TRUE(nodes.UpdateNode(n, [&](RecordBuffer& bytes) {
+        bytes.setInt16(NodeField::DefaultVolume, 85);
+        bytes.setInt16(NodeField::FireTone, 4);
+    }));
 
     auto channelBytes = [&] {
         std::vector<std::vector<uint8_t>> all;
@@ -150,8 +155,9 @@ TEST_F(NodeOk, RefusalsWriteNothingAndANewPanelIsAddedOnce)
     const NodeOkOutcome out = ApplyNodeForm(network(), form, c, assigned, prompts);
     ASSERT_TRUE(out.ok());
     EXPECT_EQ(network().NodeCount, countBefore + 1);
-    ASSERT_TRUE(network().Nodes->FindByAddress(7));
-    EXPECT_EQ(network().Nodes->GetName(), "New one");
+    const std::optional<NodeRecord> panel7 = network().Nodes->at(network().Nodes->PanelOfAddress(7));
+    ASSERT_TRUE(panel7);
+    EXPECT_EQ(panel7->GetName(), "New one");
 
     // Other refusals, each with its message and nothing written.
     struct Case {
@@ -204,8 +210,8 @@ TEST_F(NodeOk, OpenEndsSpreadOverTheNetworkAndVirtualNodeIsListedOnce)
 {
     for (int16_t a = 1; a <= 5; ++a)
         ASSERT_GE(AddPanel(network(), "P" + std::to_string(a), "H", 2, a), 0);
-    ASSERT_TRUE(network().Nodes->FindByAddress(5));
-    const int32_t fifth = network().Nodes->CurrentRecord();
+    const int32_t fifth = network().Nodes->PanelOfAddress(5);
+    ASSERT_GE(fifth, 0);
     NodeForm form = FormOf(network(), fifth, false, false);
     form.ClassBFirst = 0;
     form.ClassBLast = 2;
@@ -216,21 +222,22 @@ TEST_F(NodeOk, OpenEndsSpreadOverTheNetworkAndVirtualNodeIsListedOnce)
         ASSERT_TRUE(ApplyNodeForm(network(), form, ContextOf(network(), fifth, false, false), assigned, prompts).ok());
     EXPECT_EQ(assigned, (AssignedPanelList{{5, 3}}));
     TNetNode& nodes = *network().Nodes;
-    ASSERT_TRUE(nodes.First());
-    do {
-        EXPECT_EQ(nodes.Buffer().getInt32(NodeField::ClassBFirst), 0);
-        EXPECT_EQ(nodes.Buffer().getInt32(NodeField::ClassBLast), 2);
-    } while (nodes.Next(nodes.CurrentRecord()));
-    ASSERT_TRUE(nodes.Read(fifth));
-    EXPECT_EQ(nodes.Buffer().getByte(NodeField::OemVirtualNode), 1);
-    EXPECT_EQ(nodes.Buffer().getInt32(NodeField::VirtualNodeHost), 3);
-    EXPECT_EQ(nodes.Buffer().getString(NodeField::ModemNumber, NodeField::PhoneCapacity), "");
+    ASSERT_FALSE(nodes.LivePanels().empty());
+    for (const int32_t n : nodes.LivePanels()) {
+        ASSERT_TRUE(nodes.at(n));
+        EXPECT_EQ(nodes.at(n)->Bytes().getInt32(NodeField::ClassBFirst), 0) << n;
+        EXPECT_EQ(nodes.at(n)->Bytes().getInt32(NodeField::ClassBLast), 2) << n;
+    }
+    ASSERT_TRUE(nodes.at(fifth));
+    EXPECT_EQ(nodes.at(fifth)->Bytes().getByte(NodeField::OemVirtualNode), 1);
+    EXPECT_EQ(nodes.at(fifth)->Bytes().getInt32(NodeField::VirtualNodeHost), 3);
+    EXPECT_EQ(nodes.at(fifth)->Bytes().getString(NodeField::ModemNumber, NodeField::PhoneCapacity), "");
     // The own address's masks are never touched.
     form.Matrix[5] = EventCells{};
-    const uint16_t own = nodes.Buffer().getUInt16(NodeField::EventMasks + 8);
+    const uint16_t own = nodes.at(fifth)->Bytes().getUInt16(NodeField::EventMasks + 8);
     ASSERT_TRUE(ApplyNodeForm(network(), form, ContextOf(network(), fifth, false, false), assigned, prompts).ok());
-    ASSERT_TRUE(nodes.Read(fifth));
-    EXPECT_EQ(nodes.Buffer().getUInt16(NodeField::EventMasks + 8), own);
+    ASSERT_TRUE(nodes.at(fifth));
+    EXPECT_EQ(nodes.at(fifth)->Bytes().getUInt16(NodeField::EventMasks + 8), own);
 }
 
 TEST(NodeFormLoad, DamagedValuesLoadClampedOrUnselected)

@@ -21,10 +21,10 @@ namespace {
 // Marks the panel at `address` as a virtual node served by `host`.
 void MakeVirtual(TNetwork& network, int32_t address, int32_t host)
 {
-    ASSERT_TRUE(network.Nodes->FindByAddress(address));
-    network.Nodes->Buffer().setByte(NodeField::OemVirtualNode, 1);
-    network.Nodes->Buffer().setInt32(NodeField::VirtualNodeHost, host);
-    ASSERT_TRUE(network.Nodes->WriteCurrent());
+    ASSERT_TRUE(network.Nodes->UpdateNode(network.Nodes->PanelOfAddress(address), [&](RecordBuffer& bytes) {
+        bytes.setByte(NodeField::OemVirtualNode, 1);
+        bytes.setInt32(NodeField::VirtualNodeHost, host);
+    }));
 }
 
 class VirtualNodes : public ::testing::Test {
@@ -217,9 +217,11 @@ TEST(Tones, ExtendedTonesAndRestrictedSoundersWithCursorsKept)
     std::vector<int32_t> loops;
     const int32_t panel = AddPanel(scratch.network, "Tones", "H", 2, 1, &loops);
     TNetNode& nodes = *scratch.network.Nodes;
-    EXPECT_FALSE(UsesExtendedTones(nodes));
-    nodes.Buffer().setInt16(NodeField::OtherTones + 8, 8);
-    EXPECT_TRUE(UsesExtendedTones(nodes));
+    std::optional<NodeRecord> record = nodes.at(panel);
+    ASSERT_TRUE(record);
+    EXPECT_FALSE(UsesExtendedTones(*record));
+    record->Edit().setInt16(NodeField::OtherTones + 8, 8);
+    EXPECT_TRUE(UsesExtendedTones(*record));
 
     ASSERT_TRUE(nodes.AddDevice(panel, loops[0], 11, 1, 1, "Smoke"));
     EXPECT_FALSE(PanelHasRestrictedSounders(nodes, panel));

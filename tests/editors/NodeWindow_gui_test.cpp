@@ -70,8 +70,8 @@ protected:
     // Prepares the window as the panel branch of the edit dispatcher does and shows it.
     void edit(int32_t record)
     {
-        ASSERT_TRUE(network().Nodes->Read(record));
-        const int32_t address = network().Nodes->GetNetworkAddress();
+        ASSERT_TRUE(network().Nodes->at(record));
+        const int32_t address = network().Nodes->at(record)->GetNetworkAddress();
         std::vector<std::string> free;
         for (int32_t a = 1; a <= 64; ++a)
             if (network().Nodes->NumberOfAddress(a) < 0)
@@ -114,9 +114,9 @@ TEST_F(NodeWindow, LoadShowAndOkWithoutChangesKeepEveryRecord)
     const std::vector<int32_t> records = AddEveryPanelKind(network(), 3);
     ASSERT_EQ(records.size(), EveryPanelKind().size());
     // Ring mode 3 shows as "2 Stage" and is stored as such.
-    ASSERT_TRUE(network().Nodes->Read(records[0]));
-    network().Nodes->Buffer().setInt16(NodeField::RingingMode, 3);
-    ASSERT_TRUE(network().Nodes->WriteCurrent());
+    ASSERT_TRUE(network().Nodes->UpdateNode(records[0], [&](RecordBuffer& bytes) {
+        bytes.setInt16(NodeField::RingingMode, 3);
+    }));
 
     edit(records[1]); // a panel shown first must leave nothing behind
     window.hide();
@@ -137,7 +137,7 @@ TEST_F(NodeWindow, LoadShowAndOkWithoutChangesKeepEveryRecord)
         const auto after = PanelRecordBytes(network(), records[i]);
         ExpectSameExcept(before, after, excepted, p.letter);
         if (i == 0) {
-            EXPECT_EQ(network().Nodes->Buffer().getInt16(NodeField::RingingMode), 2);
+            EXPECT_EQ(network().Nodes->at(records[0])->Bytes().getInt16(NodeField::RingingMode), 2);
         }
         auto othersAfter = AllNodeRecords(network());
         othersAfter[static_cast<std::size_t>(records[i])] = others[static_cast<std::size_t>(records[i])];
@@ -203,8 +203,8 @@ TEST_F(NodeWindow, SinglePanelTextAndAccessCodeBoxesAreLabelled)
     window.txtPrimoName->clear();
     QTest::keyClicks(window.txtPrimoName, QStringLiteral("Gatehouse"));
     ASSERT_TRUE(pressOk());
-    ASSERT_TRUE(network().Nodes->Read(n));
-    EXPECT_EQ(network().Nodes->GetLocationText(), "Gatehouse");
+    ASSERT_TRUE(network().Nodes->at(n));
+    EXPECT_EQ(network().Nodes->at(n)->GetLocationText(), "Gatehouse");
     SetNetworkType(0);
 }
 
@@ -340,9 +340,10 @@ TEST_F(NodeWindow, NetworkInterfaceRulesAndRepeaterRows)
     EXPECT_EQ(CheckCellText(row->child(1), 3), "True");
     window.mnuColCheckClick(0, true);
     ASSERT_TRUE(pressOk());
-    ASSERT_TRUE(network().Nodes->Read(0));
-    EXPECT_EQ(network().Nodes->Buffer().getUInt16(NodeField::EventMasks + 2 * 1), 0x3FE); // Process, panel 2
-    EXPECT_EQ(network().Nodes->Buffer().getUInt16(NodeField::EventMasks + 2 * 0), 1023) << "own address untouched";
+    const std::optional<NodeRecord> first = network().Nodes->at(0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->Bytes().getUInt16(NodeField::EventMasks + 2 * 1), 0x3FE); // Process, panel 2
+    EXPECT_EQ(first->Bytes().getUInt16(NodeField::EventMasks + 2 * 0), 1023) << "own address untouched";
 
     // A display-only repeater shows Process, Display and Buzz only; OK clears its Log and Print.
     edit(2);
@@ -350,9 +351,9 @@ TEST_F(NodeWindow, NetworkInterfaceRulesAndRepeaterRows)
     EXPECT_EQ(rowOf(1)->childCount(), 3);
     EXPECT_EQ(rowOf(1)->child(2)->text(0), QStringLiteral("Buzz "));
     ASSERT_TRUE(pressOk());
-    ASSERT_TRUE(network().Nodes->Read(2));
-    EXPECT_EQ(network().Nodes->Buffer().getUInt16(NodeField::EventMasks + 256 + 0), 0);
-    EXPECT_EQ(network().Nodes->Buffer().getUInt16(NodeField::EventMasks + 0), 1023);
+    ASSERT_TRUE(network().Nodes->at(2));
+    EXPECT_EQ(network().Nodes->at(2)->Bytes().getUInt16(NodeField::EventMasks + 256 + 0), 0);
+    EXPECT_EQ(network().Nodes->at(2)->Bytes().getUInt16(NodeField::EventMasks + 0), 1023);
 }
 
 TEST_F(NodeWindow, VirtualNodeGroupZoneIndicatorsAndEn54Warning)
@@ -360,10 +361,10 @@ TEST_F(NodeWindow, VirtualNodeGroupZoneIndicatorsAndEn54Warning)
     for (int16_t a = 1; a <= 4; ++a)
         ASSERT_GE(AddPanel(network(), "P" + std::to_string(a), "H", 2, a), 0);
     // Panel 4 is a virtual node of panel 1.
-    ASSERT_TRUE(network().Nodes->Read(3));
-    network().Nodes->Buffer().setByte(NodeField::OemVirtualNode, 1);
-    network().Nodes->Buffer().setInt32(NodeField::VirtualNodeHost, 1);
-    ASSERT_TRUE(network().Nodes->WriteCurrent());
+    ASSERT_TRUE(network().Nodes->UpdateNode(3, [&](RecordBuffer& bytes) {
+        bytes.setByte(NodeField::OemVirtualNode, 1);
+        bytes.setInt32(NodeField::VirtualNodeHost, 1);
+    }));
 
     edit(1); // panel 2
     edit(1);
@@ -384,10 +385,10 @@ TEST_F(NodeWindow, VirtualNodeGroupZoneIndicatorsAndEn54Warning)
     EXPECT_EQ(window.edPanels->text(), QStringLiteral("-1"));
 
     // Every other panel assigned: nothing to offer.
-    ASSERT_TRUE(network().Nodes->Read(2));
-    network().Nodes->Buffer().setByte(NodeField::OemVirtualNode, 1);
-    network().Nodes->Buffer().setInt32(NodeField::VirtualNodeHost, 2);
-    ASSERT_TRUE(network().Nodes->WriteCurrent());
+    ASSERT_TRUE(network().Nodes->UpdateNode(2, [&](RecordBuffer& bytes) {
+        bytes.setByte(NodeField::OemVirtualNode, 1);
+        bytes.setInt32(NodeField::VirtualNodeHost, 2);
+    }));
     edit(0);
     EXPECT_EQ(window.cmbPanels->count(), 0);
     EXPECT_FALSE(window.cbVirtualNode->isEnabled());
@@ -423,8 +424,8 @@ TEST_F(NodeWindow, AddressChangeWarnsAndCancelWritesNothing)
     window.show();
     prompts.answers.push_back(PromptAnswer::Ok);
     EXPECT_TRUE(pressOk());
-    ASSERT_TRUE(network().Nodes->Read(2));
-    EXPECT_EQ(network().Nodes->GetNetworkAddress(), 9);
+    ASSERT_TRUE(network().Nodes->at(2));
+    EXPECT_EQ(network().Nodes->at(2)->GetNetworkAddress(), 9);
 }
 
 TEST_F(NodeWindow, NewPanelRefusedThenAddedOnceWithTheModelDefaults)
@@ -466,9 +467,10 @@ TEST_F(NodeWindow, NewPanelRefusedThenAddedOnceWithTheModelDefaults)
     window.updDayTimes[3][2]->setValue(18);
     ASSERT_TRUE(pressOk());
     EXPECT_EQ(network().NodeCount, before + 1);
-    ASSERT_TRUE(network().Nodes->FindByAddress(3));
-    const RecordBuffer& r = network().Nodes->Buffer();
-    EXPECT_EQ(network().Nodes->GetName(), "Annex");
+    const std::optional<NodeRecord> panel3 = network().Nodes->at(network().Nodes->PanelOfAddress(3));
+    ASSERT_TRUE(panel3);
+    const RecordBuffer r = panel3->Bytes();
+    EXPECT_EQ(panel3->GetName(), "Annex");
     EXPECT_EQ(r.getByte(NodeField::AnyTwoBypassDelays), 0);
     EXPECT_EQ(r.getUInt16(NodeField::FirstZoneLed), 0);
     EXPECT_EQ(r.getByte(NodeField::DayNightHours + 1), 0xFF);
@@ -525,9 +527,9 @@ TEST_F(NodeWindow, TimeBoxesRefuseKeysOutsideTheirRangeAndOkStoresWhatTheyShow)
         EXPECT_EQ(c.box->rawText(), QString::fromLatin1(c.shown)) << c.keys;
     }
     ASSERT_TRUE(pressOk()) << prompts.last().toStdString();
-    ASSERT_TRUE(network().Nodes->Read(n));
+    ASSERT_TRUE(network().Nodes->at(n));
     for (const Case& c : cases)
-        EXPECT_EQ(network().Nodes->Buffer().getInt16(c.field), c.stored) << c.keys;
+        EXPECT_EQ(network().Nodes->at(n)->Bytes().getInt16(c.field), c.stored) << c.keys;
 }
 
 // A time box emptied is named with its range at OK, which stays open on it: the time is never
@@ -554,35 +556,36 @@ TEST_F(NodeWindow, AnEmptiedTimeIsNamedAtOkNeverStoredAsBefore)
     sunday->setFocus();
     QTest::keyClicks(sunday, "6");
     ASSERT_TRUE(pressOk()) << prompts.last().toStdString();
-    ASSERT_TRUE(network().Nodes->Read(n));
-    EXPECT_EQ(network().Nodes->Buffer().getInt16(NodeField::OldDayNightTimes), 6);
+    ASSERT_TRUE(network().Nodes->at(n));
+    EXPECT_EQ(network().Nodes->at(n)->Bytes().getInt16(NodeField::OldDayNightTimes), 6);
 }
 
 TEST_F(NodeWindow, ToneListsFollowTheSoundersAndTheFileType)
 {
     std::vector<int32_t> loops;
     const int32_t n = AddPanel(network(), "Tones", "H", 2, 1, &loops);
-    ASSERT_TRUE(network().Nodes->Read(n));
-    network().Nodes->Buffer().setInt16(NodeField::OtherTones + 2, 9); // Alert above seven
-    network().Nodes->Buffer().setInt16(NodeField::DefaultVolume, 102); // read back, not in the list
-    ASSERT_TRUE(network().Nodes->WriteCurrent());
+    ASSERT_TRUE(network().Nodes->UpdateNode(n, [&](RecordBuffer& bytes) {
+        bytes.setInt16(NodeField::OtherTones + 2, 9); // Alert above seven
+        bytes.setInt16(NodeField::DefaultVolume, 102); // read back, not in the list
+    }));
     edit(n);
     EXPECT_EQ(window.cmbDefVolume->currentIndex(), -1);
     EXPECT_EQ(window.cmbTone[0]->count(), 51);
     EXPECT_EQ(window.cmbTone[2]->currentIndex(), 8);
 
     ASSERT_TRUE(network().Nodes->AddDevice(n, loops[0], 6, 4, 1, "Wall sounder"));
-    ASSERT_TRUE(network().Nodes->Read(n));
-    EXPECT_TRUE(UsesExtendedTones(*network().Nodes));
+    ASSERT_TRUE(network().Nodes->at(n));
+    EXPECT_TRUE(UsesExtendedTones(*network().Nodes->at(n)));
     edit(n);
     EXPECT_TRUE(window.CheckLoopSounderTones());
     EXPECT_EQ(window.cmbTone[0]->count(), 7);
     EXPECT_EQ(window.cmbTone[2]->currentIndex(), -1);
     EXPECT_FALSE(window.mSounderTones->isHidden());
     ASSERT_TRUE(pressOk());
-    ASSERT_TRUE(network().Nodes->Read(n));
-    EXPECT_EQ(network().Nodes->Buffer().getInt16(NodeField::OtherTones + 2), 9) << "a tone the list lacks is kept";
-    EXPECT_EQ(network().Nodes->GetDefaultVolume(), 102) << "so is a volume";
+    const std::optional<NodeRecord> stored = network().Nodes->at(n);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Bytes().getInt16(NodeField::OtherTones + 2), 9) << "a tone the list lacks is kept";
+    EXPECT_EQ(stored->GetDefaultVolume(), 102) << "so is a volume";
 
     SetZephraMode(true);
     edit(n);
@@ -612,8 +615,9 @@ TEST_F(NodeWindow, ANewPanelOfThreeTonesShowsAToneInEveryBox)
         EXPECT_FALSE(window.cmbTone[i]->currentText().isEmpty()) << i;
     }
     ASSERT_TRUE(pressOk()) << prompts.last().toStdString();
-    ASSERT_TRUE(network().Nodes->FindByAddress(1));
-    const RecordBuffer& r = network().Nodes->Buffer();
+    const std::optional<NodeRecord> panel1 = network().Nodes->at(network().Nodes->PanelOfAddress(1));
+    ASSERT_TRUE(panel1);
+    const RecordBuffer r = panel1->Bytes();
     for (std::size_t i = 1; i < 7; ++i)
         EXPECT_EQ(r.getInt16(NodeField::OtherTones + 2 * (i - 1)), shown[i] + 1) << i;
 }
@@ -622,10 +626,10 @@ TEST_F(NodeWindow, HiddenLoadBuildsTheVirtualNodeList)
 {
     for (int16_t a = 1; a <= 3; ++a)
         ASSERT_GE(AddPanel(network(), "P" + std::to_string(a), "H", 2, a), 0);
-    ASSERT_TRUE(network().Nodes->Read(1));
-    network().Nodes->Buffer().setByte(NodeField::OemVirtualNode, 1);
-    network().Nodes->Buffer().setInt32(NodeField::VirtualNodeHost, 3);
-    ASSERT_TRUE(network().Nodes->WriteCurrent());
+    ASSERT_TRUE(network().Nodes->UpdateNode(1, [&](RecordBuffer& bytes) {
+        bytes.setByte(NodeField::OemVirtualNode, 1);
+        bytes.setInt32(NodeField::VirtualNodeHost, 3);
+    }));
     window.SetNetwork(&network(), 0);
     ASSERT_TRUE(window.LoadNode(0));
     EXPECT_TRUE(window.isHidden());
@@ -681,8 +685,8 @@ TEST_F(NodeWindow, TimesAreTypedWholeShownWithTwoDigitsAndStepRound)
 
     window.updDayTimes[2][0]->setRawText(QStringLiteral("07"));
     ASSERT_TRUE(pressOk()) << prompts.last().toStdString();
-    ASSERT_TRUE(network().Nodes->Read(0));
-    const NodeForm stored = ReadNodeForm(network().Nodes->Buffer(), false);
+    ASSERT_TRUE(network().Nodes->at(0));
+    const NodeForm stored = ReadNodeForm(network().Nodes->at(0)->Bytes(), false);
     EXPECT_EQ(stored.Days[1].StartHour, 19);
     EXPECT_EQ(stored.Days[1].StartMinute, 5);
     EXPECT_EQ(stored.Days[1].EndHour, 23);
@@ -861,9 +865,9 @@ TEST_F(NodeWindow, PanelDataFitsA1366x768ScreenAndPanelTextShowsItsStart)
     const std::vector<int32_t> records = AddEveryPanelKind(network(), 3);
     ASSERT_FALSE(records.empty());
     const std::string text = "Main entrance, ground floor, north wing";
-    ASSERT_TRUE(network().Nodes->Read(records[0]));
-    network().Nodes->SetLocationText(text);
-    ASSERT_TRUE(network().Nodes->WriteCurrent());
+    ASSERT_TRUE(network().Nodes->UpdateNode(records[0], [&](RecordBuffer& bytes) {
+        TNetNode::SetLocationText(bytes, text);
+    }));
     for (std::size_t i = records.size(); i-- > 0;) { // the first panel kind last: its text is checked below
         const PanelKind& p = EveryPanelKind()[i];
         host.secondType = p.secondType;
@@ -948,8 +952,8 @@ TEST_F(NodeWindow, EachBoundBoxIsItsEntrysAndOkStoresOnlyItsField)
         std::vector<Span> changed = FieldsEveryOkSets(kind);
         changed.push_back({field.Offset, field.Size});
         ExpectSameExcept(before, after, changed, field.Caption);
-        ASSERT_TRUE(network().Nodes->Read(n));
-        EXPECT_EQ(ReadNumber(network().Nodes->Buffer(), field), c->stored);
+        ASSERT_TRUE(network().Nodes->at(n));
+        EXPECT_EQ(ReadNumber(network().Nodes->at(n)->Bytes(), field), c->stored);
     }
 }
 
@@ -981,6 +985,6 @@ TEST_F(NodeWindow, ABoundNumberShortOfItsRangeIsNamedAtOkNeverStored)
 
     QTest::keyClicks(standby, "0");
     ASSERT_TRUE(pressOk()) << prompts.last().toStdString();
-    ASSERT_TRUE(network().Nodes->Read(n));
-    EXPECT_EQ(network().Nodes->Buffer().getInt32(NodeField::StandbyHours), 50);
+    ASSERT_TRUE(network().Nodes->at(n));
+    EXPECT_EQ(network().Nodes->at(n)->Bytes().getInt32(NodeField::StandbyHours), 50);
 }

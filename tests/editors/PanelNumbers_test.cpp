@@ -47,8 +47,8 @@ TEST(LoopNumbers, PaddingAndNetworkNumbering)
     RenumberNetworkLoops(*network.Nodes);
     std::vector<int16_t> first;
     for (const int32_t p : {p1, p2, rep, p4}) {
-        network.Nodes->Read(p);
-        first.push_back(network.Nodes->Buffer().getInt16(NodeField::FirstLoopNumber));
+        ASSERT_TRUE(network.Nodes->at(p));
+        first.push_back(network.Nodes->at(p)->Bytes().getInt16(NodeField::FirstLoopNumber));
     }
     // The repeater counts as offset and passes the running number on.
     EXPECT_EQ(first, (std::vector<int16_t>{0, 4, 6, 6}));

@@ -66,12 +66,10 @@ protected:
         ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
         h = AddPanel(network, "Main", "H", 1, 1, &hLoops);
         a = AddPanel(network, "Annexe", "A", 1, 2, &aLoops);
-        TNetNode& nodes = *network.Nodes;
         ion = addDevice(h, hLoops[0], 13, 1);
         photo = addDevice(h, hLoops[0], 11, 2);
         discovery = addDevice(a, aLoops[0], 28, 1);
         xpander = addDevice(a, aLoops[0], 118, 2);
-        nodes.Read(h);
     }
     void TearDown() override
     {
@@ -113,14 +111,14 @@ TEST_F(SensApplyTest, IonValuesAreStoredInHundredthsOnMatchingSensorsOnly)
     SensValues values;
     values.DayText = "0,3";
     values.NightText = "0.29";
-    network.Nodes->Read(h);
-    const double stamp = network.Nodes->GetModified();
+    ASSERT_TRUE(network.Nodes->at(h));
+    const double stamp = network.Nodes->at(h)->GetModified();
     EXPECT_EQ(ApplySensitivity(network, SensFamily::OstaraIon, values, {hLoops[0], aLoops[0]}, nullptr), 1);
     EXPECT_EQ(field(ion, SubDevField::DaySensitivity), 30);
     EXPECT_EQ(field(ion, SubDevField::NightSensitivity), 29);
     EXPECT_EQ(field(photo, SubDevField::DaySensitivity), 11);
-    network.Nodes->Read(h);
-    EXPECT_NE(network.Nodes->GetModified(), stamp);
+    ASSERT_TRUE(network.Nodes->at(h));
+    EXPECT_NE(network.Nodes->at(h)->GetModified(), stamp);
 }
 
 TEST_F(SensApplyTest, TheRunningCountIsReportedAtEachSensorOfTheFamily)

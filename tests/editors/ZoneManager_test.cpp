@@ -140,8 +140,8 @@ TEST_F(ZoneManagerTest, MovingItemsTakesTheirBaseSoundersAndEmptiesTheOldZone)
     ASSERT_TRUE(EditLocalPoint(lio, output, [](RecordBuffer& b) { TLocalIO::SetLioZone(b, 1); }));
     moving = keys(ListZoneItems(network, 1, 1, false));
     ASSERT_GE(moving.size(), 3u);
-    network.Nodes->Read(site.panels[0]);
-    const double stamp = network.Nodes->GetModified();
+    ASSERT_TRUE(network.Nodes->at(site.panels[0]));
+    const double stamp = network.Nodes->at(site.panels[0])->GetModified();
     for (const std::string& key : moving)
         EXPECT_TRUE(MoveZoneItem(network, 1, key, 480)) << key;
     EXPECT_TRUE(ListZoneItems(network, 1, 1, false).empty());
@@ -149,8 +149,8 @@ TEST_F(ZoneManagerTest, MovingItemsTakesTheirBaseSoundersAndEmptiesTheOldZone)
     EXPECT_EQ(keys(ListZoneItems(network, 1, 480, false)), moving);
     EXPECT_EQ(zoneAt(site.panels[0], 128), 480); // the base sounder went along
     EXPECT_EQ(lio.at(output)->GetLioZone(), 480);
-    network.Nodes->Read(site.panels[0]);
-    EXPECT_NE(network.Nodes->GetModified(), stamp);
+    ASSERT_TRUE(network.Nodes->at(site.panels[0]));
+    EXPECT_NE(network.Nodes->at(site.panels[0])->GetModified(), stamp);
     // Nothing else moves: keys it cannot take are refused.
     EXPECT_FALSE(MoveZoneItem(network, 1, "X3", 9));
     EXPECT_FALSE(MoveZoneItem(network, ZoneViewCauseEffect, moving[0], 9));

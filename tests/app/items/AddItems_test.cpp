@@ -160,14 +160,14 @@ protected:
     }
     void addModule(int32_t panel, int32_t type, int32_t address)
     {
-        ASSERT_TRUE(network.Nodes->Read(panel));
+        ASSERT_TRUE(network.Nodes->at(panel));
         ASSERT_TRUE(network.Nodes->AddIOModule(panel, "M", false, type, address));
     }
     void setPoints(int32_t panel, int16_t points)
     {
-        ASSERT_TRUE(network.Nodes->Read(panel));
-        network.Nodes->SetPointsInUse(points);
-        network.Nodes->WriteCurrent();
+        network.Nodes->UpdateNode(panel, [&](RecordBuffer& bytes) {
+            TNetNode::SetPointsInUse(bytes, points);
+        });
     }
     NavigatorNode* node(const std::string& key) { return tree.FindByKey(key); }
 
@@ -213,15 +213,15 @@ TEST_F(AddItemsTest, PanelNumbersAndPaletteKeys)
         const std::string key = c.key;
         ASSERT_TRUE(adder.AddPanel(key, key.size() == 5 && key[4] == 'N', false));
         TNetNode& nodes = *network.Nodes;
-        ASSERT_TRUE(nodes.FindByAddress(c.number));
-        const int32_t panel = nodes.CurrentRecord();
-        EXPECT_EQ(nodes.GetProtocol(), c.letter);
-        EXPECT_EQ(nodes.GetLoopCount(), c.loops);
+        const int32_t panel = nodes.PanelOfAddress(c.number);
+        ASSERT_GE(panel, 0);
+        EXPECT_EQ(nodes.at(panel)->GetProtocol(), c.letter);
+        EXPECT_EQ(nodes.at(panel)->GetLoopCount(), c.loops);
         if (*c.name)
-            EXPECT_EQ(nodes.GetName(), c.name);
+            EXPECT_EQ(nodes.at(panel)->GetName(), c.name);
         else
-            EXPECT_EQ(nodes.GetName(), RepeaterPanelName().substr(0, 15));
-        EXPECT_EQ(nodes.IsVireoPanel(), key.back() == 'N');
+            EXPECT_EQ(nodes.at(panel)->GetName(), RepeaterPanelName().substr(0, 15));
+        EXPECT_EQ(nodes.at(panel)->IsVireoPanel(), key.back() == 'N');
         for (int n = 0; n < c.loops; ++n) {
             const int32_t loop = loopOf(panel, n);
             ASSERT_GE(loop, 0);
@@ -537,7 +537,7 @@ TEST_F(AddItemsTest, ThePanelLetterOfTheSelectionIsItsOwnPanels)
     const int32_t loop = loopOf(u);
     addDevices(u, loop, 83, {5});
     const int32_t a = AddPanel(network, "A", "A", 1, 4);
-    ASSERT_TRUE(network.Nodes->Read(a));
+    ASSERT_TRUE(network.Nodes->Read(a)); // the cursor on the other panel
     const int32_t device = network.Nodes->Loops->Devices->onLoop(loop).at(0);
     const struct {
         std::string key;

@@ -35,9 +35,7 @@ protected:
     void editPanel(int32_t panel, Edit edit)
     {
         TNetNode& nodes = *network.Nodes;
-        ASSERT_TRUE(nodes.Read(panel));
-        edit(nodes.Buffer());
-        ASSERT_TRUE(nodes.WriteCurrent());
+        ASSERT_TRUE(nodes.UpdateNode(panel, [&](RecordBuffer& bytes) { edit(bytes); }));
     }
     // Sets fields of a device's sub-address 0 and stores it.
     template <typename Edit>

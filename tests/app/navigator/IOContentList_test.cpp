@@ -351,15 +351,15 @@ TEST_F(IOContentListTest, ModemDialerAndRepeaterRows)
 {
     build();
     TNetNode& nodes = *network.Nodes;
-    ASSERT_TRUE(nodes.Read(panel));
-    nodes.Buffer().setString(NodeField::ModemNumber, NodeField::PhoneCapacity, "0123");
-    ASSERT_TRUE(nodes.WriteCurrent());
+    ASSERT_TRUE(nodes.UpdateNode(panel, [&](RecordBuffer& bytes) {
+        bytes.setString(NodeField::ModemNumber, NodeField::PhoneCapacity, "0123");
+    }));
     const int32_t dialerPanel = site.site.panels.at(1);
-    ASSERT_TRUE(nodes.Read(dialerPanel));
-    for (std::size_t i = 0; i < 4; ++i)
-        nodes.Buffer().setString(NodeField::DialerPhones + i * (NodeField::DialerPhoneCapacity + 1),
-                                 NodeField::DialerPhoneCapacity, "55" + std::to_string(i));
-    ASSERT_TRUE(nodes.WriteCurrent());
+    ASSERT_TRUE(nodes.UpdateNode(dialerPanel, [](RecordBuffer& bytes) {
+        for (std::size_t i = 0; i < 4; ++i)
+            bytes.setString(NodeField::DialerPhones + i * (NodeField::DialerPhoneCapacity + 1),
+                            NodeField::DialerPhoneCapacity, "55" + std::to_string(i));
+    }));
 
     ContentView view = RefreshContentView(network, ioContentListKey('q', panel), true);
     EXPECT_EQ(ColumnLines(view), (std::vector<std::string>{"Details/100", "Site Phone Number/200"}));

@@ -39,8 +39,9 @@ void addSixteenZoneMimic(TfrmMain& window, int32_t address)
         QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
     });
     TNetNode& nodes = *window.Network->Nodes;
-    ASSERT_TRUE(nodes.First());
-    const std::optional<int32_t> module = nodes.AddIOModule(nodes.CurrentRecord(), "Mimic 16 Zone", false, 9, address);
+    ASSERT_FALSE(nodes.LivePanels().empty());
+    const int32_t panel = nodes.LivePanels().front();
+    const std::optional<int32_t> module = nodes.AddIOModule(panel, "Mimic 16 Zone", false, 9, address);
     ASSERT_TRUE(module);
     EXPECT_EQ(script.titles, std::vector<QString>{QStringLiteral("Configure I/O Module")});
     TIOChannel& channels = *nodes.Modules->Channels;

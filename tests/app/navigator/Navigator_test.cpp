@@ -319,18 +319,21 @@ TEST_F(NavigatorTest, PanelKeysCaptionsImagesAndRepairs)
     for (const Case& c : cases) {
         ASSERT_TRUE(network.AddNode(c.name, c.protocol, NetworkType(), c.secondType, false));
         TNetNode& nodes = *network.Nodes;
-        nodes.SetNetworkAddress(address++);
-        nodes.SetLoopCountField(c.loops);
-        nodes.WriteCurrent();
+        const int16_t own = address++;
+        ASSERT_TRUE(nodes.UpdateNode(nodes.CurrentRecord(), [&](RecordBuffer& bytes) {
+            TNetNode::SetNetworkAddress(bytes, own);
+            TNetNode::SetLoopCountField(bytes, c.loops);
+        }));
     }
     // A panel from an older version without protocol letter, with a loop numbered 3.
     ASSERT_TRUE(network.AddNode("Old", "H", NetworkType(), false, false));
     TNetNode& nodes = *network.Nodes;
     const int32_t old = nodes.CurrentRecord();
-    nodes.SetNetworkAddress(9);
-    nodes.Buffer().setChar(NodeField::Protocol, '\0');
-    nodes.SetLoopCountField(1);
-    nodes.WriteCurrent();
+    ASSERT_TRUE(nodes.UpdateNode(old, [](RecordBuffer& bytes) {
+        TNetNode::SetNetworkAddress(bytes, 9);
+        bytes.setChar(NodeField::Protocol, '\0');
+        TNetNode::SetLoopCountField(bytes, 1);
+    }));
     nodes.Loops->Add(old, "", 3, "H");
 
     navigator.RebuildNavigator();
@@ -346,9 +349,9 @@ TEST_F(NavigatorTest, PanelKeysCaptionsImagesAndRepairs)
     // The old panel was given a letter and a loop count, and stored.
     const NavigatorNode* repaired = tree.FindByKey("B" + std::to_string(old));
     ASSERT_NE(repaired, nullptr);
-    ASSERT_TRUE(nodes.Read(old));
-    EXPECT_EQ(nodes.GetProtocol(), 'H');
-    EXPECT_EQ(nodes.GetLoopCount(), 4);
+    ASSERT_TRUE(nodes.at(old));
+    EXPECT_EQ(nodes.at(old)->GetProtocol(), 'H');
+    EXPECT_EQ(nodes.at(old)->GetLoopCount(), 4);
     EXPECT_EQ(repaired->ImageIndex, 34);
 }
 
@@ -402,9 +405,9 @@ TEST_F(NavigatorTest, LoopCaptionsAndSounderLoadImage)
     const int32_t panel = AddPanel(network, "Tower", "H", 4, 1, &loops);
     ASSERT_EQ(loops.size(), 4u);
     TNetNode& nodes = *network.Nodes;
-    ASSERT_TRUE(nodes.Read(panel));
-    nodes.Buffer().setInt16(NodeField::FirstLoopNumber, 6);
-    nodes.WriteCurrent();
+    nodes.UpdateNode(panel, [&](RecordBuffer& bytes) {
+        bytes.setInt16(NodeField::FirstLoopNumber, 6);
+    });
     // Loop 07 carries devices with a sounder load above the budget; loop 08 exactly at it.
     ASSERT_TRUE(nodes.AddDevice(panel, loops[0], 11, 1, 1, "A"));
     ASSERT_TRUE(nodes.AddDevice(panel, loops[1], 11, 1, 1, "B"));
@@ -471,9 +474,9 @@ TEST_F(NavigatorTest, ALoopIsCaptionedAlikeInTheTreeAndTheList)
         ++address;
         const int32_t panel = AddPanel(network, "P" + std::to_string(address), "H", c.loops, address);
         TNetNode& nodes = *network.Nodes;
-        ASSERT_TRUE(nodes.Read(panel));
-        nodes.Buffer().setInt16(NodeField::FirstLoopNumber, c.firstLoop);
-        nodes.WriteCurrent();
+        nodes.UpdateNode(panel, [&](RecordBuffer& bytes) {
+            bytes.setInt16(NodeField::FirstLoopNumber, c.firstLoop);
+        });
         navigator.RebuildNavigator();
         std::vector<std::string> tree;
         for (const auto& child : node("B" + std::to_string(panel)).Children)

@@ -37,9 +37,10 @@ TEST(TfrmSelNode, PanelsAreListedAndOkNeedsASelection)
     EXPECT_EQ(chooser.ListView->count(), 3); // the display-only panel is left out
     ASSERT_TRUE(chooser.FillPanels(bench.network, true));
     ASSERT_EQ(chooser.ListView->count(), 4);
-    bench.network.Nodes->Read(site.panels[0]);
-    const QString first = QString::asprintf("%.2d - ", int(bench.network.Nodes->GetNetworkAddress())) +
-                          QString::fromStdString(bench.network.Nodes->GetName());
+    const std::optional<NodeRecord> panel = bench.network.Nodes->at(site.panels[0]);
+    ASSERT_TRUE(panel);
+    const QString first = QString::asprintf("%.2d - ", int(panel->GetNetworkAddress())) +
+                          QString::fromStdString(panel->GetName());
     const QList<QListWidgetItem*> rows = chooser.ListView->findItems(first, Qt::MatchExactly);
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0]->data(TfrmSelNode::KeyRole).toString(), QStringLiteral("B%1").arg(site.panels[0]));

@@ -599,8 +599,9 @@ TEST_F(ProjectFilesTest, AFailedSaveAsKeepsTheProjectWhereItWas)
 
     // Without a live panel nothing is saved under a new name.
     bench.project.setArchiveWriter({});
-    for (bool more = bench.network.Nodes->First(); more; more = bench.network.Nodes->First())
-        bench.network.DeleteNode(bench.network.Nodes->CurrentRecord());
+    for (const int32_t panel : bench.network.Nodes->LivePanels())
+        ASSERT_TRUE(bench.network.DeleteNode(panel));
+    ASSERT_TRUE(bench.network.Nodes->LivePanels().empty());
     prompts.clear();
     EXPECT_FALSE(bench.project.SaveAsCommand());
     EXPECT_EQ(prompts.last(), QStringLiteral("Node not found in PC configuration. data not saved"));
@@ -756,9 +757,9 @@ TEST_F(ProjectFilesTest, AProjectWithTheExtinguishantModuleIsRefused)
     bench.project.OpenProject(base, false);
     ASSERT_TRUE(bench.project.IsOpen());
     TNetNode& nodes = *bench.network.Nodes;
-    ASSERT_TRUE(nodes.First());
-    ASSERT_TRUE(nodes.Next(nodes.CurrentRecord()));
-    ASSERT_TRUE(nodes.AddIOModule(nodes.CurrentRecord(), "Ext", false, 32, 32));
+    const std::vector<int32_t> panels = nodes.LivePanels();
+    ASSERT_GE(panels.size(), 2u);
+    ASSERT_TRUE(nodes.AddIOModule(panels[1], "Ext", false, 32, 32));
     bench.project.SetModified(true);
     ASSERT_EQ(bench.project.Save(), SaveOutcome::Saved);
     bench.project.CloseProject();

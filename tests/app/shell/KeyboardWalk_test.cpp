@@ -230,15 +230,16 @@ TEST_F(KeyboardWalkTest, FromTheStartPageToASavedProjectTheConnectionWindowAndTh
     }
     ASSERT_EQ(window.GetNetwork().CountNodes(), 2);
     for (int32_t address : {1, 2}) {
-        ASSERT_TRUE(nodes.FindByAddress(address));
-        EXPECT_TRUE(QString::fromStdString(nodes.GetName()).endsWith(QString::number(address)))
-            << "the typed name was not kept: " << nodes.GetName();
+        const std::optional<NodeRecord> stored = nodes.at(nodes.PanelOfAddress(address));
+        ASSERT_TRUE(stored);
+        EXPECT_TRUE(QString::fromStdString(stored->GetName()).endsWith(QString::number(address)))
+            << "the typed name was not kept: " << stored->GetName();
     }
 
     // Two devices in zone 3 on the first panel's first loop: the tree walked down to the loop,
     // File > New > New..., the device type chosen in its list, the zone and quantity typed.
-    ASSERT_TRUE(nodes.FindByAddress(1));
-    const int32_t firstPanel = nodes.CurrentRecord();
+    const int32_t firstPanel = nodes.PanelOfAddress(1);
+    ASSERT_GE(firstPanel, 0);
     TLoop& loops = *nodes.Loops;
     ASSERT_TRUE(loops.FirstLoopOf(firstPanel));
     const int32_t loop = *loops.FirstLoopOf(firstPanel);
@@ -368,8 +369,9 @@ TEST_F(KeyboardWalkTest, FromTheStartPageToASavedProjectTheConnectionWindowAndTh
     TNetwork& reopened = window.GetNetwork();
     EXPECT_EQ(reopened.CountNodes(), 2);
     EXPECT_EQ(reopened.GetActionCount(), actionsBefore + 1);
-    ASSERT_TRUE(reopened.Nodes->FindByAddress(1));
-    const std::optional<int32_t> firstLoop = reopened.Nodes->Loops->FirstLoopOf(reopened.Nodes->CurrentRecord());
+    const int32_t reopenedPanel = reopened.Nodes->PanelOfAddress(1);
+    ASSERT_GE(reopenedPanel, 0);
+    const std::optional<int32_t> firstLoop = reopened.Nodes->Loops->FirstLoopOf(reopenedPanel);
     ASSERT_TRUE(firstLoop);
     int kept = 0;
     for (int32_t address = 1; address <= 126; ++address)
@@ -421,7 +423,8 @@ TEST_F(KeyboardWalkTest, FromTheStartPageToASavedProjectTheConnectionWindowAndTh
     Activate(window);
     EXPECT_EQ(report.unscripted, 0);
     ASSERT_EQ(report.titles.size(), 1u);
-    ASSERT_TRUE(reopened.Nodes->FindByAddress(1));
-    EXPECT_TRUE(reportText.contains(QString::fromStdString(reopened.Nodes->GetName()))) << reportText.left(400).toStdString();
+    const std::optional<NodeRecord> panel1 = reopened.Nodes->at(reopened.Nodes->PanelOfAddress(1));
+    ASSERT_TRUE(panel1);
+    EXPECT_TRUE(reportText.contains(QString::fromStdString(panel1->GetName()))) << reportText.left(400).toStdString();
     EXPECT_EQ(bench.unscriptedModals, 0);
 }

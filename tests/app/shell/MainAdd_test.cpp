@@ -268,11 +268,13 @@ TEST_F(MainAddTest, NewPanelOfASinglePanelProjectAsksForTheLoopProtocol)
     });
     window.actNewPanel->trigger();
     TNetNode& nodes = *window.GetNetwork().Nodes;
-    ASSERT_TRUE(nodes.First());
-    EXPECT_EQ(nodes.GetProtocol(), 'A');
-    EXPECT_EQ(nodes.GetNetworkAddress(), 1);
-    EXPECT_EQ(nodes.GetName(), "Apollo Panel");
-    const int32_t loop = loopOf(window, nodes.CurrentRecord());
+    ASSERT_FALSE(nodes.LivePanels().empty());
+    const int32_t panel = nodes.LivePanels().front();
+    ASSERT_TRUE(nodes.at(panel));
+    EXPECT_EQ(nodes.at(panel)->GetProtocol(), 'A');
+    EXPECT_EQ(nodes.at(panel)->GetNetworkAddress(), 1);
+    EXPECT_EQ(nodes.at(panel)->GetName(), "Apollo Panel");
+    const int32_t loop = loopOf(window, panel);
     ASSERT_GE(loop, 0);
     EXPECT_EQ(window.GetNetwork().Nodes->Loops->at(loop)->GetName(), "Loop");
     EXPECT_NE(window.TreeItemOfKey(MakeItemKey('C', loop)), nullptr);
@@ -282,7 +284,7 @@ TEST_F(MainAddTest, NewPanelOfASinglePanelProjectAsksForTheLoopProtocol)
     // One panel only: a second New Panel shows nothing and adds nothing.
     window.actNewPanel->trigger();
     EXPECT_EQ(script.titles.size(), 2u);
-    EXPECT_FALSE(nodes.Next(nodes.CurrentRecord()));
+    EXPECT_EQ(nodes.LivePanels(), std::vector<int32_t>{panel});
 }
 
 TEST_F(MainAddTest, NewPanelOfANetworkGoesThroughTheNodeTypeAndPanelWindows)
@@ -303,10 +305,10 @@ TEST_F(MainAddTest, NewPanelOfANetworkGoesThroughTheNodeTypeAndPanelWindows)
         });
     window.actNewPanel->trigger();
     ASSERT_EQ(script.titles.size(), 2u);
-    ASSERT_TRUE(nodes.FindByAddress(4));
-    const int32_t panel = nodes.CurrentRecord();
-    EXPECT_EQ(nodes.GetProtocol(), 'A');
-    const int32_t loops = nodes.GetLoopCount();
+    const int32_t panel = nodes.PanelOfAddress(4);
+    ASSERT_GE(panel, 0);
+    EXPECT_EQ(nodes.at(panel)->GetProtocol(), 'A');
+    const int32_t loops = nodes.at(panel)->GetLoopCount();
     EXPECT_GT(loops, 0);
     int32_t found = 0;
     TLoop& table = *nodes.Loops;
@@ -321,7 +323,7 @@ TEST_F(MainAddTest, NewPanelOfANetworkGoesThroughTheNodeTypeAndPanelWindows)
     // Cancel in the node type dialog adds nothing.
     ModalScript cancel;
     window.actNewPanel->trigger();
-    EXPECT_FALSE(nodes.FindByAddress(5));
+    EXPECT_FALSE(nodes.at(nodes.PanelOfAddress(5)));
 }
 
 // New Device, New I/O Module and the palette's base sounders through the real add-device,

@@ -54,8 +54,9 @@ protected:
         TNetwork& network = window.GetNetwork();
         TNetNode& nodes = *network.Nodes;
         TDevice& devices = *nodes.Loops->Devices;
-        EXPECT_TRUE(nodes.First());
-        const std::optional<int32_t> loop = nodes.Loops->FirstLoopOf(nodes.CurrentRecord());
+        const std::vector<int32_t> panels = nodes.LivePanels();
+        EXPECT_FALSE(panels.empty());
+        const std::optional<int32_t> loop = nodes.Loops->FirstLoopOf(panels.empty() ? -1 : panels.front());
         EXPECT_TRUE(loop);
         const std::optional<int32_t> device = devices.DeviceAt(loop.value_or(-1), address);
         EXPECT_TRUE(device);
@@ -97,10 +98,11 @@ void buildAPanel(TNetwork& network)
 TEST_F(MainQuickConfigTest, OnePanelOpensDirectlyAndTheEditsReachTheSubDevicesAndTheBaseSounder)
 {
     TfrmMain& window = open(buildHPanel);
-    const double stampBefore = [&] {
-        window.GetNetwork().Nodes->First();
-        return window.GetNetwork().Nodes->GetModified();
-    }();
+    TNetNode& nodes = *window.GetNetwork().Nodes;
+    ASSERT_FALSE(nodes.LivePanels().empty());
+    const int32_t panel = nodes.LivePanels().front();
+    ASSERT_TRUE(nodes.at(panel));
+    const double stampBefore = nodes.at(panel)->GetModified();
     ModalScript script;
     script.then<TfrmQConf>([](TfrmQConf& dialog) {
         EXPECT_EQ(dialog.cmbPanel->count(), 1);
@@ -131,8 +133,8 @@ TEST_F(MainQuickConfigTest, OnePanelOpensDirectlyAndTheEditsReachTheSubDevicesAn
     // The base sounder follows its host.
     EXPECT_EQ(point(window, 128).zone, 12);
     EXPECT_EQ(point(window, 128).text, std::string(40, 'r'));
-    window.GetNetwork().Nodes->First();
-    EXPECT_NE(window.GetNetwork().Nodes->GetModified(), stampBefore);
+    ASSERT_TRUE(nodes.at(panel));
+    EXPECT_NE(nodes.at(panel)->GetModified(), stampBefore);
     EXPECT_TRUE(window.actSave->isEnabled());
 }
 
@@ -208,9 +210,10 @@ TEST_F(MainQuickConfigTest, LoopManagerOpensOnTheSelectedLoop)
 {
     TfrmMain& window = open(buildHPanel);
     TNetNode& nodes = *window.GetNetwork().Nodes;
-    ASSERT_TRUE(nodes.First());
-    ASSERT_TRUE(nodes.Loops->FirstLoopOf(nodes.CurrentRecord()));
-    const std::string key = "C" + std::to_string(*nodes.Loops->FirstLoopOf(nodes.CurrentRecord()));
+    ASSERT_FALSE(nodes.LivePanels().empty());
+    const int32_t panel = nodes.LivePanels().front();
+    ASSERT_TRUE(nodes.Loops->FirstLoopOf(panel));
+    const std::string key = "C" + std::to_string(*nodes.Loops->FirstLoopOf(panel));
     QTreeWidgetItem* item = window.TreeItemOfKey(key);
     ASSERT_NE(item, nullptr);
     window.TreeView->setCurrentItem(item);

@@ -638,8 +638,9 @@ TEST_F(MainConnectTest, UpgradeAsksAndMarksTheProject)
     EXPECT_EQ(window.lblNavigator->text(), "Navigator - Upgraded Panel Code");
     EXPECT_TRUE(window.Project().IsModified());
     TNetNode& nodes = *window.GetNetwork().Nodes;
-    ASSERT_TRUE(nodes.FindByAddress(2));
-    EXPECT_EQ(nodes.Buffer().getByte(NodeField::DayNightHours + 1), 0xFF); // 08:00 to 18:00
+    const std::optional<NodeRecord> panel2 = nodes.at(nodes.PanelOfAddress(2));
+    ASSERT_TRUE(panel2);
+    EXPECT_EQ(panel2->Bytes().getByte(NodeField::DayNightHours + 1), 0xFF); // 08:00 to 18:00
 }
 
 } // namespace

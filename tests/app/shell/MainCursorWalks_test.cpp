@@ -61,7 +61,7 @@ std::string storeDeviceKey(TNetwork& network)
 {
     TNetNode& nodes = *network.Nodes;
     const std::optional<int32_t> loop =
-        nodes.FindByAddress(3) ? nodes.Loops->LoopOf(nodes.CurrentRecord(), 1) : std::nullopt;
+        nodes.PanelOfAddress(3) >= 0 ? nodes.Loops->LoopOf(nodes.PanelOfAddress(3), 1) : std::nullopt;
     const std::optional<int32_t> device = loop ? nodes.Loops->Devices->DeviceAt(*loop, 10) : std::nullopt;
     return device ? MakeItemKey('D', *device) : std::string();
 }
@@ -70,7 +70,7 @@ std::string storeDeviceKey(TNetwork& network)
 int32_t mainLoop(TNetwork& network)
 {
     TNetNode& nodes = *network.Nodes;
-    return nodes.FindByAddress(1) ? nodes.Loops->LoopOf(nodes.CurrentRecord(), 0).value_or(-1) : -1;
+    return nodes.PanelOfAddress(1) >= 0 ? nodes.Loops->LoopOf(nodes.PanelOfAddress(1), 0).value_or(-1) : -1;
 }
 std::string mainDeviceKey(TNetwork& network, int32_t address)
 {
@@ -82,7 +82,7 @@ std::string storeLoopKey(TNetwork& network)
 {
     TNetNode& nodes = *network.Nodes;
     const std::optional<int32_t> loop =
-        nodes.FindByAddress(3) ? nodes.Loops->LoopOf(nodes.CurrentRecord(), 1) : std::nullopt;
+        nodes.PanelOfAddress(3) >= 0 ? nodes.Loops->LoopOf(nodes.PanelOfAddress(3), 1) : std::nullopt;
     return loop ? MakeItemKey('C', *loop) : std::string();
 }
 
@@ -111,10 +111,11 @@ const Walk Walks[] = {
      [](TNetwork& network) {
          FixedClock clock;
          for (const int16_t address : {1, 2, 3}) {
-             if (!network.Nodes->FindByAddress(address))
+             const int32_t node = network.Nodes->PanelOfAddress(address);
+             const std::optional<NodeRecord> panel = network.Nodes->at(node);
+             if (!panel)
                  continue;
-             const int32_t node = network.Nodes->CurrentRecord();
-             const char protocol = network.Nodes->GetProtocol();
+             const char protocol = panel->GetProtocol();
              BuildLoopToolFile(network, node, LoopFileKindFor(protocol, 10, false), clock);
              BuildLoopToolFile(network, node, LoopFileKindFor(protocol, 10, true), clock);
          }
@@ -195,7 +196,7 @@ const Command Commands[] = {
      [](TNetwork& n) {
          TNetNode& nodes = *n.Nodes;
          const std::optional<int32_t> module =
-             nodes.FindByAddress(1) ? nodes.Modules->FirstModuleOf(nodes.CurrentRecord()) : std::nullopt;
+             nodes.PanelOfAddress(1) >= 0 ? nodes.Modules->FirstModuleOf(nodes.PanelOfAddress(1)) : std::nullopt;
          const std::optional<int32_t> channel = module ? nodes.Modules->Channels->ChannelOf(*module, 2) : std::nullopt;
          return channel ? MakeItemKey('I', *channel) : std::string();
      },
@@ -204,7 +205,7 @@ const Command Commands[] = {
          window.actEdit->trigger();
      }},
     {"Edit panel",
-     [](TNetwork& n) { return n.Nodes->FindByAddress(1) ? MakeItemKey('B', n.Nodes->CurrentRecord()) : ""; },
+     [](TNetwork& n) { return n.Nodes->PanelOfAddress(1) >= 0 ? MakeItemKey('B', n.Nodes->PanelOfAddress(1)) : ""; },
      [](TfrmMain& window, ModalScript& script, ScriptedPrompts&) {
          script.then<TfrmNode>([](TfrmNode& f) {
              f.txtPanelName->selectAll();
@@ -214,7 +215,7 @@ const Command Commands[] = {
          window.actEdit->trigger();
      }},
     {"Edit panel IO",
-     [](TNetwork& n) { return n.Nodes->FindByAddress(1) ? MakeItemKey('o', n.Nodes->CurrentRecord()) : ""; },
+     [](TNetwork& n) { return n.Nodes->PanelOfAddress(1) >= 0 ? MakeItemKey('o', n.Nodes->PanelOfAddress(1)) : ""; },
      [](TfrmMain& window, ModalScript& script, ScriptedPrompts&) {
          script.then<TfrmEditLIO>([](TfrmEditLIO& f) {
              // The window is the same one each round: a double click opens the cell's editor
@@ -237,7 +238,7 @@ const Command Commands[] = {
      [](TNetwork& n) {
          TNetNode& nodes = *n.Nodes;
          const std::optional<int32_t> module =
-             nodes.FindByAddress(1) ? nodes.Modules->FirstModuleOf(nodes.CurrentRecord()) : std::nullopt;
+             nodes.PanelOfAddress(1) >= 0 ? nodes.Modules->FirstModuleOf(nodes.PanelOfAddress(1)) : std::nullopt;
          return module ? MakeItemKey('H', *module) : std::string();
      },
      [](TfrmMain& window, ModalScript& script, ScriptedPrompts&) {

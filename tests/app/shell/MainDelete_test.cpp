@@ -300,13 +300,13 @@ TEST_F(MainDeleteTest, APanelGoesOnlyWithoutDevicesAndLoopsNumberOn)
     bench.prompts.answers = {PromptAnswer::Yes};
     window.actDelete->trigger();
     EXPECT_EQ(bench.prompts.shown.back().text, QStringLiteral("Are you sure you want to permanently delete Network Node\rSpare"));
-    EXPECT_FALSE(network.Nodes->Read(spare));
+    EXPECT_FALSE(network.Nodes->at(spare));
     EXPECT_EQ(window.TreeItemOfKey(MakeItemKey('B', spare)), nullptr);
     // Panel 2 is not offset and starts again at 0: Last follows its loops, no longer Spare's.
-    ASSERT_TRUE(network.Nodes->Read(1));
-    const int16_t radioLoops = network.Nodes->GetLoopCount();
-    ASSERT_TRUE(network.Nodes->Read(last));
-    EXPECT_EQ(network.Nodes->Buffer().getInt16(NodeField::FirstLoopNumber), radioLoops);
+    ASSERT_TRUE(network.Nodes->at(1));
+    const int16_t radioLoops = network.Nodes->at(1)->GetLoopCount();
+    ASSERT_TRUE(network.Nodes->at(last));
+    EXPECT_EQ(network.Nodes->at(last)->Bytes().getInt16(NodeField::FirstLoopNumber), radioLoops);
     EXPECT_TRUE(window.Project().IsModified());
 }
 

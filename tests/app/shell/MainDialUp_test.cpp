@@ -65,10 +65,11 @@ protected:
         const std::string project = bench.makeProject("Site.qsn", [&](TNetwork& network) {
             BuildSmallSite(network);
             TNetNode& nodes = *network.Nodes;
-            nodes.First();
-            nodes.Buffer().setByte(fittedField, 1);
-            nodes.Buffer().setString(NodeField::ModemNumber, NodeField::PhoneCapacity, number);
-            nodes.WriteCurrent();
+            ASSERT_FALSE(nodes.LivePanels().empty());
+            ASSERT_TRUE(nodes.UpdateNode(nodes.LivePanels().front(), [&](RecordBuffer& bytes) {
+                bytes.setByte(fittedField, 1);
+                bytes.setString(NodeField::ModemNumber, NodeField::PhoneCapacity, number);
+            }));
         });
         TfrmMain& window = bench.window();
         window.show();

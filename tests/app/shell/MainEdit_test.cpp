@@ -388,17 +388,19 @@ TEST_F(MainEditTest, ModemNumbersAreStoredAsTypedAndStampThePanel)
     TfrmMain& window = open();
     TNetNode& nodes = *window.GetNetwork().Nodes;
     auto stored = [&nodes] {
-        nodes.Read(0);
-        return nodes.Buffer().getString(NodeField::ModemNumber, NodeField::PhoneCapacity);
+        const std::optional<NodeRecord> panel = nodes.at(0);
+        EXPECT_TRUE(panel);
+        return panel ? panel->Bytes().getString(NodeField::ModemNumber, NodeField::PhoneCapacity) : std::string();
     };
     auto stamp = [&nodes] {
-        nodes.Read(0);
-        return nodes.GetModified();
+        const std::optional<NodeRecord> panel = nodes.at(0);
+        EXPECT_TRUE(panel);
+        return panel ? panel->GetModified() : 0.0;
     };
     // An old stamp, so that any new one is later.
-    nodes.Read(0);
-    nodes.Buffer().setTime(NodeField::Modified, 1000.0);
-    nodes.WriteCurrent();
+    nodes.UpdateNode(0, [&](RecordBuffer& bytes) {
+        bytes.setTime(NodeField::Modified, 1000.0);
+    });
 
     ModalScript script;
     script.then<TfrmModem>([](TfrmModem& dialog) {
@@ -445,15 +447,16 @@ TEST_F(MainEditTest, APanelThatCannotBeReadOrWrittenEndsTheBranchOrIsReported)
     // The selected item's panel is gone by the time the edit starts: nothing opens.
     select(window, "q0");
     const QByteArray before = fileBytes(window.GetNetwork().TablePath(window.GetNetwork().NodeFileName));
-    ASSERT_TRUE(nodes.Read(0));
-    nodes.Buffer().setByte(NodeField::Deleted, 1);
-    nodes.WriteCurrent();
+    const std::optional<NodeRecord> live = nodes.at(0);
+    ASSERT_TRUE(live);
+    NodeRecord gone = *live;
+    gone.Edit().setByte(NodeField::Deleted, 1);
+    ASSERT_TRUE(nodes.Write(0, gone));
     window.Editing().EditItem("q0", "B0");
     window.Editing().EditItem("o0", "B0");
     EXPECT_TRUE(script.titles.empty());
     EXPECT_EQ(script.unscripted, 0);
-    nodes.Buffer().setByte(NodeField::Deleted, 0);
-    nodes.WriteCurrent();
+    ASSERT_TRUE(nodes.Write(0, *live));
     EXPECT_EQ(fileBytes(window.GetNetwork().TablePath(window.GetNetwork().NodeFileName)), before);
 
     // A write that fails is reported, not taken for success.
@@ -479,9 +482,9 @@ TEST_F(MainEditTest, PanelIOZonesAreRefusedOrNamedNeverCorrectedAndTextsSurviveR
     TfrmMain& window = open();
     const double oldStamp = 1000.0;
     TNetNode& nodes = *window.GetNetwork().Nodes;
-    nodes.Read(0);
-    nodes.Buffer().setTime(NodeField::Modified, oldStamp);
-    nodes.WriteCurrent();
+    nodes.UpdateNode(0, [&](RecordBuffer& bytes) {
+        bytes.setTime(NodeField::Modified, oldStamp);
+    });
 
     const QString long45 = QString(45, QLatin1Char('w'));
     const QString longText = QStringLiteral("Local IO location text longer than forty characters");
@@ -547,8 +550,8 @@ TEST_F(MainEditTest, PanelIOZonesAreRefusedOrNamedNeverCorrectedAndTextsSurviveR
     EXPECT_EQ(point->GetLioText(), std::string(40, 'w'));
     ASSERT_TRUE(readChannel(window, 2));
     EXPECT_EQ(point->GetLioText(), "Local IO location text longer than forty");
-    nodes.Read(0);
-    EXPECT_GT(nodes.GetModified(), oldStamp);
+    ASSERT_TRUE(nodes.at(0));
+    EXPECT_GT(nodes.at(0)->GetModified(), oldStamp);
     EXPECT_EQ(window.StatusText(2), QStringLiteral("Modified"));
 
     reopen(window);
@@ -595,9 +598,9 @@ TEST_F(MainEditTest, PanelIOOfASecondTypePanelKeepsItsHiddenRows)
 {
     TfrmMain& window = open([](TNetwork& network) {
         TNetNode& nodes = *network.Nodes;
-        nodes.Read(0);
-        nodes.MarkVireoPanel();
-        nodes.WriteCurrent();
+        nodes.UpdateNode(0, [&](RecordBuffer& bytes) {
+            TNetNode::MarkVireoPanel(bytes);
+        });
         for (const int16_t type : {5, 12, 24}) {
             const int32_t n = LocalPointNumber(*nodes.LocalIO, 0, type);
             ASSERT_TRUE(EditLocalPoint(*nodes.LocalIO, n, [type](RecordBuffer& b) {

@@ -173,10 +173,11 @@ TEST(TfrmMainHelp, ConnectNamesTheMakerOnAPanelAndOpensTheSiteAfterAYes)
     MainWindowBench bench;
     TfrmMain& window = bench.openShown("Site.qsn");
     TNetwork& network = window.GetNetwork();
-    ASSERT_TRUE(network.Nodes->First());
-    const std::string panel = "B" + std::to_string(network.Nodes->CurrentRecord());
-    ASSERT_TRUE(network.Nodes->Loops->FirstLoopOf(network.Nodes->CurrentRecord()));
-    const std::string loop = "C" + std::to_string(*network.Nodes->Loops->FirstLoopOf(network.Nodes->CurrentRecord()));
+    ASSERT_FALSE(network.Nodes->LivePanels().empty());
+    const int32_t first = network.Nodes->LivePanels().front();
+    const std::string panel = "B" + std::to_string(first);
+    ASSERT_TRUE(network.Nodes->Loops->FirstLoopOf(first));
+    const std::string loop = "C" + std::to_string(*network.Nodes->Loops->FirstLoopOf(first));
     const struct {
         std::string key;
         const char* hint;

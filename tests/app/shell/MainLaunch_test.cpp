@@ -263,9 +263,9 @@ TEST_F(MainLaunchTest, ABaseSounderTakesItsHostsFirstPoint)
     window.actQuickConfig->trigger();
     ASSERT_EQ(script.titles.size(), 1u);
     TDevice& devices = *window.GetNetwork().Nodes->Loops->Devices;
-    ASSERT_TRUE(window.GetNetwork().Nodes->First());
-    const std::optional<int32_t> loop =
-        window.GetNetwork().Nodes->Loops->FirstLoopOf(window.GetNetwork().Nodes->CurrentRecord());
+    const std::vector<int32_t> panels = window.GetNetwork().Nodes->LivePanels();
+    ASSERT_FALSE(panels.empty());
+    const std::optional<int32_t> loop = window.GetNetwork().Nodes->Loops->FirstLoopOf(panels.front());
     ASSERT_TRUE(loop);
     const std::optional<int32_t> sounder = devices.DeviceAt(*loop, 5 + 127);
     ASSERT_TRUE(sounder);

@@ -75,8 +75,9 @@ protected:
     int32_t firstLoopOf(TfrmMain& window, int32_t address)
     {
         TNetNode& nodes = *window.GetNetwork().Nodes;
-        EXPECT_TRUE(nodes.FindByAddress(address));
-        return nodes.Buffer().getInt16(NodeField::FirstLoopNumber);
+        const std::optional<NodeRecord> panel = nodes.at(nodes.PanelOfAddress(address));
+        EXPECT_TRUE(panel);
+        return panel ? panel->Bytes().getInt16(NodeField::FirstLoopNumber) : -1;
     }
 
     MainWindowBench bench;
@@ -93,9 +94,9 @@ TEST_F(MainNodeTest, AddressChangeMovesSensorRangesAndRenumbersLoops)
             range.SetLastAddress(10);
         }));
         for (int16_t address : {3, 4}) { // the U panel and the repeater continue the numbering
-            ASSERT_TRUE(network.Nodes->FindByAddress(address));
-            network.Nodes->Buffer().setByte(NodeField::LoopsOffset, 1);
-            ASSERT_TRUE(network.Nodes->WriteCurrent());
+            ASSERT_TRUE(network.Nodes->UpdateNode(network.Nodes->PanelOfAddress(address), [&](RecordBuffer& bytes) {
+                bytes.setByte(NodeField::LoopsOffset, 1);
+            }));
         }
     });
     const int32_t store = recordOf(window, 3);
@@ -143,8 +144,9 @@ TEST_F(MainNodeTest, NameChangeRecaptionsAndMoreLoopsRebuildTheSubtree)
         pressOk(node);
     });
     TNetNode& nodes = *window.GetNetwork().Nodes;
-    ASSERT_TRUE(nodes.FindByAddress(2));
-    EXPECT_EQ(nodes.GetLoopCount(), 4);
+    const std::optional<NodeRecord> panel2 = nodes.at(nodes.PanelOfAddress(2));
+    ASSERT_TRUE(panel2);
+    EXPECT_EQ(panel2->GetLoopCount(), 4);
     const NavigatorNode* rebuilt = panelNode(window, 2);
     ASSERT_NE(rebuilt, nullptr);
     int loops = 0;
@@ -173,8 +175,8 @@ TEST_F(MainNodeTest, OverloadedLoopWarnsAndIsMarked)
 {
     TfrmMain& window = open([](TNetwork& network) {
         TNetNode& nodes = *network.Nodes;
-        ASSERT_TRUE(nodes.FindByAddress(1));
-        const int32_t panel = nodes.CurrentRecord();
+        const int32_t panel = nodes.PanelOfAddress(1);
+        ASSERT_GE(panel, 0);
         ASSERT_TRUE(nodes.Loops->LoopOf(panel, 1));
         const int32_t loop = *nodes.Loops->LoopOf(panel, 1);
         for (int32_t address = 20; address < 70; ++address)

@@ -345,8 +345,8 @@ TEST_F(MainNotesTest, ASelectionLeavesWithTheDragKeyAndDropsWriteTheItemDroppedO
     EXPECT_EQ(window.DragKey, "|Plant room");
 
     // Dropped on a device in the navigator: its sub-address 0 gets the text.
-    ASSERT_TRUE(nodes.First());
-    const int32_t panel = nodes.CurrentRecord();
+    ASSERT_FALSE(nodes.LivePanels().empty());
+    const int32_t panel = nodes.LivePanels().front();
     ASSERT_TRUE(nodes.Loops->FirstLoopOf(panel));
     const int32_t firstLoop = *nodes.Loops->FirstLoopOf(panel);
     ASSERT_FALSE(nodes.Loops->Devices->LoopDevices(firstLoop).empty());
@@ -368,8 +368,8 @@ TEST_F(MainNotesTest, ASelectionLeavesWithTheDragKeyAndDropsWriteTheItemDroppedO
     // Per letter, straight through ApplyDroppedText.
     const std::string long50 = "|" + std::string(50, 'x');
     window.ApplyDroppedText(long50, "B" + std::to_string(panel), "");
-    ASSERT_TRUE(nodes.Read(panel));
-    EXPECT_EQ(nodes.GetLocationText(), std::string(40, 'x'));
+    ASSERT_TRUE(nodes.at(panel));
+    EXPECT_EQ(nodes.at(panel)->GetLocationText(), std::string(40, 'x'));
     window.ApplyDroppedText("|Point", "E" + std::to_string(point), "");
     ASSERT_TRUE(subDevices.at(point));
     EXPECT_EQ(subDevices.at(point)->GetLocationText(), "Point");
@@ -498,9 +498,10 @@ TEST_F(MainNotesTest, SelectedNotesTextDraggedOntoANavigatorDeviceBecomesItsLoca
     TNetwork& network = window.GetNetwork();
     TNetNode& nodes = *network.Nodes;
     TSubDevice& subDevices = *nodes.Loops->Devices->SubDevices;
-    ASSERT_TRUE(nodes.First());
-    ASSERT_TRUE(nodes.Loops->FirstLoopOf(nodes.CurrentRecord()));
-    const int32_t loop = *nodes.Loops->FirstLoopOf(nodes.CurrentRecord());
+    ASSERT_FALSE(nodes.LivePanels().empty());
+    const int32_t panel = nodes.LivePanels().front();
+    ASSERT_TRUE(nodes.Loops->FirstLoopOf(panel));
+    const int32_t loop = *nodes.Loops->FirstLoopOf(panel);
     ASSERT_FALSE(nodes.Loops->Devices->LoopDevices(loop).empty());
     const int32_t device = nodes.Loops->Devices->LoopDevices(loop).front();
     window.TreeView->setCurrentItem(window.TreeItemOfKey("C" + std::to_string(loop)));

@@ -203,7 +203,7 @@ protected:
     {
         TfrmMain& w = window();
         TNetNode& nodes = *w.GetNetwork().Nodes;
-        const bool hasPanel = nodes.First();
+        const bool hasPanel = !nodes.LivePanels().empty();
 
         SelectTreeKey(w, "A0");
         std::vector<std::string> palette;
@@ -310,6 +310,8 @@ TEST_F(MainProjectKindTest, AReopenedRorezProjectAfterATextImportOffersRorezPane
     script.then([](QDialog& dialog) { dialog.reject(); }); // the new panel's settings: cancelled
     window().frmTask->lbladdpnlClick();
     TNetNode& nodes = *window().GetNetwork().Nodes;
-    for (bool more = nodes.First(); more; more = nodes.Next(nodes.CurrentRecord()))
-        EXPECT_EQ(nodes.GetProtocol(), 'U') << nodes.GetName();
+    for (const int32_t n : nodes.LivePanels()) {
+        ASSERT_TRUE(nodes.at(n));
+        EXPECT_EQ(nodes.at(n)->GetProtocol(), 'U') << nodes.at(n)->GetName();
+    }
 }

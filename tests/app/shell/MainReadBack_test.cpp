@@ -62,7 +62,7 @@ protected:
     }
     int32_t nodeRecordOf(TfrmMain& window, int32_t address)
     {
-        return window.GetNetwork().Nodes->FindByAddress(address) ? window.GetNetwork().Nodes->CurrentRecord() : -1;
+        return window.GetNetwork().Nodes->PanelOfAddress(address);
     }
 
     VirtualClock clock;
@@ -103,7 +103,8 @@ TEST_F(MainReadBackTest, ASessionReadsAPanelBackAndItsLoopsAreNumberedAfterIt)
     TNetwork& network = window.GetNetwork();
     const int32_t node = nodeRecordOf(window, 9);
     ASSERT_GE(node, 0);
-    EXPECT_EQ(network.Nodes->GetName(), "Read Panel 9");
+    ASSERT_TRUE(network.Nodes->at(node));
+    EXPECT_EQ(network.Nodes->at(node)->GetName(), "Read Panel 9");
     ASSERT_EQ(lists.size(), 1u);
     EXPECT_TRUE(lists[0].contains(QStringLiteral("Node 9 - Read Panel 9 : Added")));
     // Renumbered after the session: its loops follow those of the panels below it (the L
@@ -199,8 +200,8 @@ TEST_F(WindowReadTest, AReadReplacesThePanelWindowsListWhichServesTheConnection)
     // builds the list again from the node records (the repeater's record holds its pair).
     form.LoadedRecord = -1;
     TNetNode& nodes = *window.GetNetwork().Nodes;
-    ASSERT_TRUE(nodes.First());
-    const int32_t first = nodes.CurrentRecord();
+    ASSERT_FALSE(nodes.LivePanels().empty());
+    const int32_t first = nodes.LivePanels().front();
     const std::vector<TOEMNodesAssignedPanels> served = window.Connection().frmPC->Commands.LoadAssignedPanels();
     EXPECT_EQ(form.LoadedRecord, first);
     EXPECT_EQ(served, (AssignedPanelList{{4, 7}}));

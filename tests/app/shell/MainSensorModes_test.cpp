@@ -79,8 +79,9 @@ protected:
     std::string deviceKey(TfrmMain& window, int32_t address)
     {
         TNetNode& nodes = *window.GetNetwork().Nodes;
-        EXPECT_TRUE(nodes.FindByAddress(PanelAddress));
-        const std::optional<int32_t> loop = nodes.Loops->LoopOf(nodes.CurrentRecord(), 0);
+        const int32_t panel = nodes.PanelOfAddress(PanelAddress);
+        EXPECT_GE(panel, 0);
+        const std::optional<int32_t> loop = nodes.Loops->LoopOf(panel, 0);
         EXPECT_TRUE(loop);
         const std::optional<int32_t> device = nodes.Loops->Devices->DeviceAt(loop.value_or(-1), address);
         EXPECT_TRUE(device);

@@ -54,8 +54,8 @@ protected:
     {
         TNetwork& network = bench.window().GetNetwork();
         TNetNode& nodes = *network.Nodes;
-        const std::optional<int32_t> loop =
-            nodes.First() ? nodes.Loops->FirstLoopOf(nodes.CurrentRecord()) : std::nullopt;
+        const std::vector<int32_t> panels = nodes.LivePanels();
+        const std::optional<int32_t> loop = panels.empty() ? std::nullopt : nodes.Loops->FirstLoopOf(panels.front());
         return loop ? nodes.Loops->Devices->DeviceAt(*loop, 5) : std::nullopt;
     }
 
@@ -227,7 +227,9 @@ TEST_F(MainTextImport, ThePanelNameIsTheNameLineWithoutItsLastCharacter)
     TfrmMain& window = bench.window();
     auto name = [&window] {
         TNetNode& nodes = *window.GetNetwork().Nodes;
-        return nodes.First() ? nodes.GetLocationText() : std::string("no panel");
+        const std::vector<int32_t> panels = nodes.LivePanels();
+        const std::optional<NodeRecord> first = panels.empty() ? std::nullopt : nodes.at(panels.front());
+        return first ? first->GetLocationText() : std::string("no panel");
     };
     window.OpenProject(textFile, false);
     ASSERT_TRUE(window.Project().IsOpen()) << bench.prompts.last().toStdString();

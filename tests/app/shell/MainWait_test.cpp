@@ -154,7 +154,10 @@ protected:
     static bool hasPanel(TfrmMain& window, int32_t address, const std::string& name)
     {
         TNetNode& nodes = *window.GetNetwork().Nodes;
-        return nodes.IsOpen() && nodes.FindByAddress(address) && nodes.GetName() == name;
+        if (!nodes.IsOpen())
+            return false;
+        const std::optional<NodeRecord> panel = nodes.at(nodes.PanelOfAddress(address));
+        return panel && panel->GetName() == name;
     }
 
     // Gives input the first time the program handles events after this call, and notes
@@ -560,10 +563,11 @@ TEST_F(MainWaitTransferTest, ADialUp)
     buildSite = [](TNetwork& network) {
         BuildSmallSite(network);
         TNetNode& nodes = *network.Nodes;
-        nodes.First();
-        nodes.Buffer().setByte(NodeField::ModemFitted, 1);
-        nodes.Buffer().setString(NodeField::ModemNumber, NodeField::PhoneCapacity, "0400 5");
-        nodes.WriteCurrent();
+        ASSERT_FALSE(nodes.LivePanels().empty());
+        ASSERT_TRUE(nodes.UpdateNode(nodes.LivePanels().front(), [](RecordBuffer& bytes) {
+            bytes.setByte(NodeField::ModemFitted, 1);
+            bytes.setString(NodeField::ModemNumber, NodeField::PhoneCapacity, "0400 5");
+        }));
     };
     runTable("dial-up", [this](TfrmMain& window, const std::function<void()>& arm) {
         sim::SimModem modem{panels};

@@ -3,6 +3,7 @@
 #include "app/project/ProgramStart.h"
 #include "app/shell/QrMain.h"
 #include "model/MessageKind.h"
+#include "model/NodeFields.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
@@ -304,9 +305,11 @@ TEST(TfrmMain, QuittingWithUnsavedWorkAsksAndAFailedSaveCancelsTheQuit)
     window.show();
     window.OpenProject(project, false);
     ASSERT_TRUE(window.Project().IsOpen());
-    window.GetNetwork().Nodes->First();
-    window.GetNetwork().Nodes->SetName("Changed");
-    window.GetNetwork().Nodes->WriteCurrent();
+    TNetNode& nodes = *window.GetNetwork().Nodes;
+    ASSERT_FALSE(nodes.LivePanels().empty());
+    ASSERT_TRUE(nodes.UpdateNode(nodes.LivePanels().front(), [](RecordBuffer& bytes) {
+        bytes.setString(NodeField::Name, NodeField::NameCapacity, "Changed");
+    }));
     window.SetModified(true);
     const std::string work = window.Project().WorkFolder();
 

@@ -115,7 +115,7 @@ TEST(WalkSite, TheShippedTextConfigurationImportsAsASinglePanelProjectWithAPanel
     ASSERT_TRUE(window.Project().IsOpen()) << bench.prompts.last().toStdString();
     EXPECT_EQ(NetworkType(), 1);
     EXPECT_TRUE(bench.prompts.texts().empty());
-    EXPECT_TRUE(window.GetNetwork().Nodes->First()) << "a panel to send";
+    EXPECT_FALSE(window.GetNetwork().Nodes->LivePanels().empty()) << "a panel to send";
     EXPECT_TRUE(std::filesystem::exists(bench.projectPath("site.prm")));
     SetNetworkType(0);
 }

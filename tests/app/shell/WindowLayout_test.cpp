@@ -603,8 +603,8 @@ QTreeWidgetItem* firstItemOf(TfrmMain& window, const std::string& wanted)
 {
     if (wanted == "D:free") {
         TNetNode& nodes = *window.GetNetwork().Nodes;
-        const std::optional<int32_t> loop =
-            nodes.FindByAddress(FreePanelAddress) ? nodes.Loops->FirstLoopOf(nodes.CurrentRecord()) : std::nullopt;
+        const int32_t panel = nodes.PanelOfAddress(FreePanelAddress);
+        const std::optional<int32_t> loop = panel >= 0 ? nodes.Loops->FirstLoopOf(panel) : std::nullopt;
         const std::optional<int32_t> device = loop ? nodes.Loops->Devices->DeviceAt(*loop, FreeDeviceAddress) : std::nullopt;
         if (!device)
             return nullptr;
@@ -632,7 +632,8 @@ QTreeWidgetItem* firstItemOf(TfrmMain& window, const std::string& wanted)
         TNetNode& nodes = *window.GetNetwork().Nodes;
         for (QTreeWidgetItem* item : found) {
             const int64_t record = ItemKeyRecord(item->data(0, TfrmMain::ItemKeyRole).toString().toStdString());
-            if (record >= 0 && nodes.Read(static_cast<int32_t>(record)) && nodes.GetProtocol() == wanted.back())
+            const std::optional<NodeRecord> panel = record >= 0 ? nodes.at(static_cast<int32_t>(record)) : std::nullopt;
+            if (panel && panel->GetProtocol() == wanted.back())
                 return item;
         }
         return nullptr;

@@ -86,7 +86,6 @@ protected:
     int32_t addDevice(int32_t type, int32_t address)
     {
         TNetNode& nodes = *network.Nodes;
-        nodes.Read(site.panels.at(0));
         const std::optional<int32_t> loop = nodes.Loops->FirstLoopOf(site.panels.at(0));
         EXPECT_TRUE(loop);
         const std::optional<int32_t> added = nodes.AddDevice(site.panels.at(0), loop.value_or(-1), type, address, 7, "Unit");

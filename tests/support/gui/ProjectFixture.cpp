@@ -1,6 +1,7 @@
 #include "support/gui/ProjectFixture.h"
 
 #include "model/Edition.h"
+#include "model/NodeFields.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "platform/ZipArchive.h"
@@ -62,17 +63,17 @@ std::string ProjectBench::makeProject(const std::string& name)
 
 std::string ProjectBench::firstPanelName()
 {
-    if (!network.Nodes || !network.Nodes->First())
-        return {};
-    return network.Nodes->GetName();
+    const std::vector<int32_t> panels = network.Nodes ? network.Nodes->LivePanels() : std::vector<int32_t>{};
+    const std::optional<NodeRecord> first = panels.empty() ? std::nullopt : network.Nodes->at(panels.front());
+    return first ? first->GetName() : std::string();
 }
 
 bool ProjectBench::renameFirstPanel(const std::string& name)
 {
-    if (!network.Nodes || !network.Nodes->First())
-        return false;
-    network.Nodes->SetName(name);
-    return network.Nodes->WriteCurrent();
+    const std::vector<int32_t> panels = network.Nodes ? network.Nodes->LivePanels() : std::vector<int32_t>{};
+    return !panels.empty() && network.Nodes->UpdateNode(panels.front(), [&](RecordBuffer& bytes) {
+        bytes.setString(NodeField::Name, NodeField::NameCapacity, name);
+    });
 }
 
 int ProjectBench::workFolderCount() const
