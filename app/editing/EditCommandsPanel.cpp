@@ -93,24 +93,6 @@ void EditCommands::RefreshLoopCaptions()
     m_window.EditRebuildNavigator();
 }
 
-namespace {
-
-// Adds or deletes the loops of panel record `panel` so that they follow its loop count, which
-// was previousCount; the panel is named by its number throughout.
-void followLoopCount(TNetNode& nodes, int32_t panel, int32_t previousCount, int32_t count,
-                     const std::string& protocolText)
-{
-    if (!nodes.Loops)
-        return;
-    for (int32_t k = previousCount + 1; k <= count; ++k)
-        nodes.Loops->Add(panel, "Loop " + std::to_string(k), k - 1, protocolText);
-    for (int32_t k = count; k < previousCount; ++k)
-        if (const std::optional<int32_t> loop = nodes.Loops->LoopOf(panel, k))
-            nodes.DeleteLoop(*loop);
-}
-
-} // namespace
-
 void EditCommands::EditPanel(const std::string& key, int32_t record, const std::string& ownerKey)
 {
     TNetwork* network = m_window.EditNetwork();
@@ -179,7 +161,7 @@ void EditCommands::afterPanelEdit(const std::string& key, int32_t record, const 
         m_window.EditNavigator().AddPanelNode(owner, record);
     };
     if (loops != oldLoops) {
-        followLoopCount(nodes, record, oldLoops, loops, std::string(1, protocol));
+        nodes.SetLoopCount(record, oldLoops, std::string(1, protocol));
         rebuildPanelNode();
     } else if (NavigatorNode* node = tree.FindChildByKey(owner, key)) {
         tree.SetCaption(*node, panelCaption(address, edited->GetName()));

@@ -237,18 +237,26 @@ bool ItemAdder::AddPanel(const std::string& key, bool vireo, bool option)
     }
     const int32_t number = std::stoi(free.front());
     const std::string letter(1, parsed->Letter);
-    if (!m_network.AddNode(DefaultPanelName(parsed->Letter, vireo), letter, NetworkType(), vireo, option)) {
+    const std::optional<int32_t> added =
+        m_network.AddNode(DefaultPanelName(parsed->Letter, vireo), letter, NetworkType(), vireo, option);
+    if (!added) {
         memoryError();
         return false;
     }
-    const int32_t panel = nodes.CurrentRecord();
+    const int32_t panel = *added;
     const char protocol = parsed->Letter;
     const int16_t loopCount = static_cast<int16_t>(parsed->Loops);
-    nodes.UpdateNode(panel, [&](RecordBuffer& bytes) {
+    const bool placed = nodes.UpdateNode(panel, [&](RecordBuffer& bytes) {
         TNetNode::SetNetworkAddress(bytes, static_cast<int16_t>(number));
         bytes.setChar(NodeField::Protocol, protocol);
         TNetNode::SetLoopCountField(bytes, loopCount);
     });
+    if (!placed) {
+        // Never left at another panel's address: the half-made panel goes again.
+        m_network.DeleteNode(panel);
+        memoryError();
+        return false;
+    }
     Modified = true;
 
     NavigatorNode* panelNode = m_navigator.AddPanelNode(m_navigator.Root(), panel);

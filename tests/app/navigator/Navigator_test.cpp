@@ -317,18 +317,20 @@ TEST_F(NavigatorTest, PanelKeysCaptionsImagesAndRepairs)
     };
     int16_t address = 1;
     for (const Case& c : cases) {
-        ASSERT_TRUE(network.AddNode(c.name, c.protocol, NetworkType(), c.secondType, false));
+        const std::optional<int32_t> added = network.AddNode(c.name, c.protocol, NetworkType(), c.secondType, false);
+        ASSERT_TRUE(added);
         TNetNode& nodes = *network.Nodes;
         const int16_t own = address++;
-        ASSERT_TRUE(nodes.UpdateNode(nodes.CurrentRecord(), [&](RecordBuffer& bytes) {
+        ASSERT_TRUE(nodes.UpdateNode(*added, [&](RecordBuffer& bytes) {
             TNetNode::SetNetworkAddress(bytes, own);
             TNetNode::SetLoopCountField(bytes, c.loops);
         }));
     }
     // A panel from an older version without protocol letter, with a loop numbered 3.
-    ASSERT_TRUE(network.AddNode("Old", "H", NetworkType(), false, false));
+    const std::optional<int32_t> oldAdded = network.AddNode("Old", "H", NetworkType(), false, false);
+    ASSERT_TRUE(oldAdded);
     TNetNode& nodes = *network.Nodes;
-    const int32_t old = nodes.CurrentRecord();
+    const int32_t old = *oldAdded;
     ASSERT_TRUE(nodes.UpdateNode(old, [](RecordBuffer& bytes) {
         TNetNode::SetNetworkAddress(bytes, 9);
         bytes.setChar(NodeField::Protocol, '\0');
