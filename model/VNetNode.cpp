@@ -477,11 +477,11 @@ bool TNetNode::DeleteLoop(int32_t loop)
     return Loops->MarkDeleted(loop);
 }
 
-void TNetNode::SetLoopCount(int32_t node, int32_t previousCount, const std::string& protocolText)
+bool TNetNode::SetLoopCount(int32_t node, int32_t previousCount, const std::string& protocolText)
 {
     const std::optional<NodeRecord> panel = Loops ? at(node) : std::nullopt;
     if (!panel)
-        return;
+        return false;
     const int32_t count = panel->GetLoopCount();
     if (count > previousCount) {
         for (int32_t k = previousCount + 1; k <= count; ++k)
@@ -492,6 +492,7 @@ void TNetNode::SetLoopCount(int32_t node, int32_t previousCount, const std::stri
                 DeleteLoop(*loop);
         }
     }
+    return true;
 }
 
 void TNetNode::SetLoopCount(int32_t previousCount, const std::string& protocolText)

@@ -134,9 +134,10 @@ public:
     bool DeleteDevice(int32_t node, int32_t loop, int32_t deviceIndex);
     // False when the loop was kept because a device on it could not be deleted.
     bool DeleteLoop(int32_t loop);
-    // Gives panel record `node` the loops its stored loop count asks for: adds the missing ones
-    // from previousCount up, or deletes those above the count with their devices.
-    void SetLoopCount(int32_t node, int32_t previousCount, const std::string& protocolText);
+    // Gives live panel `node` the loops its stored loop count asks for: adds the missing ones
+    // from previousCount up, or deletes those above the count with their devices. False, and
+    // nothing changed, when node is not a live panel.
+    bool SetLoopCount(int32_t node, int32_t previousCount, const std::string& protocolText);
     void SetLoopCount(int32_t previousCount, const std::string& protocolText);
     // Adds a module to panel record `node` (its module count follows) and answers the new
     // module's record number; none when the panel is not a record or the module cannot be added.
