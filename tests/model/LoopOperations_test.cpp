@@ -121,7 +121,6 @@ TEST_F(LoopOperationsTest, RefusedCopiesAndAddressChangesLeaveEveryTableAsItWas)
     EXPECT_EQ(site.snapshot(), before);
 
     // The point limit is the limit: a one-point device fits with 799 points in use, not with 800.
-    network().Nodes->Read(h.Panel);
     setPointsInUse(h.Panel, 800);
     before = site.snapshot();
     EXPECT_EQ(CopyDevice(network(), *site.rules, site.host, h.Unit - 0, 40), -1);
@@ -129,8 +128,8 @@ TEST_F(LoopOperationsTest, RefusedCopiesAndAddressChangesLeaveEveryTableAsItWas)
     const int32_t single = deviceAt(loop, 20 + 127);
     setPointsInUse(h.Panel, 799);
     EXPECT_GE(CopyDevice(network(), *site.rules, site.host, single, 41), 0);
-    network().Nodes->Read(h.Panel);
-    EXPECT_EQ(network().Nodes->GetPointsInUse(), 800);
+    ASSERT_TRUE(network().Nodes->at(h.Panel));
+    EXPECT_EQ(network().Nodes->at(h.Panel)->GetPointsInUse(), 800);
 }
 
 TEST_F(LoopOperationsTest, ChangeAddressMovesTheBaseSounderByTheLettersOffset)
@@ -257,8 +256,8 @@ TEST_F(LoopOperationsTest, ClearLoopIsBlockedByGroupsAreasRangesAndLastEntries)
     EXPECT_EQ(kept->GetInLoopPoints(0), -1);
     EXPECT_EQ(kept->GetInLoopPoints(1), elsewhere);
     EXPECT_EQ(kept->GetInputCount(), 1);
-    network().Nodes->Read(h.Panel);
-    EXPECT_EQ(network().Nodes->GetPointsInUse(), 0);
+    ASSERT_TRUE(network().Nodes->at(h.Panel));
+    EXPECT_EQ(network().Nodes->at(h.Panel)->GetPointsInUse(), 0);
 }
 
 TEST_F(LoopOperationsTest, ChangeDeviceTypeKeepsThePointLimit)
@@ -285,8 +284,8 @@ TEST_F(LoopOperationsTest, ChangeDeviceTypeKeepsThePointLimit)
     ASSERT_TRUE(moved);
     EXPECT_EQ(moved->GetZone(), 4);
     EXPECT_EQ(moved->GetLocationText(), "Moved");
-    network().Nodes->Read(h.Panel);
-    EXPECT_EQ(network().Nodes->GetPointsInUse(), 716);
+    ASSERT_TRUE(network().Nodes->at(h.Panel));
+    EXPECT_EQ(network().Nodes->at(h.Panel)->GetPointsInUse(), 716);
 
     // The sensor host with a base sounder is refused before the dialog.
     EXPECT_EQ(CheckChangeDeviceType(network(), site.host, h.Host), ChangeTypeStart::Refused);
