@@ -37,11 +37,13 @@ void buildFullSite(Site& site)
                       site.path("IOMod.vdb"), site.path("IOChan.vdb"), site.path("LIO.vdb"));
     for (int panel = 0; panel < bench::SitePanels(64); ++panel) {
         nodes.AddNode("Panel " + std::to_string(panel + 1), "H", 0, false, false);
+        // AddNode leaves the new panel current and does not answer its number yet.
         const int32_t node = nodes.CurrentRecord();
-        nodes.SetNetworkAddress(static_cast<int16_t>(panel + 1));
-        nodes.SetLoopCountField(4);
-        nodes.WriteCurrent();
-        nodes.SetLoopCount(0, "H");
+        nodes.UpdateNode(node, [panel](RecordBuffer& b) {
+            TNetNode::SetNetworkAddress(b, static_cast<int16_t>(panel + 1));
+            TNetNode::SetLoopCountField(b, 4);
+        });
+        nodes.ApplyLoopCount(node, 0, "H");
         for (int32_t loopNumber = 0; loopNumber < 4; ++loopNumber) {
             const int32_t loop = nodes.Loops->LoopOf(node, loopNumber).value_or(-1);
             for (int32_t address = 1; address <= 127; ++address)

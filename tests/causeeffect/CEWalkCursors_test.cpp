@@ -179,9 +179,7 @@ TEST_F(CEWalkSite, AStoredRangeShowsItsFirstDeviceAndAGoneOneShowsQuestionMarks)
     EXPECT_EQ(rows[0].Numbered, ModeNumberedNames(11));
 
     // The panel takes another address: the range's panel is gone and its texts are "?".
-    ASSERT_TRUE(nodes.Read(panel));
-    nodes.SetNetworkAddress(40);
-    ASSERT_TRUE(nodes.WriteCurrent());
+    ASSERT_TRUE(nodes.UpdateNode(panel, [](RecordBuffer& b) { TNetNode::SetNetworkAddress(b, 40); }));
     rows = LoadModeRanges(network, *network.ModeChanges, header);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].LoopText, "?");

@@ -243,10 +243,8 @@ TEST_F(ActionRulesSite, ListsCarryRecordKeysAndSortLoopRows)
 TEST_F(ActionRulesSite, ZonePanelsLeaveOutPanelsWithoutPointsAndAddress64)
 {
     EXPECT_EQ(ZonePanelAddresses(network), (std::vector<std::string>{"1", "2", "3"}));
-    TNetNode& nodes = *network.Nodes;
-    ASSERT_TRUE(nodes.Read(site.panels.at(2)));
-    nodes.SetNetworkAddress(64);
-    ASSERT_TRUE(nodes.WriteCurrent());
+    ASSERT_TRUE(network.Nodes->UpdateNode(site.panels.at(2),
+                                          [](RecordBuffer& b) { TNetNode::SetNetworkAddress(b, 64); }));
     EXPECT_EQ(ZonePanelAddresses(network), (std::vector<std::string>{"1", "2"}));
 }
 

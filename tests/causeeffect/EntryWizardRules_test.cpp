@@ -175,7 +175,6 @@ TEST_F(EntryRulesSite, DisablementWalkFillsEachListOnce)
     setFunction(detector, EntryWizardRulesFnDis);
     const int32_t panel = site.panels.at(0);
     TNetNode& nodes = *network.Nodes;
-    ASSERT_TRUE(nodes.Read(panel));
     const std::optional<int32_t> nacAdded = nodes.AddIOModule(panel, "Nac", false, 2, 12);
     ASSERT_TRUE(nacAdded);
     const int32_t nac = *nacAdded;

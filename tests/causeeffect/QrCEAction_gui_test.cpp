@@ -551,10 +551,8 @@ TEST_F(ActionWizard, ZonesByPanelAreStoredAsCodesAndReopenByPanel)
     EXPECT_EQ(wizard->lsvZoneInputs->TickedKeys(), (std::vector<int32_t>{7, 9}));
 
     // A panel at address 64 is never offered.
-    TNetNode& nodes = *network.Nodes;
-    ASSERT_TRUE(nodes.Read(site.panels.at(2)));
-    nodes.SetNetworkAddress(64);
-    ASSERT_TRUE(nodes.WriteCurrent());
+    ASSERT_TRUE(network.Nodes->UpdateNode(site.panels.at(2),
+                                          [](RecordBuffer& b) { TNetNode::SetNetworkAddress(b, 64); }));
     wizard->show();
     EXPECT_EQ(wizard->ZonePanels(), (QStringList{"1", "2"}));
     wizard->close();

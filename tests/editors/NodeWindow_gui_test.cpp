@@ -433,9 +433,7 @@ TEST_F(NodeWindow, NewPanelRefusedThenAddedOnceWithTheModelDefaults)
     for (int16_t a = 1; a <= 2; ++a)
         ASSERT_GE(AddPanel(network(), "P" + std::to_string(a), "H", 2, a), 0);
     // A panel with options shown first must not pass them on.
-    ASSERT_TRUE(network().Nodes->Read(0));
-    DecoratePanel(*network().Nodes, 5);
-    ASSERT_TRUE(network().Nodes->WriteCurrent());
+    ASSERT_TRUE(network().Nodes->UpdateNode(0, [](RecordBuffer& b) { DecoratePanel(b, 5); }));
     edit(0);
     window.hide();
 

@@ -143,7 +143,6 @@ TEST_F(CERemovalTest, ModuleChannelsGoFromEveryKindWithTheirCounters)
 {
     TNetNode& nodes = *network().Nodes;
     const DeletePanel& h = site.panel('H');
-    ASSERT_TRUE(nodes.Read(h.Panel));
     const std::optional<int32_t> moduleAdded = nodes.AddIOModule(h.Panel, "Relays", false, 1, 1);
     ASSERT_TRUE(moduleAdded);
     const int32_t module = *moduleAdded;
@@ -218,12 +217,10 @@ TEST_F(CERemovalTest, UsageReportsNameEveryEntryAndWhatBlocks)
     EXPECT_TRUE(network().ModeChanges->IsSensorUsed(1, 0, 5));
 
     // An 8-zone mimic with two 16-zone mimics pointing at it.
-    ASSERT_TRUE(nodes.Read(h.Panel));
     const std::optional<int32_t> mimic8Added = nodes.AddIOModule(h.Panel, "Mimic", false, 8, 3);
     ASSERT_TRUE(mimic8Added);
     const int32_t mimic8 = *mimic8Added;
     for (const int32_t address : {4, 6}) {
-        ASSERT_TRUE(nodes.Read(h.Panel));
         const std::optional<int32_t> moduleAdded = nodes.AddIOModule(h.Panel, "Zones", false, 9, address);
         ASSERT_TRUE(moduleAdded);
         const int32_t module = *moduleAdded;
@@ -258,9 +255,9 @@ TEST_F(CERemovalTest, UsageReportsNameEveryEntryAndWhatBlocks)
 
 TEST_F(CERemovalTest, ADialerGoesWithoutTheSettingsThatShareItsBytes)
 {
-    TNetNode& nodes = *network().Nodes;
-    ASSERT_TRUE(nodes.Read(site.panel('H').Panel));
-    RecordBuffer& node = nodes.Buffer();
+    std::optional<NodeRecord> panel = network().Nodes->at(site.panel('H').Panel);
+    ASSERT_TRUE(panel);
+    RecordBuffer& node = panel->Edit();
     for (std::size_t at = 939; at <= 992; ++at)
         node.setByte(at, static_cast<uint8_t>(at));
     node.setByte(NodeField::DialerFitted, 1);

@@ -121,7 +121,6 @@ TEST_F(LoopOperationsTest, RefusedCopiesAndAddressChangesLeaveEveryTableAsItWas)
     EXPECT_EQ(site.snapshot(), before);
 
     // The point limit is the limit: a one-point device fits with 799 points in use, not with 800.
-    network().Nodes->Read(h.Panel);
     setPointsInUse(h.Panel, 800);
     before = site.snapshot();
     EXPECT_EQ(CopyDevice(network(), *site.rules, site.host, h.Unit - 0, 40), -1);
@@ -129,8 +128,8 @@ TEST_F(LoopOperationsTest, RefusedCopiesAndAddressChangesLeaveEveryTableAsItWas)
     const int32_t single = deviceAt(loop, 20 + 127);
     setPointsInUse(h.Panel, 799);
     EXPECT_GE(CopyDevice(network(), *site.rules, site.host, single, 41), 0);
-    network().Nodes->Read(h.Panel);
-    EXPECT_EQ(network().Nodes->GetPointsInUse(), 800);
+    ASSERT_TRUE(network().Nodes->at(h.Panel));
+    EXPECT_EQ(network().Nodes->at(h.Panel)->GetPointsInUse(), 800);
 }
 
 TEST_F(LoopOperationsTest, ChangeAddressMovesTheBaseSounderByTheLettersOffset)
@@ -257,8 +256,8 @@ TEST_F(LoopOperationsTest, ClearLoopIsBlockedByGroupsAreasRangesAndLastEntries)
     EXPECT_EQ(kept->GetInLoopPoints(0), -1);
     EXPECT_EQ(kept->GetInLoopPoints(1), elsewhere);
     EXPECT_EQ(kept->GetInputCount(), 1);
-    network().Nodes->Read(h.Panel);
-    EXPECT_EQ(network().Nodes->GetPointsInUse(), 0);
+    ASSERT_TRUE(network().Nodes->at(h.Panel));
+    EXPECT_EQ(network().Nodes->at(h.Panel)->GetPointsInUse(), 0);
 }
 
 TEST_F(LoopOperationsTest, ChangeDeviceTypeKeepsThePointLimit)
@@ -285,13 +284,56 @@ TEST_F(LoopOperationsTest, ChangeDeviceTypeKeepsThePointLimit)
     ASSERT_TRUE(moved);
     EXPECT_EQ(moved->GetZone(), 4);
     EXPECT_EQ(moved->GetLocationText(), "Moved");
-    network().Nodes->Read(h.Panel);
-    EXPECT_EQ(network().Nodes->GetPointsInUse(), 716);
+    ASSERT_TRUE(network().Nodes->at(h.Panel));
+    EXPECT_EQ(network().Nodes->at(h.Panel)->GetPointsInUse(), 716);
 
     // The sensor host with a base sounder is refused before the dialog.
     EXPECT_EQ(CheckChangeDeviceType(network(), site.host, h.Host), ChangeTypeStart::Refused);
     EXPECT_EQ(CheckChangeDeviceType(network(), site.host, h.Sounder), ChangeTypeStart::Refused);
     EXPECT_EQ(CheckChangeDeviceType(network(), site.host, h.Unit), ChangeTypeStart::Proceed);
+}
+
+// The loops follow the loop count of the panel named, wherever the table's cursor stands (the
+// site's last panel, U, is the one added last): new loops are numbered after the last, the
+// last ones go with their devices, and a panel that is not there gets nothing.
+TEST_F(LoopOperationsTest, ApplyLoopCountChangesTheLoopsOfThePanelNamed)
+{
+    TNetNode& nodes = *network().Nodes;
+    TLoop& loops = *nodes.Loops;
+    const DeletePanel& h = site.panel('H');
+    const DeletePanel& a = site.panel('A');
+    const auto panelPoints = [&nodes](int32_t panel) {
+        const std::optional<NodeRecord> record = nodes.at(panel);
+        return record ? record->GetPointsInUse() : -1;
+    };
+    const std::vector<int32_t> otherLoops = loops.OfNode(a.Panel);
+    const int points = panelPoints(h.Panel);
+
+    EditPanel(network(), h.Panel, [](RecordBuffer& b) { TNetNode::SetLoopCountField(b, 4); });
+    ASSERT_TRUE(nodes.ApplyLoopCount(h.Panel, 2, "H"));
+    ASSERT_EQ(loops.OfNode(h.Panel).size(), 4u);
+    ASSERT_TRUE(loops.LoopRecordOf(h.Panel, 3));
+    EXPECT_EQ(loops.LoopRecordOf(h.Panel, 3)->GetName(), "Loop 4");
+    EXPECT_EQ(loops.OfNode(a.Panel), otherLoops);
+
+    const int32_t loop4 = loops.LoopOf(h.Panel, 3).value_or(-1);
+    const std::optional<int32_t> added = nodes.AddDevice(h.Panel, loop4, 11, 5, 1, "");
+    ASSERT_TRUE(added);
+    EXPECT_GT(panelPoints(h.Panel), points);
+    EditPanel(network(), h.Panel, [](RecordBuffer& b) { TNetNode::SetLoopCountField(b, 1); });
+    ASSERT_TRUE(nodes.ApplyLoopCount(h.Panel, 4, "H"));
+    EXPECT_EQ(loops.OfNode(h.Panel), (std::vector<int32_t>{h.Loops.at(0)}));
+    EXPECT_FALSE(devices().at(*added)) << "the device went with its loop";
+    EXPECT_TRUE(devices().at(h.Host));
+    EXPECT_EQ(panelPoints(h.Panel), points);
+    EXPECT_EQ(loops.OfNode(a.Panel), otherLoops);
+
+    ASSERT_TRUE(nodes.MarkDeleted(a.Panel));
+    const int64_t loopRecords = loops.RecordCount();
+    EXPECT_FALSE(nodes.ApplyLoopCount(a.Panel, 0, "A"));
+    EXPECT_FALSE(nodes.ApplyLoopCount(static_cast<int32_t>(nodes.RecordCount()), 0, "H"));
+    EXPECT_EQ(loops.RecordCount(), loopRecords);
+    EXPECT_EQ(loops.OfNode(a.Panel), otherLoops);
 }
 
 } // namespace

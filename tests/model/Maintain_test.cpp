@@ -317,10 +317,10 @@ TEST_F(MaintainTest, RecountGivesEachLoopItsDevicesAndEachPanelItsPoints)
         EditLoop(network, loop, [](RecordBuffer& b) { b.setInt16(LoopField::DeviceCount, 9); });
 
     network.RecountPoints();
-    ASSERT_TRUE(network.Nodes->Read(panel));
-    EXPECT_EQ(network.Nodes->GetPointsInUse(), 6);
-    ASSERT_TRUE(network.Nodes->Read(other));
-    EXPECT_EQ(network.Nodes->GetPointsInUse(), 0);
+    ASSERT_TRUE(network.Nodes->at(panel));
+    EXPECT_EQ(network.Nodes->at(panel)->GetPointsInUse(), 6);
+    ASSERT_TRUE(network.Nodes->at(other));
+    EXPECT_EQ(network.Nodes->at(other)->GetPointsInUse(), 0);
     ASSERT_TRUE(network.Nodes->Loops->at(loops[0]));
     EXPECT_EQ(network.Nodes->Loops->at(loops[0])->GetDeviceCount(), 3);
     ASSERT_TRUE(network.Nodes->Loops->at(loops[1]));
@@ -487,8 +487,8 @@ TEST_F(MaintainTest, CompactionKeepsEveryDeviceSettingAndReferenceOfAFullPanel)
     for (int32_t a = 61; a <= 66; ++a)
         add(2, 11, a);
     addSounder(2, 61);
-    ASSERT_TRUE(network.Nodes->Read(panel));
-    const int32_t points = network.Nodes->GetPointsInUse();
+    ASSERT_TRUE(network.Nodes->at(panel));
+    const int32_t points = network.Nodes->at(panel)->GetPointsInUse();
     EXPECT_GE(points, 795) << "the panel is near its 800 points";
 
     // Settings on sub-addresses other than 0.
@@ -559,8 +559,8 @@ TEST_F(MaintainTest, CompactionKeepsEveryDeviceSettingAndReferenceOfAFullPanel)
         records += TemplateRecordCount(device->GetCatalogType());
     }
     EXPECT_EQ(SubDeviceTable(network).RecordCount(), records);
-    ASSERT_TRUE(network.Nodes->Read(panel));
-    EXPECT_EQ(network.Nodes->GetPointsInUse(), points) << "counted once";
+    ASSERT_TRUE(network.Nodes->at(panel));
+    EXPECT_EQ(network.Nodes->at(panel)->GetPointsInUse(), points) << "counted once";
     EXPECT_TRUE(host.lists.empty()) << "nothing was left out";
     EXPECT_EQ(ReadFileBytes(dir.file("SiModeDev.vdb")), ranges);
     for (int32_t address = 10; address <= 12; ++address)

@@ -59,8 +59,9 @@ protected:
 
     RecordBuffer panel(int32_t record)
     {
-        EXPECT_TRUE(network.Nodes->Read(record));
-        return network.Nodes->Buffer();
+        const std::optional<NodeRecord> found = network.Nodes->at(record);
+        EXPECT_TRUE(found) << record;
+        return found ? RecordBuffer(found->Bytes()) : RecordBuffer(NodeRecordSize);
     }
     RecordBuffer pointBytes(int32_t point)
     {

@@ -62,7 +62,6 @@ protected:
             AddPanel(network, "P", protocol, static_cast<int16_t>(loops.size()), 1, &loopRecords);
         for (std::size_t l = 0; l < loops.size(); ++l) {
             for (const Device& d : loops[l]) {
-                network.Nodes->Read(node);
                 const std::optional<int32_t> added =
                     network.Nodes->AddDevice(node, loopRecords[l], d.type, d.address, 1, "");
                 EXPECT_TRUE(added);
@@ -70,16 +69,17 @@ protected:
                     added.value_or(-1), [&d](RecordBuffer& b) { TDevice::SetHasBaseSounder(b, d.baseSounder); });
             }
         }
-        network.Nodes->Read(node);
         return node;
     }
     std::string build(int32_t node, bool calculator)
     {
         // The date is asked first; each date line asks for the time again.
         clock.times = {at(2026, 3, 5, 23, 59, 58), at(2026, 3, 5, 23, 59, 59), at(2026, 3, 6, 0, 0, 1)};
-        network.Nodes->Read(node);
-        const LoopFileKind kind =
-            LoopFileKindFor(network.Nodes->GetProtocol(), network.Nodes->GetPointsInUse(), calculator);
+        const std::optional<NodeRecord> panel = network.Nodes->at(node);
+        EXPECT_TRUE(panel);
+        if (!panel)
+            return {};
+        const LoopFileKind kind = LoopFileKindFor(panel->GetProtocol(), panel->GetPointsInUse(), calculator);
         return BuildLoopToolFile(network, node, kind, clock);
     }
 

@@ -305,9 +305,7 @@ TEST_F(NetworkExportTest, EdgeCasesOfTheLayout)
         {"a loop count of 2 with three live loops writes two loops",
          [](TNetwork& n) {
              const int32_t p = AddPanel(n, "P", "A", 3, 1);
-             n.Nodes->Read(p);
-             n.Nodes->SetLoopCountField(2);
-             n.Nodes->WriteCurrent();
+             ASSERT_TRUE(n.Nodes->UpdateNode(p, [](RecordBuffer& b) { TNetNode::SetLoopCountField(b, 2); }));
          },
          true, false,
          [](const Lines& lines) {
@@ -340,9 +338,7 @@ TEST_F(NetworkExportTest, EdgeCasesOfTheLayout)
         {"a panel of another letter lists all its panel I/O under its own count",
          [](TNetwork& n) {
              const int32_t p = AddPanel(n, "P", "A", 0, 1);
-             n.Nodes->Read(p);
-             n.Nodes->Buffer().setChar(NodeField::Protocol, 'X');
-             n.Nodes->WriteCurrent();
+             ASSERT_TRUE(n.Nodes->UpdateNode(p, [](RecordBuffer& b) { b.setChar(NodeField::Protocol, 'X'); }));
          },
          true, true,
          [](const Lines& lines) {
@@ -487,10 +483,10 @@ TEST_F(NetworkExportTest, ADamagedProjectStillGivesCountsThatMatchTheBlocks)
     const ExportSite site = BuildExportSite(network);
     TNetNode& nodes = *network.Nodes;
     // Stale counters: four loops and five modules counted on the H panel.
-    nodes.Read(site.h);
-    nodes.SetLoopCountField(4);
-    nodes.Buffer().setInt16(NodeField::IOModuleCount, 5);
-    nodes.WriteCurrent();
+    ASSERT_TRUE(nodes.UpdateNode(site.h, [](RecordBuffer& b) {
+        TNetNode::SetLoopCountField(b, 4);
+        b.setInt16(NodeField::IOModuleCount, 5);
+    }));
     // A point of the 17-point device and channel 2 of the sounder board are gone.
     TSubDevice& points = *nodes.Loops->Devices->SubDevices;
     ASSERT_TRUE(points.UpdateSubDevice(points.IndexOf(1, 7), [](RecordBuffer& b) { b.setByte(SubDevField::Deleted, 1); }));
@@ -498,9 +494,7 @@ TEST_F(NetworkExportTest, ADamagedProjectStillGivesCountsThatMatchTheBlocks)
     ASSERT_TRUE(channels.UpdateChannel(site.module3, 2,
                                        [](RecordBuffer& b) { b.setInt16(IOChanField::ChannelNumber, 0); }));
     // A panel of a letter no reader knows.
-    nodes.Read(site.u);
-    nodes.Buffer().setChar(NodeField::Protocol, 'Q');
-    nodes.WriteCurrent();
+    ASSERT_TRUE(nodes.UpdateNode(site.u, [](RecordBuffer& b) { b.setChar(NodeField::Protocol, 'Q'); }));
 
     for (const bool version1 : {true, false}) {
         for (const bool control : {false, true}) {

@@ -234,11 +234,10 @@ TEST_F(ReportWriterTest, SecondTypePanelHasItsSections)
     open();
     const int32_t panel = AddPanel(network, "Vireo", "U", 1, 4);
     TNetNode& nodes = *network.Nodes;
-    ASSERT_TRUE(nodes.Read(panel));
-    nodes.MarkVireoPanel();
-    ASSERT_TRUE(nodes.WriteCurrent());
-    ASSERT_TRUE(nodes.Read(panel));
-    ASSERT_TRUE(nodes.IsVireoPanel());
+    ASSERT_TRUE(nodes.MarkVireoPanel(panel));
+    const std::optional<NodeRecord> marked = nodes.at(panel);
+    ASSERT_TRUE(marked);
+    ASSERT_TRUE(marked->IsVireoPanel());
 
     TPanelCaptions captions;
     const auto entries = ReportEntries(network, panel, captions);
@@ -272,14 +271,14 @@ TEST_F(ReportWriterTest, PanelSettingsAndMatrix)
     AddPanel(network, "Annexe", "A", 1, 2);
     const int32_t rep = AddPanel(network, "Rep", "L", 0, 5);
     TNetNode& nodes = *network.Nodes;
-    ASSERT_TRUE(nodes.Read(main));
-    nodes.Buffer().setInt16(NodeField::RingingMode, 3);
-    nodes.Buffer().setUInt16(NodeField::EventMasks + 2 * (2 - 1), 0x0201); // Process of panel 2: Fire, Status
-    nodes.Buffer().setInt16(NodeField::CalibrationHour, 7);
-    nodes.Buffer().setInt16(NodeField::CalibrationMinute, 5);
-    nodes.Buffer().setByte(NodeField::ModemFitted, 1);
-    nodes.Buffer().setString(NodeField::ModemNumber, NodeField::PhoneCapacity, "0555");
-    nodes.WriteCurrent();
+    ASSERT_TRUE(nodes.UpdateNode(main, [](RecordBuffer& b) {
+        b.setInt16(NodeField::RingingMode, 3);
+        b.setUInt16(NodeField::EventMasks + 2 * (2 - 1), 0x0201); // Process of panel 2: Fire, Status
+        b.setInt16(NodeField::CalibrationHour, 7);
+        b.setInt16(NodeField::CalibrationMinute, 5);
+        b.setByte(NodeField::ModemFitted, 1);
+        b.setString(NodeField::ModemNumber, NodeField::PhoneCapacity, "0555");
+    }));
 
     const std::string text = section([&](TReportWriter& w) { w.WritePanelSettings(main); });
     EXPECT_EQ(cells(lineWith(text, ">Panel Modem Installed<")), (std::vector<std::string>{"Panel Modem Installed", "Yes"}));
@@ -318,9 +317,7 @@ TEST_F(ReportWriterTest, SinglePanelSettings)
 {
     open(1);
     const int32_t panel = AddPanel(network, "Primo", "H", 1, 1);
-    network.Nodes->Read(panel);
-    network.Nodes->Buffer().setInt16(NodeField::FireTone, 0);
-    network.Nodes->WriteCurrent();
+    ASSERT_TRUE(network.Nodes->UpdateNode(panel, [](RecordBuffer& b) { b.setInt16(NodeField::FireTone, 0); }));
     const std::string text = section([&](TReportWriter& w) { w.WritePanelSettings(panel); });
     EXPECT_EQ(cells(lineWith(text, "Global Delay")), (std::vector<std::string>{"Global Delay Time ", "0.5 Minute(s)"}));
     EXPECT_TRUE(contains(text, ">Sounders Delayed<"));
@@ -417,9 +414,7 @@ TEST_F(ReportLoopTest, DeviceRowsByKind)
     const int32_t sounder = add(6, 2, "Bell");     // ordinary sounder
     const int32_t heat = add(80, 3, "Heat");       // catalog 80
     add(114, 4, "Wide");                          // no Action or Setting of its own
-    network.Nodes->Read(panel);
-    network.Nodes->SetDefaultVolume(90);
-    network.Nodes->WriteCurrent();
+    ASSERT_TRUE(network.Nodes->UpdateNode(panel, [](RecordBuffer& b) { b.setInt16(NodeField::DefaultVolume, 90); }));
     editPoint(sounder, 0, [](RecordBuffer& r) { r.setInt16(SubDevField::DayMode, 0); });
     editPoint(heat, 0, [](RecordBuffer& r) {
         r.setByte(SubDevField::LedFlash, 0);
@@ -567,9 +562,7 @@ TEST_F(ReportCETest, EntriesAndItems)
     open();
     std::vector<int32_t> loops;
     const int32_t panel = AddPanel(network, "Main", "H", 2, 64, &loops);
-    network.Nodes->Read(panel);
-    network.Nodes->Buffer().setInt16(NodeField::FirstLoopNumber, 4);
-    network.Nodes->WriteCurrent();
+    ASSERT_TRUE(network.Nodes->UpdateNode(panel, [](RecordBuffer& b) { b.setInt16(NodeField::FirstLoopNumber, 4); }));
     const std::optional<int32_t> tank = network.Nodes->AddDevice(panel, loops.at(1), 11, 7, 1, "Tank <A&B>");
     ASSERT_TRUE(tank);
     const int32_t point = network.Nodes->Loops->Devices->SubDevices->IndexOf(*tank, 0);

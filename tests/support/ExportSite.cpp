@@ -74,34 +74,28 @@ void LabelPanelIO(TNetwork& network, int32_t node)
 
 void SetPanelDetails(TNetwork& network, int32_t node, double stamp, int16_t firstLoop, const std::string& location)
 {
-    TNetNode& nodes = *network.Nodes;
-    if (!nodes.Read(node))
-        return;
-    nodes.Buffer().setTime(NodeField::Modified, stamp);
-    nodes.Buffer().setInt16(NodeField::FirstLoopNumber, firstLoop);
-    nodes.SetLocationText(location);
-    nodes.WriteCurrent();
+    network.Nodes->UpdateNode(node, [&](RecordBuffer& b) {
+        b.setTime(NodeField::Modified, stamp);
+        b.setInt16(NodeField::FirstLoopNumber, firstLoop);
+        TNetNode::SetLocationText(b, location);
+    });
 }
 
 namespace {
 
 int32_t addDevice(TNetwork& network, int32_t node, int32_t loop, int32_t type, int32_t address, int32_t zone)
 {
-    TNetNode& nodes = *network.Nodes;
-    nodes.Read(node);
-    const std::optional<int32_t> added = nodes.AddDevice(node, loop, type, address, zone, "");
+    const std::optional<int32_t> added = network.Nodes->AddDevice(node, loop, type, address, zone, "");
     if (!added)
         return -1;
     const int32_t device = *added;
     LabelDevicePoints(network, device);
-    nodes.Read(node);
     return device;
 }
 
 int32_t addModule(TNetwork& network, int32_t node, const std::string& name, int32_t type, int32_t address)
 {
     TNetNode& nodes = *network.Nodes;
-    nodes.Read(node);
     const std::optional<int32_t> added = nodes.AddIOModule(node, name, false, type, address);
     if (!added)
         return -1;
@@ -115,7 +109,6 @@ int32_t addModule(TNetwork& network, int32_t node, const std::string& name, int3
             bytes.setInt16(IOChanField::InputAction, 1);
         });
     }
-    nodes.Read(node);
     return module;
 }
 

@@ -121,15 +121,13 @@ int32_t AddSensorRange(TNetwork& network, int32_t header, int32_t panelAddress, 
 int32_t AddModule(TNetwork& network, int32_t panel, int32_t moduleType, int32_t ioAddress, const std::string& name)
 {
     TNetNode& nodes = *network.Nodes;
-    const std::optional<int32_t> added =
-        nodes.Read(panel) ? nodes.AddIOModule(panel, name, false, moduleType, ioAddress) : std::nullopt;
+    const std::optional<int32_t> added = nodes.AddIOModule(panel, name, false, moduleType, ioAddress);
     if (!added)
         return -1;
     const int32_t module = *added;
     TIOChannel& channels = *nodes.Modules->Channels;
     if (!channels.ApplyModuleTemplate(module, moduleType))
         return -1;
-    nodes.Read(panel);
     return module;
 }
 
@@ -147,11 +145,7 @@ int32_t LocalIORecordNumber(TNetwork& network, int32_t panel, int32_t channelTyp
 
 bool MarkSecondTypePanel(TNetwork& network, int32_t panel)
 {
-    TNetNode& nodes = *network.Nodes;
-    if (!nodes.Read(panel))
-        return false;
-    nodes.Buffer().setDouble(NodeField::VireoMarker, 0.1);
-    return nodes.WriteCurrent();
+    return network.Nodes->UpdateNode(panel, [](RecordBuffer& b) { b.setDouble(NodeField::VireoMarker, 0.1); });
 }
 
 } // namespace corvex::testing

@@ -39,11 +39,7 @@ void setCounts(Table* table, std::initializer_list<CEListField> inputs, std::ini
 
 void setPanelByte(TNetwork& network, int32_t panel, std::size_t offset)
 {
-    TNetNode& nodes = *network.Nodes;
-    if (nodes.Read(panel)) {
-        nodes.Buffer().setByte(offset, 1);
-        nodes.WriteCurrent();
-    }
+    network.Nodes->UpdateNode(panel, [offset](RecordBuffer& b) { b.setByte(offset, 1); });
 }
 
 } // namespace

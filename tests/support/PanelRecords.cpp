@@ -9,9 +9,8 @@
 namespace corvex::testing {
 
 // Gives a panel record values unlike the new-panel defaults everywhere the window shows one.
-void DecoratePanel(TNetNode& nodes, int32_t seed)
+void DecoratePanel(RecordBuffer& r, int32_t seed)
 {
-    RecordBuffer& r = nodes.Buffer();
     r.setString(NodeField::LocationText, NodeField::TextCapacity, "Text " + std::to_string(seed));
     r.setString(NodeField::Level2Code, NodeField::CodeCapacity, seed % 2 ? "3142" : "2213");
     r.setString(NodeField::Level3Code, NodeField::CodeCapacity, "1" + std::to_string(seed % 4 + 1) + "44");
@@ -51,9 +50,8 @@ void DecoratePanel(TNetNode& nodes, int32_t seed)
 
 std::vector<uint8_t> PanelRecordBytes(TNetwork& network, int32_t record)
 {
-    if (!network.Nodes->Read(record))
-        return {};
-    return network.Nodes->Buffer().getBytes(0, NodeRecordSize);
+    const std::optional<NodeRecord> panel = network.Nodes->at(record);
+    return panel ? panel->Bytes().getBytes(0, NodeRecordSize) : std::vector<uint8_t>{};
 }
 
 const std::vector<PanelKind>& EveryPanelKind()
@@ -71,12 +69,13 @@ std::vector<int32_t> AddEveryPanelKind(TNetwork& network, int32_t seed)
         const int32_t n = AddPanel(network, std::string("Panel ") + kind.letter, kind.letter, kind.loops, address++);
         if (n < 0)
             return {};
-        DecoratePanel(*network.Nodes, n + seed);
-        if (kind.secondType) {
-            network.Nodes->MarkVireoPanel();
-            network.Nodes->SetLoopCountField(1);
-        }
-        if (!network.Nodes->WriteCurrent())
+        const bool decorated = network.Nodes->UpdateNode(n, [&kind, n, seed](RecordBuffer& b) {
+            DecoratePanel(b, n + seed);
+            if (kind.secondType)
+                TNetNode::SetLoopCountField(b, 1);
+        });
+        // Marked through the table, which then saves the configuration as holding that type.
+        if (!decorated || (kind.secondType && !network.Nodes->MarkVireoPanel(n)))
             return {};
         records.push_back(n);
     }

@@ -12,7 +12,7 @@
 #include <vector>
 
 namespace corvex {
-class TNetNode;
+class RecordBuffer;
 class TNetwork;
 }
 
@@ -23,8 +23,8 @@ struct Span {
     std::size_t at, width;
 };
 
-// Fills the current node record's shown fields with values derived from seed (not written).
-void DecoratePanel(TNetNode& nodes, int32_t seed);
+// Fills a panel record's shown fields with values derived from seed (the caller stores it).
+void DecoratePanel(RecordBuffer& record, int32_t seed);
 
 struct PanelKind {
     const char* letter;

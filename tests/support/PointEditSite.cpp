@@ -22,10 +22,7 @@ namespace {
 int32_t pointEditSiteAddDevice(TNetwork& network, int32_t panel, int32_t loop, int32_t type, int32_t address, int32_t zone,
                   const std::string& text)
 {
-    TNetNode& nodes = *network.Nodes;
-    if (!nodes.Read(panel))
-        return -1;
-    return nodes.AddDevice(panel, loop, type, address, zone, text).value_or(-1);
+    return network.Nodes->AddDevice(panel, loop, type, address, zone, text).value_or(-1);
 }
 
 // The record of the device's sub-address, -1 when it has none.
@@ -173,7 +170,6 @@ PointEditSite BuildPointEditSite(TNetwork& network)
     s.keys["panelOut14"] = key('p', LocalIORecordNumber(network, h, 14));
     s.keys["panelOut22"] = key('p', led);
     s.keys["panelIn"] = key('p', LocalIORecordNumber(network, h, 0));
-    nodes.Read(h);
     return s;
 }
 
@@ -186,9 +182,10 @@ TableSnapshot TakeTableSnapshot(TNetwork& network)
         for (int64_t i = 0; i < count; ++i)
             records.push_back(read(static_cast<int32_t>(i)) ? bytes() : std::vector<uint8_t>{});
     };
-    take("Node", nodes.RecordCount(), [&](int32_t i) { return nodes.Read(i); },
+    std::optional<NodeRecord> node;
+    take("Node", nodes.RecordCount(), [&](int32_t i) { return (node = nodes.at(i)).has_value(); },
          [&] {
-             RecordBuffer b = nodes.Buffer();
+             RecordBuffer b = node->Bytes();
              b.setDouble(NodeField::Modified, 0.0);
              return b.bytes();
          });

@@ -71,8 +71,7 @@ bool PrepareSmallSiteForSending(TNetwork& network, const BuiltSite& site)
     TNetNode& nodes = *network.Nodes;
     const int32_t main = site.panels.at(0);
     for (const int32_t type : {2, 5, 4}) {
-        const std::optional<int32_t> board =
-            nodes.Read(main) ? nodes.AddIOModule(main, "Board " + std::to_string(type), false, type, type) : std::nullopt;
+        const std::optional<int32_t> board = nodes.AddIOModule(main, "Board " + std::to_string(type), false, type, type);
         if (!board)
             return false;
         nodes.Modules->Channels->ApplyModuleTemplate(*board, type);

@@ -65,11 +65,7 @@ void EditPoint(TNetwork& network, int32_t point, const std::function<void(Record
 
 void EditPanel(TNetwork& network, int32_t panel, const std::function<void(RecordBuffer&)>& edit)
 {
-    TNetNode& nodes = *network.Nodes;
-    if (!nodes.Read(panel))
-        return;
-    edit(nodes.Buffer());
-    nodes.WriteCurrent();
+    network.Nodes->UpdateNode(panel, edit);
 }
 
 void EditLoop(TNetwork& network, int32_t loop, const std::function<void(RecordBuffer&)>& edit)

@@ -52,14 +52,16 @@ int32_t AddPanel(TNetwork& network, const std::string& name, const std::string& 
     if (!network.AddNode(name, protocol, NetworkType(), false, false))
         return -1;
     TNetNode& nodes = *network.Nodes;
+    // AddNode leaves the new panel current and does not answer its number yet.
     const int32_t node = nodes.CurrentRecord();
-    nodes.SetNetworkAddress(address);
-    nodes.SetLoopCountField(loops);
-    nodes.WriteCurrent();
-    nodes.SetLoopCount(0, protocol);
+    const bool stored = nodes.UpdateNode(node, [address, loops](RecordBuffer& b) {
+        TNetNode::SetNetworkAddress(b, address);
+        TNetNode::SetLoopCountField(b, loops);
+    });
+    if (!stored || !nodes.ApplyLoopCount(node, 0, protocol))
+        return -1;
     if (loopRecords)
         *loopRecords = nodes.Loops->OfNode(node);
-    nodes.Read(node);
     return node;
 }
 
@@ -92,11 +94,9 @@ BuiltSite BuildSmallSite(TNetwork& network)
             TDevice::SetHasBaseSounder(b, true);
             TDevice::SetBaseSounderIndex(b, static_cast<uint16_t>(*sounder));
         });
-    nodes.Read(h);
     for (const int32_t moduleType : {1, 8, 9}) {
         if (const std::optional<int32_t> module = nodes.AddIOModule(h, "Module", false, moduleType, moduleType))
             nodes.Modules->Channels->ApplyModuleTemplate(*module, moduleType);
-        nodes.Read(h);
     }
     if (const std::optional<int32_t> module = nodes.Modules->FirstModuleOf(h))
         for (const int32_t channel : nodes.Modules->Channels->OfModule(*module))
