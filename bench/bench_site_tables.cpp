@@ -36,14 +36,12 @@ void buildFullSite(Site& site)
     nodes.CreateFiles(site.path("Node.vdb"), site.path("Loop.vdb"), site.path("Device.vdb"), site.path("SubDev.vdb"),
                       site.path("IOMod.vdb"), site.path("IOChan.vdb"), site.path("LIO.vdb"));
     for (int panel = 0; panel < bench::SitePanels(64); ++panel) {
-        nodes.AddNode("Panel " + std::to_string(panel + 1), "H", 0, false, false);
-        // AddNode leaves the new panel current and does not answer its number yet.
-        const int32_t node = nodes.CurrentRecord();
+        const int32_t node = nodes.AddNode("Panel " + std::to_string(panel + 1), "H", 0, false, false).value_or(-1);
         nodes.UpdateNode(node, [panel](RecordBuffer& b) {
             TNetNode::SetNetworkAddress(b, static_cast<int16_t>(panel + 1));
             TNetNode::SetLoopCountField(b, 4);
         });
-        nodes.ApplyLoopCount(node, 0, "H");
+        nodes.SetLoopCount(node, 0, "H");
         for (int32_t loopNumber = 0; loopNumber < 4; ++loopNumber) {
             const int32_t loop = nodes.Loops->LoopOf(node, loopNumber).value_or(-1);
             for (int32_t address = 1; address <= 127; ++address)

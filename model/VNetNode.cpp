@@ -502,20 +502,6 @@ void TNetNode::SetLoopCount(int32_t previousCount, const std::string& protocolTe
     Read(node);
 }
 
-bool TNetNode::ApplyLoopCount(int32_t n, int32_t previousCount, const std::string& protocolText)
-{
-    const std::optional<NodeRecord> panel = Loops ? at(n) : std::nullopt;
-    if (!panel)
-        return false;
-    const int32_t count = panel->GetLoopCount();
-    for (int32_t k = previousCount + 1; k <= count; ++k)
-        Loops->Add(n, "Loop " + std::to_string(k), k - 1, protocolText);
-    for (int32_t k = count; k < previousCount; ++k)
-        if (const std::optional<int32_t> loop = Loops->LoopOf(n, k))
-            DeleteLoop(*loop);
-    return true;
-}
-
 std::optional<int32_t> TNetNode::AddIOModule(int32_t node, const std::string& name, bool unnamed, int32_t moduleType,
                                              int32_t address)
 {

@@ -208,10 +208,6 @@ public:
     // The first live panel with that network address (as FindByAddress), the cursor not
     // moved; -1 when there is none.
     int32_t PanelOfAddress(int32_t address) const;
-    // Brings live panel n's loops to the loop count its record holds, from previousCount:
-    // loops are added after the last one or the last ones deleted. False, and nothing changed,
-    // when n is not a live panel.
-    bool ApplyLoopCount(int32_t n, int32_t previousCount, const std::string& protocolText);
 
     // Typed access to the current record (the offsets are in model/NodeFields.h); the
     // fields NodeView reads are read through it.

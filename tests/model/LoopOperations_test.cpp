@@ -296,7 +296,7 @@ TEST_F(LoopOperationsTest, ChangeDeviceTypeKeepsThePointLimit)
 // The loops follow the loop count of the panel named, wherever the table's cursor stands (the
 // site's last panel, U, is the one added last): new loops are numbered after the last, the
 // last ones go with their devices, and a panel that is not there gets nothing.
-TEST_F(LoopOperationsTest, ApplyLoopCountChangesTheLoopsOfThePanelNamed)
+TEST_F(LoopOperationsTest, LoopCountChangesTheLoopsOfThePanelNamed)
 {
     TNetNode& nodes = *network().Nodes;
     TLoop& loops = *nodes.Loops;
@@ -310,7 +310,7 @@ TEST_F(LoopOperationsTest, ApplyLoopCountChangesTheLoopsOfThePanelNamed)
     const int points = panelPoints(h.Panel);
 
     EditPanel(network(), h.Panel, [](RecordBuffer& b) { TNetNode::SetLoopCountField(b, 4); });
-    ASSERT_TRUE(nodes.ApplyLoopCount(h.Panel, 2, "H"));
+    ASSERT_TRUE(nodes.SetLoopCount(h.Panel, 2, "H"));
     ASSERT_EQ(loops.OfNode(h.Panel).size(), 4u);
     ASSERT_TRUE(loops.LoopRecordOf(h.Panel, 3));
     EXPECT_EQ(loops.LoopRecordOf(h.Panel, 3)->GetName(), "Loop 4");
@@ -321,7 +321,7 @@ TEST_F(LoopOperationsTest, ApplyLoopCountChangesTheLoopsOfThePanelNamed)
     ASSERT_TRUE(added);
     EXPECT_GT(panelPoints(h.Panel), points);
     EditPanel(network(), h.Panel, [](RecordBuffer& b) { TNetNode::SetLoopCountField(b, 1); });
-    ASSERT_TRUE(nodes.ApplyLoopCount(h.Panel, 4, "H"));
+    ASSERT_TRUE(nodes.SetLoopCount(h.Panel, 4, "H"));
     EXPECT_EQ(loops.OfNode(h.Panel), (std::vector<int32_t>{h.Loops.at(0)}));
     EXPECT_FALSE(devices().at(*added)) << "the device went with its loop";
     EXPECT_TRUE(devices().at(h.Host));
@@ -330,8 +330,8 @@ TEST_F(LoopOperationsTest, ApplyLoopCountChangesTheLoopsOfThePanelNamed)
 
     ASSERT_TRUE(nodes.MarkDeleted(a.Panel));
     const int64_t loopRecords = loops.RecordCount();
-    EXPECT_FALSE(nodes.ApplyLoopCount(a.Panel, 0, "A"));
-    EXPECT_FALSE(nodes.ApplyLoopCount(static_cast<int32_t>(nodes.RecordCount()), 0, "H"));
+    EXPECT_FALSE(nodes.SetLoopCount(a.Panel, 0, "A"));
+    EXPECT_FALSE(nodes.SetLoopCount(static_cast<int32_t>(nodes.RecordCount()), 0, "H"));
     EXPECT_EQ(loops.RecordCount(), loopRecords);
     EXPECT_EQ(loops.OfNode(a.Panel), otherLoops);
 }

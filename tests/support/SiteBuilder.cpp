@@ -49,16 +49,16 @@ void siteBuilderFillEntry(Table& table, std::optional<int32_t> added, auto fill)
 int32_t AddPanel(TNetwork& network, const std::string& name, const std::string& protocol, int16_t loops,
                  int16_t address, std::vector<int32_t>* loopRecords)
 {
-    if (!network.AddNode(name, protocol, NetworkType(), false, false))
+    const std::optional<int32_t> added = network.AddNode(name, protocol, NetworkType(), false, false);
+    if (!added)
         return -1;
     TNetNode& nodes = *network.Nodes;
-    // AddNode leaves the new panel current and does not answer its number yet.
-    const int32_t node = nodes.CurrentRecord();
+    const int32_t node = *added;
     const bool stored = nodes.UpdateNode(node, [address, loops](RecordBuffer& b) {
         TNetNode::SetNetworkAddress(b, address);
         TNetNode::SetLoopCountField(b, loops);
     });
-    if (!stored || !nodes.ApplyLoopCount(node, 0, protocol))
+    if (!stored || !nodes.SetLoopCount(node, 0, protocol))
         return -1;
     if (loopRecords)
         *loopRecords = nodes.Loops->OfNode(node);
