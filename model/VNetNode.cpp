@@ -661,6 +661,11 @@ void TNetNode::SetName(const std::string& v)
     m_buffer.setString(NodeField::Name, NodeField::NameCapacity, v);
 }
 
+void TNetNode::SetName(RecordBuffer& bytes, const std::string& v)
+{
+    bytes.setString(NodeField::Name, NodeField::NameCapacity, v);
+}
+
 std::string NodeView::GetLocationText() const
 {
     return m_bytes->getString(NodeField::LocationText, NodeField::TextCapacity);

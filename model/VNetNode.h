@@ -198,6 +198,8 @@ public:
     // The first live panel with that network address (as FindByAddress), the cursor not
     // moved; -1 when there is none.
     int32_t PanelOfAddress(int32_t address) const;
+    // The name field of a staged record value's bytes (value.Edit()).
+    static void SetName(RecordBuffer& bytes, const std::string& v);
 
     // Typed access to the current record (the offsets are in model/NodeFields.h); the
     // fields NodeView reads are read through it.
