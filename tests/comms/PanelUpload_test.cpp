@@ -335,6 +335,33 @@ TEST_F(UploadFixture, ARepeatersNameAndMasksGoToItsRecordWhateverPanelIsReadMean
     EXPECT_EQ(other->GetName(), "Gatehouse") << "the panel read meanwhile keeps its own name";
 }
 
+// What the window does while the panel answers may delete the very panel being read: the read
+// then stops with one line and the project is as it was, the deleted record neither written
+// over nor read on as if it were live.
+TEST_F(UploadFixture, APanelDeletedWhileItIsReadStopsTheReadAndLeavesTheProjectAsItWas)
+{
+    ASSERT_TRUE(upload.UploadNode(7)) << ::testing::PrintToString(lines());
+    TNetNode& nodes = *network.Nodes;
+    struct Host : UploadHost {
+        TNetNode* nodes = nullptr;
+        int32_t panel = -1;
+        void ProgressMessage(const std::string& text) override
+        {
+            if (text == "Local Output 15")
+                nodes->MarkDeleted(panel);
+        }
+    } host;
+    host.nodes = &nodes;
+    host.panel = nodes.PanelOfAddress(7);
+    ASSERT_GE(host.panel, 0);
+    const ProjectBytes before = takeBytes(network);
+    lines().clear();
+    PanelUpload hosted{commands, host};
+    EXPECT_FALSE(hosted.UploadNode(7));
+    EXPECT_EQ(lines(), std::vector<std::string>{"Node not found in PC configuration. data not saved"});
+    EXPECT_TRUE(takeBytes(network) == before);
+}
+
 TEST_F(UploadFixture, LoopCountsFollowThePanelAndMoreThanFourAreClamped)
 {
     panel().Config.Settings.LoopCount = 6;
