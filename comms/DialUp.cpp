@@ -12,11 +12,14 @@ std::vector<ModemPanel> ModemPanels(TNetwork& network)
     TNetNode* nodes = network.Nodes.get();
     if (!nodes || !nodes->IsOpen())
         return panels;
-    for (bool more = nodes->First(); more; more = nodes->Next(nodes->CurrentRecord())) {
-        const RecordBuffer& r = nodes->Buffer();
+    for (const int32_t n : nodes->LivePanels()) {
+        const std::optional<NodeRecord> panel = nodes->at(n);
+        if (!panel)
+            continue;
+        const RecordBuffer& r = panel->Bytes();
         if (r.getByte(NodeField::ModemFitted) != 1 && r.getByte(NodeField::DialerFitted) != 1)
             continue;
-        panels.push_back({nodes->GetNetworkAddress(), nodes->GetName(),
+        panels.push_back({panel->GetNetworkAddress(), panel->GetName(),
                           r.getString(NodeField::ModemNumber, NodeField::PhoneCapacity)});
     }
     return panels;

@@ -48,6 +48,7 @@ constexpr int32_t RepeaterMaskBound = 127;
 constexpr int32_t CEProgressIndex = 35;
 constexpr const char* NoData = "No data sent from panel";
 constexpr const char* InvalidData = "Invalid data from panel";
+constexpr const char* NodeMissing = "Node not found in PC configuration. data not saved";
 
 // A value a panel answered that the project cannot hold, in words for the transfer's list.
 std::string outside(const char* what, int32_t value)
@@ -338,8 +339,14 @@ bool PanelUpload::findOrAddNode(int32_t address, int32_t nodeType, int32_t& oldL
 {
     TNetNode& nodes = *m_network->Nodes;
     oldLoopCount = 0;
-    if (nodes.FindByAddress(address)) {
-        oldLoopCount = nodes.GetLoopCount();
+    int32_t record = nodes.PanelOfAddress(address);
+    if (record >= 0) {
+        const std::optional<NodeRecord> panel = nodes.at(record);
+        if (!panel) {
+            line(NodeMissing);
+            return false;
+        }
+        oldLoopCount = panel->GetLoopCount();
     } else {
         const std::string name = m_commands.GetPanelName(address);
         noteReply();
@@ -350,10 +357,17 @@ bool PanelUpload::findOrAddNode(int32_t address, int32_t nodeType, int32_t& oldL
             line("Node " + str(address) + " " + NodeLimitText);
             return false;
         }
-        nodes.SetNetworkAddress(static_cast<int16_t>(address));
-        nodes.WriteCurrent();
+        // AddNode leaves the new panel current.
+        record = nodes.CurrentRecord();
+        const auto addressed = [address](RecordBuffer& b) {
+            TNetNode::SetNetworkAddress(b, static_cast<int16_t>(address));
+        };
+        if (!nodes.UpdateNode(record, addressed)) {
+            line(NodeMissing);
+            return false;
+        }
     }
-    m_nodeRecord = nodes.CurrentRecord();
+    m_nodeRecord = record;
     return true;
 }
 
@@ -366,32 +380,38 @@ bool PanelUpload::readClassAndStamp(int32_t address, int32_t nodeRecord, double&
         noteReply();
         if (stopped())
             return false;
-        nodes.Read(nodeRecord);
         auto classByte = [&](std::size_t i) { return i < classData.size() ? static_cast<uint8_t>(classData[i]) : 0; };
-        nodes.Buffer().setInt32(NodeField::ClassBFirst, classByte(0));
-        nodes.Buffer().setInt32(NodeField::ClassBLast, classByte(1));
-        nodes.Buffer().setInt16(NodeField::AlarmVerification, classByte(2));
-        nodes.WriteCurrent();
+        const auto classes = [&](RecordBuffer& b) {
+            b.setInt32(NodeField::ClassBFirst, classByte(0));
+            b.setInt32(NodeField::ClassBLast, classByte(1));
+            b.setInt16(NodeField::AlarmVerification, classByte(2));
+        };
+        if (!nodes.UpdateNode(nodeRecord, classes)) {
+            line(NodeMissing);
+            return false;
+        }
     }
 
     const double stamp = m_commands.GetConfigStamp(address);
     noteReply();
     if (stopped())
         return false;
-    nodes.Read(nodeRecord);
-    if (stamp != 0)
-        nodes.Buffer().setTime(NodeField::Modified, stamp);
-    nodes.WriteCurrent();
+    std::optional<NodeRecord> panel = nodes.at(nodeRecord);
+    if (panel && stamp != 0)
+        panel->Edit().setTime(NodeField::Modified, stamp);
+    if (!panel || !nodes.Write(nodeRecord, *panel)) {
+        line(NodeMissing);
+        return false;
+    }
     // The stamp says which configuration the node holds: the panel's, once read whole. The
     // model's edits the read makes on the way (a device or I/O module taken out) stamp the
     // node with the time of the edit, so it is written again when the read ends.
-    configStamp = nodes.GetModified();
+    configStamp = panel->GetModified();
     return true;
 }
 
 bool PanelUpload::readRepeater(int32_t address, int32_t nodeRecord)
 {
-    TNetNode& nodes = *m_network->Nodes;
     m_host.ProgressMessage("Vantor Repeater (3 or 6 Button) Net Interface");
     const std::string text = m_commands.GetRepeaterText(address);
     const std::string name = m_commands.GetRepeaterName(address);
@@ -399,13 +419,7 @@ bool PanelUpload::readRepeater(int32_t address, int32_t nodeRecord)
     if (stopped())
         return false;
     const RepeaterTexts texts{name.substr(0, NodeField::NameCapacity), text.substr(0, NodeField::TextCapacity)};
-    if (!readMasks(address, nodeRecord, &texts))
-        return false;
-    nodes.Read(nodeRecord);
-    nodes.Buffer().setChar(NodeField::Protocol, 'L');
-    nodes.SetLoopCountField(0);
-    nodes.WriteCurrent();
-    return !stopped();
+    return readMasks(address, nodeRecord, &texts) && !stopped();
 }
 
 bool PanelUpload::readCodeVersionAndMasks(int32_t address, int32_t nodeRecord, double protocol)
@@ -428,10 +442,7 @@ bool PanelUpload::readCodeVersionAndMasks(int32_t address, int32_t nodeRecord, d
     }
     if (*value < 1.0)
         line("Node " + str(address) + " " + "The Node did Not return a Protocol Version. Unable to Transfer");
-    const bool read = readMasks(address, nodeRecord, nullptr);
-    // The steps after this one read the panel's record where the cursor stands.
-    m_network->Nodes->Read(nodeRecord);
-    return read;
+    return readMasks(address, nodeRecord, nullptr);
 }
 
 bool PanelUpload::readOptionsAndTexts(int32_t address, int32_t nodeRecord, double protocol)
@@ -445,7 +456,7 @@ bool PanelUpload::readOptionsAndTexts(int32_t address, int32_t nodeRecord, doubl
         // The panel's own record, read and stored by its number.
         std::optional<NodeRecord> panel = nodes.at(nodeRecord);
         if (!panel) {
-            line("Node not found in PC configuration. data not saved");
+            line(NodeMissing);
             return false;
         }
         RecordBuffer& r = panel->Edit();
@@ -477,9 +488,12 @@ bool PanelUpload::readOptionsAndTexts(int32_t address, int32_t nodeRecord, doubl
 bool PanelUpload::readPoints(int32_t nodeRecord, int32_t address, double protocol, int32_t oldLoopCount,
                              int32_t ceCount, int32_t progressCount)
 {
-    TNetNode& nodes = *m_network->Nodes;
-    nodes.Read(nodeRecord);
-    const int32_t loopCount = std::min<int32_t>(nodes.GetLoopCount(), MaxLoops);
+    const std::optional<NodeRecord> panel = m_network->Nodes->at(nodeRecord);
+    if (!panel) {
+        line(NodeMissing);
+        return false;
+    }
+    const int32_t loopCount = std::min<int32_t>(panel->GetLoopCount(), MaxLoops);
     m_host.ProgressRange(loopCount * PanelUploadLoopAddressCount + 25 + 32 + progressCount * 16);
 
     for (int32_t k = 0; k < 10 && !stopped(); ++k) {
@@ -530,11 +544,12 @@ bool PanelUpload::readAssignedPanels(int32_t address, int32_t nodeRecord, int32_
         storeAssignedPanels(pairs);
     m_pendingPairs = pairs;
 
-    nodes.Read(nodeRecord);
-    if (nodeType == SecondModelNodeType)
-        nodes.MarkVireoPanel();
-    nodes.Buffer().setTime(NodeField::Modified, configStamp);
-    nodes.WriteCurrent();
+    const auto stamped = [configStamp](RecordBuffer& b) { b.setTime(NodeField::Modified, configStamp); };
+    const bool marked = nodeType != SecondModelNodeType || nodes.MarkVireoPanel(nodeRecord);
+    if (!marked || !nodes.UpdateNode(nodeRecord, stamped)) {
+        line(NodeMissing);
+        return false;
+    }
     return !stopped();
 }
 
@@ -552,28 +567,30 @@ void PanelUpload::storeAssignedPanels(const std::vector<TOEMNodesAssignedPanels>
         });
     };
     std::vector<int32_t> dropped;
-    for (bool more = nodes.First(); more; more = nodes.Next(nodes.CurrentRecord())) {
-        const RecordBuffer& r = nodes.Buffer();
-        if (r.getByte(NodeField::OemVirtualNode) != 0 && r.getInt32(NodeField::VirtualNodeHost) == m_address &&
-            !listed(nodes.GetNetworkAddress()))
-            dropped.push_back(nodes.CurrentRecord());
-    }
-    for (int32_t record : dropped) {
-        if (!nodes.Read(record))
+    for (const int32_t record : nodes.LivePanels()) {
+        const std::optional<NodeRecord> panel = nodes.at(record);
+        if (!panel)
             continue;
-        nodes.Buffer().setByte(NodeField::OemVirtualNode, 0);
-        nodes.Buffer().setInt32(NodeField::VirtualNodeHost, -1);
-        nodes.WriteCurrent();
+        const RecordBuffer& r = panel->Bytes();
+        if (r.getByte(NodeField::OemVirtualNode) != 0 && r.getInt32(NodeField::VirtualNodeHost) == m_address &&
+            !listed(panel->GetNetworkAddress()))
+            dropped.push_back(record);
+    }
+    for (const int32_t record : dropped) {
+        nodes.UpdateNode(record, [](RecordBuffer& b) {
+            b.setByte(NodeField::OemVirtualNode, 0);
+            b.setInt32(NodeField::VirtualNodeHost, -1);
+        });
     }
     for (const TOEMNodesAssignedPanels& pair : pairs) {
         if (pair.VirtualNode < 1 || pair.VirtualNode > MaskSlots || pair.AssignedPanel < 1 ||
             pair.AssignedPanel > MaskSlots)
             continue;
-        if (!nodes.FindByAddress(pair.VirtualNode))
-            continue;
-        nodes.Buffer().setByte(NodeField::OemVirtualNode, 1);
-        nodes.Buffer().setInt32(NodeField::VirtualNodeHost, pair.AssignedPanel);
-        nodes.WriteCurrent();
+        const int32_t host = pair.AssignedPanel;
+        nodes.UpdateNode(nodes.PanelOfAddress(pair.VirtualNode), [host](RecordBuffer& b) {
+            b.setByte(NodeField::OemVirtualNode, 1);
+            b.setInt32(NodeField::VirtualNodeHost, host);
+        });
     }
 }
 
@@ -584,8 +601,12 @@ bool PanelUpload::readSettings(int32_t address, int32_t nodeRecord, int32_t& ceC
     noteReply();
     if (stopped())
         return false;
-    nodes.Read(nodeRecord);
-    const bool secondModel = nodes.Buffer().getDouble(NodeField::VireoMarker) != 0;
+    std::optional<NodeRecord> panel = nodes.at(nodeRecord);
+    if (!panel) {
+        line(NodeMissing);
+        return false;
+    }
+    const bool secondModel = panel->Bytes().getDouble(NodeField::VireoMarker) != 0;
     const double protocol = m_commands.ProtocolVersion;
     const std::optional<PanelSettingsFields> s =
         DecodePanelSettings(text, protocol, m_commands.LiteProject, secondModel);
@@ -594,9 +615,9 @@ bool PanelUpload::readSettings(int32_t address, int32_t nodeRecord, int32_t& ceC
         m_commands.EndTransferUi();
         return false;
     }
-    RecordBuffer& r = nodes.Buffer();
-    nodes.SetName(s->Name.substr(0, NodeField::NameCapacity));
-    nodes.SetLocationText(s->LocationText.substr(0, NodeField::TextCapacity));
+    RecordBuffer& r = panel->Edit();
+    TNetNode::SetName(r, s->Name.substr(0, NodeField::NameCapacity));
+    TNetNode::SetLocationText(r, s->LocationText.substr(0, NodeField::TextCapacity));
     if (s->HourBits) {
         for (std::size_t i = 0; i < s->DayNightHourBytes.size(); ++i)
             r.setByte(NodeField::DayNightHours + i, static_cast<uint8_t>(s->DayNightHourBytes[i]));
@@ -637,8 +658,11 @@ bool PanelUpload::readSettings(int32_t address, int32_t nodeRecord, int32_t& ceC
     } else if (s->HasGraphicsOnly) {
         r.setByte(NodeField::GraphicsFitted, s->GraphicsFitted);
     }
-    nodes.WriteCurrent();
-    const bool second = nodes.UsesProtocolU();
+    if (!nodes.Write(nodeRecord, *panel)) {
+        line(NodeMissing);
+        return false;
+    }
+    const bool second = panel->GetProtocol() == 'U';
     if (second != ZephraMode()) {
         SetZephraMode(second);
         m_pendingSecondType = second;
@@ -706,6 +730,9 @@ bool PanelUpload::readMasks(int32_t address, int32_t nodeRecord, const RepeaterT
     if (repeater) {
         r.setString(NodeField::Name, NodeField::NameCapacity, repeater->Name);
         TNetNode::SetLocationText(r, repeater->Location);
+        // A repeater has no loops of its own.
+        r.setChar(NodeField::Protocol, 'L');
+        TNetNode::SetLoopCountField(r, 0);
     }
     return nodes.Write(nodeRecord, *panel);
 }
@@ -713,15 +740,24 @@ bool PanelUpload::readMasks(int32_t address, int32_t nodeRecord, const RepeaterT
 bool PanelUpload::adjustLoops(int32_t nodeRecord, int32_t oldCount)
 {
     TNetNode& nodes = *m_network->Nodes;
-    nodes.Read(nodeRecord);
-    int32_t count = nodes.GetLoopCount();
-    const std::string letter(1, nodes.GetProtocol() ? nodes.GetProtocol() : 'H');
+    const auto missing = [this] {
+        line(NodeMissing);
+        return false;
+    };
+    const auto loopCountOf = [](int32_t loops) {
+        return [loops](RecordBuffer& b) { TNetNode::SetLoopCountField(b, static_cast<int16_t>(loops)); };
+    };
+    const std::optional<NodeRecord> panel = nodes.at(nodeRecord);
+    if (!panel)
+        return missing();
+    int32_t count = panel->GetLoopCount();
+    const std::string letter(1, panel->GetProtocol() ? panel->GetProtocol() : 'H');
     if (count != oldCount) {
         if (count > MaxLoops) {
             // Loop records are kept to what the panel can be given: four.
             line("Node " + str(m_address) + " reports " + str(count) + " loops; only " + str(MaxLoops) + " are read");
-            nodes.SetLoopCountField(static_cast<int16_t>(MaxLoops));
-            nodes.WriteCurrent();
+            if (!nodes.UpdateNode(nodeRecord, loopCountOf(MaxLoops)))
+                return missing();
             count = MaxLoops;
         }
         if (count < oldCount) {
@@ -738,22 +774,23 @@ bool PanelUpload::adjustLoops(int32_t nodeRecord, int32_t oldCount)
                     for (const int32_t point : DevicePoints(*m_network, device))
                         points.push_back(point);
             }
-            nodes.Read(nodeRecord);
-            nodes.SetLoopCount(oldCount, letter);
+            if (!nodes.FitLoops(nodeRecord, oldCount, letter))
+                return missing();
             if (!points.empty())
                 removeFromCauseAndEffect(m_address, points, {}, "Loops " + str(count + 1) + " to " + str(oldCount));
-        } else if (count != oldCount) {
-            nodes.SetLoopCount(oldCount, letter);
+        } else if (count != oldCount && !nodes.FitLoops(nodeRecord, oldCount, letter)) {
+            return missing();
         }
     }
     count = std::min(count, MaxLoops);
-    nodes.Read(nodeRecord);
-    nodes.SetLoopCountField(static_cast<int16_t>(count));
-    nodes.WriteCurrent();
+    if (!nodes.UpdateNode(nodeRecord, loopCountOf(count)))
+        return missing();
     TLoop& loops = *nodes.Loops;
     for (int32_t d = 0; d < count; ++d) {
-        nodes.Read(nodeRecord);
-        const char protocolLetter = nodes.GetProtocol();
+        const std::optional<NodeRecord> now = nodes.at(nodeRecord);
+        if (!now)
+            return missing();
+        const char protocolLetter = now->GetProtocol();
         if (const std::optional<int32_t> loop = loops.LoopOf(nodeRecord, d)) {
             // The node's letter stands for its code: 'H', 'A' or 'U' stay, others become '0'.
             const char letter = ProtocolLetterOfCode(LoopProtocolCode(protocolLetter));
@@ -772,8 +809,9 @@ bool PanelUpload::adjustLoops(int32_t nodeRecord, int32_t oldCount)
 void PanelUpload::UploadLoopDevice(int32_t nodeRecord, int32_t loop, double protocol, int32_t address)
 {
     TNetwork* network = m_commands.Network;
-    if (!network || !network->Nodes || !network->Nodes->Read(nodeRecord)) {
-        line("Node not found in PC configuration. data not saved");
+    const std::optional<NodeRecord> panel = network && network->Nodes ? network->Nodes->at(nodeRecord) : std::nullopt;
+    if (!panel) {
+        line(NodeMissing);
         return;
     }
     TNetNode& nodes = *network->Nodes;
@@ -789,8 +827,8 @@ void PanelUpload::UploadLoopDevice(int32_t nodeRecord, int32_t loop, double prot
     }
     const int32_t loopRecord = *found;
     const char loopLetter = stored->GetProtocol();
-    const int32_t nodeAddress = nodes.GetNetworkAddress();
-    const char nodeLetter = nodes.GetProtocol();
+    const int32_t nodeAddress = panel->GetNetworkAddress();
+    const char nodeLetter = panel->GetProtocol();
     m_host.ProgressMessage(format("Loop %d Address %.3d", loop + 1, address));
     m_commands.OldPanelProtocol = m_commands.ConfigCommsVersion() > protocol;
 
@@ -904,11 +942,9 @@ void PanelUpload::retypeDevice(int32_t device, int32_t type)
 
 void PanelUpload::addPointsInUse(int32_t nodeRecord, int32_t delta)
 {
-    TNetNode& nodes = *m_commands.Network->Nodes;
-    if (nodes.Read(nodeRecord)) {
-        nodes.SetPointsInUse(static_cast<int16_t>(nodes.GetPointsInUse() + delta));
-        nodes.WriteCurrent();
-    }
+    m_commands.Network->Nodes->UpdateNode(nodeRecord, [delta](RecordBuffer& b) {
+        TNetNode::SetPointsInUse(b, static_cast<int16_t>(NodeView(&b).GetPointsInUse() + delta));
+    });
 }
 
 // From protocol 4 on, the types the panel reports alike are told apart by the device's first
@@ -1031,8 +1067,9 @@ void PanelUpload::UploadLoopAddress(int32_t nodeRecord, int32_t loopRecord, doub
                                     int32_t device)
 {
     TNetwork* network = m_commands.Network;
-    if (!network || !network->Nodes || !network->Nodes->Read(nodeRecord)) {
-        line("Node not found in PC configuration. data not saved");
+    const std::optional<NodeRecord> panel = network && network->Nodes ? network->Nodes->at(nodeRecord) : std::nullopt;
+    if (!panel) {
+        line(NodeMissing);
         return;
     }
     TNetNode& nodes = *network->Nodes;
@@ -1053,7 +1090,7 @@ void PanelUpload::UploadLoopAddress(int32_t nodeRecord, int32_t loopRecord, doub
         line("Sub Device not found in PC configuration. Address data not saved");
         return;
     }
-    const int32_t nodeAddress = nodes.GetNetworkAddress();
+    const int32_t nodeAddress = panel->GetNetworkAddress();
     const int32_t loopNumber = loop->GetLoopNumber();
     const int32_t deviceAddress = stored->GetAddress();
     const int32_t t = stored->GetCatalogType();
@@ -1153,12 +1190,13 @@ void PanelUpload::storeSubAddressFields(RecordBuffer& r, const SubAddressFields&
 std::string PanelUpload::localIOReply(int32_t nodeRecord, int32_t index, bool output, std::string& what, int32_t& record)
 {
     TNetwork* network = m_commands.Network;
-    if (!network || !network->Nodes || !network->Nodes->Read(nodeRecord)) {
-        line("Node not found in PC configuration. data not saved");
+    const std::optional<NodeRecord> panel = network && network->Nodes ? network->Nodes->at(nodeRecord) : std::nullopt;
+    if (!panel) {
+        line(NodeMissing);
         return {};
     }
     TNetNode& nodes = *network->Nodes;
-    const int32_t address = nodes.GetNetworkAddress();
+    const int32_t address = panel->GetNetworkAddress();
     const std::string kind = output ? "Local Output" : "Local Input";
     what = "Node " + str(address) + " " + kind + " " + str(index + 1);
     const int32_t channelType = output ? index + LIOFirstOutputType : index;
@@ -1254,8 +1292,9 @@ void PanelUpload::UploadLocalOutput(int32_t nodeRecord, int32_t index, double pr
 void PanelUpload::UploadIOModules(int32_t nodeRecord, int32_t address, double protocol, int32_t module)
 {
     TNetwork* network = m_commands.Network;
-    if (!network || !network->Nodes || !network->Nodes->Read(nodeRecord)) {
-        line("Node not found in PC configuration. data not saved");
+    const std::optional<NodeRecord> panel = network && network->Nodes ? network->Nodes->at(nodeRecord) : std::nullopt;
+    if (!panel) {
+        line(NodeMissing);
         return;
     }
     TNetNode& nodes = *network->Nodes;
@@ -1301,10 +1340,9 @@ void PanelUpload::UploadIOModules(int32_t nodeRecord, int32_t address, double pr
             line(what + " " + "Unable to add the module");
             return;
         }
-        if (nodes.Read(nodeRecord)) {
-            nodes.Buffer().setInt16(NodeField::IOModuleCount, static_cast<int16_t>(nodes.GetIOModuleCount() + 1));
-            nodes.WriteCurrent();
-        }
+        nodes.UpdateNode(nodeRecord, [](RecordBuffer& b) {
+            b.setInt16(NodeField::IOModuleCount, static_cast<int16_t>(NodeView(&b).GetIOModuleCount() + 1));
+        });
     }
     const int32_t moduleRecord = *stored;
     TIOChannel& channels = *modules.Channels;

@@ -156,7 +156,8 @@ private:
         std::string Location;
     };
     // Reads the event masks into the panel's record; a repeater (texts given) sends them in
-    // its own order, and its texts are stored with them.
+    // its own order, and its texts are stored with them, the record marked as a repeater's
+    // (protocol 'L', no loops), all in one write.
     bool readMasks(int32_t address, int32_t nodeRecord, const RepeaterTexts* repeater);
     // Writes the assigned-panel pairs into the node records of the virtual nodes.
     void storeAssignedPanels(const std::vector<TOEMNodesAssignedPanels>& pairs);

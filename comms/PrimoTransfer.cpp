@@ -60,7 +60,8 @@ std::string n(int64_t value)
 
 int32_t SinglePanelVersionFlag(TNetwork& network, int32_t node)
 {
-    return network.Nodes->Read(node) && network.Nodes->Buffer().getByte(NodeField::GraphicsFitted) != 0 ? 1 : 0;
+    const std::optional<NodeRecord> panel = network.Nodes->at(node);
+    return panel && panel->Bytes().getByte(NodeField::GraphicsFitted) != 0 ? 1 : 0;
 }
 
 void PrimoSender::step()
@@ -94,10 +95,11 @@ bool PrimoSender::SendSubDevice(int32_t device, int32_t address, int32_t k, int3
     TDevice& devices = *nodes.Loops->Devices;
     TSubDevice& subs = *devices.SubDevices;
     const std::optional<DeviceRecord> held = CopyOf(devices.at(device));
-    if (!held || !nodes.Read(m_node))
+    const std::optional<NodeRecord> panel = nodes.at(m_node);
+    if (!held || !panel)
         return false;
-    const char protocol = nodes.GetProtocol();
-    const int32_t nodeDefault = nodes.Buffer().getInt16(NodeField::DefaultVolume);
+    const char protocol = panel->GetProtocol();
+    const int32_t nodeDefault = panel->GetDefaultVolume();
     const int32_t catalog = held->GetCatalogType();
     const RDeviceTemplateV2 tmpl = GetDeviceTemplate(catalog);
     int32_t flags = EncodeDeviceFlags(m_network, device, k);
@@ -177,15 +179,20 @@ bool PrimoSender::SendSubDevice(int32_t device, int32_t address, int32_t k, int3
 bool PrimoSender::SendConfiguration()
 {
     TNetNode& nodes = *m_network.Nodes;
-    if (!nodes.IsOpen() || !nodes.First())
+    const std::vector<int32_t> live = nodes.IsOpen() ? nodes.LivePanels() : std::vector<int32_t>();
+    if (live.empty())
         return true;
-    m_node = nodes.CurrentRecord();
+    m_node = live.front();
     m_loop = nodes.Loops->FirstLoopOf(m_node).value_or(-1);
     m_gauge = 0;
     const int32_t version = SinglePanelVersionFlag(m_network, m_node);
-    nodes.Read(m_node);
-    const char protocol = nodes.GetProtocol();
-    const RecordBuffer node = nodes.Buffer();
+    const std::optional<NodeRecord> panel = nodes.at(m_node);
+    if (!panel) {
+        m_error = TransferText;
+        return false;
+    }
+    const char protocol = panel->GetProtocol();
+    const RecordBuffer& node = panel->Bytes();
 
     if (!sendHandshake(protocol, version) || !sendSettings(node, protocol) || !sendChannelsAndPoints()
         || !sendDevices(version) || !sendEntries())
@@ -768,35 +775,37 @@ bool PrimoRetriever::ApplyToProject(const PrimoPanelData& data)
     clearCauseAndEffect();
     if (!applyActions(data, recordOf) || !applyDisablements(data, recordOf))
         return false;
-    TNetNode& nodes = *m_network.Nodes;
-    nodes.Read(node);
-    nodes.Touch();
-    return nodes.WriteCurrent();
+    return m_network.Nodes->Touch(node);
 }
 
 bool PrimoRetriever::applyPanel(const PrimoPanelData& data, int32_t& node, int32_t& loop)
 {
     TNetNode& nodes = *m_network.Nodes;
     const std::string letter(1, data.Protocol);
-    if (!nodes.First()) {
-        if (!m_network.AddNode("Primo", letter, 1, false, false) || !nodes.First())
+    std::vector<int32_t> live = nodes.LivePanels();
+    if (live.empty()) {
+        if (!m_network.AddNode("Primo", letter, 1, false, false))
             return false;
-        const int32_t added = nodes.CurrentRecord();
-        nodes.Read(added);
-        nodes.Buffer().setInt16(NodeField::NetworkAddress, 1);
-        nodes.SetLoopCountField(1);
-        if (!nodes.WriteCurrent() || !nodes.Loops->Add(added, "Loop", 0, letter))
+        live = nodes.LivePanels();
+        if (live.empty())
+            return false;
+        const auto numbered = [](RecordBuffer& added) {
+            TNetNode::SetNetworkAddress(added, 1);
+            TNetNode::SetLoopCountField(added, 1);
+        };
+        if (!nodes.UpdateNode(live.front(), numbered) || !nodes.Loops->Add(live.front(), "Loop", 0, letter))
             return false;
     }
-    node = nodes.CurrentRecord();
+    node = live.front();
     const std::optional<int32_t> first = nodes.Loops->FirstLoopOf(node);
-    if (!nodes.Read(node) || !first)
+    std::optional<NodeRecord> panel = nodes.at(node);
+    if (!panel || !first)
         return false;
     loop = *first;
-    RecordBuffer& b = nodes.Buffer();
+    RecordBuffer& b = panel->Edit();
     b.setChar(NodeField::Protocol, data.Protocol);
     b.setByte(NodeField::GraphicsFitted, static_cast<uint8_t>(data.Version));
-    nodes.SetLocationText(data.Name);
+    TNetNode::SetLocationText(b, data.Name);
     b.setString(NodeField::Level3Code, NodeField::CodeCapacity, data.Code);
     if (data.Protocol == 'A')
         b.setByte(NodeField::IntrinsicallySafe, static_cast<uint8_t>(data.Safe));
@@ -812,7 +821,7 @@ bool PrimoRetriever::applyPanel(const PrimoPanelData& data, int32_t& node, int32
     b.setInt16(NodeField::RingingMode, static_cast<int16_t>(data.Ring));
     if (data.Volume >= 0)
         b.setInt16(NodeField::DefaultVolume, static_cast<int16_t>(data.Volume));
-    return nodes.WriteCurrent();
+    return nodes.Write(node, *panel);
 }
 
 void PrimoRetriever::applyRepeatersAndPanelIO(const PrimoPanelData& data, int32_t node, int32_t loop)
@@ -850,9 +859,8 @@ bool PrimoRetriever::applyDevices(const PrimoPanelData& data, int32_t node, int3
     TDevice& devices = *loops.Devices;
     for (const int32_t record : devices.onLoop(loop))
         loops.DeleteDevice(loop, record);
-    nodes.Read(node);
-    nodes.SetPointsInUse(0);
-    nodes.WriteCurrent();
+    if (!nodes.UpdateNode(node, [](RecordBuffer& b) { TNetNode::SetPointsInUse(b, 0); }))
+        return false;
 
     for (const PrimoPanelData::Device& device : data.Devices) {
         if (device.Address > 127) {

@@ -45,7 +45,7 @@ TEST_F(ChangeReportFixture, ListsWhatIsNewAgainstTheSnapshot)
     } cases[] = {
         {"a device whose type alone changed", [&] {
              TNetNode& nodes = *network.Nodes;
-             ASSERT_TRUE(nodes.Read(site.panels[1]));
+             ASSERT_TRUE(nodes.at(site.panels[1]));
              const int32_t loop = firstLoopOf(site.panels[1]);
              const std::optional<int32_t> device = nodes.Loops->Devices->DeviceAt(loop, 1);
              ASSERT_TRUE(device);
@@ -54,14 +54,13 @@ TEST_F(ChangeReportFixture, ListsWhatIsNewAgainstTheSnapshot)
          {}},
         {"an area", [&] { ASSERT_TRUE(network.AddArea("New area")); }, {}},
         {"a device", [&] {
-             ASSERT_TRUE(network.Nodes->Read(site.panels[2]));
+             ASSERT_TRUE(network.Nodes->at(site.panels[2]));
              ASSERT_TRUE(network.Nodes->AddDevice(site.panels[2], firstLoopOf(site.panels[2]), 12, 20, 1, "Hall"));
          },
          {"Device 20.0 - " + newDevice + " (Node 3, Loop 1) : Added"}},
         {"a panel whose protocol letter changed", [&] {
-             ASSERT_TRUE(network.Nodes->Read(site.panels[1]));
-             network.Nodes->Buffer().setChar(NodeField::Protocol, 'U');
-             ASSERT_TRUE(network.Nodes->WriteCurrent());
+             ASSERT_TRUE(network.Nodes->UpdateNode(
+                 site.panels[1], [](RecordBuffer& b) { b.setChar(NodeField::Protocol, 'U'); }));
          },
          {"Node 2 - Annexe : Added"}},
         {"a panel with its loops and an action", [&] {
@@ -80,9 +79,8 @@ TEST_F(ChangeReportFixture, ListsWhatIsNewAgainstTheSnapshot)
 
 TEST_F(ChangeReportFixture, AVirtualNodeIsReportedEveryTime)
 {
-    ASSERT_TRUE(network.Nodes->Read(site.panels[3]));
-    network.Nodes->Buffer().setByte(NodeField::OemVirtualNode, 1);
-    ASSERT_TRUE(network.Nodes->WriteCurrent());
+    ASSERT_TRUE(network.Nodes->UpdateNode(site.panels[3],
+                                          [](RecordBuffer& b) { b.setByte(NodeField::OemVirtualNode, 1); }));
     const ChangeSnapshot snapshot = TakeChangeSnapshot(network);
     EXPECT_FALSE(snapshot.Has("L", "B4", 4, 0));
     EXPECT_TRUE(snapshot.Has("H", "B1", 1, 0));

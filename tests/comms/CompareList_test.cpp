@@ -207,18 +207,18 @@ TEST_F(ScanFixture, FullCompareReadsNamesAndStamps)
     EXPECT_TRUE(commands.ErrorList->empty());
 
     // A panel whose stamp matches its node's modification time shows "=".
-    ASSERT_TRUE(network.Nodes->FindByAddress(1));
-    network.Nodes->Buffer().setTime(NodeField::Modified, at(2008, 1, 15, 12, 30));
-    ASSERT_TRUE(network.Nodes->WriteCurrent());
+    const double stamp = at(2008, 1, 15, 12, 30);
+    ASSERT_TRUE(network.Nodes->UpdateNode(network.Nodes->PanelOfAddress(1),
+                                          [stamp](RecordBuffer& b) { b.setTime(NodeField::Modified, stamp); }));
     EXPECT_EQ(ScanNetworkRows(commands, true, view).Rows[0].Direction(), "=");
 }
 
 TEST_F(ScanFixture, VirtualNodesGetNoRow)
 {
-    ASSERT_TRUE(network.Nodes->FindByAddress(3));
-    network.Nodes->Buffer().setByte(NodeField::OemVirtualNode, 1);
-    network.Nodes->Buffer().setInt32(NodeField::VirtualNodeHost, 1);
-    ASSERT_TRUE(network.Nodes->WriteCurrent());
+    ASSERT_TRUE(network.Nodes->UpdateNode(network.Nodes->PanelOfAddress(3), [](RecordBuffer& b) {
+        b.setByte(NodeField::OemVirtualNode, 1);
+        b.setInt32(NodeField::VirtualNodeHost, 1);
+    }));
     EXPECT_EQ(directions(ScanNetworkRows(commands, false, view)), (std::vector<std::string>{"1-->", "2-->", "4!", "5<--"}));
 }
 
@@ -273,9 +273,7 @@ TEST_F(ScanFixture, PanelTypeMismatch)
     EXPECT_FALSE(PanelTypeMismatch(network, row(1, 1)));
     EXPECT_TRUE(PanelTypeMismatch(network, row(1, 8)));
     EXPECT_TRUE(PanelTypeMismatch(network, row(1, 4)));
-    ASSERT_TRUE(network.Nodes->FindByAddress(2));
-    network.Nodes->MarkVireoPanel();
-    ASSERT_TRUE(network.Nodes->WriteCurrent());
+    ASSERT_TRUE(network.Nodes->MarkVireoPanel(network.Nodes->PanelOfAddress(2)));
     EXPECT_FALSE(PanelTypeMismatch(network, row(2, 8)));
     EXPECT_TRUE(PanelTypeMismatch(network, row(2, 1)));
     EXPECT_FALSE(PanelTypeMismatch(network, *MakeCompareRow(2, ConfiguredNode{"n", stamp}, std::nullopt, false, false,

@@ -37,13 +37,13 @@ std::string padded(const std::string& s, std::size_t width)
 
 // A node record as a new panel holds it, with a name and a location text.
 struct Node {
-    TNetNode nodes;
-    RecordBuffer& r = nodes.Buffer();
+    NodeRecord record{RecordBuffer(NodeRecordSize)};
+    RecordBuffer& r = record.Edit();
     Node()
     {
-        nodes.SetName("Main");
-        nodes.SetLocationText("Hall");
-        nodes.SetNetworkAddress(2);
+        TNetNode::SetName(r, "Main");
+        TNetNode::SetLocationText(r, "Hall");
+        TNetNode::SetNetworkAddress(r, 2);
         r.setString(NodeField::Level2Code, 4, "4312");
         r.setString(NodeField::Level3Code, 4, "2314");
     }
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                        for (std::size_t i = 0; i < 21; ++i)
                            n.r.setByte(NodeField::DayNightHours + i, i % 2 ? 0xDB : 0xBD);
                        n.r.setByte(NodeField::DayNightHours, 0);
-                       const std::string t = text(SettingsPayload(n.nodes.Record(), 5.0, 0, 256));
+                       const std::string t = text(SettingsPayload(n.record, 5.0, 0, 256));
                        return t.substr(55, 21);
                    },
                    [] {
@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                        n.r.setInt16(NodeField::CalibrationHour, 3);
                        n.r.setInt16(NodeField::RingingMode, 1);
                        n.r.setInt16(NodeField::LoopCount, 2);
-                       return text(SettingsPayload(n.nodes.Record(), 4.9, 9, 256));
+                       return text(SettingsPayload(n.record, 4.9, 9, 256));
                    },
                    padded("Main", 15) + blanks(18) + "Hall" + blanks(18) + std::string(56, '0') + "03" + "00" + "09" +
                        "00" + "01" + "256" + "0" + "96" + "02" + "00" + "000" + "4312" + "2314"},
@@ -120,37 +120,37 @@ INSTANTIATE_TEST_SUITE_P(
                    [] {
                        Node n;
                        n.r.setInt16(NodeField::RingingMode, 3);
-                       return text(SettingsPayload(n.nodes.Record(), 4.8, 0, 0)).substr(55 + 56 + 8, 2);
+                       return text(SettingsPayload(n.record, 4.8, 0, 0)).substr(55 + 56 + 8, 2);
                    },
                    "00"},
         GoldenCase{"HotelModeAt49",
                    [] {
                        Node n;
                        n.r.setInt16(NodeField::RingingMode, 3);
-                       return text(SettingsPayload(n.nodes.Record(), 4.9, 0, 0)).substr(55 + 56 + 8, 2);
+                       return text(SettingsPayload(n.record, 4.9, 0, 0)).substr(55 + 56 + 8, 2);
                    },
                    "03"},
         GoldenCase{"ShortAccessCodeIsNoRecord",
                    [] {
                        Node n;
                        n.r.setString(NodeField::Level2Code, 4, "12");
-                       return text(SettingsPayload(n.nodes.Record(), 4.9, 0, 0));
+                       return text(SettingsPayload(n.record, 4.9, 0, 0));
                    },
                    "<none>"},
         GoldenCase{"AddressOneSendsLoopOffset00",
                    [] {
                        Node n;
-                       n.nodes.SetNetworkAddress(1);
+                       TNetNode::SetNetworkAddress(n.r, 1);
                        n.r.setByte(NodeField::LoopsOffset, 4);
                        n.r.setInt16(NodeField::FirstZoneLed, 16);
-                       return text(ZoneIndicatorPayload(n.nodes.Record()));
+                       return text(ZoneIndicatorPayload(n.record));
                    },
                    "00016000"},
         GoldenCase{"OtherAddressSendsItsLoopOffset",
                    [] {
                        Node n;
                        n.r.setByte(NodeField::LoopsOffset, 4);
-                       return text(ZoneIndicatorPayload(n.nodes.Record()));
+                       return text(ZoneIndicatorPayload(n.record));
                    },
                    "04000000"},
         GoldenCase{"PeerWords",
@@ -158,14 +158,14 @@ INSTANTIATE_TEST_SUITE_P(
                        Node n;
                        n.r.setInt16(NodeField::EventMasks + 2 * 2, 1023);       // Process, peer 3
                        n.r.setInt16(NodeField::EventMasks + 4 * 128 + 2 * 2, 5); // Buzz, peer 3
-                       return text(PeerResponsePayload(n.nodes.Record(), 3, 9));
+                       return text(PeerResponsePayload(n.record, 3, 9));
                    },
                    "0003000910230000000000000005"},
         GoldenCase{"PeerWordTooWide",
                    [] {
                        Node n;
                        n.r.setInt16(NodeField::EventMasks, -1);
-                       return text(PeerResponsePayload(n.nodes.Record(), 1, 1));
+                       return text(PeerResponsePayload(n.record, 1, 1));
                    },
                    "<none>"},
         GoldenCase{"ActionMessagesCutTo15",

@@ -182,8 +182,8 @@ protected:
     std::string channelName(TNetwork& network, int32_t channel)
     {
         TNetNode& nodes = *network.Nodes;
-        const std::optional<int32_t> module =
-            nodes.FindByAddress(GateAddress) ? nodes.Modules->ModuleAt(nodes.CurrentRecord(), 1) : std::nullopt;
+        const int32_t node = nodes.PanelOfAddress(GateAddress);
+        const std::optional<int32_t> module = node >= 0 ? nodes.Modules->ModuleAt(node, 1) : std::nullopt;
         if (!module)
             return {};
         const std::optional<IOChannelRecord> record = nodes.Modules->Channels->ChannelRecordOf(*module, channel);
@@ -244,8 +244,8 @@ TEST_F(EntryGate, GetLoopAndAReadBackSetABaseSounderLinkTheRepliesLeftOutOfStep)
             connect(configOf(c));
             commands.Network = &project.network;
             TNetNode& nodes = *project.network.Nodes;
-            ASSERT_TRUE(nodes.FindByAddress(GateAddress));
-            const int32_t node = nodes.CurrentRecord();
+            const int32_t node = nodes.PanelOfAddress(GateAddress);
+            ASSERT_GE(node, 0);
             PanelUpload upload{commands};
             if (getLoop) {
                 EXPECT_EQ(ReadLoopFromPanel(commands, upload, GateAddress, 1, node, 0, {}, {}), GetLoopResult::Read);
@@ -270,9 +270,9 @@ TEST_F(EntryGate, GetLoopListsWhatTheCheckPutBackAndOpensUnchanged)
         connect(configOf(c));
         commands.Network = &project.network;
         TNetNode& nodes = *project.network.Nodes;
-        ASSERT_TRUE(nodes.FindByAddress(GateAddress));
-        const int32_t node = nodes.CurrentRecord();
-        const int32_t code = nodes.GetProtocol() == 'H' ? 1 : 0;
+        const int32_t node = nodes.PanelOfAddress(GateAddress);
+        ASSERT_TRUE(nodes.at(node));
+        const int32_t code = nodes.at(node)->GetProtocol() == 'H' ? 1 : 0;
         PanelUpload upload{commands};
         EXPECT_EQ(ReadLoopFromPanel(commands, upload, GateAddress, code, node, 1, {}, {}), GetLoopResult::Read);
         expectListed(c.listed);
@@ -356,11 +356,11 @@ TEST_F(EntryGate, ARandomReadBackAndGetLoopKeepEveryRecordThroughSaveAndTheFullC
         connect(again);
         commands.Network = &fresh.network;
         TNetNode& nodes = *fresh.network.Nodes;
-        ASSERT_TRUE(nodes.FindByAddress(GateAddress));
-        const int32_t node = nodes.CurrentRecord();
+        const int32_t node = nodes.PanelOfAddress(GateAddress);
+        ASSERT_TRUE(nodes.at(node));
         PanelUpload upload{commands};
         const GetLoopResult result = ReadLoopFromPanel(commands, upload, GateAddress,
-                                                       nodes.GetProtocol() == 'H' ? 1 : 0, node, 0, {}, {});
+                                                       nodes.at(node)->GetProtocol() == 'H' ? 1 : 0, node, 0, {}, {});
         EXPECT_NE(result, GetLoopResult::NoProtocolVersion);
         savedRecordsOpenUnchanged(fresh);
         if (::testing::Test::HasFailure())

@@ -424,11 +424,11 @@ protected:
 TEST_F(CommandsOnASite, VirtualNodesOfTheSiteGoIntoTheRestartTable)
 {
     TNetNode& nodes = *network.Nodes;
-    ASSERT_TRUE(nodes.Read(site.panels.at(1)));
-    nodes.Buffer().setByte(NodeField::OemVirtualNode, 1);
-    nodes.Buffer().setInt32(NodeField::VirtualNodeHost, 3);
-    ASSERT_TRUE(nodes.WriteCurrent());
-    const int16_t virtualAddress = nodes.GetNetworkAddress();
+    ASSERT_TRUE(nodes.UpdateNode(site.panels.at(1), [](RecordBuffer& b) {
+        b.setByte(NodeField::OemVirtualNode, 1);
+        b.setInt32(NodeField::VirtualNodeHost, 3);
+    }));
+    const int16_t virtualAddress = nodes.at(site.panels.at(1))->GetNetworkAddress();
 
     EXPECT_EQ(BuildAssignedPanelList(network), (std::vector<TOEMNodesAssignedPanels>{{virtualAddress, 3}}));
     EXPECT_TRUE(commands.RestartPanel(1));
@@ -436,14 +436,15 @@ TEST_F(CommandsOnASite, VirtualNodesOfTheSiteGoIntoTheRestartTable)
     EXPECT_EQ(panels.Requests[0].Data[2], virtualAddress);
 
     // The options answer the zone-indicator words and leave the panel's record alone.
-    ASSERT_TRUE(nodes.Read(site.panels.at(0)));
-    const RecordBuffer before = nodes.Buffer();
+    ASSERT_TRUE(nodes.at(site.panels.at(0)));
+    const RecordBuffer before = nodes.at(site.panels.at(0))->Bytes();
     const PanelOptions options = commands.GetPanelOptions(1);
     EXPECT_EQ(options.Text, "1601603");
     EXPECT_TRUE(options.HasZoneIndicators);
     EXPECT_EQ(options.FirstZoneLed, 16);
     EXPECT_EQ(options.ZoneIndicatorSetting, 3);
-    EXPECT_EQ(nodes.Buffer(), before);
+    ASSERT_TRUE(nodes.at(site.panels.at(0)));
+    EXPECT_EQ(nodes.at(site.panels.at(0))->Bytes(), before);
 }
 
 } // namespace

@@ -95,7 +95,7 @@ struct DownloadFixture : ::testing::Test {
         TNetNode& nodes = *network.Nodes;
         const int32_t main = open.site.panels.at(0);
         for (const int32_t type : {2, 5, 32}) {
-            ASSERT_TRUE(nodes.Read(main));
+            ASSERT_TRUE(nodes.at(main));
             const std::optional<int32_t> board = nodes.AddIOModule(main, "Board " + std::to_string(type), false, type, type);
             ASSERT_TRUE(board);
             nodes.Modules->Channels->ApplyModuleTemplate(*board, type);
@@ -155,18 +155,19 @@ struct DownloadFixture : ::testing::Test {
 void ExpectPanelHoldsNode(TNetwork& network, int32_t nodeRecord, const sim::SimPanel& panel, double pv)
 {
     TNetNode& nodes = *network.Nodes;
-    ASSERT_TRUE(nodes.Read(nodeRecord));
+    const std::optional<NodeRecord> record = nodes.at(nodeRecord);
+    ASSERT_TRUE(record);
     const sim::SimConfig& c = panel.Config;
-    EXPECT_EQ(c.Settings.Name, panelDownloadPadded(nodes.GetName(), 15));
-    EXPECT_EQ(c.Settings.LoopCount, nodes.GetLoopCount());
-    EXPECT_EQ(c.Settings.ModuleCount, nodes.GetIOModuleCount());
-    EXPECT_EQ(c.Settings.PointsInUse, nodes.GetPointsInUse());
-    EXPECT_EQ(c.Settings.AccessCode2, nodes.Buffer().getString(NodeField::Level2Code, 4));
+    EXPECT_EQ(c.Settings.Name, panelDownloadPadded(record->GetName(), 15));
+    EXPECT_EQ(c.Settings.LoopCount, record->GetLoopCount());
+    EXPECT_EQ(c.Settings.ModuleCount, record->GetIOModuleCount());
+    EXPECT_EQ(c.Settings.PointsInUse, record->GetPointsInUse());
+    EXPECT_EQ(c.Settings.AccessCode2, record->Bytes().getString(NodeField::Level2Code, 4));
     EXPECT_EQ(c.Settings.FixedField, 96);
     EXPECT_EQ(c.Settings.HourBits, pv > 4.9);
-    EXPECT_EQ(c.Settings.Tones[0], nodes.Buffer().getInt16(NodeField::FireTone));
+    EXPECT_EQ(c.Settings.Tones[0], record->Bytes().getInt16(NodeField::FireTone));
     if (pv > 3.5) {
-        EXPECT_EQ(c.Settings.FirstLedZone, nodes.Buffer().getUInt16(NodeField::FirstZoneLed));
+        EXPECT_EQ(c.Settings.FirstLedZone, record->Bytes().getUInt16(NodeField::FirstZoneLed));
         EXPECT_EQ(c.Settings.LoopOffset, 0); // the node at address 1
     }
     for (int32_t i = 0; i < 10; ++i)
@@ -338,7 +339,8 @@ INSTANTIATE_TEST_SUITE_P(Versions, TranscriptTest,
 
 TEST_F(DownloadFixture, AnLcdRepeaterReceivesOnlyItsFourCommands)
 {
-    ASSERT_TRUE(network.Nodes->FindByAddress(4));
+    const int32_t repeater = network.Nodes->PanelOfAddress(4);
+    ASSERT_GE(repeater, 0);
     usePanel(4, "4.0", 3);
     download.DownloadNode(4);
     EXPECT_TRUE(lines().empty()) << (lines().empty() ? "" : lines().front());
@@ -347,7 +349,8 @@ TEST_F(DownloadFixture, AnLcdRepeaterReceivesOnlyItsFourCommands)
         sets.push_back(r.Command);
     std::vector<int32_t> expected = {241, 245, 43, 43, 43, 43, 25};
     EXPECT_EQ(sets, expected);
-    EXPECT_EQ(panel().Config.RepeaterName, network.Nodes->GetName());
+    ASSERT_TRUE(network.Nodes->at(repeater));
+    EXPECT_EQ(panel().Config.RepeaterName, network.Nodes->at(repeater)->GetName());
     EXPECT_EQ(panel().Config.Restarts, 0);
     EXPECT_FALSE(panel().InProgramMode);
 }
@@ -779,7 +782,7 @@ TEST_F(DownloadFixture, ADeadLineShowsItsRetriesAndTheClosingScanAsksOnlyTheProj
     int32_t askedInTheProject = 0, askedOutside = 0;
     for (const sim::SimRequest& r : panels.Requests)
         if (r.Command == PanelCommand::NodeType)
-            ++(network.Nodes->FindByAddress(r.Address) ? askedInTheProject : askedOutside);
+            ++(network.Nodes->PanelOfAddress(r.Address) >= 0 ? askedInTheProject : askedOutside);
     EXPECT_GT(askedInTheProject, 0);
     EXPECT_EQ(askedOutside, 0);
     EXPECT_TRUE(panel().InProgramMode);

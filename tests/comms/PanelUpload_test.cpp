@@ -106,6 +106,11 @@ struct UploadFixture : ::testing::Test {
     }
     sim::SimPanel& panel() { return panels.Network.Panels.front(); }
     std::vector<std::string>& lines() { return *commands.ErrorList; }
+    // The panel record at a network address, by value; none when the project has none there.
+    std::optional<NodeRecord> panelAt(int32_t address)
+    {
+        return network.Nodes->at(network.Nodes->PanelOfAddress(address));
+    }
     // The record of the live device at an address of the node's loop.
     std::optional<int32_t> deviceOf(int32_t node, int32_t loop, int32_t address)
     {
@@ -131,7 +136,7 @@ struct ExistingSiteUpload : UploadFixture {
         panels.Network.CableAddress = 1;
     }
     // The main panel's record (-1 when missing).
-    int32_t mainNode() { return network.Nodes->FindByAddress(1) ? network.Nodes->CurrentRecord() : -1; }
+    int32_t mainNode() { return network.Nodes->PanelOfAddress(1); }
 };
 
 TEST_F(UploadFixture, ReadsANewPanelWholeIntoAnEmptyProject)
@@ -143,14 +148,15 @@ TEST_F(UploadFixture, ReadsANewPanelWholeIntoAnEmptyProject)
     ASSERT_TRUE(upload.UploadNode(7)) << ::testing::PrintToString(lines());
     EXPECT_TRUE(lines().empty()) << ::testing::PrintToString(lines());
     TNetNode& nodes = *network.Nodes;
-    ASSERT_TRUE(nodes.FindByAddress(7));
-    const int32_t node = nodes.CurrentRecord();
-    EXPECT_EQ(nodes.GetName(), "Read Panel 7");
-    EXPECT_EQ(nodes.GetLocationText(), "Boiler house");
-    EXPECT_EQ(nodes.GetProtocol(), 'H');
-    EXPECT_EQ(nodes.GetLoopCount(), 2);
-    EXPECT_EQ(nodes.GetDefaultVolume(), 85);
-    const RecordBuffer& r = nodes.Buffer();
+    const int32_t node = nodes.PanelOfAddress(7);
+    const std::optional<NodeRecord> read = nodes.at(node);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->GetName(), "Read Panel 7");
+    EXPECT_EQ(read->GetLocationText(), "Boiler house");
+    EXPECT_EQ(read->GetProtocol(), 'H');
+    EXPECT_EQ(read->GetLoopCount(), 2);
+    EXPECT_EQ(read->GetDefaultVolume(), 85);
+    const RecordBuffer& r = read->Bytes();
     EXPECT_EQ(r.getByte(NodeField::DayNightHours + 2), 0x03);
     EXPECT_EQ(r.getInt16(NodeField::RingingMode), 2);
     EXPECT_EQ(r.getString(NodeField::Level2Code, 4), "1342");
@@ -164,7 +170,7 @@ TEST_F(UploadFixture, ReadsANewPanelWholeIntoAnEmptyProject)
     // Panel form: entry i fills peer i + 1 in every group.
     EXPECT_EQ(r.getUInt16(NodeField::EventMasks), 11);
     EXPECT_EQ(r.getUInt16(NodeField::EventMasks + (4 * 64 + 1) * 2), 25);
-    EXPECT_DOUBLE_EQ(nodes.GetModified(), ParseConfigStamp("201203041530"));
+    EXPECT_DOUBLE_EQ(read->GetModified(), ParseConfigStamp("201203041530"));
     EXPECT_EQ(network.ActionMessages[10], "User text 1");
     EXPECT_EQ(network.ActionMessages[19], "User text 10");
 
@@ -264,8 +270,9 @@ TEST_F(UploadFixture, ACalibrationHourPastTheDayIsPutBackAsTheOpenWould)
         SCOPED_TRACE(sent);
         panel().Config.Settings.CalibrationHour = sent;
         ASSERT_TRUE(upload.UploadNode(7)) << ::testing::PrintToString(lines());
-        ASSERT_TRUE(network.Nodes->FindByAddress(7));
-        EXPECT_EQ(network.Nodes->Buffer().getInt16(NodeField::CalibrationHour), stored);
+        const std::optional<NodeRecord> read = panelAt(7);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->Bytes().getInt16(NodeField::CalibrationHour), stored);
     }
 }
 
@@ -279,32 +286,32 @@ TEST_F(UploadFixture, ARepeaterAt4_0GivesNameLocationAndMasksOnly)
     // The repeater form fills peer i from entry i and sends Display and Buzz swapped.
     p.Config.Peers[1] = {3, {1, 2, 3, 4, 5}};
     ASSERT_TRUE(upload.UploadNode(7));
-    TNetNode& nodes = *network.Nodes;
-    ASSERT_TRUE(nodes.FindByAddress(7));
-    EXPECT_EQ(nodes.GetName(), "Desk Repeater");
-    EXPECT_EQ(nodes.GetLocationText(), "Front desk");
-    EXPECT_EQ(nodes.GetProtocol(), 'L');
-    EXPECT_EQ(nodes.GetLoopCount(), 0);
-    EXPECT_EQ(nodes.Buffer().getUInt16(NodeField::EventMasks), 1);
-    EXPECT_EQ(nodes.Buffer().getUInt16(NodeField::EventMasks + 64 * 2), 5);
-    EXPECT_EQ(nodes.Buffer().getUInt16(NodeField::EventMasks + 4 * 64 * 2), 2);
+    const std::optional<NodeRecord> read = panelAt(7);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->GetName(), "Desk Repeater");
+    EXPECT_EQ(read->GetLocationText(), "Front desk");
+    EXPECT_EQ(read->GetProtocol(), 'L');
+    EXPECT_EQ(read->GetLoopCount(), 0);
+    EXPECT_EQ(read->Bytes().getUInt16(NodeField::EventMasks), 1);
+    EXPECT_EQ(read->Bytes().getUInt16(NodeField::EventMasks + 64 * 2), 5);
+    EXPECT_EQ(read->Bytes().getUInt16(NodeField::EventMasks + 4 * 64 * 2), 2);
     EXPECT_EQ(panels.CountRequests(5), 0);
     EXPECT_EQ(panels.CountRequests(17), 0);
 }
 
-// The progress window repaints while the panel answers, and what it shows may read another
+// The progress window repaints while the panel answers, and what it does may reach another
 // panel through the table: the repeater's name, location and masks still go to its own record.
 TEST_F(UploadFixture, ARepeatersNameAndMasksGoToItsRecordWhateverPanelIsReadMeanwhile)
 {
     TNetNode& nodes = *network.Nodes;
     ASSERT_TRUE(nodes.AddNode("Gatehouse", "H", NetworkType(), false, false));
+    // AddNode leaves the new panel current.
     const int32_t gatehouse = nodes.CurrentRecord();
-    nodes.SetNetworkAddress(3);
-    ASSERT_TRUE(nodes.WriteCurrent());
+    ASSERT_TRUE(nodes.UpdateNode(gatehouse, [](RecordBuffer& b) { TNetNode::SetNetworkAddress(b, 3); }));
     struct Host : UploadHost {
         TNetNode* nodes = nullptr;
         int32_t other = -1;
-        void ProgressMessage(const std::string&) override { nodes->Read(other); }
+        void ProgressMessage(const std::string&) override { nodes->Touch(other); }
     } host;
     host.nodes = &nodes;
     host.other = gatehouse;
@@ -328,14 +335,41 @@ TEST_F(UploadFixture, ARepeatersNameAndMasksGoToItsRecordWhateverPanelIsReadMean
     EXPECT_EQ(other->GetName(), "Gatehouse") << "the panel read meanwhile keeps its own name";
 }
 
+// What the window does while the panel answers may delete the very panel being read: the read
+// then stops with one line and the project is as it was, the deleted record neither written
+// over nor read on as if it were live.
+TEST_F(UploadFixture, APanelDeletedWhileItIsReadStopsTheReadAndLeavesTheProjectAsItWas)
+{
+    ASSERT_TRUE(upload.UploadNode(7)) << ::testing::PrintToString(lines());
+    TNetNode& nodes = *network.Nodes;
+    struct Host : UploadHost {
+        TNetNode* nodes = nullptr;
+        int32_t panel = -1;
+        void ProgressMessage(const std::string& text) override
+        {
+            if (text == "Local Output 15")
+                nodes->MarkDeleted(panel);
+        }
+    } host;
+    host.nodes = &nodes;
+    host.panel = nodes.PanelOfAddress(7);
+    ASSERT_GE(host.panel, 0);
+    const ProjectBytes before = takeBytes(network);
+    lines().clear();
+    PanelUpload hosted{commands, host};
+    EXPECT_FALSE(hosted.UploadNode(7));
+    EXPECT_EQ(lines(), std::vector<std::string>{"Node not found in PC configuration. data not saved"});
+    EXPECT_TRUE(takeBytes(network) == before);
+}
+
 TEST_F(UploadFixture, LoopCountsFollowThePanelAndMoreThanFourAreClamped)
 {
     panel().Config.Settings.LoopCount = 6;
     ASSERT_TRUE(upload.UploadNode(7));
     TNetNode& nodes = *network.Nodes;
-    ASSERT_TRUE(nodes.FindByAddress(7));
-    EXPECT_EQ(nodes.GetLoopCount(), 4);
-    const int32_t node = nodes.CurrentRecord();
+    const int32_t node = nodes.PanelOfAddress(7);
+    ASSERT_TRUE(nodes.at(node));
+    EXPECT_EQ(nodes.at(node)->GetLoopCount(), 4);
     EXPECT_EQ(nodes.Loops->OfNode(node).size(), 4u);
     ASSERT_FALSE(lines().empty());
     EXPECT_NE(lines()[0].find("6 loops"), std::string::npos);
@@ -346,12 +380,11 @@ TEST_F(ExistingSiteUpload, FourLoopsDownToTwoDeletesLoopsTwoAndThreeWithTheirDev
     TNetNode& nodes = *network.Nodes;
     const int32_t node = mainNode();
     ASSERT_GE(node, 0);
-    nodes.SetLoopCountField(4);
-    nodes.WriteCurrent();
-    nodes.SetLoopCount(2, "H");
+    ASSERT_TRUE(nodes.UpdateNode(node, [](RecordBuffer& b) { TNetNode::SetLoopCountField(b, 4); }));
+    nodes.FitLoops(node, 2, "H");
     ASSERT_TRUE(nodes.Loops->LoopOf(node, 3));
     ASSERT_TRUE(nodes.AddDevice(node, *nodes.Loops->LoopOf(node, 3), 14, 9, 1, ""));
-    const int16_t pointsBefore = (nodes.Read(node), nodes.GetPointsInUse());
+    const int16_t pointsBefore = nodes.at(node)->GetPointsInUse();
 
     ASSERT_TRUE(upload.UploadNode(1)) << ::testing::PrintToString(lines());
     EXPECT_FALSE(nodes.Loops->LoopOf(node, 2));
@@ -359,16 +392,16 @@ TEST_F(ExistingSiteUpload, FourLoopsDownToTwoDeletesLoopsTwoAndThreeWithTheirDev
     EXPECT_EQ(deviceType(node, 3, 9), -1);
     // Devices where the panel has none were deleted; the panel's were added.
     EXPECT_EQ(deviceType(node, 0, 1), 14);
-    nodes.Read(node);
-    EXPECT_LT(nodes.GetPointsInUse(), pointsBefore);
+    ASSERT_TRUE(nodes.at(node));
+    EXPECT_LT(nodes.at(node)->GetPointsInUse(), pointsBefore);
 }
 
 TEST_F(UploadFixture, UploadLoopDeviceDeletesOnlyWhenThePanelSaysNoDevice)
 {
     ASSERT_TRUE(upload.UploadNode(7));
     TNetNode& nodes = *network.Nodes;
-    ASSERT_TRUE(nodes.FindByAddress(7));
-    const int32_t node = nodes.CurrentRecord();
+    const int32_t node = nodes.PanelOfAddress(7);
+    ASSERT_GE(node, 0);
     ASSERT_EQ(deviceType(node, 1, 5), 11);
 
     struct Case {
@@ -440,8 +473,8 @@ TEST_F(UploadFixture, DeviceRefinementsOnAnALoopAtProtocolFour)
     p.Config.Settings.LoopProtocolCode = 512;
     ASSERT_TRUE(upload.UploadNode(7)) << ::testing::PrintToString(lines());
     TNetNode& nodes = *network.Nodes;
-    ASSERT_TRUE(nodes.FindByAddress(7));
-    const int32_t node = nodes.CurrentRecord();
+    const int32_t node = nodes.PanelOfAddress(7);
+    ASSERT_GE(node, 0);
     ASSERT_TRUE(nodes.Loops->LoopRecordOf(node, 0));
     ASSERT_EQ(nodes.Loops->LoopRecordOf(node, 0)->GetProtocol(), 'A');
 
@@ -461,13 +494,11 @@ TEST_F(UploadFixture, DeviceRefinementsOnAnALoopAtProtocolFour)
         // Start from no device at 20.
         if (const std::optional<int32_t> unitRecord = deviceOf(node, 0, 20))
             nodes.DeleteDevice(node, *nodes.Loops->LoopOf(node, 0), *unitRecord);
-        nodes.Read(node);
-        const int32_t before = nodes.GetPointsInUse();
+        const int32_t before = nodes.at(node)->GetPointsInUse();
         commands.LoopBlockStale = true;
         upload.UploadLoopDevice(node, 0, 4.0, 20);
         EXPECT_EQ(deviceType(node, 0, 20), c.type);
-        nodes.Read(node);
-        EXPECT_EQ(nodes.GetPointsInUse() - before, GetDeviceTemplate(51).Points + c.pointDelta);
+        EXPECT_EQ(nodes.at(node)->GetPointsInUse() - before, GetDeviceTemplate(51).Points + c.pointDelta);
     }
 }
 
@@ -475,10 +506,10 @@ TEST_F(UploadFixture, ThePointLimitRefusesADeviceWithALine)
 {
     ASSERT_TRUE(upload.UploadNode(7));
     TNetNode& nodes = *network.Nodes;
-    ASSERT_TRUE(nodes.FindByAddress(7));
-    const int32_t node = nodes.CurrentRecord();
-    nodes.SetPointsInUse(static_cast<int16_t>(NetworkPointLimit));
-    nodes.WriteCurrent();
+    const int32_t node = nodes.PanelOfAddress(7);
+    ASSERT_GE(node, 0);
+    ASSERT_TRUE(nodes.UpdateNode(
+        node, [](RecordBuffer& b) { TNetNode::SetPointsInUse(b, static_cast<int16_t>(NetworkPointLimit)); }));
     panel().Config.Loops[1].Devices[6] = panel().Config.Loops[1].Devices[5];
     lines().clear();
     commands.LoopBlockStale = true;
@@ -547,7 +578,8 @@ TEST_F(ExistingSiteUpload, ABrokenReadBackLeavesNoRecordOfThePanelInATable)
     const std::vector<int32_t> channels = channelsOf(module);
     ASSERT_FALSE(channels.empty());
     const ProjectBytes before = takeBytes(network);
-    const RecordBuffer nodeBuffer = nodes.Buffer();
+    ASSERT_TRUE(nodes.at(node));
+    const RecordBuffer nodeBuffer = nodes.at(node)->Bytes();
 
     // The panel goes silent once its loops and first modules were read.
     panels.Faults = {panelUploadFault(FaultKind::Silence, 41, 0)};
@@ -555,11 +587,12 @@ TEST_F(ExistingSiteUpload, ABrokenReadBackLeavesNoRecordOfThePanelInATable)
     ASSERT_EQ(lines().size(), 1u);
     EXPECT_NE(lines()[0].find(LinkLostText), std::string::npos) << lines()[0];
     EXPECT_TRUE(takeBytes(network) == before);
-    EXPECT_EQ(nodes.CurrentRecord(), node);
-    EXPECT_TRUE(nodes.Buffer() == nodeBuffer);
+    ASSERT_TRUE(nodes.at(node));
+    EXPECT_TRUE(nodes.at(node)->Bytes() == nodeBuffer);
     EXPECT_EQ(channelsOf(module), channels);
 
-    nodes.WriteCurrent();
+    // The panel's record written back as the table answers it stores nothing of the half-read panel.
+    ASSERT_TRUE(nodes.Write(node, *nodes.at(node)));
     EXPECT_TRUE(takeBytes(network) == before);
 }
 
@@ -594,7 +627,7 @@ TEST_F(UploadFixture, LiteRules)
         if (!c.read) {
             ASSERT_EQ(lines().size(), 1u);
             EXPECT_EQ(lines()[0], LiteRuleLine);
-            EXPECT_FALSE(fresh.network.Nodes->FindByAddress(7));
+            EXPECT_LT(fresh.network.Nodes->PanelOfAddress(7), 0);
         }
         EXPECT_EQ(commands.LiteNetworkCreated, !c.projectHasNode && c.litePanel);
     }
@@ -608,8 +641,9 @@ TEST_F(UploadFixture, AnExtinguishantModuleIsLeftOutWithALineAndTheReadGoesOn)
     ASSERT_EQ(lines().size(), 1u);
     EXPECT_EQ(lines()[0], "Node 7 IO Module Address 2 Error - Incorrect Version of Corvex.");
     TNetNode& nodes = *network.Nodes;
-    ASSERT_TRUE(nodes.FindByAddress(7));
-    EXPECT_FALSE(nodes.Modules->ModuleAt(nodes.CurrentRecord(), 2));
+    const int32_t node = nodes.PanelOfAddress(7);
+    ASSERT_GE(node, 0);
+    EXPECT_FALSE(nodes.Modules->ModuleAt(node, 2));
     // Cause and effect after the modules was still read.
     EXPECT_EQ(network.ActionCount, 1);
 }
@@ -645,8 +679,8 @@ TEST_F(UploadFixture, USensorModesAreStoredAsThePanelHoldsThem)
     ASSERT_TRUE(upload.UploadNode(7)) << ::testing::PrintToString(lines());
     SetZephraMode(false);
     TNetNode& nodes = *network.Nodes;
-    ASSERT_TRUE(nodes.FindByAddress(7));
-    const int32_t node = nodes.CurrentRecord();
+    const int32_t node = nodes.PanelOfAddress(7);
+    ASSERT_GE(node, 0);
     struct Case {
         const char* name;
         int32_t type, day, night, dayMode, nightMode;
@@ -670,7 +704,6 @@ TEST_F(UploadFixture, USensorModesAreStoredAsThePanelHoldsThem)
         device.Points[0].NightMode = c.nightMode;
         lines().clear();
         commands.LoopBlockStale = true;
-        nodes.Read(node);
         upload.UploadLoopDevice(node, 0, 4.9, address);
         ASSERT_EQ(deviceType(node, 0, address), c.type);
         TSubDevice& points = *network.Nodes->Loops->Devices->SubDevices;
@@ -697,17 +730,20 @@ TEST_F(UploadFixture, TheAssignedPanelTableReachesTheVirtualNodesRecords)
     ASSERT_TRUE(upload.UploadNode(7));
     TNetNode& nodes = *network.Nodes;
     auto assignment = [&](int32_t address) {
-        EXPECT_TRUE(nodes.FindByAddress(address));
-        const RecordBuffer& r = nodes.Buffer();
+        const std::optional<NodeRecord> read = panelAt(address);
+        EXPECT_TRUE(read) << address;
+        if (!read)
+            return std::pair<int, int32_t>{-1, -1};
+        const RecordBuffer& r = read->Bytes();
         return std::pair<int, int32_t>{r.getByte(NodeField::OemVirtualNode), r.getInt32(NodeField::VirtualNodeHost)};
     };
     EXPECT_EQ(assignment(9), (std::pair<int, int32_t>{1, 7}));
 
     // Panel 7 itself is a virtual node of panel 3, which is not being read: that stays.
-    ASSERT_TRUE(nodes.FindByAddress(7));
-    nodes.Buffer().setByte(NodeField::OemVirtualNode, 1);
-    nodes.Buffer().setInt32(NodeField::VirtualNodeHost, 3);
-    nodes.WriteCurrent();
+    ASSERT_TRUE(nodes.UpdateNode(nodes.PanelOfAddress(7), [](RecordBuffer& b) {
+        b.setByte(NodeField::OemVirtualNode, 1);
+        b.setInt32(NodeField::VirtualNodeHost, 3);
+    }));
     // A table the panel does not send changes nothing.
     panel().AssignedTable[6] = 0;
     panels.Faults = {panelUploadFault(FaultKind::Refusal, 210)};
@@ -791,18 +827,18 @@ TEST_F(UploadFixture, AModuleReportedAsType0DeletesTheProjectsModule)
 {
     ASSERT_TRUE(upload.UploadNode(7));
     TNetNode& nodes = *network.Nodes;
-    ASSERT_TRUE(nodes.FindByAddress(7));
-    const int32_t node = nodes.CurrentRecord();
+    const int32_t node = nodes.PanelOfAddress(7);
+    ASSERT_GE(node, 0);
     ASSERT_TRUE(nodes.Modules->ModuleAt(node, 1));
-    const int16_t modulesBefore = nodes.GetIOModuleCount();
+    const int16_t modulesBefore = nodes.at(node)->GetIOModuleCount();
     // The panel no longer has the board: it answers type 0 at that address.
     panel().Config.Modules.erase(1);
     lines().clear();
     ASSERT_TRUE(upload.UploadNode(7));
     EXPECT_TRUE(lines().empty()) << ::testing::PrintToString(lines());
     EXPECT_FALSE(nodes.Modules->ModuleAt(node, 1));
-    ASSERT_TRUE(nodes.Read(node));
-    EXPECT_EQ(nodes.GetIOModuleCount(), modulesBefore - 1);
+    ASSERT_TRUE(nodes.at(node));
+    EXPECT_EQ(nodes.at(node)->GetIOModuleCount(), modulesBefore - 1);
 }
 
 TEST_F(UploadFixture, GroupEffectsAreCountedAbsentAndUnknownKindsArePassedOver)
@@ -873,8 +909,8 @@ TEST_F(UploadFixture, OnlyQueriesSentCountTowardsALostLink)
     // them is the only silent query.
     ASSERT_TRUE(upload.UploadNode(7));
     TNetNode& nodes = *network.Nodes;
-    ASSERT_TRUE(nodes.FindByAddress(7));
-    const int32_t node = nodes.CurrentRecord();
+    const int32_t node = nodes.PanelOfAddress(7);
+    ASSERT_GE(node, 0);
     panels.Faults = {panelUploadFault(FaultKind::Silence, 18)};
     commands.LoopBlockStale = true;
     const int32_t blockQueries = panels.CountRequests(17);
@@ -895,10 +931,10 @@ TEST_F(UploadFixture, ThePanelFormAsksNoMaskEntryPastTheLastSlot)
             asked.push_back(r.Data[0]);
     ASSERT_FALSE(asked.empty());
     EXPECT_EQ(asked.back(), 63);
-    TNetNode& nodes = *network.Nodes;
-    ASSERT_TRUE(nodes.FindByAddress(7));
-    EXPECT_EQ(nodes.Buffer().getUInt16(NodeField::EventMasks + 63 * 2), 41);
-    EXPECT_EQ(nodes.Buffer().getUInt16(NodeField::EventMasks + (4 * 64 + 63) * 2), 45);
+    const std::optional<NodeRecord> read = panelAt(7);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->Bytes().getUInt16(NodeField::EventMasks + 63 * 2), 41);
+    EXPECT_EQ(read->Bytes().getUInt16(NodeField::EventMasks + (4 * 64 + 63) * 2), 45);
     EXPECT_TRUE(lines().empty()) << ::testing::PrintToString(lines());
 }
 
@@ -943,8 +979,8 @@ TEST_F(UploadFixture, DisablementTestModeAreaAndModeChangeAreReadWithTheirEntrie
 
     // The project's own numbers of what the entries name.
     TNetNode& nodes = *network.Nodes;
-    ASSERT_TRUE(nodes.FindByAddress(7));
-    const int32_t node = nodes.CurrentRecord();
+    const int32_t node = nodes.PanelOfAddress(7);
+    ASSERT_GE(node, 0);
     auto panelIO = [&](int32_t type) { return nodes.LocalIO->PointOf(node, type).value_or(-2); };
     auto loopRecord = [&](int32_t loop) { return nodes.Loops->LoopOf(node, loop).value_or(-2); };
     auto point = [&](int32_t loop, int32_t address) -> int64_t {
@@ -1045,7 +1081,7 @@ TEST_F(ExistingSiteUpload, GetLoopCancelledLeavesTheProjectByteForByte)
     TNetNode& nodes = *network.Nodes;
     const int32_t node = mainNode();
     ASSERT_GE(node, 0);
-    ASSERT_EQ(nodes.GetProtocol(), 'H');
+    ASSERT_EQ(nodes.at(node)->GetProtocol(), 'H');
     const ProjectBytes before = takeBytes(network);
     // Cancel at the sounder at 130: the devices at 1 and 3 were read and the site's others
     // below 130 deleted by then.
@@ -1077,8 +1113,8 @@ TEST_F(OrphanSounder, AReadBackLeavesItOutWithALineAndTheProjectPassesItsCheck)
 {
     ASSERT_TRUE(upload.UploadNode(7));
     EXPECT_EQ(lines(), (std::vector<std::string>{orphanLine}));
-    ASSERT_TRUE(network.Nodes->FindByAddress(7));
-    const int32_t node = network.Nodes->CurrentRecord();
+    const int32_t node = network.Nodes->PanelOfAddress(7);
+    ASSERT_GE(node, 0);
     EXPECT_EQ(deviceType(node, 0, 3), -1);
     EXPECT_EQ(deviceType(node, 0, 130), -1);
     EXPECT_EQ(deviceType(node, 0, 1), 14); // the rest of the loop is read
@@ -1098,8 +1134,8 @@ TEST_F(OrphanSounder, GetLoopRunsTheSameRuleAndRemovesAStoredOrphan)
     panel().Config.Loops[0].Devices[3].Code = testing::PanelCodeOf(1, 'H');
     panel().Config.Loops[0].Devices[3].Points[0] = testing::SimPointOf(1, 4, "Store base");
     ASSERT_TRUE(upload.UploadNode(7));
-    ASSERT_TRUE(network.Nodes->FindByAddress(7));
-    const int32_t node = network.Nodes->CurrentRecord();
+    const int32_t node = network.Nodes->PanelOfAddress(7);
+    ASSERT_GE(node, 0);
     ASSERT_EQ(deviceType(node, 0, 130), 7);
     // Then the host is gone from the panel: Get Loop removes both.
     panel().Config.Loops[0].Devices.erase(3);
@@ -1122,8 +1158,8 @@ TEST_F(UploadFixture, AWallSounderAt127IsNoBaseSounderOfTheDeviceAt1)
         panel().Config.Loops[0].Devices[127].Code = testing::PanelCodeOf(sounderType, 'H');
         panel().Config.Loops[0].Devices[127].Points[0] = testing::SimPointOf(1, 7, "Stair wall");
         ASSERT_TRUE(upload.UploadNode(7));
-        ASSERT_TRUE(network.Nodes->FindByAddress(7));
-        const int32_t node = network.Nodes->CurrentRecord();
+        const int32_t node = network.Nodes->PanelOfAddress(7);
+        ASSERT_GE(node, 0);
         EXPECT_EQ(deviceType(node, 0, 127), sounderType + 17); // the wall sounder's own type
         ASSERT_EQ(deviceType(node, 0, 1), 14);
         EXPECT_FALSE(network.Nodes->Loops->Devices->at(*deviceOf(node, 0, 1))->GetHasBaseSounder());
@@ -1186,7 +1222,7 @@ TEST(SamplePanels, ThePanelsThePanelsimProgramStartsWithReadBackWhole)
         SCOPED_TRACE("panel " + std::to_string(address));
         EXPECT_TRUE(upload.UploadNode(address));
         EXPECT_TRUE(commands.ErrorList->empty()) << ::testing::PrintToString(*commands.ErrorList);
-        EXPECT_TRUE(project.network.Nodes->FindByAddress(address));
+        EXPECT_GE(project.network.Nodes->PanelOfAddress(address), 0);
     }
     // A send replaces the sample rather than adding to it: program mode empties it.
     sim::SimPanel& first = *panels.Network.Find(1);

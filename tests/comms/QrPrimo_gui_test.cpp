@@ -91,8 +91,8 @@ TEST_F(PrimoWindow, SendAndRetrieveThroughTheButtons)
     window.cmdretireve->click();
     EXPECT_EQ(prompts.last(), QStringLiteral("Configuration Successfully Retrieved"));
     EXPECT_EQ(window.result(), QDialog::Accepted);
-    ASSERT_TRUE(network.Nodes->First());
-    EXPECT_EQ(network.Nodes->GetLocationText(), "Shop");
+    ASSERT_FALSE(network.Nodes->LivePanels().empty());
+    EXPECT_EQ(network.Nodes->at(network.Nodes->LivePanels().front())->GetLocationText(), "Shop");
 }
 
 // A keyboard user presses a button by Space; the button is greyed while the transfer runs,

@@ -108,8 +108,8 @@ TEST_P(RoundTrip, ThePanelSentComesBackEqual)
     // Each zone-board channel its own zone and text, and the notification board's six settings
     // told apart (one set, the next clear), so a carried or swapped field shows.
     TNetNode& sentNodes = *sent.network.Nodes;
-    ASSERT_TRUE(sentNodes.FindByAddress(1));
-    const int32_t sentNode = sentNodes.CurrentRecord();
+    const int32_t sentNode = sentNodes.PanelOfAddress(1);
+    ASSERT_GE(sentNode, 0);
     for (const int32_t module : sentNodes.Modules->OfNode(sentNode)) {
         const int32_t type = sentNodes.Modules->at(module)->GetModuleType();
         TIOChannel& ch = *sentNodes.Modules->Channels;
@@ -124,10 +124,10 @@ TEST_P(RoundTrip, ThePanelSentComesBackEqual)
         }
     }
     // The panel's texts, a location text, an entry's name and a user message beyond ASCII.
-    ASSERT_TRUE(sentNodes.FindByAddress(1));
-    sentNodes.SetName("Caf\xe9 \xfc\x80");
-    sentNodes.SetLocationText("Bay \xfc\xe9\x80\xff\xa0x");
-    ASSERT_TRUE(sentNodes.WriteCurrent());
+    ASSERT_TRUE(sentNodes.UpdateNode(sentNode, [](RecordBuffer& b) {
+        TNetNode::SetName(b, "Caf\xe9 \xfc\x80");
+        TNetNode::SetLocationText(b, "Bay \xfc\xe9\x80\xff\xa0x");
+    }));
     TSubDevice& sentPoints = *sentNodes.Loops->Devices->SubDevices;
     for (const int32_t point : sent.site.subDevices)
         if (const auto found = sentPoints.at(point)) {
@@ -156,25 +156,27 @@ TEST_P(RoundTrip, ThePanelSentComesBackEqual)
 
     TNetNode& a = *sent.network.Nodes;
     TNetNode& b = *read.network.Nodes;
-    ASSERT_TRUE(a.FindByAddress(1));
-    ASSERT_TRUE(b.FindByAddress(1));
-    const int32_t na = a.CurrentRecord(), nb = b.CurrentRecord();
-    EXPECT_EQ(b.GetName(), a.GetName());
-    EXPECT_EQ(b.GetLocationText(), a.GetLocationText());
-    EXPECT_EQ(b.GetProtocol(), a.GetProtocol());
-    EXPECT_EQ(b.GetLoopCount(), a.GetLoopCount());
-    EXPECT_EQ(b.GetDefaultVolume(), a.GetDefaultVolume());
+    const int32_t na = a.PanelOfAddress(1), nb = b.PanelOfAddress(1);
+    const std::optional<NodeRecord> sentPanel = a.at(na), readPanel = b.at(nb);
+    ASSERT_TRUE(sentPanel && readPanel);
+    EXPECT_EQ(readPanel->GetName(), sentPanel->GetName());
+    EXPECT_EQ(readPanel->GetLocationText(), sentPanel->GetLocationText());
+    EXPECT_EQ(readPanel->GetProtocol(), sentPanel->GetProtocol());
+    EXPECT_EQ(readPanel->GetLoopCount(), sentPanel->GetLoopCount());
+    EXPECT_EQ(readPanel->GetDefaultVolume(), sentPanel->GetDefaultVolume());
+    const RecordBuffer& ra = sentPanel->Bytes();
+    const RecordBuffer& rb = readPanel->Bytes();
     for (std::size_t field : {NodeField::RingingMode, NodeField::SoundersDelayed, NodeField::CalibrationHour})
-        EXPECT_EQ(b.Buffer().getInt16(field), a.Buffer().getInt16(field)) << field;
-    EXPECT_EQ(b.Buffer().getString(NodeField::Level2Code, 4), a.Buffer().getString(NodeField::Level2Code, 4));
+        EXPECT_EQ(rb.getInt16(field), ra.getInt16(field)) << field;
+    EXPECT_EQ(rb.getString(NodeField::Level2Code, 4), ra.getString(NodeField::Level2Code, 4));
     if (pv >= 3.0) {
         for (std::size_t i = 0; i < 7; ++i)
-            EXPECT_EQ(b.Buffer().getInt16(NodeField::FireTone + 2 * i), a.Buffer().getInt16(NodeField::FireTone + 2 * i));
+            EXPECT_EQ(rb.getInt16(NodeField::FireTone + 2 * i), ra.getInt16(NodeField::FireTone + 2 * i));
     }
     if (pv > 4.9) {
-        EXPECT_EQ(b.Buffer().getBytes(NodeField::DayNightHours, 21), a.Buffer().getBytes(NodeField::DayNightHours, 21));
+        EXPECT_EQ(rb.getBytes(NodeField::DayNightHours, 21), ra.getBytes(NodeField::DayNightHours, 21));
     } else {
-        EXPECT_EQ(b.Buffer().getBytes(NodeField::OldDayNightTimes, 56), a.Buffer().getBytes(NodeField::OldDayNightTimes, 56));
+        EXPECT_EQ(rb.getBytes(NodeField::OldDayNightTimes, 56), ra.getBytes(NodeField::OldDayNightTimes, 56));
     }
     for (int32_t i = 10; i < 20; ++i)
         EXPECT_EQ(read.network.ActionMessages.at(static_cast<std::size_t>(i)),
@@ -185,21 +187,21 @@ TEST_P(RoundTrip, ThePanelSentComesBackEqual)
         const std::optional<LocalIORecord> pa = a.LocalIO->PointRecordOf(na, t);
         const std::optional<LocalIORecord> pb = b.LocalIO->PointRecordOf(nb, t);
         ASSERT_TRUE(pa && pb);
-        const RecordBuffer& ra = pa->Bytes();
-        const RecordBuffer& rb = pb->Bytes();
-        EXPECT_EQ(rb.getInt16(LIOField::Zone), ra.getInt16(LIOField::Zone));
+        const RecordBuffer& la = pa->Bytes();
+        const RecordBuffer& lb = pb->Bytes();
+        EXPECT_EQ(lb.getInt16(LIOField::Zone), la.getInt16(LIOField::Zone));
         if (t < LIOFirstOutputType) {
-            EXPECT_EQ(rb.getString(LIOField::Text, 40), ra.getString(LIOField::Text, 40));
-            EXPECT_EQ(rb.getInt16(LIOField::InputAction), ra.getInt16(LIOField::InputAction));
-            EXPECT_EQ(rb.getInt16(LIOField::InputDelay), ra.getInt16(LIOField::InputDelay));
-            EXPECT_EQ(rb.getByte(LIOField::Latching), ra.getByte(LIOField::Latching));
+            EXPECT_EQ(lb.getString(LIOField::Text, 40), la.getString(LIOField::Text, 40));
+            EXPECT_EQ(lb.getInt16(LIOField::InputAction), la.getInt16(LIOField::InputAction));
+            EXPECT_EQ(lb.getInt16(LIOField::InputDelay), la.getInt16(LIOField::InputDelay));
+            EXPECT_EQ(lb.getByte(LIOField::Latching), la.getByte(LIOField::Latching));
         } else {
-            EXPECT_EQ(rb.getInt16(LIOField::OutputType), ra.getInt16(LIOField::OutputType));
-            EXPECT_EQ(rb.getByte(LIOField::Silenceable), ra.getByte(LIOField::Silenceable));
+            EXPECT_EQ(lb.getInt16(LIOField::OutputType), la.getInt16(LIOField::OutputType));
+            EXPECT_EQ(lb.getByte(LIOField::Silenceable), la.getByte(LIOField::Silenceable));
         }
     }
 
-    for (int32_t loop = 0; loop < a.GetLoopCount(); ++loop) {
+    for (int32_t loop = 0; loop < sentPanel->GetLoopCount(); ++loop) {
         SCOPED_TRACE("loop " + std::to_string(loop));
         EXPECT_EQ(devicesOf(read.network, nb, loop), devicesOf(sent.network, na, loop));
     }

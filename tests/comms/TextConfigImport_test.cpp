@@ -98,15 +98,23 @@ protected:
         std::istringstream in(text);
         return ImportTextConfigLines(network, in);
     }
-    TNetNode& node()
+    // The project's first live panel: its record number (-1 when none) and its record.
+    int32_t panelNumber()
     {
-        EXPECT_TRUE(network.Nodes->First());
-        return *network.Nodes;
+        const std::vector<int32_t> live = network.Nodes->LivePanels();
+        EXPECT_FALSE(live.empty());
+        return live.empty() ? -1 : live.front();
+    }
+    NodeRecord node()
+    {
+        const std::optional<NodeRecord> record = network.Nodes->at(panelNumber());
+        EXPECT_TRUE(record);
+        return record ? *record : NodeRecord(RecordBuffer(NodeRecordSize));
     }
     int32_t deviceAt(int32_t address)
     {
-        TNetNode& nodes = node();
-        const std::optional<int32_t> first = nodes.Loops->FirstLoopOf(nodes.CurrentRecord());
+        TNetNode& nodes = *network.Nodes;
+        const std::optional<int32_t> first = nodes.Loops->FirstLoopOf(panelNumber());
         EXPECT_TRUE(first);
         const int32_t loop = first.value_or(-1);
         return nodes.Loops->Devices->DeviceAt(loop, address).value_or(-1);
@@ -167,11 +175,12 @@ TEST_F(TextImport, AWholeFileOfTheFirstProtocolBecomesTheProject)
     const TextImportResult result = import(join(settings("0") + repeatersAndPanelIO() + devices + entries));
     ASSERT_TRUE(result.Ok) << result.Line << ": " << result.Reason;
 
-    TNetNode& nodes = node();
-    const int32_t panel = nodes.CurrentRecord();
-    const RecordBuffer& b = nodes.Buffer();
-    EXPECT_EQ(nodes.GetProtocol(), 'H');
-    EXPECT_EQ(nodes.GetLocationText(), "Site Panel");
+    TNetNode& nodes = *network.Nodes;
+    const int32_t panel = panelNumber();
+    const NodeRecord record = node();
+    const RecordBuffer& b = record.Bytes();
+    EXPECT_EQ(record.GetProtocol(), 'H');
+    EXPECT_EQ(record.GetLocationText(), "Site Panel");
     EXPECT_EQ(b.getString(NodeField::Level3Code, 4), "1234");
     EXPECT_EQ(b.getInt16(NodeField::FireTone), 0) << "delay code 5 is the first global delay";
     EXPECT_EQ(b.getInt16(NodeField::SoundersDelayed), 1);
@@ -301,13 +310,16 @@ TEST_F(TextImport, ARetrieveReadsBackWhatASendWroteAndAPulledCableChangesNothing
     PrimoRetriever retriever(fresh, line);
     ASSERT_TRUE(retriever.RetrieveConfiguration()) << retriever.ErrorText();
     TNetNode& nodes = *fresh.Nodes;
-    ASSERT_TRUE(nodes.First());
-    EXPECT_EQ(nodes.GetLocationText(), "Site Panel");
-    EXPECT_EQ(nodes.GetProtocol(), 'H');
-    EXPECT_EQ(nodes.Buffer().getInt16(NodeField::DefaultVolume), 88);
-    EXPECT_EQ(nodes.Buffer().getInt16(NodeField::OldDayNightTimes + 8), 7);
-    EXPECT_EQ(nodes.Buffer().getString(NodeField::Level3Code, 4), "1234");
-    const std::optional<int32_t> loop = nodes.Loops->FirstLoopOf(nodes.CurrentRecord());
+    ASSERT_FALSE(nodes.LivePanels().empty());
+    const int32_t firstPanel = nodes.LivePanels().front();
+    const std::optional<NodeRecord> record = nodes.at(firstPanel);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->GetLocationText(), "Site Panel");
+    EXPECT_EQ(record->GetProtocol(), 'H');
+    EXPECT_EQ(record->Bytes().getInt16(NodeField::DefaultVolume), 88);
+    EXPECT_EQ(record->Bytes().getInt16(NodeField::OldDayNightTimes + 8), 7);
+    EXPECT_EQ(record->Bytes().getString(NodeField::Level3Code, 4), "1234");
+    const std::optional<int32_t> loop = nodes.Loops->FirstLoopOf(firstPanel);
     ASSERT_TRUE(loop);
     TDevice& table = *nodes.Loops->Devices;
     const std::optional<int32_t> found = table.DeviceAt(*loop, 5);
@@ -339,12 +351,12 @@ TEST_F(TextImport, ARetrieveReadsBackWhatASendWroteAndAPulledCableChangesNothing
     single->Replies = handedOut;
     single->Lines.clear();
     single->SilentFrom = 45;
-    fresh.Nodes->First();
-    const std::string before = fresh.Nodes->GetLocationText();
+    const std::string before = record->GetLocationText();
     EXPECT_FALSE(retriever.RetrieveConfiguration());
     EXPECT_NE(retriever.ErrorText().find("An error occured during transfer."), std::string::npos);
-    ASSERT_TRUE(nodes.First());
-    ASSERT_EQ(nodes.Loops->FirstLoopOf(nodes.CurrentRecord()), loop);
+    ASSERT_EQ(nodes.LivePanels(), (std::vector<int32_t>{firstPanel}));
+    EXPECT_EQ(nodes.at(firstPanel)->GetLocationText(), before);
+    ASSERT_EQ(nodes.Loops->FirstLoopOf(firstPanel), loop);
     EXPECT_TRUE(table.DeviceAt(*loop, 5)) << "no device was deleted";
     EXPECT_FALSE(fresh.Actions->LiveEntries().empty());
     fresh.CloseAll();
@@ -404,7 +416,7 @@ TEST_F(TextImport, RetrieveRepliesThatStopIt)
             EXPECT_EQ(std::count(single->Lines.begin(), single->Lines.end(), "s"), 1);
             EXPECT_EQ(point(5).getInt16(SubDevField::DaySensitivity), 200);
             TIOModule& modules = *network.Nodes->Modules;
-            const std::optional<int32_t> repeaters = modules.FirstModuleOf(network.Nodes->CurrentRecord());
+            const std::optional<int32_t> repeaters = modules.FirstModuleOf(panelNumber());
             ASSERT_TRUE(repeaters);
             const std::optional<IOChannelRecord> one = modules.Channels->ChannelRecordOf(*repeaters, 1);
             ASSERT_TRUE(one);
@@ -413,7 +425,7 @@ TEST_F(TextImport, RetrieveRepliesThatStopIt)
         }
         EXPECT_FALSE(done);
         EXPECT_EQ(retriever.ErrorText().rfind(c.error, 0), 0u) << retriever.ErrorText();
-        EXPECT_FALSE(network.Nodes->First()) << "nothing reached the project";
+        EXPECT_TRUE(network.Nodes->LivePanels().empty()) << "nothing reached the project";
     }
 }
 
@@ -456,7 +468,7 @@ TEST_F(TextImport, TheSecondProtocolReadsItsSafetyLineAndBaseSounders)
     const TextImportResult result =
         import(join(settings("1") + repeatersAndPanelIO() + devices + Lines{"0", "0"}, "\n"));
     ASSERT_TRUE(result.Ok) << result.Line << ": " << result.Reason;
-    EXPECT_EQ(node().Buffer().getByte(NodeField::IntrinsicallySafe), 1);
+    EXPECT_EQ(node().Bytes().getByte(NodeField::IntrinsicallySafe), 1);
     EXPECT_EQ(node().GetProtocol(), 'A');
     const int32_t sensor = deviceAt(12);
     const int32_t sounder = deviceAt(139);
@@ -474,9 +486,9 @@ TEST_F(TextImport, EarlyEndsAndCounts)
     // The panel's default volume ends the file after the settings, which are kept.
     TextImportResult result = import(join(settings("0", "17")));
     ASSERT_TRUE(result.Ok) << result.Reason;
-    EXPECT_EQ(node().Buffer().getInt16(NodeField::DefaultVolume), 0);
-    EXPECT_EQ(node().Buffer().getInt16(NodeField::RingingMode), 1);
-    EXPECT_EQ(node().Buffer().getInt16(NodeField::SoundersDelayed), 1);
+    EXPECT_EQ(node().Bytes().getInt16(NodeField::DefaultVolume), 0);
+    EXPECT_EQ(node().Bytes().getInt16(NodeField::RingingMode), 1);
+    EXPECT_EQ(node().Bytes().getInt16(NodeField::SoundersDelayed), 1);
     EXPECT_EQ(deviceAt(1), -1);
 }
 
