@@ -352,13 +352,13 @@ bool PanelUpload::findOrAddNode(int32_t address, int32_t nodeType, int32_t& oldL
         noteReply();
         if (stopped())
             return false;
-        if (!m_network->AddNode(name, "H", NetworkType(), nodeType == SecondModelNodeType,
-                                nodeType == OptionNodeType)) {
+        const std::optional<int32_t> added =
+            m_network->AddNode(name, "H", NetworkType(), nodeType == SecondModelNodeType, nodeType == OptionNodeType);
+        if (!added) {
             line("Node " + str(address) + " " + NodeLimitText);
             return false;
         }
-        // AddNode leaves the new panel current.
-        record = nodes.CurrentRecord();
+        record = *added;
         const auto addressed = [address](RecordBuffer& b) {
             TNetNode::SetNetworkAddress(b, static_cast<int16_t>(address));
         };
@@ -774,11 +774,11 @@ bool PanelUpload::adjustLoops(int32_t nodeRecord, int32_t oldCount)
                     for (const int32_t point : DevicePoints(*m_network, device))
                         points.push_back(point);
             }
-            if (!nodes.FitLoops(nodeRecord, oldCount, letter))
+            if (!nodes.SetLoopCount(nodeRecord, oldCount, letter))
                 return missing();
             if (!points.empty())
                 removeFromCauseAndEffect(m_address, points, {}, "Loops " + str(count + 1) + " to " + str(oldCount));
-        } else if (count != oldCount && !nodes.FitLoops(nodeRecord, oldCount, letter)) {
+        } else if (count != oldCount && !nodes.SetLoopCount(nodeRecord, oldCount, letter)) {
             return missing();
         }
     }

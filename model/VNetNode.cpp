@@ -502,24 +502,6 @@ void TNetNode::SetLoopCount(int32_t previousCount, const std::string& protocolTe
     Read(node);
 }
 
-bool TNetNode::FitLoops(int32_t node, int32_t previousCount, const std::string& protocolText)
-{
-    const std::optional<NodeRecord> panel = Loops ? at(node) : std::nullopt;
-    if (!panel)
-        return false;
-    const int32_t count = panel->GetLoopCount();
-    if (count > previousCount) {
-        for (int32_t k = previousCount + 1; k <= count; ++k)
-            Loops->Add(node, "Loop " + std::to_string(k), k - 1, protocolText);
-    } else if (count < previousCount) {
-        for (int32_t k = count; k < previousCount; ++k) {
-            if (const std::optional<int32_t> loop = Loops->LoopOf(node, k))
-                DeleteLoop(*loop);
-        }
-    }
-    return true;
-}
-
 std::optional<int32_t> TNetNode::AddIOModule(int32_t node, const std::string& name, bool unnamed, int32_t moduleType,
                                              int32_t address)
 {
@@ -684,11 +666,6 @@ std::string NodeView::GetName() const
 void TNetNode::SetName(const std::string& v)
 {
     SetName(m_buffer, v);
-}
-
-void TNetNode::SetName(RecordBuffer& bytes, const std::string& v)
-{
-    bytes.setString(NodeField::Name, NodeField::NameCapacity, v);
 }
 
 void TNetNode::SetName(RecordBuffer& bytes, const std::string& v)

@@ -208,12 +208,6 @@ public:
     // The first live panel with that network address (as FindByAddress), the cursor not
     // moved; -1 when there is none.
     int32_t PanelOfAddress(int32_t address) const;
-    // The name field of a staged record value's bytes (value.Edit()).
-    static void SetName(RecordBuffer& bytes, const std::string& v);
-    // Adds or deletes loop records of live panel `node` so that the panel that had
-    // previousCount loops has as many as its stored loop count. False, and nothing changed,
-    // when node is not a live panel.
-    bool FitLoops(int32_t node, int32_t previousCount, const std::string& protocolText);
 
     // Typed access to the current record (the offsets are in model/NodeFields.h); the
     // fields NodeView reads are read through it.

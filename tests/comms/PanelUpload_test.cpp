@@ -304,9 +304,9 @@ TEST_F(UploadFixture, ARepeaterAt4_0GivesNameLocationAndMasksOnly)
 TEST_F(UploadFixture, ARepeatersNameAndMasksGoToItsRecordWhateverPanelIsReadMeanwhile)
 {
     TNetNode& nodes = *network.Nodes;
-    ASSERT_TRUE(nodes.AddNode("Gatehouse", "H", NetworkType(), false, false));
-    // AddNode leaves the new panel current.
-    const int32_t gatehouse = nodes.CurrentRecord();
+    const std::optional<int32_t> added = nodes.AddNode("Gatehouse", "H", NetworkType(), false, false);
+    ASSERT_TRUE(added);
+    const int32_t gatehouse = *added;
     ASSERT_TRUE(nodes.UpdateNode(gatehouse, [](RecordBuffer& b) { TNetNode::SetNetworkAddress(b, 3); }));
     struct Host : UploadHost {
         TNetNode* nodes = nullptr;
@@ -381,7 +381,7 @@ TEST_F(ExistingSiteUpload, FourLoopsDownToTwoDeletesLoopsTwoAndThreeWithTheirDev
     const int32_t node = mainNode();
     ASSERT_GE(node, 0);
     ASSERT_TRUE(nodes.UpdateNode(node, [](RecordBuffer& b) { TNetNode::SetLoopCountField(b, 4); }));
-    nodes.FitLoops(node, 2, "H");
+    nodes.SetLoopCount(node, 2, "H");
     ASSERT_TRUE(nodes.Loops->LoopOf(node, 3));
     ASSERT_TRUE(nodes.AddDevice(node, *nodes.Loops->LoopOf(node, 3), 14, 9, 1, ""));
     const int16_t pointsBefore = nodes.at(node)->GetPointsInUse();
