@@ -72,7 +72,7 @@ bool PanelIOOffered(const PanelIOContext& panel, int32_t type, bool output, int3
         else if (panel.Protocol != '0')
             row = !panel.SecondType || IsVireoLocalIOChannel(type);
         if (panel.Protocol == '0')
-            row = type == 14 || type == 15 || type == 17 || type == 20 || type == 22 || type == 23 || type == 24;
+            row = IsRepeaterLocalIOChannel(type) && !IsFunctionInputChannel(type);
     } else {
         if (panel.Protocol != '0')
             row = !panel.SecondType || IsVireoLocalIOChannel(type);

@@ -266,7 +266,7 @@ CEWalkRules DisablementRowRules(bool singlePanel)
             return DisCausePanel;
         bool offered = true;
         if (item.Panel.Protocol == '0')
-            offered = type == 14 || type == 15 || type == 17 || type == 20 || type == 22 || type == 23 || type == 24;
+            offered = IsRepeaterLocalIOChannel(type) && !IsFunctionInputChannel(type);
         else if (singlePanel)
             offered = type >= 0 && type <= 23;
         else if (item.Panel.SecondType)

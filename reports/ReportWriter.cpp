@@ -1055,7 +1055,7 @@ void TReportWriter::WriteIOModule(int32_t module)
     line(SectionTableStart());
     line("<tr>" + WideHeaderCellStart() + HtmlEscape(panel->Name) + " - " + HtmlEscape(moduleName) + " - " +
          std::to_string(address) + "</font></th></tr>");
-    if (type == 6) {
+    if (type == RepeaterModuleType) {
         line("</table>");
         return;
     }
@@ -1067,9 +1067,9 @@ void TReportWriter::WriteIOModule(int32_t module)
         if (caption == nullptr)
             continue;
         if (std::string_view(caption) == (net ? ChannelSecondDelayColumn.Network : ChannelSecondDelayColumn.SinglePanel)) {
-            if (type == 8)
+            if (type == Mimic8ModuleType)
                 continue;
-            if (type == 9)
+            if (type == Mimic16ModuleType)
                 caption = ChannelConnectedToCaption;
         }
         header += headerCell(caption);

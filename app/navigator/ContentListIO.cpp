@@ -293,7 +293,7 @@ void ContentLister::AddLocalIORow(int32_t point, bool allColumns)
         }
         cells.push_back("");
     } else {
-        row.ImageIndex = type == 8 || type == 9 ? 69 : 39;
+        row.ImageIndex = IsFunctionInputChannel(type) ? 69 : 39;
         cells.push_back(zoneText(lio.GetLioZone()));
         cells.push_back(inputFunctionText(lio.GetInputAction()));
         bool clamped = false;
