@@ -337,7 +337,7 @@ TEST_F(ExchangeWindow, CancelDuringTheRetriesOfADeadPanel)
     int32_t outsideProject = 0;
     for (const sim::SimRequest& r : panels.Requests)
         if (r.AtNs / 1'000'000 >= pressedAtMs && r.Command == PanelCommand::NodeType &&
-            !open.network.Nodes->FindByAddress(r.Address))
+            open.network.Nodes->PanelOfAddress(r.Address) < 0)
             ++outsideProject;
     EXPECT_EQ(outsideProject, 0);
     EXPECT_EQ(errorLines, (QStringList{"Node 1 Cancelled by the user: panel 1 left in program mode"}));
