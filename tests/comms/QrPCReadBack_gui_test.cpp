@@ -112,8 +112,9 @@ TEST_P(ReadBackStampTest, TheReadPanelsRowThenReadsEqual)
     EXPECT_EQ(row.panelModified, QLatin1String(PanelStamp));
     EXPECT_EQ(row.pcModified, QLatin1String(PanelStamp)) << errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(row.direction, QLatin1String(DirectionSame));
-    ASSERT_TRUE(project.network.Nodes->FindByAddress(c.address));
-    EXPECT_EQ(FormatCompareStamp(project.network.Nodes->GetModified()), PanelStamp);
+    const int32_t panel = project.network.Nodes->PanelOfAddress(c.address);
+    ASSERT_GE(panel, 0);
+    EXPECT_EQ(FormatCompareStamp(project.network.Nodes->at(panel)->GetModified()), PanelStamp);
 }
 
 INSTANTIATE_TEST_SUITE_P(IntoNewAndOpenProject, ReadBackStampTest,
