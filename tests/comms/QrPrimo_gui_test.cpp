@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <sstream>
+#include <vector>
 
 #include "comms/QrPrimo.h"
 #include "comms/TextConfigImport.h"
@@ -91,8 +92,9 @@ TEST_F(PrimoWindow, SendAndRetrieveThroughTheButtons)
     window.cmdretireve->click();
     EXPECT_EQ(prompts.last(), QStringLiteral("Configuration Successfully Retrieved"));
     EXPECT_EQ(window.result(), QDialog::Accepted);
-    ASSERT_TRUE(network.Nodes->First());
-    EXPECT_EQ(network.Nodes->GetLocationText(), "Shop");
+    const std::vector<int32_t> panels = network.Nodes->LivePanels();
+    ASSERT_FALSE(panels.empty());
+    EXPECT_EQ(network.Nodes->at(panels.front())->GetLocationText(), "Shop");
 }
 
 // A keyboard user presses a button by Space; the button is greyed while the transfer runs,
