@@ -128,9 +128,10 @@ TEST_F(SyncLinesTest, AReadBackNamesTheSounderItLeftOutAndTheEntriesItTidied)
     const auto firstNote = std::find_if(shown.begin(), shown.end(), note);
     ASSERT_NE(firstNote, shown.end()) << shown.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(std::all_of(firstNote, shown.end(), note)) << shown.join(QLatin1Char('\n')).toStdString();
-    ASSERT_TRUE(network.Nodes->FindByAddress(1));
+    const int32_t stored = network.Nodes->PanelOfAddress(1);
+    ASSERT_GE(stored, 0);
     TLoop& loops = *network.Nodes->Loops;
-    const std::optional<int32_t> loop = loops.LoopOf(network.Nodes->CurrentRecord(), 0);
+    const std::optional<int32_t> loop = loops.LoopOf(stored, 0);
     ASSERT_TRUE(loop);
     EXPECT_FALSE(loops.Devices->DeviceAt(*loop, 130));
 }
