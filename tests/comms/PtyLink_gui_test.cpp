@@ -124,8 +124,9 @@ TEST_F(PtyFixture, APanelSentThroughTheSerialPortArrivesFieldForField)
     PanelDownload download(commands, progress);
     download.DownloadNode(3);
     EXPECT_TRUE(commands.ErrorList->empty()) << (commands.ErrorList->empty() ? "" : commands.ErrorList->front());
-    ASSERT_TRUE(open.network.Nodes->FindByAddress(3));
-    std::string name = open.network.Nodes->GetName();
+    const int32_t panel = open.network.Nodes->PanelOfAddress(3);
+    ASSERT_GE(panel, 0);
+    std::string name = open.network.Nodes->at(panel)->GetName();
     name.resize(15, ' ');
     transport.WithSim([&](sim::PanelSim& s) {
         const sim::SimPanel* store = s.Network.Find(3);
