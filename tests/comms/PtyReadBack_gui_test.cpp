@@ -41,9 +41,10 @@ TEST(PtyReadBack, APanelIsReadWholeOverThePseudoTerminal)
     EXPECT_TRUE(upload.UploadNode(3));
     EXPECT_TRUE(commands.ErrorList->empty()) << ::testing::PrintToString(*commands.ErrorList);
     TNetNode& nodes = *project.network.Nodes;
-    ASSERT_TRUE(nodes.FindByAddress(3));
-    EXPECT_EQ(nodes.GetName(), "Read Panel 3");
-    const std::optional<int32_t> loop = nodes.Loops->LoopOf(nodes.CurrentRecord(), 0);
+    const int32_t panel = nodes.PanelOfAddress(3);
+    ASSERT_GE(panel, 0);
+    EXPECT_EQ(nodes.at(panel)->GetName(), "Read Panel 3");
+    const std::optional<int32_t> loop = nodes.Loops->LoopOf(panel, 0);
     ASSERT_TRUE(loop);
     const std::optional<int32_t> sounder = nodes.Loops->Devices->DeviceAt(*loop, 130);
     ASSERT_TRUE(sounder);
