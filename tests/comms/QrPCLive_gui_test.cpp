@@ -673,10 +673,12 @@ struct DialUp : LivePages {
         far.AnswerDelayMs = 2000;
         far.GuardMs = 1000;
         TNetNode& nodes = *open.network.Nodes;
-        ASSERT_TRUE(nodes.First());
-        nodes.Buffer().setByte(NodeField::ModemFitted, 1);
-        nodes.Buffer().setString(NodeField::ModemNumber, NodeField::PhoneCapacity, "0123 456");
-        ASSERT_TRUE(nodes.WriteCurrent());
+        const std::vector<int32_t> live = nodes.LivePanels();
+        ASSERT_FALSE(live.empty());
+        ASSERT_TRUE(nodes.UpdateNode(live.front(), [](RecordBuffer& b) {
+            b.setByte(NodeField::ModemFitted, 1);
+            b.setString(NodeField::ModemNumber, NodeField::PhoneCapacity, "0123 456");
+        }));
         // The user's hand while the window waits for the line.
         robot.setInterval(1);
         QObject::connect(&robot, &QTimer::timeout, [this] {
@@ -1214,9 +1216,9 @@ TEST_F(DialUp, EscapeInTheDialerEndsTheDialUpAtOnce)
 TEST_F(DialUp, NoPanelWithAModemRefusesWithoutTheDialer)
 {
     TNetNode& nodes = *open.network.Nodes;
-    ASSERT_TRUE(nodes.First());
-    nodes.Buffer().setByte(NodeField::ModemFitted, 0);
-    ASSERT_TRUE(nodes.WriteCurrent());
+    const std::vector<int32_t> live = nodes.LivePanels();
+    ASSERT_FALSE(live.empty());
+    ASSERT_TRUE(nodes.UpdateNode(live.front(), [](RecordBuffer& b) { b.setByte(NodeField::ModemFitted, 0); }));
     bool dialerShown = false;
     act = [&] { dialerShown = dialerShown || !pc->frmDialer->isHidden(); };
     endedSession(false);
