@@ -125,7 +125,7 @@ TEST_F(ReadBackHolds, APanelReadIntoAnEmptyProjectOpensAgainWithTheFullCheckWhat
         EXPECT_TRUE(fresh.network.Flush());
         fresh.network.CloseAll();
         EXPECT_EQ(fresh.network.OpenConfiguration(fresh.dir.file("Site.vqr"), "/p/Site.qsn", "", false), 0);
-        ASSERT_TRUE(fresh.network.Nodes->FindByAddress(HostileAddress));
+        ASSERT_GE(fresh.network.Nodes->PanelOfAddress(HostileAddress), 0);
     }
 }
 
@@ -151,9 +151,9 @@ TEST_F(ReadBackHolds, GetLoopStoresOnlyWhatTheProjectCanHold)
         panels.Network.Panels.front().Config = config;
         commands.ErrorList->clear();
         TNetNode& nodes = *read.network.Nodes;
-        ASSERT_TRUE(nodes.FindByAddress(HostileAddress));
-        const int32_t node = nodes.CurrentRecord();
-        const int32_t code = nodes.GetProtocol() == 'H' ? 1 : 0;
+        const int32_t node = nodes.PanelOfAddress(HostileAddress);
+        ASSERT_GE(node, 0);
+        const int32_t code = nodes.at(node)->GetProtocol() == 'H' ? 1 : 0;
         PanelUpload upload{commands};
         EXPECT_EQ(ReadLoopFromPanel(commands, upload, HostileAddress, code, node, 0, {}, {}), GetLoopResult::Read);
         if (!answers.leftOut.empty()) {
