@@ -226,20 +226,21 @@ TEST(PanelDetectionTest, UpgradeSetsEveryLiveNodesHourBitsAndTheMarker)
     TNetwork& network = open.network;
     const testing::BuiltSite& site = open.site;
     TNetNode& nodes = *network.Nodes;
-    ASSERT_TRUE(nodes.Read(site.panels[1]));
-    nodes.Buffer().setInt16(NodeField::OldDayNightTimes + 8 * 3, 6);      // Wednesday 06:00
-    nodes.Buffer().setInt16(NodeField::OldDayNightTimes + 8 * 3 + 4, 9);  // to 09:00
-    ASSERT_TRUE(nodes.WriteCurrent());
-    ASSERT_TRUE(nodes.Read(site.panels[2]));
-    ASSERT_TRUE(nodes.MarkDeleted());
+    ASSERT_TRUE(nodes.UpdateNode(site.panels[1], [](RecordBuffer& b) {
+        b.setInt16(NodeField::OldDayNightTimes + 8 * 3, 6);     // Wednesday 06:00
+        b.setInt16(NodeField::OldDayNightTimes + 8 * 3 + 4, 9); // to 09:00
+    }));
+    ASSERT_TRUE(nodes.MarkDeleted(site.panels[2]));
 
     UpgradeNodeHours(network);
     EXPECT_EQ(network.UpgradeMarker, "6-");
-    ASSERT_TRUE(nodes.Read(site.panels[1]));
-    EXPECT_EQ(nodes.Buffer().getByte(NodeField::DayNightHours + 3 * 3), 0xE0);
-    EXPECT_EQ(nodes.Buffer().getByte(NodeField::DayNightHours + 3 * 3 + 1), 0);
-    EXPECT_EQ(nodes.Buffer().getByte(NodeField::DayNightHours + 0), 0x80); // Sunday 08:00..18:00
-    EXPECT_EQ(nodes.Buffer().getByte(NodeField::DayNightHours + 2), 0x01);
+    const std::optional<NodeRecord> upgraded = nodes.at(site.panels[1]);
+    ASSERT_TRUE(upgraded);
+    const RecordBuffer& hours = upgraded->Bytes();
+    EXPECT_EQ(hours.getByte(NodeField::DayNightHours + 3 * 3), 0xE0);
+    EXPECT_EQ(hours.getByte(NodeField::DayNightHours + 3 * 3 + 1), 0);
+    EXPECT_EQ(hours.getByte(NodeField::DayNightHours + 0), 0x80); // Sunday 08:00..18:00
+    EXPECT_EQ(hours.getByte(NodeField::DayNightHours + 2), 0x01);
 
     EXPECT_EQ(NavigatorCaption(true, true, "6-"), "Navigator - Upgraded Panel Code");
     EXPECT_EQ(NavigatorCaption(true, false, "6-"), "Navigator");
