@@ -199,7 +199,7 @@ std::vector<std::string> readBack(const std::string& device, int32_t address)
     commands.ErrorList = std::make_unique<std::vector<std::string>>();
     PanelUpload upload(commands);
     std::vector<std::string> lines;
-    if (!project.created || !upload.UploadNode(address) || !project.network.Nodes->FindByAddress(address))
+    if (!project.created || !upload.UploadNode(address) || project.network.Nodes->PanelOfAddress(address) < 0)
         lines.push_back("failed");
     lines.insert(lines.end(), commands.ErrorList->begin(), commands.ErrorList->end());
     port.close();
