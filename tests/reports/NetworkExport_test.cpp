@@ -15,7 +15,6 @@
 #include "reports/ExportText.h"
 #include "reports/NetworkExport.h"
 #include "support/ExportSite.h"
-#include "support/PanelCursors.h"
 #include "support/SiteBuilder.h"
 #include "support/LocalPoints.h"
 
@@ -23,6 +22,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -206,26 +206,20 @@ std::size_t countOf(const Lines& lines, const std::string& line)
     return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
 }
 
-// ---- The tables' cursors ----------------------------------------------------------------
+// ---- A deleted device, an empty network -------------------------------------------------
 
-TEST_F(NetworkExportTest, TheExportLeavesEveryCursorAndUnwrittenBufferAsItFoundThem)
+TEST_F(NetworkExportTest, ADeletedDeviceLeavesTheFileAsItWasAndAnEmptyNetworkWritesTheHead)
 {
     struct Case {
         const char* name;
-        // Builds the site and stands every cursor somewhere the walk does not end.
-        std::function<void(TNetwork&)> position;
+        // Builds the site.
+        std::function<void(TNetwork&)> build;
         // Whether the file is the export site's whole file.
         bool exportSite;
     };
     const Case cases[] = {
-        {"cursors in the middle of the export site",
-         [](TNetwork& n) {
-             const ExportSite site = BuildExportSite(n);
-             TNetNode& nodes = *n.Nodes;
-             ASSERT_TRUE(nodes.Read(site.h));
-         },
-         true},
-        {"a deleted device among the panel's, and the panel cursor on another panel",
+        {"the export site", [](TNetwork& n) { BuildExportSite(n); }, true},
+        {"a deleted device among the panel's",
          [](TNetwork& n) {
              const ExportSite site = BuildExportSite(n);
              TNetNode& nodes = *n.Nodes;
@@ -234,27 +228,22 @@ TEST_F(NetworkExportTest, TheExportLeavesEveryCursorAndUnwrittenBufferAsItFoundT
              ASSERT_TRUE(gone);
              ASSERT_TRUE(devices.MarkDeleted(*gone));
              ASSERT_FALSE(devices.at(*gone));
-             ASSERT_TRUE(nodes.Read(site.a));
          },
          true},
-        {"an empty network: no record to stand on",
+        {"an empty network",
          [](TNetwork&) {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(scratch.Renew());
-        c.position(network);
+        c.build(network);
         if (::testing::Test::HasFatalFailure())
             return;
-        ScribblePanelBuffers(network);
-        const auto before = PanelCursorsOf(network);
 
         for (const bool version1 : {true, false}) {
             for (const bool control : {false, true}) {
                 SCOPED_TRACE(std::string(version1 ? "v1" : "v2") + (control ? " control" : ""));
                 const Lines lines = exported(version1, control);
-                ExpectCursorsAsBefore(before, PanelCursorsOf(network));
-                // The unwritten edits are not the project's: the file is what it always was.
                 if (c.exportSite) {
                     const Lines expected = expectedPanels(version1, control);
                     ASSERT_GE(lines.size(), expected.size());

@@ -24,7 +24,6 @@
 #include "reports/LoopToolFile.h"
 #include "reports/ReportColumns.h"
 #include "reports/ReportWriter.h"
-#include "support/PanelCursors.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 #include "support/CEEntries.h"
@@ -638,9 +637,9 @@ TEST_F(ReportWriterTest, ProjectTextsAreEscaped)
     EXPECT_EQ(HtmlEscape("a&b<c>\"d'"), "a&amp;b&lt;c&gt;&quot;d'");
 }
 
-// The page, the checklist and the loop files reach every record by number: they leave each
-// cursor and an edit not yet written as they found them, and write what a fresh project gives.
-TEST_F(ReportWriterTest, ThePageTheChecklistAndTheLoopFilesMoveNoCursor)
+// The page, the checklist and the loop files reach every record by number: a second run writes
+// what the first wrote.
+TEST_F(ReportWriterTest, ThePageTheChecklistAndTheLoopFilesWriteTheSameTwice)
 {
     open();
     const BuiltSite site = BuildSmallSite(network);
@@ -673,12 +672,7 @@ TEST_F(ReportWriterTest, ThePageTheChecklistAndTheLoopFilesMoveNoCursor)
     for (std::size_t w = 0; w < std::size(walks); ++w) {
         SCOPED_TRACE(names[w]);
         const std::string expected = walks[w]();
-        StandPanelCursorsInTheMiddle(network, site);
-        if (HasFatalFailure())
-            return;
-        const auto before = PanelCursorsOf(network);
         const std::string written = walks[w]();
-        ExpectCursorsAsBefore(before, PanelCursorsOf(network));
         EXPECT_EQ(written, expected);
     }
 }

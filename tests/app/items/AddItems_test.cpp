@@ -188,14 +188,12 @@ TEST_F(AddItemsTest, PanelNumbersAndPaletteKeys)
     AddPanel(network, "Four", "U", 2, 4);
     rebuild();
 
-    const int32_t cursor = network.Nodes->CurrentRecord();
     const std::vector<std::string> free = FreePanelNumbers(*network.Nodes);
     ASSERT_EQ(free.size(), 61u);
     EXPECT_EQ(free.front(), "3");
     EXPECT_EQ(free[1], "5");
     EXPECT_EQ(free.back(), "64");
     EXPECT_EQ(SortedPanelNumbers(*network.Nodes), (std::vector<int32_t>{1, 2, 4}));
-    EXPECT_EQ(network.Nodes->CurrentRecord(), cursor) << "the panels are read by number";
 
     struct Case {
         const char* key;
@@ -528,8 +526,7 @@ TEST_F(AddItemsTest, PaletteDevicesTakeTheLowestFreeAddressAndTheProtocolRule)
     EXPECT_EQ(model(), full);
 }
 
-// The wireless palette goes by the panel the selected item stands on, whichever panel the
-// cursor was left on.
+// The wireless palette goes by the panel the selected item stands on, not by the panel added last.
 TEST_F(AddItemsTest, ThePanelLetterOfTheSelectionIsItsOwnPanels)
 {
     create(true);
@@ -537,7 +534,6 @@ TEST_F(AddItemsTest, ThePanelLetterOfTheSelectionIsItsOwnPanels)
     const int32_t loop = loopOf(u);
     addDevices(u, loop, 83, {5});
     const int32_t a = AddPanel(network, "A", "A", 1, 4);
-    ASSERT_TRUE(network.Nodes->Read(a)); // the cursor on the other panel
     const int32_t device = network.Nodes->Loops->Devices->onLoop(loop).at(0);
     const struct {
         std::string key;

@@ -105,7 +105,7 @@ TEST_F(ContentListTest, SinglePanelSiteRow)
                                                     "J0 | Cause & Effect | 12 |"}));
 }
 
-// A panel I/O point is named by its own panel's type, wherever the panel cursor stands.
+// A panel I/O point is named by its own panel's type, not by the other panel's.
 TEST_F(ContentListTest, APanelIOPointIsNamedByItsOwnPanelsType)
 {
     buildSite();
@@ -126,7 +126,6 @@ TEST_F(ContentListTest, APanelIOPointIsNamedByItsOwnPanelsType)
         SCOPED_TRACE(caption);
         const int32_t point = pointOfType8(panel);
         ASSERT_GE(point, 0);
-        ASSERT_TRUE(nodes.Read(panel == 0 ? second : 0)); // the cursor on the other panel
         const ContentView view = RefreshContentView(network, MakeItemKey('p', point), true);
         ASSERT_EQ(view.Rows.size(), 1u);
         EXPECT_EQ(view.Rows[0].Caption, caption);

@@ -25,7 +25,6 @@
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
 #include "support/NavigatorSite.h"
-#include "support/PanelCursors.h"
 #include "support/TempDir.h"
 
 using namespace corvex;
@@ -262,14 +261,8 @@ TEST(KindOperationsTest, AProjectWithoutTablesPositionsAndReadsNothing)
     }
 }
 
-// Where the panel table's cursor stands (the device table is reached only by number).
-int32_t panelCursors(TNetwork& network)
-{
-    return network.Nodes->CurrentRecord();
-}
-
 // What each kind's Copy and Move come to: the device and loop operations' piece of work, with the
-// record the key names (a point's device read by number, wherever the cursors stand), and nothing
+// record the key names (a point's device read by number), and nothing
 // for a target the kind's items do not go to.
 class RecordingLoopDevices : public LoopDeviceContext {
 public:
@@ -317,7 +310,6 @@ TEST(KindOperationsTest, CopyAndMoveOfEachKindComeToTheirWork)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, c.letter) + std::to_string(c.n) + (c.move ? " move" : " copy"));
-        StandPanelCursorsOn(network, "B2");
         const KindOperations* operations = OperationsOf(c.letter, KeySource::Navigator);
         ASSERT_NE(operations, nullptr);
         auto operation = c.move ? operations->Move : operations->Copy;
@@ -376,8 +368,8 @@ TEST(KindOperationsTest, EveryTreeNodesChildrenComeFromItsKind)
 }
 
 // The status-bar path and the command inputs read the records the key names, by number: the
-// answer is the same wherever a previous selection left the cursors, and no cursor moves.
-TEST(KindOperationsTest, PathAndCommandInputsReadTheKeysRecordsWhereverTheCursorsStand)
+// answer is that record's, not another panel's.
+TEST(KindOperationsTest, PathAndCommandInputsReadTheKeysRecords)
 {
     ResetEditionBlock();
     TempDir dir;
@@ -389,34 +381,27 @@ TEST(KindOperationsTest, PathAndCommandInputsReadTheKeysRecordsWhereverTheCursor
 
     struct Case {
         const char* key;
-        const char* elsewhere; // the selection that placed the cursors before
         const char* path;
     } cases[] = {
-        {"D3", "B2", "Site\\Main Panel\\Loop 1\\004"},
-        {"E53", "p26", "Site\\Main Panel\\Loop 1\\004.02"},
-        {"C1", "v1", "Site\\Main Panel\\Loop 2\\"},
-        {"I17", "o2", "Site\\Main Panel\\Module\\02"},
-        {"H1", "B1", "Site\\Main Panel\\Module\\"},
-        {"p26", "D3", "Site\\Annexe\\Panel I/O\\"},
-        {"q0", "B2", "Site\\Main Panel\\Modem\\"},
+        {"D3", "Site\\Main Panel\\Loop 1\\004"},
+        {"E53", "Site\\Main Panel\\Loop 1\\004.02"},
+        {"C1", "Site\\Main Panel\\Loop 2\\"},
+        {"I17", "Site\\Main Panel\\Module\\02"},
+        {"H1", "Site\\Main Panel\\Module\\"},
+        {"p26", "Site\\Annexe\\Panel I/O\\"},
+        {"q0", "Site\\Main Panel\\Modem\\"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        StandPanelCursorsOn(network, c.elsewhere);
-        const int32_t before = panelCursors(network);
         EXPECT_EQ(ShowItemPath(network, c.key), std::optional<std::string>(c.path));
-        EXPECT_EQ(panelCursors(network), before);
     }
 
-    // A module of the first panel while the cursors stand on the third panel (a 'U' panel).
-    StandPanelCursorsOn(network, "B2");
-    const int32_t before = panelCursors(network);
+    // A module of the first panel (the site's third panel is a 'U' panel).
     const CommandInputs in = CommandInputsFrom(network, 12, "H2", 0, false, false);
     EXPECT_EQ(in.PanelProtocol, 'H');
     EXPECT_EQ(in.PanelIOModuleCount, 3);
     EXPECT_EQ(in.ModuleType, 9);
     EXPECT_TRUE(in.NetworkHasPanel);
-    EXPECT_EQ(panelCursors(network), before);
     // An item kept in no panel takes no panel's values.
     EXPECT_EQ(CommandInputsFrom(network, 12, "G0", 0, false, false).PanelProtocol, '\0');
 

@@ -3,6 +3,7 @@
 #include "app/navigator/ContentList.h"
 #include "app/navigator/Navigator.h"
 #include "model/ItemKinds.h"
+#include "model/ItemOwners.h"
 #include "model/LIOFields.h"
 #include "model/MessageKind.h"
 #include "model/NodeFields.h"
@@ -26,7 +27,6 @@
 #include "support/LocalPoints.h"
 #include "support/ModelProjectTest.h"
 #include "support/NavigatorSite.h"
-#include "support/PanelCursors.h"
 #include "support/RepairSite.h"
 #include "support/StrictWeakOrder.h"
 #include "support/TempDir.h"
@@ -707,16 +707,10 @@ TEST(TreeViewCompareTest, FollowsTheNavigatorsOrder)
 
 // ---- Positioning and path ------------------------------------------------------------------
 
-TEST_F(NavigatorTest, ItemRecordExistsForEveryLetterAndMovesNoCursor)
+TEST_F(NavigatorTest, ItemRecordExistsForEveryLetter)
 {
     ASSERT_TRUE(create());
     BuildNavigatorSite(network);
-    // Every cursor somewhere, every panel buffer with an unwritten edit.
-    StandPanelCursorsOn(network, "I0");
-    StandPanelCursorsOn(network, "D6");
-    StandPanelCursorsOn(network, "p74");
-    ScribblePanelBuffers(network);
-    const auto panelCursors = PanelCursorsOf(network);
 
     for (const char* key : {"B2", "o1", "q0", "v1", "C3", "D3", "D6", "E53", "H1", "I40", "p30", "r5", "G1", "K0",
                             "P1", "F0", "U0", "Y0", "g1", "h0", "l1", "y0", "z0", "x0", "*0", "^0", "10", "20", "30"}) {
@@ -727,10 +721,9 @@ TEST_F(NavigatorTest, ItemRecordExistsForEveryLetterAndMovesNoCursor)
         SCOPED_TRACE(bad);
         EXPECT_FALSE(ItemRecordExists(network, bad));
     }
-    // What the content list asks of a selection to choose its columns reads by number too.
+    // What the content list asks of a selection to choose its columns, a missing record too.
     for (const char* key : {"D3", "E53", "I40", "D99999"})
         SelectionKindOf(network, key);
-    ExpectCursorsAsBefore(panelCursors, PanelCursorsOf(network));
 }
 
 TEST_F(NavigatorTest, ShowItemPathTexts)

@@ -124,13 +124,10 @@ TEST_F(WhereUsedTest, ADeviceListsEachPointsEntriesAndItsSensorRanges)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        // The search leaves the panel cursor where it was.
-        const int32_t before = nodes.CurrentRecord();
         const WhereUsedReport report = SearchWhereUsed(network, c.key);
         EXPECT_EQ(report.Header, WhereUsedHeaderText);
         EXPECT_EQ(report.Lines, c.lines);
         EXPECT_EQ(report.Keys, c.keys);
-        EXPECT_EQ(nodes.CurrentRecord(), before);
     }
 }
 

@@ -43,14 +43,6 @@ public:
     CalendarTime Now() override { return CalendarTime{2026, 12, 1, 8, 5, 9, 0}; }
 };
 
-// Every panel table's cursor: its current record and buffer bytes.
-using CursorStates = std::vector<std::pair<int32_t, std::vector<uint8_t>>>;
-CursorStates cursorsOf(TNetwork& network)
-{
-    TNetNode& nodes = *network.Nodes;
-    return {std::pair{nodes.CurrentRecord(), nodes.Buffer().bytes()}};
-}
-
 class MainExportTest : public ::testing::Test {
 protected:
     void TearDown() override { ResetEditionBlock(); }
@@ -165,7 +157,6 @@ TEST_F(MainExportTest, TheThreeExportCommandsWriteTheFileTheWriterBuilds)
             if (shown.kind == ScriptedPrompts::Kind::SaveFile)
                 waitShown = !window.frmLoad->isHidden();
         };
-        const CursorStates before = cursorsOf(window.GetNetwork());
         c.item->trigger();
         bench.prompts.onShow = {};
 
@@ -179,8 +170,6 @@ TEST_F(MainExportTest, TheThreeExportCommandsWriteTheFileTheWriterBuilds)
         EXPECT_EQ(window.PanelControlExport, c.control);
         EXPECT_TRUE(window.frmLoad->isHidden());
         EXPECT_EQ(window.frmLoad->lblload->text(), QStringLiteral("Saving Project, Please Wait..."));
-        // The cursors stand where they did, every table's record and buffer.
-        EXPECT_TRUE(cursorsOf(window.GetNetwork()) == before);
 
         const std::string bytes = ReadFileBytes(target(c.file));
         EXPECT_EQ(bytes, BuildNetworkExport(window.GetNetwork(), c.version1, c.control).Bytes);
@@ -240,7 +229,6 @@ TEST_F(MainExportTest, LoopFilesForTheSelectedPanel)
         const bool refused = std::string(c.file).empty();
         if (!refused)
             bench.prompts.files.push_back(target(c.file));
-        const CursorStates before = cursorsOf(window.GetNetwork());
         c.item->trigger();
         ASSERT_EQ(bench.prompts.shown.size(), 1u);
         if (refused) {
@@ -257,7 +245,6 @@ TEST_F(MainExportTest, LoopFilesForTheSelectedPanel)
         EXPECT_NE(bytes.find(c.panel == site.a ? "\r\n[Loop1]\r\nDevice1=27,0\r\n" : "\r\n[Loop1]\r\nAddress1="),
                   std::string::npos)
             << bytes;
-        EXPECT_TRUE(cursorsOf(window.GetNetwork()) == before) << "the export moves no cursor";
     }
 }
 

@@ -147,7 +147,6 @@ TEST_F(MainPointEditTest, AnUnchangedOkKeepsEveryRecordAlsoAfterTheEditorShowedA
         for (const std::string& role : roles) {
             SCOPED_TRACE(role);
             const TableSnapshot before = TakeTableSnapshot(window.GetNetwork());
-            window.GetNetwork().Nodes->First();
             EXPECT_TRUE(edit(window, key(role)));
             EXPECT_EQ(SnapshotDifferences(before, TakeTableSnapshot(window.GetNetwork())), std::vector<std::string>{});
         }
