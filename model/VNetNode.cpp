@@ -51,7 +51,7 @@ int32_t ZoneCount()
     return NetworkType() == 1 ? 16 : 500;
 }
 
-TNetNode::TNetNode() : NodeView(&m_buffer), m_file(std::make_unique<RecordFile>()), m_buffer(NodeRecordSize) {}
+TNetNode::TNetNode() : m_file(std::make_unique<RecordFile>()) {}
 TNetNode::~TNetNode() = default;
 
 bool TNetNode::IsOpen() const { return m_file->isOpen(); }
@@ -69,8 +69,6 @@ bool TNetNode::CreateFiles(const std::string& nodePath, const std::string& loopP
     m_secondTypeMarked = 0;
     if (!m_file->create(nodePath, NodeRecordSize))
         return false;
-    m_current = 0;
-    m_buffer.clear();
     Loops = std::make_unique<TLoop>();
     if (!Loops->CreateFile(loopPath, devicePath, subDevPath))
         return false;
@@ -88,8 +86,6 @@ bool TNetNode::OpenFiles(const std::string& nodePath, const std::string& loopPat
     // A panel table has at most a few hundred records; a record number is 16 bits wide.
     if (!m_file->openWhole(nodePath, NodeRecordSize, MaxRecordNumber16))
         return false;
-    m_current = 0;
-    m_buffer.clear();
     if (!Loops)
         Loops = std::make_unique<TLoop>();
     if (!Loops->OpenFile(loopPath, devicePath, subDevPath))
@@ -112,7 +108,6 @@ void TNetNode::CloseAll()
     if (LocalIO)
         LocalIO->CloseFile();
     m_file->close();
-    m_buffer.setInt16(NodeField::NetworkAddress, 0);
 }
 
 bool TNetNode::Flush()
@@ -183,8 +178,6 @@ std::optional<int32_t> TNetNode::AddNode(const std::string& name, const std::str
         return std::nullopt;
     if (secondType)
         m_secondTypeMarked = 1;
-    // Transitional: the table's own copy follows the new panel until the cursor goes.
-    Read(n);
 
     if (protocolText != "L") {
         for (int16_t channel = 0; channel <= 24; ++channel)
@@ -194,54 +187,6 @@ std::optional<int32_t> TNetNode::AddNode(const std::string& name, const std::str
     if (single && !AddIOModule(n, "", true, 1, 1))
         return std::nullopt;
     return n;
-}
-
-bool TNetNode::First()
-{
-    if (DialUpOnlyMode())
-        return false;
-    RecordBuffer record(NodeRecordSize);
-    const int64_t records = m_file->count();
-    for (int64_t n = 0; n < records; ++n) {
-        if (!m_file->read(n, record))
-            return false;
-        if (record.getByte(NodeField::Deleted) == 0) {
-            m_buffer = record;
-            m_current = static_cast<int32_t>(n);
-            return true;
-        }
-    }
-    return false;
-}
-
-bool TNetNode::Next(int32_t ownNumber)
-{
-    RecordBuffer record(NodeRecordSize);
-    const int64_t records = m_file->count();
-    for (int64_t n = static_cast<int64_t>(ownNumber) + 1; n < records; ++n) {
-        if (n < 0)
-            continue;
-        if (!m_file->read(n, record))
-            return false;
-        if (record.getByte(NodeField::Deleted) == 0) {
-            m_buffer = record;
-            m_current = static_cast<int32_t>(n);
-            return true;
-        }
-    }
-    if (records > 0)
-        m_current = static_cast<int32_t>(records - 1);
-    return false;
-}
-
-bool TNetNode::Read(int32_t n)
-{
-    RecordBuffer record(NodeRecordSize);
-    if (!readRecord(n, record) || record.getByte(NodeField::Deleted) != 0)
-        return false;
-    m_buffer = record;
-    m_current = n;
-    return true;
 }
 
 std::optional<NodeRecord> TNetNode::at(int32_t n) const
@@ -254,7 +199,8 @@ std::optional<NodeRecord> TNetNode::at(int32_t n) const
 
 bool TNetNode::Write(int32_t n, const NodeRecord& record)
 {
-    return m_file->writeStaged(n, record.Bytes(), m_current, m_buffer);
+    // Over a record that is there only: a staged record never appends.
+    return n >= 0 && n < m_file->count() && record.Bytes().size() == NodeRecordSize && m_file->write(n, record.Bytes());
 }
 
 std::vector<int32_t> TNetNode::LivePanels() const
@@ -269,22 +215,6 @@ std::vector<int32_t> TNetNode::LivePanels() const
         if (readRecord(static_cast<int32_t>(n), record) && record.getByte(NodeField::Deleted) == 0)
             live.push_back(static_cast<int32_t>(n));
     return live;
-}
-
-void TNetNode::Reload()
-{
-    m_file->reload(m_current, m_buffer);
-}
-
-bool TNetNode::WriteCurrent()
-{
-    return m_file->write(m_current, m_buffer);
-}
-
-bool TNetNode::Touch()
-{
-    m_buffer.setTime(NodeField::Modified, nowDayCount());
-    return WriteCurrent();
 }
 
 bool TNetNode::Touch(int32_t n)
@@ -306,29 +236,12 @@ bool TNetNode::MarkDeleted(int32_t n)
     return Write(n, *record);
 }
 
-bool TNetNode::MarkDeleted()
-{
-    m_buffer.setByte(NodeField::Deleted, 1);
-    return Touch();
-}
-
 int32_t TNetNode::PanelOfAddress(int32_t address) const
 {
     for (const int32_t n : LivePanels())
         if (const std::optional<NodeRecord> panel = at(n); panel && panel->GetNetworkAddress() == address)
             return n;
     return -1;
-}
-
-bool TNetNode::FindByAddress(int32_t address)
-{
-    if (!First())
-        return false;
-    do {
-        if (GetNetworkAddress() == address)
-            return true;
-    } while (Next(m_current));
-    return false;
 }
 
 int32_t TNetNode::NumberOfAddress(int32_t address) const
@@ -343,31 +256,10 @@ char TNetNode::ProtocolOfAddress(int32_t address) const
     return panel ? panel->GetProtocol() : ' ';
 }
 
-bool TNetNode::UsesProtocolU() const
-{
-    return GetProtocol() == 'U';
-}
-
-bool TNetNode::IsVireoPanel()
-{
-    double marker = m_buffer.getDouble(NodeField::VireoMarker);
-    if (marker == 1.0) {
-        marker = 0.1;
-        m_buffer.setDouble(NodeField::VireoMarker, marker);
-    }
-    return marker == 0.1;
-}
-
 bool NodeView::IsVireoPanel() const
 {
     const double marker = m_bytes->getDouble(NodeField::VireoMarker);
     return marker == 1.0 || marker == 0.1;
-}
-
-void TNetNode::MarkVireoPanel()
-{
-    MarkVireoPanel(m_buffer);
-    m_secondTypeMarked = 1;
 }
 
 void TNetNode::MarkVireoPanel(RecordBuffer& bytes)
@@ -493,13 +385,6 @@ bool TNetNode::SetLoopCount(int32_t node, int32_t previousCount, const std::stri
         }
     }
     return true;
-}
-
-void TNetNode::SetLoopCount(int32_t previousCount, const std::string& protocolText)
-{
-    const int32_t node = m_current;
-    SetLoopCount(node, previousCount, protocolText);
-    Read(node);
 }
 
 std::optional<int32_t> TNetNode::AddIOModule(int32_t node, const std::string& name, bool unnamed, int32_t moduleType,
@@ -663,11 +548,6 @@ std::string NodeView::GetName() const
     return m_bytes->getString(NodeField::Name, NodeField::NameCapacity);
 }
 
-void TNetNode::SetName(const std::string& v)
-{
-    SetName(m_buffer, v);
-}
-
 void TNetNode::SetName(RecordBuffer& bytes, const std::string& v)
 {
     bytes.setString(NodeField::Name, NodeField::NameCapacity, v);
@@ -688,11 +568,6 @@ int16_t NodeView::GetNetworkAddress() const
     return m_bytes->getInt16(NodeField::NetworkAddress);
 }
 
-void TNetNode::SetNetworkAddress(int16_t v)
-{
-    SetNetworkAddress(m_buffer, v);
-}
-
 void TNetNode::SetNetworkAddress(RecordBuffer& bytes, int16_t v)
 {
     bytes.setInt16(NodeField::NetworkAddress, v);
@@ -708,11 +583,6 @@ int16_t NodeView::GetDefaultVolume() const
     return m_bytes->getInt16(NodeField::DefaultVolume);
 }
 
-void TNetNode::SetDefaultVolume(int16_t v)
-{
-    SetDefaultVolume(m_buffer, v);
-}
-
 void TNetNode::SetDefaultVolume(RecordBuffer& bytes, int16_t v)
 {
     bytes.setInt16(NodeField::DefaultVolume, v);
@@ -721,11 +591,6 @@ void TNetNode::SetDefaultVolume(RecordBuffer& bytes, int16_t v)
 int16_t NodeView::GetLoopCount() const
 {
     return m_bytes->getInt16(NodeField::LoopCount);
-}
-
-void TNetNode::SetLoopCountField(int16_t v)
-{
-    SetLoopCountField(m_buffer, v);
 }
 
 void TNetNode::SetLoopCountField(RecordBuffer& bytes, int16_t v)
@@ -741,11 +606,6 @@ int16_t NodeView::GetIOModuleCount() const
 int16_t NodeView::GetPointsInUse() const
 {
     return m_bytes->getInt16(NodeField::PointsInUse);
-}
-
-void TNetNode::SetPointsInUse(int16_t v)
-{
-    SetPointsInUse(m_buffer, v);
 }
 
 void TNetNode::SetPointsInUse(RecordBuffer& bytes, int16_t v)

@@ -40,10 +40,9 @@ struct TBatteryResult {
     double StandbyBatteries = 0;      // Ah
 };
 
-// Fields of one panel record read from bytes the view does not own: the table's current
-// record (the table is a view of its own buffer) or a record held by value. It holds the
-// fields read by the functions that receive a panel rather than the table; the others join it
-// as their readers move.
+// Fields of one panel record read from bytes the view does not own: a record held by value
+// (NodeRecord, what the table's at(n) answers). Fields with no accessor are read from Bytes()
+// by their offsets in model/NodeFields.h.
 class NodeView {
 public:
     explicit NodeView(const RecordBuffer* bytes) : m_bytes(bytes) {}
@@ -74,7 +73,7 @@ private:
 // A panel record held by value.
 using NodeRecord = RecordValue<NodeView>;
 
-class TNetNode : public NodeView {
+class TNetNode {
 public:
     TNetNode();
     ~TNetNode();
@@ -89,36 +88,25 @@ public:
                    const std::string& lioPath);
     void CloseAll();
     bool Flush();
+    // The table holds nothing of its records beside the file: nothing to read again after the
+    // file was rewritten underneath.
+    void Reload() {}
 
     // Appends a new panel with its local I/O (and, in a single-panel configuration, its
     // module); answers its record number, none when it could not be stored whole.
     std::optional<int32_t> AddNode(const std::string& name, const std::string& protocolText, uint8_t networkType,
                                    bool secondType, bool option);
-    bool First();
-    bool Next(int32_t ownNumber);
-    bool Read(int32_t n);
-    bool WriteCurrent();
-    // After the file was rewritten underneath (a read-back that is undone): the current record
-    // is read again from the file, so that no buffer keeps bytes the file no longer holds.
-    void Reload();
-    bool Touch();
-    // Stamps panel record n's modified time and writes it, the cursor not moved (its copy
-    // follows when n is the current record). False when n is not a live panel or on a file error.
+    // Stamps panel record n's modified time and writes it. False when n is not a live panel or
+    // on a file error.
     bool Touch(int32_t n);
-    bool MarkDeleted();
-    bool FindByAddress(int32_t address);
     // The first live panel with that network address (-1 when none) and its protocol letter
-    // (' ' when none), the cursor not moved.
+    // (' ' when none).
     int32_t NumberOfAddress(int32_t address) const;
     char ProtocolOfAddress(int32_t address) const;
-    bool UsesProtocolU() const;
-    bool IsVireoPanel();
-    void MarkVireoPanel();
     // The same marker set on a staged record value's bytes (value.Edit()).
     static void MarkVireoPanel(RecordBuffer& bytes);
-    // Marks live panel n as of the second type and stores it, the cursor not moved (its copy
-    // follows when n is the current record). False, and nothing marked, when n is not a live
-    // panel or the write fails.
+    // Marks live panel n as of the second type and stores it. False, and nothing marked, when n
+    // is not a live panel or the write fails.
     bool MarkVireoPanel(int32_t n);
 
     // Adds a device to loop record `loop` of panel record `node` and counts its points on the
@@ -138,7 +126,6 @@ public:
     // from previousCount up, or deletes those above the count with their devices. False, and
     // nothing changed, when node is not a live panel.
     bool SetLoopCount(int32_t node, int32_t previousCount, const std::string& protocolText);
-    void SetLoopCount(int32_t previousCount, const std::string& protocolText);
     // Adds a module to panel record `node` (its module count follows) and answers the new
     // module's record number; none when the panel is not a record or the module cannot be added.
     std::optional<int32_t> AddIOModule(int32_t node, const std::string& name, bool unnamed, int32_t moduleType,
@@ -147,8 +134,8 @@ public:
     bool DeleteIOModule(int32_t module);
     // Panel record `node`'s standby battery figures; its device currents are worked out again
     // (and stored) when marked stale. result is left as it was for a single panel or no panel.
-    void BatteryCalculation(int32_t node, int32_t mainBoard, bool networked, bool modem, bool graphics, int32_t standbyHours,
-                            double quiescentAux, double alarmAux, TBatteryResult& result);
+    void BatteryCalculation(int32_t node, int32_t mainBoard, bool networked, bool modem, bool graphics,
+                            int32_t standbyHours, double quiescentAux, double alarmAux, TBatteryResult& result);
     void NoOperation() {}
 
     // Conversion of older panel-table layouts (ConvertPanelTables.cpp). Each rewrites the
@@ -180,14 +167,9 @@ public:
 
     bool IsOpen() const;
     int64_t RecordCount() const;
-    int32_t CurrentRecord() const { return m_current; }
-    RecordBuffer& Buffer() { return m_buffer; }
-    const RecordBuffer& Buffer() const { return m_buffer; }
-    // The current record by value, for a function that reads a panel.
-    NodeRecord Record() const { return NodeRecord(m_buffer); }
-    // Live panel record n by value, the cursor not moved; none when n is not a live panel.
+    // Live panel record n by value; none when n is not a live panel.
     std::optional<NodeRecord> at(int32_t n) const;
-    // Stores a staged panel record whole as record n (the cursor's copy follows).
+    // Stores a staged panel record whole over record n (never appends).
     bool Write(int32_t n, const NodeRecord& record);
     // Reads live panel n, lets `edit` change a copy of its bytes and stores the copy whole.
     // False when n is not a live panel or it cannot be written.
@@ -203,28 +185,20 @@ public:
     // Marks live panel n deleted and stamps it modified. False when n is not a live panel or
     // the write fails.
     bool MarkDeleted(int32_t n);
-    // The live panels' record numbers in file order, the cursor not moved.
+    // The live panels' record numbers in file order.
     std::vector<int32_t> LivePanels() const;
-    // The first live panel with that network address (as FindByAddress), the cursor not
-    // moved; -1 when there is none.
+    // The first live panel with that network address; -1 when there is none.
     int32_t PanelOfAddress(int32_t address) const;
 
-    // Typed access to the current record (the offsets are in model/NodeFields.h); the
-    // fields NodeView reads are read through it.
-    void SetName(const std::string& v);
+    // Fields of a staged record value's bytes (value.Edit(); the offsets are in
+    // model/NodeFields.h), stored whole by Write or UpdateNode.
     static void SetName(RecordBuffer& bytes, const std::string& v);
-    void SetLocationText(const std::string& v) { SetLocationText(m_buffer, v); }
-    // The same field of a staged record value's bytes (value.Edit()).
     static void SetLocationText(RecordBuffer& bytes, const std::string& v);
-    void SetNetworkAddress(int16_t v);
-    // The fields of a staged record value's bytes (value.Edit()) that the checks set.
     static void SetNetworkAddress(RecordBuffer& bytes, int16_t v);
     static void SetLoopCountField(RecordBuffer& bytes, int16_t v);
     static void SetPointsInUse(RecordBuffer& bytes, int16_t v);
-    void SetDefaultVolume(int16_t v);
     static void SetDefaultVolume(RecordBuffer& bytes, int16_t v);
-    void SetLoopCountField(int16_t v);
-    void SetPointsInUse(int16_t v);
+    // Whether this table marked a panel as of the second type since it was made.
     uint8_t GetSecondTypeMarked() const { return m_secondTypeMarked; }
 
     std::unique_ptr<TLoop> Loops;
@@ -237,8 +211,6 @@ private:
 
     // Held through a pointer so that units that use the table need not see the file layer.
     std::unique_ptr<RecordFile> m_file;
-    RecordBuffer m_buffer;
-    int32_t m_current = 0;
     uint8_t m_secondTypeMarked = 0;
     TLoopRules* m_rules = nullptr;
     MimicAddressChooser* m_mimicChooser = nullptr;
