@@ -45,7 +45,7 @@ TDevice* devicesOf(TNetwork& network)
 
 // Calls f(table, index) for each panel-family table the network has open.
 template <class F>
-void forEachCursorTable(TNetwork& network, F f)
+void forEachPanelTable(TNetwork& network, F f)
 {
     TNetNode* nodes = network.Nodes.get();
     if (!nodes)
@@ -166,7 +166,7 @@ bool ProjectStage::Restore()
     SetZephraMode(m_secondType);
     // The tables answer from the files put back: each buffer is read again from its file, so
     // that a record of the broken read is never written later.
-    forEachCursorTable(network, [](auto& table, int) { table.Reload(); });
+    forEachPanelTable(network, [](auto& table, int) { table.Reload(); });
     forEachCETable(network, [](auto& table, int) { table.Reload(); });
     return ok;
 }
