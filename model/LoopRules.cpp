@@ -230,7 +230,7 @@ std::string TLoopRules::RadioDevicesText(int32_t node, int32_t loop)
 {
     TLoop& loops = *m_nodes.Loops;
     TDevice& devices = *loops.Devices;
-    if (!m_nodes.Read(node) || !loops.at(loop) || devices.LoopDevices(loop).empty())
+    if (!m_nodes.at(node) || !loops.at(loop) || devices.LoopDevices(loop).empty())
         return {};
     int32_t count = 0;
     for (const int32_t n : devices.LoopDevices(loop))
