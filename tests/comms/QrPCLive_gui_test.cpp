@@ -1211,6 +1211,62 @@ TEST_F(DialUp, EscapeInTheDialerEndsTheDialUpAtOnce)
     far.Outcome = sim::DialOutcome::Connect;
 }
 
+// The dialer opens over the connection window once that window is active, and is activated
+// once: shown while the window's own activation was still to come, it took the activation,
+// lost it to the window and took it back, and a reader announced it twice.
+TEST_F(DialUp, TheDialerWaitsForTheConnectionWindowsActivationAndIsActivatedOnce)
+{
+    struct DialerEvents : QObject {
+        TfrmPC* pc = nullptr;
+        int activations = 0;
+        bool shownOverAnInactiveWindow = false;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            activations += event->type() == QEvent::WindowActivate ? 1 : 0;
+            if (event->type() == QEvent::Show && !pc->isActiveWindow())
+                shownOverAnInactiveWindow = true;
+            return false;
+        }
+    } dialer;
+    dialer.pc = pc.get();
+    pc->frmDialer->installEventFilter(&dialer);
+    int activationsAtTheEscape = -1;
+    act = [&] {
+        TfrmDialer& shown = *pc->frmDialer;
+        if (shown.isHidden() || !shown.isActiveWindow() || activationsAtTheEscape >= 0)
+            return;
+        activationsAtTheEscape = dialer.activations;
+        QTest::keyClick(shown.focusWidget() ? shown.focusWidget() : &shown, Qt::Key_Escape);
+    };
+    pc->InitSession(&open.network, 0, true, false, false);
+    QDialog elsewhere(pc.get());
+    // The window manager makes the connection window active a moment after the dial began.
+    QTimer windowManager;
+    windowManager.setInterval(0);
+    QObject::connect(&windowManager, &QTimer::timeout, [&] {
+        if (!pc->Dialling)
+            return;
+        windowManager.stop();
+        elsewhere.hide();
+        QApplication::setActiveWindow(pc.get());
+    });
+    ModalScript script;
+    script.then([&](QDialog&) {
+        elsewhere.show();
+        QApplication::setActiveWindow(&elsewhere);
+        ASSERT_FALSE(pc->isActiveWindow());
+        windowManager.start();
+        QApplication::processEvents();
+        EXPECT_TRUE(pc->isHidden());
+    });
+    ShowModal(*pc);
+    act = nullptr;
+    EXPECT_FALSE(dialer.shownOverAnInactiveWindow) << "the dialer opened before the window was active";
+    EXPECT_EQ(activationsAtTheEscape, 1);
+    EXPECT_TRUE(pc->frmDialer->isHidden());
+    EXPECT_FALSE(pc->IsDialUp());
+}
+
 TEST_F(DialUp, NoPanelWithAModemRefusesWithoutTheDialer)
 {
     TNetNode& nodes = *open.network.Nodes;
