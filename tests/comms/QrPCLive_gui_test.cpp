@@ -1213,58 +1213,85 @@ TEST_F(DialUp, EscapeInTheDialerEndsTheDialUpAtOnce)
 
 // The dialer opens over the connection window once that window is active, and is activated
 // once: shown while the window's own activation was still to come, it took the activation,
-// lost it to the window and took it back, and a reader announced it twice.
-TEST_F(DialUp, TheDialerWaitsForTheConnectionWindowsActivationAndIsActivatedOnce)
-{
+// lost it to the window and took it back, and a reader announced it twice. An Escape in the
+// window meanwhile ends the dial-up at once, the dialer never shown.
+struct DialerOverAnInactiveWindow : DialUp {
     struct DialerEvents : QObject {
         TfrmPC* pc = nullptr;
         int activations = 0;
+        int shows = 0;
         bool shownOverAnInactiveWindow = false;
         bool eventFilter(QObject*, QEvent* event) override
         {
             activations += event->type() == QEvent::WindowActivate ? 1 : 0;
-            if (event->type() == QEvent::Show && !pc->isActiveWindow())
-                shownOverAnInactiveWindow = true;
+            if (event->type() == QEvent::Show) {
+                ++shows;
+                shownOverAnInactiveWindow = shownOverAnInactiveWindow || !pc->isActiveWindow();
+            }
             return false;
         }
     } dialer;
-    dialer.pc = pc.get();
-    pc->frmDialer->installEventFilter(&dialer);
     int activationsAtTheEscape = -1;
-    act = [&] {
-        TfrmDialer& shown = *pc->frmDialer;
-        if (shown.isHidden() || !shown.isActiveWindow() || activationsAtTheEscape >= 0)
-            return;
-        activationsAtTheEscape = dialer.activations;
-        QTest::keyClick(shown.focusWidget() ? shown.focusWidget() : &shown, Qt::Key_Escape);
-    };
-    pc->InitSession(&open.network, 0, true, false, false);
-    QDialog elsewhere(pc.get());
-    // The window manager makes the connection window active a moment after the dial began.
-    QTimer windowManager;
-    windowManager.setInterval(0);
-    QObject::connect(&windowManager, &QTimer::timeout, [&] {
-        if (!pc->Dialling)
-            return;
-        windowManager.stop();
-        elsewhere.hide();
-        QApplication::setActiveWindow(pc.get());
-    });
-    ModalScript script;
-    script.then([&](QDialog&) {
-        elsewhere.show();
-        QApplication::setActiveWindow(&elsewhere);
-        ASSERT_FALSE(pc->isActiveWindow());
-        windowManager.start();
-        QApplication::processEvents();
-        EXPECT_TRUE(pc->isHidden());
-    });
-    ShowModal(*pc);
-    act = nullptr;
-    EXPECT_FALSE(dialer.shownOverAnInactiveWindow) << "the dialer opened before the window was active";
+    int64_t escapedAt = -1;
+    bool inactiveAtTheEscape = false;
+
+    // The session as the window manager runs it: the connection window's activation comes
+    // after the window is shown, when the dial has begun; or the user presses Escape in the
+    // window before that.
+    void dial(bool escapeWhileWaiting)
+    {
+        dialer.pc = pc.get();
+        pc->frmDialer->installEventFilter(&dialer);
+        act = [this] {
+            TfrmDialer& shown = *pc->frmDialer;
+            if (shown.isHidden() || !shown.isActiveWindow() || activationsAtTheEscape >= 0)
+                return;
+            activationsAtTheEscape = dialer.activations;
+            QTest::keyClick(shown.focusWidget() ? shown.focusWidget() : &shown, Qt::Key_Escape);
+        };
+        pc->InitSession(&open.network, 0, true, false, false);
+        QTimer user;
+        user.setInterval(0);
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            if (!pc->Dialling)
+                return;
+            user.stop();
+            inactiveAtTheEscape = !pc->isActiveWindow();
+            escapedAt = clock.nowMs();
+            QTest::keyClick(pc.get(), Qt::Key_Escape);
+        });
+        if (escapeWhileWaiting)
+            user.start();
+        ModalScript script;
+        script.then([&](QDialog&) {
+            QApplication::processEvents();
+            EXPECT_TRUE(pc->isHidden());
+        });
+        ShowModal(*pc);
+        act = nullptr;
+        pc->frmDialer->removeEventFilter(&dialer);
+        EXPECT_FALSE(dialer.shownOverAnInactiveWindow) << "the dialer opened before the window was active";
+        EXPECT_TRUE(pc->frmDialer->isHidden());
+        EXPECT_FALSE(port.isOpen());
+        EXPECT_FALSE(pc->IsDialUp());
+        EXPECT_TRUE(prompts.shown.empty());
+    }
+};
+
+TEST_F(DialerOverAnInactiveWindow, OpensOnceTheWindowIsActiveAndIsActivatedOnce)
+{
+    dial(false);
+    EXPECT_EQ(dialer.shows, 1);
     EXPECT_EQ(activationsAtTheEscape, 1);
-    EXPECT_TRUE(pc->frmDialer->isHidden());
-    EXPECT_FALSE(pc->IsDialUp());
+}
+
+TEST_F(DialerOverAnInactiveWindow, AnEscapeInTheWaitingWindowEndsTheDialUpAtOnce)
+{
+    dial(true);
+    EXPECT_EQ(dialer.shows, 0);
+    ASSERT_GE(escapedAt, 0);
+    EXPECT_TRUE(inactiveAtTheEscape);
+    EXPECT_LE(clock.nowMs() - escapedAt, 2 * 20) << "ended within one step of the Escape";
 }
 
 TEST_F(DialUp, NoPanelWithAModemRefusesWithoutTheDialer)
