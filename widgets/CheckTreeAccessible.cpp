@@ -446,6 +446,11 @@ QList<QAccessibleInterface*> CheckTreeCell::columnHeaderCells() const
 void UseCheckTreeAccessible(QTreeWidget& tree)
 {
     tree.setProperty(CheckTreeProperty, true);
+    // While a reader listens, the toolkit made its own interface as the tree was built (for the
+    // updates of its model): that one goes, and the next question gets this one.
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(&tree);
+    if (made && !dynamic_cast<CheckTreeFace*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 QAccessibleInterface* CheckTreeAccessible(const QString&, QObject* object)

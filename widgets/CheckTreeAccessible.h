@@ -17,8 +17,8 @@ class QTreeWidget;
 
 namespace corvex {
 
-// Gives the tree that interface; call before anything asks for the tree's interface (before
-// its window is first shown).
+// Gives the tree that interface, in place of the one the toolkit made as the tree was built;
+// call before its window is first shown.
 void UseCheckTreeAccessible(QTreeWidget& tree);
 
 // The interface of such a tree, else null (for the program's accessibility factory).
