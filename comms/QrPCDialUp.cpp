@@ -29,6 +29,8 @@ namespace corvex {
 namespace {
 
 constexpr int64_t ModemWaitStepMs = 20;
+// How long the dialer waits for the window manager to make the connection window active.
+constexpr int64_t ActivationWaitMs = 1000;
 const char* const ModemPortFailedText = "Failed to Open COM Port, Make sure no other Applications are using it";
 
 // The modem waits on the program pump's clock, so a test's virtual clock reaches it.
@@ -196,6 +198,16 @@ void TfrmPC::OpenModemLink()
     Commands.ModemConnected = false;
     setPhoneShown(true);
     SelectComPort(Commands.ComPortIndex);
+    // The dialer opens over this window once the window manager has made this one active:
+    // shown while this window's own activation was still to come, the dialer took the
+    // activation, lost it to this window and took it back, and a reader announced it twice.
+    // The keys work meanwhile (Escape closes this window and ends the dial); a window manager
+    // that never activates this window leaves the dialer a moment later, not never.
+    AppPump().waitUntil([this] { return isActiveWindow() || isHidden() || CloseRequested; }, ActivationWaitMs);
+    if (isHidden() || CloseRequested) {
+        CloseRequested = true;
+        return;
+    }
     frmDialer->show();
     // Above this window and taking the keys, also when the window manager would leave a
     // window that opened without a click behind the active one.

@@ -4,6 +4,7 @@
 #include "model/RecordField.h"
 #include "model/VProto.h"
 #include "platform/StoredText.h"
+#include "widgets/CheckTreeAccessible.h"
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/KeyboardAccess.h"
 #include "widgets/RadioGroup.h"
@@ -544,6 +545,10 @@ QWidget* TfrmNode::buildNetworkPage()
     for (const char* caption : EventCaptions)
         headers << QString::fromLatin1(caption);
     dxtNetInterface->setHeaderLabels(headers);
+    UseCheckTreeAccessible(*dxtNetInterface);
+    // The arrows go from cell to cell, so that each tick box is reached and ticked by Space
+    // without the mouse.
+    dxtNetInterface->setSelectionBehavior(QAbstractItemView::SelectItems);
     dxtNetInterface->setContextMenuPolicy(Qt::CustomContextMenu);
     layout->addWidget(dxtNetInterface, 1);
     for (const char* note :

@@ -1,6 +1,7 @@
 #include "widgets/KeyboardAccess.h"
 
 #include "widgets/AccessibilityHold.h"
+#include "widgets/CheckTreeAccessible.h"
 #include "widgets/CurrentItem.h"
 #include "widgets/LineEditAccessible.h"
 #include "widgets/TabBarAccessible.h"
@@ -876,6 +877,8 @@ QAccessibleInterface* programAccessible(const QString& className, QObject* objec
         return edit;
     if (QAccessibleInterface* tabs = TabBarAccessible(className, object))
         return tabs;
+    if (QAccessibleInterface* tree = CheckTreeAccessible(className, object))
+        return tree;
     if (className == QLatin1String("QStackedWidget"))
         if (auto* stack = qobject_cast<QStackedWidget*>(object); stack && stack->accessibleName().isEmpty())
             return new QAccessibleWidget(stack, QAccessible::Client);

@@ -356,6 +356,97 @@ TEST_F(NodeWindow, NetworkInterfaceRulesAndRepeaterRows)
     EXPECT_EQ(network().Nodes->at(2)->Bytes().getUInt16(NodeField::EventMasks + 0), 1023);
 }
 
+// A display-only repeater's event responses as a listener meets them by the keys: a panel's row
+// opens and closes at its first cell alone, each tick box is reached by the arrows and tells its
+// tick (a panel's summary partly ticked too), Space on it is heard as its new tick, and a
+// reader's toggle ticks it as Space does.
+TEST_F(NodeWindow, NetworkInterfaceTickBoxesAreHeardWithTheirTicks)
+{
+    for (int16_t a = 1; a <= 3; ++a)
+        ASSERT_GE(AddPanel(network(), "P" + std::to_string(a), a == 3 ? "L" : "H", a == 3 ? 0 : 2, a), 0);
+    ScreenReaderListener reader;
+    edit(2);
+    window.activateWindow();
+    QTabWidget& pages = *window.pgcPanelSettings;
+    pages.tabBar()->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < pages.count() && pages.currentWidget() != window.tabNetwork; ++i)
+        QTest::keyClick(pages.tabBar(), Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(pages.currentWidget(), window.tabNetwork);
+    QTreeWidget& tree = *window.dxtNetInterface;
+    tree.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&tree, Qt::Key_Home);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&tree);
+    ASSERT_NE(face, nullptr);
+    QAccessibleTableInterface* table = face->tableInterface();
+    ASSERT_NE(table, nullptr);
+    const int columns = tree.columnCount();
+    ASSERT_EQ(table->columnCount(), columns);
+    const auto cell = [&](int row, int column) {
+        QAccessibleInterface* found = table->cellAt(row, column);
+        EXPECT_NE(found, nullptr) << row << "," << column;
+        return found;
+    };
+    // A closed row: its first cell is collapsed, its tick boxes are tick boxes only.
+    const auto expectTickBoxes = [&](int row, QTreeWidgetItem* item) {
+        for (int c = 1; c < columns; ++c) {
+            SCOPED_TRACE(c);
+            QAccessibleInterface* box = cell(row, c);
+            const QAccessible::State s = box->state();
+            EXPECT_FALSE(s.expandable || s.expanded || s.collapsed) << "a tick box told as a row's opening";
+            EXPECT_TRUE(s.checkable);
+            EXPECT_EQ(s.checked, item->checkState(c) == Qt::Checked);
+            EXPECT_EQ(s.checkStateMixed, item->checkState(c) == Qt::PartiallyChecked);
+            EXPECT_NE(box->role(), QAccessible::TreeItem);
+            ASSERT_NE(box->actionInterface(), nullptr);
+            EXPECT_TRUE(box->actionInterface()->actionNames().contains(QStringLiteral("toggle")));
+        }
+    };
+    QTreeWidgetItem* panel = tree.topLevelItem(0);
+    ASSERT_EQ(tree.currentItem(), panel);
+    EXPECT_EQ(cell(0, 0)->role(), QAccessible::TreeItem);
+    EXPECT_EQ(cell(0, 0)->text(QAccessible::Name), panel->text(0));
+    EXPECT_TRUE(cell(0, 0)->state().expandable && cell(0, 0)->state().collapsed && !cell(0, 0)->state().expanded);
+    expectTickBoxes(0, panel);
+
+    // Open the row, go down to its Buzz response (Process and Display are ticked together) and
+    // right to its first tick box.
+    QAccessibleInterface* panelCell = cell(0, 1);
+    QTest::keyClick(&tree, Qt::Key_Right);
+    ASSERT_TRUE(panel->isExpanded());
+    EXPECT_TRUE(cell(0, 0)->state().expanded && !cell(0, 0)->state().collapsed);
+    EXPECT_EQ(cell(0, 1), panelCell) << "a tick box's object changed as the row opened";
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(&tree, Qt::Key_Down);
+    QTest::keyClick(&tree, Qt::Key_Right);
+    QTreeWidgetItem* buzz = panel->child(2);
+    ASSERT_EQ(tree.currentItem(), buzz);
+    ASSERT_EQ(tree.currentColumn(), 1) << "the arrows do not reach the tick boxes";
+    QAccessibleInterface* box = cell(3, 1);
+    EXPECT_EQ(face->focusChild(), box);
+    EXPECT_EQ(face->indexOfChild(box), (3 + 1) * columns + 1) << "header row, then the rows shown";
+    EXPECT_EQ(face->child(face->indexOfChild(box)), box);
+    ASSERT_TRUE(box->state().checked);
+
+    reader.Clear();
+    QTest::keyClick(&tree, Qt::Key_Space);
+    ASSERT_EQ(buzz->checkState(1), Qt::Unchecked) << "Space did not clear the tick";
+    EXPECT_FALSE(box->state().checked);
+    EXPECT_TRUE(panelCell->state().checkStateMixed) << "the panel's summary is not told partly ticked";
+    EXPECT_FALSE(panelCell->state().checked);
+    const auto told = std::find_if(reader.Heard().begin(), reader.Heard().end(), [](const HeardUpdate& u) {
+        return u.Type == QAccessible::StateChanged && u.Changed.checked && u.Row == 3 && u.Column == 1;
+    });
+    EXPECT_NE(told, reader.Heard().end()) << "the new tick is not told";
+    expectTickBoxes(0, panel);
+    expectTickBoxes(3, buzz);
+
+    box->actionInterface()->doAction(QStringLiteral("toggle"));
+    EXPECT_EQ(buzz->checkState(1), Qt::Checked);
+    EXPECT_TRUE(box->state().checked);
+    EXPECT_TRUE(panelCell->state().checked);
+    window.hide();
+}
+
 TEST_F(NodeWindow, VirtualNodeGroupZoneIndicatorsAndEn54Warning)
 {
     for (int16_t a = 1; a <= 4; ++a)
