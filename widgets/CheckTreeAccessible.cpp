@@ -1,4 +1,5 @@
 #include "widgets/CheckTreeAccessible.h"
+#include "widgets/ChildlessAccessible.h"
 
 #include <QAbstractItemModel>
 #include <QAccessibleWidget>
@@ -65,12 +66,15 @@ int shownRowOf(const QTreeView& tree, const QModelIndex& index)
 class CheckTreeFace;
 
 // One cell of the tree, or (no item) the header of one column.
-class CheckTreeCell : public QAccessibleInterface,
+class CheckTreeCell : public ChildlessAccessible,
                       public QAccessibleTableCellInterface,
                       public QAccessibleActionInterface {
 public:
-    CheckTreeCell(QTreeView* tree, const QModelIndex& index) : m_tree(tree), m_index(index), m_column(index.column()) {}
-    CheckTreeCell(QTreeView* tree, int headerColumn) : m_tree(tree), m_column(headerColumn) {}
+    CheckTreeCell(QTreeView* tree, const QModelIndex& index)
+        : ChildlessAccessible(tree), m_tree(tree), m_index(index), m_column(index.column())
+    {
+    }
+    CheckTreeCell(QTreeView* tree, int headerColumn) : ChildlessAccessible(tree), m_tree(tree), m_column(headerColumn) {}
 
     bool IsHeader() const { return !m_item; }
     const QPersistentModelIndex& Index() const { return m_index; }
@@ -81,25 +85,6 @@ public:
             return false;
         return IsHeader() ? m_column < m_tree->model()->columnCount(m_tree->rootIndex()) : m_index.isValid();
     }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override
-    {
-        QAccessibleInterface* tree = parent();
-        return tree ? tree->window() : nullptr;
-    }
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation) const override
-    {
-        return {};
-    }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override
-    {
-        return m_tree ? QAccessible::queryAccessibleInterface(m_tree.data()) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
 
     QString text(QAccessible::Text t) const override
     {

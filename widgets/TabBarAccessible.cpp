@@ -1,4 +1,5 @@
 #include "widgets/TabBarAccessible.h"
+#include "widgets/ChildlessAccessible.h"
 
 #include <QAccessibleWidget>
 #include <QPointer>
@@ -29,30 +30,11 @@ QString tabName(const QTabBar& bar, int index)
     return name;
 }
 
-class TabFace : public QAccessibleInterface, public QAccessibleActionInterface {
+class TabFace : public ChildlessAccessible, public QAccessibleActionInterface {
 public:
-    TabFace(QTabBar* bar, int index) : m_bar(bar), m_index(index) {}
+    TabFace(QTabBar* bar, int index) : ChildlessAccessible(bar), m_bar(bar), m_index(index) {}
 
     bool isValid() const override { return m_bar && m_index < m_bar->count(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override
-    {
-        QAccessibleInterface* row = parent();
-        return row ? row->window() : nullptr;
-    }
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation) const override
-    {
-        return {};
-    }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* parent() const override
-    {
-        return m_bar ? QAccessible::queryAccessibleInterface(m_bar.data()) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override
     {
         if (!isValid())
