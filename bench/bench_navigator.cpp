@@ -76,15 +76,10 @@ void BM_RebuildNavigatorIntoTheView(benchmark::State& state)
 int64_t readEveryRecord(TNetwork& network)
 {
     int64_t read = 0;
-    auto walk = [&read](auto& table) {
-        const int64_t count = table.RecordCount();
-        for (int64_t n = 0; n < count; ++n)
-            read += table.Read(static_cast<int32_t>(n)) ? 1 : 0;
-    };
     TNetNode& nodes = *network.Nodes;
-    walk(nodes);
-    // The loops, the devices, the sub-devices, the channels and the panel I/O points are read
-    // only by number: a copy of each, as the table's own read made.
+    // Every table is read by number: a copy of each record, as the table's own read makes.
+    for (int32_t n = 0; n < nodes.RecordCount(); ++n)
+        read += nodes.at(n) ? 1 : 0;
     const TDevice& devices = *nodes.Loops->Devices;
     for (int32_t n = 0; n < devices.RecordCount(); ++n)
         read += CopyOf(devices.at(n)) ? 1 : 0;
