@@ -5,8 +5,10 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <pty.h>
 #include <unistd.h>
 #include <string>
 
@@ -82,6 +84,42 @@ TEST(QtSerialPortOpen, AMissingPathAndAPlainFileSayWhy)
     EXPECT_EQ(port.openFailure(), "");
     port.close();
     transport.Stop();
+}
+
+// A new line never takes a number another process's port still locks (its far end closed,
+// the kernel handing the number out again before that port noticed): opened there, the
+// program would be told the device is in use.
+TEST(QtSerialPortOpen, ANewLineSkipsANumberAnotherPortStillLocks)
+{
+    int master = -1;
+    int slave = -1;
+    char name[256] = {};
+    ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
+    const std::string next = name; // the number the next line is given, once this one goes
+    ::close(master);
+    ::close(slave);
+    std::string lockName = next.substr(std::string("/dev/").size());
+    std::replace(lockName.begin(), lockName.end(), '/', '_');
+    const std::string lock = "/var/lock/LCK.." + lockName;
+    const std::string owner = std::to_string(::getpid()) + "\nother\nhost\n";
+    const int fd = ::open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (fd < 0)
+        GTEST_SKIP() << "no lock could be written as " << lock;
+    [[maybe_unused]] const ssize_t written = ::write(fd, owner.data(), owner.size());
+    ::close(fd);
+
+    sim::PanelSim panels{testing::SampleSimNetwork()};
+    sim::PtyTransport transport{panels};
+    const bool started = transport.Start();
+    const std::string taken = transport.SlavePath();
+    QtSerialPort port(taken);
+    const bool opened = started && port.open();
+    port.close();
+    transport.Stop();
+    ::unlink(lock.c_str());
+    ASSERT_TRUE(started);
+    EXPECT_NE(taken, next);
+    EXPECT_TRUE(opened) << port.openFailure();
 }
 
 // The other end of the line goes away (a pseudo-terminal whose master is closed, as a USB

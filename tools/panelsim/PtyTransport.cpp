@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace corvex::sim {
@@ -33,6 +35,20 @@ void closeFd(int& fd)
     fd = -1;
 }
 
+// Whether a serial port lock names this device: a port of another process may still hold a
+// number the kernel has just handed out again (its far end closed before it noticed), and a
+// program opening the new line would be told the device is in use. The lock files are those
+// the serial ports take ("LCK.." and the path below /dev with '/' as '_').
+bool lockedByAPort(const std::string& device)
+{
+    std::string name = device.rfind("/dev/", 0) == 0 ? device.substr(5) : device;
+    std::replace(name.begin(), name.end(), '/', '_');
+    for (const char* folder : {"/var/lock/", "/run/lock/"})
+        if (::access((std::string(folder) + "LCK.." + name).c_str(), F_OK) == 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 PtyTransport::~PtyTransport()
@@ -49,8 +65,25 @@ bool PtyTransport::Start()
     cfsetispeed(&raw, B19200);
     cfsetospeed(&raw, B19200);
     char name[256] = {};
-    if (::openpty(&m_master, &m_slave, name, &raw, nullptr) != 0)
-        return false;
+    // A line whose number a port lock still names is kept aside while another is taken, so
+    // the next one has a number of its own; the kept ones are closed once one is found.
+    std::vector<std::pair<int, int>> claimed;
+    for (int attempt = 0;; ++attempt) {
+        if (::openpty(&m_master, &m_slave, name, &raw, nullptr) != 0) {
+            for (auto& [master, slave] : claimed) {
+                closeFd(master);
+                closeFd(slave);
+            }
+            return false;
+        }
+        if (attempt >= 8 || !lockedByAPort(name))
+            break;
+        claimed.emplace_back(m_master, m_slave);
+    }
+    for (auto& [master, slave] : claimed) {
+        closeFd(master);
+        closeFd(slave);
+    }
     // The transport keeps the slave open as well, so the master never sees a hang-up when
     // the program closes its side.
     m_slavePath = name;
