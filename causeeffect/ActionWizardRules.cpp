@@ -68,7 +68,7 @@ bool PanelIOOffered(const PanelIOContext& panel, int32_t type, bool output, int3
     bool row = false;
     if (output) {
         if (panel.SinglePanel)
-            row = type < 24;
+            row = type < SinglePanelIOChannelCount;
         else if (panel.Protocol != '0')
             row = !panel.SecondType || IsVireoLocalIOChannel(type);
         if (panel.Protocol == '0')

@@ -43,8 +43,8 @@ bool causeChannelListed(int32_t moduleType, int32_t channel, bool noneOnType6)
 void captionRules(CEWalkRules& rules)
 {
     rules.LoopCaption = true;
-    rules.Type3ChannelLess14 = true;
-    rules.NoChannelNumberForType2 = true;
+    rules.SounderBoardInputsFromOne = true;
+    rules.NoChannelNumberForNac = true;
 }
 
 int16_t knownOperator(int32_t code, std::initializer_list<int32_t> known)
@@ -65,7 +65,7 @@ CEWalkRules GroupRowRules(bool lite)
         if (item.Output || !notDisablementOrTest(item.Function))
             return CENoList;
         const int32_t type = item.ChannelType;
-        const bool offered = lite ? type >= 8 : item.Panel.Protocol == '0' ? IsFunctionInputChannel(type) : true;
+        const bool offered = lite ? type >= Function1Channel : item.Panel.Protocol == '0' ? IsFunctionInputChannel(type) : true;
         return offered ? GroupPanel : CENoList;
     };
     rules.IOChannel = [](const CEIOChannelItem& item) -> int32_t {
@@ -158,7 +158,7 @@ CEWalkRules AreaRowRules(bool lite, bool singlePanel)
         if (!item.Output) {
             if (item.Function < 13)
                 return CENoList;
-            const bool offered = lite ? type >= 8 : noLoops ? IsFunctionInputChannel(type) : true;
+            const bool offered = lite ? type >= Function1Channel : noLoops ? IsFunctionInputChannel(type) : true;
             return offered ? AreaInPanel : CENoList;
         }
         if (item.OutputType != 1)
@@ -167,9 +167,10 @@ CEWalkRules AreaRowRules(bool lite, bool singlePanel)
         if (lite)
             offered = IsLiteLocalIOChannel(type);
         else if (noLoops) // where the single-panel and no-loop rules meet, both hold
-            offered = oneOf(type, {14, 15, 17, 20, 22, 23}) || (!singlePanel && type == 24);
+            offered = IsRepeaterLocalIOChannel(type) && !IsFunctionInputChannel(type) &&
+                      (!singlePanel || type != Led3Channel);
         else
-            offered = singlePanel ? (type >= 0 && type <= 23) : true;
+            offered = singlePanel ? IsSinglePanelIOChannel(type) : true;
         return offered ? AreaOutPanel : CENoList;
     };
     rules.IOChannel = [](const CEIOChannelItem& item) -> int32_t {

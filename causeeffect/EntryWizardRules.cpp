@@ -143,9 +143,9 @@ void walkModules(const PanelWalk& walk, const TIOModule& modules, TIOChannel& ch
             std::string number = entryWizardRulesDigits(item.Channel, 2);
             if (rules.ChannelText)
                 number = rules.ChannelText(type, address, item.Channel);
-            else if (type == 2 && rules.NoChannelNumberForType2)
+            else if (type == NacModuleType && rules.NoChannelNumberForNac)
                 number.clear();
-            else if (type == 3 && rules.Type3ChannelLess14 && item.Channel >= 9)
+            else if (type == SounderBoardModuleType && rules.SounderBoardInputsFromOne && item.Channel >= 9)
                 number = entryWizardRulesDigits(item.Channel - 14, 2);
             std::vector<std::string> cells{walk.caption, moduleText, number, channel->GetChannelName()};
             decorate(rules, list, cells, item.Function,
@@ -260,7 +260,7 @@ CEWalkRules DisablementRowRules(bool singlePanel)
     rules.ListCount = DisListCount;
     rules.PanelIO = [singlePanel](const CEPanelIOItem& item) -> int32_t {
         const int32_t type = item.ChannelType;
-        if (singlePanel && type >= 24)
+        if (singlePanel && type >= SinglePanelIOChannelCount)
             return CENoList;
         if (item.Function == DisablementFunctionCode)
             return DisCausePanel;
@@ -268,7 +268,7 @@ CEWalkRules DisablementRowRules(bool singlePanel)
         if (item.Panel.Protocol == '0')
             offered = IsRepeaterLocalIOChannel(type) && !IsFunctionInputChannel(type);
         else if (singlePanel)
-            offered = type >= 0 && type <= 23;
+            offered = IsSinglePanelIOChannel(type);
         else if (item.Panel.SecondType)
             offered = IsVireoLocalIOChannel(type);
         return offered ? DisLocalIO : CENoList;
@@ -309,7 +309,7 @@ CEWalkRules DisablementRowRules(bool singlePanel)
     rules.LoopList = DisLoop;
     rules.ZoneColumn = true;
     rules.SinglePanelItemNames = true;
-    rules.NoChannelNumberForType2 = true;
+    rules.NoChannelNumberForNac = true;
     return rules;
 }
 
@@ -328,7 +328,7 @@ CEWalkRules TestModeRowRules()
     };
     rules.ZoneColumn = false;
     rules.SinglePanelItemNames = false;
-    rules.NoChannelNumberForType2 = false;
+    rules.NoChannelNumberForNac = false;
     return rules;
 }
 

@@ -61,10 +61,11 @@ struct CEWalkRules {
     bool ZoneColumn = true;
     // Single-panel projects name panel I/O points "Output 01" ...; else always by channel name.
     bool SinglePanelItemNames = true;
-    // Module type 2 channels show no channel number.
-    bool NoChannelNumberForType2 = true;
-    // Module type 3 channels 9 and above show their number less 14 (15 and 16 as "01", "02").
-    bool Type3ChannelLess14 = false;
+    // The NAC module's channels show no channel number.
+    bool NoChannelNumberForNac = true;
+    // The sounder board's channels 9 and above show their number less 14 (its inputs 15
+    // and 16 as "01", "02").
+    bool SounderBoardInputsFromOne = false;
     // Loop points as one fixed-layout caption (LoopRowCaption), then type and text, instead
     // of separate panel, loop, address and zone columns.
     bool LoopCaption = false;

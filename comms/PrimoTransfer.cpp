@@ -6,6 +6,7 @@
 #include "model/IOChanFields.h"
 #include "model/NodeFields.h"
 #include "model/SubDevFields.h"
+#include "model/SubDeviceTemplates.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"
@@ -120,15 +121,14 @@ bool PrimoSender::SendSubDevice(int32_t device, int32_t address, int32_t k, int3
     int32_t divisor = 0;
     int32_t x1 = 0;
     int32_t x2 = 0;
-    switch (catalog) {
-    case 11: case 125: case 135: divisor = 10; break;
-    case 12: divisor = 100; break;
-    case 14:
+    if (InTypeSet(TypeSet::SinglePanelTenthsSensor, catalog)) {
+        divisor = 10;
+    } else if (InTypeSet(TypeSet::HHeatSensor, catalog)) {
+        divisor = 100;
+    } else if (catalog == MultiSensorCatalogType) {
         divisor = dayMode == 2 ? 100 : 10;
         x1 = dayMode;
         x2 = sub.getInt16(SubDevField::NightMode);
-        break;
-    default: break;
     }
     if (protocol == 'A' && tmpl.Kind == 2 && tmpl.Family != 1)
         divisor = 0;

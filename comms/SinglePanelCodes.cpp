@@ -295,7 +295,7 @@ DeviceLineResult ParseDeviceLine(const SinglePanelPlace& place, int32_t device, 
             devices.UpdateDevice(device, [](RecordBuffer& d) { TDevice::SetHasBaseSounder(d, false); });
     }
     if (mode == FieldMode::File && kind == 2 && third)
-        b.setInt16(SubDevField::DaySensitivity, static_cast<int16_t>(*third * 10 * (type == 12 ? 10 : 1)));
+        b.setInt16(SubDevField::DaySensitivity, static_cast<int16_t>(*third * 10 * (InTypeSet(TypeSet::HHeatSensor, type) ? 10 : 1)));
     RecordBuffer& s = b;
     if (!IsInputKind(kind))
         setOutputFlags(s, f, result.AddedBaseSounder >= 0);

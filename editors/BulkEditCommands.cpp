@@ -226,7 +226,7 @@ void BulkEditCommands::FillQuickConfig(int32_t panelNumber)
                 if (!point)
                     break;
                 // A status unit lists its first point only.
-                if (type == 79 && point->GetSubAddress() > 0)
+                if (InTypeSet(TypeSet::FirstPointOnly, type) && point->GetSubAddress() > 0)
                     break;
                 frmQConf->AddLoopDevice(index, address, point->GetSubAddress(), point->GetZone(), tmpl.Name,
                                         SubDeviceKindName(point->GetKind()), point->GetLocationText(), record);

@@ -152,9 +152,7 @@ bool DeviceChoiceComplete(const DeviceChoiceState& state)
     if (state.AddressListVisible && state.AddressListEmpty)
         complete = false;
     // Base sounders go beside their hosts: they need no free address of their own.
-    if (state.Letter == 'H' && among(state.SelectedType, {7, 71}))
-        complete = true;
-    if (state.Letter == 'A' && among(state.SelectedType, {74, 78}))
+    if ((state.Letter == 'H' || state.Letter == 'A') && InTypeSet(TypeSet::HostListedBaseSounder, state.SelectedType))
         complete = true;
     return complete;
 }
@@ -185,13 +183,9 @@ std::optional<std::string> CompleteLocationText(const std::string& typed, const 
 bool HostCandidateAccepted(int32_t sounderType, int32_t hostType, int32_t hostAddress, bool inZephraProject)
 {
     const int32_t family = GetDeviceTemplate(hostType).Family;
-    if (sounderType == 74) {
-        if (family == 3 || family == 4)
-            return false;
-        if (family != 1 && !among(hostType, {34, 35, 36, 37, 39, 77}))
-            return false;
-    }
-    if (sounderType == 78 && family != 4)
+    if (InTypeSet(TypeSet::AncillaryBaseSounder, sounderType) && !InTypeSet(TypeSet::AncillaryBaseHost, hostType))
+        return false;
+    if (InTypeSet(TypeSet::OwnFamilyBaseSounder, sounderType) && family != GetDeviceTemplate(sounderType).Family)
         return false;
     if (inZephraProject && hostAddress > highestHostAddressZephra())
         return false;

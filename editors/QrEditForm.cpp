@@ -37,11 +37,6 @@ namespace corvex {
 
 namespace {
 
-bool qrEditFormInList(int32_t type, std::initializer_list<int32_t> list)
-{
-    return std::find(list.begin(), list.end(), type) != list.end();
-}
-
 void normaliseSeparators(QComboBox* combo)
 {
     const QString text = combo->currentText();
@@ -90,11 +85,12 @@ void TfrmEdit::showSensorSteps(int32_t type, bool single)
 {
     // 1. Call-point LED.
     const char letter = panelProtocol();
-    if ((letter == 'H' && !qrEditFormInList(type, {0, 132, 133, 134})) || (letter == 'A' && type != 27) || ZephraMode()) {
+    const bool ledChoice = InTypeSet(TypeSet::CallPointLedFlash, type);
+    if (((letter == 'H' || letter == 'A') && !ledChoice) || ZephraMode()) {
         chbCPLedFlash->hide();
         grbLedFlashDev->hide();
     }
-    if (ZephraMode() && qrEditFormInList(type, {86, 87, 89})) {
+    if (ZephraMode() && ledChoice) {
         chbCPLedFlash->show();
         grbLedFlashDev->show();
     }
@@ -112,7 +108,7 @@ void TfrmEdit::showSensorSteps(int32_t type, bool single)
     m_whereUsedRunning = false;
     radInputAct->raise();
     // 7. and 8.
-    if (type == 60)
+    if (InTypeSet(TypeSet::NoSensorPage, type))
         setPageShown(PageSensor, false);
     if (single) {
         // The day box stays shown, so its label does too: a box without "Day" beside the one
@@ -185,16 +181,16 @@ void TfrmEdit::showActionSteps(int32_t type)
     // 17., after the cut that rebuilds the buttons: only "Fire" and "Technical Alarm" for
     // type 99; a choice disabled for an earlier item is given back.
     for (int i = 0; i < radAction->count(); ++i)
-        radAction->button(i)->setEnabled(type != 99 || i == 0 || i == 3);
+        radAction->button(i)->setEnabled(!InTypeSet(TypeSet::FireOrTechnicalAlarmOnly, type) || i == 0 || i == 3);
     // 20. and 21.
-    if (type == 95) {
+    if (InTypeSet(TypeSet::InputPageFirst, type)) {
         selectPage(PageInput);
         radLatch->setItemIndex(0);
         radLatch->setEnabled(false);
-    } else if (type == 96) {
+    } else if (InTypeSet(TypeSet::OutputPageFirst, type)) {
         selectPage(PageOutput);
     }
-    if (ZephraMode() && !qrEditFormInList(type, {88, 100, 101}))
+    if (ZephraMode() && !InTypeSet(TypeSet::UNoAlertOutput, type))
         chbAlertOutput->setEnabled(true);
     // 22. and 23. The mode panel moves onto the sensor page for the types that use it.
     pnlPlaceHolder->hide();
@@ -250,7 +246,7 @@ void TfrmEdit::cmdOKClick()
     if (loopDevice && protocolAH) {
         if (InTypeSet(TypeSet::PoweredOutputModule, type))
             writePomSettings();
-        if (type == 19)
+        if (InTypeSet(TypeSet::SharedZoneModule, type))
             writeSharedZone();
     }
     if (PageShown(PageOutput) && extinguishantOutput())

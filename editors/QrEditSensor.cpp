@@ -239,7 +239,7 @@ void TfrmEdit::SetProtocol(char protocol)
     if (protocol == 'A') {
         bevPollLed->show();
         chbFlashPollLed->setEnabled(false);
-        if ((type == 116 || type == 124) && subAddress == 1) {
+        if (InTypeSet(TypeSet::SounderBeacon, type) && subAddress == 1) {
             bevSounder->hide();
             lblBeacon->show();
             chbAlertOutput->setChecked(false);
@@ -247,7 +247,7 @@ void TfrmEdit::SetProtocol(char protocol)
         } else {
             bevSounder->show();
         }
-        if (type == 52 || type == 74 || type == 75 || type == 77 || type == 78 || type == 124)
+        if (InTypeSet(TypeSet::NoSounderVolumeBox, type))
             bevSounder->hide();
         bevLoopSounder->hide();
         fillModes({QStringLiteral("Mode 1"), QStringLiteral("Mode 2"), QStringLiteral("Mode 3"), QStringLiteral("Mode 4"),
@@ -261,7 +261,7 @@ void TfrmEdit::SetProtocol(char protocol)
         SetSensitivityRange(70, 25);
     } else if (protocol == 'H') {
         bevPollLed->hide();
-        const bool beacon = (type == 113 || type == 129 || type == 130) && subAddress == 1;
+        const bool beacon = InTypeSet(TypeSet::SounderBeacon, type) && subAddress == 1;
         bevSounder->setVisible(!beacon);
         lblBeacon->setVisible(beacon);
         bevLoopSounder->show();
@@ -360,7 +360,7 @@ void TfrmEdit::SetApolloModes(bool pollingLed, int32_t dayMode, int32_t nightMod
 void TfrmEdit::SetRorezModes(int32_t type, int32_t dayMode, int32_t nightMode, int32_t daySensitivity,
                              int32_t nightSensitivity)
 {
-    if (type == 93) {
+    if (InTypeSet(TypeSet::ModeBoxesOnly, type)) {
         lblMode->hide();
         for (QComboBox* combo : {cmbMultiModeDay, cmbMultiModeNight}) {
             combo->show();

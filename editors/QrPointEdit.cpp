@@ -315,7 +315,7 @@ PointEditStart LoopPointEdit::Prepare(char letter, int32_t record)
         prepareOutput(point, node);
     }
 
-    if (m_type == 79 && m_subAddress > 0)
+    if (InTypeSet(TypeSet::FirstPointOnly, m_type) && m_subAddress > 0)
         return PointEditStart::Nothing;
 
     if (m_panelProtocol == 'U' && InTypeSet(TypeSet::UModePanel, m_type)) {
@@ -700,7 +700,7 @@ bool LoopPointEdit::copyToLoopSounder(int32_t sounder, int16_t zone, const std::
     };
     if (IsBaseSounderAux(type, true) && subs.DeviceIndexAt(first) == sounder)
         copyInto(first);
-    if (const int32_t second = subs.IndexOf(sounder, 1); type == 113 && second >= 0)
+    if (const int32_t second = subs.IndexOf(sounder, 1); InTypeSet(TypeSet::BaseSounder, type) && InTypeSet(TypeSet::SounderBeacon, type) && second >= 0)
         copyInto(second);
     return written;
 }

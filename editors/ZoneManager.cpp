@@ -175,12 +175,7 @@ bool panelIOShown(int32_t channel, char protocol, bool lite, bool vireo)
         return IsLiteLocalIOChannel(channel);
     if (vireo && !IsVireoLocalIOChannel(channel))
         return false;
-    if (protocol != '0')
-        return true;
-    for (const int32_t shown : {8, 9, 14, 15, 17, 20, 22, 23, 24})
-        if (channel == shown)
-            return true;
-    return false;
+    return protocol != '0' || IsRepeaterLocalIOChannel(channel);
 }
 
 // The caption of a module channel, empty when the module type does not list it.

@@ -22,6 +22,10 @@ inline constexpr int32_t LocalIOChannelCount = 30;
 std::string LocalIOChannelName(int32_t channel, bool secondType);
 // Names of the panel I/O channels of a single-panel project, by channel type.
 inline constexpr int32_t SinglePanelIOChannelCount = 24;
+constexpr bool IsSinglePanelIOChannel(int32_t channel)
+{
+    return channel >= 0 && channel < SinglePanelIOChannelCount;
+}
 std::string SinglePanelIONames(int32_t channel);
 
 // Panel I/O channel types with a meaning of their own: the two function inputs (the only
@@ -30,6 +34,8 @@ inline constexpr int32_t Function1Channel = 8;
 inline constexpr int32_t Function2Channel = 9;
 inline constexpr int32_t Relay1Channel = 14;
 inline constexpr int32_t Relay2Channel = 15;
+// "LED 3": a network panel's channel, never a single panel's.
+inline constexpr int32_t Led3Channel = 24;
 constexpr bool IsFunctionInputChannel(int32_t channel)
 {
     return channel == Function1Channel || channel == Function2Channel;

@@ -170,7 +170,7 @@ bool radioAllows(TLoopRules& rules, char letter, int32_t panel, int32_t loop, in
 
 bool isRadioServed(int32_t type)
 {
-    return IsRadioDeviceType(type) || (type >= 118 && type <= 124);
+    return IsRadioDeviceType(type) || InTypeSet(TypeSet::XPanderDevice, type);
 }
 
 } // namespace
@@ -680,7 +680,7 @@ ChangeTypeStart CheckChangeDeviceType(TNetwork& network, ModelHost& host, int32_
     if (!d)
         return ChangeTypeStart::Refused;
     const int32_t type = d->GetCatalogType();
-    if (type == 71 || type == 72)
+    if (InTypeSet(TypeSet::FixedTypeSounder, type))
         return ChangeTypeStart::Ignore;
     if (IsBaseSounderAux(type, false)) {
         host.showMessage(MessageKind::Information,

@@ -48,7 +48,7 @@ int32_t subAddressVolume(const TSubDevice& subDevices, int32_t device)
 
 bool IsRadioDeviceType(int32_t type)
 {
-    return (type >= 91 && type <= 97) || (type >= 106 && type <= 108);
+    return InTypeSet(TypeSet::URadioDevice, type);
 }
 
 float TLoopRules::SounderCurrent(int32_t panel, int32_t volumeCode) const
@@ -93,9 +93,9 @@ float TLoopRules::LoopSounderCurrent(int32_t loop, bool recompute)
             const int32_t volume = subAddressVolume(*devices.SubDevices, n);
             if (volume >= 0)
                 sum += SounderCurrent(panel, volume);
-        } else if (type == 16 || type == 114) {
+        } else if (InTypeSet(TypeSet::FullVolumeSounder, type)) {
             sum += SounderCurrent(panel, 100);
-        } else if (type == 76 || type == 81) {
+        } else if (InTypeSet(TypeSet::FlatCurrentIndicator, type)) {
             sum += 5.0f;
         }
     }
@@ -117,7 +117,7 @@ void TLoopRules::AdjustLoopSounderCurrent(int32_t loop, int32_t device, bool add
         return;
     const int32_t type = sounder->GetCatalogType();
     int32_t code = 100;
-    if (type != 16 && type != 114) {
+    if (!InTypeSet(TypeSet::FullVolumeSounder, type)) {
         code = subAddressVolume(*devices.SubDevices, device);
         if (code < 0)
             return;
@@ -149,7 +149,7 @@ bool TLoopRules::tally(int32_t node, int32_t loop, LoopTally& counts)
             ++counts.interfaces;
         else if (IsRadioDeviceType(type))
             ++counts.radioU;
-        else if (type >= 118 && type <= 124)
+        else if (InTypeSet(TypeSet::XPanderDevice, type))
             ++counts.radioA;
     }
     return true;
@@ -172,7 +172,7 @@ bool TLoopRules::RadioCapacityAvailableU(int32_t node, int32_t loop, int32_t typ
 
 bool TLoopRules::RadioCapacityAvailableA(int32_t node, int32_t loop, int32_t type)
 {
-    if (type < XPanderLoopInterfaceType || type > 124)
+    if (type != XPanderLoopInterfaceType && !InTypeSet(TypeSet::XPanderDevice, type))
         return true;
     if (type == XPanderLoopInterfaceType) {
         LoopTally counts;

@@ -237,11 +237,11 @@ std::optional<SensitivityWindow> StoredSensitivityWindow(int32_t catalogType, in
     const auto same = [](int32_t lo, int32_t hi, int16_t value) {
         return SensitivityWindow{lo, hi, lo, hi, value, value};
     };
-    if (catalogType == 11 || catalogType == 125)
+    if (InTypeSet(TypeSet::HPhotoSensor, catalogType))
         return same(100, 550, 300);
-    if (catalogType == 13)
+    if (InTypeSet(TypeSet::HIonSensor, catalogType))
         return same(10, 45, 28);
-    if (catalogType == 12)
+    if (InTypeSet(TypeSet::HHeatSensor, catalogType))
         return same(0, 8800, 6000);
     if (catalogType < 28)
         return std::nullopt;

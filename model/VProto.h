@@ -111,6 +111,39 @@ enum class TypeSet {
     PoweredOutputModule, // the powered output module with its current and shut-down words: 115
     RestrictedToneSounder, // the sounders that play only tones 0..7 of the panel: 6, 7, 16
     LoadCheckedSounder, // stand-alone sounders whose adding checks the loop's sounder load: 6, 16, 114
+    SounderBeacon,    // sounders whose second point (sub-address 1) is a beacon, drawn with the
+                      // beacon's picture: 113, 116, 124, 130
+    NoSounderVolumeBox, // `A` sounders and beacons whose editor shows no volume box:
+                        // 52, 74, 75, 77, 78, 124
+    ModeBoxesOnly,    // the mode-panel sensor shown by its two mode boxes alone, with no density: 93
+    CallPointLedFlash, // call points with an LED-flash choice: 0, 27, 86, 87, 89, 132..134
+    NoSensorPage,     // the radio-linked detector, whose settings live on its radio link: 60
+    FireOrTechnicalAlarmOnly, // the pull station, whose only actions are "Fire" and "Technical Alarm": 99
+    InputPageFirst,   // the wireless input module: opened on its input page, never latching: 95
+    OutputPageFirst,  // the wireless output module: opened on its output page: 96
+    UNoAlertOutput,   // `U` outputs without an alert-output choice: 88, 100, 101
+    SharedZoneModule, // the two-point module whose points share one zone: 19
+    FirstPointOnly,   // the status unit: only its first point is listed and edited: 79
+    FullVolumeSounder, // sounders drawing their full-volume current whatever the setting: 16, 114
+    FlatCurrentIndicator, // the `H` beacon and remote indicator, 5 mA each: 76, 81
+    FixedTypeSounder, // the aux-powered sounders, whose type is never changed: 71, 72
+    HPhotoSensor,     // `H` photo sensors (stored window 100..550): 11, 125
+    HIonSensor,       // the `H` ion sensor (stored window 10..45): 13
+    SinglePanelTenthsSensor, // `H` photo sensors whose single-panel sensitivity is sent in tenths:
+                             // 11, 125, 135
+    HHeatSensor,      // the `H` heat sensor (stored window 0..8800; a single-panel file
+                      // gives its sensitivity in tenths of the stored unit): 12
+    HostedAnywhere,   // the platform sounder, shown under its host whatever its address: 101
+    AncillaryBaseSounder, // the ancillary base sounder, fitted only to AncillaryBaseHost: 74
+    AncillaryBaseHost, // the devices an ancillary base sounder fits: 27..32, 34..37, 39, 63, 77, 116
+    OwnFamilyBaseSounder, // the base sounder fitted only to devices of its own family: 78
+    URadioDevice,     // `U` radio devices, each taking a radio master's slot: 91..97, 106..108
+    XPanderDevice,    // radio devices served by a loop interface: 118..124
+    XplorerLowAddress, // devices addressed 1..63 only: 65..67
+    XplorerHighAddress, // devices addressed 64 and up only: 68..70
+    InputDelayBase,   // the addressable bases, whose point carries an input delay: 1, 2
+    HostListedBaseSounder, // base sounders the new-device window fits to hosts picked from a
+                           // list, needing no free address of their own: 7, 71, 74, 78
 };
 
 // True when `catalogType` is in `set`; false for any value outside the catalog.

@@ -897,14 +897,12 @@ void TReportWriter::WriteLocalIO(int32_t node)
 
 void TReportWriter::writeLocalIOPoint(const NodeInfo& panel, const LocalIOView& point)
 {
-    static constexpr int32_t RepeaterPanelTypes[] = {8, 9, 14, 15, 17, 20, 22, 23, 24};
     const bool net = network();
     const int32_t type = point.GetLioChannelType();
     bool shown = !m_settings.Lite || IsLiteLocalIOChannel(type);
     if (panel.Protocol == '0')
-        shown = std::find(std::begin(RepeaterPanelTypes), std::end(RepeaterPanelTypes), type) !=
-                std::end(RepeaterPanelTypes);
-    if (!net && type == 24)
+        shown = IsRepeaterLocalIOChannel(type);
+    if (!net && type == Led3Channel)
         shown = false;
     if (panel.SecondType && !IsVireoLocalIOChannel(type))
         shown = false;

@@ -1,5 +1,7 @@
 #include "widgets/NavigatorImages.h"
 
+#include "model/VProto.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QPixmap>
@@ -82,10 +84,7 @@ int32_t DeviceKindImage(int32_t kind, int32_t catalogType)
     case 2: case 4: return 7;
     case 3: return 8;
     case 7:
-        switch (catalogType) {
-        case 113: case 116: case 124: case 130: return 74;
-        default: return 9;
-        }
+        return InTypeSet(TypeSet::SounderBeacon, catalogType) ? 74 : 9;
     default: return 6;
     }
 }

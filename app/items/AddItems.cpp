@@ -74,8 +74,6 @@ std::string threeDigits(int32_t value)
     return text;
 }
 
-bool isXPlorerLow(int32_t type) { return type >= 65 && type <= 67; }
-bool isXPlorerHigh(int32_t type) { return type >= 68 && type <= 70; }
 
 // Live modules of a panel: their addresses and types.
 struct PanelModules {
@@ -661,11 +659,11 @@ bool ItemAdder::PlaceDevice(int32_t loop, const std::string& key, NavigatorNode*
                            "There are Not enough Free Sub Addresses on this Loop to add that Device");
         return false;
     }
-    if (isXPlorerLow(type) && address > 63) {
+    if (InTypeSet(TypeSet::XplorerLowAddress, type) && address > 63) {
         m_host.showMessage(MessageKind::Error, "Can not Add that Type of Device to Address 64 or above");
         return false;
     }
-    if (isXPlorerHigh(type)) {
+    if (InTypeSet(TypeSet::XplorerHighAddress, type)) {
         address = lowestFreeAddress(loop, 64, std::min(126, highest));
         if (address == 0) {
             m_host.showMessage(MessageKind::Error, "Can not Add that Type of Device to Address 63 or below");
@@ -853,11 +851,11 @@ ItemAdder::PlaceStep ItemAdder::checkPlacement(const DeviceTurn& turn, const Dev
         m_host.showMessage(MessageKind::Plain, SounderAddressTakenText);
         return PlaceStep::Skip;
     }
-    if (isXPlorerLow(turn.Type) && place.address > 63) {
+    if (InTypeSet(TypeSet::XplorerLowAddress, turn.Type) && place.address > 63) {
         m_host.showMessage(MessageKind::Error, "Cannot Add that Type of Device to Address 64 or above");
         return PlaceStep::Refuse;
     }
-    if (isXPlorerHigh(turn.Type) && place.address < 64) {
+    if (InTypeSet(TypeSet::XplorerHighAddress, turn.Type) && place.address < 64) {
         m_host.showMessage(MessageKind::Error, "Cannot Add that Type of Device to Address 63 or below");
         return PlaceStep::Refuse;
     }

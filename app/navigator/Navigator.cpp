@@ -761,9 +761,9 @@ void Navigator::AddLoopDevices(NavigatorNode& node, int32_t loop)
         const std::optional<DeviceRef> shown = devices.at(device);
         if (!shown)
             continue;
-        // Base sounders sit above the highest address (and type 101 anywhere): they are shown
-        // under the device that carries them.
-        if (shown->GetAddress() > highest || shown->GetCatalogType() == 101)
+        // Base sounders sit above the highest address (the platform sounder anywhere): they
+        // are shown under the device that carries them.
+        if (shown->GetAddress() > highest || InTypeSet(TypeSet::HostedAnywhere, shown->GetCatalogType()))
             continue;
         AddDeviceNode(&node, device);
     }
