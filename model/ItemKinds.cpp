@@ -3,6 +3,9 @@
 
 #include "model/TextHelpers.h"
 
+#include <iterator>
+#include <vector>
+
 namespace corvex {
 
 namespace {
@@ -28,20 +31,25 @@ constexpr KindColumn SensorRangeColumns[] = {{"Type", 185},      {"Address / Ran
                                              {"Night Mode", 70}, {"Night Value", 70}};
 constexpr KindColumn AreaOutputColumns[] = {{"Output", 200}, {"Panel", 150}, {"Text", 200}, {"Operator", 100}};
 
-} // namespace
+// The table's parts, with short names for its columns (a namespace of their own, so the
+// short names meet no other file's).
+namespace kindtable {
 
-const std::vector<ItemKeyKind>& ItemKeyKinds()
+using S = KeySource;
+namespace T = KindTrait;
+using R = RecordSource;
+using W = ReportSection;
+using B = EntryTable;
+
+// Each entry of the parts below in the order of ItemKeyKind's fields: letter, source, item,
+// number, fixed caption and image, traits, list rank, tree rank, edit record source, entry
+// table, palette drop parents and hint; then, where the kind has them, report section, list
+// columns and the entry a where-used row names.
+
+// The tree's nodes of the site, its panels and what they hold.
+std::vector<ItemKeyKind> panelNodeKinds()
 {
-    using S = KeySource;
-    namespace T = KindTrait;
-    using R = RecordSource;
-    using W = ReportSection;
-    using B = EntryTable;
-    // Each entry in the order of ItemKeyKind's fields: letter, source, item, number, fixed caption
-    // and image, traits, list rank, tree rank, edit record source, entry table, palette drop parents and
-    // hint; then, where the kind has them, report section, list columns and the entry a
-    // where-used row names.
-    static const std::vector<ItemKeyKind> Kinds = {
+    return {
         // ---- Nodes of the tree -------------------------------------------------------
         {'A', S::Navigator, "site (root)", "0", "", 0, 0, 90, 50, R::None, B::None, "", ""},
         {'B', S::Navigator, "panel", "panel record", "", -1, T::Deletable | T::OnPanel | T::SortByFirstCell, 1, 1,
@@ -74,6 +82,13 @@ const std::vector<ItemKeyKind>& ItemKeyKinds()
          R::OwnKey, B::None, "", ""},
         {'r', S::Navigator, "repeater channel", "channel record", "", 25, T::Deletable, 15, 13,
          R::None, B::None, "", " Type: Repeater\r Adds To: Panel", W::None, RepeaterColumns},
+    };
+}
+
+// The tree's cause-and-effect nodes.
+std::vector<ItemKeyKind> causeEffectNodeKinds()
+{
+    return {
         {'J', S::Navigator, "cause-and-effect folder", "0", "Cause & Effect", 12, T::Deletable, 2, 2,
          R::None, B::None, "", "", W::None, CEFolderColumns},
         {'G', S::Navigator, "action", "action record", "", 13,
@@ -119,7 +134,13 @@ const std::vector<ItemKeyKind>& ItemKeyKinds()
          T::CENode | T::ListEdit | T::Deletable, 90, 50, R::OwnKey, B::ModeChange, "", "", W::None, CauseColumns},
         {'3', S::Navigator, "mode change's Effect folder", "mode-change header", "Effect", 60,
          T::CENode | T::ListEdit | T::Deletable, 90, 50, R::OwnKey, B::ModeChange, "", "", W::None, SensorRangeColumns},
-        // ---- Rows of the content list -------------------------------------------------
+    };
+}
+
+// The content list's rows of an entry's causes and effects.
+std::vector<ItemKeyKind> contentRowKinds()
+{
+    return {
         {'L', S::ContentList, "action cause: loop point", "sub-device record", "", -1, T::ListEdit, 50, 50,
          R::OwnerKey, B::None, "", ""},
         {'M', S::ContentList, "action cause: I/O channel", "channel record", "", -1, T::ListEdit, 51, 50,
@@ -192,6 +213,13 @@ const std::vector<ItemKeyKind>& ItemKeyKinds()
         {'6', S::ContentList, "mode change cause: zone", "zone", "", -1, 0, 83, 50, R::None, B::None, "", ""},
         {'8', S::ContentList, "mode change cause: start time", "header record", "", -1, 0, 84, 50, R::None, B::None, "",
          ""},
+    };
+}
+
+// The content list's where-used rows.
+std::vector<ItemKeyKind> whereUsedRowKinds()
+{
+    return {
         {'s', S::ContentList, "where used: action", "action record", "", 13,
          T::UsedByLoopPoint | T::UsedByIOPoint | T::ExploresToEntry, 40, 50, R::OwnKey, B::None, "", "",
          W::None, {}, 'G'},
@@ -214,6 +242,22 @@ const std::vector<ItemKeyKind>& ItemKeyKinds()
         {'1', S::ContentList, "where used by an I/O point: mode change", "header record", "", 59,
          T::ListEdit | T::UsedByIOPoint, 45, 50, R::OwnKey, B::None, "", "", W::None, {}, '1'},
     };
+}
+
+} // namespace kindtable
+
+} // namespace
+
+const std::vector<ItemKeyKind>& ItemKeyKinds()
+{
+    static const std::vector<ItemKeyKind> Kinds = [] {
+        std::vector<ItemKeyKind> all;
+        for (std::vector<ItemKeyKind> part :
+             {kindtable::panelNodeKinds(), kindtable::causeEffectNodeKinds(), kindtable::contentRowKinds(),
+              kindtable::whereUsedRowKinds()})
+            all.insert(all.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+        return all;
+    }();
     return Kinds;
 }
 
