@@ -1,10 +1,12 @@
 #include "comms/DownloadRecords.h"
+#include "comms/WireCodes.h"
 
 #include <cmath>
 #include <limits>
 
 #include "model/DayTime.h"
 #include "model/IOModuleTypes.h"
+#include "model/LoopRules.h"
 #include "model/NodeFields.h"
 #include "model/SubDevFields.h"
 #include "model/VIOChan.h"
@@ -341,9 +343,9 @@ std::size_t PointTextLength(double protocolVersion)
 int32_t PointMode(const SubDeviceRecord& point, const PointSource& s)
 {
     const int32_t t = s.CatalogType;
-    if (t >= 65 && t <= 70 && point.GetSubAddress() == 0)
+    if (InTypeSet(TypeSet::XplorerDevice, t) && point.GetSubAddress() == 0)
         return 1;
-    if (t == 51 && point.GetSubAddress() == 0)
+    if (InTypeSet(TypeSet::InputOutputUnit, t) && point.GetSubAddress() == 0)
         return 2;
     if (s.CatalogFamily == 1 && s.CarriesBaseSounder)
         return 3;
@@ -377,35 +379,29 @@ Payload PointText(const SubDeviceRecord& point, const PointSource& s, double pro
         w = PcVolumeToPanel(w, t, false);
     v1 = day / SensitivityScale(t, dayMode);
     v2 = night / SensitivityScale(t, nightMode);
-    if (t == 126 && point.GetSubAddress() == 0)
-        w = 1;
-    if (t == 128 && point.GetSubAddress() == 0)
-        w = 2;
+    if (const int32_t variant = UnitVariantModeWord(t, point.GetSubAddress()); variant >= 0)
+        w = variant;
     if (s.CatalogProtocol == 'A') {
         if (day > 0)
             v1 = day / 100;
         if (night > 0)
             v2 = night / 100;
         o = ledFlash;
-        if (t >= 117 && t <= 124)
+        // The radio devices and their loop interface send day mode 1: the panel knows them
+        // by it from the wired devices of the same code.
+        if (t == XPanderLoopInterfaceType || InTypeSet(TypeSet::XPanderDevice, t))
             w = 1;
     }
-    if ((t == 83 || t == 84 || t == 85 || t == 109) && s.SecondFileType)
+    if (InTypeSet(TypeSet::ULedOptionSensor, t) && s.SecondFileType)
         o = ledFlash;
-    if (t == 105)
+    if (InTypeSet(TypeSet::PatternOptionModule, t))
         o = 128;
     w += ModeWireOffset(t);
     n += ModeWireOffset(t);
-    if (t == 80 || t == 14)
+    if (InTypeSet(TypeSet::LedOptionSensor, t))
         o = ledFlash;
-    if (s.NodeProtocol == 'A') {
-        if (t == 49 || t == 127)
-            o = 0;
-        if (t == 75)
-            o = 1;
-        if (t == 52)
-            o = 4;
-    }
+    if (const int32_t variant = SounderVariantWord(t); s.NodeProtocol == 'A' && variant >= 0)
+        o = variant;
     if (o == 255)
         o = 0;
 
@@ -421,7 +417,7 @@ Payload PointText(const SubDeviceRecord& point, const PointSource& s, double pro
 
     RecordText x;
     x.Num(point.GetZone(), 3).Num(kind, 2).Num(action, 2).Num(messageIndex(r.getInt16(SubDevField::ActionMessage)), 2);
-    if (kind == 2 || kind == 3 || kind == 5 || t == 1 || t == 2)
+    if (kind == 2 || kind == 3 || kind == 5 || InTypeSet(TypeSet::InputDelayBase, t))
         x.Num(r.getInt16(SubDevField::InputDelay), 3).Raw("000");
     else if (outputType != 0)
         x.Num(WholePart(first), 3).Num(WholePart(second), 3);

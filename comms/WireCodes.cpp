@@ -104,4 +104,47 @@ int32_t ModeWireOffset(int32_t catalogType)
     return InTypeSet(TypeSet::RateOfRiseHeatSensor, catalogType) ? 3 : 0;
 }
 
+namespace {
+
+struct SounderVariant {
+    int32_t type, word;
+};
+// The control unit first: it is the type the panel reports for all four.
+constexpr SounderVariant SounderVariants[] = {{49, 0}, {127, 0}, {75, 1}, {52, 4}};
+
+struct UnitVariant {
+    int32_t type, word;
+};
+constexpr UnitVariant UnitVariants[] = {{126, 1}, {128, 2}};
+
+} // namespace
+
+int32_t SounderVariantWord(int32_t catalogType)
+{
+    for (const SounderVariant& v : SounderVariants)
+        if (v.type == catalogType)
+            return v.word;
+    return -1;
+}
+
+int32_t SounderVariantOfWord(int32_t reportedType, int32_t word)
+{
+    if (reportedType != SounderVariants[0].type || word == SounderVariants[0].word)
+        return reportedType;
+    for (const SounderVariant& v : SounderVariants)
+        if (v.word == word)
+            return v.type;
+    return reportedType;
+}
+
+int32_t UnitVariantModeWord(int32_t catalogType, int32_t subAddress)
+{
+    if (subAddress != 0 || !InTypeSet(TypeSet::MultiIOUnit, catalogType))
+        return -1;
+    for (const UnitVariant& v : UnitVariants)
+        if (v.type == catalogType)
+            return v.word;
+    return -1;
+}
+
 } // namespace corvex

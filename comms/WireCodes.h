@@ -35,4 +35,16 @@ int32_t SensitivityScale(int32_t catalogType, int32_t mode);
 // modes count on from the others'), 0 for the others.
 int32_t ModeWireOffset(int32_t catalogType);
 
+// The `A` family's sounder control unit and the sounders a panel reports under its code are
+// told apart by the point's option word: 0 the control unit (and the integrated base sounder),
+// 1 the loop-powered sounder, 4 the base sounder. The word a type sends to an `A` panel, or -1
+// for any other type; and the type a reported control unit is by the word it gave back (the
+// reported type itself for any other type or word).
+int32_t SounderVariantWord(int32_t catalogType);
+int32_t SounderVariantOfWord(int32_t reportedType, int32_t word);
+
+// The day mode word a multi I/O unit's first point sends as the unit's variant (1 and 2), or
+// -1 for any other type or point.
+int32_t UnitVariantModeWord(int32_t catalogType, int32_t subAddress);
+
 } // namespace corvex

@@ -490,6 +490,12 @@ constexpr TypeSetRange TypeSetRanges[] = {
     {TypeSet::XplorerLowAddress, 65, 67},
     {TypeSet::XplorerHighAddress, 68, 70},
     {TypeSet::InputDelayBase, 1, 2},
+    {TypeSet::XplorerDevice, 65, 70},
+    {TypeSet::InputOutputUnit, 51, 51},
+    {TypeSet::MultiIOUnit, 126, 126},   {TypeSet::MultiIOUnit, 128, 128},
+    {TypeSet::LedOptionSensor, 14, 14}, {TypeSet::LedOptionSensor, 80, 80},
+    {TypeSet::ULedOptionSensor, 83, 85}, {TypeSet::ULedOptionSensor, 109, 109},
+    {TypeSet::PatternOptionModule, 105, 105},
     {TypeSet::HostListedBaseSounder, 7, 7}, {TypeSet::HostListedBaseSounder, 71, 71},
     {TypeSet::HostListedBaseSounder, 74, 74}, {TypeSet::HostListedBaseSounder, 78, 78},
 };

@@ -142,6 +142,14 @@ enum class TypeSet {
     XplorerLowAddress, // devices addressed 1..63 only: 65..67
     XplorerHighAddress, // devices addressed 64 and up only: 68..70
     InputDelayBase,   // the addressable bases, whose point carries an input delay: 1, 2
+    XplorerDevice,    // the XPlorer devices, whose first point is sent in point mode 1: 65..70
+    InputOutputUnit,  // the input/output unit, whose first point is sent in point mode 2: 51
+    MultiIOUnit,      // the multi I/O units, whose first point sends the unit's variant as its
+                      // day mode (WireCodes' UnitVariantModeWord): 126, 128
+    LedOptionSensor,  // sensors that send their LED flash as the option word: 14, 80
+    ULedOptionSensor, // `U` sensors that send their LED flash as the option word to a panel
+                      // of the second type: 83..85, 109
+    PatternOptionModule, // the pattern-only sounder module, whose option word is 128: 105
     HostListedBaseSounder, // base sounders the new-device window fits to hosts picked from a
                            // list, needing no free address of their own: 7, 71, 74, 78
 };

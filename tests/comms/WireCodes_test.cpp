@@ -31,5 +31,32 @@ TEST(WireCodes, EveryStoredVolumeComesBackFromItsLevel)
     EXPECT_EQ(PanelVolumeToPc(7, 114, false), 100);
 }
 
+// The panel reports the sounder control unit's code for all four of its variants: the word
+// each sends must bring back its own type, and only a control unit is re-typed by a word.
+TEST(WireCodes, EachSounderVariantComesBackFromItsWord)
+{
+    struct Case {
+        int32_t type, word, readBackAs;
+    };
+    const Case cases[] = {{49, 0, 49}, {127, 0, 49}, {75, 1, 75}, {52, 4, 52}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(SounderVariantWord(c.type), c.word);
+        EXPECT_EQ(SounderVariantOfWord(49, c.word), c.readBackAs);
+    }
+    EXPECT_EQ(SounderVariantWord(51), -1);
+    EXPECT_EQ(SounderVariantOfWord(49, 2), 49) << "a word no variant sends leaves the control unit";
+    EXPECT_EQ(SounderVariantOfWord(127, 1), 127) << "only the reported control unit is re-typed";
+    EXPECT_EQ(SounderVariantOfWord(35, 4), 35);
+}
+
+TEST(WireCodes, OnlyAMultiIOUnitsFirstPointSendsItsVariant)
+{
+    EXPECT_EQ(UnitVariantModeWord(126, 0), 1);
+    EXPECT_EQ(UnitVariantModeWord(128, 0), 2);
+    EXPECT_EQ(UnitVariantModeWord(126, 1), -1);
+    EXPECT_EQ(UnitVariantModeWord(9, 0), -1);
+}
+
 } // namespace
 } // namespace corvex

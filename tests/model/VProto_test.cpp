@@ -259,6 +259,12 @@ TEST(VProto, TraitSetsHoldExactlyTheirTypes)
         {TypeSet::XplorerHighAddress, {68, 69, 70}},
         {TypeSet::InputDelayBase, {1, 2}},
         {TypeSet::HostListedBaseSounder, {7, 71, 74, 78}},
+        {TypeSet::XplorerDevice, {65, 66, 67, 68, 69, 70}},
+        {TypeSet::InputOutputUnit, {51}},
+        {TypeSet::MultiIOUnit, {126, 128}},
+        {TypeSet::LedOptionSensor, {14, 80}},
+        {TypeSet::ULedOptionSensor, {83, 84, 85, 109}},
+        {TypeSet::PatternOptionModule, {105}},
     };
     for (const auto& [set, members] : sets)
         for (int32_t type = -1; type <= DeviceTemplateCount; ++type)

@@ -343,7 +343,7 @@ TEST_F(NetworkExportTest, EdgeCasesOfTheLayout)
              n.Nodes->AddDevice(p, loops[0], 35, 1, 1, "");
              n.Nodes->AddDevice(p, loops[0], 35, 2, 1, "");
              TDevice& d = *n.Nodes->Loops->Devices;
-             for (const std::pair<int32_t, int32_t> entry : {std::pair{0, -1}, std::pair{1, 400}}) {
+             for (const std::pair<int32_t, int32_t>& entry : {std::pair{0, -1}, std::pair{1, 400}}) {
                  const int16_t type = static_cast<int16_t>(entry.second);
                  d.UpdateDevice(entry.first, [type](RecordBuffer& b) { b.setInt16(DeviceField::CatalogType, type); });
              }
