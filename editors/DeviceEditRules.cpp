@@ -14,16 +14,6 @@ namespace corvex {
 
 namespace {
 
-bool inList(int32_t type, std::initializer_list<int32_t> list)
-{
-    return std::find(list.begin(), list.end(), type) != list.end();
-}
-
-bool inRange(int32_t type, int32_t low, int32_t high)
-{
-    return type >= low && type <= high;
-}
-
 std::string trim(const std::string& text)
 {
     const auto first = text.find_first_not_of(" \t");
@@ -66,65 +56,28 @@ std::string CommaToPoint(const std::string& text)
 
 // ---- EN54 ------------------------------------------------------------------------------
 
-bool InEn54BypassSet(int32_t type)
-{
-    return inList(type, {0, 33, 53, 54, 122});
-}
-
-bool InEn54MessageSet(int32_t type)
-{
-    return inList(type, {0, 1, 2, 4, 27, 33, 47, 48, 53, 54, 86, 117, 122});
-}
-
-bool InEn54FireSet(int32_t type)
-{
-    return inList(type, {0, 1, 2, 4, 27, 33, 47, 48, 53, 54, 61, 117, 122});
-}
-
-bool InEn54DelaySet(int32_t type)
-{
-    return inRange(type, 0, 4) || inRange(type, 11, 14) || inRange(type, 28, 31) || inRange(type, 33, 36)
-        || inRange(type, 39, 42) || inList(type, {47, 48, 53, 54, 60, 61, 63, 73}) || inRange(type, 117, 122)
-        || inList(type, {125, 135});
-}
-
-bool InEn54ThresholdSet(int32_t type)
-{
-    return inRange(type, 34, 37) || inRange(type, 39, 42) || inList(type, {62, 73}) || inRange(type, 118, 121);
-}
-
-bool InEn54DelayFreeSet(int32_t type)
-{
-    return inList(type, {86, 94});
-}
-
-bool InEn54SinglePanelFireSet(int32_t type)
-{
-    return inList(type, {3, 4});
-}
-
 bool En54WarningShown(const En54State& s)
 {
     if (s.OutputPageActive)
         return false;
     if (s.SinglePanel)
-        return s.DayNightMode || (InEn54SinglePanelFireSet(s.DeviceType) && s.SinglePanelAction != 0);
+        return s.DayNightMode || (InTypeSet(TypeSet::En54SinglePanelFire, s.DeviceType) && s.SinglePanelAction != 0);
 
     const bool delayed = !s.InputDelayText.empty() && s.InputDelayText != "0";
-    if (InEn54DelayFreeSet(s.DeviceType))
+    if (InTypeSet(TypeSet::En54DelayFree, s.DeviceType))
         return !s.Bypass || delayed;
 
     if (s.NonLatching && s.Action == 0)
         return true;
-    if (InEn54BypassSet(s.DeviceType) && !s.Bypass)
+    if (InTypeSet(TypeSet::En54Bypass, s.DeviceType) && !s.Bypass)
         return true;
-    if (InEn54MessageSet(s.DeviceType) && s.ActionMessage != 1)
+    if (InTypeSet(TypeSet::En54Message, s.DeviceType) && s.ActionMessage != 1)
         return true;
-    if (InEn54DelaySet(s.DeviceType) && delayed)
+    if (InTypeSet(TypeSet::En54Delay, s.DeviceType) && delayed)
         return true;
-    if (InEn54ThresholdSet(s.DeviceType) && (s.DaySensText != "55" || s.NightSensText != "55"))
+    if (InTypeSet(TypeSet::En54Threshold, s.DeviceType) && (s.DaySensText != "55" || s.NightSensText != "55"))
         return true;
-    if (InEn54FireSet(s.DeviceType) && s.Action != 0)
+    if (InTypeSet(TypeSet::En54Fire, s.DeviceType) && s.Action != 0)
         return true;
     return false;
 }
@@ -315,8 +268,8 @@ const std::vector<int32_t>& volumeCodes(VolumeListKind kind)
     switch (kind) {
     case VolumeListKind::ProtocolA: return a;
     case VolumeListKind::SinglePanel: return single;
-    case VolumeListKind::Types113: return t113;
-    case VolumeListKind::Type114: return t114;
+    case VolumeListKind::LowVolumes: return t113;
+    case VolumeListKind::HighOutput: return t114;
     case VolumeListKind::Other: break;
     }
     return other;
@@ -324,7 +277,7 @@ const std::vector<int32_t>& volumeCodes(VolumeListKind kind)
 
 bool hasDefaultEntry(VolumeListKind kind)
 {
-    return kind != VolumeListKind::ProtocolA && kind != VolumeListKind::Type114;
+    return kind != VolumeListKind::ProtocolA && kind != VolumeListKind::HighOutput;
 }
 
 } // namespace
@@ -335,10 +288,10 @@ VolumeListKind VolumeListFor(bool singlePanel, int32_t catalogType, char protoco
         return VolumeListKind::ProtocolA;
     if (singlePanel)
         return VolumeListKind::SinglePanel;
-    if (inList(catalogType, {113, 129, 130}))
-        return VolumeListKind::Types113;
+    if (InTypeSet(TypeSet::LowVolumeListSounder, catalogType))
+        return VolumeListKind::LowVolumes;
     if (InTypeSet(TypeSet::HighOutputSounder, catalogType))
-        return VolumeListKind::Type114;
+        return VolumeListKind::HighOutput;
     return VolumeListKind::Other;
 }
 
@@ -363,7 +316,7 @@ int32_t VolumeIndexOfCode(VolumeListKind kind, int32_t code)
         return step >= 1 && step <= count ? step - 1 : -1;
     }
     if (code == 0)
-        return kind == VolumeListKind::Type114 ? 3 : count;
+        return kind == VolumeListKind::HighOutput ? 3 : count;
     const auto it = std::find(codes.begin(), codes.end(), code);
     return it == codes.end() ? -1 : static_cast<int32_t>(it - codes.begin());
 }
@@ -375,7 +328,7 @@ int32_t VolumeCodeOfIndex(VolumeListKind kind, int32_t index)
         return index + 1 < 0 ? 0 : index + 1;
     if (index >= 0 && index < static_cast<int32_t>(codes.size()))
         return codes[static_cast<std::size_t>(index)];
-    return kind == VolumeListKind::Type114 ? 3 : 0;
+    return kind == VolumeListKind::HighOutput ? 3 : 0;
 }
 
 // ---- Powered output module -------------------------------------------------------------

@@ -39,14 +39,6 @@ struct En54State {
     std::string NightSensText;
 };
 
-bool InEn54BypassSet(int32_t type);
-bool InEn54MessageSet(int32_t type);
-bool InEn54FireSet(int32_t type);
-bool InEn54DelaySet(int32_t type);
-bool InEn54ThresholdSet(int32_t type);
-bool InEn54DelayFreeSet(int32_t type);
-bool InEn54SinglePanelFireSet(int32_t type);
-
 // True when the configuration does not meet EN54 and the warning label is to be shown.
 bool En54WarningShown(const En54State& state);
 
@@ -117,7 +109,7 @@ std::vector<std::string> InputDelayEntries();
 
 // ---- Sounder volume --------------------------------------------------------------------
 
-enum class VolumeListKind { ProtocolA, SinglePanel, Types113, Type114, Other };
+enum class VolumeListKind { ProtocolA, SinglePanel, LowVolumes, HighOutput, Other };
 VolumeListKind VolumeListFor(bool singlePanel, int32_t catalogType, char protocol);
 // The list texts; defaultDb fills the "(Def.) " entry where the list has one.
 std::vector<std::string> VolumeEntries(VolumeListKind kind, int32_t defaultDb);

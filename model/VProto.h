@@ -150,6 +150,16 @@ enum class TypeSet {
     ULedOptionSensor, // `U` sensors that send their LED flash as the option word to a panel
                       // of the second type: 83..85, 109
     PatternOptionModule, // the pattern-only sounder module, whose option word is 128: 105
+    LowVolumeListSounder, // sounders whose editor lists the low volumes too: 113, 129, 130
+    // The EN54 warning's sets: the types whose settings it checks.
+    En54Bypass,       // bypass required: 0, 33, 53, 54, 122
+    En54Message,      // action message 1 required: 0..2, 4, 27, 33, 47, 48, 53, 54, 86, 117, 122
+    En54Fire,         // "Fire" action required: 0..2, 4, 27, 33, 47, 48, 53, 54, 61, 117, 122
+    En54Delay,        // no delay allowed: 0..4, 11..14, 28..31, 33..36, 39..42, 47, 48, 53, 54,
+                      // 60, 61, 63, 73, 117..122, 125, 135
+    En54Threshold,    // default sensitivity required: 34..37, 39..42, 62, 73, 118..121
+    En54DelayFree,    // never warned of: 86, 94
+    En54SinglePanelFire, // "Fire" required in a single panel: 3, 4
     HostListedBaseSounder, // base sounders the new-device window fits to hosts picked from a
                            // list, needing no free address of their own: 7, 71, 74, 78
 };

@@ -206,8 +206,8 @@ TEST(DeviceEditRulesVolume, ListsMapCodesBothWays)
     };
     const std::vector<Case> kinds = {{false, 5, 'A', VolumeListKind::ProtocolA},
                                      {true, 5, 'H', VolumeListKind::SinglePanel},
-                                     {false, 129, 'H', VolumeListKind::Types113},
-                                     {false, 114, 'H', VolumeListKind::Type114},
+                                     {false, 129, 'H', VolumeListKind::LowVolumes},
+                                     {false, 114, 'H', VolumeListKind::HighOutput},
                                      {false, 5, 'H', VolumeListKind::Other}};
     for (const Case& c : kinds) {
         ASSERT_EQ(VolumeListFor(c.single, c.type, c.protocol), c.kind);
@@ -226,12 +226,12 @@ TEST(DeviceEditRulesVolume, ListsMapCodesBothWays)
     EXPECT_EQ(VolumeEntries(VolumeListKind::SinglePanel, 60).back(), "(Def.) 60");
     EXPECT_EQ(VolumeIndexOfCode(VolumeListKind::Other, 0), 10);
     EXPECT_EQ(VolumeCodeOfIndex(VolumeListKind::Other, 10), 0);
-    EXPECT_EQ(VolumeIndexOfCode(VolumeListKind::Types113, 0), 13);
+    EXPECT_EQ(VolumeIndexOfCode(VolumeListKind::LowVolumes, 0), 13);
     EXPECT_EQ(VolumeCodeOfIndex(VolumeListKind::SinglePanel, 2), 81);
     EXPECT_EQ(VolumeIndexOfCode(VolumeListKind::SinglePanel, 81), 2);
     // Type 114 answers 3 without a selection; code 0 selects index 3.
-    EXPECT_EQ(VolumeCodeOfIndex(VolumeListKind::Type114, -1), 3);
-    EXPECT_EQ(VolumeIndexOfCode(VolumeListKind::Type114, 0), 3);
+    EXPECT_EQ(VolumeCodeOfIndex(VolumeListKind::HighOutput, -1), 3);
+    EXPECT_EQ(VolumeIndexOfCode(VolumeListKind::HighOutput, 0), 3);
     // Protocol A uses steps: code 0 is step 4.
     EXPECT_EQ(VolumeIndexOfCode(VolumeListKind::ProtocolA, 0), 3);
     EXPECT_EQ(VolumeIndexOfCode(VolumeListKind::ProtocolA, 8), -1);
