@@ -138,7 +138,7 @@ bool PrimoSender::SendSubDevice(int32_t device, int32_t address, int32_t k, int3
     if (dayLevel > 0 && divisor > 0)
         level = dayLevel / divisor;
     int32_t function = EncodeInputFunction(m_network, device, k);
-    if (catalog == 6 || catalog == 7)
+    if (InTypeSet(TypeSet::SinglePanelVolumeSounder, catalog))
         function = FieldNumber(SounderVolumeToCode(dayMode, nodeDefault)).value_or(10);
     if (tmpl.Kind == 2) {
         flags &= 0x30;
@@ -150,18 +150,18 @@ bool PrimoSender::SendSubDevice(int32_t device, int32_t address, int32_t k, int3
     if (tmpl.Family == 4)
         function |= 0x80;
     if (protocol == 'A') {
-        if (catalog == 49 || catalog == 127)
+        if (InTypeSet(TypeSet::SounderControlUnit, catalog))
             function = 0;
-        if (catalog == 75)
+        if (InTypeSet(TypeSet::LoopPoweredSounderA, catalog))
             function = 1;
         if (held->GetHasBaseSounder()) {
             const std::optional<DeviceRef> attached = devices.at(held->GetBaseSounderIndex());
             if (attached && GetDeviceTemplate(attached->GetCatalogType()).Family == 1)
                 function = 3;
         }
-        if (catalog == 77)
+        if (InTypeSet(TypeSet::LoopBeaconA, catalog))
             function = 4;
-        if (catalog == 60 || catalog == 38)
+        if (InTypeSet(TypeSet::NoSensorPage, catalog) || InTypeSet(TypeSet::BeamDetector, catalog))
             function = 0;
     }
     const std::string head = "S" + n(sub.getInt16(SubDevField::Zone)) + "~" + n(flags) + "~" + n(function) + "~";
@@ -312,7 +312,7 @@ bool PrimoSender::sendDevices(int32_t version)
         const int32_t catalog = device->GetCatalogType();
         const int32_t address = device->GetAddress();
         const RDeviceTemplateV2 tmpl = GetDeviceTemplate(catalog);
-        if (!SendDevice(address, catalog == 64 ? 253 : tmpl.DeviceCode))
+        if (!SendDevice(address, InTypeSet(TypeSet::ThreeChannelIOUnitA, catalog) ? 253 : tmpl.DeviceCode))
             return false;
         for (int32_t k = 0; k < tmpl.Points; ++k) {
             if (!SendSubDevice(record, address, k, version))
@@ -696,22 +696,23 @@ void PrimoRetriever::applySubAddress(int32_t device, int32_t k, const PrimoPanel
     int32_t m = 0;
     if (protocol == 'A' && tmpl.Family != 1)
         m = 10;
-    if (catalog == 11 || catalog == 14 || catalog == 125 || catalog == 135)
+    if (InTypeSet(TypeSet::SinglePanelTenthsSensor, catalog) || catalog == MultiSensorCatalogType)
         m = 10;
-    else if (catalog == 12)
+    else if (InTypeSet(TypeSet::HHeatSensor, catalog))
         m = 100;
-    else if (catalog == 13)
+    else if (InTypeSet(TypeSet::HIonSensor, catalog))
         m = 0;
-    if (catalog == 14) {
+    if (catalog == MultiSensorCatalogType) {
         b.setInt16(SubDevField::DayMode, static_cast<int16_t>(v[2]));
         b.setInt16(SubDevField::NightMode, static_cast<int16_t>(v[3]));
     }
     if (m > 0)
         v[0] *= m;
-    if (catalog == 38)
+    if (InTypeSet(TypeSet::BeamDetector, catalog))
         v[0] = 55;
     if (protocol == 'H') {
-        if (catalog == 6)
+        // The wall sounder only: a base sounder is read under its wall twin's type.
+        if (InTypeSet(TypeSet::SinglePanelVolumeSounder, catalog) && !IsBaseSounderAux(catalog, true))
             b.setInt16(SubDevField::DayMode, static_cast<int16_t>(SounderVolumeFromCode(std::to_string(v[0]))));
         else
             b.setInt16(SubDevField::DaySensitivity, static_cast<int16_t>(std::clamp(v[0], -32768, 32767)));
@@ -721,27 +722,24 @@ void PrimoRetriever::applySubAddress(int32_t device, int32_t k, const PrimoPanel
         b.setInt16(SubDevField::InputAction, static_cast<int16_t>(InputFunctionOfPanelAction(f)));
     if (f >= 128) {
         if (tmpl.Family != 1) {
-            static const std::pair<int32_t, int32_t> Changes[] = {{33, 68}, {35, 65}, {36, 66}, {37, 67}, {43, 70}, {51, 69}};
-            for (const auto& [from, to] : Changes)
-                if (catalog == from) {
-                    // The staged point, as read and edited so far, is what is stored after the
-                    // type change; only its record is found again.
-                    nodes.ChangeDeviceType(panel, parsed->GetLoopRecord(), device, to);
-                    const std::optional<DeviceRecord> changed = CopyOf(devices.at(device));
-                    record = changed ? subs.IndexOf(device, k) : -1;
+            if (const int32_t to = XplorerTwinOf(catalog); to != 0) {
+                // The staged point, as read and edited so far, is what is stored after the
+                // type change; only its record is found again.
+                nodes.ChangeDeviceType(panel, parsed->GetLoopRecord(), device, to);
+                const std::optional<DeviceRecord> changed = CopyOf(devices.at(device));
+                record = changed ? subs.IndexOf(device, k) : -1;
+                if (record < 0)
+                    return;
+                catalog = to;
+                tmpl = GetDeviceTemplate(catalog);
+                if (tmpl.Family == 4 && changed->GetHasBaseSounder()) {
+                    const int32_t attached = changed->GetBaseSounderIndex();
+                    nodes.ChangeDeviceType(panel, changed->GetLoopRecord(), attached, XplorerBaseSounderType);
+                    record = devices.at(device) ? subs.IndexOf(device, k) : -1;
                     if (record < 0)
                         return;
-                    catalog = to;
-                    tmpl = GetDeviceTemplate(catalog);
-                    if (tmpl.Family == 4 && changed->GetHasBaseSounder()) {
-                        const int32_t attached = changed->GetBaseSounderIndex();
-                        nodes.ChangeDeviceType(panel, changed->GetLoopRecord(), attached, 78);
-                        record = devices.at(device) ? subs.IndexOf(device, k) : -1;
-                        if (record < 0)
-                            return;
-                    }
-                    break;
                 }
+            }
         }
         b.setByte(SubDevField::LedFlash, 1);
         f -= 128;

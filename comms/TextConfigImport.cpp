@@ -27,6 +27,9 @@ namespace {
 
 constexpr int32_t MaxSinglePanelDevices = 127;
 constexpr int32_t RepeaterCount = 16;
+// The base sounder a device's volume in a text configuration adds (its wall twin keeps the
+// volume itself).
+constexpr int32_t ImportedBaseSounder = 7;
 constexpr int32_t PanelIOPoints = 24;
 constexpr int32_t TextConfigImportMinutesPerDay = 24 * 60;
 // The most causes or effects any list of an entry holds.
@@ -276,10 +279,11 @@ private:
             if (!subDevices.Write(first, point))
                 throw ImportError{"the device could not be written"};
         };
-        if (*catalog == 6) {
+        if (*catalog == WallSounderTwinOf(ImportedBaseSounder)) {
             setDayMode(device, volume);
         } else if (volume < 255) {
-            if (m_nodes.AddDevice(m_node, m_loop, 7, address + 127, 1, "")) {
+            if (m_nodes.AddDevice(m_node, m_loop, ImportedBaseSounder,
+                                  address + HostedSounderOffset(ImportedBaseSounder), 1, "")) {
                 const int32_t sounder = devices.RecordCount() - 1;
                 setDayMode(sounder, volume);
                 const std::optional<DeviceRef> found = devices.at(device);

@@ -514,6 +514,12 @@ constexpr TypeSetRange TypeSetRanges[] = {
     {TypeSet::En54Threshold, 73, 73},   {TypeSet::En54Threshold, 118, 121},
     {TypeSet::En54DelayFree, 86, 86},   {TypeSet::En54DelayFree, 94, 94},
     {TypeSet::En54SinglePanelFire, 3, 4},
+    {TypeSet::SinglePanelVolumeSounder, 6, 7},
+    {TypeSet::SounderControlUnit, 49, 49}, {TypeSet::SounderControlUnit, 127, 127},
+    {TypeSet::LoopPoweredSounderA, 75, 75},
+    {TypeSet::LoopBeaconA, 77, 77},
+    {TypeSet::BeamDetector, 38, 38},
+    {TypeSet::ThreeChannelIOUnitA, 64, 64},
     {TypeSet::HostListedBaseSounder, 7, 7}, {TypeSet::HostListedBaseSounder, 71, 71},
     {TypeSet::HostListedBaseSounder, 74, 74}, {TypeSet::HostListedBaseSounder, 78, 78},
 };
@@ -562,6 +568,32 @@ int32_t WallSounderTwinOf(int32_t baseType)
     for (const SounderTwin& t : SounderTwins)
         if (t.base == baseType)
             return t.wall;
+    return 0;
+}
+
+namespace {
+
+struct FamilyTwin {
+    int32_t wired, xpander, xplorer;
+};
+constexpr FamilyTwin FamilyTwins[] = {{33, 122, 68}, {35, 118, 65}, {36, 120, 66},
+                                      {37, 121, 67}, {43, 0, 70},   {51, 0, 69}};
+
+} // namespace
+
+int32_t XPanderTwinOf(int32_t wiredType)
+{
+    for (const FamilyTwin& t : FamilyTwins)
+        if (t.wired == wiredType)
+            return t.xpander;
+    return 0;
+}
+
+int32_t XplorerTwinOf(int32_t wiredType)
+{
+    for (const FamilyTwin& t : FamilyTwins)
+        if (t.wired == wiredType)
+            return t.xplorer;
     return 0;
 }
 

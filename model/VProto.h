@@ -160,6 +160,13 @@ enum class TypeSet {
     En54Threshold,    // default sensitivity required: 34..37, 39..42, 62, 73, 118..121
     En54DelayFree,    // never warned of: 86, 94
     En54SinglePanelFire, // "Fire" required in a single panel: 3, 4
+    // The single-panel transfer's types:
+    SinglePanelVolumeSounder, // sounders whose function word is their volume code: 6, 7
+    SounderControlUnit, // the `A` sounder control units, function word 0: 49, 127
+    LoopPoweredSounderA, // the `A` loop-powered sounder, function word 1: 75
+    LoopBeaconA,      // the `A` loop beacon, function word 4: 77
+    BeamDetector,     // the beam detector: function word 0, read back at sensitivity 55: 38
+    ThreeChannelIOUnitA, // the `A` three-channel I/O unit, sent under code 253: 64
     HostListedBaseSounder, // base sounders the new-device window fits to hosts picked from a
                            // list, needing no free address of their own: 7, 71, 74, 78
 };
@@ -178,6 +185,15 @@ int32_t HostedSounderOffset(int32_t catalogType);
 // sounder's of a base sounder's; 0 for a type without a twin.
 int32_t BaseSounderTwinOf(int32_t wallType);
 int32_t WallSounderTwinOf(int32_t baseType);
+
+// The `A` devices a panel reports under the code of a wired device of the same family, told
+// apart by the device's first point: the radio (XPander) twin of a wired type (33 -> 122,
+// 35 -> 118, 36 -> 120, 37 -> 121) and its XPlorer twin (33 -> 68, 35 -> 65, 36 -> 66, 37 -> 67,
+// 43 -> 70, 51 -> 69); 0 for a type without one.
+int32_t XPanderTwinOf(int32_t wiredType);
+int32_t XplorerTwinOf(int32_t wiredType);
+// The XPlorer family's base sounder: the one an XPlorer device carries.
+inline constexpr int32_t XplorerBaseSounderType = 78;
 
 // ---- Type tests ----------------------------------------------------------------------
 

@@ -190,7 +190,7 @@ std::string sensorSetting(char protocol, int32_t catalog, int32_t family, bool n
     } else {
         if (family == 1)
             setting = net ? format("DM%.01d NM%.01d", dayMode, nightMode) : format("Mode %.01d ", dayMode);
-        else if (catalog != 60)
+        else if (!InTypeSet(TypeSet::NoSensorPage, catalog))
             setting = net ? format("D%.01d N%.01d", daySensitivity / 100, nightSensitivity / 100)
                           : format("%.01d", daySensitivity / 100);
     }

@@ -259,6 +259,12 @@ TEST(VProto, TraitSetsHoldExactlyTheirTypes)
         {TypeSet::XplorerHighAddress, {68, 69, 70}},
         {TypeSet::InputDelayBase, {1, 2}},
         {TypeSet::HostListedBaseSounder, {7, 71, 74, 78}},
+        {TypeSet::SinglePanelVolumeSounder, {6, 7}},
+        {TypeSet::SounderControlUnit, {49, 127}},
+        {TypeSet::LoopPoweredSounderA, {75}},
+        {TypeSet::LoopBeaconA, {77}},
+        {TypeSet::BeamDetector, {38}},
+        {TypeSet::ThreeChannelIOUnitA, {64}},
         {TypeSet::LowVolumeListSounder, {113, 129, 130}},
         {TypeSet::En54Bypass, {0, 33, 53, 54, 122}},
         {TypeSet::En54Message, {0, 1, 2, 4, 27, 33, 47, 48, 53, 54, 86, 117, 122}},
@@ -278,6 +284,29 @@ TEST(VProto, TraitSetsHoldExactlyTheirTypes)
     for (const auto& [set, members] : sets)
         for (int32_t type = -1; type <= DeviceTemplateCount; ++type)
             EXPECT_EQ(InTypeSet(set, type), members.count(type) == 1) << static_cast<int>(set) << " " << type;
+}
+
+// A panel reports a twin under its wired or wall type's code: each twin must be of the same
+// protocol and kind, so that the retyped device keeps its points' meaning.
+TEST(VProto, TwinsShareProtocolAndKind)
+{
+    for (int32_t type = -1; type <= DeviceTemplateCount; ++type) {
+        for (const int32_t twin : {XPanderTwinOf(type), XplorerTwinOf(type), BaseSounderTwinOf(type)}) {
+            if (twin == 0)
+                continue;
+            SCOPED_TRACE(std::to_string(type) + " -> " + std::to_string(twin));
+            EXPECT_EQ(GetDeviceTemplate(twin).Protocol, GetDeviceTemplate(type).Protocol);
+            EXPECT_EQ(GetDeviceTemplate(twin).Kind, GetDeviceTemplate(type).Kind);
+            EXPECT_EQ(GetDeviceTemplate(twin).DeviceCode, GetDeviceTemplate(type).DeviceCode);
+        }
+        if (const int32_t base = BaseSounderTwinOf(type); base != 0) {
+            EXPECT_EQ(WallSounderTwinOf(base), type);
+        }
+    }
+    EXPECT_EQ(XPanderTwinOf(35), 118);
+    EXPECT_EQ(XplorerTwinOf(51), 69);
+    EXPECT_EQ(XPanderTwinOf(43), 0);
+    EXPECT_EQ(GetDeviceTemplate(XplorerBaseSounderType).Family, GetDeviceTemplate(XplorerTwinOf(35)).Family);
 }
 
 TEST(VProto, SensitivityLimit)
