@@ -85,7 +85,7 @@ bool PanelIOOffered(const PanelIOContext& panel, int32_t type, bool output, int3
 std::string PanelIOItemText(const PanelIOContext& panel, int32_t type)
 {
     if (panel.SinglePanel) {
-        if (type < 0 || type >= SinglePanelIOChannelCount)
+        if (!IsSinglePanelIOChannel(type))
             return "?";
         return knownOrQuestion(SinglePanelIONames(type));
     }

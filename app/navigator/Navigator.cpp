@@ -658,10 +658,10 @@ bool Navigator::AddPanelIONode(NavigatorNode* parent, int32_t panel)
                     name = LocalIOChannelName(type, false);
                 else if (IsVireoLocalIOChannel(type))
                     name = LocalIOChannelName(type, true);
-            } else if (type >= 0 && type < SinglePanelIOChannelCount) {
+            } else if (IsSinglePanelIOChannel(type)) {
                 name = SinglePanelIONames(type);
             }
-        } else if (type > 7 && IsLiteLocalIOChannel(type)) {
+        } else if (IsLiteLocalIOChannel(type)) {
             name = LocalIOChannelName(type, false);
         }
         if (name && !name->empty())
