@@ -262,8 +262,9 @@ void PanelUpload::storeIOChannelFields(RecordBuffer& r, const IOChannelFields& c
     // The reserved block's last two bytes are kept clear.
     r.setInt16(C::Reserved66.End() - 2, 0);
     r.setInt16(C::ChannelNumber, static_cast<int16_t>(c));
-    if (ch.OutputType == 1) {
-        // A sounder output's flags arrive in the places of a plain output's and move to their own.
+    if (ch.OutputType == ExtinguishantOutputType) {
+        // An extinguishant output's flags arrive in the places of a normal output's and move to
+        // their own.
         r.setByte(C::FollowsFire, ch.Flags[0]);
         r.setByte(C::FollowsEvacuate, ch.Flags[1]);
         r.setByte(C::FollowsAlert, ch.Flags[6]);

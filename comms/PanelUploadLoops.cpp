@@ -12,6 +12,7 @@
 #include "comms/PanelUpload.h"
 #include "comms/PanelUploadInternal.h"
 #include "model/CERemoval.h"
+#include "model/IOModuleTypes.h"
 #include "model/LoopFields.h"
 #include "model/PanelProtocols.h"
 #include "model/SubDevFields.h"
@@ -421,7 +422,7 @@ void PanelUpload::UploadLoopAddress(int32_t nodeRecord, int32_t loopRecord, doub
         return;
     }
     const std::optional<SubAddressFields> f = DecodeSubAddress(text, protocol, subAddress);
-    const bool delayCase = f && !(f->IOType == 2 || f->IOType == 3 || f->IOType == 5 || t == 1 || t == 2);
+    const bool delayCase = f && !(SubDevField::TakesInputDelay(f->IOType) || t == 1 || t == 2);
     std::optional<ScaledSubAddressValues> scaled;
     if (f)
         scaled = ScaleSubAddressValues(t, *f, sounderToneCheck());
@@ -491,8 +492,9 @@ void PanelUpload::storeSubAddressFields(RecordBuffer& r, const SubAddressFields&
             r.setByte(SubDevField::FollowsAlert + i, f.Options68[i] ? 1 : 0);
     if (f.HasVariant)
         r.setInt16(SubDevField::DeviceVariant, static_cast<int16_t>(f.Variant));
-    if (f.OutputType == 1) {
-        // A sounder output's flags arrive in the places of a plain output's and move to their own.
+    if (f.OutputType == ExtinguishantOutputType) {
+        // An extinguishant output's flags arrive in the places of a normal output's and move to
+        // their own.
         namespace S = SubDevField;
         const uint8_t evacuate = r.getByte(S::FollowsEvacuate), fire = r.getByte(S::FollowsFire);
         r.setByte(S::FollowsFire, r.getByte(S::Latching));
