@@ -247,7 +247,7 @@ void TfrmCETotal::ShowSummary(const CESummaryData& data)
     TotalInputs = data.TotalInputs;
     TotalOutputs = data.TotalOutputs;
     const qsizetype entries = rows.size();
-    if (NetworkType() == 1) {
+    if (SinglePanelProject()) {
         lblttlinput->setText(QStringLiteral("%1 / 750").arg(data.TotalInputs));
         lblttlentries->setText(QStringLiteral("%1 / 64").arg(entries));
         lblActions->setText(QStringLiteral("%1 / 40").arg(data.Actions));
@@ -290,7 +290,7 @@ void TfrmCETotal::showEvent(QShowEvent* event)
 
 void TfrmCETotal::FormShow()
 {
-    const bool single = NetworkType() == 1;
+    const bool single = SinglePanelProject();
     lstvwce->setColumnHidden(4, single);
     if (!single)
         lstvwce->setColumnWidth(4, std::max(50, lstvwce->header()->sectionSizeHint(4)));

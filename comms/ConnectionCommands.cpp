@@ -95,7 +95,7 @@ public:
             form->SetAddressList(m_window.FreePanelNumbers());
             form->SetNetwork(network, liteProject ? 1 : 0);
             form->LoadNode(record);
-            if (NetworkType() == 1)
+            if (SinglePanelProject())
                 form->LoadRepeaters();
             form->SelectNodeByAddress(*network, address);
         }
@@ -264,7 +264,7 @@ bool ConnectionCommands::openDetectionPort()
     if (!DetectionPassRuns(m_window.LinkWindowMinimized(), settings.AutoConn,
                            projectOpen() && m_window.NavigatorHasNodes(), active))
         return false;
-    if (NetworkType() == 1) {
+    if (SinglePanelProject()) {
         m_detection.Picture = ConnectPictureFound;
         m_window.ShowDetection(true, QStringLiteral("Primo"));
         return false;

@@ -121,7 +121,7 @@ void ConnectionCommands::SendSinglePanelAutomatically(const std::string& portTex
         else
             QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
     };
-    if (NetworkType() != 1 || !port || *port < 1 || *port > 8) {
+    if (!SinglePanelProject() || !port || *port < 1 || *port > 8) {
         quit();
         return;
     }

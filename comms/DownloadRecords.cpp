@@ -235,13 +235,13 @@ Payload LocalOutputPayload(const LocalIORecord& lio, int32_t index, double proto
     const int32_t outputType = lio.GetOutputType();
     RecordText t;
     t.Byte(index).Num(lio.GetLioZone(), 3);
-    if (outputType == 0)
+    if (outputType == NormalOutputType)
         t.Num(minutesAsSeconds(lio.GetFirstStageDelay()), 3).Num(minutesAsSeconds(lio.GetSecondStageDelay()), 3);
     else
         t.Num(WholePart(lio.GetFirstStageDelay()), 3).Num(WholePart(lio.GetSecondStageDelay()), 3);
     // The report-failure-delayed flag is the word after the option bytes.
     t.Num(r.getInt16(67), 3).Num(lio.GetSilenceable(), 2);
-    if (outputType == 0) {
+    if (outputType == NormalOutputType) {
         t.Num(lio.GetFollowsFire(), 2).Num(0, 2).Num(lio.GetFollowsEvacuate(), 2).Num(lio.GetFollowsFault(), 2);
         t.Num(lio.GetFollowsPreAlarm(), 2).Num(lio.GetOutputMode(), 2);
         if (protocolVersion >= 3)
@@ -269,7 +269,7 @@ Payload ChannelPayload(const IOChannelRecord& ch, const ChannelSource& s, double
     t.Num(s.ModuleType == ExtinguishantModuleType ? 0 : s.Carried ? s.CarriedZone : ch.GetZone(), 3);
     t.Num(ch.GetDirection(), 2).Raw("000000").Text(s.Carried ? s.CarriedText : ch.GetChannelName(), 40);
     t.Num(ch.GetInputAction(), 2).Num(messageIndex(ch.GetActionMessage()), 2);
-    if (outputType != 0) {
+    if (outputType != NormalOutputType) {
         t.Num(WholePart(ch.GetFirstStageDelay()), 3).Num(WholePart(ch.GetSecondStageDelay()), 3);
     } else if (output) {
         t.Num(minutesAsSeconds(ch.GetFirstStageDelay()), 3);
@@ -282,7 +282,7 @@ Payload ChannelPayload(const IOChannelRecord& ch, const ChannelSource& s, double
         t.Num(ch.GetInputDelay(), 3).Num(minutesAsSeconds(ch.GetSecondStageDelay()), 3);
     }
     t.Num(mimic && s.Channel == 1 ? ch.GetMimicLedMode() : 0, 2);
-    if (outputType == 0) {
+    if (outputType == NormalOutputType) {
         const bool held =
             s.ModuleType == ExtinguishantModuleType && (s.Channel == 10 || s.Channel == 11) && s.HoldInputFailSafe;
         t.Num(held ? 1 : ch.GetLatching(), 2).Num(ch.GetBypassOutputDelays(), 2).Num(ch.GetSilenceable(), 2);
@@ -407,7 +407,7 @@ Payload PointText(const SubDeviceRecord& point, const PointSource& s, double pro
 
     const int32_t kind = point.GetKind();
     int32_t action = r.getInt16(SubDevField::InputAction);
-    sensorAction01 = kind == 2 && action == 0;
+    sensorAction01 = kind == SubDevField::SensorKind && action == 0;
     if (sensorAction01)
         action = 1;
     const int32_t outputType = r.getInt16(SubDevField::OutputType);
@@ -417,14 +417,14 @@ Payload PointText(const SubDeviceRecord& point, const PointSource& s, double pro
 
     RecordText x;
     x.Num(point.GetZone(), 3).Num(kind, 2).Num(action, 2).Num(messageIndex(r.getInt16(SubDevField::ActionMessage)), 2);
-    if (kind == 2 || kind == 3 || kind == 5 || InTypeSet(TypeSet::InputDelayBase, t))
+    if (SubDevField::TakesInputDelay(kind) || InTypeSet(TypeSet::InputDelayBase, t))
         x.Num(r.getInt16(SubDevField::InputDelay), 3).Raw("000");
-    else if (outputType != 0)
+    else if (outputType != NormalOutputType)
         x.Num(WholePart(first), 3).Num(WholePart(second), 3);
     else
         x.Num(minutesAsSeconds(first), 3).Num(minutesAsSeconds(second), 3);
     x.Num(v1, 3).Num(v2, 3).Num(w, 3).Num(n, 3).Num(o, 3);
-    if (outputType == 0) {
+    if (outputType == NormalOutputType) {
         const bool sounding = IsOutputKind(kind);
         x.Num(b(SubDevField::Latching), 2).Num(b(SubDevField::BypassOrDelayed), 2).Num(b(SubDevField::ShowPreAlarm), 2);
         x.Num(sounding ? b(SubDevField::FollowsEvacuate) : 0, 2).Num(b(SubDevField::FollowsFire), 2);

@@ -312,7 +312,7 @@ bool PrimoSender::sendDevices(int32_t version)
         const int32_t catalog = device->GetCatalogType();
         const int32_t address = device->GetAddress();
         const RDeviceTemplateV2 tmpl = GetDeviceTemplate(catalog);
-        if (!SendDevice(address, InTypeSet(TypeSet::ThreeChannelIOUnitA, catalog) ? 253 : tmpl.DeviceCode))
+        if (!SendDevice(address, catalog == ThreeChannelIOUnitType ? 253 : tmpl.DeviceCode))
             return false;
         for (int32_t k = 0; k < tmpl.Points; ++k) {
             if (!SendSubDevice(record, address, k, version))

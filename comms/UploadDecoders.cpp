@@ -4,6 +4,7 @@
 #include <limits>
 #include <variant>
 
+#include "model/IOModuleTypes.h"
 #include "model/TextHelpers.h"
 #include "model/VProto.h"
 
@@ -274,7 +275,7 @@ std::optional<LocalOutputFields> DecodeLocalOutput(const std::string& text, doub
     // Flags[i] is byte 58 + i.
     bool old[8] = {*b58 > 0, *b59 > 0, *b60 > 0, *b61 > 0, *b62 > 0, *b63 > 0, *b64 > 0, *b65 > 0};
     std::copy(std::begin(old), std::end(old), f.Flags.begin());
-    if (f.OutputType == 1) {
+    if (f.OutputType == ExtinguishantOutputType) {
         f.Flags[59 - 58] = old[65 - 58];
         f.Flags[58 - 58] = old[64 - 58];
         f.Flags[63 - 58] = old[61 - 58];

@@ -137,6 +137,16 @@ int32_t SounderVariantOfWord(int32_t reportedType, int32_t word)
     return reportedType;
 }
 
+int32_t UnitOfVariantModeWord(int32_t reportedType, int32_t word)
+{
+    if (reportedType != MultiIOUnitReportedType)
+        return reportedType;
+    for (const UnitVariant& v : UnitVariants)
+        if (v.word == word && HasDeviceTemplate(v.type))
+            return v.type;
+    return reportedType;
+}
+
 int32_t UnitVariantModeWord(int32_t catalogType, int32_t subAddress)
 {
     if (subAddress != 0 || !InTypeSet(TypeSet::MultiIOUnit, catalogType))

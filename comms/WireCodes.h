@@ -44,7 +44,11 @@ int32_t SounderVariantWord(int32_t catalogType);
 int32_t SounderVariantOfWord(int32_t reportedType, int32_t word);
 
 // The day mode word a multi I/O unit's first point sends as the unit's variant (1 and 2), or
-// -1 for any other type or point.
+// -1 for any other type or point; and the unit a panel's report of the wired multi I/O unit
+// (MultiIOUnitReportedType) is by that word: the reported type itself for a word no unit of
+// the catalog sends, and for any other reported type.
+inline constexpr int32_t MultiIOUnitReportedType = 9;
 int32_t UnitVariantModeWord(int32_t catalogType, int32_t subAddress);
+int32_t UnitOfVariantModeWord(int32_t reportedType, int32_t word);
 
 } // namespace corvex

@@ -203,7 +203,7 @@ void BulkEditCommands::FillQuickConfig(int32_t panelNumber)
     m_quickConfigPanel = node;
     const char protocol = panel->GetProtocol();
     const int32_t firstLoop = panel->Bytes().getInt16(NodeField::FirstLoopNumber);
-    frmQConf->SetPanel(panel->GetName(), panel->GetLoopCount(), NetworkType() == 1 ? 16 : ZoneCount());
+    frmQConf->SetPanel(panel->GetName(), panel->GetLoopCount(), SinglePanelProject() ? 16 : ZoneCount());
     const std::vector<int32_t> panelLoops = loops.OfNode(node);
     for (int32_t index = 0; index < static_cast<int32_t>(panelLoops.size()); ++index) {
         const int32_t loopRecord = panelLoops[static_cast<std::size_t>(index)];

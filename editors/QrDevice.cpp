@@ -189,7 +189,7 @@ void TfrmDevice::SetProjectKind(bool lite, bool secondTypePanel)
 DeviceProjectKind TfrmDevice::projectKind() const
 {
     DeviceProjectKind kind = m_kind;
-    kind.SinglePanel = NetworkType() == 1;
+    kind.SinglePanel = SinglePanelProject();
     return kind;
 }
 

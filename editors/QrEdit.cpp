@@ -970,7 +970,7 @@ void TfrmEdit::hideEvent(QHideEvent* event)
 
 bool TfrmEdit::singlePanel() const
 {
-    return NetworkType() == 1;
+    return SinglePanelProject();
 }
 
 bool TfrmEdit::liteProject() const

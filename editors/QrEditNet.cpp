@@ -66,7 +66,7 @@ void TfrmEditSite::FormCreate()
 
 void TfrmEditSite::FormShow()
 {
-    lblHeader->setText(NetworkType() == 1 ? QStringLiteral("Site Details") : QStringLiteral("Network Site Details"));
+    lblHeader->setText(SinglePanelProject() ? QStringLiteral("Site Details") : QStringLiteral("Network Site Details"));
 }
 
 void TfrmEditSite::showEvent(QShowEvent* event)

@@ -374,7 +374,7 @@ NodeOkContext TfrmNode::OkContext()
     c.LoadedAddress = LoadedAddress;
     c.ProtocolText = ProtocolText;
     c.SecondTypeFlag = host().SecondTypePanel();
-    c.SinglePanel = NetworkType() == 1;
+    c.SinglePanel = SinglePanelProject();
     c.PointsUsed = PointsUsed;
     c.IOModuleCount = IOModuleCount;
     c.CheckDayTimes = [this] { return CheckDayTimes(); };

@@ -148,7 +148,7 @@ void TfrmNode::SetProtocolLayout(char letter)
     default:
         break;
     }
-    if (NetworkType() == 1) {
+    if (SinglePanelProject()) {
         SetPageShown(tabPrimo, true);
         for (QWidget* page : {tabPanelData, tabLCD, tabNetwork, tabOstaraOptions})
             SetPageShown(page, false);
@@ -298,7 +298,7 @@ bool TfrmNode::LoadNode(int32_t record)
     imgRorez->hide();
     grpCalibration->show();
 
-    const bool single = NetworkType() == 1;
+    const bool single = SinglePanelProject();
     if (single) {
         grpCalibration->hide();
         const bool h = letter == 'H';
@@ -549,7 +549,7 @@ void TfrmNode::FormShow()
 
     showVirtualNodeGroup(IsNewPanel ? m_form.Address.value_or(0) : LoadedAddress);
 
-    const bool single = NetworkType() == 1;
+    const bool single = SinglePanelProject();
     SetPageShown(tabPrimo, single);
     SetPageShown(tabPrimoRepeaters, single);
     if (single || PageShown(tabLCD))

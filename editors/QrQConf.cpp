@@ -624,7 +624,7 @@ int32_t TfrmQConf::GetRowZone(int32_t loop, int32_t subDeviceId) const
         return 0;
     for (const RLoopDevice& row : m_loops[static_cast<std::size_t>(loop)])
         if (row.SubDeviceId == subDeviceId)
-            return NetworkType() == 1 && row.Zone == 0 ? 1 : row.Zone;
+            return SinglePanelProject() && row.Zone == 0 ? 1 : row.Zone;
     return 0;
 }
 
@@ -789,7 +789,7 @@ void TfrmQConf::stgActiveSetEditText(int32_t loop, int row, int column, const QS
     g_pairing = true;
     if (column == ZoneColumn) {
         pnlcharsleft->clear();
-        const QConfZoneCheck check = CheckQConfZoneText(qStringToStored(text), ZoneCount(), NetworkType() == 1);
+        const QConfZoneCheck check = CheckQConfZoneText(qStringToStored(text), ZoneCount(), SinglePanelProject());
         switch (check.Entry) {
         case ZoneEntry::Empty:
             // An emptied cell stores no zone: the row keeps the zone it had before this edit,
@@ -940,7 +940,7 @@ void TfrmQConf::FillSelection(bool series)
     const int top = range.topRow();
     const QString topText = cellText(loop, top, column);
     if (column == ZoneColumn) {
-        const QConfZoneCheck check = CheckQConfZoneText(qStringToStored(topText), ZoneCount(), NetworkType() == 1);
+        const QConfZoneCheck check = CheckQConfZoneText(qStringToStored(topText), ZoneCount(), SinglePanelProject());
         if (check.Entry != ZoneEntry::Store)
             return; // an empty or unusable top cell fills nothing
         g_pairing = true;
@@ -1008,7 +1008,7 @@ void TfrmQConf::actCutExecute()
 void TfrmQConf::pasteInto(int32_t loop, int row, int column, const QString& text)
 {
     if (column == ZoneColumn) {
-        const QConfZoneCheck check = CheckQConfZoneText(qStringToStored(text), ZoneCount(), NetworkType() == 1);
+        const QConfZoneCheck check = CheckQConfZoneText(qStringToStored(text), ZoneCount(), SinglePanelProject());
         if (check.Entry != ZoneEntry::Store)
             return; // the row keeps its zone and the cell its text
         storeZoneCell(loop, row, check.Zone, QString::fromStdString(check.CellText));
@@ -1110,7 +1110,7 @@ void TfrmQConf::FormShow()
     g_pairing = true;
     for (int32_t loop = 0; loop < QConfLoopCount; ++loop)
         FillGrid(loop);
-    const bool single = NetworkType() == 1;
+    const bool single = SinglePanelProject();
     cmbPanel->setHidden(single);
     lblPanel->setHidden(single);
     pgcQConfChange();

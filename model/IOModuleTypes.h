@@ -1,6 +1,7 @@
 #pragma once
 // The I/O module types by name, as the module records, the templates (VIOMod.h) and the
-// panel's replies number them, and what a panel reports of each type when it is read back.
+// panel's replies number them, and what a panel reports of each type when it is read back; and
+// the output types of the outputs (local outputs, module channels, loop points).
 
 #include <cstdint>
 
@@ -49,5 +50,11 @@ constexpr int32_t ReadBackChannelCount(int32_t moduleType)
 {
     return moduleType == RepeaterModuleType ? 0 : moduleType == RelayBoardModuleType ? 8 : 16;
 }
+
+// An output's type, as its record and the panel's record text keep it. An extinguishant output's
+// delays travel as whole seconds, not scaled from minutes, and its follow flags in other places
+// of the text than a normal output's.
+inline constexpr int32_t NormalOutputType = 0;
+inline constexpr int32_t ExtinguishantOutputType = 1;
 
 } // namespace corvex

@@ -45,7 +45,7 @@ constexpr const char* MemoryErrorText =
 
 int32_t pointLimit()
 {
-    return NetworkType() == 1 ? SinglePanelPointLimit : NetworkPointLimit;
+    return SinglePanelProject() ? SinglePanelPointLimit : NetworkPointLimit;
 }
 
 int32_t pointsOf(int32_t type)

@@ -8,7 +8,13 @@
 
 namespace corvex {
 
-// 0: network of panels, 1: single-panel configuration.
+// Whether the open project is a single-panel configuration; false for a network of panels.
+// The question every rule asks.
+bool SinglePanelProject();
+
+// The same as the byte it is kept and passed on as: 0 network of panels, 1 single-panel
+// configuration. Set from the project's header line (any other line refuses the open), the
+// file's type and the new-project and import commands, never to another value.
 uint8_t NetworkType();
 void SetNetworkType(uint8_t type);
 

@@ -102,7 +102,7 @@ void SetNetworkType(uint8_t type) { edition().networkType = type; }
 std::string PanelFamilyRefusal(char letter)
 {
     const bool repeater = letter == '0' || letter == 'L';
-    if (NetworkType() == 1) {
+    if (SinglePanelProject()) {
         if (letter == 'H' || letter == 'A')
             return {};
         return "Unable to add Panel\rA single panel project holds one Ostara or Apollo panel";

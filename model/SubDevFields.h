@@ -79,13 +79,25 @@ inline constexpr const RecordField* All[] = {
     &Resettable,
 };
 
+// The point kinds (Kind) the rules below and the panel's record text tell apart.
+inline constexpr int16_t SensorKind = 2;
+inline constexpr int16_t CallPointKind = 3;
+inline constexpr int16_t InputKind = 5;
+
+// A sensor, call point or input point (not a base) keeps an input delay where the other kinds
+// keep the two stage delays, in the record and in the panel's record text.
+constexpr bool TakesInputDelay(int32_t kind)
+{
+    return kind == SensorKind || kind == CallPointKind || kind == InputKind;
+}
+
 // Sub-address 0 of a sensor, and of a call point or an input that has no action, raises a fire:
 // its input action and action message are the fire's (FireAction) whatever came in.
 inline constexpr int16_t FireAction = 1;
 constexpr bool TakesFireAction(int32_t subAddress, int16_t kind, int16_t inputAction)
 {
-    constexpr int16_t sensor = 2, callPoint = 3, input = 5;
-    return subAddress == 0 && (kind == sensor || ((kind == callPoint || kind == input) && inputAction == 0));
+    return subAddress == 0 &&
+           (kind == SensorKind || ((kind == CallPointKind || kind == InputKind) && inputAction == 0));
 }
 
 // The values of a sub-address taken from outside that the open's full check puts back to

@@ -48,7 +48,7 @@ PanelAccessCodes& DefaultPanelAccessCodes()
 
 int32_t ZoneCount()
 {
-    return NetworkType() == 1 ? 16 : 500;
+    return SinglePanelProject() ? 16 : 500;
 }
 
 TNetNode::TNetNode() : m_file(std::make_unique<RecordFile>()) {}
@@ -59,7 +59,7 @@ int64_t TNetNode::RecordCount() const { return m_file->count(); }
 
 int32_t TNetNode::pointLimit() const
 {
-    return NetworkType() == 1 ? SinglePanelPointLimit : NetworkPointLimit;
+    return SinglePanelProject() ? SinglePanelPointLimit : NetworkPointLimit;
 }
 
 bool TNetNode::CreateFiles(const std::string& nodePath, const std::string& loopPath, const std::string& devicePath,
@@ -126,7 +126,7 @@ std::optional<int32_t> TNetNode::AddNode(const std::string& name, const std::str
     const int64_t records = m_file->count();
     if (records < 0 || records > 65535)
         return std::nullopt;
-    const bool single = NetworkType() == 1;
+    const bool single = SinglePanelProject();
     const int32_t n = static_cast<int32_t>(records);
     // A new panel starts from a clean record: nothing of any panel read before carries over.
     RecordBuffer record(NodeRecordSize);
@@ -448,7 +448,7 @@ void TNetNode::BatteryCalculation(int32_t node, int32_t mainBoard, bool networke
                                   int32_t standbyHours, double quiescentAux, double alarmAux,
                                   TBatteryResult& result)
 {
-    std::optional<NodeRecord> panel = NetworkType() == 1 ? std::nullopt : at(node);
+    std::optional<NodeRecord> panel = SinglePanelProject() ? std::nullopt : at(node);
     if (!panel)
         return;
     RecordBuffer& bytes = panel->Edit();

@@ -66,7 +66,7 @@ bool addChecked(int32_t& counter, int32_t delta)
 // `byFileType`. A read-back of Ostara panels into a ".qsv" file keeps the first kind.
 bool openedSecondKind(TNetwork& network, bool byFileType)
 {
-    if (NetworkType() == 1 || !network.Nodes)
+    if (SinglePanelProject() || !network.Nodes)
         return false;
     bool second = false;
     bool first = false;
@@ -87,7 +87,7 @@ std::string editionLine(bool lite)
 {
     if (lite)
         return LiteEditionName();
-    return NetworkType() == 1 ? SinglePanelEditionName() : ProductTitle();
+    return SinglePanelProject() ? SinglePanelEditionName() : ProductTitle();
 }
 
 } // namespace

@@ -665,7 +665,7 @@ int32_t Validator::run()
     if (pointSum * SubAddressCount > SubDeviceCapacity())
         return ValidationCapacity;
 
-    if (NetworkType() == 1) {
+    if (SinglePanelProject()) {
         singlePanel(panels.front());
         return ValidationOk;
     }

@@ -490,6 +490,10 @@ constexpr TypeSetRange TypeSetRanges[] = {
     {TypeSet::XplorerLowAddress, 65, 67},
     {TypeSet::XplorerHighAddress, 68, 70},
     {TypeSet::InputDelayBase, 1, 2},
+    {TypeSet::RefinedByFirstPoint, 33, 33}, {TypeSet::RefinedByFirstPoint, 35, 37},
+    {TypeSet::RefinedByFirstPoint, 43, 43}, {TypeSet::RefinedByFirstPoint, 51, 51},
+    {TypeSet::RefinedByFirstPoint, 64, 64}, {TypeSet::RefinedByFirstPoint, 112, 113},
+    {TypeSet::RefinedByFirstPoint, 118, 122}, {TypeSet::RefinedByFirstPoint, 126, 126},
     {TypeSet::XplorerDevice, 65, 70},
     {TypeSet::InputOutputUnit, 51, 51},
     {TypeSet::MultiIOUnit, 126, 126},   {TypeSet::MultiIOUnit, 128, 128},
@@ -519,7 +523,6 @@ constexpr TypeSetRange TypeSetRanges[] = {
     {TypeSet::LoopPoweredSounderA, 75, 75},
     {TypeSet::LoopBeaconA, 77, 77},
     {TypeSet::BeamDetector, 38, 38},
-    {TypeSet::ThreeChannelIOUnitA, 64, 64},
     {TypeSet::HostListedBaseSounder, 7, 7}, {TypeSet::HostListedBaseSounder, 71, 71},
     {TypeSet::HostListedBaseSounder, 74, 74}, {TypeSet::HostListedBaseSounder, 78, 78},
 };

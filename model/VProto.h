@@ -142,6 +142,8 @@ enum class TypeSet {
     XplorerLowAddress, // devices addressed 1..63 only: 65..67
     XplorerHighAddress, // devices addressed 64 and up only: 68..70
     InputDelayBase,   // the addressable bases, whose point carries an input delay: 1, 2
+    RefinedByFirstPoint, // types the read-back tells from their twins by the device's first
+                         // point (protocol 4 on): 33, 35..37, 43, 51, 64, 112, 113, 118..122, 126
     XplorerDevice,    // the XPlorer devices, whose first point is sent in point mode 1: 65..70
     InputOutputUnit,  // the input/output unit, whose first point is sent in point mode 2: 51
     MultiIOUnit,      // the multi I/O units, whose first point sends the unit's variant as its
@@ -166,7 +168,6 @@ enum class TypeSet {
     LoopPoweredSounderA, // the `A` loop-powered sounder, function word 1: 75
     LoopBeaconA,      // the `A` loop beacon, function word 4: 77
     BeamDetector,     // the beam detector: function word 0, read back at sensitivity 55: 38
-    ThreeChannelIOUnitA, // the `A` three-channel I/O unit, sent under code 253: 64
     HostListedBaseSounder, // base sounders the new-device window fits to hosts picked from a
                            // list, needing no free address of their own: 7, 71, 74, 78
 };
@@ -194,6 +195,9 @@ int32_t XPanderTwinOf(int32_t wiredType);
 int32_t XplorerTwinOf(int32_t wiredType);
 // The XPlorer family's base sounder: the one an XPlorer device carries.
 inline constexpr int32_t XplorerBaseSounderType = 78;
+// The `A` three-channel I/O unit: the input/output unit's variant of more points, sent to a
+// single panel under a code of its own.
+inline constexpr int32_t ThreeChannelIOUnitType = 64;
 
 // ---- Type tests ----------------------------------------------------------------------
 

@@ -182,7 +182,7 @@ std::string BuildLoopToolFile(TNetwork& network, int32_t node, LoopFileKind kind
     out.line(dateLine("CreatedDate", date, clock.Now()));
     out.line(dateLine("ModifiedDate", date, clock.Now()));
     if (kind == LoopFileKind::ApolloCalculator) {
-        out.line(NetworkType() == 1 ? "PanelType=\"Primo\"" : "PanelType=\"Zarvon\"");
+        out.line(SinglePanelProject() ? "PanelType=\"Primo\"" : "PanelType=\"Zarvon\"");
         out.line("SiteName=" + quotedSiteName(network.SiteName));
     } else if (!apollo) {
         out.line("AutoOpen=");

@@ -125,7 +125,7 @@ std::string outputFlags(const Point& point, bool alertLetter)
 
 bool isNetworkProject()
 {
-    return NetworkType() == 0;
+    return !SinglePanelProject();
 }
 
 // A record number from a reference list that the tables can name (int32 range).

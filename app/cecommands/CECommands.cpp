@@ -179,7 +179,7 @@ void CECommands::NewCE()
     TNetwork* network = m_window.CENetwork();
     if (!network || !m_window.CEProjectOpen())
         return;
-    const int32_t limit = NetworkType() == 1 ? CESinglePanelEntryLimit : CEEntryLimit;
+    const int32_t limit = SinglePanelProject() ? CESinglePanelEntryLimit : CEEntryLimit;
     if (network->GetActionCount() >= limit || network->GetDisablementCount() >= limit ||
         network->GetTestCount() >= limit) {
         Prompts().message(MessageKind::Warning, QString::fromLatin1(CELimitText));
@@ -219,7 +219,7 @@ void CECommands::NewAction(bool refresh)
         return true;
     };
     entry.AtLimit = [this] {
-        const int32_t limit = NetworkType() == 1 ? CESinglePanelActionLimit : CEEntryLimit;
+        const int32_t limit = SinglePanelProject() ? CESinglePanelActionLimit : CEEntryLimit;
         return network().GetActionCount() >= limit;
     };
     entry.AddNode = [this](int32_t record) { m_window.CENavigator().AddActionNode(record); };
@@ -242,7 +242,7 @@ void CECommands::NewDisablement(bool refresh)
                           "Settings, then start the disablement again.");
     };
     entry.AtLimit = [this] {
-        const int32_t limit = NetworkType() == 1 ? CESinglePanelDisablementLimit : CEEntryLimit;
+        const int32_t limit = SinglePanelProject() ? CESinglePanelDisablementLimit : CEEntryLimit;
         return network().GetDisablementCount() >= limit;
     };
     entry.AddNode = [this](int32_t record) { m_window.CENavigator().AddDisablementNode(record); };
@@ -317,7 +317,7 @@ void CECommands::OfferNewCEItems()
             return;
     QStyle* style = m_window.CEDialogParent().style();
     for (const NewItemOffer& offer : NewCEOffers) {
-        if (QLatin1String(offer.key) == QLatin1String("!g") && NetworkType() == 1)
+        if (QLatin1String(offer.key) == QLatin1String("!g") && SinglePanelProject())
             continue;
         auto* item = new QListWidgetItem(style->standardIcon(offer.icon), QString::fromLatin1(offer.caption), &palette);
         item->setData(Qt::UserRole, QString::fromLatin1(offer.key));
@@ -350,7 +350,7 @@ void CECommands::ShowSummary()
 void CECommands::EditActionMessages()
 {
     TNetwork* network = m_window.CENetwork();
-    if (NetworkType() == 1 || !network || !m_window.CEProjectOpen())
+    if (SinglePanelProject() || !network || !m_window.CEProjectOpen())
         return;
     TfrmActMsg& dialog = ActionMessagesWindow();
     dialog.Clear();

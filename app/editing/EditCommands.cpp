@@ -144,7 +144,7 @@ void EditCommands::EditSite()
     const int stored = network->DialTimeoutIndex;
     m_frmEditSite->cmbDialTimeout->setCurrentIndex(
         stored >= 0 && stored < m_frmEditSite->cmbDialTimeout->count() ? stored : -1);
-    m_frmEditSite->pnldial->setHidden(NetworkType() == 1 || m_window.EditLiteProject());
+    m_frmEditSite->pnldial->setHidden(SinglePanelProject() || m_window.EditLiteProject());
     if (ShowModal(*m_frmEditSite) != QDialog::Accepted)
         return;
     const std::string name = qStringToStored(m_frmEditSite->txtName->text());
@@ -168,7 +168,7 @@ void EditCommands::EditSite()
 void EditCommands::EditPanelIO(int32_t panel)
 {
     TNetNode* nodes = openPanels(m_window.EditNetwork());
-    if (!nodes || NetworkType() == 1 || m_window.EditLiteProject())
+    if (!nodes || SinglePanelProject() || m_window.EditLiteProject())
         return;
     const std::optional<NodeRecord> record = nodes->at(panel);
     if (!record || record->GetProtocol() == '0')

@@ -99,7 +99,7 @@ void EditCommands::EditPanel(const std::string& key, int32_t record, const std::
     TNetNode* nodes = network ? network->Nodes.get() : nullptr;
     if (!nodes)
         return;
-    const bool single = NetworkType() == 1;
+    const bool single = SinglePanelProject();
     bool accepted = false;
     const std::optional<NodeRecord> before = nodes->at(record);
     if (!before) {
@@ -137,7 +137,7 @@ void EditCommands::afterPanelEdit(const std::string& key, int32_t record, const 
     TNetwork* network = m_window.EditNetwork();
     NavigatorTree& tree = m_window.EditTree();
     TNetNode& nodes = *network->Nodes;
-    const bool single = NetworkType() == 1;
+    const bool single = SinglePanelProject();
     m_window.EditSetModified();
     if (!nodes.Touch(record))
         Prompts().message(MessageKind::Error, storedToQString(DatabaseErrorText()));

@@ -206,9 +206,9 @@ void AddCommands::NewPanel()
         return;
     }
     const bool hasPanel = !nodes.LivePanels().empty();
-    if ((m_items.ItemLiteProject() || NetworkType() == 1) && hasPanel)
+    if ((m_items.ItemLiteProject() || SinglePanelProject()) && hasPanel)
         return;
-    if (NetworkType() != 1) {
+    if (!SinglePanelProject()) {
         newNetworkPanel();
         return;
     }
@@ -426,7 +426,7 @@ void AddCommands::AddPanel(const std::string& key, bool vireo, bool option)
     m_adder->Modified = false;
     if (!m_adder->AddPanel(key, vireo, option))
         return;
-    if (NetworkType() == 1 || m_items.ItemLiteProject())
+    if (SinglePanelProject() || m_items.ItemLiteProject())
         m_items.ItemRebuildNavigator();
     m_window.AddRefreshContentView(true);
     m_items.ItemSetModified();
@@ -665,7 +665,7 @@ void AddCommands::FillPalette(bool discovery, bool xp95, bool s90, bool xplorer,
     // first type.
     const std::optional<NodeRecord> panel = PanelOfSelection(network(), m_items.ItemSelectedKey());
     const bool excludeXPander =
-        NetworkType() == 1 || (m_items.ItemLiteProject() && !(panel && panel->IsVireoPanel()));
+        SinglePanelProject() || (m_items.ItemLiteProject() && !(panel && panel->IsVireoPanel()));
     bool pressDiscovery = false;
     const std::vector<PaletteEntry> entries =
         corvex::FillPalette({discovery, xp95, s90, xplorer, status, xpander}, excludeXPander, &pressDiscovery);

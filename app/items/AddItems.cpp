@@ -45,7 +45,7 @@ constexpr int32_t LoopOverloadImage = 26;
 
 int32_t pointLimit()
 {
-    return NetworkType() == 1 ? SinglePanelPointLimit : NetworkPointLimit;
+    return SinglePanelProject() ? SinglePanelPointLimit : NetworkPointLimit;
 }
 
 // The base sounder's address is the host's plus this, by the panel's letter (0 for a letter
@@ -258,7 +258,7 @@ bool ItemAdder::AddPanel(const std::string& key, bool vireo, bool option)
     Modified = true;
 
     NavigatorNode* panelNode = m_navigator.AddPanelNode(m_navigator.Root(), panel);
-    const bool single = NetworkType() == 1;
+    const bool single = SinglePanelProject();
     for (int32_t n = 1; n <= parsed->Loops; ++n) {
         const std::string name = single ? "Loop" : "Loop " + std::to_string(n);
         const std::optional<int32_t> added = nodes.Loops->Add(panel, name, n - 1, letter);
@@ -308,7 +308,7 @@ bool ItemAdder::AddIOModule(int32_t panel, int32_t moduleType, NavigatorNode* pa
                            "A Maximum of " + std::to_string(MaxCaddelRepeaters) + " is allowed per panel.");
         return false;
     }
-    const bool unnamed = moduleType == PlainModuleType && NetworkType() == 1;
+    const bool unnamed = moduleType == PlainModuleType && SinglePanelProject();
     const std::optional<int32_t> module = nodes.AddIOModule(panel, NewModuleName(moduleType), unnamed, moduleType, address);
     if (!module)
         return false;
@@ -917,7 +917,7 @@ void ItemAdder::NewDevice(int32_t loop, NavigatorNode* loopNode, DeviceDialogOps
     const std::optional<LoopRecord> record = m_network.Nodes->Loops->at(loop);
     if (!record)
         return;
-    const float budget = NetworkType() == 1 ? SinglePanelSounderBudgetMA : NetworkSounderBudgetMA;
+    const float budget = SinglePanelProject() ? SinglePanelSounderBudgetMA : NetworkSounderBudgetMA;
     if (record->GetSounderCurrent() > budget) {
         if (loopNode)
             m_navigator.Tree().SetImage(*loopNode, LoopOverloadImage);

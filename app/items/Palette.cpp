@@ -47,7 +47,7 @@ bool isWirelessCode(int32_t code)
 
 void offerSite(const TNetNode& nodes, const PaletteState& state, std::vector<PaletteEntry>& out)
 {
-    const bool single = NetworkType() == 1;
+    const bool single = SinglePanelProject();
     const bool hasPanel = !nodes.LivePanels().empty();
     if (single) {
         if (!hasPanel) {
@@ -76,7 +76,7 @@ void offerPanel(TNetNode& nodes, int32_t panel, const PaletteState& state, std::
     const std::optional<NodeRecord> record = nodes.at(panel);
     if (!record)
         return;
-    if (NetworkType() == 1) {
+    if (SinglePanelProject()) {
         out.push_back({"Repeater", 58, "!r"});
         return;
     }
@@ -110,7 +110,7 @@ std::optional<NodeRecord> panelOfLoop(const TNetNode& nodes, int32_t loop)
 
 void offerOstaraLoop(const NodeRecord& panel, const PaletteState& state, PaletteOffer& offer)
 {
-    const bool trimmed = NetworkType() == 1 || (state.Lite && !panel.IsVireoPanel());
+    const bool trimmed = SinglePanelProject() || (state.Lite && !panel.IsVireoPanel());
     for (int32_t index = 0; index < DeviceTemplateCount; ++index) {
         const RDeviceTemplateV2 tmpl = GetDeviceTemplate(index);
         if (tmpl.Protocol != panel.GetProtocol() || tmpl.OtherMarket != 0)
@@ -141,7 +141,7 @@ void offerApolloLoop(const NodeRecord& panel, const PaletteState& state, Palette
 {
     offer.ShowFilterPanel = true;
     offer.StartSlide = !state.SlideIn;
-    const bool excludeXPander = NetworkType() == 1 || (state.Lite && !panel.IsVireoPanel());
+    const bool excludeXPander = SinglePanelProject() || (state.Lite && !panel.IsVireoPanel());
     offer.Entries = FillPalette(state.Filters, excludeXPander, &offer.PressDiscovery);
 }
 
@@ -150,7 +150,7 @@ void offerOstaraSounders(int32_t type, std::vector<PaletteEntry>& out)
     if (!CanCarryBaseSounder(7, type))
         return;
     out.push_back(deviceEntry('H', 7));
-    if (NetworkType() != 1) {
+    if (!SinglePanelProject()) {
         PaletteEntry second = deviceEntry('H', 112);
         second.Image = GetDeviceTemplate(7).ImageIndex;
         out.push_back(second);
@@ -244,7 +244,7 @@ public:
             return;
         m_offer.Entries.push_back({std::string(EntryName('G')), 63, "!G"});
         m_offer.Entries.push_back({std::string(EntryName('F')), 64, "!F"});
-        if (NetworkType() != 1)
+        if (!SinglePanelProject())
             m_offer.Entries.push_back({std::string(EntryName('g')), 65, "!g"});
     }
 

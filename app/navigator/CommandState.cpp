@@ -251,7 +251,7 @@ CommandInputs CommandInputsFrom(TNetwork& network, int32_t treeNodeCount, const 
     in.TreeNodeCount = treeNodeCount;
     in.SelectedKey = selectedKey.empty() ? std::string(NoSelectionKey) : selectedKey;
     in.SelectedListRows = selectedListRows;
-    in.SinglePanel = NetworkType() == 1;
+    in.SinglePanel = SinglePanelProject();
     in.Lite = lite;
     in.SecondFileType = secondFileType;
     TNetNode* nodes = network.Nodes.get();

@@ -20,7 +20,7 @@ struct CommandInputs {
     // Selected rows of the content list.
     int32_t SelectedListRows = 0;
     // Project type.
-    bool SinglePanel = false;     // NetworkType() == 1
+    bool SinglePanel = false;     // SinglePanelProject()
     bool Lite = false;
     bool SecondFileType = false;  // the second configuration file type
     // The selected item's panel and I/O module, and the panel table.

@@ -94,11 +94,6 @@ std::string zoneText(int32_t zone)
     return zone == 0 ? "None" : std::to_string(zone);
 }
 
-bool singlePanel()
-{
-    return NetworkType() == 1;
-}
-
 std::string knownName(const std::string& name)
 {
     return name.empty() ? UnknownName : name;
@@ -119,7 +114,7 @@ std::string catalogName(int32_t catalogType, bool shortName)
 
 std::string localIOCaption(int32_t channelType, bool secondTypePanel)
 {
-    if (singlePanel())
+    if (SinglePanelProject())
         return knownName(SinglePanelIONames(channelType));
     return knownName(LocalIOChannelName(channelType, secondTypePanel));
 }
@@ -232,7 +227,7 @@ const std::string& ContentLister::navigatorKey() const
 
 void ContentLister::listSite()
 {
-    const bool network = !singlePanel();
+    const bool network = !SinglePanelProject();
     if (m_rebuild) {
         if (network)
             setColumns({{"Name", 150}, {"Address", 55}, {"Protocol", 60}, {"Loops", 50},
@@ -338,7 +333,8 @@ void ContentLister::listPanel(int32_t panel)
             continue;
         const int32_t devices = record->GetDeviceCount();
         const int32_t number = record->GetLoopNumber() + firstLoop + 1;
-        const float milliamps = singlePanel() ? m_rules.LoopSounderCurrent(loop, true) : record->GetSounderCurrent();
+        const float milliamps =
+            SinglePanelProject() ? m_rules.LoopSounderCurrent(loop, true) : record->GetSounderCurrent();
         const float load = m_rules.SounderLoadPercent(milliamps);
         ContentRow& row = addRow("Loop " + PadLoopNumber(number, loopCount + firstLoop),
                                  MakeItemKey('C', loop), devices > 0 ? 2 : 27);
@@ -361,10 +357,10 @@ void ContentLister::listPanel(int32_t panel)
         AddDialerRow(panel);
 
     if (!ProtocolHas(letter, &PanelProtocol::DisplayOnly) && !m_nodes.LocalIO->OfNode(panel).empty())
-        addRow(singlePanel() ? "Local Outputs" : "Panel I/O", MakeItemKey('o', panel), 23);
+        addRow(SinglePanelProject() ? "Local Outputs" : "Panel I/O", MakeItemKey('o', panel), 23);
 
     TIOModule& modules = *m_nodes.Modules;
-    if (!singlePanel()) {
+    if (!SinglePanelProject()) {
         for (const int32_t module : modules.OfNode(panel))
             if (const std::optional<IOModuleRecord> record = modules.at(module))
                 addRow(record->GetModuleName(), MakeItemKey('H', module), IOModuleImage(record->GetModuleType()));
@@ -512,8 +508,8 @@ void ContentLister::AddSubDeviceRow(int32_t subDevice)
         return;
     const RDeviceTemplateV2 tmpl = GetDeviceTemplate(device->GetCatalogType());
     const bool wholeDevice = HasTrait(ItemKeyLetter(m_key), KeySource::Navigator, KindTrait::WholeDevice);
-    const PointCells point{!singlePanel(), wholeDevice && tmpl.Points > 1, panelProtocolOfLoop(device->GetLoopRecord()),
-                           tmpl.Family};
+    const PointCells point{!SinglePanelProject(), wholeDevice && tmpl.Points > 1,
+                           panelProtocolOfLoop(device->GetLoopRecord()), tmpl.Family};
     RecordBuffer& b = record->Edit();
     const int32_t kind = record->GetKind();
 
@@ -773,7 +769,7 @@ std::optional<ContentRow> LoopDeviceRow(TNetwork& network, int32_t device, const
 
 std::vector<ContentColumn> SetSubDeviceColumns(int32_t pointKind, bool allColumns)
 {
-    const bool networkProject = NetworkType() != 1;
+    const bool networkProject = !SinglePanelProject();
     std::vector<ContentColumn> columns = {{"Item", 140}, {"Type", 170}, {"Location Text", 250}, {"Zone", 45}};
     if (allColumns || pointKind == 1)
         return columns;

@@ -40,7 +40,6 @@ std::string hundredths(int32_t value);
 std::string yesNo(bool value);
 // "None" for zone 0, else the number.
 std::string zoneText(int32_t zone);
-bool singlePanel();
 // The name, or UnknownName when the lookup gave nothing.
 std::string knownName(const std::string& name);
 // The input function's name; UnknownName for a number without one.

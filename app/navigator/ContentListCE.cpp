@@ -22,6 +22,7 @@
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
+#include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
@@ -499,8 +500,8 @@ void ContentLister::listDisablementEffect(int32_t n)
             continue;
         }
         const int32_t devices = record->GetDeviceCount();
-        const float milliamps =
-            singlePanel() ? m_rules.LoopSounderCurrent(static_cast<int32_t>(loop), true) : record->GetSounderCurrent();
+        const float milliamps = SinglePanelProject() ? m_rules.LoopSounderCurrent(static_cast<int32_t>(loop), true)
+                                                     : record->GetSounderCurrent();
         int32_t image = devices > 0 ? 2 : 27;
         if (m_rules.SounderLoadPercent(milliamps) > 100.0f)
             image = 26;

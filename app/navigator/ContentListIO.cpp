@@ -11,6 +11,7 @@
 #include "model/LIOFields.h"
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
+#include "model/ProjectKind.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"
@@ -71,7 +72,7 @@ bool localIOListed(int32_t channelType, char protocol, bool secondType, bool lit
 {
     if (secondType || !lite) {
         if (protocol != '0') {
-            if (!singlePanel())
+            if (!SinglePanelProject())
                 return secondType ? IsVireoLocalIOChannel(channelType) : true;
             return channelType < SinglePanelIOChannelCount;
         }
@@ -212,7 +213,7 @@ void ContentLister::AddIOChannelRow(int32_t channel, bool allColumns)
 
 void ContentLister::SetLocalIOColumns(bool allColumns, bool output)
 {
-    const bool network = !singlePanel();
+    const bool network = !SinglePanelProject();
     std::vector<ContentColumn> columns = {{"Item", 140}, {"Location Text", 250}, {"Zone", 45}};
     if (network && (allColumns || !output)) {
         columns.push_back({"Action", 80});
@@ -267,7 +268,7 @@ void ContentLister::AddLocalIORow(int32_t point, bool allColumns)
     if (!record)
         return;
     const LocalIORecord& lio = *record;
-    const bool network = !singlePanel();
+    const bool network = !SinglePanelProject();
     const int32_t type = lio.GetLioChannelType();
     // The channel names of the point's own panel's type.
     const std::optional<NodeRecord> panel = m_nodes.at(lio.GetNodeNumber());

@@ -56,11 +56,6 @@ std::string zeroPadded(int64_t value, int width)
     return text;
 }
 
-bool singlePanel()
-{
-    return NetworkType() == 1;
-}
-
 // The displayed loop number and the panel values the loop captions use.
 struct LoopNumbering {
     int32_t number = 0;    // loop number + first loop number + 1
@@ -596,7 +591,7 @@ std::vector<int32_t> Navigator::PanelLoops(int32_t panel) const
 
 bool Navigator::SinglePanel() const
 {
-    return singlePanel();
+    return SinglePanelProject();
 }
 
 void Navigator::ReportError(const std::string& text)
@@ -629,7 +624,7 @@ bool Navigator::AddPanelIONode(NavigatorNode* parent, int32_t panel)
         return true;
     const bool secondType = record->IsVireoPanel();
     const char letter = record->GetProtocol();
-    const bool network = !singlePanel();
+    const bool network = !SinglePanelProject();
 
     NavigatorNode* folder =
         AddNavigatorNode(parent, MakeItemKey('o', panel), network ? "Panel I/O" : "Local Outputs");
@@ -713,7 +708,7 @@ int32_t Navigator::panelImage(char letter, int32_t loops, bool secondType)
         image = letter == 'A' ? 36 : (letter == 'H' || letter == 'U') ? 1 : 0;
     else if (loops == 4)
         image = letter == 'A' ? 35 : (letter == 'H' || letter == 'U') ? 34 : 0;
-    if (letter != 'L' && singlePanel())
+    if (letter != 'L' && SinglePanelProject())
         image = 43;
     if (secondType)
         image = 70;
@@ -778,7 +773,7 @@ NavigatorNode* Navigator::AddLoopNode(NavigatorNode* parent, int32_t loop, bool 
     const std::string caption = loopCaption(loop, folded);
     int32_t image = record->GetDeviceCount() > 0 ? 2 : 27;
     TLoopRules rules(*m_network.Nodes, m_network.Host());
-    if (rules.SounderLoadPercent(rules.LoopSounderCurrent(loop, singlePanel())) > 100.0f)
+    if (rules.SounderLoadPercent(rules.LoopSounderCurrent(loop, SinglePanelProject())) > 100.0f)
         image = 26;
     NavigatorNode* node = m_tree.AddNode(parent, MakeItemKey('C', loop), caption, image);
     if (node && !folded)
@@ -843,7 +838,7 @@ void Navigator::AddBaseSounder(NavigatorNode& node, int32_t device)
     const std::optional<DeviceRef> linked = sounder != device ? devices.at(sounder) : std::nullopt;
     if (linked && IsBaseSounder(linked->GetCatalogType())) {
         AddDeviceNode(&node, sounder);
-    } else if (!singlePanel()
+    } else if (!SinglePanelProject()
                && devices.UpdateDevice(device, [](RecordBuffer& bytes) { TDevice::SetHasBaseSounder(bytes, false); })) {
         // The link names no base sounder: the device no longer carries one. A single
         // panel's device keeps its flag: there it is the device's own setting sent to the

@@ -59,7 +59,7 @@ QString title()
 // or a text import) or opened from its file, so a single-panel project reads as one throughout.
 QString projectCaption(const std::string& path)
 {
-    const QString kind = NetworkType() == 1 ? QStringLiteral(" Primo") : QString();
+    const QString kind = SinglePanelProject() ? QStringLiteral(" Primo") : QString();
     return title() + kind + QStringLiteral(" - ") + pathText(path);
 }
 
@@ -908,7 +908,7 @@ bool ProjectFiles::SaveAsCommand()
     if (ZephraMode()) {
         request.Filter = QStringLiteral("Velmora Corvex Config Zephra (*.qsv)|*.qsv");
         request.DefaultExt = QStringLiteral("qsv");
-    } else if (NetworkType() == 1) {
+    } else if (SinglePanelProject()) {
         request.Filter = QStringLiteral("Velmora Primo Config (*.prm)|*.prm");
         request.DefaultExt = QStringLiteral("prm");
     } else {

@@ -27,7 +27,7 @@ bool exists(const FileExists& test, const std::string& path)
 std::string ProjectTypeText(bool lite)
 {
     std::string text = "Zarvon Network";
-    if (NetworkType() == 1)
+    if (SinglePanelProject())
         text = "Primo";
     if (lite)
         text = "Zarvon Lite";
@@ -42,7 +42,7 @@ std::string RecentSummaryText(TNetwork& network, bool lite, const std::string& l
     text += "Nodes            : " + std::to_string(network.CountNodes()) + "\r";
     text += "Actions          : " + std::to_string(network.GetActionCount()) + "\r";
     text += "Disablements : " + std::to_string(network.GetDisablementCount()) + "\r";
-    if (NetworkType() == 0) {
+    if (!SinglePanelProject()) {
         text += "Test Modes    : " + std::to_string(network.GetTestCount()) + "\r";
         text += "Last Opened  : " + lastOpened + "\r";
     }

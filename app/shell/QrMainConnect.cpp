@@ -141,7 +141,7 @@ void TfrmMain::actPCConnectExecute()
 {
     if (!Network || !Network->Nodes || !Network->Nodes->IsOpen())
         return;
-    if (NetworkType() == 1)
+    if (SinglePanelProject())
         RunSinglePanelTransfer();
     else
         Connection().RunConnection();

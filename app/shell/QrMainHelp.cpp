@@ -185,7 +185,7 @@ void TfrmMain::NewDeviceFromTaskPane()
 
 void TfrmMain::NewIOModuleFromTaskPane()
 {
-    if (TreeView->topLevelItemCount() == 0 || NetworkType() == 1 || GetLiteProject())
+    if (TreeView->topLevelItemCount() == 0 || SinglePanelProject() || GetLiteProject())
         return;
     const std::string key = SelectedTreeKey();
     if (IsPanelKey(key)) {

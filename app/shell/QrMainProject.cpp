@@ -185,7 +185,7 @@ void TfrmMain::ApplyStartChoice(const StartChoice& choice)
             MarkNewProjectCreated();
             return;
         }
-        if (NetworkType() == 1) {
+        if (SinglePanelProject()) {
             actPCConnect->trigger();
             return;
         }

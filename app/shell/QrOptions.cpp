@@ -357,7 +357,7 @@ void TfrmOptions::FormShow()
 {
     pgcOptions->setCurrentIndex(0);
     // A single-panel project dials no modem.
-    const bool modem = NetworkType() != 1;
+    const bool modem = !SinglePanelProject();
     lblModem->setVisible(modem);
     grpModem->setVisible(modem);
     FormActivate();

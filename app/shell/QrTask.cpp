@@ -309,7 +309,7 @@ void TfrmTaskPane::ShowSections(bool flag, bool showNew, bool options, bool tool
     pnltools->setVisible(tools);
     pnlOpt->setVisible(options);
     pnlAdd->setVisible(add);
-    lbladdiomod->setVisible(!m_main.GetLiteProject() && NetworkType() != 1);
+    lbladdiomod->setVisible(!m_main.GetLiteProject() && !SinglePanelProject());
     lblnewprm->hide();
     UpdateAddPanelLink();
 }
@@ -317,7 +317,7 @@ void TfrmTaskPane::ShowSections(bool flag, bool showNew, bool options, bool tool
 void TfrmTaskPane::UpdateAddPanelLink()
 {
     // A single-panel or lite project holds one panel: once it has it, the link would do nothing.
-    const bool onePanel = m_main.GetLiteProject() || NetworkType() == 1;
+    const bool onePanel = m_main.GetLiteProject() || SinglePanelProject();
     lbladdpnl->setVisible(!(onePanel && m_main.Project().IsOpen() && m_main.GetNetwork().CountNodes() > 0));
 }
 

@@ -502,6 +502,40 @@ TEST_F(UploadFixture, DeviceRefinementsOnAnALoopAtProtocolFour)
     }
 }
 
+// The panel reports the ancillary base sounder's code for the XPlorer base sounder too: on an
+// XPlorer host (told by its variant) it is stored as the XPlorer base sounder, the only one
+// such a host can carry; on a wired host it stays the ancillary one.
+TEST_F(UploadFixture, ABaseSounderOnAnXplorerHostIsTheXplorerBaseSounder)
+{
+    sim::SimPanel& p = panel();
+    p.ProtocolVersion = sim::BytesOf("4.0");
+    p.Config.Settings.LoopProtocolCode = 512;
+    struct Case {
+        int32_t hostVariant, hostType, sounderType;
+    };
+    for (const Case c : {Case{1, 65, 78}, Case{0, 35, 74}}) {
+        SCOPED_TRACE(c.hostVariant);
+        sim::SimDevice& host = p.Config.Loops[0].Devices[20];
+        host.Code = testing::PanelCodeOf(35, 'A');
+        host.Points.clear();
+        host.Points[0] = testing::SimPointOf(2, 5, "Host");
+        host.Points[0].Mode = c.hostVariant;
+        sim::SimDevice& sounder = p.Config.Loops[0].Devices[20 + 126];
+        sounder.Code = testing::PanelCodeOf(74, 'A');
+        sounder.Points.clear();
+        sounder.Points[0] = testing::SimPointOf(7, 5, "Base");
+        ASSERT_TRUE(upload.UploadNode(7)) << ::testing::PrintToString(lines());
+        const int32_t node = network.Nodes->PanelOfAddress(7);
+        ASSERT_GE(node, 0);
+        EXPECT_EQ(deviceType(node, 0, 20), c.hostType);
+        EXPECT_EQ(deviceType(node, 0, 146), c.sounderType);
+        const std::optional<DeviceRef> carrier = network.Nodes->Loops->Devices->at(deviceOf(node, 0, 20).value_or(-1));
+        ASSERT_TRUE(carrier);
+        EXPECT_TRUE(carrier->GetHasBaseSounder());
+        EXPECT_TRUE(CanCarryBaseSounder(c.sounderType, c.hostType));
+    }
+}
+
 TEST_F(UploadFixture, ThePointLimitRefusesADeviceWithALine)
 {
     ASSERT_TRUE(upload.UploadNode(7));

@@ -56,6 +56,12 @@ TEST(WireCodes, OnlyAMultiIOUnitsFirstPointSendsItsVariant)
     EXPECT_EQ(UnitVariantModeWord(128, 0), 2);
     EXPECT_EQ(UnitVariantModeWord(126, 1), -1);
     EXPECT_EQ(UnitVariantModeWord(9, 0), -1);
+    // Read back: the word brings back the unit that sent it; 128 has no catalog row, so its
+    // word leaves the reported unit as it is.
+    EXPECT_EQ(UnitOfVariantModeWord(MultiIOUnitReportedType, UnitVariantModeWord(126, 0)), 126);
+    EXPECT_EQ(UnitOfVariantModeWord(MultiIOUnitReportedType, 2), MultiIOUnitReportedType);
+    EXPECT_EQ(UnitOfVariantModeWord(MultiIOUnitReportedType, 0), MultiIOUnitReportedType);
+    EXPECT_EQ(UnitOfVariantModeWord(35, 1), 35);
 }
 
 } // namespace

@@ -80,7 +80,7 @@ protected:
         window.SetAddressList(free);
         window.SetNetwork(&network(), 0);
         ASSERT_TRUE(window.LoadNode(record));
-        if (NetworkType() == 1)
+        if (SinglePanelProject())
             window.LoadRepeaters();
         ASSERT_TRUE(window.SelectNodeByAddress(network(), address));
         window.hide(); // each edit is a new modal show

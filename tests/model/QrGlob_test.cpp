@@ -142,7 +142,7 @@ TEST(QrGlob, EditionValues)
 {
     ResetEditionBlock();
     EXPECT_TRUE(ZephraMode());
-    EXPECT_EQ(NetworkType(), 0);
+    EXPECT_FALSE(SinglePanelProject());
     EXPECT_FALSE(DialUpOnlyMode());
     EXPECT_FALSE(IsUsaEdition() || IsItalianEdition() || IsClassTransferSkipped());
     SetEditionNames("Corvex");

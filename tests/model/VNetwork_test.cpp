@@ -236,7 +236,7 @@ TEST_F(NetworkTest, HeaderLinesAndResultCodes)
     network.CloseAll();
     editHeader(1, "Corvex Primo");
     EXPECT_EQ(reopen(), 0);
-    EXPECT_EQ(NetworkType(), 1);
+    EXPECT_TRUE(SinglePanelProject());
     EXPECT_FALSE(host.GetLiteProject());
     network.CloseAll();
 }
@@ -411,7 +411,7 @@ TEST_F(NetworkTest, EveryOpenAndNewSetsTheProjectKindFromTheProjectAlone)
             host.SetLiteProject(leftover != c.lite);
             editHeader(1, c.edition);
             EXPECT_EQ(network.OpenConfiguration(header(), c.project, "", true), 19);
-            EXPECT_EQ(NetworkType(), c.networkType);
+            EXPECT_EQ(SinglePanelProject(), c.networkType == 1);
             EXPECT_EQ(host.GetLiteProject(), c.lite);
             EXPECT_EQ(ZephraMode(), c.zephra);
             network.CloseAll();

@@ -1031,7 +1031,7 @@ TEST_F(ProjectFilesTest, SaveAsKeepsTheNameTypedAndAddsTheProjectsExtension)
         ASSERT_TRUE(bench.project.IsOpen()) << prompts.last().toStdString();
         EXPECT_EQ(bench.network.ProjectPath, written);
         EXPECT_TRUE(IsReopenListed(written));
-        EXPECT_EQ(NetworkType(), 0);
+        EXPECT_FALSE(SinglePanelProject());
         bench.project.CloseProject();
         prompts.clear();
     }

@@ -414,7 +414,7 @@ TEST(TfrmTaskPane, ANewProjectKeepsTheNameTypedAndGetsItsKindsExtension)
         window.mnuClose->trigger();
         window.OpenProject(written, false);
         ASSERT_TRUE(window.Project().IsOpen());
-        EXPECT_EQ(NetworkType(), c.singlePanel ? 1 : 0);
+        EXPECT_EQ(SinglePanelProject(), c.singlePanel);
         window.mnuClose->trigger();
     }
 }

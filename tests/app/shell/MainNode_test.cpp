@@ -205,7 +205,7 @@ TEST_F(MainNodeTest, RepeaterOfASinglePanelOpensTheRepeatersPage)
     QApplication::processEvents();
     SetNetworkType(1);
     window.OpenProject(project, false);
-    ASSERT_EQ(NetworkType(), 1);
+    ASSERT_TRUE(SinglePanelProject());
     const NavigatorNode* root = window.Tree().FindChildByKey(nullptr, SiteRootKey);
     ASSERT_NE(root, nullptr);
     ASSERT_FALSE(root->Children.empty());

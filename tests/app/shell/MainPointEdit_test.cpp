@@ -445,7 +445,7 @@ TEST_F(MainPointEditTest, SinglePanelInputsAndOutputsUseTheSinglePanelPage)
     QApplication::processEvents();
     SetNetworkType(1);
     window.OpenProject(project, false);
-    ASSERT_EQ(NetworkType(), 1);
+    ASSERT_TRUE(SinglePanelProject());
     const std::string callKey = "D" + std::to_string(callPoint);
     const std::string sounderKey = "D" + std::to_string(sounder);
     TSubDevice& points = subs(window);

@@ -294,10 +294,10 @@ TEST_F(MainProjectKindTest, AReopenedRorezProjectAfterATextImportOffersRorezPane
     // The sequence as it was found: the start dialog imports a text configuration, then
     // File > Reopen opens a project of the second network kind.
     startDialogOpenFile(text);
-    ASSERT_EQ(NetworkType(), 1);
+    ASSERT_TRUE(SinglePanelProject());
     reopenMenu(rorez);
     ASSERT_TRUE(window().Project().IsOpen());
-    EXPECT_EQ(NetworkType(), 0);
+    EXPECT_FALSE(SinglePanelProject());
     EXPECT_TRUE(ZephraMode());
     expectOffersOf(Kind::Rorez);
     // Through the dialog too: the Rorez choices only, and the panel added is a Rorez panel.

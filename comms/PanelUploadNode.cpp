@@ -1,0 +1,352 @@
+// The read-back's panel record: class data and stamp, settings, code version, the event masks
+// (a repeater's in its own order, with its texts), options, panel texts and the assigned-panel
+// table, each stored into the panel's node record read by its number.
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+#include "comms/PanelCommands.h"
+#include "comms/PanelUpload.h"
+#include "comms/PanelUploadInternal.h"
+#include "model/Edition.h"
+#include "model/NodeFields.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/ZephraMode.h"
+
+namespace corvex {
+
+using readback::NodeMissing;
+using readback::parseReal;
+using readback::SecondModelNodeType;
+using readback::str;
+
+namespace {
+
+constexpr int32_t MaskSlots = 64;
+constexpr int32_t RepeaterMaskBound = 127;
+
+} // namespace
+
+bool PanelUpload::readClassAndStamp(int32_t address, int32_t nodeRecord, double& configStamp)
+{
+    TNetNode& nodes = *m_network->Nodes;
+    // Class data: Global Class B node addresses 1 and 2 and the verification count.
+    if (!IsClassTransferSkipped()) {
+        const std::string classData = m_commands.GetClassSettings(address);
+        noteReply();
+        if (stopped())
+            return false;
+        auto classByte = [&](std::size_t i) { return i < classData.size() ? static_cast<uint8_t>(classData[i]) : 0; };
+        const auto classes = [&](RecordBuffer& b) {
+            b.setInt32(NodeField::ClassBFirst, classByte(0));
+            b.setInt32(NodeField::ClassBLast, classByte(1));
+            b.setInt16(NodeField::AlarmVerification, classByte(2));
+        };
+        if (!nodes.UpdateNode(nodeRecord, classes)) {
+            line(NodeMissing);
+            return false;
+        }
+    }
+
+    const double stamp = m_commands.GetConfigStamp(address);
+    noteReply();
+    if (stopped())
+        return false;
+    std::optional<NodeRecord> panel = nodes.at(nodeRecord);
+    if (panel && stamp != 0)
+        panel->Edit().setTime(NodeField::Modified, stamp);
+    if (!panel || !nodes.Write(nodeRecord, *panel)) {
+        line(NodeMissing);
+        return false;
+    }
+    // The stamp says which configuration the node holds: the panel's, once read whole. The
+    // model's edits the read makes on the way (a device or I/O module taken out) stamp the
+    // node with the time of the edit, so it is written again when the read ends.
+    configStamp = panel->GetModified();
+    return true;
+}
+
+bool PanelUpload::readRepeater(int32_t address, int32_t nodeRecord)
+{
+    m_host.ProgressMessage("Vantor Repeater (3 or 6 Button) Net Interface");
+    const std::string text = m_commands.GetRepeaterText(address);
+    const std::string name = m_commands.GetRepeaterName(address);
+    noteReply();
+    if (stopped())
+        return false;
+    const RepeaterTexts texts{name.substr(0, NodeField::NameCapacity), text.substr(0, NodeField::TextCapacity)};
+    return readMasks(address, nodeRecord, &texts) && !stopped();
+}
+
+bool PanelUpload::readCodeVersionAndMasks(int32_t address, int32_t nodeRecord, double protocol)
+{
+    if (protocol < 2.0)
+        return true;
+    const std::string version = m_commands.GetPanelCodeVersion(address);
+    noteReply();
+    if (stopped())
+        return false;
+    if (version.empty()) {
+        line("Node " + str(address) + " " + "Time out retrieving comms version");
+        return false;
+    }
+    const std::optional<double> value = parseReal(version);
+    if (!value) {
+        line(SettingsInvalidLine(address));
+        m_commands.EndTransferUi();
+        return false;
+    }
+    if (*value < 1.0)
+        line("Node " + str(address) + " " + "The Node did Not return a Protocol Version. Unable to Transfer");
+    return readMasks(address, nodeRecord, nullptr);
+}
+
+bool PanelUpload::readOptionsAndTexts(int32_t address, int32_t nodeRecord, double protocol)
+{
+    TNetNode& nodes = *m_network->Nodes;
+    if (!m_commands.LiteProject && protocol > 3.5) {
+        const PanelOptions options = m_commands.GetPanelOptions(address);
+        noteReply();
+        if (stopped())
+            return false;
+        // The panel's own record, read and stored by its number.
+        std::optional<NodeRecord> panel = nodes.at(nodeRecord);
+        if (!panel) {
+            line(NodeMissing);
+            return false;
+        }
+        RecordBuffer& r = panel->Edit();
+        if (options.HasZoneIndicators) {
+            r.setUInt16(NodeField::FirstZoneLed, options.FirstZoneLed);
+            r.setUInt16(NodeField::ZoneIndicatorSetting, options.ZoneIndicatorSetting);
+        }
+        const int32_t offset = LoopOffsetOfOptions(options.Text, panel->GetProtocol());
+        r.setInt16(NodeField::FirstLoopNumber, static_cast<int16_t>(offset));
+        r.setByte(NodeField::LoopsOffset, offset > 0 ? 1 : 0);
+        nodes.Write(nodeRecord, *panel);
+    }
+
+    const std::string texts = m_commands.GetPanelTexts(address);
+    noteReply();
+    if (stopped())
+        return false;
+    if (!texts.empty()) {
+        if (m_network->ActionMessages.size() < 20)
+            m_network->ActionMessages.resize(20);
+        const std::array<std::string, 10> userTexts = DecodePanelTexts(texts);
+        for (std::size_t i = 0; i < userTexts.size(); ++i)
+            m_network->ActionMessages[10 + i] = userTexts[i];
+    }
+    m_network->WriteHeader(m_commands.LiteProject);
+    return true;
+}
+
+bool PanelUpload::readAssignedPanels(int32_t address, int32_t nodeRecord, int32_t nodeType, double configStamp)
+{
+    TNetNode& nodes = *m_network->Nodes;
+    const std::string table = m_commands.GetAssignedPanelTable(address);
+    noteReply();
+    if (stopped())
+        return false;
+    const std::vector<TOEMNodesAssignedPanels> pairs = DecodeAssignedPanelTable(table);
+    // A table the panel did not send says nothing about the assignments.
+    if (!table.empty())
+        storeAssignedPanels(pairs);
+    m_pendingPairs = pairs;
+
+    const auto stamped = [configStamp](RecordBuffer& b) { b.setTime(NodeField::Modified, configStamp); };
+    const bool marked = nodeType != SecondModelNodeType || nodes.MarkVireoPanel(nodeRecord);
+    if (!marked || !nodes.UpdateNode(nodeRecord, stamped)) {
+        line(NodeMissing);
+        return false;
+    }
+    return !stopped();
+}
+
+void PanelUpload::storeAssignedPanels(const std::vector<TOEMNodesAssignedPanels>& pairs)
+{
+    // The panel settings window rebuilds its list from the node records, so the pairs go
+    // there too, for the virtual nodes the project holds. The table replaces what the
+    // project knew of the panel being read: a node still marked as assigned to it that the
+    // table no longer lists is assigned no more. Assignments to other panels are left to
+    // their own read-back.
+    TNetNode& nodes = *m_network->Nodes;
+    auto listed = [&](int32_t address) {
+        return std::any_of(pairs.begin(), pairs.end(), [&](const TOEMNodesAssignedPanels& p) {
+            return p.VirtualNode == address && p.AssignedPanel >= 1 && p.AssignedPanel <= MaskSlots;
+        });
+    };
+    std::vector<int32_t> dropped;
+    for (const int32_t record : nodes.LivePanels()) {
+        const std::optional<NodeRecord> panel = nodes.at(record);
+        if (!panel)
+            continue;
+        const RecordBuffer& r = panel->Bytes();
+        if (r.getByte(NodeField::OemVirtualNode) != 0 && r.getInt32(NodeField::VirtualNodeHost) == m_address &&
+            !listed(panel->GetNetworkAddress()))
+            dropped.push_back(record);
+    }
+    for (const int32_t record : dropped) {
+        nodes.UpdateNode(record, [](RecordBuffer& b) {
+            b.setByte(NodeField::OemVirtualNode, 0);
+            b.setInt32(NodeField::VirtualNodeHost, -1);
+        });
+    }
+    for (const TOEMNodesAssignedPanels& pair : pairs) {
+        if (pair.VirtualNode < 1 || pair.VirtualNode > MaskSlots || pair.AssignedPanel < 1 ||
+            pair.AssignedPanel > MaskSlots)
+            continue;
+        const int32_t host = pair.AssignedPanel;
+        nodes.UpdateNode(nodes.PanelOfAddress(pair.VirtualNode), [host](RecordBuffer& b) {
+            b.setByte(NodeField::OemVirtualNode, 1);
+            b.setInt32(NodeField::VirtualNodeHost, host);
+        });
+    }
+}
+
+bool PanelUpload::readSettings(int32_t address, int32_t nodeRecord, int32_t& ceCount, int32_t& progressCount)
+{
+    TNetNode& nodes = *m_network->Nodes;
+    const std::string text = m_commands.GetPanelSettings(address);
+    noteReply();
+    if (stopped())
+        return false;
+    std::optional<NodeRecord> panel = nodes.at(nodeRecord);
+    if (!panel) {
+        line(NodeMissing);
+        return false;
+    }
+    const bool secondModel = panel->Bytes().getDouble(NodeField::VireoMarker) != 0;
+    const double protocol = m_commands.ProtocolVersion;
+    const std::optional<PanelSettingsFields> s =
+        DecodePanelSettings(text, protocol, m_commands.LiteProject, secondModel);
+    if (!s) {
+        line(SettingsInvalidLine(address));
+        m_commands.EndTransferUi();
+        return false;
+    }
+    RecordBuffer& r = panel->Edit();
+    TNetNode::SetName(r, s->Name.substr(0, NodeField::NameCapacity));
+    TNetNode::SetLocationText(r, s->LocationText.substr(0, NodeField::TextCapacity));
+    if (s->HourBits) {
+        for (std::size_t i = 0; i < s->DayNightHourBytes.size(); ++i)
+            r.setByte(NodeField::DayNightHours + i, static_cast<uint8_t>(s->DayNightHourBytes[i]));
+    } else {
+        for (std::size_t i = 0; i < s->DayNightTimes.size(); ++i)
+            r.setInt16(NodeField::OldDayNightTimes + 2 * i, static_cast<int16_t>(s->DayNightTimes[i]));
+    }
+    // A calibration hour the record cannot hold (an unreadable field reads -1) takes the value
+    // the open's check would put back, not a number the window and the send cannot show.
+    const RecordField& hour = NodeField::CalibrationHour;
+    if (!hour.Range.Holds(s->CalibrationHour))
+        line("Node " + str(address) + " " + hour.Caption + " " + str(s->CalibrationHour) + " put back to " +
+             str(hour.Default));
+    WriteNumber(r, hour, hour.Range.Holds(s->CalibrationHour) ? s->CalibrationHour : hour.Default);
+    r.setInt16(NodeField::CalibrationMinute, 0);
+    r.setInt16(NodeField::DefaultVolume, static_cast<int16_t>(PanelVolumeToPc(s->DefaultVolume, 255)));
+    r.setInt16(NodeField::SoundersDelayed, static_cast<int16_t>(s->SoundersDelayed));
+    r.setInt16(NodeField::RingingMode, static_cast<int16_t>(s->RingingMode));
+    const char letter = ProtocolLetterOfCode(s->ProtocolCode);
+    r.setChar(NodeField::Protocol, letter);
+    r.setByte(NodeField::IntrinsicallySafe, s->IntrinsicallySafe ? 1 : 0);
+    r.setInt16(NodeField::LoopCount, static_cast<int16_t>(std::min(s->LoopCount, 255)));
+    r.setString(NodeField::Level2Code, NodeField::CodeCapacity, s->Level2Code.substr(0, NodeField::CodeCapacity));
+    r.setString(NodeField::Level3Code, NodeField::CodeCapacity, s->Level3Code.substr(0, NodeField::CodeCapacity));
+    if (s->HasTones) {
+        r.setInt16(NodeField::FireTone, static_cast<int16_t>(s->Tones[0]));
+        for (std::size_t i = 1; i < s->Tones.size(); ++i)
+            r.setInt16(NodeField::OtherTones + 2 * (i - 1), static_cast<int16_t>(s->Tones[i]));
+    }
+    if (s->HasOptionFlags) {
+        r.setByte(NodeField::ModemFitted, s->ModemFitted);
+        r.setByte(NodeField::GraphicsFitted, s->GraphicsFitted);
+        r.setByte(NodeField::AnyTwoBypassDelays, s->AnyTwoBypassDelays);
+        r.setByte(NodeField::ResoundAlarm, s->ResoundAlarm);
+        r.setByte(NodeField::DisplayInvert, s->DisplayInvert);
+        r.setByte(NodeField::DelaysActiveOnInit, s->DelaysActiveOnInit);
+        r.setByte(NodeField::HideDelayDisablement, s->HideDelayDisablement);
+    } else if (s->HasGraphicsOnly) {
+        r.setByte(NodeField::GraphicsFitted, s->GraphicsFitted);
+    }
+    if (!nodes.Write(nodeRecord, *panel)) {
+        line(NodeMissing);
+        return false;
+    }
+    const bool second = panel->GetProtocol() == 'U';
+    if (second != ZephraMode()) {
+        SetZephraMode(second);
+        m_pendingSecondType = second;
+    }
+    ceCount = s->CauseEffectCount;
+    progressCount = s->ProgressCount;
+    return true;
+}
+
+bool PanelUpload::readMasks(int32_t address, int32_t nodeRecord, const RepeaterTexts* repeater)
+{
+    const bool repeaterForm = repeater != nullptr;
+    TNetNode& nodes = *m_network->Nodes;
+    m_host.ProgressMessage("Net Interface");
+    const std::string invalid = "Node " + str(address) + " Panel configuration invalid, Programming errors occurred";
+    std::string entry = m_commands.GetRepeaterBlock(address, 0);
+    noteReply();
+    if (stopped())
+        return false;
+    if (entry.empty()) {
+        line(invalid);
+        return false;
+    }
+    // Process, Display, Log, Print, Buzz in the record; the repeater sends Display and Buzz
+    // the other way round.
+    static constexpr std::size_t panelOrder[] = {0, 1, 2, 3, 4};
+    static constexpr std::size_t repeaterOrder[] = {0, 4, 2, 3, 1};
+    const std::size_t* order = repeaterForm ? repeaterOrder : panelOrder;
+    // The masks are gathered apart and stored with the panel's record, read by its number, once
+    // the loop ends normally; a slot the panel does not send keeps its stored value.
+    std::map<std::size_t, uint16_t> masks;
+    while (!entry.empty()) {
+        const std::optional<MaskEntry> e = DecodeMaskEntry(entry);
+        if (!e) {
+            line(invalid);
+            return false;
+        }
+        const int32_t slot = repeaterForm ? e->Index : e->Index + 1;
+        if (slot >= 1 && slot <= MaskSlots) {
+            for (std::size_t g = 0; g < 5; ++g)
+                masks[NodeField::EventMasks + (order[g] * MaskSlots + static_cast<std::size_t>(slot - 1)) * 2] =
+                    static_cast<uint16_t>(e->Values[g]);
+        }
+        if (repeaterForm)
+            m_host.ProgressStep();
+        const int32_t next = e->Index + 1;
+        // The panel form's next entry fills slot next + 1: none is asked past the last slot.
+        if (repeaterForm ? next > RepeaterMaskBound : next + 1 > MaskSlots)
+            break;
+        entry = m_commands.GetNextRepeaterBlock(address, next);
+        if (entry.empty())
+            break;
+        noteReply();
+        if (stopped())
+            return false;
+    }
+    std::optional<NodeRecord> panel = nodes.at(nodeRecord);
+    if (!panel) {
+        line(invalid);
+        return false;
+    }
+    RecordBuffer& r = panel->Edit();
+    for (const auto& [at, value] : masks)
+        r.setUInt16(at, value);
+    if (repeater) {
+        r.setString(NodeField::Name, NodeField::NameCapacity, repeater->Name);
+        TNetNode::SetLocationText(r, repeater->Location);
+        // A repeater has no loops of its own.
+        r.setChar(NodeField::Protocol, 'L');
+        TNetNode::SetLoopCountField(r, 0);
+    }
+    return nodes.Write(nodeRecord, *panel);
+}
+
+} // namespace corvex

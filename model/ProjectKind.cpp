@@ -1,0 +1,10 @@
+#include "model/ProjectKind.h"
+
+namespace corvex {
+
+bool SinglePanelProject()
+{
+    return NetworkType() == 1;
+}
+
+} // namespace corvex
