@@ -263,7 +263,7 @@ PointEditStart LoopPointEdit::Prepare(char letter, int32_t record)
     m_subAddress = point.GetSubAddress();
     m_deviceCode = tmpl.DeviceCode;
     m_panelProtocol = node.GetProtocol();
-    m_single = NetworkType() == 1;
+    m_single = SinglePanelProject();
     m_graphicsModeZero = node.Bytes().getByte(NodeField::GraphicsFitted) == 0;
     m_contactMonitor = m_kind >= 3 && m_kind <= 5 && IsContactMonitorCode(m_deviceCode);
     m_sensorPage = m_kind == 2 || m_contactMonitor;
@@ -841,7 +841,7 @@ PointEditStart PanelIOPointEdit::Prepare(int32_t point)
     m_point = point;
     m_channelType = staged->GetLioChannelType();
     m_output = staged->GetDirection() != 0;
-    m_single = NetworkType() == 1;
+    m_single = SinglePanelProject();
     TfrmEdit& e = m_editor;
     e.SetEditedRecords(staged->GetNodeNumber(), -1, point);
     RecordBuffer& b = staged->Edit();

@@ -58,7 +58,7 @@ float TLoopRules::SounderCurrent(int32_t panel, int32_t volumeCode) const
     if (panelVolume == 0)
         return 0.0f;
     const int32_t code = volumeCode == 0 ? panelVolume : volumeCode;
-    return volumeCurrent(code, NetworkType() == 1);
+    return volumeCurrent(code, SinglePanelProject());
 }
 
 float TLoopRules::LoopSounderCurrent(int32_t loop, bool recompute)
@@ -129,7 +129,7 @@ void TLoopRules::AdjustLoopSounderCurrent(int32_t loop, int32_t device, bool add
 
 float TLoopRules::SounderLoadPercent(float milliamps) const
 {
-    const float budget = NetworkType() == 1 ? SinglePanelSounderBudgetMA : NetworkSounderBudgetMA;
+    const float budget = SinglePanelProject() ? SinglePanelSounderBudgetMA : NetworkSounderBudgetMA;
     return milliamps * 100.0f / budget;
 }
 
