@@ -418,6 +418,98 @@ def menu(window, *path, opens=True):
         node = found
 
 
+_focus = {"listening": False, "events": []}
+
+
+def _on_focused(event):
+    if event.detail1 == 1:
+        _focus["events"].append(event.source)
+
+
+def pump(seconds):
+    """Lets the bus deliver what it holds for this process (the focus events listened to)."""
+    from gi.repository import GLib
+    context = GLib.MainContext.default()
+    end = time.time() + seconds
+    while True:
+        while context.iteration(False):
+            pass
+        if time.time() >= end:
+            return
+        time.sleep(0.02)
+
+
+def focused_menu_item(since, timeout=3.0):
+    """The last menu item to take the focus after the first `since` focus events: a pop-up
+    menu is a window of its own that the program's tree over the bus does not hold (its items
+    say -1 for their place in it), so it is known by its items' focus events only."""
+    end = time.time() + timeout
+    while time.time() < end:
+        pump(0.05)
+        for o in reversed(_focus["events"][since:]):
+            try:
+                if o.getRoleName() == "menu item":
+                    return o
+            except Exception:
+                continue
+    return None
+
+
+def popup(window, *path):
+    """The focused item's pop-up menu (Shift+F10), then an item of it by the letters each menu
+    gives as it opens, read over the bus like the menu bar's (the menu found as the parent of
+    its first item, focused by Down); each letter given once its menu shows. Arrows given
+    until Orca named the item wanted missed it: Orca's log comes late, so a Down was matched by
+    the words of the Down before it and the walk went on from the item after the one wanted
+    (Right on "Edit Settings...", never "Change Address...")."""
+    if not _focus["listening"]:
+        atspi().Registry.registerEventListener(_on_focused, "object:state-changed:focused")
+        _focus["listening"] = True
+    pump(0.2)
+    since = len(_focus["events"])
+    key("shift+F10", window, pause=0.3)
+    # The menu's first item takes the focus by Down; the menu is that item's parent.
+    item = None
+    for _ in range(3):
+        key("Down", window, pause=0.1)
+        item = focused_menu_item(since)
+        if item is not None:
+            break
+    try:
+        node = item.parent if item is not None else None
+        if node is None:
+            raise RuntimeError("no pop-up menu after Shift+F10")
+        for depth, name in enumerate(path):
+            node.clearCache()
+            found = None
+            for j in range(node.childCount):
+                c = node.getChildAtIndex(j)
+                if c is not None and c.name == name:
+                    found = c
+            if found is None:
+                raise RuntimeError("no pop-up item %r (items %r)" % (
+                    name, [node.getChildAtIndex(j).name for j in range(node.childCount) if node.getChildAtIndex(j)]))
+            binding = found.queryAction().getKeyBinding(0) if found.queryAction().nActions else ""
+            letter = binding.split("+")[-1] if binding.startswith("Alt+") else ""
+            if not letter:
+                raise RuntimeError("pop-up item %r has no letter (%r)" % (name, binding))
+            last = depth == len(path) - 1
+            key(letter.lower(), window, "open" if last else "key", pause=0.05)
+            if last:
+                return
+            if not wait_showing(found, "popup menu", 5.0):
+                raise RuntimeError("pop-up item %r did not open" % name)
+            node = next(found.getChildAtIndex(j) for j in range(found.childCount)
+                        if found.getChildAtIndex(j) is not None
+                        and found.getChildAtIndex(j).getRoleName() == "popup menu")
+    except RuntimeError:
+        # The menus closed again, so that the walk goes on from the navigator.
+        for _ in range(len(path) + 1):
+            subprocess.run(["xdotool", "key", "Escape"], check=False, timeout=10)
+            time.sleep(0.3)
+        raise
+
+
 def full_expand(window):
     """Explore > Full Expand on the navigator's current item, until the bus reports the item
     expanded: a menu item greyed, or a letter that reached no open menu, is written down and
@@ -926,16 +1018,7 @@ def drive(only):
 
     not_main = r"^(?!.*site\.qsn)."
     if want("Change address") and nav_to("Change address", r"^00\d - "):
-        def popup_change_address():
-            key("shift+F10", "Change address")
-            if key_until("Change address", "Down", r"Device Operations", 16):
-                key("Right", "Change address")
-                if key_until("Change address", "Down", r"Change Address", 8):
-                    key("Return", "Change address", "open", pause=0.2)
-                    return
-            key("Escape", "Change address", pause=0.3)
-            key("Escape", "Change address", pause=0.3)
-        step("Change address", popup_change_address, not_main, 6)
+        step("Change address", lambda: popup("Change address", "Device Operations", "Change Address..."), not_main, 6)
     if want("Change device type") and nav_to("Change device type", r"^00\d - "):
         step("Change device type", lambda: menu("Change device type", "Edit", "Change Device Type..."), not_main, 6)
     if want("Loop manager") and nav_to("Loop manager", r"^Loop 1"):
@@ -1128,6 +1211,29 @@ def drive_fixture(only, opened_by_keys=False):
         return 1
     time.sleep(1.5)
     tab_to("Main window", "navigator", back=True)
+    # The please-wait window: a loop the project left unloaded (the navigator's "Click to Load
+    # Loop 1", as a project given to the program as it starts is opened) loads as the arrow key
+    # lands on it. Before the full expand, which loads every loop.
+    if want("Please wait"):
+        site = (focused() or ("", "", ""))[1]
+        key("Home", "Main window", pause=0.3)
+        for _ in range(12):
+            f = focused() or ("", "", "")
+            if f[1].startswith("01 - Main Panel"):
+                break
+            key("Down", "Main window", pause=0.3)
+        # The panel opened; its first item is its first loop.
+        key("Right", "Main window", pause=0.5)
+        f = focused() or ("", "", "")
+        mark("note", "Please wait", "navigator at %r" % (f,))
+        key("Down", "Please wait", "open", pause=3.0)
+        mark("note", "Please wait", "from %r to %r" % (f[1], (focused() or ("", "", ""))[1]))
+        # Full Expand opens the current item's branch: the site's again, as without this step.
+        key("Home", "Main window", pause=0.3)
+        for _ in range(6):
+            if (focused() or ("", "", ""))[1] == site:
+                break
+            key("Down", "Main window", pause=0.3)
     full_expand("Main window")
     mark("note", "Main window", "navigator: %r" % (navigator_captions(),))
 
@@ -1253,12 +1359,14 @@ def drive_fixture(only, opened_by_keys=False):
         key("Home", window)
         return key_until(window, "Right", entry_pattern, 12)
 
-    def walk_and_close(window, pattern, tabs):
+    def walk_and_close(window, pattern, tabs, after=None):
         nonlocal failures
         if not opened(window, pattern):
             failures += 1
             return
         walk_tabs(window, tabs)
+        if after:
+            after(window)
         if not close(window):
             failures += 1
 
@@ -1271,18 +1379,21 @@ def drive_fixture(only, opened_by_keys=False):
         mark("note", "Information", "navigator at %r" % (focused(),))
         key("ctrl+w", "Information", "open", pause=0.2)
         walk_and_close("Information", r"Information|^Corvex$", 4)
-    # A base sounder added from the palette to a loop whose devices can carry one: the window
-    # of the hosts to tick, closed by Escape (nothing added).
-    # The please-wait window: a loop the project left unloaded (the navigator's "Click to Load")
-    # loads as the arrow key lands on it.
-    if want("Please wait") and nav_to("Please wait", r"^01 - Main Panel", "01 - M"):
-        f = focused() or ("", "", "")
-        key("Down", "Please wait", "open", pause=3.0)
-        mark("note", "Please wait", "from %r to %r" % (f[1], (focused() or ("", "", ""))[1]))
-    if want("Base sounder hosts") and palette_entry("Base sounder hosts", r"Loop 1$", "01 - M", r"(?i)base",
-                                                    "B"):
+    # A base sounder added from the palette: the palette offers one on a device that can carry
+    # it (the heat sensor, which has none yet), and asks in a window of its own which of the
+    # loop's devices get one; closed by Escape (nothing added). On a loop the palette offers
+    # the loop's devices, and "B" added a base of them.
+    if want("Base sounder hosts") and palette_entry("Base sounder hosts", r"^002 - ", "002", r"^QSX-BS Base",
+                                                    "Q"):
+        def tick_host(w):
+            # A host ticked and unticked by Space: heard, and nothing added (Escape).
+            if tab_to_row(w, "Select Host Devices for Base Sounders", 6):
+                space_tick(w)
+                space_tick(w)
+            else:
+                mark("note", w, "no row of the hosts (at %r)" % (focused(),))
         key("Return", "Base sounder hosts", "open", pause=0.2)
-        walk_and_close("Base sounder hosts", r"Host|^Corvex$", 6)
+        walk_and_close("Base sounder hosts", r"Host|^Corvex$", 6, after=tick_host)
     # A modem added to the panel from the palette, then its settings by Ctrl+E.
     if want("Modem") and palette_entry("Modem", r"^01 - Main Panel", "01 - M", r"^Modem\b", "Mod"):
         key("Return", "Modem", pause=1.5)
@@ -1457,11 +1568,18 @@ def report():
     keys = sorted(m["s"] for m in marks if m["kind"] in ("open", "key", "tab", "close"))
     order = []
     for m in marks:
-        if m["window"] and m["window"] not in order and m["kind"] == "open":
+        if m["window"] and m["window"] not in order and m["kind"] in ("open", "missing"):
             order.append(m["window"])
     for window in order:
         ms = [m for m in marks if m["window"] == window]
-        opening = next(m for m in ms if m["kind"] == "open")
+        opening = next((m for m in ms if m["kind"] == "open"), None)
+        if opening is None:
+            # Its opening keys never got as far as the key that opens it: said, with why.
+            print("\n== %s\n  not opened" % window)
+            for m in ms:
+                if m["kind"] in ("note", "missing"):
+                    print("  %s: %s" % (m["kind"], m["what"]))
+            continue
         start = opening["s"]
         later = [m["s"] for m in marks if m["s"] > start and m["window"] != window]
         end = min(later) if later else start + 30
