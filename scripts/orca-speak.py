@@ -1525,7 +1525,9 @@ def read_log():
                     speech.append(current)
                 elif EVENT.match(body) and "in [application | Corvex]" in body:
                     m = EVENT.match(body)
-                    events.append((t, m.group(1), m.group(2).strip(), m.group(3).strip()))
+                    detail = re.search(r"in \[application \| Corvex\] \((-?\d+),", body)
+                    events.append((t, m.group(1), m.group(2).strip(), m.group(3).strip(),
+                                   detail.group(1) if detail else ""))
             elif current is not None:
                 current[1] += " " + line.strip()
     said = []
@@ -1609,6 +1611,14 @@ def report():
         print("\n== %s" % window)
         print("  events in its first 2 s%s: %d%s" % ("" if own else " (from the key)", len(in2), (" (" + ", ".join(
             "%d %s" % (n, k) for k, n in sorted(kinds.items(), key=lambda x: -x[1])) + ")") if in2 else ""))
+        if not own:
+            # A window of the program's title (a please-wait shown for a moment) is not taken
+            # for the window's own showing, as a question is not: what it sent is listed.
+            shown_windows = [e for e in in2 if e[2] in WINDOW_ROLES and e[1] != "object:state-changed:active"]
+            if shown_windows:
+                print("  windows in its first 2 s: %s" % ", ".join(
+                    "+%.3f s %s %s %r (%s)" % (e[0] - start, e[1].split(":")[-1], e[2], e[3], e[4])
+                    for e in shown_windows))
         if words:
             print("  spoken %.1f s after the key: %s" % (words[0][0] - start, " | ".join(w for _, w in words)))
         else:
