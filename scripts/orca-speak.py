@@ -1199,8 +1199,9 @@ def drive_fixture(only, opened_by_keys=False):
     tab_to("Main window", "navigator", back=True)
     # The please-wait window: a loop the project left unloaded (the navigator's "Click to Load
     # Loop 1", as a project given to the program as it starts is opened) loads as the arrow key
-    # lands on it. Before the full expand, which loads every loop.
-    if want("Please wait"):
+    # lands on it. Before the full expand, which loads every loop. A project opened by File >
+    # Open loads every loop: after the walk's own project the step comes later, as it was.
+    if want("Please wait") and not opened_by_keys:
         site = (focused() or ("", "", ""))[1]
         key("Home", "Main window", pause=0.3)
         for _ in range(12):
@@ -1216,7 +1217,7 @@ def drive_fixture(only, opened_by_keys=False):
         mark("note", "Please wait", "from %r to %r" % (f[1], (focused() or ("", "", ""))[1]))
         # Full Expand opens the current item's branch: the site's again, as without this step.
         key("Home", "Main window", pause=0.3)
-        for _ in range(6):
+        for _ in range(6 if site else 0):
             if (focused() or ("", "", ""))[1] == site:
                 break
             key("Down", "Main window", pause=0.3)
@@ -1365,6 +1366,10 @@ def drive_fixture(only, opened_by_keys=False):
         mark("note", "Information", "navigator at %r" % (focused(),))
         key("ctrl+w", "Information", "open", pause=0.2)
         walk_and_close("Information", r"Information|^Corvex$", 4)
+    if want("Please wait") and opened_by_keys and nav_to("Please wait", r"^01 - Main Panel", "01 - M"):
+        f = focused() or ("", "", "")
+        key("Down", "Please wait", "open", pause=3.0)
+        mark("note", "Please wait", "from %r to %r" % (f[1], (focused() or ("", "", ""))[1]))
     # A base sounder added from the palette: the palette offers one on a device that can carry
     # it (the heat sensor, which has none yet), and asks in a window of its own which of the
     # loop's devices get one; closed by Escape (nothing added). On a loop the palette offers
