@@ -1,7 +1,6 @@
 #include "causeeffect/QrCEWizard.h"
 #include "widgets/StoredTextGuard.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QPainter>
 #include <QShowEvent>
@@ -27,6 +26,7 @@
 #include "model/MessageKind.h"
 #include "model/ProjectKind.h"
 #include "platform/StoredText.h"
+#include "widgets/CheckTreeAccessible.h"
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/PromptService.h"
 #include "widgets/SlotGuard.h"
@@ -41,26 +41,6 @@ namespace {
 const char* const DayNames[] = {"OFF",      "Sunday", "Monday",   "Tuesday",  "Wednesday",
                                 "Thursday", "Friday", "Saturday", "Every Day"};
 
-// A row of a check list. The desktop's accessibility bus of this toolkit passes a row's
-// "checked" on to a screen reader but never that it can be checked, and names the row's toggle
-// action so that the reader does not take the row for a box: a reader then says neither state.
-// So a row with a box says what it is and whether it is ticked in its description, which the
-// reader speaks with the row; a row without one (a range replaces the list) says nothing.
-class CheckRow : public QTreeWidgetItem {
-public:
-    QVariant data(int column, int role) const override
-    {
-        if (role == Qt::AccessibleDescriptionRole && column == 0) {
-            const QVariant state = QTreeWidgetItem::data(0, Qt::CheckStateRole);
-            if (!state.isValid())
-                return {};
-            return state.toInt() == Qt::Checked ? QStringLiteral("Check box checked")
-                                                : QStringLiteral("Check box not checked");
-        }
-        return QTreeWidgetItem::data(column, role);
-    }
-};
-
 } // namespace
 
 // ---- CECheckList -----------------------------------------------------------------------------
@@ -69,6 +49,9 @@ CECheckList::CECheckList(const QStringList& headers, bool multiSelect, QWidget* 
 {
     setColumnCount(static_cast<int>(headers.size()));
     setHeaderLabels(headers);
+    // A row's box is heard as a box to tick, ticked or not, and a Space that changes it is
+    // heard too: the toolkit's own rows offer a reader neither.
+    UseCheckTreeAccessible(*this);
     setRootIsDecorated(false);
     setUniformRowHeights(true);
     setSortingEnabled(false);
@@ -96,7 +79,7 @@ void CECheckList::SetRows(const std::vector<CEListRow>& rows)
     items.reserve(static_cast<qsizetype>(rows.size()));
     const int columns = columnCount();
     for (const CEListRow& row : rows) {
-        auto* item = new CheckRow;
+        auto* item = new QTreeWidgetItem;
         for (int c = 0; c < columns && static_cast<std::size_t>(c) < row.Cells.size(); ++c)
             item->setText(c, storedToQString(row.Cells[static_cast<std::size_t>(c)]));
         item->setData(0, KeyRole, row.Key);
@@ -140,26 +123,6 @@ void CECheckList::focusOutEvent(QFocusEvent* event)
 {
     QTreeWidget::focusOutEvent(event);
     viewport()->update();
-}
-
-void CECheckList::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
-{
-    QTreeWidget::dataChanged(topLeft, bottomRight, roles);
-    if (!QAccessible::isActive() || !m_checkBoxes || (!roles.isEmpty() && !roles.contains(Qt::CheckStateRole)))
-        return;
-    const QModelIndex current = currentIndex();
-    if (!current.isValid() || current.parent() != topLeft.parent() || current.row() < topLeft.row() ||
-        current.row() > bottomRight.row() || topLeft.column() > 0)
-        return;
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(this);
-    QAccessibleTableInterface* table = face ? face->tableInterface() : nullptr;
-    QAccessibleInterface* cell = table ? table->cellAt(current.row(), 0) : nullptr;
-    if (!cell)
-        return;
-    QAccessible::State changed;
-    changed.checked = true;
-    QAccessibleStateChangeEvent event(cell, changed);
-    QAccessible::updateAccessibility(&event);
 }
 
 void CECheckList::fitColumns()

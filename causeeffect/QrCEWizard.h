@@ -96,11 +96,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    // A tick of the row a reader is on (Space, a click, Invert) is told to it as the row's new
-    // checked state; the view alone reports only that the cell's data changed, which a reader
-    // does not speak.
-    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
-                     const QList<int>& roles = QList<int>()) override;
 
 private:
     // Widens each shown column to its title and its cells' text (a column is never narrowed):

@@ -4,6 +4,7 @@
 #include "model/TextHelpers.h"
 #include "model/ZephraMode.h"
 #include "platform/StoredText.h"
+#include "widgets/CheckTreeAccessible.h"
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/NavigatorImages.h"
 #include "widgets/QrEditorFrame.h"
@@ -14,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -35,6 +37,28 @@ public:
     {
         const int column = treeWidget() ? treeWidget()->sortColumn() : 0;
         return text(column).compare(other.text(column), Qt::CaseInsensitive) < 0;
+    }
+};
+
+// The mouse ticks a row by a click anywhere on it (the window's own); the box leaves the
+// mouse to the row, so that a click on the box itself toggles once too. Space on the current
+// row and a reader's toggle tick it as any box.
+class RowTickDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            return false;
+        default:
+            return QStyledItemDelegate::editorEvent(event, model, option, index);
+        }
     }
 };
 
@@ -65,6 +89,8 @@ void TfrmHost::buildUi()
     lsvSensors->setColumnWidth(3, 173);
     lsvSensors->header()->setSectionsClickable(true);
     lsvSensors->viewport()->installEventFilter(this);
+    lsvSensors->setItemDelegate(new RowTickDelegate(lsvSensors));
+    UseCheckTreeAccessible(*lsvSensors);
 
     const DialogButtons buttons = MakeDialogButtons(*this);
     cmdOK = buttons.First;
@@ -81,6 +107,8 @@ void TfrmHost::buildUi()
             Guarded("TfrmHost::lsvSensorsClick", [this](QTreeWidgetItem* item, int) { lsvSensorsClick(item); }));
     connect(lsvSensors->header(), &QHeaderView::sectionClicked, this,
             Guarded("TfrmHost::lsvSensorsColumnClick", [this](int column) { lsvSensorsColumnClick(column); }));
+    // A tick by Space or by a reader's toggle.
+    connect(lsvSensors, &QTreeWidget::itemChanged, this, Guarded("TfrmHost::lsvSensorsChange", [this] { updateOk(); }));
     connect(cmdOK, &QPushButton::clicked, this, Guarded("TfrmHost::cmdOKClick", [this] { accept(); }));
     connect(cmdCancel, &QPushButton::clicked, this, Guarded("TfrmHost::cmdCancelClick", [this] { reject(); }));
     connect(cmdSelAll, &QPushButton::clicked, this, Guarded("TfrmHost::cmdSelAllClick", [this] { cmdSelAllClick(); }));
@@ -105,8 +133,8 @@ void TfrmHost::AddCandidate(int32_t sounderType, int32_t hostType, int32_t devic
                                         QString::number(zone), storedToQString(location)});
     row->setIcon(0, NavigatorImage(HostImage));
     row->setData(0, KeyRole, QStringLiteral("D%1").arg(deviceRecord));
-    // The tick is the window's own: a click anywhere on the row toggles it once.
-    row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    // A click anywhere on the row toggles its tick once (see RowTickDelegate).
+    row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     row->setCheckState(0, Qt::Unchecked);
     lsvSensors->addTopLevelItem(row);
     updateOk();

@@ -1,13 +1,15 @@
 """The two halves of scripts/orca-speak (run that, not this): `drive` gives the program its
-keys and writes down when each was given; `report` reads Orca's debug log against those times.
+keys and writes down when each was given; `report` (in orca_speak_report.py) reads Orca's
+debug log against those times.
 The folder of the run is in the RUN environment variable."""
-import datetime
 import json
 import os
 import re
 import subprocess
 import sys
 import time
+
+from orca_speak_report import is_key_echo, report
 
 RUN = os.environ["RUN"]
 MARKS = os.path.join(RUN, "marks.jsonl")
@@ -71,11 +73,6 @@ def _read_speech():
         _spoken["count"] += len(said)
         _spoken["last"] = time.time()
         _spoken.setdefault("words", []).extend(said)
-
-
-def is_key_echo(text):
-    """Orca's echo of a key pressed: a key's name in lower case and a space."""
-    return text in ("", " ") or bool(re.fullmatch(r"[a-z0-9 ]{1,16} ?", text)) and text.endswith(" ")
 
 
 def words_since(count):
@@ -418,6 +415,98 @@ def menu(window, *path, opens=True):
         node = found
 
 
+_focus = {"listening": False, "events": []}
+
+
+def _on_focused(event):
+    if event.detail1 == 1:
+        _focus["events"].append(event.source)
+
+
+def pump(seconds):
+    """Lets the bus deliver what it holds for this process (the focus events listened to)."""
+    from gi.repository import GLib
+    context = GLib.MainContext.default()
+    end = time.time() + seconds
+    while True:
+        while context.iteration(False):
+            pass
+        if time.time() >= end:
+            return
+        time.sleep(0.02)
+
+
+def focused_menu_item(since, timeout=3.0):
+    """The last menu item to take the focus after the first `since` focus events: a pop-up
+    menu is a window of its own that the program's tree over the bus does not hold (its items
+    say -1 for their place in it), so it is known by its items' focus events only."""
+    end = time.time() + timeout
+    while time.time() < end:
+        pump(0.05)
+        for o in reversed(_focus["events"][since:]):
+            try:
+                if o.getRoleName() == "menu item":
+                    return o
+            except Exception:
+                continue
+    return None
+
+
+def popup(window, *path):
+    """The focused item's pop-up menu (Shift+F10), then an item of it by the letters each menu
+    gives as it opens, read over the bus like the menu bar's (the menu found as the parent of
+    its first item, focused by Down); each letter given once its menu shows. Arrows given
+    until Orca named the item wanted missed it: Orca's log comes late, so a Down was matched by
+    the words of the Down before it and the walk went on from the item after the one wanted
+    (Right on "Edit Settings...", never "Change Address...")."""
+    if not _focus["listening"]:
+        atspi().Registry.registerEventListener(_on_focused, "object:state-changed:focused")
+        _focus["listening"] = True
+    pump(0.2)
+    since = len(_focus["events"])
+    key("shift+F10", window, pause=0.3)
+    # The menu's first item takes the focus by Down; the menu is that item's parent.
+    item = None
+    for _ in range(3):
+        key("Down", window, pause=0.1)
+        item = focused_menu_item(since)
+        if item is not None:
+            break
+    try:
+        node = item.parent if item is not None else None
+        if node is None:
+            raise RuntimeError("no pop-up menu after Shift+F10")
+        for depth, name in enumerate(path):
+            node.clearCache()
+            found = None
+            for j in range(node.childCount):
+                c = node.getChildAtIndex(j)
+                if c is not None and c.name == name:
+                    found = c
+            if found is None:
+                raise RuntimeError("no pop-up item %r (items %r)" % (
+                    name, [node.getChildAtIndex(j).name for j in range(node.childCount) if node.getChildAtIndex(j)]))
+            binding = found.queryAction().getKeyBinding(0) if found.queryAction().nActions else ""
+            letter = binding.split("+")[-1] if binding.startswith("Alt+") else ""
+            if not letter:
+                raise RuntimeError("pop-up item %r has no letter (%r)" % (name, binding))
+            last = depth == len(path) - 1
+            key(letter.lower(), window, "open" if last else "key", pause=0.05)
+            if last:
+                return
+            if not wait_showing(found, "popup menu", 5.0):
+                raise RuntimeError("pop-up item %r did not open" % name)
+            node = next(found.getChildAtIndex(j) for j in range(found.childCount)
+                        if found.getChildAtIndex(j) is not None
+                        and found.getChildAtIndex(j).getRoleName() == "popup menu")
+    except RuntimeError:
+        # The menus closed again, so that the walk goes on from the navigator.
+        for _ in range(len(path) + 1):
+            subprocess.run(["xdotool", "key", "Escape"], check=False, timeout=10)
+            time.sleep(0.3)
+        raise
+
+
 def full_expand(window):
     """Explore > Full Expand on the navigator's current item, until the bus reports the item
     expanded: a menu item greyed, or a letter that reached no open menu, is written down and
@@ -472,17 +561,6 @@ def tab_to(window, part, limit=25, back=False):
         if f and (part.lower() in f[1].lower() or part.lower() in f[2].lower()):
             return True
         key("shift+Tab" if back else "Tab", window)
-    return False
-
-
-def tree_to(window, part, limit=40):
-    """Down (and Right on a closed node) in the navigator until an item naming `part` is current."""
-    for _ in range(limit):
-        f = focused()
-        if f and part.lower() in (f[1] or "").lower():
-            return True
-        key("Right", window, pause=0.3)
-        key("Down", window, pause=0.4)
     return False
 
 
@@ -926,16 +1004,7 @@ def drive(only):
 
     not_main = r"^(?!.*site\.qsn)."
     if want("Change address") and nav_to("Change address", r"^00\d - "):
-        def popup_change_address():
-            key("shift+F10", "Change address")
-            if key_until("Change address", "Down", r"Device Operations", 16):
-                key("Right", "Change address")
-                if key_until("Change address", "Down", r"Change Address", 8):
-                    key("Return", "Change address", "open", pause=0.2)
-                    return
-            key("Escape", "Change address", pause=0.3)
-            key("Escape", "Change address", pause=0.3)
-        step("Change address", popup_change_address, not_main, 6)
+        step("Change address", lambda: popup("Change address", "Device Operations", "Change Address..."), not_main, 6)
     if want("Change device type") and nav_to("Change device type", r"^00\d - "):
         step("Change device type", lambda: menu("Change device type", "Edit", "Change Device Type..."), not_main, 6)
     if want("Loop manager") and nav_to("Loop manager", r"^Loop 1"):
@@ -1128,6 +1197,30 @@ def drive_fixture(only, opened_by_keys=False):
         return 1
     time.sleep(1.5)
     tab_to("Main window", "navigator", back=True)
+    # The please-wait window: a loop the project left unloaded (the navigator's "Click to Load
+    # Loop 1", as a project given to the program as it starts is opened) loads as the arrow key
+    # lands on it. Before the full expand, which loads every loop. A project opened by File >
+    # Open loads every loop: after the walk's own project the step comes later, as it was.
+    if want("Please wait") and not opened_by_keys:
+        site = (focused() or ("", "", ""))[1]
+        key("Home", "Main window", pause=0.3)
+        for _ in range(12):
+            f = focused() or ("", "", "")
+            if f[1].startswith("01 - Main Panel"):
+                break
+            key("Down", "Main window", pause=0.3)
+        # The panel opened; its first item is its first loop.
+        key("Right", "Main window", pause=0.5)
+        f = focused() or ("", "", "")
+        mark("note", "Please wait", "navigator at %r" % (f,))
+        key("Down", "Please wait", "open", pause=3.0)
+        mark("note", "Please wait", "from %r to %r" % (f[1], (focused() or ("", "", ""))[1]))
+        # Full Expand opens the current item's branch: the site's again, as without this step.
+        key("Home", "Main window", pause=0.3)
+        for _ in range(6 if site else 0):
+            if (focused() or ("", "", ""))[1] == site:
+                break
+            key("Down", "Main window", pause=0.3)
     full_expand("Main window")
     mark("note", "Main window", "navigator: %r" % (navigator_captions(),))
 
@@ -1253,12 +1346,14 @@ def drive_fixture(only, opened_by_keys=False):
         key("Home", window)
         return key_until(window, "Right", entry_pattern, 12)
 
-    def walk_and_close(window, pattern, tabs):
+    def walk_and_close(window, pattern, tabs, after=None):
         nonlocal failures
         if not opened(window, pattern):
             failures += 1
             return
         walk_tabs(window, tabs)
+        if after:
+            after(window)
         if not close(window):
             failures += 1
 
@@ -1271,18 +1366,25 @@ def drive_fixture(only, opened_by_keys=False):
         mark("note", "Information", "navigator at %r" % (focused(),))
         key("ctrl+w", "Information", "open", pause=0.2)
         walk_and_close("Information", r"Information|^Corvex$", 4)
-    # A base sounder added from the palette to a loop whose devices can carry one: the window
-    # of the hosts to tick, closed by Escape (nothing added).
-    # The please-wait window: a loop the project left unloaded (the navigator's "Click to Load")
-    # loads as the arrow key lands on it.
-    if want("Please wait") and nav_to("Please wait", r"^01 - Main Panel", "01 - M"):
+    if want("Please wait") and opened_by_keys and nav_to("Please wait", r"^01 - Main Panel", "01 - M"):
         f = focused() or ("", "", "")
         key("Down", "Please wait", "open", pause=3.0)
         mark("note", "Please wait", "from %r to %r" % (f[1], (focused() or ("", "", ""))[1]))
-    if want("Base sounder hosts") and palette_entry("Base sounder hosts", r"Loop 1$", "01 - M", r"(?i)base",
-                                                    "B"):
+    # A base sounder added from the palette: the palette offers one on a device that can carry
+    # it (the heat sensor, which has none yet), and asks in a window of its own which of the
+    # loop's devices get one; closed by Escape (nothing added). On a loop the palette offers
+    # the loop's devices, and "B" added a base of them.
+    if want("Base sounder hosts") and palette_entry("Base sounder hosts", r"^002 - ", "002", r"^QSX-BS Base",
+                                                    "Q"):
+        def tick_host(w):
+            # A host ticked and unticked by Space: heard, and nothing added (Escape).
+            if tab_to_row(w, "Select Host Devices for Base Sounders", 6):
+                space_tick(w)
+                space_tick(w)
+            else:
+                mark("note", w, "no row of the hosts (at %r)" % (focused(),))
         key("Return", "Base sounder hosts", "open", pause=0.2)
-        walk_and_close("Base sounder hosts", r"Host|^Corvex$", 6)
+        walk_and_close("Base sounder hosts", r"Host|^Corvex$", 6, after=tick_host)
     # A modem added to the panel from the palette, then its settings by Ctrl+E.
     if want("Modem") and palette_entry("Modem", r"^01 - Main Panel", "01 - M", r"^Modem\b", "Mod"):
         key("Return", "Modem", pause=1.5)
@@ -1380,135 +1482,6 @@ def drive_single(only):
             failures += 1
         mark("note", window, "focus in the main window: %r" % (focused(),))
     return failures
-
-
-# ---- Reading Orca's log ---------------------------------------------------------------------
-
-STAMP = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - (.*)")
-# An event as Orca receives it, before its own queue: "EVENT MANAGER: object:state-changed:focused for [...]".
-EVENT = re.compile(r"^EVENT MANAGER: ((?:object|window|focus|document):[a-z:-]*) for \[([^]|]*)\|? ?([^]]*)\]")
-# A window of the program taking the screen: its own showing or activation, not the main
-# window's and not a question box's (a question asked before the window opens is a window of
-# its own).
-WINDOW_ROLES = ("dialog", "frame", "window", "file chooser")
-
-
-def day_seconds(epoch):
-    t = datetime.datetime.fromtimestamp(epoch)
-    return t.hour * 3600 + t.minute * 60 + t.second + t.microsecond / 1e6
-
-
-def read_log():
-    """Utterances and the program's events, each with its time of day in seconds."""
-    speech, events = [], []
-    current = None
-    with open(os.path.join(RUN, "orca.log"), errors="replace") as f:
-        for line in f:
-            m = STAMP.match(line)
-            if m:
-                current = None
-                t = int(m.group(1)) * 3600 + int(m.group(2)) * 60 + float(m.group(3))
-                body = m.group(4)
-                if body.startswith("SPEECH OUTPUT: '"):
-                    current = [t, body[len("SPEECH OUTPUT: '"):]]
-                    speech.append(current)
-                elif EVENT.match(body) and "in [application | Corvex]" in body:
-                    m = EVENT.match(body)
-                    events.append((t, m.group(1), m.group(2).strip(), m.group(3).strip()))
-            elif current is not None:
-                current[1] += " " + line.strip()
-    said = []
-    for t, text in speech:
-        text = re.sub(r"'?\{'established'.*$", "", text).rstrip()
-        text = re.sub(r"'\s*$", "", text)
-        # Orca's echo of the key pressed ("tab ", "left shift "), not the program's words.
-        if is_key_echo(text):
-            continue
-        said.append((t, " ".join(text.split())))
-    return said, events
-
-
-def read_activations():
-    """The window manager's active window as it changed: (time of day in seconds, title)."""
-    path = os.path.join(RUN, "active.log")
-    changes = []
-    if os.path.exists(path):
-        for line in open(path, errors="replace"):
-            parts = line.rstrip("\n").split("\t")
-            if len(parts) == 3:
-                try:
-                    changes.append((day_seconds(float(parts[0])), parts[2]))
-                except ValueError:
-                    continue
-    return changes
-
-
-def report():
-    if not os.path.exists(MARKS):
-        print("no walk was recorded")
-        return
-    said, events = read_log()
-    activations = read_activations()
-    marks = [json.loads(l) for l in open(MARKS)]
-    for m in marks:
-        m["s"] = day_seconds(m["t"])
-        if m["what"].startswith("program start@"):
-            m["s"] = day_seconds(float(m["what"].split("@")[1]))
-    keys = sorted(m["s"] for m in marks if m["kind"] in ("open", "key", "tab", "close"))
-    order = []
-    for m in marks:
-        if m["window"] and m["window"] not in order and m["kind"] == "open":
-            order.append(m["window"])
-    for window in order:
-        ms = [m for m in marks if m["window"] == window]
-        opening = next(m for m in ms if m["kind"] == "open")
-        start = opening["s"]
-        later = [m["s"] for m in marks if m["s"] > start and m["window"] != window]
-        end = min(later) if later else start + 30
-        first = [e for e in events if start <= e[0] < end]
-        # Counted from the window's own showing: the menu that opened it and a question asked
-        # first are not its opening. Without a showing seen, from the first event after the key.
-        # The window the key was given in is not the one it opened (a button that starts a
-        # transfer in it): its activation again after a message would be taken for the showing.
-        before = [title for t, title in activations if t <= start]
-        under = re.sub(r" — Corvex$", "", before[-1]) if before else ""
-        own = [e for e in first if e[2] in WINDOW_ROLES and e[1] in ("object:state-changed:showing", "window:activate")
-               and (window == "Main window" or not re.search(r"site\.(qsn|prm|vkq)( - \w+)?$", e[3]))
-               and e[3] not in ("", "Corvex", under)]
-        shown = own[0][0] if own else (first[0][0] if first else start)
-        # The delay from the last key given before the window showed (the answer to a question
-        # asked first, else the opening key).
-        given = [m["s"] for m in ms if m["s"] <= shown and m["kind"] in ("open", "key", "tab")] if own else []
-        if given and max(given) > start:
-            start = max(given)
-        in2 = [e for e in events if shown <= e[0] < shown + 2.0]
-        kinds = {}
-        for e in in2:
-            kinds[e[1]] = kinds.get(e[1], 0) + 1
-        stops = [m for m in ms if m["kind"] == "tab" and m["s"] >= start]
-        first_key = stops[0]["s"] if stops else end
-        words = [s for s in said if start <= s[0] < min(first_key, end)]
-        print("\n== %s" % window)
-        print("  events in its first 2 s%s: %d%s" % ("" if own else " (from the key)", len(in2), (" (" + ", ".join(
-            "%d %s" % (n, k) for k, n in sorted(kinds.items(), key=lambda x: -x[1])) + ")") if in2 else ""))
-        if words:
-            print("  spoken %.1f s after the key: %s" % (words[0][0] - start, " | ".join(w for _, w in words)))
-        else:
-            print("  not spoken before the next key")
-        taken = [(t, title) for t, title in activations if start <= t < min(end, start + 4.0)]
-        if taken:
-            print("  activated: %s" % ", ".join("+%.1f s %r" % (t - start, title) for t, title in taken))
-        for stop in stops:
-            # A stop's words: until the next key given, of whichever window (a window's stops
-            # can come after another window's keys: the connection window's after its search's).
-            until = min([k for k in keys if k > stop["s"]] or [stop["s"] + 30])
-            heard = [w for t, w in said if stop["s"] <= t < until]
-            print("  %-9s %s" % (stop["what"] + ":", " | ".join(heard) if heard else "(silent)"))
-        for m in ms:
-            if m["kind"] in ("note", "missing"):
-                print("  %s: %s" % (m["kind"], m["what"]))
-    floods = sum(1 for _ in open(os.path.join(RUN, "orca.log"), errors="replace") if "FLOOD?" in _)
-    print("\nOrca's FLOOD warnings over the run: %d" % floods)
 
 
 if __name__ == "__main__":

@@ -1,13 +1,15 @@
 #pragma once
-// A tree whose rows carry check boxes in their later columns (a panel's row of event responses
-// over the rows of its response groups), as a screen reader meets it. The toolkit's own cells
-// say every cell of a row with children is expandable, and only the first one expanded, so a
-// reader heard each tick box of a closed or open row as "collapsed" and never its check; its
-// cells also offer no action a reader knows as the toggle of a check box, and a partly checked
-// cell was told as not checked. Here only the first column tells the row's opening; a cell that
-// can be ticked tells checked, not checked or partly checked, offers the toggle (a reader's
-// "toggle", which ticks it as Space does), and tells a reader when its check changes. The cells
-// keep their objects while rows open, close or change, for as long as their items live.
+// A tree whose rows carry check boxes (a panel's row of event responses over the rows of its
+// response groups, a wizard's list of inputs to tick, the hosts to give a base sounder), as a
+// screen reader meets it. The toolkit's own cells say every cell of a row with children is
+// expandable, and only the first one expanded, so a reader heard each tick box of a closed or
+// open row as "collapsed" and never its check; its cells also offer no action a reader knows
+// as the toggle of a check box (nor does the reader then speak a change of the tick), and a
+// partly checked cell was told as not checked. Here only the first column tells the row's
+// opening; a cell that can be ticked tells checked, not checked or partly checked, offers the
+// toggle (a reader's "toggle", which ticks it as Space does), and tells a reader when its
+// check changes. The cells keep their objects while rows open, close or change, for as long
+// as their items live.
 
 #include <QAccessibleInterface>
 #include <QString>

@@ -5,6 +5,7 @@
 #include "model/VNetwork.h"
 #include "platform/StoredText.h"
 #include "widgets/DeviceImages.h"
+#include "widgets/KeyboardAccess.h"
 #include "widgets/SlotGuard.h"
 
 #include <QGridLayout>
@@ -45,13 +46,16 @@ void TfrmSelNode::buildUi()
 
     // The address page takes the list's place while it is shown.
     pnlAddress = new QWidget(page);
-    lblAddress = new QLabel(QStringLiteral("Select Destination Address"), pnlAddress);
+    lblAddress = new QLabel(QStringLiteral("&Select Destination Address"), pnlAddress);
     QFont bold = lblAddress->font();
     bold.setBold(true);
     lblAddress->setFont(bold);
     lblAddress->setWordWrap(true);
     lstAddress = new QListWidget(pnlAddress);
-    lstAddress->setAccessibleName(lblAddress->text());
+    lstAddress->setAccessibleName(WithoutMnemonic(lblAddress->text()));
+    // The caption labels the list (its letter goes to the list): a reader says it once, as the
+    // list's name, and not a second time as loose text of the window when it opens.
+    lblAddress->setBuddy(lstAddress);
     QFont listFont(QStringLiteral("Tahoma"));
     listFont.setBold(true);
     lstAddress->setFont(listFont);
@@ -145,10 +149,13 @@ int64_t TfrmSelNode::SelectedId() const
 void TfrmSelNode::FillAddresses(const QStringList& rows, const QString& subject)
 {
     // The window says which item moves; reused, it forgets the one before.
-    lblAddress->setText(subject.isEmpty() ? QStringLiteral("Select Destination Address")
-                                          : QStringLiteral("Select the new address of %1").arg(subject));
+    // An ampersand of the item's path is shown as it is, not taken for the caption's letter.
+    lblAddress->setText(subject.isEmpty()
+                            ? QStringLiteral("&Select Destination Address")
+                            : QStringLiteral("&Select the new address of %1").arg(QString(subject).replace(
+                                  QLatin1Char('&'), QStringLiteral("&&"))));
     // The wrapped caption above the list is what a reader hears as the list's name.
-    lstAddress->setAccessibleName(lblAddress->text());
+    lstAddress->setAccessibleName(WithoutMnemonic(lblAddress->text()));
     lstAddress->clear();
     lstAddress->addItems(rows);
     if (lstAddress->count() > 0)

@@ -411,58 +411,68 @@ TEST_F(ActionWizard, OpensOnItsFirstControlAndAnEmptyListShowsItsFocus)
 }
 
 // A screen reader hears each row of a wizard list as a box to tick, ticked or not, and hears
-// Space change it. The desktop's bus passes "checked" on but not "checkable", and the reader
-// speaks a table cell's state only for a toggle action it knows by its own spelling, so the
-// row's description says what it is and whether it is ticked (the reader speaks it with the
-// row); a list whose boxes a range replaces says nothing of boxes.
-TEST_F(ActionWizard, ListRowsAreHeardAsBoxesToTick)
+// Space change it. A reader speaks a cell's tick only when the cell offers the toggle by the
+// action name it knows, and speaks a change of it only from the very object it is on; the box
+// is told by its state alone, not a second time in the row's description.
+TEST_F(ActionWizard, ListRowsAreHeardAsBoxesToTickAndSpaceIsHeard)
 {
     open();
+    ScreenReaderListener reader;
     wizard->show();
+    QApplication::setActiveWindow(wizard.get());
     CECheckList& list = *wizard->lsvLoopInputs;
     ASSERT_GE(list.RowCount(), 2);
     list.TickKeys({CECheckList::KeyOf(list.topLevelItem(0))});
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&list);
-    ASSERT_NE(face, nullptr);
-    QAccessibleTableInterface* table = face->tableInterface();
+    // Reached by the keyboard, as a person reaches it, then Down to the second row.
+    for (int step = 0; step < 40 && !list.hasFocus(); ++step)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(list.hasFocus());
+    QTest::keyClick(&list, Qt::Key_Home);
+    reader.Clear();
+    QTest::keyClick(&list, Qt::Key_Down);
+    const auto arrived = std::find_if(reader.Heard().rbegin(), reader.Heard().rend(), [](const HeardUpdate& u) {
+        return u.Type == QAccessible::Focus && u.Face != 0;
+    });
+    ASSERT_NE(arrived, reader.Heard().rend()) << "the reader is not told which row it is on";
+    const QAccessible::Id rowId = arrived->Face;
+    QAccessibleInterface* row = QAccessible::accessibleInterface(rowId);
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->tableCellInterface(), nullptr);
+    EXPECT_EQ(row->tableCellInterface()->rowIndex(), 1);
+    EXPECT_EQ(row->tableCellInterface()->columnIndex(), 0);
+    EXPECT_EQ(row->text(QAccessible::Name), list.topLevelItem(1)->text(0));
+    EXPECT_TRUE(row->text(QAccessible::Description).isEmpty()) << "the box told twice";
+    ASSERT_NE(row->actionInterface(), nullptr);
+    EXPECT_EQ(row->actionInterface()->actionNames(), QStringList{QStringLiteral("toggle")});
+
+    QAccessibleTableInterface* table = QAccessible::queryAccessibleInterface(&list)->tableInterface();
     ASSERT_NE(table, nullptr);
-    for (int row = 0; row < 2; ++row) {
-        QAccessibleInterface* cell = table->cellAt(row, 0);
-        ASSERT_NE(cell, nullptr) << row;
-        EXPECT_TRUE(cell->state().checkable) << "row " << row;
-        EXPECT_EQ(cell->state().checked, row == 0) << "row " << row;
-        EXPECT_EQ(cell->text(QAccessible::Description),
-                  row == 0 ? QStringLiteral("Check box checked") : QStringLiteral("Check box not checked"))
-            << "row " << row;
-        QAccessibleInterface* type = table->cellAt(row, 1);
-        ASSERT_NE(type, nullptr) << row;
-        EXPECT_TRUE(type->text(QAccessible::Description).isEmpty()) << "row " << row;
+    for (int r = 0; r < 2; ++r) {
+        QAccessibleInterface* box = table->cellAt(r, 0);
+        ASSERT_NE(box, nullptr) << r;
+        EXPECT_TRUE(box->state().checkable) << "row " << r;
+        EXPECT_EQ(box->state().checked, r == 0) << "row " << r;
+        QAccessibleInterface* type = table->cellAt(r, 1);
+        ASSERT_NE(type, nullptr) << r;
+        EXPECT_FALSE(type->state().checkable) << "row " << r;
+        EXPECT_TRUE(!type->actionInterface() || !type->actionInterface()->actionNames().contains(QStringLiteral("toggle")))
+            << "row " << r;
     }
-    // Space on the row the reader is on ticks or unticks it, and the reader is told the row's
-    // new state (the view alone tells it only that the cell's data changed).
-    {
-        ScreenReaderListener reader;
-        QApplication::setActiveWindow(wizard.get());
-        list.setFocus();
-        list.setCurrentItem(list.topLevelItem(1));
-        for (const bool ticked : {true, false}) {
-            reader.Clear();
-            QTest::keyClick(&list, Qt::Key_Space);
-            EXPECT_EQ(list.topLevelItem(1)->checkState(0) == Qt::Checked, ticked);
-            QAccessibleInterface* second = table->cellAt(1, 0);
-            ASSERT_NE(second, nullptr);
-            EXPECT_TRUE(second->state().checkable);
-            EXPECT_EQ(second->state().checked, ticked);
-            EXPECT_EQ(second->text(QAccessible::Description),
-                      ticked ? QStringLiteral("Check box checked") : QStringLiteral("Check box not checked"));
-            const auto told = std::count_if(reader.Heard().begin(), reader.Heard().end(), [&](const HeardUpdate& u) {
-                return u.Type == QAccessible::StateChanged && u.Changed.checked && u.Row == 1 && u.Column == 0;
-            });
-            EXPECT_EQ(told, 1) << "the reader is not told the row is " << (ticked ? "ticked" : "unticked");
-        }
-        EXPECT_EQ(list.topLevelItem(0)->checkState(0), Qt::Checked);
+    // Space on the row the reader is on ticks or unticks it, and the reader is told the new
+    // state of that same object, once.
+    for (const bool ticked : {true, false}) {
+        reader.Clear();
+        QTest::keyClick(&list, Qt::Key_Space);
+        EXPECT_EQ(list.topLevelItem(1)->checkState(0) == Qt::Checked, ticked);
+        EXPECT_EQ(row->state().checked, ticked);
+        const auto told = std::count_if(reader.Heard().begin(), reader.Heard().end(), [&](const HeardUpdate& u) {
+            return u.Type == QAccessible::StateChanged && u.Changed.checked && u.Face == rowId;
+        });
+        EXPECT_EQ(told, 1) << "the reader is not told the row is " << (ticked ? "ticked" : "unticked");
     }
-    // The zone outputs, whose boxes a range replaces.
+    EXPECT_EQ(list.topLevelItem(0)->checkState(0), Qt::Checked);
+
+    // The zone outputs, whose boxes a range replaces: no box, no toggle.
     wizard->ShowPage(1);
     CECheckList& zones = *wizard->lsvZoneOutputs;
     ASSERT_GE(zones.RowCount(), 1);
@@ -472,9 +482,10 @@ TEST_F(ActionWizard, ListRowsAreHeardAsBoxesToTick)
     QAccessibleInterface* plain = zoneTable->cellAt(0, 0);
     ASSERT_NE(plain, nullptr);
     EXPECT_FALSE(plain->state().checkable);
-    EXPECT_TRUE(plain->text(QAccessible::Description).isEmpty());
+    EXPECT_TRUE(!plain->actionInterface() || !plain->actionInterface()->actionNames().contains(QStringLiteral("toggle")));
     zones.SetCheckBoxesShown(true);
-    EXPECT_EQ(zoneTable->cellAt(0, 0)->text(QAccessible::Description), QStringLiteral("Check box not checked"));
+    EXPECT_TRUE(zoneTable->cellAt(0, 0)->state().checkable);
+    EXPECT_EQ(zoneTable->cellAt(0, 0)->actionInterface()->actionNames(), QStringList{QStringLiteral("toggle")});
     wizard->close();
 }
 

@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QAccessible>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTest>
 #include <QTreeWidget>
@@ -29,6 +33,7 @@
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 #include "support/gui/ModalScript.h"
+#include "support/gui/ScreenReader.h"
 #include "widgets/KeyboardAccess.h"
 #include "widgets/SpinEdit.h"
 
@@ -449,4 +454,63 @@ TEST_F(AddDialogsTest, HostPickerTicksRowsAndAnswersTheTickedOnes)
     dialog.AddCandidate(7, 11, 21, "Hall", "RNK/RNW Photo Sensor", 1, 120);
     ASSERT_EQ(dialog.lsvSensors->topLevelItemCount(), 1);
     EXPECT_EQ(dialog.lsvSensors->topLevelItem(0)->text(0), "120");
+}
+
+// A person without the mouse ticks the hosts one by one: Space on the current row ticks and
+// unticks it, and a screen reader hears the row as a box to tick, ticked or not, and hears
+// Space change it (it speaks a cell's tick only when the cell offers the toggle by the name it
+// knows, and a change of it only from the object it is on).
+TEST_F(AddDialogsTest, HostPickerRowsAreTickedBySpaceAndHeardAsBoxes)
+{
+    SetZephraMode(false);
+    TfrmHost dialog;
+    dialog.ClearCandidates();
+    dialog.AddCandidate(78, 65, 11, "stairs", "Photoelectric Monitor XPlorer", 12, 9);
+    dialog.AddCandidate(78, 66, 12, "Lobby", "Heat Monitor XPlorer", 2, 30);
+    ScreenReaderListener reader;
+    ModalScript script;
+    script.then<TfrmHost>([&reader](TfrmHost& d) {
+        QApplication::setActiveWindow(&d);
+        for (int step = 0; step < 10 && !d.lsvSensors->hasFocus(); ++step)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(d.lsvSensors->hasFocus());
+        QTest::keyClick(d.lsvSensors, Qt::Key_Home);
+        reader.Clear();
+        QTest::keyClick(d.lsvSensors, Qt::Key_Down);
+        QTreeWidgetItem* lobby = d.lsvSensors->topLevelItem(1);
+        ASSERT_EQ(d.lsvSensors->currentItem(), lobby);
+        const auto arrived = std::find_if(reader.Heard().rbegin(), reader.Heard().rend(), [](const HeardUpdate& u) {
+            return u.Type == QAccessible::Focus && u.Face != 0;
+        });
+        ASSERT_NE(arrived, reader.Heard().rend()) << "the reader is not told which row it is on";
+        const QAccessible::Id rowId = arrived->Face;
+        QAccessibleInterface* row = QAccessible::accessibleInterface(rowId);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->text(QAccessible::Name), QStringLiteral("030"));
+        EXPECT_TRUE(row->state().checkable);
+        EXPECT_FALSE(row->state().checked);
+        ASSERT_NE(row->actionInterface(), nullptr);
+        EXPECT_EQ(row->actionInterface()->actionNames(), QStringList{QStringLiteral("toggle")});
+
+        for (const bool ticked : {true, false}) {
+            reader.Clear();
+            QTest::keyClick(d.lsvSensors, Qt::Key_Space);
+            EXPECT_EQ(lobby->checkState(0) == Qt::Checked, ticked);
+            EXPECT_EQ(d.cmdOK->isEnabled(), ticked) << "OK does not follow the tick";
+            EXPECT_EQ(row->state().checked, ticked);
+            const auto told = std::count_if(reader.Heard().begin(), reader.Heard().end(), [&](const HeardUpdate& u) {
+                return u.Type == QAccessible::StateChanged && u.Changed.checked && u.Face == rowId;
+            });
+            EXPECT_EQ(told, 1) << "the reader is not told the row is " << (ticked ? "ticked" : "unticked");
+        }
+        // The reader's own toggle ticks it as Space does, and OK follows.
+        row->actionInterface()->doAction(QStringLiteral("toggle"));
+        EXPECT_EQ(lobby->checkState(0), Qt::Checked);
+        EXPECT_TRUE(d.cmdOK->isEnabled());
+        EXPECT_EQ(d.lsvSensors->topLevelItem(0)->checkState(0), Qt::Unchecked);
+        press(d.cmdOK);
+    });
+    EXPECT_EQ(ShowModal(dialog), QDialog::Accepted);
+    EXPECT_EQ(dialog.GetCheckedCount(), 1);
+    EXPECT_EQ(dialog.GetCheckedDeviceId(1), 12);
 }

@@ -509,6 +509,24 @@ TEST(TfrmSelNode, TheAddressPageNeedsAnAddressRow)
     EXPECT_EQ(chooser.lstAddress->currentItem()->text(), QStringLiteral("13"));
 }
 
+// Change Address: the caption over the address list says which device moves. A reader hears it
+// once, as the list's name when the list takes the focus, not first as loose text of the
+// window and then again as the list's name.
+TEST(TfrmSelNode, TheAddressCaptionIsHeardOnceAsTheListsName)
+{
+    TfrmSelNode chooser;
+    chooser.FillAddresses({QStringLiteral("Address - 003"), QStringLiteral("Address - 004")},
+                          QStringLiteral("Site\\Boiler & Plant\\Loop 1\\001"));
+    ModalHookOverride hook([&](QDialog& dialog) {
+        dialog.show();
+        const QString caption = QStringLiteral("Select the new address of Site\\Boiler & Plant\\Loop 1\\001");
+        EXPECT_EQ(HeardName(chooser.lstAddress), caption);
+        EXPECT_FALSE(OpeningWords(&dialog).contains(caption)) << "the caption is heard twice";
+        return QDialog::Rejected;
+    });
+    ShowModal(chooser);
+}
+
 // A person who moves onto an item with the keys (without selecting it) and presses Enter
 // chooses that item; a click on OK with nothing selected still chooses nothing.
 TEST(TfrmSelNode, EnterChoosesTheItemTheKeyboardStandsOn)

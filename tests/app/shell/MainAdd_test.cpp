@@ -20,6 +20,7 @@
 #include "support/gui/DropEvents.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
+#include "widgets/KeyboardAccess.h"
 #include "widgets/QrSelNode.h"
 #include "widgets/RadioGroup.h"
 
@@ -759,7 +760,7 @@ TEST_F(MainAddDialogsTest, TheChangeDialogsNameTheDeviceTheyActOn)
     SelectTreeKey(window, device);
     QString moving;
     script.then<TfrmSelNode>([&](TfrmSelNode& chooser) {
-        moving = chooser.lblAddress->text();
+        moving = WithoutMnemonic(chooser.lblAddress->text());
         chooser.reject();
     });
     window.mnuMoveDevice->trigger();

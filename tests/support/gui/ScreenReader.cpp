@@ -66,15 +66,19 @@ void ScreenReaderListener::record(QAccessibleEvent* event)
     if (event->type() == QAccessible::TextCaretMoved)
         heard.Caret = static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition();
     if (event->child() >= 0)
-        if (QAccessibleInterface* face = event->accessibleInterface())
+        if (QAccessibleInterface* face = event->accessibleInterface()) {
             heard.ChildName = face->text(QAccessible::Name);
+            heard.Face = QAccessible::uniqueId(face);
+        }
     if (event->type() == QAccessible::StateChanged) {
         heard.Changed = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates();
-        if (QAccessibleInterface* face = event->accessibleInterface())
+        if (QAccessibleInterface* face = event->accessibleInterface()) {
+            heard.Face = QAccessible::uniqueId(face);
             if (QAccessibleTableCellInterface* cell = face->tableCellInterface()) {
                 heard.Row = cell->rowIndex();
                 heard.Column = cell->columnIndex();
             }
+        }
     }
     g_listener->m_heard.push_back(heard);
 }

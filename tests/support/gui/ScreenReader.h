@@ -27,6 +27,9 @@ struct HeardUpdate {
     QAccessible::State Changed = {}; // a state change's changed states
     int Row = -1;                    // a state change of a list's cell (which has no object):
     int Column = -1;                 // the cell's row and column
+    // The accessible object the update is about, when it names a child or a state (0: none):
+    // a reader knows an object again by it, and speaks a change only of the object it is on.
+    QAccessible::Id Face = 0;
 };
 
 // Listens as a screen reader does while it lives, keeping every update the program lets

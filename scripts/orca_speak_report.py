@@ -1,0 +1,163 @@
+"""The report half of scripts/orca-speak (run that, not this): reads Orca's debug log against
+the times the walk gave its keys (marks.jsonl) and prints, per window, the events in its first
+2 s, the delay until Orca spoke and what it said at the opening and at each stop. Also the
+test of Orca's key echo, which the driving half leaves out of what a key brought.
+The folder of the run is in the RUN environment variable."""
+import datetime
+import json
+import os
+import re
+
+RUN = os.environ["RUN"]
+MARKS = os.path.join(RUN, "marks.jsonl")
+
+
+def is_key_echo(text):
+    """Orca's echo of a key pressed: a key's name in lower case and a space."""
+    return text in ("", " ") or bool(re.fullmatch(r"[a-z0-9 ]{1,16} ?", text)) and text.endswith(" ")
+
+
+# ---- Reading Orca's log ---------------------------------------------------------------------
+
+STAMP = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - (.*)")
+# An event as Orca receives it, before its own queue: "EVENT MANAGER: object:state-changed:focused for [...]".
+EVENT = re.compile(r"^EVENT MANAGER: ((?:object|window|focus|document):[a-z:-]*) for \[([^]|]*)\|? ?([^]]*)\]")
+# A window of the program taking the screen: its own showing or activation, not the main
+# window's and not a question box's (a question asked before the window opens is a window of
+# its own).
+WINDOW_ROLES = ("dialog", "frame", "window", "file chooser")
+
+
+def day_seconds(epoch):
+    t = datetime.datetime.fromtimestamp(epoch)
+    return t.hour * 3600 + t.minute * 60 + t.second + t.microsecond / 1e6
+
+
+def read_log():
+    """Utterances and the program's events, each with its time of day in seconds."""
+    speech, events = [], []
+    current = None
+    with open(os.path.join(RUN, "orca.log"), errors="replace") as f:
+        for line in f:
+            m = STAMP.match(line)
+            if m:
+                current = None
+                t = int(m.group(1)) * 3600 + int(m.group(2)) * 60 + float(m.group(3))
+                body = m.group(4)
+                if body.startswith("SPEECH OUTPUT: '"):
+                    current = [t, body[len("SPEECH OUTPUT: '"):]]
+                    speech.append(current)
+                elif EVENT.match(body) and "in [application | Corvex]" in body:
+                    m = EVENT.match(body)
+                    detail = re.search(r"in \[application \| Corvex\] \((-?\d+),", body)
+                    events.append((t, m.group(1), m.group(2).strip(), m.group(3).strip(),
+                                   detail.group(1) if detail else ""))
+            elif current is not None:
+                current[1] += " " + line.strip()
+    said = []
+    for t, text in speech:
+        text = re.sub(r"'?\{'established'.*$", "", text).rstrip()
+        text = re.sub(r"'\s*$", "", text)
+        # Orca's echo of the key pressed ("tab ", "left shift "), not the program's words.
+        if is_key_echo(text):
+            continue
+        said.append((t, " ".join(text.split())))
+    return said, events
+
+
+def read_activations():
+    """The window manager's active window as it changed: (time of day in seconds, title)."""
+    path = os.path.join(RUN, "active.log")
+    changes = []
+    if os.path.exists(path):
+        for line in open(path, errors="replace"):
+            parts = line.rstrip("\n").split("\t")
+            if len(parts) == 3:
+                try:
+                    changes.append((day_seconds(float(parts[0])), parts[2]))
+                except ValueError:
+                    continue
+    return changes
+
+
+def report():
+    if not os.path.exists(MARKS):
+        print("no walk was recorded")
+        return
+    said, events = read_log()
+    activations = read_activations()
+    marks = [json.loads(l) for l in open(MARKS)]
+    for m in marks:
+        m["s"] = day_seconds(m["t"])
+        if m["what"].startswith("program start@"):
+            m["s"] = day_seconds(float(m["what"].split("@")[1]))
+    keys = sorted(m["s"] for m in marks if m["kind"] in ("open", "key", "tab", "close"))
+    order = []
+    for m in marks:
+        if m["window"] and m["window"] not in order and m["kind"] in ("open", "missing"):
+            order.append(m["window"])
+    for window in order:
+        ms = [m for m in marks if m["window"] == window]
+        opening = next((m for m in ms if m["kind"] == "open"), None)
+        if opening is None:
+            # Its opening keys never got as far as the key that opens it: said, with why.
+            print("\n== %s\n  not opened" % window)
+            for m in ms:
+                if m["kind"] in ("note", "missing"):
+                    print("  %s: %s" % (m["kind"], m["what"]))
+            continue
+        start = opening["s"]
+        later = [m["s"] for m in marks if m["s"] > start and m["window"] != window]
+        end = min(later) if later else start + 30
+        first = [e for e in events if start <= e[0] < end]
+        # Counted from the window's own showing: the menu that opened it and a question asked
+        # first are not its opening. Without a showing seen, from the first event after the key.
+        # The window the key was given in is not the one it opened (a button that starts a
+        # transfer in it): its activation again after a message would be taken for the showing.
+        before = [title for t, title in activations if t <= start]
+        under = re.sub(r" — Corvex$", "", before[-1]) if before else ""
+        own = [e for e in first if e[2] in WINDOW_ROLES and e[1] in ("object:state-changed:showing", "window:activate")
+               and (window == "Main window" or not re.search(r"site\.(qsn|prm|vkq)( - \w+)?$", e[3]))
+               and e[3] not in ("", "Corvex", under)]
+        shown = own[0][0] if own else (first[0][0] if first else start)
+        # The delay from the last key given before the window showed (the answer to a question
+        # asked first, else the opening key).
+        given = [m["s"] for m in ms if m["s"] <= shown and m["kind"] in ("open", "key", "tab")] if own else []
+        if given and max(given) > start:
+            start = max(given)
+        in2 = [e for e in events if shown <= e[0] < shown + 2.0]
+        kinds = {}
+        for e in in2:
+            kinds[e[1]] = kinds.get(e[1], 0) + 1
+        stops = [m for m in ms if m["kind"] == "tab" and m["s"] >= start]
+        first_key = stops[0]["s"] if stops else end
+        words = [s for s in said if start <= s[0] < min(first_key, end)]
+        print("\n== %s" % window)
+        print("  events in its first 2 s%s: %d%s" % ("" if own else " (from the key)", len(in2), (" (" + ", ".join(
+            "%d %s" % (n, k) for k, n in sorted(kinds.items(), key=lambda x: -x[1])) + ")") if in2 else ""))
+        if not own:
+            # A window of the program's title (a please-wait shown for a moment) is not taken
+            # for the window's own showing, as a question is not: what it sent is listed.
+            shown_windows = [e for e in in2 if e[2] in WINDOW_ROLES and e[1] != "object:state-changed:active"]
+            if shown_windows:
+                print("  windows in its first 2 s: %s" % ", ".join(
+                    "+%.3f s %s %s %r (%s)" % (e[0] - start, e[1].split(":")[-1], e[2], e[3], e[4])
+                    for e in shown_windows))
+        if words:
+            print("  spoken %.1f s after the key: %s" % (words[0][0] - start, " | ".join(w for _, w in words)))
+        else:
+            print("  not spoken before the next key")
+        taken = [(t, title) for t, title in activations if start <= t < min(end, start + 4.0)]
+        if taken:
+            print("  activated: %s" % ", ".join("+%.1f s %r" % (t - start, title) for t, title in taken))
+        for stop in stops:
+            # A stop's words: until the next key given, of whichever window (a window's stops
+            # can come after another window's keys: the connection window's after its search's).
+            until = min([k for k in keys if k > stop["s"]] or [stop["s"] + 30])
+            heard = [w for t, w in said if stop["s"] <= t < until]
+            print("  %-9s %s" % (stop["what"] + ":", " | ".join(heard) if heard else "(silent)"))
+        for m in ms:
+            if m["kind"] in ("note", "missing"):
+                print("  %s: %s" % (m["kind"], m["what"]))
+    floods = sum(1 for _ in open(os.path.join(RUN, "orca.log"), errors="replace") if "FLOOD?" in _)
+    print("\nOrca's FLOOD warnings over the run: %d" % floods)
