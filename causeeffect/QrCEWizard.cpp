@@ -537,7 +537,7 @@ std::string TfrmCEWizard::typedName() const
 
 bool TfrmCEWizard::SinglePanel() const
 {
-    return NetworkType() == 1;
+    return SinglePanelProject();
 }
 
 void TfrmCEWizard::UpdateTotals()
