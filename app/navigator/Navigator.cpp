@@ -15,6 +15,7 @@
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
+#include "model/PanelProtocols.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
 #include "model/TextHelpers.h"
@@ -698,7 +699,8 @@ void Navigator::repairPanelProtocol(int32_t panel)
 int32_t Navigator::panelImage(char letter, int32_t loops, bool secondType)
 {
     int32_t image = 0;
-    if (letter == 'L')
+    const bool displayOnly = ProtocolHas(letter, &PanelProtocol::DisplayOnly);
+    if (displayOnly)
         image = 25;
     else if (loops == 0)
         image = 37;
@@ -708,7 +710,7 @@ int32_t Navigator::panelImage(char letter, int32_t loops, bool secondType)
         image = letter == 'A' ? 36 : (letter == 'H' || letter == 'U') ? 1 : 0;
     else if (loops == 4)
         image = letter == 'A' ? 35 : (letter == 'H' || letter == 'U') ? 34 : 0;
-    if (letter != 'L' && SinglePanelProject())
+    if (!displayOnly && SinglePanelProject())
         image = 43;
     if (secondType)
         image = 70;
