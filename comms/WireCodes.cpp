@@ -106,22 +106,19 @@ int32_t ModeWireOffset(int32_t catalogType)
 
 namespace {
 
-struct SounderVariant {
+// A type and the word that tells it from the others a panel reports under the same code.
+struct TypeWord {
     int32_t type, word;
 };
 // The control unit first: it is the type the panel reports for all four.
-constexpr SounderVariant SounderVariants[] = {{49, 0}, {127, 0}, {75, 1}, {52, 4}};
-
-struct UnitVariant {
-    int32_t type, word;
-};
-constexpr UnitVariant UnitVariants[] = {{126, 1}, {128, 2}};
+constexpr TypeWord SounderVariants[] = {{49, 0}, {127, 0}, {75, 1}, {52, 4}};
+constexpr TypeWord UnitVariants[] = {{126, 1}, {128, 2}};
 
 } // namespace
 
 int32_t SounderVariantWord(int32_t catalogType)
 {
-    for (const SounderVariant& v : SounderVariants)
+    for (const TypeWord& v : SounderVariants)
         if (v.type == catalogType)
             return v.word;
     return -1;
@@ -131,7 +128,7 @@ int32_t SounderVariantOfWord(int32_t reportedType, int32_t word)
 {
     if (reportedType != SounderVariants[0].type || word == SounderVariants[0].word)
         return reportedType;
-    for (const SounderVariant& v : SounderVariants)
+    for (const TypeWord& v : SounderVariants)
         if (v.word == word)
             return v.type;
     return reportedType;
@@ -141,7 +138,7 @@ int32_t UnitOfVariantModeWord(int32_t reportedType, int32_t word)
 {
     if (reportedType != MultiIOUnitReportedType)
         return reportedType;
-    for (const UnitVariant& v : UnitVariants)
+    for (const TypeWord& v : UnitVariants)
         if (v.word == word && HasDeviceTemplate(v.type))
             return v.type;
     return reportedType;
@@ -151,7 +148,7 @@ int32_t UnitVariantModeWord(int32_t catalogType, int32_t subAddress)
 {
     if (subAddress != 0 || !InTypeSet(TypeSet::MultiIOUnit, catalogType))
         return -1;
-    for (const UnitVariant& v : UnitVariants)
+    for (const TypeWord& v : UnitVariants)
         if (v.type == catalogType)
             return v.word;
     return -1;

@@ -129,10 +129,10 @@ enum class TypeSet {
     FixedTypeSounder, // the aux-powered sounders, whose type is never changed: 71, 72
     HPhotoSensor,     // `H` photo sensors (stored window 100..550): 11, 125
     HIonSensor,       // the `H` ion sensor (stored window 10..45): 13
-    SinglePanelTenthsSensor, // `H` photo sensors whose single-panel sensitivity is sent in tenths:
-                             // 11, 125, 135
-    HHeatSensor,      // the `H` heat sensor (stored window 0..8800; a single-panel file
-                      // gives its sensitivity in tenths of the stored unit): 12
+    SinglePanelTenthsSensor, // `H` photo sensors whose single-panel sensitivity is a tenth of
+                             // the stored value: 11, 125, 135
+    HHeatSensor,      // the `H` heat sensor (stored window 0..8800; its single-panel
+                      // sensitivity is a hundredth of the stored value): 12
     HostedAnywhere,   // the platform sounder, shown under its host whatever its address: 101
     AncillaryBaseSounder, // the ancillary base sounder, fitted only to AncillaryBaseHost: 74
     AncillaryBaseHost, // the devices an ancillary base sounder fits: 27..32, 34..37, 39, 63, 77, 116
