@@ -419,6 +419,8 @@ private:
     void showSensorSteps(int32_t type, bool single);
     void showOutputTypeSteps(int32_t type);
     void showActionSteps(int32_t type);
+    void offerActions();
+    void applyActionRules();
     void buildUi();
     // The check boxes of the group, made from their entries and placed on their rows: in a
     // grid on the row's first two columns, in a line in the rows' order.

@@ -178,10 +178,6 @@ void TfrmEdit::showActionSteps(int32_t type)
         if (chosen >= radAction->count())
             radAction->setItemIndex(radAction->count() - 1);
     }
-    // 17., after the cut that rebuilds the buttons: only "Fire" and "Technical Alarm" for
-    // type 99; a choice disabled for an earlier item is given back.
-    for (int i = 0; i < radAction->count(); ++i)
-        radAction->button(i)->setEnabled(!InTypeSet(TypeSet::FireOrTechnicalAlarmOnly, type) || i == 0 || i == 3);
     // 20. and 21.
     if (InTypeSet(TypeSet::InputPageFirst, type)) {
         selectPage(PageInput);
@@ -206,12 +202,32 @@ void TfrmEdit::showActionSteps(int32_t type)
     // 24. and 25.
     loadPomSettings();
     if (InTypeSet(TypeSet::ContactMonitor, type)) {
-        for (int i = 0; i < radAction->count(); ++i)
-            radAction->button(i)->setEnabled(false);
         const QSignalBlocker block(radAction);
         radAction->setItemIndex(-1);
         cmbActionMsg->setEnabled(false);
     }
+    // 17., after the cut that rebuilds the buttons.
+    offerActions();
+}
+
+// The input actions and latch choices offered: the type's own (only "Fire" and "Technical
+// Alarm" for type 99, none for a contact monitor; a choice disabled for an earlier item is
+// given back), and never "Reset" with "Latching", as a latching input cannot reset. Not
+// offered, the one is stepped over by the arrows. Offered and taken back once chosen, it sent
+// the focus back to the action the window opened with, and the arrows never reached the
+// actions after "Reset" on a latching input: by keys alone, not one of "Transparent",
+// "Disablement" or "Test Mode" could be set.
+void TfrmEdit::offerActions()
+{
+    const int32_t type = EditDeviceType;
+    const bool latching = radLatch->itemIndex() == 0;
+    for (int i = 0; i < radAction->count(); ++i) {
+        const bool byType = !InTypeSet(TypeSet::ContactMonitor, type)
+                            && (!InTypeSet(TypeSet::FireOrTechnicalAlarmOnly, type) || i == 0 || i == 3);
+        radAction->button(i)->setEnabled(byType && !(i == ActionIndexReset && latching));
+    }
+    if (QRadioButton* latch = radLatch->button(0))
+        latch->setEnabled(radAction->itemIndex() != ActionIndexReset);
 }
 
 void TfrmEdit::cmdOKClick()
@@ -295,6 +311,12 @@ void TfrmEdit::UpdateEn54Warning()
 
 void TfrmEdit::radActionClick()
 {
+    applyActionRules();
+    offerActions();
+}
+
+void TfrmEdit::applyActionRules()
+{
     int index = radAction->itemIndex();
     if (InTypeSet(TypeSet::ContactMonitor, EditDeviceType)) {
         const bool bothSet = cmbMultiModeDay->currentIndex() != 0 && cmbMultiModeNight->currentIndex() != 0;
@@ -338,6 +360,7 @@ void TfrmEdit::radLatchClick()
 {
     if (radLatch->itemIndex() == 0 && radAction->itemIndex() == ActionIndexReset && m_showing)
         radLatch->setItemIndex(1);
+    offerActions();
     UpdateEn54Warning();
 }
 

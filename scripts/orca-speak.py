@@ -31,6 +31,10 @@ WALKED_IN_BOTH = ("Disablement wizard", "Test mode wizard", "I/O module editor",
 # single-panel project beside it), the simulated panel a single panel of protocol 1.9.
 SINGLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "orca-single.vkq")
 SINGLE_WINDOWS = ("Single-panel transfer", "Single-panel send", "Single-panel retrieve")
+# The cause-and-effect summary's title, which a wizard's closing goes back to: "Cause and
+# Effect ..." alone matched the wizards' own titles too, and a wizard taken for closed stayed
+# open under the next step's keys.
+SUMMARY_TITLE = r"^Cause and Effect Useage"
 TABS = 8          # Tab stops walked in a window unless its step says otherwise
 SETTLE = 2.5      # seconds a window is left alone after its opening key
 STEP_MOST = 2.5   # seconds a key's words are waited for at most
@@ -40,11 +44,24 @@ QUIET = 0.35      # seconds of Orca's silence that end a key's words
 # ---- Driving --------------------------------------------------------------------------------
 
 def mark(kind, window, what=""):
+    now = time.time()
+    _spoken["mark"] = now
     with open(MARKS, "a") as f:
-        f.write(json.dumps({"t": time.time(), "kind": kind, "window": window, "what": what}) + "\n")
+        f.write(json.dumps({"t": now, "kind": kind, "window": window, "what": what}) + "\n")
 
 
-_spoken = {"pos": 0, "last": 0.0, "count": 0}
+# "mark": when the last key was given; "said": Orca's time of each utterance counted.
+_spoken = {"pos": 0, "last": 0.0, "count": 0, "mark": 0.0, "said": []}
+SPOKEN_AT = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '([^']*)'", re.M)
+
+
+def _orca_time(h, m, s):
+    """Orca's stamp (the time of day) as seconds since the epoch: the day is the walk's own,
+    the nearest to now (a walk running over midnight)."""
+    now = time.time()
+    day = now - (now + time.localtime(now).tm_gmtoff) % 86400
+    t = day + int(h) * 3600 + int(m) * 60 + float(s)
+    return min((t - 86400, t, t + 86400), key=lambda x: abs(x - now))
 
 
 def _read_speech():
@@ -68,11 +85,13 @@ def _read_speech():
     chunk = raw.decode(errors="replace")
     # Orca's echo of the key given ("tab ", "left shift ") is not what the key brought: counted,
     # it ended a stop's wait before the window's words came, and they were heard at the next stop.
-    said = [w for w in re.findall(r"SPEECH OUTPUT: '([^']*)'", chunk) if not is_key_echo(w)]
+    said = [(_orca_time(h, m, sec), w) for h, m, sec, w in SPOKEN_AT.findall(chunk)
+            if not is_key_echo(w)]
     if said:
         _spoken["count"] += len(said)
         _spoken["last"] = time.time()
-        _spoken.setdefault("words", []).extend(said)
+        _spoken["said"].extend(t for t, _ in said)
+        _spoken.setdefault("words", []).extend(w for _, w in said)
 
 
 def words_since(count):
@@ -85,14 +104,19 @@ def settle(most=STEP_MOST, quiet=QUIET):
     """Waits until Orca has said what the last key brought and then kept quiet for `quiet`
     seconds, or `most` seconds in all: a slow window is waited for, a quick one not."""
     start = time.time()
-    _read_speech()
-    before = _spoken["count"]
+    # Only words Orca spoke after the key count as its words: an utterance of the step before,
+    # read late, ended this step's wait before Orca had said anything of it, and the next key
+    # came first.
+    since = _spoken["mark"] - 0.02
+
+    def heard():
+        return any(t >= since for t in _spoken["said"][-50:])
     while time.time() - start < most:
         time.sleep(0.05)
         _read_speech()
-        if _spoken["count"] > before and time.time() - _spoken["last"] >= quiet:
+        if heard() and time.time() - _spoken["last"] >= quiet:
             return True
-    return _spoken["count"] > before
+    return heard()
 
 
 def drain(most=12.0, quiet=0.6):
@@ -893,14 +917,19 @@ def drive(only):
             if f[0] == "radio button":
                 break
             key("Tab", "Main window", pause=0.2)
-        # The buttons stand in columns: Down runs down one column (and round it), Right goes
-        # on to the next.
-        for i in range(24):
-            f = focused() or ("", "", "")
-            if f[1] == function:
-                break
-            key("Right" if i % 6 == 5 else "Down", "Main window", pause=0.2)
-        mark("note", "Main window", "device %d input function: %r" % (nth, focused()))
+        # Down steps through the buttons in their order (each chosen as it takes the focus),
+        # until Orca names the function's. Known by Orca's words, not by the focused state over
+        # the bus: the first button still said it was focused after the focus had left it.
+        heard = []
+        if function != (focused() or ("", ""))[1]:
+            for _ in range(24):
+                _read_speech()
+                before = _spoken["count"]
+                key("Down", "Main window", "tab")
+                heard = words_since(before)
+                if "%s." % function in heard:
+                    break
+        mark("note", "Main window", "device %d input function: %r" % (nth, heard))
         key("Return", "Main window", pause=0.5)
         if not wait_title(r"site\.qsn", 6):
             close("Main window")
@@ -946,7 +975,7 @@ def drive(only):
             key("Return", "Action wizard", "open", pause=0.2)
             if opened("Action wizard", r"Action|Wizard"):
                 walk_tabs("Action wizard", 10)
-                close("Action wizard", r"Summary|Cause")
+                close("Action wizard", SUMMARY_TITLE)
     step("Cause and effect summary", lambda: menu("Cause and effect summary", "Edit", "Cause and Effect Summary..."),
          r"Cause|Summary", 6, after=start_action)
 
@@ -971,7 +1000,7 @@ def drive(only):
         key("Return", w, "open", pause=0.2)
         if opened(w, r"^(?!.*(site\.qsn|Summary)).", 10):
             walk_tabs(w, 10)
-            close(w, r"Summary|Cause")
+            close(w, SUMMARY_TITLE)
 
     if any(want(n) for n in ("Entry wizards", "Disablement wizard", "Test mode wizard", "Group wizard",
                              "Area wizard", "Mode change wizard")):
@@ -1191,7 +1220,9 @@ def drive_fixture(only, opened_by_keys=False):
         time.sleep(0.8)
         key("ctrl+a", "Open project")
         paste_text(FIXTURE_COPY, "Open project")
-        key("Return", "Open project", pause=1.0)
+        # The open itself, a step of its own: the project before it closes and this one opens
+        # in the main window.
+        key("Return", "Project opened over another", "open", pause=1.0)
     if not wait_title(re.escape(FIXTURE_COPY) + "|fixture/site\\.qsn", 20):
         mark("missing", "Open project", active_title())
         return 1

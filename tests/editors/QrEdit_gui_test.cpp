@@ -411,6 +411,45 @@ TEST_F(EditorTest, ResetAndLatchingExcludeEachOther)
     });
 }
 
+// The arrows choose as they go, as a keyboard user picks an input action: on a latching input
+// "Reset" is stepped over, not chosen and taken back to the opening action (which sent the
+// focus back to "Fire" from "Ack. Alarm", so no action after "Reset" could be reached).
+TEST_F(EditorTest, ArrowsStepOverResetOnALatchingInputToTheActionsAfterIt)
+{
+    fillInput(editor, 11, 1, false);
+    show([](TfrmEdit& f) {
+        const auto press = [&f](int key) {
+            QTest::keyClick(f.focusWidget(), static_cast<Qt::Key>(key));
+            return f.radAction->itemIndex();
+        };
+        f.radAction->button(0)->setFocus(Qt::TabFocusReason);
+        QList<int> chosen;
+        for (int i = 0; i < 11; ++i)
+            chosen << press(Qt::Key_Down);
+        EXPECT_EQ(chosen, (QList<int>{1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 11}));
+        EXPECT_EQ(f.focusWidget(), f.radAction->button(11));
+        EXPECT_EQ(f.radAction->items().at(11), "Test Mode");
+        // A reader hears the one step over as unavailable.
+        QAccessibleInterface* reset = QAccessible::queryAccessibleInterface(f.radAction->button(ActionIndexReset));
+        ASSERT_NE(reset, nullptr);
+        EXPECT_TRUE(reset->state().disabled);
+
+        // Non-latching, "Reset" is reached by the arrows; while it is chosen, "Latching" is
+        // the one not offered.
+        f.radLatch->button(0)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(f.focusWidget(), Qt::Key_Down);
+        ASSERT_FALSE(f.GetInputLatch());
+        f.radAction->button(11)->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 3; ++i)
+            press(Qt::Key_Up);
+        EXPECT_EQ(f.radAction->itemIndex(), ActionIndexReset);
+        EXPECT_FALSE(f.radLatch->button(0)->isEnabled());
+        QTest::keyClick(f.radLatch->button(1), Qt::Key_Up);
+        EXPECT_FALSE(f.GetInputLatch());
+        EXPECT_EQ(f.radAction->itemIndex(), ActionIndexReset);
+    });
+}
+
 TEST_F(EditorTest, TypeSpecificActionChoicesDoNotOutliveTheirEdit)
 {
     fillInput(editor, 99, 1, false);
@@ -429,8 +468,9 @@ TEST_F(EditorTest, TypeSpecificActionChoicesDoNotOutliveTheirEdit)
     show([](TfrmEdit& f) {
         EXPECT_EQ(f.radAction->itemIndex(), 1);
         EXPECT_TRUE(f.cmbActionMsg->isEnabled());
+        // All but "Reset", which a latching input does not offer.
         for (int i = 0; i < f.radAction->count(); ++i)
-            EXPECT_TRUE(f.radAction->button(i)->isEnabled()) << i;
+            EXPECT_EQ(f.radAction->button(i)->isEnabled(), i != ActionIndexReset) << i;
     });
 }
 
