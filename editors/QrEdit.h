@@ -503,6 +503,7 @@ private:
     bool m_couplingSuppressed = false;
     bool m_clearing = false;
     bool m_whereUsedRunning = false;
+    bool m_whereUsedQueued = false;
     bool m_heatWarningGiven = false;
     bool m_showing = false;
     int32_t m_pomSubAddress = -1; // the edited sub-address of a powered output module

@@ -106,6 +106,7 @@ void TfrmEdit::showSensorSteps(int32_t type, bool single)
     m_heatWarningGiven = false;
     m_couplingSuppressed = true;
     m_whereUsedRunning = false;
+    m_whereUsedQueued = false;
     radInputAct->raise();
     // 7. and 8.
     if (InTypeSet(TypeSet::NoSensorPage, type))
@@ -349,10 +350,18 @@ void TfrmEdit::applyActionRules()
         return;
     }
     UpdateEn54Warning();
-    if (ActionChangeNeedsWhereUsed(m_rememberedAction, index) && !m_whereUsedRunning) {
-        m_whereUsedRunning = true;
-        RunWhereUsed(true);
-        m_whereUsedRunning = false;
+    if (ActionChangeNeedsWhereUsed(m_rememberedAction, index) && !m_whereUsedRunning && !m_whereUsedQueued) {
+        // The report is a window: it opens once the key or click that chose the action has
+        // returned, not inside the arrow's own handler; arrows given meanwhile ask once.
+        m_whereUsedQueued = true;
+        AfterCurrentEvent(this, "TfrmEdit::radActionClick.WhereUsed", [this] {
+            m_whereUsedQueued = false;
+            if (!m_showing || !ActionChangeNeedsWhereUsed(m_rememberedAction, radAction->itemIndex()))
+                return;
+            m_whereUsedRunning = true;
+            RunWhereUsed(true);
+            m_whereUsedRunning = false;
+        });
     }
 }
 
@@ -372,10 +381,20 @@ void TfrmEdit::radInputActClick()
     if (m_whereUsed)
         m_whereUsed->SetShowWhereUsedReport(true);
     constexpr int Disablement = 4;
-    if (m_showing && index != m_initialSinglePanelAction
-        && ((index == Disablement) != (m_initialSinglePanelAction == Disablement)) && m_whereUsed
-        && m_whereUsed->ShowWhereUsed())
-        radInputAct->setItemIndex(m_initialSinglePanelAction);
+    const auto crossesDisablement = [this](int chosen) {
+        return chosen != m_initialSinglePanelAction
+               && ((chosen == Disablement) != (m_initialSinglePanelAction == Disablement));
+    };
+    if (m_showing && m_whereUsed && crossesDisablement(index) && !m_whereUsedQueued) {
+        // The report is a window: it opens, and the choice goes back, once the key or click
+        // that chose the action has returned, not inside the arrow's own handler.
+        m_whereUsedQueued = true;
+        AfterCurrentEvent(this, "TfrmEdit::radInputActClick.WhereUsed", [this, crossesDisablement] {
+            m_whereUsedQueued = false;
+            if (m_showing && m_whereUsed && crossesDisablement(radInputAct->itemIndex()) && m_whereUsed->ShowWhereUsed())
+                radInputAct->setItemIndex(m_initialSinglePanelAction);
+        });
+    }
     UpdateEn54Warning();
 }
 

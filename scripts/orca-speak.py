@@ -925,7 +925,7 @@ def drive(only):
             for _ in range(24):
                 _read_speech()
                 before = _spoken["count"]
-                key("Down", "Main window", "tab")
+                key("Down", "Main window")
                 heard = words_since(before)
                 if "%s." % function in heard:
                     break

@@ -5,10 +5,13 @@
 
 #include "app/navigator/WhereUsed.h"
 #include "editors/QrEdit.h"
+#include "model/ProjectKind.h"
 #include "support/gui/DeviceEditorTest.h"
 #include "widgets/RadioGroup.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QTest>
 #include <QRadioButton>
 
 #include <string>
@@ -44,26 +47,81 @@ public:
     int reports = 0;
 };
 
-TEST_F(EditorSiteTest, DisablementOnAUsedItemShowsTheReportAndKeepsTheChange)
-{
+class EditorWhereUsedTest : public EditorSiteTest {
+protected:
+    void SetUp() override
+    {
+        EditorSiteTest::SetUp();
+        window.editor = &editor;
+        editor.SetWhereUsed(&command);
+        window.key = "E" + std::to_string(site.subDevices.at(0));
+    }
+    // A key to the focused control, as a person gives it; answers the reports shown before
+    // the key returned.
+    int press(TfrmEdit& f, Qt::Key key)
+    {
+        const int before = window.reports;
+        QTest::keyClick(f.focusWidget(), key);
+        return window.reports - before;
+    }
     SiteWindow window;
-    window.editor = &editor;
-    WhereUsedCommand command(network, window);
-    editor.SetWhereUsed(&command);
-    window.key = "E" + std::to_string(site.subDevices.at(0));
+    WhereUsedCommand command{network, window};
+};
 
+// The report is a window: it opens once the arrow that chose the action has returned, never
+// inside the key's own handler, and arrows given before it opened ask for it once.
+TEST_F(EditorWhereUsedTest, DisablementOnAUsedItemShowsTheReportAfterTheKeyAndKeepsTheChange)
+{
     fillInput(editor, 11, 1, false);
     show([&](TfrmEdit& f) {
         EXPECT_TRUE(f.UsedInCauseAndEffect);
-        f.radAction->button(10)->click();
+        f.radAction->button(9)->click(); // "Transparent": no report
+        f.radAction->button(9)->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(window.reports, 0);
+        EXPECT_EQ(press(f, Qt::Key_Down), 0);
+        EXPECT_EQ(f.radAction->itemIndex(), 10);
+        QCoreApplication::processEvents();
         EXPECT_EQ(window.reports, 1);
         EXPECT_EQ(f.radAction->itemIndex(), 10);
         EXPECT_EQ(f.cmbActionMsg->currentIndex(), 0);
+
+        EXPECT_EQ(press(f, Qt::Key_Up), 0);
+        EXPECT_EQ(press(f, Qt::Key_Down), 0);
+        EXPECT_EQ(press(f, Qt::Key_Down), 0);
+        EXPECT_EQ(f.radAction->itemIndex(), 11);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.reports, 2);
         // Changes between other actions than the remembered one run no report.
         f.radAction->button(4)->click();
+        QCoreApplication::processEvents();
     });
-    EXPECT_EQ(window.reports, 1);
+    EXPECT_EQ(window.reports, 2);
     EXPECT_FALSE(editor.radouttype->isEnabled());
+}
+
+// A single panel's input used in cause and effect keeps its side of "Disablement": the report
+// opens after the arrow's key has returned, and then the choice goes back.
+TEST_F(EditorWhereUsedTest, ASinglePanelInputUsedInCauseAndEffectKeepsItsDisablementSide)
+{
+    SetNetworkType(1);
+    fillInput(editor, 11, 1, false);
+    editor.ShowSinglePanelInputPage(false, false);
+    editor.radInputAct->setItemIndex(0); // "Fire"
+    show([&](TfrmEdit& f) {
+        ASSERT_TRUE(f.radInputAct->isVisible());
+        const int initial = f.radInputAct->itemIndex();
+        ASSERT_LT(initial, 3);
+        f.radInputAct->button(3)->click(); // "Transparent"
+        f.radInputAct->button(3)->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(window.reports, 0);
+        EXPECT_EQ(press(f, Qt::Key_Down), 0);
+        EXPECT_EQ(f.radInputAct->itemIndex(), 4);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.reports, 1);
+        EXPECT_EQ(f.radInputAct->itemIndex(), initial);
+    });
 }
 
 } // namespace

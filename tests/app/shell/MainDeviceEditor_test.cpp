@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include "app/navigator/WhereUsed.h"
 #include "app/editing/EditCommands.h"
 #include "app/shell/QrMain.h"
@@ -135,6 +137,9 @@ TEST_F(MainDeviceEditorTest, AnActionChangeOnAUsedPointShowsTheReportAndKeepsThe
             EXPECT_TRUE(f.UsedInCauseAndEffect);
             f.radAction->button(10)->click();
             EXPECT_EQ(f.radAction->itemIndex(), 10);
+            // The report opens once the click has returned.
+            EXPECT_EQ(reports, 0);
+            QCoreApplication::processEvents();
         })
         .then<TfrmStrings>([&](TfrmStrings& strings) {
             ++reports;
