@@ -367,6 +367,11 @@ bool ProjectFiles::NewProject(const std::string& fileName, int32_t liteChoice)
 void ProjectFiles::OpenProject(const std::string& fileName, bool quickLoad)
 {
     m_quickLoad = quickLoad;
+    struct HeldWindow {
+        explicit HeldWindow(ProjectView& view) : view(view) { view.holdWindowState(true); }
+        ~HeldWindow() { view.holdWindowState(false); }
+        ProjectView& view;
+    } held(m_view);
     CloseProject();
     m_network.Host().SetLiteProject(false);
     m_view.loadRecentFiles(false);

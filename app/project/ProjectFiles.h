@@ -58,6 +58,12 @@ public:
     // The window steps of closing: gauge bars, navigator, columns, status panels 1 to 4,
     // auto-save timer off.
     virtual void projectClosed() {}
+    // While on: one project gives way to the next, and the window's controls keep the state
+    // they have (commands, navigator, notes, the add bar): turned off at the close and on
+    // again moments later, each control told a screen reader twice, and an open over an open
+    // flooded the reader. The open runs no event loop but its modal questions, so nothing is
+    // reached meanwhile. Off: the state of what is then open (or of no project) is shown.
+    virtual void holdWindowState(bool hold) {}
     // The notes file's bytes as opened (the notes page shows them).
     virtual void notesLoaded(const std::string& bytes) {}
     // The notes file is there but too large or unreadable: it is kept as it is and not shown.

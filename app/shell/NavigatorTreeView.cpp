@@ -130,7 +130,8 @@ void NavigatorTreeView::NavigatorReset()
         root->setExpanded(true);
     FitColumn();
     m_view.setUpdatesEnabled(true);
-    m_view.setEnabled(m_view.topLevelItemCount() > 0);
+    if (!m_keepEnabled || m_view.topLevelItemCount() > 0)
+        m_view.setEnabled(m_view.topLevelItemCount() > 0);
 }
 
 void NavigatorTreeView::NodeAdded(const NavigatorNode& node)

@@ -37,6 +37,10 @@ public:
     // and a collapse; after items are added, renamed or removed, once after the current event.
     void FitColumn();
 
+    // While one project gives way to the next, an emptied tree is not turned off (to be
+    // turned on again moments later): see ProjectView::holdWindowState.
+    void KeepEnabled(bool keep) { m_keepEnabled = keep; }
+
     void NavigatorReset() override;
     void NodeAdded(const NavigatorNode& node) override;
     void NodeChanged(const NavigatorNode& node) override;
@@ -58,6 +62,7 @@ private:
     // Each caption measured once (the navigator's images are all of one size).
     ColumnFit m_fit{true};
     bool m_fitPending = false;
+    bool m_keepEnabled = false;
 };
 
 } // namespace corvex

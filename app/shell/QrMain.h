@@ -792,6 +792,8 @@ private:
     StartDialogLists m_startLists;
     StartDialog m_startDialog;
     bool m_lite = false;
+    // Set by the project view while an open replaces the project (ProjectView::holdWindowState).
+    bool m_windowStateHeld = false;
     bool m_newProjectCreated = false;
     bool m_maximiseAtShow = false;
     bool m_shownOnce = false;

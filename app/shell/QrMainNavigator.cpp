@@ -570,7 +570,9 @@ CommandReach TfrmMain::reachOrSay(SelectionCommand command)
 
 void TfrmMain::UpdateCommandState()
 {
-    if (!TaskbarPresent() || !Network)
+    // While one project gives way to the next the commands keep their state; the project
+    // view shows the state of what is open once the open has ended.
+    if (!TaskbarPresent() || !Network || m_windowStateHeld)
         return;
     applyCommandState(corvex::UpdateCommandState(CommandInputsFrom(*Network, treeNodeCount(), m_selectedKey,
                                                                     selectedListRows(), m_lite, ZephraMode())));

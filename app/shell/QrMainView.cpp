@@ -39,6 +39,8 @@
 #include "app/notes/NotesPage.h"
 #include "app/shell/QrTask.h"
 
+#include <utility>
+#include <optional>
 #include <QMouseEvent>
 #include "widgets/WindowPlacement.h"
 
@@ -450,6 +452,10 @@ public:
     void showBusyBar(bool on) override { w.ShowBusyBar(on); }
     void setCaption(const QString& caption) override
     {
+        if (m_held) {
+            m_heldCaption = caption;
+            return;
+        }
         // The platform adds the application's name to the title bar itself.
         w.setWindowTitle(WindowTitleFor(caption, QGuiApplication::applicationDisplayName()));
     }
@@ -460,7 +466,12 @@ public:
         w.StatusPanels[2]->setToolTip(QString());
     }
     void updateCommandState() override { w.UpdateCommandState(); }
-    void showStartPage() override { w.ShowStartPage(); }
+    void showStartPage() override
+    {
+        if (!m_held)
+            w.ShowStartPage();
+    }
+    void holdWindowState(bool hold) override;
     void loadRecentFiles(bool fillList) override { w.LoadRecentFiles(fillList); }
     void clearProjectView() override;
     void rebuildNavigator() override { w.RebuildNavigator(); }
@@ -478,8 +489,43 @@ public:
     }
 
 private:
+    // The controls of a project closed: the notes and the add bar off.
+    void showNoProject();
+
     TfrmMain& w;
+    int m_held = 0;
+    std::optional<QString> m_heldCaption;
 };
+
+void MainProjectView::holdWindowState(bool hold)
+{
+    if (hold) {
+        if (m_held++ == 0) {
+            w.m_treeView->KeepEnabled(true);
+            w.m_windowStateHeld = true;
+        }
+        return;
+    }
+    if (m_held == 0 || --m_held > 0)
+        return;
+    w.m_treeView->KeepEnabled(false);
+    w.m_windowStateHeld = false;
+    if (m_heldCaption)
+        setCaption(*std::exchange(m_heldCaption, std::nullopt));
+    if (!w.m_project->IsOpen()) {
+        showNoProject();
+        w.TreeView->setEnabled(w.TreeView->topLevelItemCount() > 0);
+        w.ShowStartPage();
+    }
+    w.UpdateCommandState();
+}
+
+void MainProjectView::showNoProject()
+{
+    w.m_units->notes->txtnotes->setEnabled(false);
+    if (w.frmTask)
+        w.frmTask->ShowSections(true, true, true, true, false);
+}
 
 void MainProjectView::clearProjectView()
 {
@@ -527,9 +573,8 @@ void MainProjectView::projectClosed()
     w.ListView->setColumnCount(0);
     w.fillAddToCEMenus({});
     w.m_units->notes->Clear();
-    w.m_units->notes->txtnotes->setEnabled(false);
-    if (w.frmTask)
-        w.frmTask->ShowSections(true, true, true, true, false);
+    if (!m_held)
+        showNoProject();
     w.m_selectedKey = NoSelectionKey;
     w.m_selectedRecord = 0;
     w.m_selKind = {};

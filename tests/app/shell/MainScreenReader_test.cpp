@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shell/QrMain.h"
+#include "model/MessageKind.h"
 #include "support/NavigatorSite.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ScreenReader.h"
@@ -13,12 +14,14 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -166,6 +169,72 @@ TEST_F(MainScreenReaderTest, TabIntoThePaletteFilledAgainTellsTheListBeforeItsEn
     for (const HeardUpdate& update : focus)
         told.push_back(update.Child);
     EXPECT_LE(told.size(), 2u) << ::testing::PrintToString(told);
+}
+
+} // namespace
+
+namespace {
+
+// The updates that tell a reader a control was turned off or on, or shown or hidden.
+std::vector<std::string> offOnAndShown(const ScreenReaderListener& reader)
+{
+    std::vector<std::string> told;
+    for (const HeardUpdate& heard : reader.Heard()) {
+        const bool offOrOn = heard.Type == QAccessible::StateChanged && heard.Changed.disabled;
+        const bool shownOrHidden = heard.Type == QAccessible::ObjectShow || heard.Type == QAccessible::ObjectHide;
+        if (!offOrOn && !shownOrHidden)
+            continue;
+        const QObject* object = heard.Object;
+        const std::string name = object ? object->metaObject()->className() + std::string(" ") +
+                                               object->objectName().toStdString()
+                                         : std::string("?");
+        if (object && qobject_cast<const QWidget*>(object) && static_cast<const QWidget*>(object)->isWindow())
+            continue; // the please-wait window of the open
+        // A view's scroll bar comes and goes with what the view holds.
+        if (shownOrHidden && object && (qobject_cast<const QScrollBar*>(object) ||
+                                        object->objectName().startsWith(QStringLiteral("qt_scrollarea_"))))
+            continue;
+        told.push_back((offOrOn ? "on/off " : "shown/hidden ") + name);
+    }
+    return told;
+}
+
+// One project opened over another: the commands, the navigator, the notes and the add bar keep
+// their state through the swap. Turned off at the close and on again at the open, each told a
+// reader twice (over a hundred updates in two seconds, Orca's queue flooded); a failed open
+// over an open still ends with the window of no project.
+TEST_F(MainScreenReaderTest, AProjectOpenedOverAnotherLeavesItsControlsAlone)
+{
+    const std::string second = bench.makeProject("Other.qsn", [](TNetwork& network) { BuildNavigatorSite(network); });
+    const std::string broken = bench.projectPath("Broken.qsn");
+    {
+        std::ofstream out(broken, std::ios::binary);
+        out << "not a project";
+    }
+    TfrmMain& window = open();
+    ASSERT_TRUE(window.Project().IsOpen());
+    const bool saveEnabled = window.actSave->isEnabled();
+    {
+        ScreenReaderListener reader;
+        window.OpenProject(second, false);
+        QApplication::processEvents();
+        ASSERT_TRUE(window.Project().IsOpen());
+        EXPECT_EQ(offOnAndShown(reader), std::vector<std::string>{});
+    }
+    EXPECT_TRUE(window.TreeView->isEnabled());
+    EXPECT_TRUE(window.findChild<QWidget*>(QStringLiteral("txtnotes"))->isEnabled());
+    EXPECT_EQ(window.actSave->isEnabled(), saveEnabled);
+    EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("Other")));
+
+    window.OpenProject(broken, false);
+    QApplication::processEvents();
+    ASSERT_FALSE(window.Project().IsOpen());
+    EXPECT_FALSE(bench.prompts.messages(MessageKind::Error).empty());
+    EXPECT_FALSE(window.TreeView->isEnabled());
+    EXPECT_FALSE(window.findChild<QWidget*>(QStringLiteral("txtnotes"))->isEnabled());
+    EXPECT_FALSE(window.mnuClose->isEnabled());
+    EXPECT_FALSE(window.windowTitle().contains(QStringLiteral("Other")));
+    EXPECT_EQ(window.ListView->headerItem()->text(0), QStringLiteral("Recent Files"));
 }
 
 } // namespace
