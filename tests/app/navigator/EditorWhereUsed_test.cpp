@@ -64,6 +64,15 @@ protected:
         QTest::keyClick(f.focusWidget(), key);
         return window.reports - before;
     }
+    // Chooses the group's button by a click and puts the focus on it, as a person about to use
+    // the arrows from there; nothing is reported for it.
+    void standOn(RadioGroup& group, int index)
+    {
+        group.button(index)->click();
+        group.button(index)->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(window.reports, 0);
+    }
     SiteWindow window;
     WhereUsedCommand command{network, window};
 };
@@ -75,10 +84,7 @@ TEST_F(EditorWhereUsedTest, DisablementOnAUsedItemShowsTheReportAfterTheKeyAndKe
     fillInput(editor, 11, 1, false);
     show([&](TfrmEdit& f) {
         EXPECT_TRUE(f.UsedInCauseAndEffect);
-        f.radAction->button(9)->click(); // "Transparent": no report
-        f.radAction->button(9)->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
-        ASSERT_EQ(window.reports, 0);
+        standOn(*f.radAction, 9); // "Transparent"
         EXPECT_EQ(press(f, Qt::Key_Down), 0);
         EXPECT_EQ(f.radAction->itemIndex(), 10);
         QCoreApplication::processEvents();
@@ -112,10 +118,7 @@ TEST_F(EditorWhereUsedTest, ASinglePanelInputUsedInCauseAndEffectKeepsItsDisable
         ASSERT_TRUE(f.radInputAct->isVisible());
         const int initial = f.radInputAct->itemIndex();
         ASSERT_LT(initial, 3);
-        f.radInputAct->button(3)->click(); // "Transparent"
-        f.radInputAct->button(3)->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
-        ASSERT_EQ(window.reports, 0);
+        standOn(*f.radInputAct, 3); // "Transparent"
         EXPECT_EQ(press(f, Qt::Key_Down), 0);
         EXPECT_EQ(f.radInputAct->itemIndex(), 4);
         QCoreApplication::processEvents();
