@@ -391,8 +391,15 @@ void TfrmEdit::radInputActClick()
         m_whereUsedQueued = true;
         AfterCurrentEvent(this, "TfrmEdit::radInputActClick.WhereUsed", [this, crossesDisablement] {
             m_whereUsedQueued = false;
-            if (m_showing && m_whereUsed && crossesDisablement(radInputAct->itemIndex()) && m_whereUsed->ShowWhereUsed())
-                radInputAct->setItemIndex(m_initialSinglePanelAction);
+            if (!m_showing || !m_whereUsed || !crossesDisablement(radInputAct->itemIndex()) || !m_whereUsed->ShowWhereUsed())
+                return;
+            // The choice goes back; the focus stays on the button refused, so that the next
+            // arrow goes on past it. Sent back with the choice, the focus met the refusal
+            // again at each pass, and no action after "Disablement" was reached by keys.
+            QWidget* refused = focusWidget();
+            radInputAct->setItemIndex(m_initialSinglePanelAction);
+            if (refused && refused != focusWidget() && radInputAct->isAncestorOf(refused))
+                refused->setFocus(Qt::OtherFocusReason);
         });
     }
     UpdateEn54Warning();

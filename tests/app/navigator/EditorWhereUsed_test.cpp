@@ -107,7 +107,8 @@ TEST_F(EditorWhereUsedTest, DisablementOnAUsedItemShowsTheReportAfterTheKeyAndKe
 }
 
 // A single panel's input used in cause and effect keeps its side of "Disablement": the report
-// opens after the arrow's key has returned, and then the choice goes back.
+// opens after the arrow's key has returned, then the choice goes back, and the arrows go on
+// past the refused button.
 TEST_F(EditorWhereUsedTest, ASinglePanelInputUsedInCauseAndEffectKeepsItsDisablementSide)
 {
     SetNetworkType(1);
@@ -124,6 +125,13 @@ TEST_F(EditorWhereUsedTest, ASinglePanelInputUsedInCauseAndEffectKeepsItsDisable
         QCoreApplication::processEvents();
         EXPECT_EQ(window.reports, 1);
         EXPECT_EQ(f.radInputAct->itemIndex(), initial);
+        // The focus stays on the refused "Disablement", unchosen, and the next arrow goes on
+        // to "Tech Alarm", which asks nothing.
+        EXPECT_EQ(f.focusWidget(), f.radInputAct->button(4));
+        EXPECT_EQ(press(f, Qt::Key_Down), 0);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f.radInputAct->itemIndex(), 5);
+        EXPECT_EQ(window.reports, 1);
     });
 }
 
