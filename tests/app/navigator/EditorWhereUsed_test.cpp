@@ -6,11 +6,11 @@
 #include "app/navigator/WhereUsed.h"
 #include "editors/QrEdit.h"
 #include "model/ProjectKind.h"
+#include "support/gui/QueuedInput.h"
 #include "support/gui/DeviceEditorTest.h"
 #include "widgets/RadioGroup.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QTest>
 #include <QRadioButton>
 
@@ -70,7 +70,7 @@ protected:
     {
         group.button(index)->click();
         group.button(index)->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
+        RunQueuedCalls();
         ASSERT_EQ(window.reports, 0);
     }
     SiteWindow window;
@@ -87,7 +87,7 @@ TEST_F(EditorWhereUsedTest, DisablementOnAUsedItemShowsTheReportAfterTheKeyAndKe
         standOn(*f.radAction, 9); // "Transparent"
         EXPECT_EQ(press(f, Qt::Key_Down), 0);
         EXPECT_EQ(f.radAction->itemIndex(), 10);
-        QCoreApplication::processEvents();
+        RunQueuedCalls();
         EXPECT_EQ(window.reports, 1);
         EXPECT_EQ(f.radAction->itemIndex(), 10);
         EXPECT_EQ(f.cmbActionMsg->currentIndex(), 0);
@@ -96,11 +96,11 @@ TEST_F(EditorWhereUsedTest, DisablementOnAUsedItemShowsTheReportAfterTheKeyAndKe
         EXPECT_EQ(press(f, Qt::Key_Down), 0);
         EXPECT_EQ(press(f, Qt::Key_Down), 0);
         EXPECT_EQ(f.radAction->itemIndex(), 11);
-        QCoreApplication::processEvents();
+        RunQueuedCalls();
         EXPECT_EQ(window.reports, 2);
         // Changes between other actions than the remembered one run no report.
         f.radAction->button(4)->click();
-        QCoreApplication::processEvents();
+        RunQueuedCalls();
     });
     EXPECT_EQ(window.reports, 2);
     EXPECT_FALSE(editor.radouttype->isEnabled());
@@ -122,14 +122,14 @@ TEST_F(EditorWhereUsedTest, ASinglePanelInputUsedInCauseAndEffectKeepsItsDisable
         standOn(*f.radInputAct, 3); // "Transparent"
         EXPECT_EQ(press(f, Qt::Key_Down), 0);
         EXPECT_EQ(f.radInputAct->itemIndex(), 4);
-        QCoreApplication::processEvents();
+        RunQueuedCalls();
         EXPECT_EQ(window.reports, 1);
         EXPECT_EQ(f.radInputAct->itemIndex(), initial);
         // The focus stays on the refused "Disablement", unchosen, and the next arrow goes on
         // to "Tech Alarm", which asks nothing.
         EXPECT_EQ(f.focusWidget(), f.radInputAct->button(4));
         EXPECT_EQ(press(f, Qt::Key_Down), 0);
-        QCoreApplication::processEvents();
+        RunQueuedCalls();
         EXPECT_EQ(f.radInputAct->itemIndex(), 5);
         EXPECT_EQ(window.reports, 1);
     });

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-
 #include "app/navigator/WhereUsed.h"
 #include "app/editing/EditCommands.h"
 #include "app/shell/QrMain.h"
@@ -10,6 +8,7 @@
 #include "editors/QrEdit.h"
 #include "model/QrGlob.h"
 #include "model/VNetwork.h"
+#include "support/gui/QueuedInput.h"
 #include "support/NavigatorSite.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
@@ -139,7 +138,7 @@ TEST_F(MainDeviceEditorTest, AnActionChangeOnAUsedPointShowsTheReportAndKeepsThe
             EXPECT_EQ(f.radAction->itemIndex(), 10);
             // The report opens once the click has returned.
             EXPECT_EQ(reports, 0);
-            QCoreApplication::processEvents();
+            RunQueuedCalls();
         })
         .then<TfrmStrings>([&](TfrmStrings& strings) {
             ++reports;

@@ -6,6 +6,7 @@
 
 #include "app/shell/QrMain.h"
 #include "model/MessageKind.h"
+#include "support/gui/QueuedInput.h"
 #include "support/NavigatorSite.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ScreenReader.h"
@@ -217,7 +218,7 @@ TEST_F(MainScreenReaderTest, AProjectOpenedOverAnotherLeavesItsControlsAlone)
     {
         ScreenReaderListener reader;
         window.OpenProject(second, false);
-        QApplication::processEvents();
+        RunQueuedCalls();
         ASSERT_TRUE(window.Project().IsOpen());
         EXPECT_EQ(offOnAndShown(reader), std::vector<std::string>{});
     }
@@ -227,7 +228,7 @@ TEST_F(MainScreenReaderTest, AProjectOpenedOverAnotherLeavesItsControlsAlone)
     EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("Other")));
 
     window.OpenProject(broken, false);
-    QApplication::processEvents();
+    RunQueuedCalls();
     ASSERT_FALSE(window.Project().IsOpen());
     EXPECT_FALSE(bench.prompts.messages(MessageKind::Error).empty());
     EXPECT_FALSE(window.TreeView->isEnabled());

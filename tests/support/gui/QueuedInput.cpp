@@ -1,5 +1,6 @@
 #include "support/gui/QueuedInput.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPointF>
 #include <QWidget>
@@ -42,6 +43,11 @@ void QueueMouseClick(QWidget* widget, const QPoint& at)
     QWindowSystemInterface::handleMouseEvent<Delivery>(window, local, global, Qt::NoButton, Qt::LeftButton,
                                                        QEvent::MouseButtonRelease, Qt::NoModifier,
                                                        Qt::MouseEventNotSynthesized);
+}
+
+void RunQueuedCalls()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }
 
 } // namespace corvex::testing
