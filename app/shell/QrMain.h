@@ -33,6 +33,7 @@
 
 class QAction;
 class QActionGroup;
+class QKeyEvent;
 class QLabel;
 class QListView;
 class QListWidget;
@@ -748,6 +749,8 @@ private:
     void applyCommandReach();
     // What the command acts on; when nothing, the user is told why and CanAct is false.
     CommandReach reachOrSay(SelectionCommand command);
+    // A greyed selection command's key: says why after the key (true), else false.
+    bool sayWhyKeyIsGreyed(const QKeyEvent& key, QWidget* focus);
     void applyContentView(const ContentView& view);
     // The rows selected in the content list, by key, and its current row.
     struct ListSelection {

@@ -8,6 +8,7 @@
 #include "widgets/SlotGuard.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
@@ -32,6 +33,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
+#include <QStringList>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -42,6 +44,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QUrl>
+#include <QVariant>
 #include <QVBoxLayout>
 
 #include <initializer_list>
@@ -184,13 +187,41 @@ inline void showShortcutOf(QAction* item, QAction* action)
     item->setShortcut(action->shortcut());
 }
 
+// A greyed command says why in its tool tip and status text; with no reason (or once it can
+// act again) it shows its own hint, kept aside while the reason stood in for it.
+inline void showWhyGreyed(QAction* item, const QString& why)
+{
+    static const char* const OwnHint = "corvexOwnHint";
+    const QVariant kept = item->property(OwnHint);
+    if (why.isEmpty()) {
+        if (!kept.isValid())
+            return;
+        const QStringList hint = kept.toStringList();
+        item->setProperty(OwnHint, QVariant());
+        item->setToolTip(hint.value(0));
+        item->setStatusTip(hint.value(1));
+        return;
+    }
+    if (!kept.isValid())
+        item->setProperty(OwnHint, QStringList{item->toolTip(), item->statusTip()});
+    item->setToolTip(why);
+    item->setStatusTip(why);
+}
+
+// The reason an action is greyed for, while it shows one.
+inline QString whyGreyed(const QAction* action)
+{
+    return action->isEnabled() || !action->property("corvexOwnHint").isValid() ? QString() : action->statusTip();
+}
+
 // A menu item that stands for an action: it runs the action, and shows the action's enabled
-// state (and caption, where it follows it).
+// state (and caption, where it follows it) and the reason it is greyed.
 inline void linkToAction(QAction* item, QAction* action, bool followsText)
 {
     QObject::connect(item, &QAction::triggered, action, Guarded("linked menu item", [action] { action->trigger(); }));
     auto follow = [item, action, followsText] {
         item->setEnabled(action->isEnabled());
+        showWhyGreyed(item, whyGreyed(action));
         if (followsText)
             item->setText(action->text());
         showShortcutOf(item, action);

@@ -436,6 +436,8 @@ bool TfrmMain::ApplyControl(const std::string& name, std::optional<bool> enabled
         if (caption)
             action->setText(*caption);
         if (hint) {
+            // The rules' hint is the action's own; a reason it is greyed goes on top of it again.
+            showWhyGreyed(action, {});
             const qsizetype bar = hint->indexOf(QLatin1Char('|'));
             action->setToolTip(bar < 0 ? *hint : hint->left(bar));
             action->setStatusTip(bar < 0 ? *hint : hint->mid(bar + 1));
@@ -541,16 +543,20 @@ void TfrmMain::applyCommandReach()
         {SelectionCommand::Delete, {actDelete}},
         {SelectionCommand::ChangeDeviceType, {actChangeDevType}},
         {SelectionCommand::QuickConfig, {actQuickConfig}},
-        {SelectionCommand::ZoneManager, {cmdZones}},
+        {SelectionCommand::ZoneManager, {cmdZones, mnuZoneManager}},
         {SelectionCommand::LoopManager, {cmdLoopMgr}},
         {SelectionCommand::Print, {actPrint, cmdPrint, mnuPrint}},
     };
     const CommandSelection selection = commandSelection();
     for (const Controls& command : commands) {
-        if (ReachOf(command.Command, *Network, selection).CanAct)
-            continue;
-        for (QAction* item : command.Items)
-            item->setEnabled(false);
+        // Greyed for having nothing to act on, a command's tip and status text say what to
+        // select instead; greyed by the rules alone, or enabled, it shows its own hint.
+        const CommandReach reach = ReachOf(command.Command, *Network, selection);
+        for (QAction* item : command.Items) {
+            if (!reach.CanAct)
+                item->setEnabled(false);
+            showWhyGreyed(item, reach.CanAct ? QString() : storedToQString(reach.Why));
+        }
     }
     // A menu item that runs the same command as a button is enabled with it.
     mnuZoneManager->setEnabled(cmdZones->isEnabled());

@@ -42,6 +42,7 @@
 #include <utility>
 #include <optional>
 #include <QMouseEvent>
+#include "widgets/AfterEvent.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QFile>
@@ -76,7 +77,7 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event)
                 bool handled = false;
                 if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
                     RunGuarded("TfrmMain::FormKeyDown", [&] { handled = FormKeyDown(key->key(), widget); });
-                if (handled)
+                if (handled || sayWhyKeyIsGreyed(*key, widget))
                     return true;
             }
         }
@@ -124,6 +125,25 @@ bool TfrmMain::FormKeyDown(int key, QWidget* focus)
     default:
         return false;
     }
+}
+
+// A key of a selection command that is greyed for having nothing to act on is not passed over
+// in silence: the user is told what to select, once the key has returned.
+bool TfrmMain::sayWhyKeyIsGreyed(const QKeyEvent& key, QWidget* focus)
+{
+    if (m_units->notes && focus && (focus == m_units->notes->txtnotes || m_units->notes->txtnotes->isAncestorOf(focus)))
+        return false;
+    const QKeySequence pressed(key.keyCombination());
+    const std::pair<QAction*, SelectionCommand> keyed[] = {{actDelete, SelectionCommand::Delete},
+                                                           {actPrint, SelectionCommand::Print}};
+    for (const auto& [action, command] : keyed) {
+        const bool itsKey = pressed == action->shortcut() || (action == actDelete && pressed == QKeySequence(Qt::Key_Delete));
+        if (!itsKey || action->isEnabled() || whyGreyed(action).isEmpty())
+            continue;
+        AfterCurrentEvent(this, "TfrmMain::sayWhyKeyIsGreyed", [this, command = command] { reachOrSay(command); });
+        return true;
+    }
+    return false;
 }
 
 // ---- Window events -------------------------------------------------------------------------

@@ -15,12 +15,16 @@
 #include "support/NavigatorSite.h"
 #include "support/SiteBuilder.h"
 #include "support/gui/MainWindowFixture.h"
+#include "support/gui/QueuedInput.h"
 #include "widgets/KeyboardAccess.h"
 #include "widgets/ShowModal.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QEnterEvent>
+#include <QKeySequence>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -92,20 +96,21 @@ struct Button {
     QAction* TfrmMain::*item;
     void (TfrmMain::*command)();
     const char* menuItem; // its twin in the menu bar, which the keyboard reaches (the tool bar it does not)
+    const char* hint;     // its own tip, where the rules do not word it
 };
 
 // The buttons of the tool bar that act on the selection, with the handler each runs.
 const Button Buttons[] = {
     // New and Edit Settings: their items take the text of what they would add or edit.
-    {"New", &TfrmMain::cmdNew, &TfrmMain::actNewItemExecute, nullptr},
-    {"Edit", &TfrmMain::cmdEdit, &TfrmMain::actEditExecute, nullptr},
-    {"Change", &TfrmMain::cmdChange, &TfrmMain::actChangeDevTypeExecute, "Change Device Type..."},
-    {"Delete", &TfrmMain::cmdDelete, &TfrmMain::actDeleteExecute, "Delete"},
-    {"Q Config", &TfrmMain::cmdQConfig, &TfrmMain::actQuickConfigExecute, "Quick Config..."},
-    {"Zone Mgr", &TfrmMain::cmdZones, &TfrmMain::mnuZoneManagerClick, "Zone Manager..."},
-    {"Sens Mgr", &TfrmMain::cmdSensMgr, &TfrmMain::mnuSensClick, "Sensitivity Manager..."},
-    {"Loop Mgr", &TfrmMain::cmdLoopMgr, &TfrmMain::cmdLoopMgrClick, "Loop Manager..."},
-    {"Pre View", &TfrmMain::cmdPrint, &TfrmMain::actPrintExecute, "Print/Pre View Panel"},
+    {"New", &TfrmMain::cmdNew, &TfrmMain::actNewItemExecute, nullptr, nullptr},
+    {"Edit", &TfrmMain::cmdEdit, &TfrmMain::actEditExecute, nullptr, nullptr},
+    {"Change", &TfrmMain::cmdChange, &TfrmMain::actChangeDevTypeExecute, "Change Device Type...", "Change Device Type"},
+    {"Delete", &TfrmMain::cmdDelete, &TfrmMain::actDeleteExecute, "Delete", "Delete selected item"},
+    {"Q Config", &TfrmMain::cmdQConfig, &TfrmMain::actQuickConfigExecute, "Quick Config...", "Quick Config"},
+    {"Zone Mgr", &TfrmMain::cmdZones, &TfrmMain::mnuZoneManagerClick, "Zone Manager...", "Zone Manager"},
+    {"Sens Mgr", &TfrmMain::cmdSensMgr, &TfrmMain::mnuSensClick, "Sensitivity Manager...", "Sensitivity Manager"},
+    {"Loop Mgr", &TfrmMain::cmdLoopMgr, &TfrmMain::cmdLoopMgrClick, "Loop Manager...", "Loop Manager"},
+    {"Pre View", &TfrmMain::cmdPrint, &TfrmMain::actPrintExecute, "Print/Pre View Panel", "Print/Pre View"},
 };
 
 // The shown item of the menu bar (in any of its menus) whose text, without its letter and short
@@ -184,6 +189,13 @@ void checkButtons(MainWindowBench& bench, TfrmMain& window, const std::string& k
         ASSERT_NE(widget, nullptr);
         const bool enabled = expected[b] == 'a' || expected[b] == 'b';
         EXPECT_EQ(widget->isEnabled(), enabled);
+        // Greyed for having nothing to act on, its tip and status text say what to select (checked
+        // against the words the command says below); otherwise it shows its own tip.
+        const QString shownTip = widget->toolTip();
+        if (button.hint && enabled) {
+            EXPECT_EQ(shownTip, QString::fromLatin1(button.hint));
+            EXPECT_EQ(widget->statusTip(), QString::fromLatin1(button.hint));
+        }
         QAction* twin = button.menuItem ? menuBarItem(window, QString::fromLatin1(button.menuItem)) : nullptr;
         EXPECT_TRUE(twin || !button.menuItem) << "no item " << button.menuItem << " in the menus: the keyboard cannot reach it";
         if (twin) {
@@ -218,6 +230,11 @@ void checkButtons(MainWindowBench& bench, TfrmMain& window, const std::string& k
         EXPECT_EQ(reached.messages.size(), 1u) << "reached, it said nothing";
         if (!reached.messages.empty()) {
             EXPECT_FALSE(reached.messages[0].isEmpty());
+            EXPECT_EQ(shownTip, reached.messages[0]) << "greyed, its tip did not say why";
+            EXPECT_EQ(widget->statusTip(), reached.messages[0]) << "greyed, its status text did not say why";
+            if (twin) {
+                EXPECT_EQ(twin->statusTip(), reached.messages[0]) << "its menu item did not say why";
+            }
         }
     }
 }
@@ -299,4 +316,40 @@ TEST_F(MainCommandButtonsTest, ADeviceAddedToAnEmptyLoopEnablesItsLoopManager)
         QTest::mouseClick(window.tlbMain->widgetForAction(window.cmdLoopMgr), Qt::LeftButton);
     });
     EXPECT_EQ(pressed.windows, 1);
+}
+
+// A greyed command's key is not passed over in silence: with two device rows selected, Delete
+// and Ctrl+X say why Delete cannot act, once each and after the key; the status bar says it as
+// the pointer rests on the greyed button.
+TEST_F(MainCommandButtonsTest, AGreyedCommandsKeySaysWhyItCannotAct)
+{
+    TfrmMain& window = bench.openProject(bench.makeProject("Site.qsn"));
+    window.resize(1200, 800);
+    window.show();
+    select(window, treeKey(window, 'C', QStringLiteral("Loop 1")), 'D', 0, 2);
+    ASSERT_FALSE(window.actDelete->isEnabled());
+    const QString why = window.actDelete->statusTip();
+    ASSERT_NE(why, QStringLiteral("Delete selected item"));
+    window.ListView->setFocus();
+    for (const QKeyCombination key : {QKeyCombination(Qt::Key_Delete), QKeyCombination(Qt::ControlModifier, Qt::Key_X)}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        const Outcome pressed = press(bench, [&] {
+            QTest::keyClick(window.ListView, key.key(), key.keyboardModifiers());
+            EXPECT_TRUE(bench.prompts.shown.empty()) << "the message opened inside the key's own handler";
+            RunQueuedCalls();
+        });
+        EXPECT_EQ(pressed.windows + pressed.questions, 0);
+        ASSERT_EQ(pressed.messages.size(), 1u);
+        EXPECT_EQ(pressed.messages[0], why);
+    }
+    QWidget* button = window.tlbMain->widgetForAction(window.cmdDelete);
+    QTest::mouseMove(button);
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), button->mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(button, &enter);
+    EXPECT_EQ(window.StatusPanels[0]->text(), why);
+
+    // One row again: Delete acts, and the tips are the button's own once more.
+    select(window, treeKey(window, 'C', QStringLiteral("Loop 1")), 'D', 0, 1);
+    EXPECT_TRUE(window.actDelete->isEnabled());
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Delete selected item"));
 }
