@@ -718,6 +718,8 @@ void TfrmMain::buildListPopUps()
     mnuPopListWhereUsed = menuItem(pmnuList, "mnuPopListWhereUsed", QStringLiteral("Where Used in Cause and Effects"));
     mnuPopListWhereUsed->setToolTip(QStringLiteral("Where Used"));
     mnuPopListWhereUsed->setStatusTip(QStringLiteral("Show where used"));
+    // The rules show it in a network project; it is on where New I/O Module is.
+    menuItem(pmnuList, "mnuPopNewIOModule", actNewIOModule->text(), actNewIOModule, true);
 }
 
 // The navigator's pop-up menu; the submenus the command state shows per selection.
@@ -728,6 +730,7 @@ void TfrmMain::buildNavigatorPopUp()
     mnuPopTreeView->setObjectName(QStringLiteral("mnuPopTreeView"));
     mnuTreeEditSettings = menuItem(mnuPopTreeView, "mnuTreeEditSettings", actEdit->text(), actEdit, true);
     mnuTreeDelete = menuItem(mnuPopTreeView, "mnuTreeDelete", actDelete->text(), actDelete, true);
+    menuItem(mnuPopTreeView, "mnuTreeNewIOModule", actNewIOModule->text(), actNewIOModule, true);
     mnuPopTreeView->addSeparator();
     mnuPanelOperations = addControl(mnuPopTreeView->addMenu(QStringLiteral("Panel Operations")), "mnuPanelOperations");
     mnuPLEFile = menuItem(mnuPanelOperations, "mnuPLEFile", QStringLiteral("Create Loop Emulator File..."));
