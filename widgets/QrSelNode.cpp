@@ -4,6 +4,8 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "platform/StoredText.h"
+#include "model/MessageKind.h"
+#include "widgets/AfterEvent.h"
 #include "widgets/DeviceImages.h"
 #include "widgets/KeyboardAccess.h"
 #include "widgets/SlotGuard.h"
@@ -36,8 +38,12 @@ void TfrmSelNode::buildUi()
     setFixedSize(318, 367);
 
     auto* page = new QWidget(this);
+    // The prompt says what the window asks for; it labels the list (and gives it its letter),
+    // so a reader hears it as the list's name.
+    lblPanels = new QLabel(QStringLiteral("&Select a panel, then OK:"), page);
     ListView = new QListWidget(page);
-    ListView->setAccessibleName(QStringLiteral("Items"));
+    ListView->setAccessibleName(WithoutMnemonic(lblPanels->text()));
+    lblPanels->setBuddy(ListView);
     ListView->setViewMode(QListView::IconMode);
     ListView->setIconSize(QSize(DeviceImageSize, DeviceImageSize));
     ListView->setSortingEnabled(true);
@@ -67,8 +73,10 @@ void TfrmSelNode::buildUi()
 
     auto* stack = new QGridLayout(page);
     stack->setContentsMargins(0, 0, 0, 0);
-    stack->addWidget(ListView, 0, 0);
-    stack->addWidget(pnlAddress, 0, 0);
+    stack->addWidget(lblPanels, 0, 0);
+    stack->addWidget(ListView, 1, 0);
+    stack->addWidget(pnlAddress, 0, 0, 2, 1);
+    stack->setRowStretch(1, 1);
 
     cmdok = new QPushButton(QStringLiteral("OK"), this);
     cmdok->setDefault(true);
@@ -99,6 +107,7 @@ bool TfrmSelNode::FillPanels(TNetwork& network, bool includeDisplayOnly)
 {
     ListView->clear();
     pnlAddress->hide();
+    lblPanels->show();
     ListView->show();
     TNetNode* nodes = network.Nodes.get();
     const std::vector<int32_t> panels = nodes ? nodes->LivePanels() : std::vector<int32_t>{};
@@ -161,6 +170,7 @@ void TfrmSelNode::FillAddresses(const QStringList& rows, const QString& subject)
     if (lstAddress->count() > 0)
         lstAddress->setCurrentRow(0);
     // The panels of an earlier use must not show through the address page's header.
+    lblPanels->hide();
     ListView->hide();
     pnlAddress->show();
 }
@@ -178,8 +188,15 @@ void TfrmSelNode::cmdokClick()
     if (list->selectedItems().isEmpty() && list->hasFocus() && list->currentItem())
         list->currentItem()->setSelected(true);
     const bool chosen = !list->selectedItems().isEmpty();
-    if (chosen)
+    if (chosen) {
         done(QDialog::Accepted);
+        return;
+    }
+    // Nothing chosen: the window stays, says what it needs, and the keys go back to the list.
+    list->setFocus();
+    MessageAfterCurrentEvent(this, MessageKind::Information,
+                             addressMode() ? QStringLiteral("Select an address in the list, then OK.")
+                                           : QStringLiteral("Select a panel in the list, then OK."));
 }
 
 } // namespace corvex

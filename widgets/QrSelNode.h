@@ -39,6 +39,7 @@ public:
 
     void cmdokClick();
 
+    QLabel* lblPanels = nullptr;
     QListWidget* ListView = nullptr;
     QWidget* pnlAddress = nullptr;
     QLabel* lblAddress = nullptr;

@@ -6,6 +6,7 @@
 #include "widgets/BalloonTip.h"
 #include "widgets/CellCapacity.h"
 #include "widgets/CurrentItem.h"
+#include "support/gui/QueuedInput.h"
 #include "widgets/QrLoad.h"
 #include "widgets/QrProg.h"
 #include "widgets/PromptService.h"
@@ -495,6 +496,8 @@ TEST(TfrmStrings, OpensScrolledToTheStartOfItsLines)
 TEST(TfrmSelNode, TheAddressPageNeedsAnAddressRow)
 {
     TfrmSelNode chooser;
+    ScriptedPrompts prompts;
+    const PromptOverride scripted(prompts);
     chooser.lstAddress->addItems({QStringLiteral("12"), QStringLiteral("13")});
     chooser.pnlAddress->show();
     ModalHookOverride hook([&](QDialog& dialog) {
@@ -532,6 +535,8 @@ TEST(TfrmSelNode, TheAddressCaptionIsHeardOnceAsTheListsName)
 TEST(TfrmSelNode, EnterChoosesTheItemTheKeyboardStandsOn)
 {
     TfrmSelNode chooser;
+    ScriptedPrompts prompts;
+    const PromptOverride scripted(prompts);
     chooser.ListView->addItems({QStringLiteral("Annexe"), QStringLiteral("Boiler Room")});
     ModalHookOverride hook([&](QDialog& dialog) {
         dialog.show();
@@ -549,6 +554,49 @@ TEST(TfrmSelNode, EnterChoosesTheItemTheKeyboardStandsOn)
     EXPECT_EQ(ShowModal(chooser), QDialog::Accepted);
     ASSERT_EQ(chooser.ListView->selectedItems().size(), 1);
     EXPECT_EQ(chooser.ListView->selectedItems().front()->text(), QStringLiteral("Boiler Room"));
+}
+
+// The panel chooser asks for what it wants: its prompt names the list (a reader hears it as the
+// list's name, and its letter reaches the list), and OK with nothing chosen keeps the window open
+// and says, after the click, what to choose, on either page.
+TEST(TfrmSelNode, ItSaysWhatToChooseAndOKWithNothingChosenSaysItAgain)
+{
+    struct Page {
+        const char* name;
+        bool addresses;
+        const char* says;
+    };
+    for (const Page& page : {Page{"panels", false, "Select a panel in the list, then OK."},
+                             Page{"addresses", true, "Select an address in the list, then OK."}}) {
+        SCOPED_TRACE(page.name);
+        TfrmSelNode chooser;
+        chooser.ListView->addItems({QStringLiteral("01 - Annexe"), QStringLiteral("02 - Boiler Room")});
+        if (page.addresses)
+            chooser.FillAddresses({QStringLiteral("Address - 003")});
+        QListWidget* list = page.addresses ? chooser.lstAddress : chooser.ListView;
+        ScriptedPrompts prompts;
+        const PromptOverride scripted(prompts);
+        ModalHookOverride hook([&](QDialog& dialog) {
+            dialog.show();
+            QApplication::setActiveWindow(&dialog);
+            if (!page.addresses) {
+                EXPECT_EQ(HeardName(list), QStringLiteral("Select a panel, then OK:"));
+            }
+            list->clearSelection();
+            QTest::mouseClick(chooser.cmdok, Qt::LeftButton);
+            EXPECT_TRUE(prompts.shown.empty()) << "the message opened inside the click";
+            RunQueuedCalls();
+            EXPECT_FALSE(dialog.isHidden()) << "OK chose an item nobody chose";
+            EXPECT_EQ(QApplication::focusWidget(), list);
+            EXPECT_EQ(prompts.texts(), std::vector<QString>{QString::fromLatin1(page.says)});
+            if (!page.addresses) {
+                QTest::keyClick(&dialog, Qt::Key_S, Qt::AltModifier);
+                EXPECT_EQ(QApplication::focusWidget(), list) << "the prompt's letter";
+            }
+            return QDialog::Rejected;
+        });
+        ShowModal(chooser);
+    }
 }
 
 // A screen reader announces the program by the name people know (its display name), while the
