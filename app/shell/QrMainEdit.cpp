@@ -143,23 +143,24 @@ void TfrmMain::actEditExecute()
         EditTreeItem();
 }
 
+// The status bar's path names the site, the panel and the entry: it follows a rename made in
+// any editor.
 void TfrmMain::EditListItem()
 {
     Editing().EditListItem();
+    showSelectionPath();
 }
 
 void TfrmMain::EditTreeItem()
 {
     Editing().EditTreeItem();
+    showSelectionPath();
 }
 
 void TfrmMain::mnuSiteDetailsClick()
 {
     Editing().EditSiteDetails();
-    // Every item's path in the status bar starts with the site's name: it follows a rename.
-    if (Network && !m_selectedKey.empty())
-        if (const std::optional<std::string> path = ShowItemPath(*Network, m_selectedKey))
-            SetStatusPath(storedToQString(*path));
+    showSelectionPath();
 }
 
 // ---- The device editor's part of the where-used search -------------------------------------

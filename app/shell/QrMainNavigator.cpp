@@ -330,11 +330,23 @@ void TfrmMain::ListViewChange()
         const QSignalBlocker quiet(ListView);
         ListView->setCurrentItem(first, 0, QItemSelectionModel::NoUpdate);
     }
-    const std::string key = keyOf(first);
+    showSelectionPath();
+    UpdateCommandState();
+}
+
+void TfrmMain::showSelectionPath()
+{
+    if (!Network)
+        return;
+    std::string key = m_selectedKey;
+    for (int i = 0; i < ListView->topLevelItemCount(); ++i)
+        if (ListView->topLevelItem(i)->isSelected()) {
+            key = keyOf(ListView->topLevelItem(i));
+            break;
+        }
     if (!key.empty())
         if (const std::optional<std::string> path = ShowItemPath(*Network, key))
             SetStatusPath(storedToQString(*path));
-    UpdateCommandState();
 }
 
 void TfrmMain::ListViewDblClick()

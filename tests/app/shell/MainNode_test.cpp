@@ -138,6 +138,8 @@ TEST_F(MainNodeTest, NameChangeRecaptionsAndMoreLoopsRebuildTheSubtree)
     ASSERT_NE(renamed, nullptr);
     EXPECT_EQ(renamed->Caption, "02 - West Wing");
     EXPECT_EQ(renamed->Children.size(), children);
+    // The status bar's path names the panel by its new name at once.
+    EXPECT_TRUE(window.StatusText(1).contains(QStringLiteral("West Wing"))) << window.StatusText(1).toStdString();
 
     editPanel(window, 2, [](TfrmNode& node) {
         node.radLoops->setItemIndex(1); // 4 Loops
