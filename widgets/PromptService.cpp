@@ -9,12 +9,18 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QRegularExpression>
+#include <QSortFilterProxyModel>
 #include <QPointer>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QMainWindow>
 #include <QMessageBox>
+
+#include <algorithm>
+#include <vector>
 
 namespace corvex {
 
@@ -226,6 +232,53 @@ std::optional<QString> QtPromptService::inputText(const QString& title, const QS
     return answer;
 }
 
+namespace {
+
+// Linux hides a name that starts with a dot, but "..site.qsv" is a project the user made and
+// named: the file dialogs list the files their filters name whatever their first character,
+// under any filter chosen, while hidden folders and other hidden files stay out of the way.
+class DotFilesOfTheFilters : public QSortFilterProxyModel {
+public:
+    explicit DotFilesOfTheFilters(QFileDialog& dialog) : QSortFilterProxyModel(&dialog)
+    {
+        for (const QString& nameFilter : dialog.nameFilters()) {
+            const qsizetype open = nameFilter.lastIndexOf(QLatin1Char('('));
+            const qsizetype close = nameFilter.lastIndexOf(QLatin1Char(')'));
+            const QString list = open >= 0 && close > open ? nameFilter.mid(open + 1, close - open - 1) : nameFilter;
+            for (const QString& pattern : list.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                if (pattern != QLatin1String("*") && pattern != QLatin1String("*.*"))
+                    m_patterns.push_back(QRegularExpression::fromWildcard(pattern, Qt::CaseInsensitive));
+        }
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        const QModelIndex at = sourceModel()->index(row, 0, parent);
+        const QString name = at.data().toString();
+        if (!files || !name.startsWith(QLatin1Char('.')))
+            return true;
+        if (files->isDir(at))
+            return false;
+        return std::any_of(m_patterns.begin(), m_patterns.end(),
+                           [&name](const QRegularExpression& pattern) { return pattern.match(name).hasMatch(); });
+    }
+
+private:
+    std::vector<QRegularExpression> m_patterns;
+};
+
+void listDotFilesOfTheFilters(QFileDialog& dialog)
+{
+    // The listing is the program's own, so the rule holds whatever the desktop's dialogs do.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setFilter(dialog.filter() | QDir::Hidden);
+    dialog.setProxyModel(new DotFilesOfTheFilters(dialog));
+}
+
+} // namespace
+
 std::optional<std::string> QtPromptService::openFileName(const FileDialogRequest& request)
 {
     const ModalScope scope;
@@ -234,6 +287,7 @@ std::optional<std::string> QtPromptService::openFileName(const FileDialogRequest
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(request.MustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setDefaultSuffix(request.DefaultExt);
+    listDotFilesOfTheFilters(dialog);
     if (!request.FileName.isEmpty())
         dialog.selectFile(request.FileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -250,6 +304,7 @@ std::optional<std::string> QtPromptService::saveFileName(const FileDialogRequest
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(request.DefaultExt);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.ConfirmOverwrite);
+    listDotFilesOfTheFilters(dialog);
     if (!request.FileName.isEmpty())
         dialog.selectFile(request.FileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

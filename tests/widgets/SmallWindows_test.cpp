@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Pump.h"
+#include "support/TempDir.h"
 #include "support/gui/ScreenReader.h"
 #include "support/gui/ScriptedPrompts.h"
 #include "widgets/BalloonTip.h"
@@ -16,6 +17,9 @@
 #include "widgets/ShowModal.h"
 
 #include <QAccessible>
+#include <QAbstractProxyModel>
+#include <QFileSystemModel>
+#include <QFileDialog>
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
@@ -40,6 +44,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -645,6 +650,62 @@ TEST(FileDialogs, EscapeLeavesTheKeyboardOnAControl)
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr) << "no widget has the focus";
         EXPECT_EQ(focus, focusedBefore ? second : first);
+    }
+}
+
+// A project named with a leading dot ("..site.qsv") is listed by the Open and Save dialogs like
+// any other project file, under either filter, while hidden folders and hidden files of other
+// kinds stay out of the list.
+TEST(FileDialogs, ProjectFilesAreListedWhateverTheirFirstCharacter)
+{
+    TempDir dir;
+    for (const char* file : {"..site.qsv", ".Plant.QSN", "site.qsn", ".notes.txt"})
+        WriteFileBytes(dir.file(file), "x");
+    std::filesystem::create_directory(dir.path() / ".cache");
+    std::filesystem::create_directory(dir.path() / "Archive");
+    QtPromptService real;
+    const PromptOverride useTheRealDialogs(real);
+    struct Listed {
+        const char* name;
+        bool projects; // listed under the project filter
+        bool every;    // listed under the filter of every file
+    };
+    const Listed table[] = {{"..site.qsv", true, true}, {".Plant.QSN", true, true}, {"site.qsn", true, true},
+                            {".notes.txt", false, false}, {".cache", false, false},
+                            {"Archive", true, true}};
+    for (const bool saving : {false, true}) {
+        SCOPED_TRACE(saving ? "Save dialog" : "Open dialog");
+        int looked = 0;
+        QTimer::singleShot(0, qApp, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr) << "no file dialog";
+            QAbstractProxyModel* shown = dialog->proxyModel();
+            ASSERT_NE(shown, nullptr);
+            auto* files = qobject_cast<QFileSystemModel*>(shown->sourceModel());
+            ASSERT_NE(files, nullptr);
+            for (const bool every : {false, true}) {
+                dialog->selectNameFilter(dialog->nameFilters().value(every ? 1 : 0));
+                for (const Listed& row : table) {
+                    const QModelIndex at = files->index(QString::fromStdString(dir.file(row.name)));
+                    ASSERT_TRUE(at.isValid()) << row.name;
+                    const QModelIndex row_ = shown->mapFromSource(at);
+                    const bool listed = row_.isValid() && (row_.flags() & Qt::ItemIsEnabled);
+                    EXPECT_EQ(listed, every ? row.every : row.projects)
+                        << row.name << (every ? " under every file" : " under the project files");
+                    ++looked;
+                }
+            }
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        FileDialogRequest request;
+        request.Title = saving ? QStringLiteral("Save As") : QStringLiteral("Open");
+        request.Folder = QString::fromStdString(dir.folder());
+        request.Filter = QStringLiteral("Velmora Corvex Config (*.qsn;*.qsv)|*.qsn;*.qsv|All files (*)|*");
+        if (saving)
+            EXPECT_FALSE(Prompts().saveFileName(request).has_value());
+        else
+            EXPECT_FALSE(Prompts().openFileName(request).has_value());
+        EXPECT_EQ(looked, 2 * static_cast<int>(std::size(table)));
     }
 }
 
