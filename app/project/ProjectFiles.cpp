@@ -278,16 +278,38 @@ void ProjectFiles::AddRecentFile(const std::string& fileName)
 
 // ---- New ---------------------------------------------------------------------------------
 
+namespace {
+
+// Spaces at either end of a typed name are no part of it: a file "site .qsn" or " site.qsn"
+// could not be told from "site.qsn" in a list, and the next Open would not find it by name.
+std::string trimmedName(const std::string& name)
+{
+    const auto first = name.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    return name.substr(first, name.find_last_not_of(" \t") - first + 1);
+}
+
+} // namespace
+
 std::string WithProjectExtension(const std::string& path, const std::string& ext)
 {
     const std::string own = "." + ext;
-    const std::string found = LowerFileExt(path);
+    const std::string folder = path.substr(0, path.size() - fileNameOf(path).size());
+    std::string name = trimmedName(fileNameOf(path));
+    if (name.empty())
+        return path + own;
+    const std::string found = LowerFileExt(name);
     const bool network = own == ".qsn" || own == ".qsv";
     const bool ofTheType = found == own || (network && (found == ".qsn" || found == ".qsv"));
-    // A name that is nothing but the extension has no name before it.
-    if (ofTheType && fileNameOf(path).size() > found.size())
-        return path;
-    return path + own;
+    if (ofTheType) {
+        // The space typed before a dialog added the extension ("site " + ".qsn").
+        const std::string stem = trimmedName(name.substr(0, name.size() - found.size()));
+        // A name that is nothing but the extension has no name before it.
+        if (!stem.empty())
+            return folder + stem + name.substr(name.size() - found.size());
+    }
+    return folder + name + own;
 }
 
 std::optional<std::string> ProjectFileToWrite(const std::string& chosen, const std::string& ext)

@@ -88,7 +88,8 @@ enum class SaveOutcome { NotNeeded, Saved, Failed, Declined };
 // The project file New and Save As write for a project whose type has the extension `ext`
 // ("qsn" or "qsv" for a network, "prm" for a single panel): the name as typed, with "." and
 // the extension added unless the name already ends in an extension of that type (either
-// network file type for a network; letter case aside). Every character typed is kept: in
+// network file type for a network; letter case aside). Spaces at either end of the name, and
+// before its extension, are dropped; every other character typed is kept: in
 // "..site", "a.b" or "x.prm" for a network the part after the last dot is no project
 // extension, so the file is "..site.qsn", and it is offered by Reopen, the start page and
 // the Open dialog and opens as the type it was made.

@@ -157,3 +157,34 @@ TEST_F(MainSaveAsTest, OverwriteQuestionAnsweredByKeyboardReplacesOnlyOnYes)
     EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("Other.qsn"))) << window.windowTitle().toStdString();
     expectMainWindowBack(window);
 }
+
+// Spaces typed at either end of the name in Save As are no part of the file's name: "Wing B "
+// and " Wing C.qsn " are saved as "Wing B.qsn" and "Wing C.qsn", and opened from there.
+TEST_F(MainSaveAsTest, SpacesAtTheEndsOfATypedNameAreDropped)
+{
+    TfrmMain& window = bench.openShown("Site.qsn");
+    window.activateWindow();
+    QApplication::processEvents();
+    QtPromptService real;
+    const PromptOverride useTheRealDialogs(real);
+    struct Typed {
+        const char* name;
+        const char* saved;
+    };
+    for (const Typed& typed : {Typed{"Wing B ", "Wing B.qsn"}, Typed{" Wing C.qsn ", "Wing C.qsn"}}) {
+        SCOPED_TRACE(typed.name);
+        onNextModal([&](QWidget& modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(&modal);
+            ASSERT_NE(dialog, nullptr);
+            auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(edit, nullptr);
+            edit->setText(QString::fromStdString(bench.projectPath("")) + QString::fromLatin1(typed.name));
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        window.mnuSaveAs->trigger();
+        const std::string expected = bench.projectPath(typed.saved);
+        EXPECT_EQ(window.Project().CurrentProjectPath(), expected);
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(expected)));
+        expectMainWindowBack(window);
+    }
+}
