@@ -2,6 +2,7 @@
 // code-version upgrade and what a read-back makes the project follow, and Get Loop From Panel.
 
 #include "comms/ConnectionCommands.h"
+#include "comms/ProjectStage.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -201,6 +202,7 @@ void ConnectionCommands::RunConnection()
     // The session opens the port the poll may be waiting on.
     EndDetectionPass();
     tvChanges = TakeChangeSnapshot(network);
+    const ProjectBefore before(projectOpen() ? &network : nullptr);
 
     frmPC->SetComDevices(settings.ComDevices);
     frmPC->frmStrings = &m_window.LinkStrings();
@@ -208,7 +210,8 @@ void ConnectionCommands::RunConnection()
     m_window.StopAutoSave(true);
     ShowModal(*frmPC);
     m_window.ApplyAutoSaveInterval();
-    m_window.SetLinkModified(true);
+    if (before.Changed() || (frmPC->IsLiteNetwork() && !m_window.LinkLiteProject()))
+        m_window.SetLinkModified(true);
 
     if (frmPC->IsLiteNetwork())
         m_window.SetLinkLiteProject(true);

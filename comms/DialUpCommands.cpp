@@ -3,6 +3,7 @@
 // single-panel transfer, with what the window does after each.
 
 #include "comms/ConnectionCommands.h"
+#include "comms/ProjectStage.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -56,6 +57,7 @@ void ConnectionCommands::RunDialUp()
     for (;;) {
         frmPC->InitSession(network, settings.ModemPort, true, freeDialling, m_window.LinkLiteProject());
         m_window.StopAutoSave(false);
+        const ProjectBefore before(open ? network : nullptr);
         ShowModal(*frmPC);
         m_window.ApplyAutoSaveInterval();
         // Only a session whose line connected can have read anything into the project: a
@@ -63,7 +65,8 @@ void ConnectionCommands::RunDialUp()
         const bool connected = frmPC->SessionConnected();
         if (!freeDialling) {
             if (connected) {
-                m_window.SetLinkModified(true);
+                if (before.Changed())
+                    m_window.SetLinkModified(true);
                 network->CleanCEReferences();
                 if (RefreshAfterDialUp)
                     m_window.RebuildNavigator();
@@ -73,7 +76,8 @@ void ConnectionCommands::RunDialUp()
         }
         if (!DialUpOnlyMode()) {
             if (open && connected) {
-                m_window.SetLinkModified(true);
+                if (before.Changed())
+                    m_window.SetLinkModified(true);
                 m_window.RebuildNavigator();
                 network->CleanCEReferences();
             }
@@ -106,10 +110,12 @@ void ConnectionCommands::RunSinglePanelTransfer()
     EndDetectionPass();
     frmPrimo->SetComDevices(settings.ComDevices);
     frmPrimo->Prepare(m_window.LinkNetwork(), settings.CommPort, false);
+    const ProjectBefore before(projectOpen() ? m_window.LinkNetwork() : nullptr);
     ShowModal(*frmPrimo);
     m_window.RebuildNavigator();
     m_window.UpdateCommandState();
-    m_window.SetLinkModified(true);
+    if (before.Changed())
+        m_window.SetLinkModified(true);
 }
 
 void ConnectionCommands::SendSinglePanelAutomatically(const std::string& portText)

@@ -1,5 +1,6 @@
 #include "comms/ProjectStage.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -130,6 +131,14 @@ bool ProjectStage::Capture(TNetwork& network)
     return true;
 }
 
+bool ProjectStage::SameAs(const ProjectStage& other) const
+{
+    return m_files == other.m_files && m_devices == other.m_devices && m_subDevices == other.m_subDevices &&
+           std::equal(std::begin(m_counts), std::end(m_counts), std::begin(other.m_counts)) &&
+           m_actionMessages == other.m_actionMessages && m_projectPath == other.m_projectPath &&
+           m_upgradeMarker == other.m_upgradeMarker && m_secondType == other.m_secondType;
+}
+
 bool ProjectStage::Restore(CreatedRecordLists& created)
 {
     if (!m_commands)
@@ -169,6 +178,19 @@ bool ProjectStage::Restore()
     forEachPanelTable(network, [](auto& table, int) { table.Reload(); });
     forEachCETable(network, [](auto& table, int) { table.Reload(); });
     return ok;
+}
+
+ProjectBefore::ProjectBefore(TNetwork* network) : m_network(network)
+{
+    m_taken = network && m_stage.Capture(*network);
+}
+
+bool ProjectBefore::Changed() const
+{
+    if (!m_network)
+        return false;
+    ProjectStage now;
+    return !m_taken || !now.Capture(*m_network) || !now.SameAs(m_stage);
 }
 
 } // namespace corvex

@@ -27,6 +27,8 @@ public:
     // The same for a transfer that keeps no session flags or created-record lists (a single
     // panel's retrieve): the project's files, records, counters and paths.
     bool Capture(TNetwork& network);
+    // Whether the two captures hold the same project: files, records, counters and paths.
+    bool SameAs(const ProjectStage& other) const;
     // Puts every captured thing back; false when a file could not be written.
     bool Restore(CreatedRecordLists& created);
     bool Restore();
@@ -45,6 +47,23 @@ private:
     bool m_liteProject = false;
     bool m_liteNetworkCreated = false;
     CreatedRecordLists m_created;
+};
+
+// The project as a session of the connection window found it. A session marks the project
+// modified only when it changed it (a read-back, a code-version upgrade): a scan, a look at
+// the panels' logs or a send leave a saved project saved.
+class ProjectBefore {
+public:
+    // Nothing is taken for no project (Changed is then false).
+    explicit ProjectBefore(TNetwork* network);
+    // A project that could not be read before or after counts as changed: it is saved again
+    // rather than left as it may not be.
+    bool Changed() const;
+
+private:
+    TNetwork* m_network;
+    ProjectStage m_stage;
+    bool m_taken = false;
 };
 
 } // namespace corvex

@@ -347,10 +347,11 @@ TEST(TfrmNew, ConnectAfterCreateAsksForDialUpOrConnectsDirectly)
     EXPECT_EQ(connected, 1);
     EXPECT_EQ(dialled, 0);
 
-    // Yes: the dial-up connection instead. The session left the project modified: its save
-    // question comes first.
+    // Yes: the dial-up connection instead. The session that found no port changed nothing, so
+    // no save question comes first.
+    EXPECT_FALSE(window.Project().IsModified());
     bench.prompts.files = {bench.projectPath("Dialled.qsv")};
-    bench.prompts.answers = {PromptAnswer::No, PromptAnswer::Yes};
+    bench.prompts.answers = {PromptAnswer::Yes};
     script.then<TfrmNew>(upload);
     window.mnuNewConfig->trigger();
     EXPECT_EQ(window.GetNetwork().ProjectPath, bench.projectPath("Dialled.qsv"));

@@ -124,6 +124,38 @@ TEST_F(MainConnectTest, ASessionReportsTheItemsNewToTheProject)
     EXPECT_EQ(script.unscripted, 0);
 }
 
+// A session that changes nothing leaves a saved project saved: the scan alone, and a send to a
+// panel, which reads nothing into the project. A read-back marks it (above).
+TEST_F(MainConnectTest, ASessionThatChangesNothingLeavesTheProjectSaved)
+{
+    TfrmMain& window = open();
+    window.Connection().frmPC->SetTransfers(&transfers);
+    ASSERT_FALSE(window.Project().IsModified());
+    ASSERT_EQ(window.StatusText(2), QStringLiteral("Saved"));
+    struct Session {
+        const char* name;
+        std::function<void(TfrmPC&)> act;
+    };
+    const Session sessions[] = {
+        {"the scan alone", [](TfrmPC&) {}},
+        {"a send to panel 1", [this](TfrmPC& pc) { tagAndSync(pc, 0); }},
+    };
+    for (const Session& session : sessions) {
+        SCOPED_TRACE(session.name);
+        ModalScript script;
+        script.then<TfrmPC>([&](TfrmPC& pc) {
+            ASSERT_EQ(pc.lsvTransfere->topLevelItemCount(), 5);
+            session.act(pc);
+            QTest::mouseClick(pc.cmdClose, Qt::LeftButton);
+        });
+        window.actPCConnect->trigger();
+        EXPECT_FALSE(window.Project().IsModified());
+        EXPECT_EQ(window.StatusText(2), QStringLiteral("Saved"));
+        EXPECT_FALSE(window.actSave->isEnabled());
+    }
+    EXPECT_EQ(transfers.calls, (std::vector<std::string>{"D1"}));
+}
+
 TEST_F(MainConnectTest, NoReportWhenViewChangesIsUnticked)
 {
     TfrmMain& window = open();

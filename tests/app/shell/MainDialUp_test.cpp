@@ -282,10 +282,10 @@ TEST_F(MainDialUpTest, TheNextSessionsDialerOpensAboveItsWindowAndWaitsForTheUse
     EXPECT_FALSE(window.ExitRequested());
 }
 
-// A connected session over a panel's modem ends with the project marked modified and the
-// navigator rebuilt, unless the dialer's Cancel ran during it (here: the panel ended the link),
-// which skips that one rebuild only.
-TEST_F(MainDialUpTest, AConnectedSessionMarksTheProjectAndRebuildsTheNavigator)
+// A connected session over a panel's modem ends with the navigator rebuilt, unless the dialer's
+// Cancel ran during it (here: the panel ended the link), which skips that one rebuild only; a
+// session that read nothing leaves the project saved.
+TEST_F(MainDialUpTest, AConnectedSessionRebuildsTheNavigatorAndMarksTheProjectOnlyWhenChanged)
 {
     TfrmMain& window = openModemSite(NodeField::ModemFitted, "0400 77");
     ASSERT_TRUE(window.Project().IsOpen());
@@ -328,7 +328,8 @@ TEST_F(MainDialUpTest, AConnectedSessionMarksTheProjectAndRebuildsTheNavigator)
         window.actDialUp->trigger();
         EXPECT_TRUE(connected);
         EXPECT_FALSE(window.Connection().frmPC->IsDialUp());
-        EXPECT_TRUE(window.Project().IsModified());
+        // It scanned and read nothing into the project: a saved project stays saved.
+        EXPECT_FALSE(window.Project().IsModified());
         EXPECT_EQ(window.TreeView->topLevelItem(0)->text(0), c.rebuilt ? siteCaption : QStringLiteral("stale"));
         // The next session rebuilds again.
         EXPECT_TRUE(window.Connection().RefreshAfterDialUp);
