@@ -165,6 +165,9 @@ void TfrmDialer::buildButtons(QVBoxLayout* layout)
     buttons->addStretch();
     cmdDial = new QPushButton(QStringLiteral("Dial"), this);
     cmdDial->setObjectName(QStringLiteral("cmdDial"));
+    // Return dials (from the number box, the list or Dial itself); only Cancel, reached on
+    // purpose, ends the session by a key other than Escape.
+    cmdDial->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     buttons->addWidget(cmdDial);
@@ -242,16 +245,22 @@ void TfrmDialer::FormShow()
         // Over the project's panels the list covers the number edit.
         txtNewnum->setVisible(!m_listShown);
         cmdSave->hide();
-        return;
+    } else {
+        txtNewnum->show();
+        lstvwModem->setContextMenuPolicy(Qt::CustomContextMenu);
+        lstvwModem->addAction(mnuDel);
+        PhoneBook.clear();
+        PhoneBookLoaded = true;
+        LoadPhoneBook();
+        lstvwModem->show();
+        cmdSave->show();
     }
-    txtNewnum->show();
-    lstvwModem->setContextMenuPolicy(Qt::CustomContextMenu);
-    lstvwModem->addAction(mnuDel);
-    PhoneBook.clear();
-    PhoneBookLoaded = true;
-    LoadPhoneBook();
-    lstvwModem->show();
-    cmdSave->show();
+    // The keyboard starts where the number is chosen, never on Cancel (Dial is still greyed
+    // until the modem answers): the number box, else the list of numbers.
+    if (!txtNewnum->isHidden())
+        txtNewnum->setFocus();
+    else if (!lstvwModem->isHidden())
+        lstvwModem->setFocus();
 }
 
 void TfrmDialer::FormClose()

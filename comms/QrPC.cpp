@@ -981,6 +981,9 @@ void TfrmPC::actSyncExecute()
 {
     if (!m_transfers || !m_transfers->CanSynchronise() || ExchangeRunning())
         return;
+    // A row ticked some other way than by the list's own keys and clicks is checked here.
+    if (refuseWrongTypeTicks(false))
+        return;
     raise();
     ExchangeScope exchange(*this);
     WindowSyncView view(*this);
@@ -1090,24 +1093,43 @@ void TfrmPC::lsvTransfereSelectItem()
         setSyncEnabled(true);
     actTag->setText(QString::fromStdString(selection.TagCaption));
     cmdTag->setText(QString::fromStdString(selection.TagCaption));
+}
 
-    if (Commands.Network && PanelTypeMismatch(*Commands.Network, *row)) {
+// A row ticked for the transfer whose panel is of another type than the project's panel at
+// its address loses its tick, and the user is told (after the click that ticked it, where a
+// click did); the session stays open. Moving onto such a row is no choice and says nothing.
+// True when a row was refused.
+bool TfrmPC::refuseWrongTypeTicks(bool afterCurrentEvent)
+{
+    if (!Commands.Network)
+        return false;
+    const std::vector<CompareRow> rows = Rows();
+    bool refused = false;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].Checked && PanelTypeMismatch(*Commands.Network, rows[i])) {
+            lsvTransfere->topLevelItem(static_cast<int>(i))->setCheckState(0, Qt::Unchecked);
+            refused = true;
+        }
+    if (refused && afterCurrentEvent)
+        MessageAfterCurrentEvent(this, MessageKind::Error, QString::fromLatin1(WrongPanelTypeText));
+    else if (refused)
         Prompts().message(MessageKind::Error, QString::fromLatin1(WrongPanelTypeText));
-        lsvTransfere->topLevelItem(index)->setCheckState(0, Qt::Unchecked);
-        done(QDialog::Accepted);
-    }
+    return refused;
 }
 
 void TfrmPC::lsvTransfereClick()
 {
     UntickUndirectedRows();
+    refuseWrongTypeTicks(true);
     cmdChange->setEnabled(true);
     actChangeDirection->setEnabled(true);
 }
 
 void TfrmPC::lsvTransfereKeyPress()
 {
+    // Runs once the key has been handled.
     UntickUndirectedRows();
+    refuseWrongTypeTicks(false);
 }
 
 void TfrmPC::UntickUndirectedRows()
@@ -1227,6 +1249,7 @@ void TfrmPC::actTagExecute()
     QTreeWidgetItem* item = lsvTransfere->topLevelItem(index);
     item->setCheckState(0, item->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     lsvTransfereSelectItem();
+    refuseWrongTypeTicks(false);
 }
 
 void TfrmPC::actChangeDirectionExecute()

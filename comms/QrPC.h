@@ -123,6 +123,7 @@ public:
     void cmdChangeAllLClick();
     void cmdchangeallRClick();
     void UntickUndirectedRows();
+    bool refuseWrongTypeTicks(bool afterCurrentEvent);
     void pgcPCConnectChange();
     // The rows as the list shows them (check boxes read back).
     std::vector<CompareRow> Rows() const;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "support/gui/QueuedInput.h"
+
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -145,6 +148,58 @@ TEST_F(DialerTest, PanelListOfASessionOverTheProjectsPanels)
     QTest::mouseClick(dialer.cmdDial, Qt::LeftButton); // disabled until the modem answers
     dialer.cmdDialClick();
     EXPECT_EQ(prompts.last(), "Invalid Phone Number");
+}
+
+// Return dials, wherever the keyboard stands in the dialer but on Cancel: in the number box, on
+// the list of numbers or with the focus on Dial. A user who presses Enter to dial never ends the
+// session instead.
+TEST_F(DialerTest, ReturnDialsAndNeverCancels)
+{
+    struct Case {
+        const char* name;
+        bool dialUpOnly;
+        bool listShown;
+    };
+    const Case cases[] = {
+        {"free dialling", false, false},
+        {"the project's panels", false, true},
+        {"the dial-up program's phone book", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetDialUpOnlyMode(c.dialUpOnly);
+        dialer.lstvwModem->clear();
+        if (c.listShown && !c.dialUpOnly)
+            dialer.lstvwModem->setCurrentItem(new QTreeWidgetItem(dialer.lstvwModem, QStringList{"1 - Panel", "0123"}));
+        dialer.SetModemListShown(c.listShown);
+        dialer.show();
+        QApplication::setActiveWindow(&dialer);
+        dialer.cmdDial->setEnabled(true); // as the modem's answer does
+        if (!dialer.txtNewnum->isHidden())
+            QTest::keyClicks(dialer.txtNewnum, "0123");
+        if (c.dialUpOnly)
+            dialer.lstvwModem->clearSelection();
+        std::vector<QWidget*> places = {QApplication::focusWidget(), dialer.cmdDial};
+        if (!dialer.lstvwModem->isHidden() && !c.dialUpOnly)
+            places.push_back(dialer.lstvwModem);
+        for (QWidget* place : places) {
+            ASSERT_NE(place, nullptr) << "nothing has the keyboard";
+            SCOPED_TRACE(place->objectName().toStdString() + " " + place->metaObject()->className());
+            ASSERT_NE(place, dialer.cmdCancel) << "the dialer opened with the keyboard on Cancel";
+            bool cancelled = false;
+            dialer.OnCancelled = [&cancelled] { cancelled = true; };
+            place->setFocus();
+            dialer.lbldialing->hide();
+            dialer.txtNewnum->setEnabled(true);
+            dialer.cmdDial->setEnabled(true);
+            QTest::keyClick(place, Qt::Key_Return);
+            testing::RunQueuedCalls();
+            EXPECT_FALSE(cancelled) << "Return cancelled the session";
+            EXPECT_FALSE(dialer.lbldialing->isHidden()) << "Return did not dial: " << prompts.last().toStdString();
+        }
+        dialer.OnCancelled = {};
+        dialer.hide();
+    }
 }
 
 // Two clicks on Cancel once missed because it moved down when dialling began: Dial and Cancel

@@ -26,6 +26,7 @@
 #include "support/PanelSimSite.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/ScreenReader.h"
+#include "support/gui/QueuedInput.h"
 #include "support/gui/ScriptedPrompts.h"
 #include "tools/panelsim/PipePort.h"
 #include "tools/panelsim/PtyTransport.h"
@@ -275,17 +276,72 @@ TEST_F(PCWindowTest, TheSessionStartSendsNoUpdateOfTheChoosersItEmpties)
     ShowModal(*pc);
 }
 
-TEST_F(PCWindowTest, AWrongPanelTypeShowsItsMessageAndClosesTheWindow)
+// A panel of another type than the project's at its address cannot be transferred. Moving onto
+// its row with the arrows or the mouse is no choice and says nothing; ticking it (Space, the Tag
+// button, a click on its box) takes the tick off again and says why once, after the key or click;
+// a tick that reached it otherwise is refused at Synchronize. The session stays open throughout.
+TEST_F(PCWindowTest, AWrongPanelTypeIsRefusedWhenTickedAndTheSessionStaysOpen)
 {
     panels.Network.Find(2)->NodeType = 4; // an annunciator where the project has a panel
+    const QString refusal = QStringLiteral("Incorrect panel type. Cannot transfer. Please check you configuration");
     ModalScript script;
     script.then([&](QDialog&) {
-        clickRow(1);
-        EXPECT_TRUE(pc->isHidden());
+        QTreeWidget* list = pc->lsvTransfere;
+        QApplication::setActiveWindow(pc.get());
+        list->setFocus();
+        list->setCurrentItem(row(0));
+        QTest::keyClick(list, Qt::Key_Down);
+        testing::RunQueuedCalls();
+        ASSERT_EQ(list->currentItem(), row(1));
+        QTest::keyClick(list, Qt::Key_Up);
+        QTest::keyClick(list, Qt::Key_Down);
+        testing::RunQueuedCalls();
+        EXPECT_TRUE(prompts.texts().empty()) << "moving onto the row said: " << prompts.last().toStdString();
+        EXPECT_FALSE(pc->isHidden());
+        struct Tick {
+            const char* how;
+            std::function<void()> act;
+        };
+        const Tick ticks[] = {
+            {"Space", [&] { QTest::keyClick(list, Qt::Key_Space); }},
+            {"a click on its box",
+             [&] {
+                 const QRect rect = list->visualItemRect(row(1));
+                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 10, rect.center().y()));
+             }},
+        };
+        for (const Tick& tick : ticks) {
+            SCOPED_TRACE(tick.how);
+            prompts.clear();
+            list->setCurrentItem(row(1));
+            list->setFocus();
+            tick.act();
+            EXPECT_TRUE(prompts.texts().empty()) << "the message opened inside the key or click";
+            testing::RunQueuedCalls();
+            testing::RunQueuedCalls();
+            EXPECT_EQ(prompts.messages(MessageKind::Error), std::vector<QString>{refusal});
+            EXPECT_EQ(row(1)->checkState(0), Qt::Unchecked);
+            EXPECT_FALSE(pc->isHidden()) << "the session ended";
+        }
+        // The Tag button ticks it and is told at once; ticked some other way, it is refused at
+        // Synchronize, and nothing is transferred.
+        prompts.clear();
+        list->setCurrentItem(row(1));
+        QTest::mouseClick(pc->cmdTag, Qt::LeftButton);
+        EXPECT_EQ(prompts.messages(MessageKind::Error), std::vector<QString>{refusal});
+        EXPECT_EQ(row(1)->checkState(0), Qt::Unchecked);
+        prompts.clear();
+        const int64_t sentBefore = port.BytesSent;
+        row(1)->setCheckState(0, Qt::Checked);
+        QTest::mouseClick(pc->cmdSync, Qt::LeftButton);
+        testing::RunQueuedCalls();
+        EXPECT_EQ(prompts.messages(MessageKind::Error), std::vector<QString>{refusal});
+        EXPECT_EQ(row(1)->checkState(0), Qt::Unchecked);
+        EXPECT_EQ(port.BytesSent, sentBefore) << "something was sent";
+        EXPECT_FALSE(pc->isHidden());
+        QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
     });
-    EXPECT_EQ(ShowModal(*pc), QDialog::Accepted);
-    EXPECT_EQ(prompts.messages(MessageKind::Error),
-              (std::vector<QString>{"Incorrect panel type. Cannot transfer. Please check you configuration"}));
+    ShowModal(*pc);
 }
 
 TEST_F(PCWindowTest, APortThatCannotBeOpenedClosesTheWindow)
