@@ -45,6 +45,8 @@ struct Death {
     int32_t requests;
     bool pullCable = false;
     const char* lineHas = LinkLostText;
+    // The USB adapter pulled out: the system reports the device gone.
+    bool pullAdapter = false;
 };
 
 void PrintTo(const Death& death, std::ostream* out)
@@ -59,6 +61,7 @@ const Death Deaths[] = {
     {"during the I/O modules", PanelCommand::IOModule, 3},
     {"during the I/O modules, cable pulled", PanelCommand::IOModule, 3, true},
     {"during cause and effect", PanelCommand::CauseEffectRecord, 1},
+    {"during loop 1, adapter pulled out", PanelCommand::SubAddress, 2, false, "Connection lost", true},
 };
 
 // Each death is a test of its own: a whole session through the windows under the sanitizers
@@ -94,6 +97,8 @@ protected:
                 return false;
             if (death.pullCable)
                 port.close();
+            if (death.pullAdapter)
+                port.PullOut("/dev/ttyUSB0: No such device");
             return true;
         };
     }
@@ -137,6 +142,8 @@ protected:
 
     void expectNothingKept(TfrmMain& window, const ProjectBytes& before, const Death& death)
     {
+        // One event, one window: the error list says it, and no message box says it again.
+        EXPECT_EQ(bench.prompts.texts(), std::vector<QString>{});
         ASSERT_EQ(errors.size(), 1) << errors.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Node 1 "))) << errors[0].toStdString();
         EXPECT_TRUE(errors[0].contains(QString::fromLatin1(death.lineHas))) << errors[0].toStdString();
