@@ -61,6 +61,12 @@ public:
     // An archive already read into memory; the bytes must outlive the handle.
     explicit ReadArchive(std::span<const uint8_t> bytes)
     {
+        // No bytes are no archive: the library would take them for an empty one, while the
+        // same empty file read from disk is refused.
+        if (bytes.empty()) {
+            m_error = zipOpenErrorText(ZIP_ER_NOZIP);
+            return;
+        }
         zip_error_t error;
         zip_error_init(&error);
         zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);

@@ -283,7 +283,8 @@ TEST_F(ZipArchiveTest, AnArchiveReadIntoMemoryUnpacksAsItsFileDoes)
         many.push_back({"f" + std::to_string(i), "x"});
     struct Case {
         const char* what;
-        std::vector<FixtureEntry> entries; // none: the file is not an archive
+        std::vector<FixtureEntry> entries; // none: the file is not an archive but `bytes`
+        std::string bytes = "PK\x03\x04 this is not a zip archive at all";
     };
     const Case cases[] = {
         {"plain", {{"Site.vqr", "header"}, {"Node.vdb", std::string(70000, 'n')}}},
@@ -292,6 +293,7 @@ TEST_F(ZipArchiveTest, AnArchiveReadIntoMemoryUnpacksAsItsFileDoes)
         {"too many entries", many},
         {"too much data", {{"bomb", std::string(4 * 1024 * 1024, '\0')}}},
         {"not an archive", {}},
+        {"an empty file", {}, ""},
     };
     ZipLimits limits;
     limits.MaxTotalBytes = 3 * 1024 * 1024;
@@ -300,7 +302,7 @@ TEST_F(ZipArchiveTest, AnArchiveReadIntoMemoryUnpacksAsItsFileDoes)
         SCOPED_TRACE(c.what);
         const fs::path archive = m_base / "p.qsn";
         if (c.entries.empty())
-            writeFile(archive, "PK\x03\x04 this is not a zip archive at all");
+            writeFile(archive, c.bytes);
         else
             makeZip(archive, c.entries);
         const std::string bytes = readFile(archive);
@@ -313,7 +315,12 @@ TEST_F(ZipArchiveTest, AnArchiveReadIntoMemoryUnpacksAsItsFileDoes)
         const ZipExtractResult fromMemory =
             ZipArchive::extractFlat(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
                                     archive.string(), (m_base / "fromMemory").string(), limits);
+        // What is no archive is refused in both forms, with the same reason.
         EXPECT_EQ(fromMemory.Ok, fromFile.Ok);
+        if (c.entries.empty()) {
+            EXPECT_FALSE(fromFile.Ok);
+            EXPECT_EQ(fromMemory.Error, fromFile.Error);
+        }
         EXPECT_EQ(fromMemory.Error.empty(), fromFile.Error.empty()) << fromMemory.Error;
         if (!fromMemory.Error.empty()) {
             EXPECT_NE(fromMemory.Error.find(archive.string()), std::string::npos) << fromMemory.Error;
