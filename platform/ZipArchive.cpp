@@ -665,6 +665,11 @@ bool resolveWriteTarget(const std::string& archivePath, WriteTarget& target, std
         error = archivePath + " is not a file";
         return false;
     }
+    // The rename would replace a read-only file as readily as any other.
+    if (target.exists && IsReadOnlyFile(target.path.string())) {
+        error = "The file " + archivePath + " is Read Only";
+        return false;
+    }
     if (!target.exists && lookupError != ENOENT) {
         error = "Cannot reach " + archivePath + ": " + errnoText(lookupError);
         return false;

@@ -75,7 +75,8 @@ public:
     // whose bare name is not written here, unchanged and in its old order (an entry that can
     // only be copied untouched, such as an encrypted one, stays ahead of the files). The archive is
     // made in a temporary file in archivePath's folder, flushed, given the old file's
-    // permissions and renamed over archivePath. On failure (error set) archivePath is left
+    // permissions and renamed over archivePath. A read-only archivePath (IsReadOnlyFile) is
+    // refused before anything is written. On failure (error set) archivePath is left
     // byte-identical and no temporary file remains.
     static bool write(const std::string& archivePath, const std::vector<ZipSourceFile>& files,
                       bool keepOtherEntries, std::string& error);

@@ -121,15 +121,6 @@ bool isRegularFile(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Read-only: no write permission bit for the owner, or no right to write it at all.
-bool isReadOnly(const std::string& path)
-{
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return false;
-    return (st.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0;
-}
-
 QString joinLines(std::initializer_list<QString> lines)
 {
     QStringList list(lines);
@@ -387,7 +378,7 @@ void ProjectFiles::OpenProject(const std::string& fileName, bool quickLoad)
     else if (ext == ".vkq" || ext == ".prm")
         SetNetworkType(1);
 
-    if (isReadOnly(fileName)) {
+    if (IsReadOnlyFile(fileName)) {
         Prompts().message(MessageKind::Error,
                           joinLines({QStringLiteral("Unable to open file:"), pathText(fileName),
                                      QStringLiteral("The file is Read Only")}));
@@ -826,10 +817,28 @@ SaveOutcome ProjectFiles::Save()
     return saveProject(ArchiveKind::KeepOtherEntries);
 }
 
+bool ProjectFiles::refuseReadOnlyFile()
+{
+    const std::string& path = m_network.ProjectPath;
+    if (!IsReadOnlyFile(path))
+        return false;
+    // Open refuses such a file; a save would replace it by a rename all the same. Nothing is
+    // written, and the project stays open and modified for Save As.
+    Prompts().message(MessageKind::Error,
+                      joinLines({QStringLiteral("Unable to save file:"), pathText(path),
+                                 QStringLiteral("The file is Read Only"),
+                                 QStringLiteral("The file was not changed; your changes are still open: Save As saves "
+                                                "them under another name.")}));
+    SetModified(true);
+    return true;
+}
+
 SaveOutcome ProjectFiles::saveProject(ArchiveKind kind)
 {
     if (!m_view.TaskbarPresent())
         return SaveOutcome::NotNeeded;
+    if (refuseReadOnlyFile())
+        return SaveOutcome::Failed;
     if (!mayReplaceChangedFile())
         return SaveOutcome::Declined;
     m_view.showLoading(QStringLiteral("Saving Project, Please Wait..."), QStringLiteral("Please Wait..."));
@@ -1010,8 +1019,15 @@ void ProjectFiles::AutoSaveTick()
     if (!m_open || !m_modified)
         return;
     // A timer never replaces what someone else saved: the user decides that at the next Save.
+    // Nor does it open a message box on each tick over a read-only file: Save says why.
+    if (IsReadOnlyFile(m_network.ProjectPath)) {
+        m_view.autoSaveHeldBack(pathText(m_network.ProjectPath),
+                                QStringLiteral("is Read Only: Save As saves the project under another name."));
+        return;
+    }
     if (changedOnDisk(m_network.ProjectPath)) {
-        m_view.autoSaveHeldBack(pathText(m_network.ProjectPath));
+        m_view.autoSaveHeldBack(pathText(m_network.ProjectPath),
+                                QStringLiteral("was changed on disk by someone else: Save asks before replacing it."));
         return;
     }
     Save();

@@ -9,7 +9,9 @@
 // Saving never loses the user's work: the archive is written whole to a temporary file
 // beside the project file and renamed over it only after success; a failed save keeps the
 // old file, the working copy and the modified state, and the close or quit that asked for
-// the save is cancelled.
+// the save is cancelled. A read-only project file is never replaced (every save: Save,
+// auto-save, the save on close, Save As and New onto an existing file): the save says so and
+// the project stays open for Save As.
 
 #include <QByteArray>
 #include <QString>
@@ -76,9 +78,10 @@ public:
     virtual void applyAutoSaveInterval() {}
     // Windows that must not see a save under them (the flash and panel connection windows).
     virtual bool autoSaveBlocked() { return false; }
-    // An auto-save did not write: the project file was changed on disk by someone else since
-    // this project opened or last saved it (the next Save asks).
-    virtual void autoSaveHeldBack(const QString& path) {}
+    // An auto-save did not write, and `why` says why after the file's name: the project file
+    // is read-only (Save refuses it too), or it was changed on disk by someone else since this
+    // project opened or last saved it (the next Save asks).
+    virtual void autoSaveHeldBack(const QString& path, const QString& why) {}
 };
 
 // Declined: the project file was changed on disk since it was opened or last saved here and
@@ -200,6 +203,8 @@ private:
     // file since removed is not: writing it loses nothing).
     bool changedOnDisk(const std::string& path) const;
     bool mayReplaceChangedFile();
+    // True (with the message shown) when the project file is read-only and may not be saved.
+    bool refuseReadOnlyFile();
     SaveOutcome saveProject(ArchiveKind kind);
     bool collectArchiveFiles(std::vector<ZipSourceFile>& files, std::string& error) const;
     bool tablesOpen() const;

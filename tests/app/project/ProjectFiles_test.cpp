@@ -431,6 +431,88 @@ TEST_F(ProjectFilesTest, AReadOnlyProjectIsRefusedBeforeAnythingIsUnpacked)
     ::chmod(base.c_str(), 0644);
 }
 
+// A project file made read-only after it was opened (chmod a-w) is never replaced: each save
+// that would write it (Save, the save on close, auto-save, Save As and New onto such a file)
+// refuses, naming the file, and the project stays open and modified for Save As. The file's
+// mode is read, as Open reads it, so this holds for root too (whom the system lets write it).
+TEST_F(ProjectFilesTest, AReadOnlyProjectFileIsNeverReplacedAndTheProjectStaysOpenForSaveAs)
+{
+    openAndChange(base);
+    const std::string before = ReadFileBytes(base);
+    ASSERT_EQ(::chmod(base.c_str(), 0444), 0);
+    auto refusal = [](const std::string& path) {
+        return QStringLiteral("Unable to save file:\r") + q(path) +
+               QStringLiteral("\rThe file is Read Only\rThe file was not changed; your changes are still open: Save As "
+                              "saves them under another name.");
+    };
+    auto expectUntouched = [&](const std::string& path, const std::string& bytes) {
+        EXPECT_EQ(ReadFileBytes(path), bytes);
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0444u);
+        EXPECT_TRUE(bench.project.IsOpen());
+        EXPECT_TRUE(bench.project.IsModified());
+        EXPECT_TRUE(tablesOpen());
+        EXPECT_EQ(bench.network.ProjectPath, base);
+        EXPECT_EQ(bench.firstPanelName(), "Changed");
+    };
+
+    // Save.
+    EXPECT_EQ(bench.project.Save(), SaveOutcome::Failed);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, refusal(base));
+    EXPECT_EQ(prompts.shown[0].icon, MessageKind::Error);
+    expectUntouched(base, before);
+
+    // The save a close asks for: the close is cancelled.
+    prompts.clear();
+    prompts.answers = {PromptAnswer::Yes};
+    EXPECT_FALSE(bench.project.CloseCommand());
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_EQ(prompts.shown[1].text, refusal(base));
+    expectUntouched(base, before);
+
+    // Auto-save: held back, said beside the file's name, and no message box on a timer.
+    prompts.clear();
+    bench.view.heldBack.clear();
+    bench.project.AutoSaveTick();
+    EXPECT_TRUE(prompts.shown.empty());
+    ASSERT_EQ(bench.view.heldBack.size(), 1u);
+    EXPECT_EQ(bench.view.heldBack[0],
+              q(base) + QStringLiteral(" is Read Only: Save As saves the project under another name."));
+    expectUntouched(base, before);
+
+    // Save As onto another project's read-only file.
+    const std::string other = bench.projectPath("Beta.qsn");
+    WriteFileBytes(other, "another project");
+    ASSERT_EQ(::chmod(other.c_str(), 0444), 0);
+    prompts.clear();
+    prompts.files = {other};
+    EXPECT_FALSE(bench.project.SaveAsCommand());
+    EXPECT_EQ(prompts.last(), refusal(other));
+    expectUntouched(other, "another project");
+    expectUntouched(base, before);
+
+    // Save As under a name that can be written saves the changes there.
+    const std::string kept = bench.projectPath("Kept.qsn");
+    prompts.clear();
+    ASSERT_TRUE(bench.project.SaveAs(kept)) << prompts.last().toStdString();
+    EXPECT_EQ(bench.network.ProjectPath, kept);
+    EXPECT_EQ(bench.firstPanelName(), "Changed");
+    EXPECT_FALSE(bench.project.IsModified());
+    EXPECT_EQ(ReadFileBytes(base), before);
+
+    // New onto a read-only file: the new project stays open, unsaved, for Save As.
+    prompts.clear();
+    EXPECT_TRUE(bench.project.NewProject(other, 0));
+    EXPECT_EQ(prompts.last(), refusal(other));
+    EXPECT_EQ(ReadFileBytes(other), "another project");
+    EXPECT_TRUE(bench.project.IsOpen());
+    EXPECT_TRUE(bench.project.IsModified());
+    ::chmod(base.c_str(), 0644);
+    ::chmod(other.c_str(), 0644);
+}
+
 TEST_F(ProjectFilesTest, AFailedSaveKeepsTheFileTheWorkingCopyAndTheModifiedStateAndCancelsTheClose)
 {
     openAndChange(base);
