@@ -30,6 +30,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -143,7 +144,14 @@ ProjectFiles::ProjectFiles(TNetwork& network, SettingsStore& settings, WorkFolde
 
 void ProjectFiles::setArchiveWriter(ArchiveWriter writer)
 {
-    m_writeArchive = writer ? std::move(writer) : ArchiveWriter(&ZipArchive::write);
+    if (writer) {
+        m_writeArchive = std::move(writer);
+        return;
+    }
+    m_writeArchive = [](const std::string& archivePath, const std::vector<ZipSourceFile>& files,
+                        const std::vector<std::string>& kept, std::string& error) {
+        return ZipArchive::write(archivePath, files, kept, error);
+    };
 }
 
 void ProjectFiles::setConfigurationOpener(ConfigurationOpener opener)
@@ -419,6 +427,10 @@ std::optional<int32_t> ProjectFiles::unpackAndOpen(const std::string& fileName, 
     std::string headerPath;
     std::string notesPath;
     if (unpacked.Ok) {
+        m_entryNames = unpacked.EntryNames;
+        for (const std::string& name : unpacked.EntryNames)
+            if (std::find(unpacked.Extracted.begin(), unpacked.Extracted.end(), name) != unpacked.Extracted.end())
+                m_unpackedEntries.push_back(name);
         for (const std::string& name : unpacked.Extracted) {
             const std::string ext = LowerFileExt(name);
             if (headerPath.empty() && ext == ".vqr")
@@ -663,7 +675,8 @@ bool ProjectFiles::RepackProject(const std::string& fileName, bool compact)
     if (!flushed || !collected)
         return false;
     m_currentPath = fileName;
-    const bool written = m_writeArchive(fileName, files, true, error);
+    const std::vector<std::string> kept = keptEntries(ArchiveKind::KeepOtherEntries, files);
+    const bool written = m_writeArchive(fileName, files, kept, error);
     if (written)
         rememberOnDisk(fileName);
     return written;
@@ -717,6 +730,34 @@ bool ProjectFiles::collectArchiveFiles(std::vector<ZipSourceFile>& files, std::s
             return false;
     }
     return true;
+}
+
+std::vector<std::string> ProjectFiles::keptEntries(ArchiveKind kind, std::vector<ZipSourceFile>& files) const
+{
+    // A fresh archive keeps nothing; a save keeps the file's entries this project read and no
+    // other: after another copy of the program saved its own project into the file, a replace
+    // writes this project's entries only.
+    if (kind == ArchiveKind::Fresh)
+        return {};
+    std::vector<ZipEntryInfo> now;
+    std::string error;
+    if (!ZipArchive::list(m_network.ProjectPath, now, error))
+        now.clear();
+    auto held = [&](const std::string& name) {
+        return std::any_of(now.begin(), now.end(), [&](const ZipEntryInfo& entry) { return entry.Name == name; });
+    };
+    auto written = [&](const std::string& name) {
+        return std::any_of(files.begin(), files.end(), [&](const ZipSourceFile& file) { return file.EntryName == name; });
+    };
+    const std::string folder = m_network.Folder;
+    for (const std::string& name : m_unpackedEntries) {
+        if (held(name) || written(name))
+            continue;
+        const std::string path = folder + name;
+        if (isRegularFile(path))
+            files.push_back({name, path});
+    }
+    return m_entryNames;
 }
 
 std::optional<ProjectFiles::DiskStamp> ProjectFiles::stampOf(const std::string& path)
@@ -867,8 +908,9 @@ SaveOutcome ProjectFiles::saveProject(ArchiveKind kind)
     else {
         std::vector<ZipSourceFile> files;
         if (collectArchiveFiles(files, error)) {
+            const std::vector<std::string> kept = keptEntries(kind, files);
             m_network.CloseAll();
-            written = m_writeArchive(m_network.ProjectPath, files, kind == ArchiveKind::KeepOtherEntries, error);
+            written = m_writeArchive(m_network.ProjectPath, files, kept, error);
             if (written)
                 rememberOnDisk(m_network.ProjectPath);
             int32_t result = OpenBadHeader;
@@ -964,6 +1006,8 @@ bool ProjectFiles::SaveAs(const std::string& fileName)
 void ProjectFiles::discardWorkingCopy()
 {
     m_onDisk = {};
+    m_entryNames.clear();
+    m_unpackedEntries.clear();
     m_network.CloseAll();
     if (!m_workFolder.empty())
         m_folders.removeWorkFolder(m_workFolder);

@@ -106,9 +106,10 @@ inline constexpr std::uintmax_t MaxNotesBytes = 64u * 1024u * 1024u;
 
 class ProjectFiles {
 public:
-    // Writes an archive (ZipArchive::write); tests inject failures here.
+    // Writes an archive (ZipArchive::write, keeping of the file's other entries those named in
+    // keptEntries); tests inject failures here.
     using ArchiveWriter = std::function<bool(const std::string& archivePath, const std::vector<ZipSourceFile>& files,
-                                             bool keepOtherEntries, std::string& error)>;
+                                             const std::vector<std::string>& keptEntries, std::string& error)>;
     // Opens the configuration (TNetwork::OpenConfiguration); tests stand in other results.
     using ConfigurationOpener = std::function<int32_t(TNetwork& network, const std::string& headerPath,
                                                       const std::string& projectPath, const std::string& notesPath,
@@ -207,6 +208,10 @@ private:
     bool refuseReadOnlyFile();
     SaveOutcome saveProject(ArchiveKind kind);
     bool collectArchiveFiles(std::vector<ZipSourceFile>& files, std::string& error) const;
+    // The entries a save keeps besides the files it writes: those of the file as this project
+    // read it. One the file has lost since (replaced by another program's save) is packed from
+    // the working folder, where the open unpacked it.
+    std::vector<std::string> keptEntries(ArchiveKind kind, std::vector<ZipSourceFile>& files) const;
     bool tablesOpen() const;
     // Unpacks the file into a new working folder, runs the version test (and the upgrade
     // when asked) and opens the configuration: its result code, or nothing when the open
@@ -241,6 +246,10 @@ private:
     std::string m_lastBackup;
     // The file as last read or written here, hashed on a thread of its own.
     std::shared_future<std::optional<DiskStamp>> m_onDisk;
+    // The names (as stored) of every entry of the project file as this project read it, and
+    // those of them unpacked under that same name into the working folder.
+    std::vector<std::string> m_entryNames;
+    std::vector<std::string> m_unpackedEntries;
 };
 
 } // namespace corvex

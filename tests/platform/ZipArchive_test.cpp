@@ -410,6 +410,29 @@ TEST_F(ZipArchiveTest, WriteStoresFlatEntriesInOrderAndKeepsTheOthers)
     EXPECT_EQ(zipArchiveNamesIn(m_base), (std::set<std::string>{"site.qsn", "work", "src"}));
 }
 
+// A write told which entries to keep keeps only those of the old archive's other entries (by
+// their names as stored), whatever else the archive gained; told none, it writes a fresh one.
+// The unpack names every entry as stored, which is the list a save is told.
+TEST_F(ZipArchiveTest, WriteKeepsOnlyTheEntriesItIsToldOf)
+{
+    const fs::path archive = m_base / "site.qsn";
+    makeZip(archive, {{"Site.vqr", "old header"}, {"old/Extra.bin", "kept"}, {"Gained.bin", "another program's"}});
+    fs::create_directories(m_base / "work");
+    const ZipExtractResult read = ZipArchive::extractFlat(archive.string(), (m_base / "work").string());
+    ASSERT_TRUE(read.Ok) << read.Error;
+    EXPECT_EQ(read.EntryNames, (std::vector<std::string>{"Site.vqr", "old/Extra.bin", "Gained.bin"}));
+    writeFile(m_base / "src" / "Site.vqr", "new header");
+    const std::vector<ZipSourceFile> files{{"Site.vqr", (m_base / "src" / "Site.vqr").string()}};
+
+    std::string error;
+    ASSERT_TRUE(ZipArchive::write(archive.string(), files, std::vector<std::string>{"Site.vqr", "old/Extra.bin"},
+                                  error))
+        << error;
+    EXPECT_EQ(entryNames(archive), (std::vector<std::string>{"Site.vqr", "old/Extra.bin"}));
+    ASSERT_TRUE(ZipArchive::write(archive.string(), files, std::vector<std::string>{}, error)) << error;
+    EXPECT_EQ(entryNames(archive), (std::vector<std::string>{"Site.vqr"}));
+}
+
 // Entry names are the file system's bytes both ways, also a name that is not UTF-8: written
 // again, an entry replaces its namesake instead of standing beside a converted copy of it, and
 // it unpacks under the name it was packed from.

@@ -519,7 +519,7 @@ TEST_F(ProjectFilesTest, AFailedSaveKeepsTheFileTheWorkingCopyAndTheModifiedStat
     const std::string before = ReadFileBytes(base);
     const std::string workFolder = bench.project.WorkFolder();
     bench.project.setArchiveWriter(
-        [](const std::string&, const std::vector<ZipSourceFile>&, bool, std::string& error) {
+        [](const std::string&, const std::vector<ZipSourceFile>&, const std::vector<std::string>&, std::string& error) {
             error = "disk full";
             return false;
         });
@@ -669,7 +669,8 @@ TEST_F(ProjectFilesTest, SaveAsOntoAnotherProjectReplacesItWhole)
 TEST_F(ProjectFilesTest, AFailedSaveAsKeepsTheProjectWhereItWas)
 {
     openAndChange(base);
-    bench.project.setArchiveWriter([](const std::string&, const std::vector<ZipSourceFile>&, bool, std::string& error) {
+    bench.project.setArchiveWriter([](const std::string&, const std::vector<ZipSourceFile>&,
+                                        const std::vector<std::string>&, std::string& error) {
         error = "no room";
         return false;
     });
@@ -1055,6 +1056,75 @@ TEST_F(ProjectFilesTest, ASaveOverAFileChangedOnDiskAsksFirstAndNoKeepsBoth)
     EXPECT_EQ(bench.project.Save(), SaveOutcome::Declined);
     EXPECT_EQ(ReadFileBytes(base), otherSaved);
     EXPECT_EQ(prompts.shown.size(), 1u);
+}
+
+// The second copy saves another project into the file the first has open (Save As onto it):
+// Yes to "replace" writes the first project's entries only (its header, notes and fourteen
+// tables, and the entry the file held when it was opened, which a save keeps on purpose, packed
+// from the working folder since the file lost it) and nothing of the other project.
+TEST_F(ProjectFilesTest, AReplaceWritesThisProjectsEntriesOnlyAndNothingOfTheOtherProject)
+{
+    ASSERT_TRUE(RewriteArchive(base, base, [&](const std::string& folder, std::vector<std::string>& names) {
+        WriteFileBytes(folder + "/Extra.dat", "kept");
+        names.push_back("Extra.dat");
+    }));
+    std::vector<std::string> own = ArchiveNames(base);
+    ASSERT_EQ(own.size(), 17u);
+    openAndChange(base);
+
+    ProjectBench other;
+    const std::string beta = other.makeProject("Beta.qsn");
+    other.project.OpenProject(beta, false);
+    ASSERT_TRUE(other.project.IsOpen());
+    ASSERT_TRUE(other.project.SaveAs(base));
+    const std::vector<std::string> theirs = ArchiveNames(base);
+    ASSERT_EQ(theirs.size(), 16u);
+    ASSERT_EQ(theirs[0], "Beta.vqr");
+
+    prompts.clear();
+    prompts.answers = {PromptAnswer::Yes};
+    EXPECT_EQ(bench.project.Save(), SaveOutcome::Saved);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].kind, ScriptedPrompts::Kind::Question);
+    std::vector<std::string> written = ArchiveNames(base);
+    std::sort(own.begin(), own.end());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, own);
+    EXPECT_EQ(ArchiveContents(base).at("Extra.dat"), "kept");
+
+    // The file opens as this project, with its change, and nothing of the other is left to keep.
+    bench.project.CloseProject();
+    prompts.clear();
+    bench.project.OpenProject(base, false);
+    ASSERT_TRUE(bench.project.IsOpen());
+    EXPECT_EQ(bench.network.SiteName, "Alpha");
+    EXPECT_EQ(bench.firstPanelName(), "Changed");
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+// The entries a save keeps on purpose are those of the file as this project read it: one another
+// program added since is not this project's and a save leaves it out.
+TEST_F(ProjectFilesTest, ASaveKeepsTheEntriesTheFileHeldWhenOpenedAndNoneAddedSince)
+{
+    ASSERT_TRUE(RewriteArchive(base, base, [&](const std::string& folder, std::vector<std::string>& names) {
+        WriteFileBytes(folder + "/Extra.dat", "kept");
+        names.push_back("Extra.dat");
+    }));
+    openAndChange(base);
+    {
+        int code = 0;
+        zip_t* zip = zip_open(base.c_str(), 0, &code);
+        ASSERT_NE(zip, nullptr);
+        const std::string later = "added later";
+        ASSERT_GE(zip_file_add(zip, "Later.dat", zip_source_buffer(zip, later.data(), later.size(), 0), 0), 0);
+        ASSERT_EQ(zip_close(zip), 0);
+    }
+    prompts.answers = {PromptAnswer::Yes};
+    EXPECT_EQ(bench.project.Save(), SaveOutcome::Saved);
+    const std::vector<std::string> names = ArchiveNames(base);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Extra.dat"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Later.dat"), 0);
+    EXPECT_EQ(names.size(), 17u);
 }
 
 TEST_F(ProjectFilesTest, AFileTouchedButNotChangedOrRemovedIsSavedWithoutAQuestion)

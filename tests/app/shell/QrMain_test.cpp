@@ -320,7 +320,8 @@ TEST(TfrmMain, QuittingWithUnsavedWorkAsksAndAFailedSaveCancelsTheQuit)
     EXPECT_FALSE(bench.hasSetting("Settings/MemSize"));
 
     // Yes, but the save fails: the window stays with the work.
-    window.Project().setArchiveWriter([](const std::string&, const std::vector<ZipSourceFile>&, bool, std::string& error) {
+    window.Project().setArchiveWriter([](const std::string&, const std::vector<ZipSourceFile>&,
+                                        const std::vector<std::string>&, std::string& error) {
         error = "disk full";
         return false;
     });
