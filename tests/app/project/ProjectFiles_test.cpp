@@ -202,12 +202,16 @@ TEST_F(ProjectFilesTest, EveryOpenResultHasItsMessageAndClosesTheConfiguration)
         EXPECT_EQ(bench.project.RepairCounter(), 0);
     }
 
-    // Not an archive at all.
-    WriteFileBytes(bench.projectPath("Damaged.qsn"), "this is no zip archive");
-    prompts.clear();
-    bench.project.OpenProject(bench.projectPath("Damaged.qsn"), false);
-    EXPECT_EQ(prompts.last(), corrupt);
-    EXPECT_EQ(bench.workFolderCount(), 0);
+    // Not an archive at all, and an empty file (no archive either, read whole into memory).
+    for (const std::string bytes : {std::string("this is no zip archive"), std::string()}) {
+        WriteFileBytes(bench.projectPath("Damaged.qsn"), bytes);
+        prompts.clear();
+        bench.project.OpenProject(bench.projectPath("Damaged.qsn"), false);
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_EQ(prompts.last(), corrupt);
+        EXPECT_FALSE(bench.project.IsOpen());
+        EXPECT_EQ(bench.workFolderCount(), 0);
+    }
 
     // A missing file: nothing is shown.
     prompts.clear();
