@@ -102,8 +102,9 @@ TEST(ReadOnlyFile, NoSaveOrExportReplacesAFileTheUserCannotWrite)
         WriteFileBytes(exported, "exported before");
         const std::string archiveBefore = ReadFileBytes(target);
         for (const std::string& path : {target, exported}) {
-            if (runningAsRoot() && c.owner == Owner::TheUser)
+            if (runningAsRoot() && c.owner == Owner::TheUser) {
                 ASSERT_EQ(::chown(path.c_str(), Nobody, NoGroup), 0);
+            }
             ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
         }
 

@@ -203,7 +203,7 @@ TEST_F(ProjectFilesTest, EveryOpenResultHasItsMessageAndClosesTheConfiguration)
     }
 
     // Not an archive at all, and an empty file (no archive either, read whole into memory).
-    for (const std::string bytes : {std::string("this is no zip archive"), std::string()}) {
+    for (const char* bytes : {"this is no zip archive", ""}) {
         WriteFileBytes(bench.projectPath("Damaged.qsn"), bytes);
         prompts.clear();
         bench.project.OpenProject(bench.projectPath("Damaged.qsn"), false);
