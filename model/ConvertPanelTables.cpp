@@ -17,6 +17,7 @@
 #include "model/LoopFields.h"
 #include "model/NodeFields.h"
 #include "model/OldRecordFields.h"
+#include "model/ProjectKind.h"
 #include "model/SubDevFields.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
@@ -90,6 +91,11 @@ bool node809ToCurrent(const RecordBuffer& old, RecordBuffer& out)
     // the user's settings in it are kept. The word the record used otherwise is no pattern.
     if (!convertNode(old, out, OldFields::Node809::Fields))
         return false;
+    // In a single-panel project the fire tone's word is the panel's global delay, whose first
+    // choice is 0, as a new single panel has it; the open's check leaves a single panel's
+    // tones as they are.
+    if (SinglePanelProject())
+        WriteNumber(out, NodeField::FireTone, 0);
     out.setInt16(NodeField::AlarmVerification, ConvertedAlarmVerification);
     setDayNightAndStandbyDefaults(out);
     return true;

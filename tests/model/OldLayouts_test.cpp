@@ -11,6 +11,7 @@
 #include "model/LoopFields.h"
 #include "model/NodeFields.h"
 #include "model/OldRecordFields.h"
+#include "model/ProjectKind.h"
 #include "model/SubDevFields.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
@@ -299,4 +300,17 @@ TEST(OldLayouts, EveryFieldAnOlderLayoutLacksTakesItsDefault)
     }
     // The panel's tones (809 and before) and its standby period are among them.
     EXPECT_GT(lackedWithADefault, 0);
+
+    // In a single-panel project the fire tone's word is the global delay, whose first choice
+    // (0) a new single panel has too; the other tones take their default.
+    SetNetworkType(1);
+    ASSERT_TRUE(WriteRecords(file, OldLayout::Node809, {filled(OldLayout::Node809, 5)}));
+    const bool converted = from809(file);
+    SetNetworkType(0);
+    ASSERT_TRUE(converted);
+    const std::vector<RecordBuffer> single = ReadRecords(file, NodeRecordSize);
+    ASSERT_EQ(single.size(), 1u);
+    EXPECT_EQ(ReadNumber(single[0], N::FireTone), 0);
+    for (std::size_t tone = 1; tone < 7; ++tone)
+        EXPECT_EQ(ReadNumber(single[0], N::ToneAt(tone)), N::ToneAt(tone).Default) << tone;
 }
