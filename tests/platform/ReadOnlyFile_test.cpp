@@ -84,6 +84,10 @@ TEST(ReadOnlyFile, NoSaveOrExportReplacesAFileTheUserCannotWrite)
     };
     TempDir dir;
     ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    // Every case needs the folder within the user's reach: a file it cannot even find is no
+    // read-only file to it (a save would make one).
+    ASSERT_TRUE(AsUserWithoutRoot([&] { return ::access(dir.path().c_str(), W_OK | X_OK) == 0; }))
+        << dir.path() << " is out of reach of a user without root";
     const std::string stored = dir.file("Site.vqr");
     WriteFileBytes(stored, "header");
     ASSERT_EQ(::chmod(stored.c_str(), 0644), 0);
