@@ -1,9 +1,9 @@
 #include "comms/QrPrimo.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QFont>
 #include <QFontDialog>
-#include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QHBoxLayout>
@@ -22,6 +22,7 @@
 #include "model/ModelHost.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "platform/FileSave.h"
 #include "platform/Pump.h"
 #include "platform/QtRtf.h"
 #include "platform/QtSerialPort.h"
@@ -409,9 +410,13 @@ void TfrmPrimo::cmdSavemonitorClick()
     QTextCharFormat black;
     black.setForeground(Qt::black);
     all.mergeCharFormat(black);
-    QSaveFile out(QString::fromStdString(*file));
-    if (!out.open(QIODevice::WriteOnly) || out.write(DocumentToRtf(*copy)) < 0 || !out.commit())
-        Prompts().message(MessageKind::Error, QStringLiteral("Unable to save file:\r") + QString::fromStdString(*file));
+    // Written whole through the one writer of a file the user chose, which replaces no
+    // read-only file.
+    const QByteArray rtf = DocumentToRtf(*copy);
+    const QString path = QFile::decodeName(QByteArray::fromStdString(*file));
+    QString reason;
+    if (!SaveWholeFile(path, rtf.constData(), rtf.size(), reason))
+        Prompts().message(MessageKind::Error, QStringLiteral("Unable to save file:\r") + path + QStringLiteral("\r") + reason);
 }
 
 void TfrmPrimo::cmdFont2Click()

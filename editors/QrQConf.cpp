@@ -3,6 +3,7 @@
 #include "model/MessageKind.h"
 #include "model/ProjectKind.h"
 #include "model/VNetNode.h"
+#include "platform/FileSave.h"
 #include "platform/StoredText.h"
 #include "widgets/AfterEvent.h"
 #include "widgets/AccessibilityHold.h"
@@ -35,7 +36,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
@@ -1190,14 +1190,14 @@ void TfrmQConf::mnuExportLoopsClick()
         if (TabShown(loop))
             shown = loop + 1;
     const std::string bytes = WriteLoopExport(exportSections(), LoopExportSectionCount(shown));
-    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(*path)));
-    const bool written = file.open(QIODevice::WriteOnly)
-                         && file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size())
-                         && file.commit();
-    if (!written) {
-        file.cancelWriting();
-        Prompts().message(MessageKind::Error, QStringLiteral("Error Exporting Loops"));
-    }
+    // Written whole through the one writer of a file the user chose, which replaces no
+    // read-only file.
+    QString reason;
+    if (!SaveWholeFile(QFile::decodeName(QByteArray::fromStdString(*path)), bytes.data(),
+                       static_cast<qint64>(bytes.size()), reason))
+        Prompts().message(MessageKind::Error, QStringLiteral("Error Exporting Loops\r") +
+                                                  QFile::decodeName(QByteArray::fromStdString(*path)) +
+                                                  QStringLiteral("\r") + reason);
 }
 
 void TfrmQConf::cmdExpClick()

@@ -1,7 +1,8 @@
 // Converters of the panel-family tables from the record layouts of earlier versions. Every
 // converter rewrites one file whole (convertRecordFile): the old records are read in file
-// order and each new record starts zero-filled, so fields an older layout lacks are 0 unless
-// set here.
+// order and each new record starts zero-filled; a field of the current layout that an older one
+// lacks takes its entry's default (ConvertOldRecord) unless set here, so that the open's full
+// check finds nothing to put back that the file did not hold.
 
 #include <algorithm>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "model/LoopFields.h"
 #include "model/NodeFields.h"
 #include "model/OldRecordFields.h"
+#include "model/ProjectKind.h"
 #include "model/SubDevFields.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
@@ -76,12 +78,24 @@ bool node681To809(const RecordBuffer& old, RecordBuffer& out)
                            OldFields::Node681::TailBytes);
 }
 
+// The panel's fields the older layout lacks take their defaults; the tones are parts of one block
+// of the record's fields, each with its own default.
+bool convertNode(const RecordBuffer& old, RecordBuffer& out, std::span<const OldFields::OldField> fields)
+{
+    return OldFields::ConvertOldRecord(out, old, fields, nullptr, NodeField::All, NodeField::PutBackOnOpen);
+}
+
 bool node809ToCurrent(const RecordBuffer& old, RecordBuffer& out)
 {
     // All five tables: the 809-byte record holds the Buzz table of the current record, and
     // the user's settings in it are kept. The word the record used otherwise is no pattern.
-    if (!OldFields::CopyOldFields(out, old, OldFields::Node809::Fields))
+    if (!convertNode(old, out, OldFields::Node809::Fields))
         return false;
+    // In a single-panel project the fire tone's word is the panel's global delay, whose first
+    // choice is 0, as a new single panel has it; the open's check leaves a single panel's
+    // tones as they are.
+    if (SinglePanelProject())
+        WriteNumber(out, NodeField::FireTone, 0);
     out.setInt16(NodeField::AlarmVerification, ConvertedAlarmVerification);
     setDayNightAndStandbyDefaults(out);
     return true;
@@ -92,7 +106,7 @@ bool node823ToCurrent(const RecordBuffer& old, RecordBuffer& out)
     namespace O = OldFields::Node823;
     // The fifth table is the Buzz table here too (the 809-byte layout it grew from, and the
     // 838-byte layout after it, hold it at the same place).
-    if (!OldFields::CopyOldFields(out, old, O::Fields))
+    if (!convertNode(old, out, O::Fields))
         return false;
     // A tone of 0 was the first tone.
     for (std::size_t i = 0; i < O::ToneCount; ++i) {
@@ -114,7 +128,7 @@ void setFieldsFrom1093(RecordBuffer& out)
 
 bool node838ToCurrent(const RecordBuffer& old, RecordBuffer& out)
 {
-    if (!OldFields::CopyOldFields(out, old, OldFields::Node838::Fields))
+    if (!convertNode(old, out, OldFields::Node838::Fields))
         return false;
     out.setInt16(NodeField::AlarmVerification, ConvertedAlarmVerification);
     // Phone and account numbers stay empty, line monitoring 0.
@@ -126,7 +140,7 @@ bool node838ToCurrent(const RecordBuffer& old, RecordBuffer& out)
 bool node1102ToCurrent(const RecordBuffer& old, RecordBuffer& out)
 {
     // The virtual-node panel and the two class-B node numbers among them.
-    if (!OldFields::CopyOldFields(out, old, OldFields::Node1102::Fields))
+    if (!convertNode(old, out, OldFields::Node1102::Fields))
         return false;
     out.setInt16(NodeField::AlarmVerification, ConvertedAlarmVerification);
     out.setByte(NodeField::DialerFitted, 0);
@@ -200,7 +214,8 @@ bool TLoop::ConvertFrom51(const std::string& loopPath)
     // reserved bytes after them start at 0.
     return convertRecordFile(loopPath, OldLayout::Loop51, LoopRecordSize, MaxConvertedRecords16,
                              [](const RecordBuffer& old, RecordBuffer& out) {
-                                 return OldFields::CopyOldFields(out, old, OldFields::Loop51::Fields);
+                                 return OldFields::ConvertOldRecord(out, old, OldFields::Loop51::Fields, nullptr,
+                                                                    LoopField::All);
                              });
 }
 
@@ -209,7 +224,8 @@ bool TDevice::ConvertFrom29(const std::string& devicePath)
     return convertRecordFile(devicePath, OldLayout::Device29, DeviceRecordSize, MaxConvertedRecords16,
                              [](const RecordBuffer& old, RecordBuffer& out) {
                                  namespace O = OldFields::Device29;
-                                 if (!OldFields::CopyOldFields(out, old, O::Fields, &DeviceField::FirstSubDevice) ||
+                                 if (!OldFields::ConvertOldRecord(out, old, O::Fields, &DeviceField::FirstSubDevice,
+                                                                  DeviceField::All) ||
                                      !old.fits(O::FirstSubDevice, 2))
                                      return false;
                                  // The 16-bit index widens without sign: 65,534 stays 65,534.
@@ -254,7 +270,8 @@ bool TSubDevice::ConvertFrom103(const std::string& subDevPath)
     return convertRecordFile(subDevPath, OldLayout::SubDev103, SubDevRecordSize, MaxSubDeviceRecords,
                              [](const RecordBuffer& old, RecordBuffer& out) {
                                  namespace O = OldFields::SubDev103;
-                                 if (!OldFields::CopyOldFields(out, old, O::Fields))
+                                 if (!OldFields::ConvertOldRecord(out, old, O::Fields, nullptr, SubDevField::All,
+                                                                  SubDevField::PutBackOnOpen))
                                      return false;
                                  if (!old.fits(O::FollowsEvacuate, 1))
                                      return false;
@@ -278,8 +295,11 @@ bool TIOModule::ConvertFrom23(const std::string& ioModPath)
     return convertRecordFile(ioModPath, OldLayout::IOMod23, IOModRecordSize, MaxConvertedRecords16,
                              [](const RecordBuffer& old, RecordBuffer& out) {
                                  // Modules had no type: each was the general I/O module.
+                                 if (!OldFields::ConvertOldRecord(out, old, OldFields::IOMod23::Fields, nullptr,
+                                                                  IOModField::All))
+                                     return false;
                                  out.setInt16(IOModField::ModuleType, 1);
-                                 return OldFields::CopyOldFields(out, old, OldFields::IOMod23::Fields);
+                                 return true;
                              });
 }
 
@@ -294,7 +314,8 @@ bool TIOChannel::ConvertFrom88(const std::string& ioChanPath)
                              [](const RecordBuffer& old, RecordBuffer& out) {
                                  // Reserved bytes, both stage delays, mimic LED mode, output
                                  // type and reserved words move up by the three follows bytes.
-                                 if (!OldFields::CopyOldFields(out, old, OldFields::IOChan88::Fields))
+                                 if (!OldFields::ConvertOldRecord(out, old, OldFields::IOChan88::Fields, nullptr,
+                                                                  IOChanField::All, IOChanField::PutBackOnOpen))
                                      return false;
                                  out.setByte(IOChanField::FollowsAlert, out.getByte(IOChanField::FollowsEvacuate));
                                  return true;
@@ -307,7 +328,8 @@ bool TLocalIO::ConvertFrom90(const std::string& lioPath)
                              [](const RecordBuffer& old, RecordBuffer& out) {
                                  namespace O = OldFields::LIO90;
                                  // Everything after the follows bytes moves up by three.
-                                 if (!OldFields::CopyOldFields(out, old, O::Fields))
+                                 if (!OldFields::ConvertOldRecord(out, old, O::Fields, nullptr, LIOField::All,
+                                                                  LIOField::PutBackOnOpen))
                                      return false;
                                  if (old.getInt16(O::ActionMessage) > MaxOldLocalIOActionMessage)
                                      out.setInt16(LIOField::ActionMessage, 0);

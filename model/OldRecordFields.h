@@ -76,6 +76,38 @@ inline bool IsReservedBlock(const RecordField& field)
     return true;
 }
 
+// Whether an older layout holds any byte of the current field `field` (which may be a part of a
+// current block, as each tone is of the tones' block).
+constexpr bool HoldsField(std::span<const OldField> fields, const RecordField& field)
+{
+    for (const OldField& old : fields)
+        if (old.Now != &NotKept && old.Now->Offset < field.End() && field.Offset < old.Now->End())
+            return true;
+    return false;
+}
+
+// Gives each number field of `entries` that the older layout lacks its entry's default, the
+// value the open's full check puts back: left at 0 where 0 is out of range, the check would put
+// it back and list it as a change beside the upgrade, for a value the user never had.
+inline void SetLackedDefaults(RecordBuffer& out, std::span<const OldField> fields,
+                              std::span<const RecordField* const> entries)
+{
+    for (const RecordField* field : entries)
+        if (field->IsNumber() && field->Type != FieldType::Single && !HoldsField(fields, *field))
+            WriteNumber(out, *field, field->Default);
+}
+
+// An older record into a current one: the fields the older layout lacks take their entries'
+// defaults (`entries`: the record's `All`, and any list of parts of its blocks that the check
+// reads, such as its `PutBackOnOpen`), then every older field goes to its own place.
+template <class... Entries>
+[[nodiscard]] bool ConvertOldRecord(RecordBuffer& out, const RecordBuffer& old, std::span<const OldField> fields,
+                                    const RecordField* except, const Entries&... entries)
+{
+    (SetLackedDefaults(out, fields, std::span<const RecordField* const>(entries)), ...);
+    return CopyOldFields(out, old, fields, except);
+}
+
 // The runs of fields several older layouts share, joined into one layout.
 template <std::size_t... N>
 constexpr std::array<OldField, (N + ...)> JoinFields(const std::array<OldField, N>&... runs)

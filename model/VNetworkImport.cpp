@@ -383,9 +383,16 @@ bool TNetwork::ImportOldVersion(const std::string& headerPath)
     const TablePaths paths{path(NodeFileName), path(LoopFileName),    path(DeviceFileName), path(SubDevFileName),
                            path(IOModFileName), path(IOChanFileName), path(ActionFileName), path(DisabFileName),
                            path(TestFileName),  path(LIOFileName)};
+    // A single-panel project stays one; its conversions give its panel what a single panel
+    // holds where the older layout had nothing.
+    const uint8_t typeBefore = NetworkType();
+    if (edition == SinglePanelEditionName())
+        SetNetworkType(1);
     ConversionRun run(paths, version->panelLayout);
-    if (!run.run(version->version))
+    if (!run.run(version->version)) {
+        SetNetworkType(typeBefore);
         return false;
+    }
 
     if (version->version == OldVersion::V115) {
         // The test file of this version is kept as it is; where the project has none, an
@@ -397,10 +404,8 @@ bool TNetwork::ImportOldVersion(const std::string& headerPath)
                 return false;
         }
     }
-    // The rewritten header names the edition by the network type; a single-panel project
-    // stays one.
-    if (edition == SinglePanelEditionName())
-        SetNetworkType(1);
+    // The rewritten header names the edition by the network type (set above for a single-panel
+    // project).
     return WriteHeader(lite);
 }
 

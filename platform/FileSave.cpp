@@ -1,5 +1,8 @@
 #include "platform/FileSave.h"
 
+#include "platform/FileWrite.h"
+
+#include <QFile>
 #include <QSaveFile>
 
 namespace corvex {
@@ -10,6 +13,11 @@ bool SaveWholeFile(const QString& path, const char* data, qint64 size, QString& 
     // A write the system cuts short (a disk that fills up part-way, a size limit) comes back
     // as a short count with no error recorded; writing the rest then fails with the system's
     // own reason, where stopping at the short count would only say "Unknown error".
+    // The new file would be renamed over a read-only one without a word.
+    if (IsReadOnlyFile(QFile::encodeName(path).toStdString())) {
+        reason = QStringLiteral("The file is Read Only");
+        return false;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         reason = file.errorString();

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace corvex {
@@ -61,6 +62,14 @@ bool CloseFile(int fd, const std::string& path)
     if (!allowed)
         errno = savedErrno;
     return allowed && closed;
+}
+
+bool IsReadOnlyFile(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    return (st.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0;
 }
 
 bool WriteWholeFile(const std::string& path, const std::string& bytes)

@@ -25,6 +25,14 @@ bool SyncFile(int fd, const std::string& path);
 // shows here) or the hook failed it.
 bool CloseFile(int fd, const std::string& path);
 
+// True when a file is at path (a link: the file it names) and a save may not replace it as it
+// stands: its mode gives its owner no write permission (chmod a-w), or this user may not write
+// it. A save writes a new file and renames it over the old one, which only the folder's
+// permission decides, so every writer of a file the user chose asks this before it writes
+// anything; Open refuses such a file by the same rule. The mode bits are read because they hold
+// for every user: the system lets root write any file, so a failed open would never tell.
+bool IsReadOnlyFile(const std::string& path);
+
 // Creates (or empties) path with mode 0600 and writes bytes, then syncs and closes it;
 // false when any step failed (the file may then hold part of the bytes).
 bool WriteWholeFile(const std::string& path, const std::string& bytes);

@@ -61,6 +61,12 @@ public:
     // An archive already read into memory; the bytes must outlive the handle.
     explicit ReadArchive(std::span<const uint8_t> bytes)
     {
+        // No bytes are no archive: the library would take them for an empty one, while the
+        // same empty file read from disk is refused.
+        if (bytes.empty()) {
+            m_error = zipOpenErrorText(ZIP_ER_NOZIP);
+            return;
+        }
         zip_error_t error;
         zip_error_init(&error);
         zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
@@ -401,6 +407,8 @@ ZipExtractResult extractFrom(ReadArchive& archive, std::span<const uint8_t> arch
     std::vector<zip_stat_t> stats(static_cast<std::size_t>(count));
     if (std::optional<std::string> problem = readEntryInfos(zip, count, infos, stats, archivePath, limits))
         return fail(std::move(*problem));
+    for (const ZipEntryInfo& info : infos)
+        result.EntryNames.push_back(info.Name);
 
     std::set<std::string> seen;
     jobs.reserve(static_cast<std::size_t>(count));
@@ -570,7 +578,9 @@ std::optional<std::string> storedBytesProblem(zip_t* zip, zip_uint64_t index, co
     return problem;
 }
 
-KeepPlan planKeptEntries(zip_t* old, const std::set<std::string>& written)
+// keepOnly: when given, the names as stored of the only entries that may be kept.
+KeepPlan planKeptEntries(zip_t* old, const std::set<std::string>& written,
+                         const std::set<std::string>* keepOnly = nullptr)
 {
     KeepPlan plan;
     std::set<std::string> keptNames;
@@ -583,7 +593,7 @@ KeepPlan planKeptEntries(zip_t* old, const std::set<std::string>& written)
             continue;
         }
         const std::optional<std::string> bare = FlattenEntryName(name);
-        if (written.count(bare ? *bare : std::string(name)))
+        if (written.count(bare ? *bare : std::string(name)) || (keepOnly && !keepOnly->count(name)))
             continue;
         zip_stat_t stat;
         zip_stat_init(&stat);
@@ -657,6 +667,11 @@ bool resolveWriteTarget(const std::string& archivePath, WriteTarget& target, std
     }
     if (target.exists && !S_ISREG(target.status.st_mode)) {
         error = archivePath + " is not a file";
+        return false;
+    }
+    // The rename would replace a read-only file as readily as any other.
+    if (target.exists && IsReadOnlyFile(target.path.string())) {
+        error = "The file " + archivePath + " is Read Only";
         return false;
     }
     if (!target.exists && lookupError != ENOENT) {
@@ -769,8 +784,36 @@ bool ZipArchive::unkeptEntries(const std::string& archivePath, const std::vector
     return true;
 }
 
+namespace {
+
+// What a write keeps of the old archive: nothing, every other entry, or the entries named.
+struct KeepChoice {
+    bool others = false;
+    const std::set<std::string>* only = nullptr;
+};
+
+bool writeArchive(const std::string& archivePath, const std::vector<ZipSourceFile>& files, KeepChoice keep,
+                  std::string& error);
+
+} // namespace
+
 bool ZipArchive::write(const std::string& archivePath, const std::vector<ZipSourceFile>& files,
                        bool keepOtherEntries, std::string& error)
+{
+    return writeArchive(archivePath, files, {keepOtherEntries, nullptr}, error);
+}
+
+bool ZipArchive::write(const std::string& archivePath, const std::vector<ZipSourceFile>& files,
+                       const std::vector<std::string>& keptEntries, std::string& error)
+{
+    const std::set<std::string> only(keptEntries.begin(), keptEntries.end());
+    return writeArchive(archivePath, files, {!only.empty(), &only}, error);
+}
+
+namespace {
+
+bool writeArchive(const std::string& archivePath, const std::vector<ZipSourceFile>& files, KeepChoice keep,
+                  std::string& error)
 {
     error.clear();
     std::set<std::string> written;
@@ -782,7 +825,7 @@ bool ZipArchive::write(const std::string& archivePath, const std::vector<ZipSour
         return false;
 
     std::unique_ptr<ReadArchive> old;
-    if (keepOtherEntries && target.exists) {
+    if (keep.others && target.exists) {
         old = std::make_unique<ReadArchive>(target.path.string());
         if (!old->get()) {
             error = "The existing archive " + archivePath + " cannot be read, so its other entries cannot be kept: " +
@@ -795,7 +838,7 @@ bool ZipArchive::write(const std::string& archivePath, const std::vector<ZipSour
     // its password for that), is only ever copied untouched: the new archive then starts as a
     // copy of the old one that keeps just such entries, and everything else is added to it.
     // Entries that cannot be carried over in any form are left out (the open named them).
-    const KeepPlan plan = old ? planKeptEntries(old->get(), written) : KeepPlan{};
+    const KeepPlan plan = old ? planKeptEntries(old->get(), written, keep.only) : KeepPlan{};
     const std::set<zip_uint64_t>& untouched = plan.untouched;
 
     TemporaryFile temporary;
@@ -833,5 +876,7 @@ bool ZipArchive::write(const std::string& archivePath, const std::vector<ZipSour
         return false;
     return replaceTarget(temporary, target, archivePath, error);
 }
+
+} // namespace
 
 } // namespace corvex

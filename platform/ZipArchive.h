@@ -39,6 +39,7 @@ struct ZipExtractResult {
     std::string Error;
     std::vector<std::string> Extracted; // bare names written, in archive order
     std::vector<ZipRefusal> Refused;    // entries left out; the rest were still extracted
+    std::vector<std::string> EntryNames; // every entry's name as stored, in archive order (when Ok)
 };
 
 struct ZipSourceFile {
@@ -75,10 +76,16 @@ public:
     // whose bare name is not written here, unchanged and in its old order (an entry that can
     // only be copied untouched, such as an encrypted one, stays ahead of the files). The archive is
     // made in a temporary file in archivePath's folder, flushed, given the old file's
-    // permissions and renamed over archivePath. On failure (error set) archivePath is left
+    // permissions and renamed over archivePath. A read-only archivePath (IsReadOnlyFile) is
+    // refused before anything is written. On failure (error set) archivePath is left
     // byte-identical and no temporary file remains.
     static bool write(const std::string& archivePath, const std::vector<ZipSourceFile>& files,
                       bool keepOtherEntries, std::string& error);
+    // The same, keeping of archivePath's other entries only those whose names as stored are
+    // listed in keptEntries (none listed: a fresh archive). An entry the archive gained since
+    // the list was taken (another program's save) is left out.
+    static bool write(const std::string& archivePath, const std::vector<ZipSourceFile>& files,
+                      const std::vector<std::string>& keptEntries, std::string& error);
 
     // The entries of archivePath that a write keeping other entries would have to leave out
     // because they cannot be carried over in any form (a second entry of one name, an

@@ -30,6 +30,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -121,15 +122,6 @@ bool isRegularFile(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Read-only: no write permission bit for the owner, or no right to write it at all.
-bool isReadOnly(const std::string& path)
-{
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return false;
-    return (st.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0;
-}
-
 QString joinLines(std::initializer_list<QString> lines)
 {
     QStringList list(lines);
@@ -152,7 +144,14 @@ ProjectFiles::ProjectFiles(TNetwork& network, SettingsStore& settings, WorkFolde
 
 void ProjectFiles::setArchiveWriter(ArchiveWriter writer)
 {
-    m_writeArchive = writer ? std::move(writer) : ArchiveWriter(&ZipArchive::write);
+    if (writer) {
+        m_writeArchive = std::move(writer);
+        return;
+    }
+    m_writeArchive = [](const std::string& archivePath, const std::vector<ZipSourceFile>& files,
+                        const std::vector<std::string>& kept, std::string& error) {
+        return ZipArchive::write(archivePath, files, kept, error);
+    };
 }
 
 void ProjectFiles::setConfigurationOpener(ConfigurationOpener opener)
@@ -409,7 +408,7 @@ void ProjectFiles::OpenProject(const std::string& fileName, bool quickLoad)
     else if (ext == ".vkq" || ext == ".prm")
         SetNetworkType(1);
 
-    if (isReadOnly(fileName)) {
+    if (IsReadOnlyFile(fileName)) {
         Prompts().message(MessageKind::Error,
                           joinLines({QStringLiteral("Unable to open file:"), pathText(fileName),
                                      QStringLiteral("The file is Read Only")}));
@@ -450,6 +449,10 @@ std::optional<int32_t> ProjectFiles::unpackAndOpen(const std::string& fileName, 
     std::string headerPath;
     std::string notesPath;
     if (unpacked.Ok) {
+        m_entryNames = unpacked.EntryNames;
+        for (const std::string& name : unpacked.EntryNames)
+            if (std::find(unpacked.Extracted.begin(), unpacked.Extracted.end(), name) != unpacked.Extracted.end())
+                m_unpackedEntries.push_back(name);
         for (const std::string& name : unpacked.Extracted) {
             const std::string ext = LowerFileExt(name);
             if (headerPath.empty() && ext == ".vqr")
@@ -694,7 +697,8 @@ bool ProjectFiles::RepackProject(const std::string& fileName, bool compact)
     if (!flushed || !collected)
         return false;
     m_currentPath = fileName;
-    const bool written = m_writeArchive(fileName, files, true, error);
+    const std::vector<std::string> kept = keptEntries(ArchiveKind::KeepOtherEntries, files);
+    const bool written = m_writeArchive(fileName, files, kept, error);
     if (written)
         rememberOnDisk(fileName);
     return written;
@@ -748,6 +752,34 @@ bool ProjectFiles::collectArchiveFiles(std::vector<ZipSourceFile>& files, std::s
             return false;
     }
     return true;
+}
+
+std::vector<std::string> ProjectFiles::keptEntries(ArchiveKind kind, std::vector<ZipSourceFile>& files) const
+{
+    // A fresh archive keeps nothing; a save keeps the file's entries this project read and no
+    // other: after another copy of the program saved its own project into the file, a replace
+    // writes this project's entries only.
+    if (kind == ArchiveKind::Fresh)
+        return {};
+    std::vector<ZipEntryInfo> now;
+    std::string error;
+    if (!ZipArchive::list(m_network.ProjectPath, now, error))
+        now.clear();
+    auto held = [&](const std::string& name) {
+        return std::any_of(now.begin(), now.end(), [&](const ZipEntryInfo& entry) { return entry.Name == name; });
+    };
+    auto written = [&](const std::string& name) {
+        return std::any_of(files.begin(), files.end(), [&](const ZipSourceFile& file) { return file.EntryName == name; });
+    };
+    const std::string folder = m_network.Folder;
+    for (const std::string& name : m_unpackedEntries) {
+        if (held(name) || written(name))
+            continue;
+        const std::string path = folder + name;
+        if (isRegularFile(path))
+            files.push_back({name, path});
+    }
+    return m_entryNames;
 }
 
 std::optional<ProjectFiles::DiskStamp> ProjectFiles::stampOf(const std::string& path)
@@ -848,10 +880,28 @@ SaveOutcome ProjectFiles::Save()
     return saveProject(ArchiveKind::KeepOtherEntries);
 }
 
+bool ProjectFiles::refuseReadOnlyFile()
+{
+    const std::string& path = m_network.ProjectPath;
+    if (!IsReadOnlyFile(path))
+        return false;
+    // Open refuses such a file; a save would replace it by a rename all the same. Nothing is
+    // written, and the project stays open and modified for Save As.
+    Prompts().message(MessageKind::Error,
+                      joinLines({QStringLiteral("Unable to save file:"), pathText(path),
+                                 QStringLiteral("The file is Read Only"),
+                                 QStringLiteral("The file was not changed; your changes are still open: Save As saves "
+                                                "them under another name.")}));
+    SetModified(true);
+    return true;
+}
+
 SaveOutcome ProjectFiles::saveProject(ArchiveKind kind)
 {
     if (!m_view.TaskbarPresent())
         return SaveOutcome::NotNeeded;
+    if (refuseReadOnlyFile())
+        return SaveOutcome::Failed;
     if (!mayReplaceChangedFile())
         return SaveOutcome::Declined;
     m_view.showLoading(QStringLiteral("Saving Project, Please Wait..."), QStringLiteral("Please Wait..."));
@@ -880,8 +930,9 @@ SaveOutcome ProjectFiles::saveProject(ArchiveKind kind)
     else {
         std::vector<ZipSourceFile> files;
         if (collectArchiveFiles(files, error)) {
+            const std::vector<std::string> kept = keptEntries(kind, files);
             m_network.CloseAll();
-            written = m_writeArchive(m_network.ProjectPath, files, kind == ArchiveKind::KeepOtherEntries, error);
+            written = m_writeArchive(m_network.ProjectPath, files, kept, error);
             if (written)
                 rememberOnDisk(m_network.ProjectPath);
             int32_t result = OpenBadHeader;
@@ -977,6 +1028,8 @@ bool ProjectFiles::SaveAs(const std::string& fileName)
 void ProjectFiles::discardWorkingCopy()
 {
     m_onDisk = {};
+    m_entryNames.clear();
+    m_unpackedEntries.clear();
     m_network.CloseAll();
     if (!m_workFolder.empty())
         m_folders.removeWorkFolder(m_workFolder);
@@ -1032,8 +1085,15 @@ void ProjectFiles::AutoSaveTick()
     if (!m_open || !m_modified)
         return;
     // A timer never replaces what someone else saved: the user decides that at the next Save.
+    // Nor does it open a message box on each tick over a read-only file: Save says why.
+    if (IsReadOnlyFile(m_network.ProjectPath)) {
+        m_view.autoSaveHeldBack(pathText(m_network.ProjectPath),
+                                QStringLiteral("is Read Only: Save As saves the project under another name."));
+        return;
+    }
     if (changedOnDisk(m_network.ProjectPath)) {
-        m_view.autoSaveHeldBack(pathText(m_network.ProjectPath));
+        m_view.autoSaveHeldBack(pathText(m_network.ProjectPath),
+                                QStringLiteral("was changed on disk by someone else: Save asks before replacing it."));
         return;
     }
     Save();

@@ -9,7 +9,9 @@
 // Saving never loses the user's work: the archive is written whole to a temporary file
 // beside the project file and renamed over it only after success; a failed save keeps the
 // old file, the working copy and the modified state, and the close or quit that asked for
-// the save is cancelled.
+// the save is cancelled. A read-only project file is never replaced (every save: Save,
+// auto-save, the save on close, Save As and New onto an existing file): the save says so and
+// the project stays open for Save As.
 
 #include <QByteArray>
 #include <QString>
@@ -76,9 +78,10 @@ public:
     virtual void applyAutoSaveInterval() {}
     // Windows that must not see a save under them (the flash and panel connection windows).
     virtual bool autoSaveBlocked() { return false; }
-    // An auto-save did not write: the project file was changed on disk by someone else since
-    // this project opened or last saved it (the next Save asks).
-    virtual void autoSaveHeldBack(const QString& path) {}
+    // An auto-save did not write, and `why` says why after the file's name: the project file
+    // is read-only (Save refuses it too), or it was changed on disk by someone else since this
+    // project opened or last saved it (the next Save asks).
+    virtual void autoSaveHeldBack(const QString& path, const QString& why) {}
 };
 
 // Declined: the project file was changed on disk since it was opened or last saved here and
@@ -104,9 +107,10 @@ inline constexpr std::uintmax_t MaxNotesBytes = 64u * 1024u * 1024u;
 
 class ProjectFiles {
 public:
-    // Writes an archive (ZipArchive::write); tests inject failures here.
+    // Writes an archive (ZipArchive::write, keeping of the file's other entries those named in
+    // keptEntries); tests inject failures here.
     using ArchiveWriter = std::function<bool(const std::string& archivePath, const std::vector<ZipSourceFile>& files,
-                                             bool keepOtherEntries, std::string& error)>;
+                                             const std::vector<std::string>& keptEntries, std::string& error)>;
     // Opens the configuration (TNetwork::OpenConfiguration); tests stand in other results.
     using ConfigurationOpener = std::function<int32_t(TNetwork& network, const std::string& headerPath,
                                                       const std::string& projectPath, const std::string& notesPath,
@@ -201,8 +205,14 @@ private:
     // file since removed is not: writing it loses nothing).
     bool changedOnDisk(const std::string& path) const;
     bool mayReplaceChangedFile();
+    // True (with the message shown) when the project file is read-only and may not be saved.
+    bool refuseReadOnlyFile();
     SaveOutcome saveProject(ArchiveKind kind);
     bool collectArchiveFiles(std::vector<ZipSourceFile>& files, std::string& error) const;
+    // The entries a save keeps besides the files it writes: those of the file as this project
+    // read it. One the file has lost since (replaced by another program's save) is packed from
+    // the working folder, where the open unpacked it.
+    std::vector<std::string> keptEntries(ArchiveKind kind, std::vector<ZipSourceFile>& files) const;
     bool tablesOpen() const;
     // Unpacks the file into a new working folder, runs the version test (and the upgrade
     // when asked) and opens the configuration: its result code, or nothing when the open
@@ -237,6 +247,10 @@ private:
     std::string m_lastBackup;
     // The file as last read or written here, hashed on a thread of its own.
     std::shared_future<std::optional<DiskStamp>> m_onDisk;
+    // The names (as stored) of every entry of the project file as this project read it, and
+    // those of them unpacked under that same name into the working folder.
+    std::vector<std::string> m_entryNames;
+    std::vector<std::string> m_unpackedEntries;
 };
 
 } // namespace corvex

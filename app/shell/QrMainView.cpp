@@ -501,11 +501,10 @@ public:
     void notesHeldBack(const std::string& path) override { w.m_units->notes->WarnHeldBack(path); }
     void notesToSave() override { w.m_units->notes->Save(); }
     void applyAutoSaveInterval() override { w.ApplyAutoSaveInterval(); }
-    void autoSaveHeldBack(const QString& path) override
+    void autoSaveHeldBack(const QString& path, const QString& why) override
     {
         w.StatusPanels[2]->setText(QStringLiteral("Modified - Not Auto-Saved"));
-        w.StatusPanels[2]->setToolTip(path + QStringLiteral(" was changed on disk by someone else: Save asks "
-                                                              "before replacing it."));
+        w.StatusPanels[2]->setToolTip(path + QLatin1Char(' ') + why);
     }
 
 private:

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QAccessible>
 #include <QApplication>
 #include <QPushButton>
@@ -179,6 +181,15 @@ TEST_F(PrimoWindow, TheMonitorShowsWhatArrivesAndSavesItAsRichText)
     const std::string saved = testing::ReadFileBytes(file);
     EXPECT_EQ(saved.rfind("{\\rtf", 0), 0u);
     EXPECT_NE(saved.find("$67g1"), std::string::npos);
+
+    // A read-only file (chmod a-w) is not replaced; the message names it and says why.
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    prompts.files.push_back(file);
+    window.cmdSavemonitor->click();
+    EXPECT_EQ(prompts.last(), QStringLiteral("Unable to save file:\r") + QString::fromStdString(file) +
+                                  QStringLiteral("\rThe file is Read Only"));
+    EXPECT_EQ(testing::ReadFileBytes(file), saved);
+    ::chmod(file.c_str(), 0644);
 }
 
 TEST_F(PrimoWindow, TheMonitorsFontIsChosenWithoutStyles)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "editors/QrQConf.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
@@ -606,7 +608,18 @@ TEST_F(QuickConfigWindowTest, ExportAndImportThroughTheFileDialogs)
     // Exporting over a folder fails with the message and leaves nothing behind.
     prompts.files.push_back(dir.path().string());
     window.mnuExportLoopsClick();
-    EXPECT_EQ(prompts.last(), QStringLiteral("Error Exporting Loops"));
+    EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("Error Exporting Loops\r"))) << prompts.last().toStdString();
+
+    // A read-only file (chmod a-w) is not replaced; the message names it and says why.
+    const std::string locked = dir.file("locked.cxl");
+    WriteFileBytes(locked, "kept");
+    ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+    prompts.files.push_back(locked);
+    window.mnuExportLoopsClick();
+    EXPECT_EQ(prompts.last(), QStringLiteral("Error Exporting Loops\r") + QString::fromStdString(locked) +
+                                  QStringLiteral("\rThe file is Read Only"));
+    EXPECT_EQ(ReadFileBytes(locked), "kept");
+    ::chmod(locked.c_str(), 0644);
 }
 
 TEST_F(QuickConfigWindowTest, ToolbarButtonsAndSortItemsReachTheirHandlers)

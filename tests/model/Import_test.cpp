@@ -27,9 +27,11 @@
 #include "model/VSubDev.h"
 #include "model/VTest.h"
 #include "support/OldSiteBuilder.h"
+#include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 #include "support/CEEntries.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <filesystem>
@@ -169,7 +171,7 @@ TEST_F(ImportTest, PanelLayoutsReachTheCurrentRecord)
              EXPECT_EQ(r.getUInt16(N::FirstZoneLed), 48);
              EXPECT_EQ(r.getUInt16(N::ZoneIndicatorSetting), 3);
              EXPECT_EQ(r.getByte(N::LoopsOffset), 1);
-             EXPECT_EQ(r.getInt16(N::FireTone), 0);
+             EXPECT_EQ(r.getInt16(N::FireTone), 1); // the layout had no tones: each is the first
          },
          NewerDefaults},
         {681,
@@ -204,8 +206,8 @@ TEST_F(ImportTest, PanelLayoutsReachTheCurrentRecord)
              EXPECT_EQ(r.getUInt16(N::ZoneIndicatorSetting), 1);
              EXPECT_EQ(r.getInt16(N::AlarmVerification), 1);
              EXPECT_EQ(r.getByte(N::LoopsOffset), 1);
-             for (int i = 0; i < 7; ++i)
-                 EXPECT_EQ(r.getInt16(N::FireTone + 2 * i), 0);
+             for (std::size_t i = 0; i < 7; ++i)
+                 EXPECT_EQ(ReadNumber(r, N::ToneAt(i)), 1) << i;
          },
          NewerDefaults},
         {823,
@@ -924,6 +926,27 @@ void expectSameRecords(const std::vector<RecordBuffer>& actual, const std::vecto
 
 } // namespace
 
+// What the full check lists on opening the small site as it was built, never converted.
+std::vector<std::string> checkLinesOfTheBuiltSite()
+{
+    TempDir dir;
+    SilentModelHost host;
+    {
+        TNetwork built;
+        built.SetHost(&host);
+        if (!built.CreateConfiguration(dir.file("Site.vqr"), "", "", false))
+            return {};
+        BuildSmallSite(built);
+        SaveSequence(built);
+    }
+    TNetwork network;
+    network.SetHost(&host);
+    network.ListCheckChanges = true;
+    network.OpenConfiguration(dir.file("Site.vqr"), "", "", false);
+    network.CloseAll();
+    return host.lists.empty() ? std::vector<std::string>{} : host.lists.front().lines;
+}
+
 class ImportProjectTest : public ImportTest, public ::testing::WithParamInterface<const char*> {};
 
 // A small site saved by each older version is converted without losing an entry, a zone or a
@@ -1025,10 +1048,21 @@ TEST_P(ImportProjectTest, ConvertedProjectKeepsItsSiteAndOpens)
         expectSameRecords(file(8, TestRecordSize), current("Test.vdb"), "tests");
     }
 
-    // The converted project opens with the current tables and passes the full check.
+    // The converted project opens with the current tables and passes the full check, which
+    // lists every value it puts back (as the upgrade's open does): it lists nothing the site
+    // opened as it was built does not get too (that site's cause and effect names points the
+    // small site lacks), so no value is put back: what the older layouts lacked was given its
+    // default by the conversion.
+    network.ListCheckChanges = true;
     ASSERT_EQ(network.OpenConfiguration(site.header, "", "", false), 0);
+    network.ListCheckChanges = false;
     EXPECT_TRUE(host.messages.empty());
-    EXPECT_TRUE(host.lists.empty()) << "references lost: " << host.lists.front().lines.size();
+    const std::vector<std::string> own = checkLinesOfTheBuiltSite();
+    ASSERT_LE(host.lists.size(), 1u);
+    for (const std::string& line : host.lists.empty() ? std::vector<std::string>{} : host.lists.front().lines) {
+        EXPECT_EQ(line.find("put back"), std::string::npos) << line;
+        EXPECT_NE(std::find(own.begin(), own.end(), line), own.end()) << line;
+    }
     EXPECT_EQ(network.CountNodes(), 4);
     EXPECT_EQ(network.GetActionCount(), 1);
     const std::optional<ActionRecord> action = FirstEntry(*network.Actions);

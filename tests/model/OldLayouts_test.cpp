@@ -11,12 +11,19 @@
 #include "model/LoopFields.h"
 #include "model/NodeFields.h"
 #include "model/OldRecordFields.h"
+#include "model/ProjectKind.h"
 #include "model/SubDevFields.h"
 #include "model/VDevice.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
+#include "model/VLoop.h"
 #include "model/VNetNode.h"
+#include "model/VSubDev.h"
 #include "support/OldSiteBuilder.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -210,4 +217,100 @@ TEST(OldLayouts, EveryPanelFieldAnOlderLayoutHoldsComesBackByteForByte)
             EXPECT_EQ(converted[0].getBytes(field->Offset, field->Size), current.getBytes(field->Offset, field->Size))
                 << field->Caption << " at " << field->Offset;
     }
+}
+
+// Every field of the current record that an older layout lacks (by the layout's frozen field
+// list) takes its entry's default in the conversion, the parts of a block the check reads (the
+// tones) each their own: left at 0 where the range starts above it, the open's full check would
+// put it back and list it beside the upgrade for a value the file never held. Only the values a
+// conversion gives on purpose are its own (each named with why). The older record is every byte
+// set, so no lacked field can take its value from a neighbour by accident.
+TEST(OldLayouts, EveryFieldAnOlderLayoutLacksTakesItsDefault)
+{
+    TempDir dir;
+    const std::string file = dir.file("Table.vdb");
+    for (const char* name : {"LIO.vdb", "SubDev.vdb", "Device.vdb", "IOChan.vdb", "IOMod.vdb"})
+        WriteFileBytes(dir.file(name), "");
+    auto from809 = [&](const std::string& p) {
+        return TNetNode::ConvertFrom809(p, dir.file("LIO.vdb"), dir.file("SubDev.vdb"), dir.file("Device.vdb"),
+                                        dir.file("IOChan.vdb"), dir.file("IOMod.vdb"));
+    };
+    using Entries = std::span<const RecordField* const>;
+    struct Case {
+        const char* name;
+        std::size_t layout;
+        std::size_t recordSize;
+        // The frozen list of the layout the last step converts from (169 and 681 go through 809).
+        std::span<const OldFields::OldField> fields;
+        std::function<bool(const std::string&)> convert;
+        std::vector<Entries> entries;
+        // Fields the conversion gives a value of its own.
+        std::vector<const RecordField*> own;
+    };
+    // A converted panel has the alarm verification of a new one (1, which the check keeps).
+    const std::vector<const RecordField*> panelOwn = {&N::AlarmVerification};
+    const std::vector<Entries> panel = {N::All, N::PutBackOnOpen};
+    const std::vector<Case> cases = {
+        {"panel 169", OldLayout::Node169, NodeRecordSize, OldFields::Node809::Fields,
+         [&](const std::string& p) {
+             return TNetNode::ConvertFrom169(p, dir.file("IOMod.vdb")) && TNetNode::ConvertFrom681(p) && from809(p);
+         },
+         panel, panelOwn},
+        {"panel 681", OldLayout::Node681, NodeRecordSize, OldFields::Node809::Fields,
+         [&](const std::string& p) { return TNetNode::ConvertFrom681(p) && from809(p); }, panel, panelOwn},
+        {"panel 809", OldLayout::Node809, NodeRecordSize, OldFields::Node809::Fields, from809, panel, panelOwn},
+        {"panel 823", OldLayout::Node823, NodeRecordSize, OldFields::Node823::Fields,
+         [&](const std::string& p) { return TNetNode::ConvertFrom823(p, dir.file("Device.vdb"), 0, 0); }, panel,
+         panelOwn},
+        // The virtual-node host of a panel of that time was panel 5.
+        {"panel 838", OldLayout::Node838, NodeRecordSize, OldFields::Node838::Fields, TNetNode::ConvertFrom838, panel,
+         {&N::AlarmVerification, &N::VirtualNodeHost}},
+        {"panel 1102", OldLayout::Node1102, NodeRecordSize, OldFields::Node1102::Fields, TNetNode::ConvertFrom1102,
+         panel, panelOwn},
+        {"loop 51", OldLayout::Loop51, LoopRecordSize, OldFields::Loop51::Fields, TLoop::ConvertFrom51,
+         {LoopField::All}, {}},
+        {"device 29", OldLayout::Device29, DeviceRecordSize, OldFields::Device29::Fields, TDevice::ConvertFrom29,
+         {DeviceField::All}, {}},
+        // An output that followed Evacuate follows Alert too.
+        {"sub-device 103", OldLayout::SubDev103, SubDevRecordSize, OldFields::SubDev103::Fields,
+         TSubDevice::ConvertFrom103, {SubDevField::All, SubDevField::PutBackOnOpen}, {&SubDevField::FollowsAlert}},
+        // A module without a type was the general I/O module.
+        {"I/O module 23", OldLayout::IOMod23, IOModRecordSize, OldFields::IOMod23::Fields, TIOModule::ConvertFrom23,
+         {IOModField::All}, {&IOModField::ModuleType}},
+        {"I/O channel 88", OldLayout::IOChan88, IOChanRecordSize, OldFields::IOChan88::Fields,
+         TIOChannel::ConvertFrom88, {IOChanField::All, IOChanField::PutBackOnOpen}, {&IOChanField::FollowsAlert}},
+        {"local I/O 90", OldLayout::LIO90, LIORecordSize, OldFields::LIO90::Fields, TLocalIO::ConvertFrom90,
+         {LIOField::All, LIOField::PutBackOnOpen}, {&LIOField::FollowsAlert}},
+    };
+    int32_t lackedWithADefault = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteRecords(file, c.layout, {filled(c.layout, 5)}));
+        ASSERT_TRUE(c.convert(file));
+        const std::vector<RecordBuffer> converted = ReadRecords(file, c.recordSize);
+        ASSERT_EQ(converted.size(), 1u);
+        for (const Entries& entries : c.entries)
+            for (const RecordField* field : entries) {
+                if (!field->IsNumber() || field->Type == FieldType::Single || OldFields::HoldsField(c.fields, *field) ||
+                    std::find(c.own.begin(), c.own.end(), field) != c.own.end())
+                    continue;
+                lackedWithADefault += field->Default != 0 ? 1 : 0;
+                EXPECT_EQ(ReadNumber(converted[0], *field), field->Default) << field->Caption << " at " << field->Offset;
+            }
+    }
+    // The panel's tones (809 and before) and its standby period are among them.
+    EXPECT_GT(lackedWithADefault, 0);
+
+    // In a single-panel project the fire tone's word is the global delay, whose first choice
+    // (0) a new single panel has too; the other tones take their default.
+    SetNetworkType(1);
+    ASSERT_TRUE(WriteRecords(file, OldLayout::Node809, {filled(OldLayout::Node809, 5)}));
+    const bool converted = from809(file);
+    SetNetworkType(0);
+    ASSERT_TRUE(converted);
+    const std::vector<RecordBuffer> single = ReadRecords(file, NodeRecordSize);
+    ASSERT_EQ(single.size(), 1u);
+    EXPECT_EQ(ReadNumber(single[0], N::FireTone), 0);
+    for (std::size_t tone = 1; tone < 7; ++tone)
+        EXPECT_EQ(ReadNumber(single[0], N::ToneAt(tone)), N::ToneAt(tone).Default) << tone;
 }

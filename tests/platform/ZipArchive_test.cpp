@@ -283,7 +283,8 @@ TEST_F(ZipArchiveTest, AnArchiveReadIntoMemoryUnpacksAsItsFileDoes)
         many.push_back({"f" + std::to_string(i), "x"});
     struct Case {
         const char* what;
-        std::vector<FixtureEntry> entries; // none: the file is not an archive
+        std::vector<FixtureEntry> entries; // none: the file is not an archive but `bytes`
+        std::string bytes = "PK\x03\x04 this is not a zip archive at all";
     };
     const Case cases[] = {
         {"plain", {{"Site.vqr", "header"}, {"Node.vdb", std::string(70000, 'n')}}},
@@ -292,6 +293,7 @@ TEST_F(ZipArchiveTest, AnArchiveReadIntoMemoryUnpacksAsItsFileDoes)
         {"too many entries", many},
         {"too much data", {{"bomb", std::string(4 * 1024 * 1024, '\0')}}},
         {"not an archive", {}},
+        {"an empty file", {}, ""},
     };
     ZipLimits limits;
     limits.MaxTotalBytes = 3 * 1024 * 1024;
@@ -300,7 +302,7 @@ TEST_F(ZipArchiveTest, AnArchiveReadIntoMemoryUnpacksAsItsFileDoes)
         SCOPED_TRACE(c.what);
         const fs::path archive = m_base / "p.qsn";
         if (c.entries.empty())
-            writeFile(archive, "PK\x03\x04 this is not a zip archive at all");
+            writeFile(archive, c.bytes);
         else
             makeZip(archive, c.entries);
         const std::string bytes = readFile(archive);
@@ -313,7 +315,12 @@ TEST_F(ZipArchiveTest, AnArchiveReadIntoMemoryUnpacksAsItsFileDoes)
         const ZipExtractResult fromMemory =
             ZipArchive::extractFlat(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
                                     archive.string(), (m_base / "fromMemory").string(), limits);
+        // What is no archive is refused in both forms, with the same reason.
         EXPECT_EQ(fromMemory.Ok, fromFile.Ok);
+        if (c.entries.empty()) {
+            EXPECT_FALSE(fromFile.Ok);
+            EXPECT_EQ(fromMemory.Error, fromFile.Error);
+        }
         EXPECT_EQ(fromMemory.Error.empty(), fromFile.Error.empty()) << fromMemory.Error;
         if (!fromMemory.Error.empty()) {
             EXPECT_NE(fromMemory.Error.find(archive.string()), std::string::npos) << fromMemory.Error;
@@ -401,6 +408,29 @@ TEST_F(ZipArchiveTest, WriteStoresFlatEntriesInOrderAndKeepsTheOthers)
         << error;
     EXPECT_EQ(entryNames(archive), (std::vector<std::string>{"Site.vqr"}));
     EXPECT_EQ(zipArchiveNamesIn(m_base), (std::set<std::string>{"site.qsn", "work", "src"}));
+}
+
+// A write told which entries to keep keeps only those of the old archive's other entries (by
+// their names as stored), whatever else the archive gained; told none, it writes a fresh one.
+// The unpack names every entry as stored, which is the list a save is told.
+TEST_F(ZipArchiveTest, WriteKeepsOnlyTheEntriesItIsToldOf)
+{
+    const fs::path archive = m_base / "site.qsn";
+    makeZip(archive, {{"Site.vqr", "old header"}, {"old/Extra.bin", "kept"}, {"Gained.bin", "another program's"}});
+    fs::create_directories(m_base / "work");
+    const ZipExtractResult read = ZipArchive::extractFlat(archive.string(), (m_base / "work").string());
+    ASSERT_TRUE(read.Ok) << read.Error;
+    EXPECT_EQ(read.EntryNames, (std::vector<std::string>{"Site.vqr", "old/Extra.bin", "Gained.bin"}));
+    writeFile(m_base / "src" / "Site.vqr", "new header");
+    const std::vector<ZipSourceFile> files{{"Site.vqr", (m_base / "src" / "Site.vqr").string()}};
+
+    std::string error;
+    ASSERT_TRUE(ZipArchive::write(archive.string(), files, std::vector<std::string>{"Site.vqr", "old/Extra.bin"},
+                                  error))
+        << error;
+    EXPECT_EQ(entryNames(archive), (std::vector<std::string>{"Site.vqr", "old/Extra.bin"}));
+    ASSERT_TRUE(ZipArchive::write(archive.string(), files, std::vector<std::string>{}, error)) << error;
+    EXPECT_EQ(entryNames(archive), (std::vector<std::string>{"Site.vqr"}));
 }
 
 // Entry names are the file system's bytes both ways, also a name that is not UTF-8: written

@@ -202,12 +202,16 @@ TEST_F(ProjectFilesTest, EveryOpenResultHasItsMessageAndClosesTheConfiguration)
         EXPECT_EQ(bench.project.RepairCounter(), 0);
     }
 
-    // Not an archive at all.
-    WriteFileBytes(bench.projectPath("Damaged.qsn"), "this is no zip archive");
-    prompts.clear();
-    bench.project.OpenProject(bench.projectPath("Damaged.qsn"), false);
-    EXPECT_EQ(prompts.last(), corrupt);
-    EXPECT_EQ(bench.workFolderCount(), 0);
+    // Not an archive at all, and an empty file (no archive either, read whole into memory).
+    for (const char* bytes : {"this is no zip archive", ""}) {
+        WriteFileBytes(bench.projectPath("Damaged.qsn"), bytes);
+        prompts.clear();
+        bench.project.OpenProject(bench.projectPath("Damaged.qsn"), false);
+        ASSERT_EQ(prompts.shown.size(), 1u);
+        EXPECT_EQ(prompts.last(), corrupt);
+        EXPECT_FALSE(bench.project.IsOpen());
+        EXPECT_EQ(bench.workFolderCount(), 0);
+    }
 
     // A missing file: nothing is shown.
     prompts.clear();
@@ -431,13 +435,95 @@ TEST_F(ProjectFilesTest, AReadOnlyProjectIsRefusedBeforeAnythingIsUnpacked)
     ::chmod(base.c_str(), 0644);
 }
 
+// A project file made read-only after it was opened (chmod a-w) is never replaced: each save
+// that would write it (Save, the save on close, auto-save, Save As and New onto such a file)
+// refuses, naming the file, and the project stays open and modified for Save As. The file's
+// mode is read, as Open reads it, so this holds for root too (whom the system lets write it).
+TEST_F(ProjectFilesTest, AReadOnlyProjectFileIsNeverReplacedAndTheProjectStaysOpenForSaveAs)
+{
+    openAndChange(base);
+    const std::string before = ReadFileBytes(base);
+    ASSERT_EQ(::chmod(base.c_str(), 0444), 0);
+    auto refusal = [](const std::string& path) {
+        return QStringLiteral("Unable to save file:\r") + q(path) +
+               QStringLiteral("\rThe file is Read Only\rThe file was not changed; your changes are still open: Save As "
+                              "saves them under another name.");
+    };
+    auto expectUntouched = [&](const std::string& path, const std::string& bytes) {
+        EXPECT_EQ(ReadFileBytes(path), bytes);
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0444u);
+        EXPECT_TRUE(bench.project.IsOpen());
+        EXPECT_TRUE(bench.project.IsModified());
+        EXPECT_TRUE(tablesOpen());
+        EXPECT_EQ(bench.network.ProjectPath, base);
+        EXPECT_EQ(bench.firstPanelName(), "Changed");
+    };
+
+    // Save.
+    EXPECT_EQ(bench.project.Save(), SaveOutcome::Failed);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].text, refusal(base));
+    EXPECT_EQ(prompts.shown[0].icon, MessageKind::Error);
+    expectUntouched(base, before);
+
+    // The save a close asks for: the close is cancelled.
+    prompts.clear();
+    prompts.answers = {PromptAnswer::Yes};
+    EXPECT_FALSE(bench.project.CloseCommand());
+    ASSERT_EQ(prompts.shown.size(), 2u);
+    EXPECT_EQ(prompts.shown[1].text, refusal(base));
+    expectUntouched(base, before);
+
+    // Auto-save: held back, said beside the file's name, and no message box on a timer.
+    prompts.clear();
+    bench.view.heldBack.clear();
+    bench.project.AutoSaveTick();
+    EXPECT_TRUE(prompts.shown.empty());
+    ASSERT_EQ(bench.view.heldBack.size(), 1u);
+    EXPECT_EQ(bench.view.heldBack[0],
+              q(base) + QStringLiteral(" is Read Only: Save As saves the project under another name."));
+    expectUntouched(base, before);
+
+    // Save As onto another project's read-only file.
+    const std::string other = bench.projectPath("Beta.qsn");
+    WriteFileBytes(other, "another project");
+    ASSERT_EQ(::chmod(other.c_str(), 0444), 0);
+    prompts.clear();
+    prompts.files = {other};
+    EXPECT_FALSE(bench.project.SaveAsCommand());
+    EXPECT_EQ(prompts.last(), refusal(other));
+    expectUntouched(other, "another project");
+    expectUntouched(base, before);
+
+    // Save As under a name that can be written saves the changes there.
+    const std::string kept = bench.projectPath("Kept.qsn");
+    prompts.clear();
+    ASSERT_TRUE(bench.project.SaveAs(kept)) << prompts.last().toStdString();
+    EXPECT_EQ(bench.network.ProjectPath, kept);
+    EXPECT_EQ(bench.firstPanelName(), "Changed");
+    EXPECT_FALSE(bench.project.IsModified());
+    EXPECT_EQ(ReadFileBytes(base), before);
+
+    // New onto a read-only file: the new project stays open, unsaved, for Save As.
+    prompts.clear();
+    EXPECT_TRUE(bench.project.NewProject(other, 0));
+    EXPECT_EQ(prompts.last(), refusal(other));
+    EXPECT_EQ(ReadFileBytes(other), "another project");
+    EXPECT_TRUE(bench.project.IsOpen());
+    EXPECT_TRUE(bench.project.IsModified());
+    ::chmod(base.c_str(), 0644);
+    ::chmod(other.c_str(), 0644);
+}
+
 TEST_F(ProjectFilesTest, AFailedSaveKeepsTheFileTheWorkingCopyAndTheModifiedStateAndCancelsTheClose)
 {
     openAndChange(base);
     const std::string before = ReadFileBytes(base);
     const std::string workFolder = bench.project.WorkFolder();
     bench.project.setArchiveWriter(
-        [](const std::string&, const std::vector<ZipSourceFile>&, bool, std::string& error) {
+        [](const std::string&, const std::vector<ZipSourceFile>&, const std::vector<std::string>&, std::string& error) {
             error = "disk full";
             return false;
         });
@@ -587,7 +673,8 @@ TEST_F(ProjectFilesTest, SaveAsOntoAnotherProjectReplacesItWhole)
 TEST_F(ProjectFilesTest, AFailedSaveAsKeepsTheProjectWhereItWas)
 {
     openAndChange(base);
-    bench.project.setArchiveWriter([](const std::string&, const std::vector<ZipSourceFile>&, bool, std::string& error) {
+    bench.project.setArchiveWriter([](const std::string&, const std::vector<ZipSourceFile>&,
+                                        const std::vector<std::string>&, std::string& error) {
         error = "no room";
         return false;
     });
@@ -973,6 +1060,75 @@ TEST_F(ProjectFilesTest, ASaveOverAFileChangedOnDiskAsksFirstAndNoKeepsBoth)
     EXPECT_EQ(bench.project.Save(), SaveOutcome::Declined);
     EXPECT_EQ(ReadFileBytes(base), otherSaved);
     EXPECT_EQ(prompts.shown.size(), 1u);
+}
+
+// The second copy saves another project into the file the first has open (Save As onto it):
+// Yes to "replace" writes the first project's entries only (its header, notes and fourteen
+// tables, and the entry the file held when it was opened, which a save keeps on purpose, packed
+// from the working folder since the file lost it) and nothing of the other project.
+TEST_F(ProjectFilesTest, AReplaceWritesThisProjectsEntriesOnlyAndNothingOfTheOtherProject)
+{
+    ASSERT_TRUE(RewriteArchive(base, base, [&](const std::string& folder, std::vector<std::string>& names) {
+        WriteFileBytes(folder + "/Extra.dat", "kept");
+        names.push_back("Extra.dat");
+    }));
+    std::vector<std::string> own = ArchiveNames(base);
+    ASSERT_EQ(own.size(), 17u);
+    openAndChange(base);
+
+    ProjectBench other;
+    const std::string beta = other.makeProject("Beta.qsn");
+    other.project.OpenProject(beta, false);
+    ASSERT_TRUE(other.project.IsOpen());
+    ASSERT_TRUE(other.project.SaveAs(base));
+    const std::vector<std::string> theirs = ArchiveNames(base);
+    ASSERT_EQ(theirs.size(), 16u);
+    ASSERT_EQ(theirs[0], "Beta.vqr");
+
+    prompts.clear();
+    prompts.answers = {PromptAnswer::Yes};
+    EXPECT_EQ(bench.project.Save(), SaveOutcome::Saved);
+    ASSERT_EQ(prompts.shown.size(), 1u);
+    EXPECT_EQ(prompts.shown[0].kind, ScriptedPrompts::Kind::Question);
+    std::vector<std::string> written = ArchiveNames(base);
+    std::sort(own.begin(), own.end());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, own);
+    EXPECT_EQ(ArchiveContents(base).at("Extra.dat"), "kept");
+
+    // The file opens as this project, with its change, and nothing of the other is left to keep.
+    bench.project.CloseProject();
+    prompts.clear();
+    bench.project.OpenProject(base, false);
+    ASSERT_TRUE(bench.project.IsOpen());
+    EXPECT_EQ(bench.network.SiteName, "Alpha");
+    EXPECT_EQ(bench.firstPanelName(), "Changed");
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
+// The entries a save keeps on purpose are those of the file as this project read it: one another
+// program added since is not this project's and a save leaves it out.
+TEST_F(ProjectFilesTest, ASaveKeepsTheEntriesTheFileHeldWhenOpenedAndNoneAddedSince)
+{
+    ASSERT_TRUE(RewriteArchive(base, base, [&](const std::string& folder, std::vector<std::string>& names) {
+        WriteFileBytes(folder + "/Extra.dat", "kept");
+        names.push_back("Extra.dat");
+    }));
+    openAndChange(base);
+    {
+        int code = 0;
+        zip_t* zip = zip_open(base.c_str(), 0, &code);
+        ASSERT_NE(zip, nullptr);
+        const std::string later = "added later";
+        ASSERT_GE(zip_file_add(zip, "Later.dat", zip_source_buffer(zip, later.data(), later.size(), 0), 0), 0);
+        ASSERT_EQ(zip_close(zip), 0);
+    }
+    prompts.answers = {PromptAnswer::Yes};
+    EXPECT_EQ(bench.project.Save(), SaveOutcome::Saved);
+    const std::vector<std::string> names = ArchiveNames(base);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Extra.dat"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Later.dat"), 0);
+    EXPECT_EQ(names.size(), 17u);
 }
 
 TEST_F(ProjectFilesTest, AFileTouchedButNotChangedOrRemovedIsSavedWithoutAQuestion)

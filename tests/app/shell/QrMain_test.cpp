@@ -320,7 +320,8 @@ TEST(TfrmMain, QuittingWithUnsavedWorkAsksAndAFailedSaveCancelsTheQuit)
     EXPECT_FALSE(bench.hasSetting("Settings/MemSize"));
 
     // Yes, but the save fails: the window stays with the work.
-    window.Project().setArchiveWriter([](const std::string&, const std::vector<ZipSourceFile>&, bool, std::string& error) {
+    window.Project().setArchiveWriter([](const std::string&, const std::vector<ZipSourceFile>&,
+                                        const std::vector<std::string>&, std::string& error) {
         error = "disk full";
         return false;
     });
@@ -439,6 +440,41 @@ TEST(TfrmMain, TwoWindowsOnOneFileAskBeforeSavingOverEachOther)
     other.actSave->trigger();
     EXPECT_FALSE(other.Project().IsModified());
     EXPECT_NE(ReadFileBytes(project), saved);
+}
+
+// The project file made read-only while it is open: File > Save says so, naming the file, and
+// keeps the project open and modified; the auto-save's timer writes nothing, opens no box and
+// says why in the status bar.
+TEST(TfrmMain, SaveRefusesAReadOnlyProjectFileAndKeepsTheProjectOpen)
+{
+    MainWindowBench bench;
+    const std::string project = bench.makeProject("Locked.qsn");
+    TfrmMain& window = bench.window();
+    window.OpenProject(project, false);
+    ASSERT_TRUE(window.Project().IsOpen());
+    const std::string before = ReadFileBytes(project);
+    ASSERT_EQ(::chmod(project.c_str(), 0444), 0);
+    window.SetModified(true);
+    bench.prompts.clear();
+
+    window.actSave->trigger();
+    ASSERT_EQ(bench.prompts.shown.size(), 1u);
+    EXPECT_TRUE(bench.prompts.shown[0].text.startsWith(QStringLiteral("Unable to save file:\r") + qrMainQ(project) +
+                                                       QStringLiteral("\rThe file is Read Only")))
+        << bench.prompts.shown[0].text.toStdString();
+    EXPECT_EQ(ReadFileBytes(project), before);
+    EXPECT_TRUE(window.Project().IsOpen());
+    EXPECT_TRUE(window.Project().IsModified());
+    EXPECT_TRUE(window.actSave->isEnabled());
+    EXPECT_TRUE(window.mnuSaveAs->isEnabled());
+
+    bench.prompts.clear();
+    window.tmrSaveTimer();
+    EXPECT_TRUE(bench.prompts.shown.empty());
+    EXPECT_EQ(ReadFileBytes(project), before);
+    EXPECT_EQ(window.StatusText(2), QStringLiteral("Modified - Not Auto-Saved"));
+    EXPECT_TRUE(window.Project().IsModified());
+    ::chmod(project.c_str(), 0644);
 }
 
 TEST(TfrmMain, RecentFilesFillTheReopenMenuAndTheStartPage)

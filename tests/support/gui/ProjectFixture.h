@@ -36,6 +36,7 @@ public:
     void projectClosed() override { ++closedCount; }
     void notesLoaded(const std::string& bytes) override { notes = bytes; }
     void showStartPage() override { ++startPages; }
+    void autoSaveHeldBack(const QString& path, const QString& why) override { heldBack.push_back(path + " " + why); }
     // Forgets what was recorded (the test's own steps start here).
     void reset()
     {
@@ -55,6 +56,8 @@ public:
     int closedCount = 0;
     int startPages = 0;
     std::string notes;
+    // Each auto-save held back: the file's name and why.
+    std::vector<QString> heldBack;
 };
 
 class ProjectBench {
