@@ -26,8 +26,10 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QApplication>
+#include <QDateTimeEdit>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -75,6 +77,43 @@ void chooseDeviceType(QDialog& dialog)
     ADD_FAILURE() << "no device type to choose";
 }
 
+// Clicks Next until the wizard's last page, where Next has become Finish.
+void toLastPage(QDialog& dialog)
+{
+    for (int page = 0; page < 12; ++page) {
+        QPushButton* next = nullptr;
+        for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+            const QString text = button->text().remove(QLatin1Char('&'));
+            if (text == QLatin1String("Next >") || text == QLatin1String("Finish"))
+                next = button;
+        }
+        if (!next) {
+            ADD_FAILURE() << "no Next button";
+            return;
+        }
+        if (next->text().remove(QLatin1Char('&')) == QLatin1String("Finish"))
+            return;
+        if (!next->isEnabled()) {
+            ADD_FAILURE() << "Next is greyed: " << next->toolTip().toStdString();
+            return;
+        }
+        QTest::mouseClick(next, Qt::LeftButton);
+    }
+    ADD_FAILURE() << "no last page";
+}
+
+// A new action from the palette, as a double click on its entry makes one.
+void newAction(TfrmMain& w)
+{
+    for (int i = 0; i < w.lstAdd->count(); ++i)
+        if (w.lstAdd->item(i)->data(Qt::UserRole).toString() == QStringLiteral("!G")) {
+            w.lstAdd->setCurrentItem(w.lstAdd->item(i));
+            emit w.lstAdd->itemDoubleClicked(w.lstAdd->item(i));
+            return;
+        }
+    ADD_FAILURE() << "no new action in the palette";
+}
+
 void edit(TfrmMain& w)
 {
     w.actEdit->trigger();
@@ -98,6 +137,9 @@ const std::vector<EditorCase>& editorTable()
         {"Zone manager", "", "B", "TfrmZone", [](TfrmMain& w) { w.mnuZoneManagerClick(); }, {}, 0},
         {"Sensitivity manager", "", "C", "TfrmSens", [](TfrmMain& w) { w.mnuSensClick(); }, {}, 0},
         {"Loop manager", "", "C", "TfrmLoops", [](TfrmMain& w) { w.cmdLoopMgrClick(); }, {}, 0},
+        // Its duration and delay boxes are never shown: no box to reach, but none that cuts.
+        {"Action wizard", "", "J", "TfrmCEActionWiz", newAction, {}, 0},
+        {"Mode change wizard", "", "1", "TfrmCEMode", edit, {}, 2, toLastPage},
     };
     return table;
 }
@@ -129,7 +171,13 @@ bool turnTo(QWidget& window, QWidget* box)
         if (!stack)
             continue;
         auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget());
-        if (!tabs || tabs->indexOf(w) < 0 || !tabs->isTabEnabled(tabs->indexOf(w)))
+        if (!tabs) {
+            // A wizard's page: reached by its own steps, and only then.
+            if (stack->currentWidget() != w)
+                return false;
+            continue;
+        }
+        if (tabs->indexOf(w) < 0 || !tabs->isTabEnabled(tabs->indexOf(w)))
             return false;
         tabs->setCurrentWidget(w);
     }
@@ -149,7 +197,8 @@ QPushButton* okButtonOf(QDialog& dialog)
 {
     for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
         const QString text = button->text().remove(QLatin1Char('&'));
-        if (text == QLatin1String("OK") || text == QLatin1String("Add") || text == QLatin1String("Change"))
+        if (text == QLatin1String("OK") || text == QLatin1String("Add") || text == QLatin1String("Change") ||
+            text == QLatin1String("Finish"))
             return button;
     }
     return nullptr;
@@ -178,12 +227,13 @@ public:
         int reached = 0;
         for (QAbstractSpinBox* any : dialog.findChildren<QAbstractSpinBox*>()) {
             auto* box = qobject_cast<SpinEdit*>(any);
-            if (!box) {
+            // A time picker of sections (the action's time cause) is no number box of this table.
+            if (!box && !qobject_cast<QDateTimeEdit*>(any)) {
                 ADD_FAILURE() << c.Name << ": " << any->metaObject()->className() << " " << any->objectName().toStdString()
                               << " is a number box that cuts what is typed";
                 continue;
             }
-            if (!turnTo(dialog, box))
+            if (!box || !turnTo(dialog, box))
                 continue;
             ++reached;
             if (!ok) {
