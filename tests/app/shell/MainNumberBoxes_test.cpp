@@ -15,6 +15,7 @@
 #include "model/MessageKind.h"
 #include "model/NodeFields.h"
 #include "model/RecordBuffer.h"
+#include "model/TextHelpers.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "support/PointEditSite.h"
@@ -128,6 +129,9 @@ const std::vector<EditorCase>& editorTable()
         {"Device editor, an I/O channel", "channelOut", "", "TfrmEdit", edit, {"speZone"}, 1},
         {"Device editor, a panel I/O point", "panelOut14", "", "TfrmEdit", edit, {"speZone"}, 1},
         {"Panel window (its times)", "", "B", "TfrmNode", edit, {}, 29},
+        {"Panel window, an A panel", "", "B:A", "TfrmNode", edit, {}, 29},
+        {"Panel window, a U panel", "", "B:U", "TfrmNode", edit, {}, 29},
+        {"Panel window, an LCD repeater", "", "B:L", "TfrmNode", edit, {}, 0},
         {"New device", "", "C", "TfrmDevice", [](TfrmMain& w) { w.actNewDevice->trigger(); }, {}, 1, chooseDeviceType},
         {"Site details", "", "", "TfrmEditSite", [](TfrmMain& w) { w.mnuSiteDetailsClick(); }, {}, 0},
         {"Modem", "", "q", "TfrmModem", edit, {}, 0},
@@ -144,8 +148,11 @@ const std::vector<EditorCase>& editorTable()
     return table;
 }
 
-QTreeWidgetItem* firstItemOf(TfrmMain& window, char letter)
+// The first navigator item whose key starts with the letter ("B:A": the first panel of that
+// protocol letter).
+QTreeWidgetItem* firstItemOf(TfrmMain& window, const std::string& wanted)
 {
+    const char letter = wanted.front();
     std::deque<QTreeWidgetItem*> queue;
     for (int i = 0; i < window.TreeView->topLevelItemCount(); ++i)
         queue.push_back(window.TreeView->topLevelItem(i));
@@ -153,8 +160,13 @@ QTreeWidgetItem* firstItemOf(TfrmMain& window, char letter)
         QTreeWidgetItem* item = queue.front();
         queue.pop_front();
         const std::string key = item->data(0, TfrmMain::ItemKeyRole).toString().toStdString();
-        if (!key.empty() && key.front() == letter)
-            return item;
+        if (!key.empty() && key.front() == letter) {
+            if (wanted.size() == 1)
+                return item;
+            const std::optional<NodeRecord> panel = window.GetNetwork().Nodes->at(static_cast<int32_t>(ParseItemKey(key)));
+            if (panel && panel->GetProtocol() == wanted.back())
+                return item;
+        }
         for (int i = 0; i < Expanded(item)->childCount(); ++i)
             queue.push_back(item->child(i));
     }
@@ -322,7 +334,7 @@ TEST_F(MainNumberBoxesTest, EveryBoxOfEveryEditorKeepsWhatIsTypedAndOkNamesItWit
         if (*c.Role) {
             SelectTreeKey(window, site.keys.at(c.Role));
         } else if (*c.Letter) {
-            QTreeWidgetItem* item = firstItemOf(window, *c.Letter);
+            QTreeWidgetItem* item = firstItemOf(window, c.Letter);
             if (!item) {
                 ADD_FAILURE() << c.Name << ": no item " << c.Letter;
                 continue;
