@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimeEdit>
@@ -30,6 +29,7 @@
 #include "platform/StoredText.h"
 #include "widgets/PromptService.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/SpinEdit.h"
 #include "widgets/TabPages.h"
 
 namespace corvex {
@@ -388,14 +388,15 @@ void TfrmCEActionWiz::connectHandlers()
                 m_hidden.StartHour = time.hour();
                 m_hidden.StartMinute = time.minute();
             }));
-    const std::pair<QSpinBox*, int32_t ActionWizardState::*> spins[] = {{cmbDurHr, &ActionWizardState::DurationHours},
+    const std::pair<SpinEdit*, int32_t ActionWizardState::*> spins[] = {{cmbDurHr, &ActionWizardState::DurationHours},
                                                                          {cmbDurMin, &ActionWizardState::DurationMinutes},
                                                                          {cmbDelayHr, &ActionWizardState::DelayHours},
                                                                          {cmbDelayMin, &ActionWizardState::DelayMinutes}};
     for (const auto& [box, field] : spins)
-        connect(box, &QSpinBox::valueChanged, this, Guarded("TfrmCEActionWiz::spinChange", [this, field = field](int value) {
-                    if (!m_loading)
-                        m_hidden.*field = value;
+        connect(box, &SpinEdit::rawTextChanged, this, Guarded("TfrmCEActionWiz::spinChange", [this, box = box, field = field] {
+                    // Only a time of the box's range is taken; Finish names any other.
+                    if (!m_loading && box->InRange())
+                        m_hidden.*field = *box->value();
                 }));
     connect(cmbTone, &QComboBox::currentIndexChanged, this, Guarded("TfrmCEActionWiz::cmbToneChange", [this](int index) {
                 if (!m_loading && index >= 0)

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimeEdit>
@@ -20,6 +19,7 @@
 #include "platform/StoredText.h"
 #include "widgets/PromptService.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/SpinEdit.h"
 #include "widgets/TabPages.h"
 
 namespace corvex {
@@ -224,14 +224,15 @@ QWidget* TfrmCEEntryWizard::makeEntryFinishPage(const QString& text)
     grpDuration->hide();
     grpDelay->hide();
     // A change of a control that is never shown (by code, never by a person) replaces its value.
-    const std::pair<QSpinBox*, int32_t CESchedule::*> spins[] = {{cmbDurHr, &CESchedule::DurationHours},
+    const std::pair<SpinEdit*, int32_t CESchedule::*> spins[] = {{cmbDurHr, &CESchedule::DurationHours},
                                                                   {cmbDurMin, &CESchedule::DurationMinutes},
                                                                   {cmbDelayHr, &CESchedule::DelayHours},
                                                                   {cmbDelayMin, &CESchedule::DelayMinutes}};
     for (const auto& [box, field] : spins)
-        connect(box, &QSpinBox::valueChanged, this, Guarded("TfrmCEEntryWizard::spinChange", [this, field = field](int value) {
-                    if (!m_loading)
-                        m_schedule.*field = value;
+        connect(box, &SpinEdit::rawTextChanged, this, Guarded("TfrmCEEntryWizard::spinChange", [this, box = box, field = field] {
+                    // Only a time of the box's range is taken; Finish names any other.
+                    if (!m_loading && box->InRange())
+                        m_schedule.*field = *box->value();
                 }));
     return page;
 }

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -27,8 +26,10 @@
 #include "model/VSubDev.h"
 #include "platform/StoredText.h"
 #include "widgets/PromptService.h"
+#include "widgets/NumberBoxes.h"
 #include "widgets/ShowModal.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/SpinEdit.h"
 
 namespace corvex {
 
@@ -145,8 +146,8 @@ TfrmCEMode::TfrmCEMode(QWidget* parent) : TfrmCEEntryWizard(QStringLiteral("Sens
     connect(lstAvailSen, &QTreeWidget::itemDoubleClicked, this,
             Guarded("TfrmCEMode::lstAvailSenDblClick", [this] { cmdaddSensClick(); }));
     connect(cmdRemove, &QPushButton::clicked, this, Guarded("TfrmCEMode::cmdRemoveClick", [this] { cmdRemoveClick(); }));
-    for (QSpinBox* box : {cmbDurHr, cmbDurMin})
-        connect(box, &QSpinBox::valueChanged, this, Guarded("TfrmCEMode::cmbDurChange", [this] { cmbDurChange(); }));
+    for (SpinEdit* box : {cmbDurHr, cmbDurMin})
+        connect(box, &SpinEdit::rawTextChanged, this, Guarded("TfrmCEMode::cmbDurChange", [this] { cmbDurChange(); }));
     radActionOr->setChecked(true);
 }
 
@@ -333,7 +334,8 @@ void TfrmCEMode::cmdNextClick()
         UpdateTotals();
         return;
     }
-    if (SaveModeChange())
+    // A duration typed outside its range is named here, never stored as another time.
+    if (CheckNumberBoxesAtOk(*this) && SaveModeChange())
         accept();
 }
 
@@ -371,8 +373,9 @@ bool TfrmCEMode::SaveModeChange()
         return failed(QStringLiteral("The sensor ranges could not be written to the project; the mode change keeps "
                                      "its ranges and nothing was changed."));
     CEEntryState state = stateFromControls();
-    state.Schedule.DurationHours = cmbDurHr->value();
-    state.Schedule.DurationMinutes = cmbDurMin->value();
+    // Finish has named a time outside its box's range.
+    state.Schedule.DurationHours = cmbDurHr->value().value_or(0);
+    state.Schedule.DurationMinutes = cmbDurMin->value().value_or(0);
     const bool headerWritten = [&] {
         std::optional<ModeHeaderRecord> header = modes.HeaderAt(own);
         if (!header)

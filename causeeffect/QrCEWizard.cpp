@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimeEdit>
@@ -29,7 +28,9 @@
 #include "widgets/CheckTreeAccessible.h"
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/PromptService.h"
+#include "widgets/NumberBoxes.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/SpinEdit.h"
 #include "widgets/TabPages.h"
 
 #include <algorithm>
@@ -466,7 +467,8 @@ void TfrmCEWizard::cmdNextClick()
         UpdateTotals();
         return;
     }
-    if (Finish())
+    // A duration or delay typed outside its range is named here, never stored as another time.
+    if (CheckNumberBoxesAtOk(*this) && Finish())
         accept();
 }
 
@@ -572,22 +574,24 @@ QGroupBox* TfrmCEWizard::makeStartTimeGroup(QWidget* parent, const QString& titl
 
 void TfrmCEWizard::addDurationDelayGroups(QWidget* page, QVBoxLayout* extras)
 {
-    auto spin = [](QWidget* parent, int maximum) {
-        auto* box = new QSpinBox(parent);
+    auto spin = [](QWidget* parent, int maximum, const char* name) {
+        auto* box = new SpinEdit(parent);
         box->setRange(0, maximum);
+        box->setValue(0);
+        box->setAccessibleName(QString::fromLatin1(name));
         return box;
     };
     grpDuration = new QGroupBox(QStringLiteral("Duration of Action (Effect Occurs for this time length)"), page);
-    cmbDurHr = spin(grpDuration, 23);
-    cmbDurMin = spin(grpDuration, 59);
+    cmbDurHr = spin(grpDuration, 23, "Duration Hour");
+    cmbDurMin = spin(grpDuration, 59, "Duration Minute");
     auto* duration = new QHBoxLayout(grpDuration);
     duration->addWidget(new QLabel(QStringLiteral("Duration Hour"), grpDuration));
     duration->addWidget(cmbDurHr);
     duration->addWidget(new QLabel(QStringLiteral("Duration Minute"), grpDuration));
     duration->addWidget(cmbDurMin);
     grpDelay = new QGroupBox(QStringLiteral("Delay (Occurs between the Cause and the Effect)"), page);
-    cmbDelayHr = spin(grpDelay, 23);
-    cmbDelayMin = spin(grpDelay, 59);
+    cmbDelayHr = spin(grpDelay, 23, "Delay Hour");
+    cmbDelayMin = spin(grpDelay, 59, "Delay Minute");
     auto* delay = new QHBoxLayout(grpDelay);
     delay->addWidget(new QLabel(QStringLiteral("Delay Hour"), grpDelay));
     delay->addWidget(cmbDelayHr);

@@ -40,13 +40,14 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
-class QSpinBox;
 class QStackedWidget;
 class QTabBar;
 class QTimeEdit;
 class QVBoxLayout;
 
 namespace corvex {
+
+class SpinEdit;
 
 class TNetwork;
 struct CESchedule;
@@ -160,11 +161,11 @@ public:
     QComboBox* cmbstartday = nullptr;
     QTimeEdit* dtpCause = nullptr;
     QGroupBox* grpDuration = nullptr;
-    QSpinBox* cmbDurHr = nullptr;
-    QSpinBox* cmbDurMin = nullptr;
+    SpinEdit* cmbDurHr = nullptr;
+    SpinEdit* cmbDurMin = nullptr;
     QGroupBox* grpDelay = nullptr;
-    QSpinBox* cmbDelayHr = nullptr;
-    QSpinBox* cmbDelayMin = nullptr;
+    SpinEdit* cmbDelayHr = nullptr;
+    SpinEdit* cmbDelayMin = nullptr;
 
 protected:
     // The wizard opens on the first control of its page, never on Cancel, so a first Space or

@@ -2,8 +2,8 @@
 // The device editor's controls bound to record fields through the fields' descriptions
 // (model/SubDevFields.h). A number field shown in a spin box of its own is a BoundField: the
 // editor creates the box from the entry (caption, range, step, unit), loads it from the
-// record, lets it take only the field's range, and saves it into the record when the point it
-// shows is one the entry is for. A flag shown in a check box is a BoundFlag: the editor creates
+// record, holds what is typed to the field's range at OK, and saves it into the record when
+// the point it shows is one the entry is for. A flag shown in a check box is a BoundFlag: the editor creates
 // the box from the entry (its text, which is also its accessible name), loads it from the
 // byte the edited record keeps it in, and saves the box's state into that byte. A control
 // bound so is one entry here; the editor's other controls are still loaded and saved by hand.

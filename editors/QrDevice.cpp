@@ -11,6 +11,7 @@
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/QrEditorFrame.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/NumberBoxes.h"
 #include "widgets/SpinEdit.h"
 #include "widgets/TabPages.h"
 #include "widgets/StoredTextGuard.h"
@@ -79,7 +80,7 @@ void TfrmDevice::buildUi()
     cmbAddress = new QComboBox;
     speZone = new SpinEdit;
     speZone->setRawText(QStringLiteral("1"));
-    speZone->setDigitsOnly(true); // a zone is a number from 0: letters and signs are refused
+    speZone->setAccessibleName(QStringLiteral("Zone"));
     cmbQty = new QComboBox;
     cmbLocation = new QComboBox;
     cmbLocation->setEditable(true);
@@ -530,7 +531,7 @@ void TfrmDevice::cmdOKClick()
     const int32_t type = GetSelectedDeviceType();
     if (!IsBaseSounderAux(type, false)) {
         // The device goes in with a zone of this project only.
-        if (!ValidateZone(false)) {
+        if (!CheckNumberBoxesAtOk(*this) || !ValidateZone(false)) {
             focusZone();
             return;
         }

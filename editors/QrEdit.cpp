@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -156,6 +155,9 @@ void TfrmEdit::buildUi()
     speZone = new SpinEdit(grbZone);
     speZone->setObjectName(QStringLiteral("speZone"));
     speZone->setRange(0, 500);
+    speZone->setAccessibleName(QStringLiteral("Zone"));
+    // A zone typed past the range becomes its end at OK, shown for a second OK to store.
+    speZone->setPastRange(PastRange::BecomesEnd);
     zoneLayout->addWidget(speZone);
     location->addWidget(grbZone);
     root->addLayout(location);

@@ -32,7 +32,6 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
 class QTabWidget;
 class QVBoxLayout;
 class QWidget;
@@ -359,7 +358,7 @@ public:
     struct BoundControl {
         const BoundField* Entry;
         QGroupBox* Box;
-        QSpinBox* Spin;
+        SpinEdit* Spin;
     };
     std::vector<BoundControl> BoundControls;
     // The check box of each entry of DeviceEditorFlags, at the entry's place in it.
@@ -389,7 +388,7 @@ public:
     QCheckBox* chkEX2ndAl = nullptr;
     QCheckBox* chkEXOut = nullptr;
     QComboBox* cmbExtD = nullptr;
-    QSpinBox* cmbExtD2 = nullptr;
+    SpinEdit* cmbExtD2 = nullptr;
     std::vector<QLabel*> lblExtLabels; // the delay and duration labels and their units
     QLabel* lblRelay1 = nullptr;
     QLabel* lblRelay2 = nullptr;

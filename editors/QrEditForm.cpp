@@ -28,6 +28,7 @@
 #include "model/ZephraMode.h"
 #include "platform/StoredText.h"
 #include "widgets/AfterEvent.h"
+#include "widgets/NumberBoxes.h"
 #include "widgets/PromptService.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/ShowModal.h"
@@ -239,6 +240,8 @@ void TfrmEdit::cmdOKClick()
 
     // Every check first: the model is written only on the path that closes the window, so a
     // refused OK followed by Cancel leaves every record as it was.
+    if (!CheckNumberBoxesAtOk(*this))
+        return;
     if (loopDevice && protocolAH && PageShown(PageSensor) && !checkSensitivities())
         return;
 

@@ -16,8 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -45,9 +43,9 @@ public:
             const int row = index.row();
             if (column == TfrmEditLIO::TextColumn)
                 LimitCellEditor(line, static_cast<int>(LioTextCapacity));
-            // A zone takes digits only: a letter, a sign or a point is refused as it is typed.
-            if (column == TfrmEditLIO::ZoneColumn)
-                line->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), line));
+            // A zone cell keeps every key as typed, letters, signs and points too: OK names a
+            // cell that holds no zone (CheckZones) rather than a dropped key leaving another
+            // number to be stored ("12.5" as 125).
             connect(line, &QLineEdit::textEdited, this,
                     Guarded("TfrmEditLIO::SetEditText",
                             [this, column, row](const QString& text) { m_handler(column, row, text); }));

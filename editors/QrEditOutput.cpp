@@ -11,7 +11,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -32,6 +31,7 @@
 #include "platform/StoredText.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/SpinEdit.h"
 
 namespace corvex {
 
@@ -126,7 +126,9 @@ void TfrmEdit::buildExtinguishantGroup(QWidget* page, QGridLayout* grid)
     for (int s = 0; s <= 60; s += 5)
         seconds << QString::number(s);
     cmbExtD->addItems(seconds);
-    cmbExtD2 = new QSpinBox(grpext);
+    cmbExtD2 = new SpinEdit(grpext);
+    cmbExtD2->setObjectName(QStringLiteral("cmbExtD2"));
+    cmbExtD2->setAccessibleName(QStringLiteral("Extinguishant Duration"));
     cmbExtD2->setRange(90, 300);
     cmbExtD2->setSingleStep(5);
     cmbExtD2->setValue(120);
@@ -212,7 +214,7 @@ void TfrmEdit::addOutputBoundFields(QWidget* page, QGridLayout* grid, int& bound
         const RecordField& field = *bound.Field;
         auto* box = new QGroupBox(QString::fromLatin1(field.Caption), page);
         auto* row = new QHBoxLayout(box);
-        auto* spin = new QSpinBox(box);
+        auto* spin = new SpinEdit(box);
         spin->setObjectName(QString::fromLatin1(bound.ObjectName));
         spin->setRange(field.Range.Lo, field.Range.Hi);
         spin->setSingleStep(bound.Step);
@@ -354,7 +356,7 @@ float TfrmEdit::GetOutputDelay(int32_t which) const
     }
     if (!chkEXOut->isChecked())
         return 0;
-    return which == 1 ? static_cast<float>(numberOf(cmbExtD->currentText())) : static_cast<float>(cmbExtD2->value());
+    return which == 1 ? static_cast<float>(numberOf(cmbExtD->currentText())) : static_cast<float>(cmbExtD2->value().value_or(0));
 }
 
 void TfrmEdit::UpdateSecondDelay()

@@ -64,26 +64,11 @@ QComboBox* listBox(QWidget* parent, const std::vector<std::string>& items)
     return box;
 }
 
-// An hour or a minute: any value of the range can be typed, the arrows wrap round (23 up
-// to 00), and a stepped value shows two digits. A key that would make the text anything but
-// digits of the range is refused, so the box never shows a time other than the one stored.
+// An hour or a minute: the arrows wrap round (23 up to 00) and a stepped value shows two
+// digits. What is typed stays as typed, for OK to name when it is no time of the range.
 class TimeBox final : public SpinEdit {
 public:
     using SpinEdit::SpinEdit;
-    QValidator::State validate(QString& input, int&) const override
-    {
-        if (input.isEmpty())
-            return QValidator::Intermediate;
-        int value = 0;
-        for (const QChar c : input) {
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                return QValidator::Invalid;
-            value = value * 10 + (c.unicode() - '0');
-            if (value > maximum())
-                return refusedForRange();
-        }
-        return QValidator::Acceptable;
-    }
     void stepBy(int steps) override
     {
         const int64_t span = int64_t{maximum()} - minimum() + 1;
@@ -113,7 +98,6 @@ SpinEdit* timeBox(QWidget* parent, int maximum)
 {
     auto* box = new TimeBox(parent);
     box->setRange(0, maximum);
-    box->setMaxLength(2);
     return box;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/StoredText.h"
 #include "widgets/PromptService.h"
 #include "widgets/RadioGroup.h"
+#include "widgets/NumberBoxes.h"
 #include "widgets/SpinEdit.h"
 #include "widgets/TriStateCheck.h"
 
@@ -383,29 +384,9 @@ NodeOkContext TfrmNode::OkContext()
 
 bool TfrmNode::checkTypedRanges()
 {
-    // Every box the user can type into, with its page: the time boxes, then the bound boxes
-    // that are not among them.
-    std::vector<std::pair<SpinEdit*, QWidget*>> boxes;
-    for (SpinEdit* box : timeBoxes())
-        boxes.emplace_back(box, tabDayNight);
-    for (const BoundBox& bound : BoundBoxes)
-        if (std::none_of(boxes.begin(), boxes.end(), [&](const auto& shown) { return shown.first == bound.Box; }))
-            boxes.emplace_back(bound.Box, bound.Page);
-    // A value loaded from the record is kept as it stands: only what the user typed is held
-    // to the range (the keys past it were refused; an emptied box or a number short of the
-    // range is named here).
-    for (const auto& [box, page] : boxes) {
-        if (!box->Edited() || !PageShown(page))
-            continue;
-        const QString message = box->RangeMessage(box->accessibleName());
-        if (message.isEmpty())
-            continue;
-        Prompts().message(MessageKind::Error, message);
-        pgcPanelSettings->setCurrentWidget(page);
-        box->setFocus();
-        return false;
-    }
-    return true;
+    // Every number box the user can type into, the time boxes and the bound ones alike; a value
+    // loaded from the record is kept as it stands.
+    return CheckNumberBoxesAtOk(*this);
 }
 
 void TfrmNode::cmdOKClick()

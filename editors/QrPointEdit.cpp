@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 
 #include <cmath>
 #include <optional>
@@ -584,9 +583,10 @@ PointFields LoopPointEdit::read()
         v.int16(SubDevField::DaySensitivity, static_cast<int16_t>(words.DayValue));
         v.int16(SubDevField::NightSensitivity, static_cast<int16_t>(words.NightValue));
     }
+    // OK has named a box typed outside its range; one the user left alone holds the stored value.
     for (const TfrmEdit::BoundControl& bound : e.BoundControls)
-        if (bound.Entry->Shown(m_type, m_kind))
-            v.number(*bound.Entry->Field, bound.Spin->value());
+        if (const std::optional<int32_t> shown = bound.Spin->value(); shown && bound.Entry->Shown(m_type, m_kind))
+            v.number(*bound.Entry->Field, *shown);
     return v;
 }
 

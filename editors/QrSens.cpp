@@ -123,8 +123,8 @@ QGroupBox* TfrmSens::buildSettingsGroup()
     cmbType = new QComboBox(settings);
     txtDay = new QLineEdit(settings);
     txtNight = new QLineEdit(settings);
-    txtDay->setMaxLength(4);
-    txtNight->setMaxLength(4);
+    // No length limit: a key dropped for length would leave another number to be stored
+    // ("0.285" as 0.28); Set names a value of more decimals than the panels hold.
     cmbDay = new QComboBox(settings);
     cmbNight = new QComboBox(settings);
     cmdmultiAuDay = new QComboBox(settings);
@@ -404,6 +404,51 @@ void TfrmSens::cmbNightChange()
         txtNight->setText(QString::fromLatin1(texts[index]));
 }
 
+bool TfrmSens::typedValuesTaken(SensFamily family)
+{
+    txtDay->setText(txtDay->text().replace(QLatin1Char(','), QLatin1Char('.')));
+    txtNight->setText(txtNight->text().replace(QLatin1Char(','), QLatin1Char('.')));
+    // Each box against its own range (for Ostara Multi the range follows that value's mode).
+    auto rangeOf = [family](const QComboBox* mode) {
+        std::pair<double, double> range;
+        SensRange(family, family == SensFamily::OstaraMulti ? mode->currentIndex() : 0, range.first, range.second);
+        return range;
+    };
+    const std::pair<double, double> dayRange = rangeOf(cmbDay);
+    const std::pair<double, double> nightRange = rangeOf(cmbNight);
+    // The box is named with its range, and keeps what was typed, with the focus.
+    auto refuse = [this](QLineEdit* box, const char* words, const std::pair<double, double>& range) {
+        Prompts().message(MessageKind::Error, QStringLiteral("%1: type a number from %2 to %3")
+                                                  .arg(QString::fromLatin1(words))
+                                                  .arg(range.first)
+                                                  .arg(range.second));
+        box->setFocus();
+        return false;
+    };
+    const auto day = StrToFloatAnySep(txtDay->text().toStdString());
+    if (txtDay->text().isEmpty() || !day)
+        return refuse(txtDay, "Invalid day sensitivity", dayRange);
+    const auto night = StrToFloatAnySep(txtNight->text().toStdString());
+    if (txtNight->text().isEmpty() || !night)
+        return refuse(txtNight, "Invalid night sensitivity", nightRange);
+    if (*day < 0 || *night < 0) {
+        Prompts().message(MessageKind::Error, QStringLiteral("Invalid day sensitivity / Invalid night sensitivity"));
+        (*day < 0 ? txtDay : txtNight)->setFocus();
+        return false;
+    }
+    // What is stored comes from the text itself: a number the decimal reading cannot take (a
+    // sign, an exponent, a third decimal) is refused here rather than stored as another.
+    if (!SensHundredths(txtDay->text().toStdString()))
+        return refuse(txtDay, "Invalid day sensitivity", dayRange);
+    if (!SensHundredths(txtNight->text().toStdString()))
+        return refuse(txtNight, "Invalid night sensitivity", nightRange);
+    if (*day < dayRange.first || *day > dayRange.second)
+        return refuse(txtDay, "Invalid day sensitivity", dayRange);
+    if (*night < nightRange.first || *night > nightRange.second)
+        return refuse(txtNight, "Invalid night sensitivity", nightRange);
+    return true;
+}
+
 void TfrmSens::cmdSetClick()
 {
     // Ticked rows, and the loops and devices they name.
@@ -434,44 +479,8 @@ void TfrmSens::cmdSetClick()
     const SensFamily family = familyOf(cmbType);
     SensValues values;
     if (SensTakesNumber(family)) {
-        txtDay->setText(txtDay->text().replace(QLatin1Char(','), QLatin1Char('.')));
-        txtNight->setText(txtNight->text().replace(QLatin1Char(','), QLatin1Char('.')));
-        const auto day = StrToFloatAnySep(txtDay->text().toStdString());
-        if (txtDay->text().isEmpty() || !day) {
-            Prompts().message(MessageKind::Error, QStringLiteral("Invalid day sensitivity"));
+        if (!typedValuesTaken(family))
             return;
-        }
-        const auto night = StrToFloatAnySep(txtNight->text().toStdString());
-        if (txtNight->text().isEmpty() || !night) {
-            Prompts().message(MessageKind::Error, QStringLiteral("Invalid night sensitivity"));
-            return;
-        }
-        if (*day < 0 || *night < 0) {
-            Prompts().message(MessageKind::Error, QStringLiteral("Invalid day sensitivity / Invalid night sensitivity"));
-            return;
-        }
-        // What is stored comes from the text itself: a number the decimal reading cannot take
-        // (a sign, an exponent) is refused here rather than stored as 0.
-        if (!SensHundredths(txtDay->text().toStdString())) {
-            Prompts().message(MessageKind::Error, QStringLiteral("Invalid day sensitivity"));
-            return;
-        }
-        if (!SensHundredths(txtNight->text().toStdString())) {
-            Prompts().message(MessageKind::Error, QStringLiteral("Invalid night sensitivity"));
-            return;
-        }
-        double low = 0;
-        double high = 0;
-        SensRange(family, family == SensFamily::OstaraMulti ? cmbDay->currentIndex() : 0, low, high);
-        if (*day < low || *day > high) {
-            Prompts().message(MessageKind::Error, QStringLiteral("Invalid day sensitivity"));
-            return;
-        }
-        SensRange(family, family == SensFamily::OstaraMulti ? cmbNight->currentIndex() : 0, low, high);
-        if (*night < low || *night > high) {
-            Prompts().message(MessageKind::Error, QStringLiteral("Invalid night sensitivity"));
-            return;
-        }
         values.DayText = txtDay->text().toStdString();
         values.NightText = txtNight->text().toStdString();
     }

@@ -65,6 +65,9 @@ private:
     // The sensor settings: type, day and night values and modes, the range, Set.
     QGroupBox* buildSettingsGroup();
     void resetModeLists();
+    // The typed day and night values checked as Set needs them: false, with the box named
+    // with its range and focused, for one that is no number of its range.
+    bool typedValuesTaken(SensFamily family);
     // What a row whose tick may not change shows: nothing, or an unticked box.
     QVariant fixedCheckState(const QTreeWidgetItem* row) const;
     QTreeWidgetItem* addRow(QTreeWidgetItem* parent, const QString& caption, int32_t image, const QString& key,

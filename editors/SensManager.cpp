@@ -88,6 +88,8 @@ std::optional<int32_t> SensHundredths(const std::string& typed)
         for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
             if (fractionDigits < 2)
                 fraction = fraction * 10 + (text[i] - '0');
+            else if (text[i] != '0')
+                return std::nullopt; // a third decimal would be dropped: another number
             ++fractionDigits;
             ++digits;
         }

@@ -43,9 +43,10 @@ std::vector<SensFamily> OfferedSensFamilies(bool hasH, bool hasA, bool hasU);
 // The families that take a typed number (the others choose from lists).
 bool SensTakesNumber(SensFamily family);
 
-// The number x 100 with further decimals dropped, worked out on the decimal text ("0.29"
-// gives 29, "0.285" 28); "," counts as "." and blanks around it are ignored; nothing for a
-// text that is no plain decimal (a sign or an exponent included).
+// The number x 100, worked out on the decimal text ("0.29" gives 29, "0.290" 29); "," counts
+// as "." and blanks around it are ignored; nothing for a text that is no plain decimal (a
+// sign or an exponent included) or whose third or later decimal is not 0 ("0.285": the
+// hundredths stored could not hold it, and another number would be stored).
 std::optional<int32_t> SensHundredths(const std::string& text);
 // The range of a typed value (bounds included); for Ostara Multi the mode (0 Multi,
 // 1 Optical, 2 Heat) chooses it.

@@ -2,13 +2,9 @@
 
 #include "model/TextHelpers.h"
 #include "platform/StoredText.h"
-#include "widgets/BalloonTip.h"
 
 #include <QAccessible>
-#include <QFocusEvent>
 #include <QFontMetrics>
-#include <QHideEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
@@ -100,16 +96,11 @@ QSize SpinEdit::minimumSizeHint() const
     return sizeHint();
 }
 
-void SpinEdit::setMaxLength(int length)
-{
-    lineEdit()->setMaxLength(length > 0 ? length : 32767);
-}
-
 void SpinEdit::stepBy(int steps)
 {
     // A text that is no number steps from the bottom of the range.
     const int64_t current = value().value_or(m_min);
-    const int64_t next = std::clamp<int64_t>(current + steps, m_min, m_max);
+    const int64_t next = std::clamp<int64_t>(current + int64_t{steps} * m_step, m_min, m_max);
     setValue(static_cast<int32_t>(next));
 }
 
@@ -131,33 +122,22 @@ QString SpinEdit::RangeMessage(const QString& field) const
     return QStringLiteral("%1 must be a number from %2 to %3").arg(field).arg(m_min).arg(m_max);
 }
 
-QValidator::State SpinEdit::validate(QString& input, int&) const
+QString SpinEdit::CheckAtOk()
 {
-    if (m_digitsOnly)
-        for (const QChar c : input)
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                return QValidator::Invalid;
-    // A number being typed: digits only move it away from 0, so one beyond the bound on its
-    // side of 0 stays out of the range whatever comes next.
-    const QString trimmed = input.trimmed();
-    const bool negative = trimmed.startsWith(QLatin1Char('-'));
-    const QString digits = trimmed.mid(negative || trimmed.startsWith(QLatin1Char('+')) ? 1 : 0);
-    const bool allDigits = std::all_of(digits.begin(), digits.end(), [](QChar c) {
-        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    });
-    if (allDigits) {
-        if (negative && m_min >= 0)
-            return refusedForRange();
-        if (!digits.isEmpty()) {
-            const std::optional<int32_t> number = ParseSpinText(qStringToStored(trimmed));
-            if (!number)
-                return refusedForRange(); // beyond 32 bits, so beyond any range
-            if ((*number > m_max && *number > 0) || (*number < m_min && *number < 0))
-                return refusedForRange();
-        }
-    }
-    if (m_digitsOnly && input.isEmpty())
-        return QValidator::Intermediate;
+    if (InRange())
+        return {};
+    const QString message = RangeMessage(FieldName());
+    const std::optional<int32_t> typed = value();
+    if (m_pastRange != PastRange::BecomesEnd || !typed)
+        return message;
+    const int32_t end = *typed > m_max ? m_max : m_min;
+    setValue(end);
+    return QStringLiteral("%1: %2 is now %3").arg(message).arg(*typed).arg(end);
+}
+
+QValidator::State SpinEdit::validate(QString&, int&) const
+{
+    // Every key is taken: what the user typed is what OK looks at and names.
     return QValidator::Acceptable;
 }
 
@@ -165,63 +145,10 @@ void SpinEdit::fixup(QString&) const
 {
 }
 
-QString SpinEdit::RangeTipText() const
+QString SpinEdit::FieldName() const
 {
     const QString name = accessibleName().trimmed();
-    return QStringLiteral("%1 must be a number from %2 to %3")
-        .arg(name.isEmpty() ? QStringLiteral("The number") : name)
-        .arg(m_min)
-        .arg(m_max);
-}
-
-void SpinEdit::keyPressEvent(QKeyEvent* event)
-{
-    const QString before = rawText();
-    m_refusedForRange = false;
-    QAbstractSpinBox::keyPressEvent(event);
-    const bool typed = !event->text().isEmpty() && event->text().at(0).isPrint();
-    if (typed && m_refusedForRange && rawText() == before)
-        showRangeTip();
-    else if (rawText() != before)
-        hideRangeTip();
-    m_refusedForRange = false;
-}
-
-void SpinEdit::focusOutEvent(QFocusEvent* event)
-{
-    hideRangeTip();
-    QAbstractSpinBox::focusOutEvent(event);
-}
-
-void SpinEdit::hideEvent(QHideEvent* event)
-{
-    hideRangeTip();
-    QAbstractSpinBox::hideEvent(event);
-}
-
-void SpinEdit::showRangeTip()
-{
-    // Told where it was typed, without a message box in the middle of the typing: the box
-    // keeps the focus and what it had taken.
-    hideRangeTip();
-    const QString text = RangeTipText();
-    m_rangeTip = ShowBalloonTip(this, 2, "Not taken", text, BalloonTipYellow(), QColor(Qt::black),
-                                mapToGlobal(QPoint(width() / 2, height())));
-    if (m_rangeTip)
-        m_rangeTip->setAccessibleName(text);
-    if (QAccessible::isActive()) {
-        QAccessibleEvent alert(this, QAccessible::Alert);
-        QAccessible::updateAccessibility(&alert);
-    }
-}
-
-void SpinEdit::hideRangeTip()
-{
-    if (m_rangeTip) {
-        m_rangeTip->hide();
-        m_rangeTip->deleteLater();
-    }
-    m_rangeTip = nullptr;
+    return name.isEmpty() ? QStringLiteral("The number") : name;
 }
 
 QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const

@@ -1,18 +1,18 @@
 #pragma once
-// A number field with up and down steps that keeps exactly what the user typed: an empty or
-// non-numeric text stays as it is, so the validation of a dialog can see and report it. A
-// keystroke that makes a number no further typing can bring into the range (9999 in a box
-// of 0 to 500, a minus sign where nothing is below 0) is refused, so the box never holds a
-// number that would have to be changed to be stored; a number still short of the range (5
-// in a box of 6 to 72) is the dialog's to name at OK (RangeMessage). A key refused for the
-// range says so where it was typed: a balloon under the box names the range (and a screen
-// reader hears it as an alert), until the next key the box takes or the focus leaves. value()
-// is empty unless the whole text is one integer in 32 bits.
+// A number field with up and down steps that keeps exactly what the user typed: every key is
+// taken as it is, so a number past the range (501 in a box of 0 to 500), below it, an empty
+// text or letters stay in the box as typed, and the dialog's OK names the box and its range
+// (CheckAtOk, and CheckNumberBoxesAtOk of widgets/NumberBoxes.h for every box of a window).
+// A box never holds, and so never stores, a number the user did not type: no key is dropped
+// and nothing is cut or padded into another value while typing. Only a box whose rule says
+// so (a zone: 501 becomes 500) puts the range's end in place of a number past it, at OK, where
+// the user sees it before a second OK stores it. value() is empty unless the whole text is one
+// integer in 32 bits.
 
 #include <QAbstractSpinBox>
-#include <QPointer>
 #include <QVariant>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,6 +22,12 @@ namespace corvex {
 // The integer that the whole text spells (blanks around it allowed, an optional sign);
 // empty for anything else, an empty text and values outside 32 bits included.
 std::optional<int32_t> ParseSpinText(const std::string& text);
+
+// What OK does with a number past the box's range.
+enum class PastRange : uint8_t {
+    Refuse,    // names the box and its range; the box keeps what was typed
+    BecomesEnd // the box shows the range's end nearest the number, named so, for a second OK
+};
 
 class SpinEdit : public QAbstractSpinBox {
     Q_OBJECT
@@ -53,22 +59,23 @@ public:
     QString RangeMessage(const QString& field) const;
     int32_t minimum() const { return m_min; }
     int32_t maximum() const { return m_max; }
-    // The most characters that can be typed (0: no limit).
-    void setMaxLength(int length);
-    // Refuses every key that would put anything but the digits 0 to 9 into the text (a field
-    // that holds no negative number and whose dialog has no message for a text that is none).
-    void setDigitsOnly(bool on) { m_digitsOnly = on; }
+    // How far one step of the arrows moves the number (1 unless set).
+    void setSingleStep(int32_t step) { m_step = std::max<int32_t>(1, step); }
+    int32_t singleStep() const { return m_step; }
+    void setPastRange(PastRange rule) { m_pastRange = rule; }
+    PastRange pastRange() const { return m_pastRange; }
+    // What OK says of the box: empty when it holds a number of its range. Otherwise the words
+    // naming the box (its accessible name) and its range; for a box whose number past the range
+    // becomes the range's end, the box now shows that end and the words say so.
+    QString CheckAtOk();
 
     // Wide enough for the longest number of the range, so a zone of 500 or an hour of 23
     // reads whole (the base class has no values to measure).
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-    // The balloon of the last key refused for the range while it is shown; null otherwise.
-    QWidget* RangeTip() const { return m_rangeTip; }
-    // Its words: "Zone must be a number from 0 to 500" (the box's accessible name, or "The
-    // number" when it has none).
-    QString RangeTipText() const;
+    // The box's name in OK's words: its accessible name, or "The number" when it has none.
+    QString FieldName() const;
 
     void stepBy(int steps) override;
     QValidator::State validate(QString& input, int& pos) const override;
@@ -79,27 +86,12 @@ signals:
 
 protected:
     StepEnabled stepEnabled() const override;
-    // What a validate of a subclass returns for a text refused because its number lies beyond
-    // the range: the key that brought it is then told with the range.
-    QValidator::State refusedForRange() const
-    {
-        m_refusedForRange = true;
-        return QValidator::Invalid;
-    }
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
-    void showRangeTip();
-    void hideRangeTip();
-
     int32_t m_min = 0;
     int32_t m_max = 100;
-    bool m_digitsOnly = false;
-    // Set by validate when it refuses a text for the range, read after the key it came with.
-    mutable bool m_refusedForRange = false;
-    QPointer<QWidget> m_rangeTip;
+    int32_t m_step = 1;
+    PastRange m_pastRange = PastRange::Refuse;
 };
 
 } // namespace corvex

@@ -18,6 +18,7 @@
 
 #include "causeeffect/EntryKindRules.h"
 #include "widgets/ShowModal.h"
+#include "widgets/SpinEdit.h"
 #include "causeeffect/QRCEArea.h"
 #include "causeeffect/QrCEModeCh.h"
 #include "causeeffect/QrModeDlg.h"

@@ -21,6 +21,7 @@
 #include "editors/QrDevice.h"
 #include "editors/QrHost.h"
 #include "editors/QrIONAC.h"
+#include "model/MessageKind.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"
@@ -33,7 +34,9 @@
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 #include "support/gui/ModalScript.h"
+#include "support/gui/QueuedInput.h"
 #include "support/gui/ScreenReader.h"
+#include "support/gui/ScriptedPrompts.h"
 #include "widgets/KeyboardAccess.h"
 #include "widgets/SpinEdit.h"
 
@@ -197,20 +200,37 @@ TEST_F(AddDialogsTest, ZoneFieldIsNeverCorrectedAndOkNeedsAValidZone)
     EXPECT_EQ(single.speZone->rawText(), "1");
 }
 
-TEST_F(AddDialogsTest, ZoneRefusesLettersAndSignsAsTheyAreTypedAndAddTakesTheDigits)
+// Letters, signs and a zone past the range stay as typed (once "z1-a2+ " was cut to 12 and
+// added): Add is grey and says what it needs, naming the range, until the zone is one.
+TEST_F(AddDialogsTest, ZoneKeepsWhatIsTypedAndAddWaitsForAZoneOfTheRange)
 {
     TfrmDevice dialog;
     prepareAdd(dialog, 'U', {"1"});
+    ScriptedPrompts prompts;
     ModalScript script;
-    script.then<TfrmDevice>([](TfrmDevice& d) {
+    script.then<TfrmDevice>([&prompts](TfrmDevice& d) {
         pick(d.lstRorez, 83);
+        for (const char* typed : {"z1-a2+ ", "1234", "-1"}) {
+            d.speZone->setFocus();
+            QTest::keyClick(d.speZone, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(d.speZone, QString::fromLatin1(typed));
+            EXPECT_EQ(d.speZone->rawText(), QString::fromLatin1(typed));
+            QTest::keyClick(d.speZone, Qt::Key_Tab);
+            EXPECT_EQ(d.speZone->rawText(), QString::fromLatin1(typed));
+            d.RefreshOkButton(); // as leaving the box does
+            EXPECT_FALSE(d.cmdOK->isEnabled()) << typed;
+            EXPECT_EQ(d.cmdOK->toolTip(), QStringLiteral("Type a zone from 0 to 500 to go on")) << typed;
+            prompts.clear();
+            d.cmdOKClick(); // as a key might, past the grey button
+            RunQueuedCalls();
+            EXPECT_FALSE(d.isHidden()) << typed;
+            EXPECT_EQ(prompts.messages(MessageKind::Error),
+                      std::vector<QString>{QStringLiteral("Zone must be a number from 0 to 500")});
+        }
         d.speZone->setFocus();
         QTest::keyClick(d.speZone, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(d.speZone, QStringLiteral("z1-a2+ "));
-        EXPECT_EQ(d.speZone->rawText(), "12");
-        // A key that takes the zone past the project's last zone is refused too.
-        QTest::keyClicks(d.speZone, QStringLiteral("34"));
-        EXPECT_EQ(d.speZone->rawText(), "123");
+        QTest::keyClicks(d.speZone, QStringLiteral("123"));
+        d.RefreshOkButton();
         EXPECT_TRUE(d.cmdOK->isEnabled());
         press(d.cmdOK);
     });

@@ -16,6 +16,7 @@
 #include "support/ExportSite.h"
 #include "support/PanelRecords.h"
 #include "support/SiteBuilder.h"
+#include "support/gui/QueuedInput.h"
 #include "support/gui/ScreenReader.h"
 #include "support/gui/ScriptedPrompts.h"
 #include "widgets/KeyboardAccess.h"
@@ -567,58 +568,62 @@ TEST_F(NodeWindow, NewPanelRefusedThenAddedOnceWithTheModelDefaults)
     EXPECT_EQ(r.getUInt16(NodeField::EventMasks + 2), 1023);
 }
 
-TEST_F(NodeWindow, TimeBoxesRefuseKeysOutsideTheirRangeAndOkStoresWhatTheyShow)
+// A time typed past its range, below it or as letters stays in its box as typed: OK names the
+// box and its range and stays open on it, and nothing of it is stored (hour 99 was once cut to
+// 9 and stored as 09:00). A time of the range typed then is stored as typed.
+TEST_F(NodeWindow, TimeBoxesKeepWhatIsTypedAndOkNamesOneOutsideItsRange)
 {
     const int32_t n = AddPanel(network(), "Times", "H", 2, 1);
     edit(n);
+    const RecordBuffer before = network().Nodes->at(n)->Bytes();
     window.pgcPanelSettings->setCurrentWidget(window.tabDayNight);
     window.activateWindow();
     QApplication::processEvents();
     struct Case {
         SpinEdit* box;
         const char* keys;
-        const char* typed;  // what the box holds after the keys
-        const char* range;  // the balloon's range; none for keys refused as no digit
-        const char* shown;  // after Tab, two digits
+        const char* range;
+        const char* good; // typed afterwards
         std::size_t field;
-        int16_t stored;
     };
     const std::size_t monday = NodeField::OldDayNightTimes + 8;
     const Case cases[] = {
-        {window.updDayTimes[1][0], "25", "2", "from 0 to 23", "02", monday, 2},      // an hour past 23
-        {window.updDayTimes[1][1], "75", "7", "from 0 to 59", "07", monday + 2, 7},  // a minute past 59
-        {window.updDayTimes[1][2], "99", "9", "from 0 to 23", "09", monday + 4, 9},
-        {window.updDayTimes[1][3], "x-4", "4", nullptr, "04", monday + 6, 4}, // letters and signs
-        {window.updCalHr, "24", "2", "from 0 to 23", "02", NodeField::CalibrationHour, 2},
-        {window.updCalMin, "30", "00", nullptr, "00", NodeField::CalibrationMinute, 0}, // read only: on the hour
+        {window.updDayTimes[1][0], "25", "from 0 to 23", "7", monday},      // an hour past 23
+        {window.updDayTimes[1][1], "75", "from 0 to 59", "45", monday + 2}, // a minute past 59
+        {window.updDayTimes[1][2], "99", "from 0 to 23", "19", monday + 4}, // the reported hour
+        {window.updDayTimes[1][3], "x", "from 0 to 59", "04", monday + 6},  // letters
+        {window.updCalHr, "-1", "from 0 to 23", "3", NodeField::CalibrationHour}, // below the range
     };
     for (const Case& c : cases) {
+        prompts.clear();
         c.box->setFocus();
         QTest::keyClick(c.box, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(c.box, QString::fromLatin1(c.keys));
-        EXPECT_EQ(c.box->rawText(), QString::fromLatin1(c.typed)) << c.keys;
-        // The refused key is told where it was typed, with the range, by a balloon that
-        // leaves the focus in the box; the box keeps what it took.
-        if (c.range) {
-            QWidget* tip = c.box->RangeTip();
-            ASSERT_NE(tip, nullptr) << c.keys << ": the refused key was not told";
-            EXPECT_TRUE(tip->isVisible()) << c.keys;
-            const auto* words = tip->findChild<QLabel*>(QStringLiteral("balloonText"));
-            ASSERT_NE(words, nullptr);
-            EXPECT_TRUE(words->text().contains(QLatin1String(c.range))) << words->text().toStdString();
-            EXPECT_TRUE(words->text().startsWith(c.box->accessibleName())) << words->text().toStdString();
-            EXPECT_EQ(QApplication::focusWidget(), c.box) << c.keys;
-        } else {
-            EXPECT_EQ(c.box->RangeTip(), nullptr) << c.keys;
-        }
+        EXPECT_EQ(c.box->rawText(), QString::fromLatin1(c.keys)) << c.keys;
         QTest::keyClick(c.box, Qt::Key_Tab);
-        EXPECT_EQ(c.box->RangeTip(), nullptr) << c.keys << ": the balloon stays after the box is left";
-        EXPECT_EQ(c.box->rawText(), QString::fromLatin1(c.shown)) << c.keys;
+        EXPECT_EQ(c.box->rawText(), QString::fromLatin1(c.keys)) << c.keys << ": leaving the box changed it";
+        window.pgcPanelSettings->setCurrentIndex(0);
+        window.setResult(QDialog::Rejected);
+        QTest::mouseClick(window.cmdOK, Qt::LeftButton);
+        EXPECT_FALSE(window.isHidden()) << c.keys;
+        EXPECT_NE(window.result(), QDialog::Accepted) << c.keys;
+        EXPECT_TRUE(prompts.shown.empty()) << c.keys << ": the message opened inside the click";
+        RunQueuedCalls();
+        EXPECT_EQ(prompts.messages(MessageKind::Error),
+                  std::vector<QString>{c.box->accessibleName() + " must be a number " + c.range})
+            << c.keys;
+        EXPECT_EQ(window.pgcPanelSettings->currentWidget(), window.tabDayNight) << c.keys;
+        EXPECT_EQ(c.box->rawText(), QString::fromLatin1(c.keys)) << c.keys;
+        EXPECT_TRUE(c.box->hasFocus()) << c.keys;
+        EXPECT_TRUE(network().Nodes->at(n)->Bytes() == before) << c.keys << ": a refused OK stored";
+        c.box->setFocus();
+        QTest::keyClick(c.box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(c.box, QString::fromLatin1(c.good));
     }
     ASSERT_TRUE(pressOk()) << prompts.last().toStdString();
     ASSERT_TRUE(network().Nodes->at(n));
     for (const Case& c : cases)
-        EXPECT_EQ(network().Nodes->at(n)->Bytes().getInt16(c.field), c.stored) << c.keys;
+        EXPECT_EQ(network().Nodes->at(n)->Bytes().getInt16(c.field), QString::fromLatin1(c.good).toShort()) << c.keys;
 }
 
 // A time box emptied is named with its range at OK, which stays open on it: the time is never
@@ -638,6 +643,7 @@ TEST_F(NodeWindow, AnEmptiedTimeIsNamedAtOkNeverStoredAsBefore)
     EXPECT_EQ(sunday->rawText(), QString());
     window.pgcPanelSettings->setCurrentIndex(0);
     QTest::mouseClick(window.cmdOK, Qt::LeftButton);
+    RunQueuedCalls();
     EXPECT_FALSE(window.isHidden());
     EXPECT_EQ(window.pgcPanelSettings->currentWidget(), window.tabDayNight);
     EXPECT_EQ(prompts.messages(MessageKind::Error),
@@ -978,9 +984,9 @@ TEST_F(NodeWindow, PanelDataFitsA1366x768ScreenAndPanelTextShowsItsStart)
 }
 
 // The number boxes bound through their fields' entries, met as a person and a screen reader
-// meet them: each is heard by its entry's caption with its entry's range, a key that would take
-// it past the range is refused, and OK stores the number shown into that field's bytes and no
-// other byte of the record. The battery page is shown for no panel today; it is shown here as
+// meet them: each is heard by its entry's caption with its entry's range, and OK stores the
+// number typed into that field's bytes and no other byte of the record (a number typed past
+// the range is the table of every editor's boxes' to refuse). The battery page is shown for no panel today; it is shown here as
 // a panel that offered it would show it.
 TEST_F(NodeWindow, EachBoundBoxIsItsEntrysAndOkStoresOnlyItsField)
 {
@@ -991,10 +997,10 @@ TEST_F(NodeWindow, EachBoundBoxIsItsEntrysAndOkStoresOnlyItsField)
         int32_t stored;
     };
     const Case cases[] = {
-        {&NodeField::CalibrationHour, "29", "02", 2},       // 29 is past 23
-        {&NodeField::StandbyHours, "480", "48", 48},        // 480 is past 72
-        {&NodeField::QuiescentAuxLoad, "12345", "1234", 1234}, // 12345 is past 10000
-        {&NodeField::AlarmAuxLoad, "-70", "70", 70},        // nothing is below 0
+        {&NodeField::CalibrationHour, "21", "21", 21},
+        {&NodeField::StandbyHours, "48", "48", 48},
+        {&NodeField::QuiescentAuxLoad, "1234", "1234", 1234},
+        {&NodeField::AlarmAuxLoad, "70", "70", 70},
     };
     const PanelKind kind{"H", 2, false};
     for (const NodeBoundField& bound : NodeWindowFields()) {
@@ -1065,6 +1071,7 @@ TEST_F(NodeWindow, ABoundNumberShortOfItsRangeIsNamedAtOkNeverStored)
     QTest::keyClicks(standby, "5");
     window.pgcPanelSettings->setCurrentIndex(0);
     QTest::mouseClick(window.cmdOK, Qt::LeftButton);
+    RunQueuedCalls();
     EXPECT_FALSE(window.isHidden());
     EXPECT_EQ(window.pgcPanelSettings->currentWidget(), window.tabBatt);
     EXPECT_EQ(window.focusWidget(), standby);

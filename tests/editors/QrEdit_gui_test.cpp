@@ -33,6 +33,7 @@
 #include "support/gui/DeviceEditorTest.h"
 #include "widgets/WindowPlacement.h"
 #include "support/gui/ModalScript.h"
+#include "support/gui/QueuedInput.h"
 #include "support/gui/ScreenReader.h"
 #include "support/gui/ScriptedPrompts.h"
 #include "widgets/RadioGroup.h"
@@ -280,7 +281,7 @@ TEST_F(EditorTest, SensitivityFailuresKeepTheWindowOpenOnTheSensorPage)
     }
 }
 
-TEST_F(EditorTest, ZoneRefusesKeysBeyondItsRangeAndABadZoneIsNamedAndKeepsTheWindowOpen)
+TEST_F(EditorTest, ZoneKeepsWhatIsTypedAndABadZoneIsNamedAndKeepsTheWindowOpen)
 {
     fillInput(editor, 11, 1, false);
     int result = show([this](TfrmEdit& f) {
@@ -290,12 +291,11 @@ TEST_F(EditorTest, ZoneRefusesKeysBeyondItsRangeAndABadZoneIsNamedAndKeepsTheWin
         EXPECT_GE(f.speZone->findChild<QLineEdit*>()->width(), metrics.horizontalAdvance(QStringLiteral("500")));
         EXPECT_GE(f.speZone->width(), f.speZone->minimumSizeHint().width());
 
-        // The keys that would take the zone past 500 or below 0 are refused as typed.
-        const std::pair<const char*, const char*> typed[] = {{"501", "50"}, {"9999", "99"}, {"-3", "3"}, {"500", "500"}};
-        for (const auto& [keys, shown] : typed) {
+        // Every key is taken as typed; typing alone shows no box.
+        for (const char* keys : {"501", "9999", "-3", "500", "5a"}) {
             QTest::keyClick(f.speZone, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(f.speZone, keys);
-            EXPECT_EQ(f.speZone->rawText(), shown) << keys;
+            EXPECT_EQ(f.speZone->rawText(), QString::fromLatin1(keys)) << keys;
         }
         EXPECT_TRUE(prompts.shown.empty()) << "typing alone shows no box";
         for (const char* bad : {"", "a"}) {
@@ -304,8 +304,11 @@ TEST_F(EditorTest, ZoneRefusesKeysBeyondItsRangeAndABadZoneIsNamedAndKeepsTheWin
             QTest::keyClick(f.speZone, Qt::Key_Backspace);
             QTest::keyClicks(f.speZone, bad);
             QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+            RunQueuedCalls();
             EXPECT_TRUE(f.IsShowing()) << bad;
-            EXPECT_EQ(prompts.messages(MessageKind::Error), std::vector<QString>{"Zone must be numeric"}) << bad;
+            EXPECT_EQ(f.speZone->rawText(), QString::fromLatin1(bad));
+            EXPECT_EQ(prompts.messages(MessageKind::Error),
+                      std::vector<QString>{"Zone must be a number from 0 to 500"}) << bad;
         }
     });
     EXPECT_EQ(result, QDialog::Rejected);
@@ -323,24 +326,30 @@ TEST_F(EditorTest, ZoneRefusesKeysBeyondItsRangeAndABadZoneIsNamedAndKeepsTheWin
     EXPECT_EQ(prompts.messages(MessageKind::Error), std::vector<QString>{"Zone can not be greater than 16"});
 }
 
-// "9999" typed into the zone box and OK: the zone given back is what the box shows, never the
-// project's last zone put in its place.
+// "9999" typed into the zone box and OK: the box shows the range's end, named, and the zone
+// given back after a second OK is what the box shows.
 TEST_F(EditorTest, ATypedZoneIsStoredAsShownNeverAsTheLastZone)
 {
     for (const uint8_t networkType : {uint8_t{0}, uint8_t{1}}) {
         SetNetworkType(networkType);
         fillInput(editor, 11, 1, false);
         QString shown;
-        const int result = show([&shown](TfrmEdit& f) {
+        const int result = show([&](TfrmEdit& f) {
             QTest::keyClick(f.speZone, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(f.speZone, "9999");
+            prompts.clear();
+            QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+            RunQueuedCalls();
+            EXPECT_TRUE(f.IsShowing()) << int(networkType);
+            EXPECT_EQ(prompts.messages(MessageKind::Error),
+                      std::vector<QString>{QStringLiteral("Zone must be a number from 0 to %1: 9999 is now %1").arg(ZoneCount())});
             shown = f.speZone->rawText();
             QTest::mouseClick(f.cmdOK, Qt::LeftButton);
         });
         EXPECT_EQ(result, QDialog::Accepted) << int(networkType);
+        EXPECT_EQ(shown, QString::number(ZoneCount()));
         EXPECT_EQ(editor.speZone->rawText(), shown);
         EXPECT_EQ(QString::number(editor.GetZone()), shown) << int(networkType);
-        EXPECT_NE(editor.GetZone(), ZoneCount()) << int(networkType);
     }
 }
 

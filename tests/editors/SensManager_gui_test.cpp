@@ -3,6 +3,7 @@
 #include <QAccessible>
 
 #include "editors/QrSens.h"
+#include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
 #include "model/SubDevFields.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 using namespace corvex;
@@ -167,7 +169,7 @@ TEST_F(SensWindowTest, IonValueWithACommaIsShownWithAPointAndStoredInHundredths)
     // Out of range, then nothing ticked: refused, nothing written.
     window.txtDay->setText(QStringLiteral("0.5"));
     window.cmdSet->click();
-    EXPECT_EQ(prompts.last(), QStringLiteral("Invalid day sensitivity"));
+    EXPECT_EQ(prompts.last(), QStringLiteral("Invalid day sensitivity: type a number from 0.1 to 0.45"));
     EXPECT_EQ(daySensitivity(ion), 30);
     for (int p = 0; p < window.lsvOptions->topLevelItemCount(); ++p)
         for (int l = 0; l < window.lsvOptions->topLevelItem(p)->childCount(); ++l)
@@ -179,6 +181,40 @@ TEST_F(SensWindowTest, IonValueWithACommaIsShownWithAPointAndStoredInHundredths)
     EXPECT_EQ(daySensitivity(ion), 30);
 }
 
+// The day and night boxes keep every key as typed: past the top, below the bottom, letters and
+// a third decimal stay in the box, and Set names the box with its range, puts the focus in it
+// and stores nothing (a fifth key was once dropped, "0.285" leaving 0.28 to be stored).
+TEST_F(SensWindowTest, TypedValuesStayAsTypedAndSetNamesTheBoxWithItsRange)
+{
+    window.cmbType->setCurrentIndex(1);
+    window.activateWindow();
+    const int16_t before = daySensitivity(ion);
+    struct Box {
+        QLineEdit* box;
+        const char* words;
+    };
+    const Box boxes[] = {{window.txtDay, "Invalid day sensitivity: type a number from 0.1 to 0.45"},
+                         {window.txtNight, "Invalid night sensitivity: type a number from 0.1 to 0.45"}};
+    for (const Box& b : boxes) {
+        for (const char* typed : {"0.46", "0.05", "ab", "0.285", "0.4500001"}) {
+            QTest::mouseClick(b.box, Qt::LeftButton);
+            QTest::keyClick(b.box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(b.box, QString::fromLatin1(typed));
+            EXPECT_EQ(b.box->text(), QString::fromLatin1(typed));
+            prompts.clear();
+            QTest::mouseClick(window.cmdSet, Qt::LeftButton);
+            EXPECT_EQ(prompts.messages(MessageKind::Error), std::vector<QString>{QString::fromLatin1(b.words)}) << typed;
+            EXPECT_EQ(b.box->text(), QString::fromLatin1(typed));
+            EXPECT_EQ(window.focusWidget(), b.box) << typed;
+            EXPECT_EQ(daySensitivity(ion), before) << typed;
+        }
+        QTest::keyClick(b.box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(b.box, QStringLiteral("0.3"));
+    }
+    QTest::mouseClick(window.cmdSet, Qt::LeftButton);
+    EXPECT_EQ(daySensitivity(ion), 30);
+}
+
 TEST_F(SensWindowTest, ANumberTheDecimalReadingRefusesStoresNothing)
 {
     window.cmbType->setCurrentIndex(1);
@@ -187,13 +223,13 @@ TEST_F(SensWindowTest, ANumberTheDecimalReadingRefusesStoresNothing)
     for (const char* typed : {"+0.3", "3e-1"}) {
         window.txtDay->setText(QString::fromLatin1(typed));
         window.cmdSet->click();
-        EXPECT_EQ(prompts.last(), QStringLiteral("Invalid day sensitivity")) << typed;
+        EXPECT_EQ(prompts.last(), QStringLiteral("Invalid day sensitivity: type a number from 0.1 to 0.45")) << typed;
         EXPECT_EQ(daySensitivity(ion), before) << typed;
     }
     window.txtDay->setText(QStringLiteral("0.3"));
     window.txtNight->setText(QStringLiteral("+0.3"));
     window.cmdSet->click();
-    EXPECT_EQ(prompts.last(), QStringLiteral("Invalid night sensitivity"));
+    EXPECT_EQ(prompts.last(), QStringLiteral("Invalid night sensitivity: type a number from 0.1 to 0.45"));
     EXPECT_EQ(daySensitivity(ion), before);
 
     // Blanks around a number are taken by the check and by the stored value alike.

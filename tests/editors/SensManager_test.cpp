@@ -38,7 +38,7 @@ TEST(SensRulesTest, HundredthsComeFromTheDecimalText)
         const char* text;
         std::optional<int32_t> value;
     };
-    const Case cases[] = {{"0.29", 29}, {"0.28", 28}, {"0.285", 28}, {"0,3", 30}, {"3", 300}, {"60", 6000},
+    const Case cases[] = {{"0.29", 29}, {"0.28", 28}, {"0.285", std::nullopt}, {"0.280", 28}, {"0,3", 30}, {"3", 300}, {"60", 6000},
                           {".5", 50},   {"", std::nullopt},           {"x", std::nullopt},
                           {"1.5.2", std::nullopt},                    {"-1", std::nullopt},
                           {"99999999", std::nullopt},

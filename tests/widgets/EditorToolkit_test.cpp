@@ -97,30 +97,52 @@ TEST(SpinEdit, KeepsWhatWasTypedAndAnswersAValueOnlyForAWholeNumber)
 
 }
 
-// A key that makes a number no further typing brings into the range is refused; a number
-// short of the range, or a text that is none, stays as typed for the dialog to name, and
-// leaving the box changes nothing.
-TEST(SpinEdit, RefusesTheKeysThatLeaveTheRangeForGood)
+// Every key is taken: a number past the range, below it, or letters stay as typed, leaving the
+// box changes nothing, and OK's words name the box and its range. Only a box whose number past
+// the range becomes the range's end changes, at OK, to that end and says so.
+TEST(SpinEdit, KeepsEveryKeyAndOkNamesTheBoxAndItsRange)
 {
     struct Typed {
         int32_t minimum, maximum;
         const char* keys;
-        const char* shown;
+        PastRange rule;
+        const char* message; // OK's words; none when the number is of the range
+        const char* after;   // the box after OK
     };
+    const PastRange refuse = PastRange::Refuse;
+    const PastRange toEnd = PastRange::BecomesEnd;
     const Typed typed[] = {
-        {0, 500, "9999", "99"},    {0, 500, "501", "50"},  {0, 500, "500", "500"}, {0, 500, "-3", "3"},
-        {6, 72, "5", "5"},         {6, 72, "100", "10"},   {-10, 10, "-11", "-1"}, {-10, 10, "-5", "-5"},
-        {0, 10, "ab", "ab"},       {0, 10, " 7", " 7"},    {0, 2147483647, "99999999999", "999999999"},
+        {0, 500, "501", refuse, "Zone must be a number from 0 to 500", "501"},
+        {0, 500, "9999", refuse, "Zone must be a number from 0 to 500", "9999"},
+        {0, 500, "-3", refuse, "Zone must be a number from 0 to 500", "-3"},
+        {0, 500, "ab", refuse, "Zone must be a number from 0 to 500", "ab"},
+        {0, 500, "500", refuse, nullptr, "500"},
+        {6, 72, "5", refuse, "Zone must be a number from 6 to 72", "5"},
+        {-10, 10, "-11", refuse, "Zone must be a number from -10 to 10", "-11"},
+        {0, 2147483647, "99999999999", refuse, "Zone must be a number from 0 to 2147483647", "99999999999"},
+        {0, 500, "501", toEnd, "Zone must be a number from 0 to 500: 501 is now 500", "500"},
+        {0, 500, "777", toEnd, "Zone must be a number from 0 to 500: 777 is now 500", "500"},
+        {0, 500, "-3", toEnd, "Zone must be a number from 0 to 500: -3 is now 0", "0"},
+        {0, 500, "x", toEnd, "Zone must be a number from 0 to 500", "x"},
+        {0, 500, "", toEnd, "Zone must be a number from 0 to 500", ""},
+        {0, 500, "50", toEnd, nullptr, "50"},
     };
     for (const Typed& t : typed) {
         SpinEdit spin;
+        spin.setAccessibleName(QStringLiteral("Zone"));
         spin.setRange(t.minimum, t.maximum);
-        spin.setRawText(QString());
+        spin.setPastRange(t.rule);
+        spin.setRawText(QStringLiteral("1"));
         spin.setFocus();
+        QTest::keyClick(&spin, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&spin, Qt::Key_Delete);
         QTest::keyClicks(&spin, QString::fromLatin1(t.keys));
-        EXPECT_EQ(spin.rawText(), QString::fromLatin1(t.shown)) << t.keys << " in " << t.minimum << ".." << t.maximum;
+        EXPECT_EQ(spin.rawText(), QString::fromLatin1(t.keys)) << t.keys << " in " << t.minimum << ".." << t.maximum;
+        EXPECT_TRUE(spin.Edited()) << t.keys;
         spin.clearFocus();
-        EXPECT_EQ(spin.rawText(), QString::fromLatin1(t.shown)) << t.keys;
+        EXPECT_EQ(spin.rawText(), QString::fromLatin1(t.keys)) << t.keys << ": leaving the box changed it";
+        EXPECT_EQ(spin.CheckAtOk(), t.message ? QString::fromLatin1(t.message) : QString()) << t.keys;
+        EXPECT_EQ(spin.rawText(), QString::fromLatin1(t.after)) << t.keys;
     }
     // A text the program sets is shown as it is, and OK's message names the field and range.
     SpinEdit spin;
@@ -129,6 +151,7 @@ TEST(SpinEdit, RefusesTheKeysThatLeaveTheRangeForGood)
     EXPECT_EQ(spin.rawText(), QStringLiteral("9999"));
     EXPECT_EQ(spin.RangeMessage(QStringLiteral("Standby Period")),
               QStringLiteral("Standby Period must be a number from 6 to 72"));
+    EXPECT_EQ(spin.CheckAtOk(), QStringLiteral("The number must be a number from 6 to 72"));
     for (const char* text : {"6", "72", " 48 "}) {
         spin.setRawText(QString::fromLatin1(text));
         EXPECT_TRUE(spin.RangeMessage(QStringLiteral("Standby Period")).isEmpty()) << text;
@@ -151,6 +174,14 @@ TEST(SpinEdit, StepsStayInsideTheRange)
     spin.setRawText(QStringLiteral("x"));
     spin.stepBy(1);
     EXPECT_EQ(spin.value(), 2);
+    SpinEdit bySeconds;
+    bySeconds.setRange(90, 300);
+    bySeconds.setSingleStep(5);
+    bySeconds.setValue(120);
+    bySeconds.stepBy(2);
+    EXPECT_EQ(bySeconds.value(), 130);
+    bySeconds.stepBy(-100);
+    EXPECT_EQ(bySeconds.value(), 90);
 }
 
 // A screen reader reads the number the box shows and its range through the value interface,

@@ -477,7 +477,7 @@ TEST_F(MainEditTest, APanelThatCannotBeReadOrWrittenEndsTheBranchOrIsReported)
 
 // A zone cell takes digits only, and OK names the first row whose zone is not 0 to 500 and
 // stays open on it; nothing is stored as another value.
-TEST_F(MainEditTest, PanelIOZonesAreRefusedOrNamedNeverCorrectedAndTextsSurviveReopen)
+TEST_F(MainEditTest, PanelIOZonesAreKeptAsTypedAndNamedNeverCorrectedAndTextsSurviveReopen)
 {
     TfrmMain& window = open();
     const double oldStamp = 1000.0;
@@ -494,16 +494,15 @@ TEST_F(MainEditTest, PanelIOZonesAreRefusedOrNamedNeverCorrectedAndTextsSurviveR
         EXPECT_EQ(dialog.lblName->text(), QStringLiteral("Main Panel"));
         EXPECT_FALSE(dialog.stg1->isRowHidden(5));
         EXPECT_EQ(dialog.stg1->item(8, 0)->text(), QStringLiteral("Function 1"));
-        // Letters, signs and points are refused as typed: the cell keeps the digits.
+        // Letters, signs and points stay as typed (once "12.5" lost its point and 125 was
+        // stored): OK names each cell that holds no zone.
         const QString typed[] = {QStringLiteral("abc"), QStringLiteral("750"), QStringLiteral("-3"),
                                  QStringLiteral("12"), QStringLiteral("12.5")};
         for (int row = 0; row < 5; ++row)
             typeIntoCell(*dialog.stg1, row, TfrmEditLIO::ZoneColumn, typed[row]);
         QApplication::processEvents();
-        const QString kept[] = {QString(), QStringLiteral("750"), QStringLiteral("3"), QStringLiteral("12"),
-                                QStringLiteral("125")};
         for (int row = 0; row < 5; ++row)
-            EXPECT_EQ(dialog.stg1->item(row, TfrmEditLIO::ZoneColumn)->text(), kept[row]) << row;
+            EXPECT_EQ(dialog.stg1->item(row, TfrmEditLIO::ZoneColumn)->text(), typed[row]) << row;
         typeIntoCell(*dialog.stg2, 3, TfrmEditLIO::TextColumn, long45);
         QApplication::processEvents(); // Enter hands the text to the grid from a queued call
         EXPECT_EQ(dialog.stg2->item(3, 1)->text(), QString(40, QLatin1Char('w')));
@@ -518,28 +517,33 @@ TEST_F(MainEditTest, PanelIOZonesAreRefusedOrNamedNeverCorrectedAndTextsSurviveR
         ASSERT_TRUE(editor);
         EXPECT_FALSE(editor->isHidden());
         EXPECT_EQ(editor->text(), longText.left(40));
-        // OK twice: each names the row it refuses and leaves the cursor on its zone.
+        // OK for each cell that holds no zone: each names the row it refuses and leaves the
+        // cursor on its zone.
         dialog.pgc->setCurrentWidget(dialog.tbsht2);
-        for (int refused : {0, 1}) {
+        const std::pair<int, const char*> corrected[] = {{0, "4"}, {1, "75"}, {2, "3"}, {4, "125"}};
+        for (const auto& [refused, zone] : corrected) {
+            bench.prompts.clear();
             QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
             QApplication::processEvents();
             EXPECT_FALSE(dialog.isHidden());
             EXPECT_EQ(dialog.pgc->currentWidget(), dialog.tbsht1);
             EXPECT_EQ(dialog.stg1->currentRow(), refused);
             EXPECT_EQ(dialog.stg1->currentColumn(), TfrmEditLIO::ZoneColumn);
+            EXPECT_EQ(bench.prompts.messages(MessageKind::Error),
+                      std::vector<QString>{QStringLiteral("%1, Zone: \"%2\" is not a zone. Type a zone from 0 to 500.")
+                                               .arg(dialog.stg1->item(refused, 0)->text(), typed[refused])});
             shownAtOk.push_back(bench.prompts.messages(MessageKind::Error).empty()
                                     ? QString()
                                     : bench.prompts.messages(MessageKind::Error).back());
-            typeIntoCell(*dialog.stg1, refused, TfrmEditLIO::ZoneColumn, refused == 0 ? QStringLiteral("4")
-                                                                                        : QStringLiteral("75"));
+            typeIntoCell(*dialog.stg1, refused, TfrmEditLIO::ZoneColumn, QString::fromLatin1(zone));
         }
         QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
     });
     editPanelIO(window);
     ASSERT_EQ(script.titles.size(), 1u);
-    EXPECT_EQ(shownAtOk, (std::vector<QString>{
-                             QStringLiteral("Fault Input (FLT), Zone: an empty cell is not a zone. Type a zone from 0 to 500."),
-                             QStringLiteral("Reset Input (RES), Zone: \"750\" is not a zone. Type a zone from 0 to 500.")}));
+    ASSERT_EQ(shownAtOk.size(), 4u);
+    EXPECT_EQ(shownAtOk[0], QStringLiteral("Fault Input (FLT), Zone: \"abc\" is not a zone. Type a zone from 0 to 500."));
+    EXPECT_EQ(shownAtOk[1], QStringLiteral("Reset Input (RES), Zone: \"750\" is not a zone. Type a zone from 0 to 500."));
     const int16_t expected[] = {4, 75, 3, 12, 125};
     for (int16_t type = 0; type < 5; ++type) {
         ASSERT_TRUE(readChannel(window, type));

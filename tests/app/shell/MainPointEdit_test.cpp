@@ -50,6 +50,7 @@
 #include "support/gui/GridCells.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
+#include "support/gui/QueuedInput.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/SpinEdit.h"
 
@@ -285,7 +286,7 @@ TEST_F(MainPointEditTest, BoundNumberFieldsShowTakeAndStoreTheirFieldOnly)
         }
         const TableSnapshot before = TakeTableSnapshot(window.GetNetwork());
         ASSERT_TRUE(edit(window, key(role), [&](TfrmEdit& f) {
-            QSpinBox* spin = f.findChild<QSpinBox*>(QString::fromLatin1(bound.Entry->ObjectName));
+            SpinEdit* spin = f.findChild<SpinEdit*>(QString::fromLatin1(bound.Entry->ObjectName));
             ASSERT_EQ(spin, bound.Spin);
             EXPECT_FALSE(bound.Box->isHidden());
             EXPECT_EQ(bound.Box->title(), QString::fromLatin1(field.Caption));
@@ -293,10 +294,10 @@ TEST_F(MainPointEditTest, BoundNumberFieldsShowTakeAndStoreTheirFieldOnly)
             EXPECT_EQ(spin->minimum(), field.Range.Lo);
             EXPECT_EQ(spin->maximum(), field.Range.Hi);
             EXPECT_EQ(spin->value(), stored);
-            // The highest value, then one more digit: the digit is refused.
+            // The highest value typed is what OK stores.
             spin->setFocus();
             QTest::keyClick(spin, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(spin, QString::number(field.Range.Hi) + "9");
+            QTest::keyClicks(spin, QString::number(field.Range.Hi));
             EXPECT_EQ(spin->value(), field.Range.Hi);
         }));
         EXPECT_EQ(ReadNumber(point(window, key(role)), field), field.Range.Hi);
@@ -356,33 +357,46 @@ TEST_F(MainPointEditTest, BoxesWhoseTextWouldBeDroppedTakeNoKeys)
     EXPECT_EQ(channel(window, key("channelOut")).getSingle(IOChanField::FirstStageDelay), 1.0f);
 }
 
-// A zone typed past the range: the key is refused and told where it was typed, by a balloon
-// naming the range, with no message box; the box keeps what it took and OK stores only that.
-TEST_F(MainPointEditTest, AZoneKeyPastTheRangeIsToldInABalloonAndOkStoresWhatTheBoxShows)
+// A zone typed past the range stays as typed until OK, which puts the range's end in its place,
+// names the box and stays open: the zone stored is one the user saw (501 and 777 were once cut
+// to 50 and 77 and stored).
+TEST_F(MainPointEditTest, AZoneTypedPastTheRangeBecomesItsEndAtOkAndIsStoredOnlyAsShown)
 {
     TfrmMain& window = open();
-    bench.prompts.clear();
-    ASSERT_TRUE(edit(window, key("photo"), [&](TfrmEdit& f) {
-        f.activateWindow();
-        f.pgcEdit->setCurrentWidget(f.tabCommon);
-        f.speZone->setFocus();
-        QTest::keyClick(f.speZone, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(f.speZone, QStringLiteral("9999"));
-        EXPECT_EQ(f.speZone->rawText(), QStringLiteral("99"));
-        QWidget* tip = f.speZone->RangeTip();
-        ASSERT_NE(tip, nullptr) << "the refused 9 was dropped without a word";
-        EXPECT_TRUE(tip->isVisible());
-        const auto* words = tip->findChild<QLabel*>(QStringLiteral("balloonText"));
-        ASSERT_NE(words, nullptr);
-        EXPECT_TRUE(words->text().contains(QStringLiteral("from 0 to 500"))) << words->text().toStdString();
-        EXPECT_TRUE(bench.prompts.shown.empty()) << bench.prompts.last().toStdString();
-        // The next key the box takes puts the balloon away.
-        QTest::keyClick(f.speZone, Qt::Key_Backspace);
-        EXPECT_EQ(f.speZone->RangeTip(), nullptr);
-        QTest::keyClicks(f.speZone, QStringLiteral("7"));
-        EXPECT_EQ(f.speZone->rawText(), QStringLiteral("97"));
-    }));
-    EXPECT_EQ(point(window, key("photo")).getInt16(SubDevField::Zone), 97);
+    struct Case {
+        const char* typed;
+        const char* words;
+        int16_t stored;
+    };
+    const Case cases[] = {
+        {"501", "Zone must be a number from 0 to 500: 501 is now 500", 500},
+        {"777", "Zone must be a number from 0 to 500: 777 is now 500", 500},
+        {"-5", "Zone must be a number from 0 to 500: -5 is now 0", 0},
+    };
+    const int16_t before = point(window, key("photo")).getInt16(SubDevField::Zone);
+    for (const Case& c : cases) {
+        bench.prompts.clear();
+        ASSERT_TRUE(edit(window, key("photo"), [&](TfrmEdit& f) {
+            f.activateWindow();
+            f.pgcEdit->setCurrentWidget(f.tabCommon);
+            QTest::mouseClick(f.speZone->findChild<QLineEdit*>(), Qt::LeftButton);
+            QTest::keyClick(f.speZone, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(f.speZone, QString::fromLatin1(c.typed));
+            EXPECT_EQ(f.speZone->rawText(), QString::fromLatin1(c.typed));
+            QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+            EXPECT_NE(f.result(), QDialog::Accepted) << c.typed;
+            EXPECT_TRUE(bench.prompts.shown.empty()) << c.typed << ": the message opened inside the click";
+            RunQueuedCalls();
+            EXPECT_EQ(bench.prompts.messages(MessageKind::Error), std::vector<QString>{QString::fromLatin1(c.words)});
+            EXPECT_EQ(f.speZone->rawText(), QString::number(c.stored));
+            // The window's focus, whether or not the windowing system has made it active yet.
+            EXPECT_TRUE(f.focusWidget() == f.speZone || f.speZone->isAncestorOf(f.focusWidget())) << c.typed;
+            EXPECT_EQ(point(window, key("photo")).getInt16(SubDevField::Zone), before) << "stored before the second OK";
+        }));
+        EXPECT_EQ(point(window, key("photo")).getInt16(SubDevField::Zone), c.stored) << c.typed;
+        ASSERT_TRUE(subs(window).UpdateSubDevice(pointRecord(window, key("photo")),
+                                                 [&](RecordBuffer& r) { r.setInt16(SubDevField::Zone, before); }));
+    }
 }
 
 // Every `U` type that sets its modes on the mode panel shows the panel alike, in either

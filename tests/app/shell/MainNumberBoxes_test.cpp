@@ -1,0 +1,371 @@
+// Every number box of every editor, met as the user meets it: each editor is opened by the
+// main window's own command, and every number box the window holds (found in the window, so a
+// box added later is in the table) that the user can reach by its tabs is typed past its top,
+// below its bottom and with letters, then OK is clicked. What was typed stays in the box as
+// typed and a screen reader reads it so; OK refuses, naming the box and its range, leaves the
+// window open with the focus in the box, and stores nothing. Only a box whose rule says so
+// shows its range's end in place of the number past it (the device editor's zone: 501 becomes
+// 500). The reported cases are rows: the device editor's zone (501 was cut to 50 and stored)
+// and the panel window's times (hour 99 was stored as 09:00).
+
+#include <gtest/gtest.h>
+
+#include "app/editing/EditCommands.h"
+#include "app/shell/QrMain.h"
+#include "model/MessageKind.h"
+#include "model/NodeFields.h"
+#include "model/RecordBuffer.h"
+#include "model/TextHelpers.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "support/PointEditSite.h"
+#include "support/gui/MainWindowFixture.h"
+#include "support/gui/QueuedInput.h"
+#include "widgets/ShowModal.h"
+#include "widgets/SpinEdit.h"
+
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QApplication>
+#include <QDateTimeEdit>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace corvex;
+using namespace corvex::testing;
+
+namespace {
+
+// An editor of the table: the navigator item selected first (a role of the site's items, a
+// letter whose first item is taken, or none), the command that shows it, its OK button, the
+// boxes whose number past the range becomes the range's end, and how many boxes at least the
+// user reaches in it (so a row that reaches none where boxes are expected fails).
+struct EditorCase {
+    const char* Name;
+    const char* Role;   // a key of PointEditSite::keys
+    const char* Letter; // else the first navigator item of this key letter ("" none)
+    const char* DialogClass;
+    std::function<void(TfrmMain&)> Open;
+    std::set<QString> BecomesEnd;
+    int ReachedAtLeast;
+    // What the user does first so that OK can take the window (a device type chosen).
+    std::function<void(QDialog&)> Prepare = {};
+};
+
+// Clicks the first device type of the list the new-device window shows.
+void chooseDeviceType(QDialog& dialog)
+{
+    for (QTreeWidget* list : dialog.findChildren<QTreeWidget*>())
+        if (list->isVisible() && list->topLevelItemCount() > 0) {
+            QTreeWidgetItem* first = list->topLevelItem(0);
+            list->scrollToItem(first);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(first).center());
+            return;
+        }
+    ADD_FAILURE() << "no device type to choose";
+}
+
+// Clicks Next until the wizard's last page, where Next has become Finish.
+void toLastPage(QDialog& dialog)
+{
+    for (int page = 0; page < 12; ++page) {
+        QPushButton* next = nullptr;
+        for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+            const QString text = button->text().remove(QLatin1Char('&'));
+            if (text == QLatin1String("Next >") || text == QLatin1String("Finish"))
+                next = button;
+        }
+        if (!next) {
+            ADD_FAILURE() << "no Next button";
+            return;
+        }
+        if (next->text().remove(QLatin1Char('&')) == QLatin1String("Finish"))
+            return;
+        if (!next->isEnabled()) {
+            ADD_FAILURE() << "Next is greyed: " << next->toolTip().toStdString();
+            return;
+        }
+        QTest::mouseClick(next, Qt::LeftButton);
+    }
+    ADD_FAILURE() << "no last page";
+}
+
+// A new action from the palette, as a double click on its entry makes one.
+void newAction(TfrmMain& w)
+{
+    for (int i = 0; i < w.lstAdd->count(); ++i)
+        if (w.lstAdd->item(i)->data(Qt::UserRole).toString() == QStringLiteral("!G")) {
+            w.lstAdd->setCurrentItem(w.lstAdd->item(i));
+            emit w.lstAdd->itemDoubleClicked(w.lstAdd->item(i));
+            return;
+        }
+    ADD_FAILURE() << "no new action in the palette";
+}
+
+void edit(TfrmMain& w)
+{
+    w.actEdit->trigger();
+}
+
+const std::vector<EditorCase>& editorTable()
+{
+    static const std::vector<EditorCase> table = {
+        {"Device editor, a sub-address (its zone)", "photo", "", "TfrmEdit", edit, {"speZone"}, 1},
+        {"Device editor, a sounder's off timeout", "sounderOff", "", "TfrmEdit", edit, {"speZone"}, 2},
+        {"Device editor, a powered output module", "pomOutput", "", "TfrmEdit", edit, {"speZone"}, 1},
+        {"Device editor, an I/O channel", "channelOut", "", "TfrmEdit", edit, {"speZone"}, 1},
+        {"Device editor, a panel I/O point", "panelOut14", "", "TfrmEdit", edit, {"speZone"}, 1},
+        {"Panel window (its times)", "", "B", "TfrmNode", edit, {}, 29},
+        {"Panel window, an A panel", "", "B:A", "TfrmNode", edit, {}, 29},
+        {"Panel window, a U panel", "", "B:U", "TfrmNode", edit, {}, 29},
+        {"Panel window, an LCD repeater", "", "B:L", "TfrmNode", edit, {}, 0},
+        {"New device", "", "C", "TfrmDevice", [](TfrmMain& w) { w.actNewDevice->trigger(); }, {}, 1, chooseDeviceType},
+        {"Site details", "", "", "TfrmEditSite", [](TfrmMain& w) { w.mnuSiteDetailsClick(); }, {}, 0},
+        {"Modem", "", "q", "TfrmModem", edit, {}, 0},
+        {"I/O module editor", "", "H", "TfrmIOModule", edit, {}, 0},
+        {"Local I/O editor", "", "o", "TfrmEditLIO", edit, {}, 0},
+        {"Quick config", "", "B", "TfrmQConf", [](TfrmMain& w) { w.actQuickConfigExecute(); }, {}, 0},
+        {"Zone manager", "", "B", "TfrmZone", [](TfrmMain& w) { w.mnuZoneManagerClick(); }, {}, 0},
+        {"Sensitivity manager", "", "C", "TfrmSens", [](TfrmMain& w) { w.mnuSensClick(); }, {}, 0},
+        {"Loop manager", "", "C", "TfrmLoops", [](TfrmMain& w) { w.cmdLoopMgrClick(); }, {}, 0},
+        // Its duration and delay boxes are never shown: no box to reach, but none that cuts.
+        {"Action wizard", "", "J", "TfrmCEActionWiz", newAction, {}, 0},
+        {"Mode change wizard", "", "1", "TfrmCEMode", edit, {}, 2, toLastPage},
+    };
+    return table;
+}
+
+// The first navigator item whose key starts with the letter ("B:A": the first panel of that
+// protocol letter).
+QTreeWidgetItem* firstItemOf(TfrmMain& window, const std::string& wanted)
+{
+    const char letter = wanted.front();
+    std::deque<QTreeWidgetItem*> queue;
+    for (int i = 0; i < window.TreeView->topLevelItemCount(); ++i)
+        queue.push_back(window.TreeView->topLevelItem(i));
+    while (!queue.empty()) {
+        QTreeWidgetItem* item = queue.front();
+        queue.pop_front();
+        const std::string key = item->data(0, TfrmMain::ItemKeyRole).toString().toStdString();
+        if (!key.empty() && key.front() == letter) {
+            if (wanted.size() == 1)
+                return item;
+            const std::optional<NodeRecord> panel = window.GetNetwork().Nodes->at(static_cast<int32_t>(ParseItemKey(key)));
+            if (panel && panel->GetProtocol() == wanted.back())
+                return item;
+        }
+        for (int i = 0; i < Expanded(item)->childCount(); ++i)
+            queue.push_back(item->child(i));
+    }
+    return nullptr;
+}
+
+// Turns every tab on the way to the box, as the user would to reach it; false when a page on
+// the way is not among its tab widget's pages (withdrawn for this item) or is turned by the
+// window's own steps rather than a tab, or when the box is then not shown, greyed or read only.
+bool turnTo(QWidget& window, QWidget* box)
+{
+    for (QWidget* w = box; w && w != &window; w = w->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
+        if (!stack)
+            continue;
+        auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget());
+        if (!tabs) {
+            // A wizard's page: reached by its own steps, and only then.
+            if (stack->currentWidget() != w)
+                return false;
+            continue;
+        }
+        if (tabs->indexOf(w) < 0 || !tabs->isTabEnabled(tabs->indexOf(w)))
+            return false;
+        tabs->setCurrentWidget(w);
+    }
+    auto* spin = qobject_cast<QAbstractSpinBox*>(box);
+    return box->isVisible() && box->isEnabled() && !(spin && spin->isReadOnly());
+}
+
+void typeInto(SpinEdit* box, const QString& text)
+{
+    QTest::mouseClick(box->findChild<QLineEdit*>(), Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, text);
+}
+
+QPushButton* okButtonOf(QDialog& dialog)
+{
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        const QString text = button->text().remove(QLatin1Char('&'));
+        if (text == QLatin1String("OK") || text == QLatin1String("Add") || text == QLatin1String("Change") ||
+            text == QLatin1String("Finish"))
+            return button;
+    }
+    return nullptr;
+}
+
+bool focusIn(QDialog& dialog, QWidget* box)
+{
+    QWidget* focus = dialog.focusWidget();
+    return focus && (focus == box || box->isAncestorOf(focus));
+}
+
+struct Typed {
+    const char* Kind;
+    QString Text;
+    std::optional<int32_t> End; // what a box whose number past the range becomes its end shows
+};
+
+class NumberBoxTable {
+public:
+    NumberBoxTable(MainWindowBench& bench, TfrmMain& window) : m_bench(bench), m_window(window) {}
+
+    // Every box of the dialog through the three kinds of typing; answers how many the user reached.
+    int check(const EditorCase& c, QDialog& dialog)
+    {
+        QPushButton* ok = okButtonOf(dialog);
+        int reached = 0;
+        for (QAbstractSpinBox* any : dialog.findChildren<QAbstractSpinBox*>()) {
+            auto* box = qobject_cast<SpinEdit*>(any);
+            // A time picker of sections (the action's time cause) is no number box of this table.
+            if (!box && !qobject_cast<QDateTimeEdit*>(any)) {
+                ADD_FAILURE() << c.Name << ": " << any->metaObject()->className() << " " << any->objectName().toStdString()
+                              << " is a number box that cuts what is typed";
+                continue;
+            }
+            if (!box || !turnTo(dialog, box))
+                continue;
+            ++reached;
+            if (!ok) {
+                ADD_FAILURE() << c.Name << ": no OK button";
+                return reached;
+            }
+            EXPECT_FALSE(box->accessibleName().isEmpty()) << c.Name << ": " << box->objectName().toStdString();
+            checkBox(c, dialog, *ok, box);
+        }
+        return reached;
+    }
+
+private:
+    void checkBox(const EditorCase& c, QDialog& dialog, QPushButton& ok, SpinEdit* box)
+    {
+        const std::string where = std::string(c.Name) + ", " + box->accessibleName().toStdString();
+        const QString original = box->rawText();
+        const bool toEnd = c.BecomesEnd.count(box->objectName()) > 0;
+        const Typed typed[] = {
+            {"past the top", QString::number(int64_t{box->maximum()} + 1), toEnd ? std::optional(box->maximum()) : std::nullopt},
+            {"below the bottom", QString::number(int64_t{box->minimum()} - 1),
+             toEnd ? std::optional(box->minimum()) : std::nullopt},
+            {"letters", QStringLiteral("ab"), std::nullopt},
+        };
+        const TableSnapshot before = TakeTableSnapshot(m_window.GetNetwork());
+        const QString range = QStringLiteral("%1 must be a number from %2 to %3")
+                                  .arg(box->accessibleName())
+                                  .arg(box->minimum())
+                                  .arg(box->maximum());
+        for (const Typed& t : typed) {
+            SCOPED_TRACE(where + ": " + t.Kind);
+            turnTo(dialog, box);
+            typeInto(box, t.Text);
+            EXPECT_EQ(box->rawText(), t.Text);
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
+            ASSERT_NE(face, nullptr);
+            EXPECT_EQ(face->text(QAccessible::Value), t.Text) << "a screen reader reads another number";
+            m_bench.prompts.clear();
+            dialog.setResult(QDialog::Rejected);
+            QTest::mouseClick(&ok, Qt::LeftButton);
+            EXPECT_TRUE(m_bench.prompts.shown.empty()) << "a message opened inside the click";
+            RunQueuedCalls();
+            EXPECT_FALSE(dialog.isHidden());
+            EXPECT_NE(dialog.result(), QDialog::Accepted);
+            // Refused by a message naming the box and its range, or by OK greyed saying so.
+            const std::vector<QString> said = m_bench.prompts.messages(MessageKind::Error);
+            if (ok.isEnabled() || !said.empty()) {
+                const QString words = t.End ? QStringLiteral("%1: %2 is now %3").arg(range, t.Text).arg(*t.End) : range;
+                EXPECT_EQ(said, std::vector<QString>{words});
+            } else {
+                EXPECT_TRUE(ok.toolTip().contains(QStringLiteral("zone from %1 to %2").arg(box->minimum()).arg(box->maximum())))
+                    << ok.toolTip().toStdString();
+            }
+            EXPECT_EQ(box->rawText(), t.End ? QString::number(*t.End) : t.Text);
+            EXPECT_TRUE(focusIn(dialog, box)) << "the focus is not in the box";
+            EXPECT_EQ(SnapshotDifferences(before, TakeTableSnapshot(m_window.GetNetwork())), std::vector<std::string>{})
+                << "a refused OK stored";
+        }
+        // Back as loaded (a stored value is kept as it stands, even one outside the range).
+        box->setRawText(original);
+    }
+
+    MainWindowBench& m_bench;
+    TfrmMain& m_window;
+};
+
+} // namespace
+
+class MainNumberBoxesTest : public ::testing::Test {
+protected:
+    MainWindowBench bench;
+};
+
+TEST_F(MainNumberBoxesTest, EveryBoxOfEveryEditorKeepsWhatIsTypedAndOkNamesItWithItsRange)
+{
+    TfrmMain& window = bench.openProject(bench.makeProject("Site.qsn", [](TNetwork&) {}));
+    const PointEditSite site = BuildPointEditSite(window.GetNetwork());
+    // A panel with a modem, for the modem's editor.
+    ASSERT_TRUE(window.GetNetwork().Nodes->UpdateNode(site.site.panels.at(0),
+                                                      [](RecordBuffer& b) { b.setByte(NodeField::ModemFitted, 1); }));
+    window.RebuildNavigator();
+    NumberBoxTable table(bench, window);
+    for (const EditorCase& c : editorTable()) {
+        SCOPED_TRACE(c.Name);
+        window.SetModified(false);
+        if (*c.Role) {
+            SelectTreeKey(window, site.keys.at(c.Role));
+        } else if (*c.Letter) {
+            QTreeWidgetItem* item = firstItemOf(window, c.Letter);
+            if (!item) {
+                ADD_FAILURE() << c.Name << ": no item " << c.Letter;
+                continue;
+            }
+            window.TreeView->setCurrentItem(item);
+        }
+        bool visited = false;
+        int reached = 0;
+        {
+            const QString wanted = QString::fromLatin1(c.DialogClass);
+            ModalHookOverride hook([&](QDialog& dialog) {
+                const QString name = QString::fromLatin1(dialog.metaObject()->className());
+                if (!visited && (name == wanted || name.endsWith(QStringLiteral("::") + wanted))) {
+                    visited = true;
+                    dialog.show();
+                    dialog.activateWindow();
+                    QCoreApplication::processEvents();
+                    if (c.Prepare)
+                        c.Prepare(dialog);
+                    reached = table.check(c, dialog);
+                }
+                // Closed with Cancel: what the refused OKs left is checked to be nothing.
+                dialog.reject();
+                dialog.hide();
+                return static_cast<int>(QDialog::Rejected);
+            });
+            c.Open(window);
+        }
+        EXPECT_TRUE(visited) << c.Name << ": the command showed no " << c.DialogClass << "; prompts: "
+                             << bench.prompts.last().toStdString();
+        EXPECT_GE(reached, c.ReachedAtLeast) << c.Name;
+        bench.prompts.clear();
+    }
+}

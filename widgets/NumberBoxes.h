@@ -1,0 +1,27 @@
+#pragma once
+// The number boxes of a window as its OK meets them: every SpinEdit the user can type into is
+// held to its range by one check, so a box added to a window later is checked with the rest
+// without its dialog naming it.
+
+#include <vector>
+
+class QWidget;
+
+namespace corvex {
+
+class SpinEdit;
+
+// The window's number boxes that take what the user types now: enabled, not read only, and
+// shown, or on a page of a tab widget or stack the user can turn to (a page withdrawn from
+// its tab widget is not). In the order the Tab key meets them.
+std::vector<SpinEdit*> TypedNumberBoxes(QWidget& window);
+
+// OK's check of those boxes the user typed into since the program last set them (a value
+// loaded from a record is kept as it stands): at the first whose text is no number of its
+// range, its page is made current, the focus goes into it, and the
+// words naming it and its range (SpinEdit::CheckAtOk) are shown once the current event has
+// returned, not inside the key or click that pressed OK. False then; true when every box
+// holds a number of its range.
+bool CheckNumberBoxesAtOk(QWidget& window);
+
+} // namespace corvex
