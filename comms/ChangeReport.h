@@ -29,11 +29,11 @@ struct ChangeSnapshot {
     bool Has(const std::string& text, const std::string& key, int32_t imageIndex, int32_t stateIndex) const;
 };
 
-// Moves the table cursors.
+// Every record is read by its number.
 ChangeSnapshot TakeChangeSnapshot(TNetwork& network);
 
 // The lines of the report ("Node 3 - Name : Added", ..., "C&E - name"); empty when nothing
-// is new or the snapshot is empty. Moves the table cursors.
+// is new or the snapshot is empty.
 std::vector<std::string> ChangeReportLines(TNetwork& network, const ChangeSnapshot& snapshot);
 
 inline constexpr const char* ChangeReportHeader = "New items in the Configuration :";

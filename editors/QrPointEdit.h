@@ -58,13 +58,13 @@ public:
     using PointEditBase::PointEditBase;
     // letter 'D': record is a device, its first sub-address is edited; 'E': a sub-address.
     PointEditStart Prepare(char letter, int32_t record);
-    // False when a record could not be written. The cursors end on the edited point.
+    // False when a record could not be written.
     bool WriteBack();
     int32_t DeviceRecord() const { return m_device; }
     int32_t SubDeviceRecord() const { return m_subDevice; }
 
 private:
-    // The edited point and the records it stands under, by value; the cursors are left on them.
+    // The edited point and the records it stands under, by value.
     struct Records;
     std::optional<Records> readRecords(char letter, int32_t record);
     void prepareSensor(const SubDeviceView& point, const DeviceView& device);

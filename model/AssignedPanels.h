@@ -16,8 +16,7 @@ struct TOEMNodesAssignedPanels {
     bool operator==(const TOEMNodesAssignedPanels&) const = default;
 };
 
-// Every live node whose virtual-node mark is set, in table order. Moves the node table's
-// cursor; callers position it again.
+// Every live node whose virtual-node mark is set, in table order, each read by its number.
 std::vector<TOEMNodesAssignedPanels> BuildAssignedPanelList(TNetwork& network);
 
 // Where the command layer gets the assigned-panel list from. The panel settings window

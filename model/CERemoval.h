@@ -78,7 +78,8 @@ enum class CELastEntry : uint8_t { Refuse, Allow };
 
 // Actions: cause and effect loop points and I/O channels; disablements: cause, disabled
 // output and disabled input loop points and I/O channels; test modes: loop points and I/O
-// channels; sensor mode changes: cause loop points and I/O channels. The table cursors move.
+// channels; sensor mode changes: cause loop points and I/O channels. Every entry is read by
+// its number; nothing is written.
 CERemovalPlan PlanCERemoval(TNetwork& network, const CEItemSet& items,
                             CELastEntry lastEntry = CELastEntry::Refuse);
 

@@ -60,7 +60,7 @@ std::vector<std::string> GroupUsageLines(TNetwork& network, int32_t group);
 void ClearDialerFields(RecordBuffer& node);
 
 // The loop number shown to the user: its number on the panel + the panel's first-loop
-// number + 1. The node cursor moves to the loop's panel.
+// number + 1, the loop and its panel read by number.
 int32_t DisplayLoopNumber(TNetwork& network, int32_t loop);
 
 } // namespace corvex

@@ -83,16 +83,18 @@ inline constexpr uint32_t DevicePoint = 1u << 17;
 } // namespace KindTrait
 
 // One kind letter of the navigator or of the content list.
+// A row of the kinds table is written with its members' names (designated initializers); a
+// member left out has the value given here.
 struct ItemKeyKind {
     char Letter;
     KeySource Source;
     std::string_view Item;      // what the key names
     std::string_view Numbered;  // what its record number is
     // The caption a node of this kind always has ("" when it is made from the record).
-    std::string_view FixedCaption;
+    std::string_view FixedCaption = {};
     // The image a node of this kind always has; -1 when it is chosen from the record.
     int32_t FixedImage;
-    uint32_t Traits;
+    uint32_t Traits = 0;
     // Where rows of this kind stand in the content list when it sorts by kind (rows of one rank
     // then by caption); 90 for kinds with no place of their own.
     int32_t ListRank;
@@ -105,8 +107,8 @@ struct ItemKeyKind {
     EntryTable Table;
     // A palette entry that adds an item of this kind ("!" + letter ...): the letters of the
     // tree nodes it may be dropped on, and the type lines of its hint.
-    std::string_view DropParents;
-    std::string_view PaletteHint;
+    std::string_view DropParents = {};
+    std::string_view PaletteHint = {};
     ReportSection Report = ReportSection::None;
     // The content list's columns while a node of the kind is selected, where they are the same
     // for every record (empty: the list makes them from the record).

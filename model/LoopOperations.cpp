@@ -60,7 +60,7 @@ struct LoopPlace {
     char Letter = '\0';
 };
 
-// Reads a live loop and its live panel; the node cursor ends on the panel.
+// Reads a live loop and its live panel by number.
 bool readPlace(TNetNode& nodes, int32_t loop, LoopPlace& place)
 {
     const std::optional<LoopRecord> record = nodes.Loops ? nodes.Loops->at(loop) : std::nullopt;
@@ -348,7 +348,7 @@ bool ChangeDeviceAddress(TNetwork& network, ModelHost& host, int32_t device, int
     TDevice& devices = *nodes.Loops->Devices;
     if (!CanChangeAddress(network, host, device))
         return false;
-    // The device's loop from its own record, not from where the check left the cursor.
+    // The device's loop from its own record.
     const std::optional<DeviceRef> moved = devices.at(device);
     if (!moved)
         return false;

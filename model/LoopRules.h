@@ -48,8 +48,8 @@ private:
         int32_t radioU = 0;      // 91..97 and 106..108
         int32_t radioA = 0;      // 118..124
     };
-    // Counts the live devices of a loop; false when the panel or loop cannot be read. The
-    // panel, loop and device cursors are put back as they were.
+    // Counts the live devices of a loop, each read by its number; false when the panel or loop
+    // cannot be read.
     bool tally(int32_t node, int32_t loop, LoopTally& counts);
 
     TNetNode& m_nodes;

@@ -390,7 +390,7 @@ bool TNetNode::SetLoopCount(int32_t node, int32_t previousCount, const std::stri
 std::optional<int32_t> TNetNode::AddIOModule(int32_t node, const std::string& name, bool unnamed, int32_t moduleType,
                                              int32_t address)
 {
-    // The panel is reached by its number: the count is that panel's, wherever the cursor stands.
+    // The panel is reached by its number: the count is that panel's.
     std::optional<NodeRecord> panel = Modules ? at(node) : std::nullopt;
     if (!panel)
         return std::nullopt;
@@ -433,7 +433,7 @@ bool TNetNode::DeleteIOModule(int32_t module)
     const std::optional<IOModuleRecord> record = n ? Modules->at(*n) : std::nullopt;
     if (!record || record->IsDeleted())
         return false;
-    // The module's own panel loses it, whichever panel the cursor stands on.
+    // The module's own panel loses it.
     const int32_t node = record->GetNodeNumber();
     if (std::optional<NodeRecord> panel = at(node)) {
         RecordBuffer& bytes = panel->Edit();

@@ -61,7 +61,7 @@ public:
                                    bool secondType, bool option);
     // Adds a named entry of the kind (the name made unique among the kind's names, cut to 40
     // characters) and answers its record number; none when the kind is full or the file
-    // cannot be written. The action table's cursor then stands on the new action.
+    // cannot be written.
     std::optional<int32_t> AddAction(const std::string& name);
     std::optional<int32_t> AddDisablement(const std::string& name);
     std::optional<int32_t> AddTest(const std::string& name);

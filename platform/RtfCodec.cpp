@@ -348,7 +348,14 @@ private:
         }
         if (m_overflow > 0)
             return;
-        const bool on = !hasNumber || number != 0;
+        if (applyToTable(s, word, number))
+            return;
+        applyToText(s, word, hasNumber, number);
+    }
+
+    // A word inside the font or colour table; false outside them.
+    bool applyToTable(GroupState& s, const std::string& word, int64_t number)
+    {
         if (s.Dest == Destination::FontTable) {
             if (word == "f") {
                 m_tableFont = number;
@@ -358,7 +365,7 @@ private:
             } else if (word == "u") {
                 unicode(number); // font names outside Windows-1252
             }
-            return;
+            return true;
         }
         if (s.Dest == Destination::ColorTable) {
             const auto component = static_cast<uint8_t>(std::clamp<int64_t>(number, 0, 255));
@@ -369,10 +376,17 @@ private:
             else if (word == "blue")
                 m_tableColor.Blue = component;
             else
-                return;
+                return true;
             m_tableColorSet = true;
-            return;
+            return true;
         }
+        return false;
+    }
+
+    // A word of the text: its paragraphs, formatting and the characters named by a word.
+    void applyToText(GroupState& s, const std::string& word, bool hasNumber, int64_t number)
+    {
+        const bool on = !hasNumber || number != 0;
         if (word == "deff")
             m_defaultFont = number;
         else if (word == "uc")

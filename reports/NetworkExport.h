@@ -22,8 +22,8 @@ struct NetworkExportResult {
     std::vector<std::string> Unsupported;
 };
 
-// Walks every live panel of the network in record order and writes the file. Every table's
-// cursor (current record and buffer, an edit not yet written included) is as it was before.
+// Walks every live panel of the network in record order, each record read by its number, and
+// writes the file; it changes nothing of the project.
 NetworkExportResult BuildNetworkExport(TNetwork& network, bool version1, bool panelControl);
 
 // Channels written for an I/O module of this type: 10 for a sounder board (3), 8 for a relay

@@ -148,7 +148,7 @@ public:
     void EditCESummary() override;
 
     // ---- Panel settings window and the panel branch (EditCommandsPanel.cpp) -------------
-    // The free panel numbers offered for the panel of that record (the cursor goes back to it).
+    // The free panel numbers offered for the panel being edited.
     std::vector<std::string> FreePanelNumbers();
     void RenumberNetworkLoops();
     // Gives every loop node its caption after a renumbering: the navigator is built again.

@@ -174,8 +174,8 @@ public:
     // names through the host; reports damaged panel I/O. Sorts once at the end.
     RebuildReport RebuildNavigator();
 
-    // The node operations of the tree. Each reads the records it needs (moving the model's
-    // cursors) and answers the new node, or nullptr when its record cannot be read. A parent
+    // The node operations of the tree. Each reads the records it needs by number and answers
+    // the new node, or nullptr when its record cannot be read. A parent
     // of nullptr means the top level.
     NavigatorNode* AddPanelNode(NavigatorNode* parent, int32_t panel);
     // The panel I/O folder with its points. False when the panel's local-I/O records are
@@ -228,7 +228,7 @@ public:
 
     // ---- What the kinds' node images read (KindOperations::NodeImage)
     TNetwork& Network() const { return m_network; }
-    // The entry's record, read by its number whatever a table's cursor stands on.
+    // The entry's record, read by its number.
     template <typename Table>
     std::optional<typename Table::RecordType> entryAt(Table* table, int32_t record)
     {

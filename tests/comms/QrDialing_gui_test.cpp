@@ -25,6 +25,19 @@
 namespace corvex {
 namespace {
 
+// The dialer's three layouts: a number typed, the project's panels, the dial-up program's
+// phone book.
+struct Layout {
+    const char* name;
+    bool dialUpOnly;
+    bool listShown;
+};
+const Layout Layouts[] = {
+    {"free dialling", false, false},
+    {"the project's panels", false, true},
+    {"the dial-up program's phone book", true, true},
+};
+
 struct DialerTest : ::testing::Test {
     testing::TempDir dir;
     testing::ScriptedPrompts prompts;
@@ -155,17 +168,7 @@ TEST_F(DialerTest, PanelListOfASessionOverTheProjectsPanels)
 // session instead.
 TEST_F(DialerTest, ReturnDialsAndNeverCancels)
 {
-    struct Case {
-        const char* name;
-        bool dialUpOnly;
-        bool listShown;
-    };
-    const Case cases[] = {
-        {"free dialling", false, false},
-        {"the project's panels", false, true},
-        {"the dial-up program's phone book", true, true},
-    };
-    for (const Case& c : cases) {
+    for (const Layout& c : Layouts) {
         SCOPED_TRACE(c.name);
         SetDialUpOnlyMode(c.dialUpOnly);
         dialer.lstvwModem->clear();
@@ -207,21 +210,11 @@ TEST_F(DialerTest, ReturnDialsAndNeverCancels)
 // says anything, in each of the dialer's layouts.
 TEST_F(DialerTest, DialAndCancelStayInPlaceWhileDialling)
 {
-    struct Case {
-        const char* name;
-        bool dialUpOnly;
-        bool listShown;
-    };
-    const Case cases[] = {
-        {"free dialling", false, false},
-        {"the project's panels", false, true},
-        {"the dial-up program's phone book", true, true},
-    };
     const QString statuses[] = {
         QStringLiteral("12 S"), QStringLiteral("Timeout Waiting for Modem"), QStringLiteral("Modem did not respond"),
         QStringLiteral("Connected... the modem answered with a status text far longer than any the dialer has room for"),
         QString()};
-    for (const Case& c : cases) {
+    for (const Layout& c : Layouts) {
         SCOPED_TRACE(c.name);
         SetDialUpOnlyMode(c.dialUpOnly);
         dialer.lstvwModem->clear();
