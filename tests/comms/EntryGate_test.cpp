@@ -383,6 +383,9 @@ TEST_F(EntryGate, ARandomReadBackAndGetLoopKeepEveryRecordThroughSaveAndTheFullC
             PanelUpload upload{commands};
             read = upload.UploadNode(GateAddress);
         }
+        // Every value the fuzz sends is a number, which the read takes or puts back: nothing
+        // stops it.
+        EXPECT_TRUE(read) << ::testing::PrintToString(*commands.ErrorList);
         if (!read) {
             // A read that stopped keeps nothing of the panel.
             EXPECT_TRUE(before == testing::TakeProjectBytes(fresh.network));
