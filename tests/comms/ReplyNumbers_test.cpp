@@ -45,10 +45,22 @@ std::string lower(std::string text)
 
 class ReplyNumbers : public ::testing::TestWithParam<testing::ReplyNumberField> {
 protected:
-    void connect(const std::vector<sim::SimFieldText>& texts)
+    // The panel, sending `texts` in its replies; changed: its records' texts (and a local
+    // output's zone) differ from those the project read first, so that a record read again
+    // shows it was.
+    void connect(const std::vector<sim::SimFieldText>& texts, bool changed = false)
     {
         sim::SimPanel panel = testing::ConfiguredSimPanel(PanelAddress, GetParam().Protocol);
         panel.FieldTexts = texts;
+        if (changed) {
+            sim::SimConfig& c = panel.Config;
+            c.Settings.LocationText = "Boiler house" + Again;
+            c.LocalInputs[2].Text = "Input 3" + Again;
+            c.LocalOutputs[3].Zone = 123;
+            c.Modules[1].Channels[3].Text = "Channel 3" + Again;
+            c.Loops[0].Devices[1].Points[0].Text = "Office sensor" + Again;
+            c.CauseEffect[{1, 1}].Name = "Sound Alarm" + Again;
+        }
         panels.Network.Panels = {panel};
         panels.Network.CableAddress = PanelAddress;
         if (!port.isOpen())
@@ -87,20 +99,21 @@ protected:
         return leftOut;
     }
     // The record the row's value went in was read with the rest of its fields: its text (or,
-    // for a record without one, another field) as the panel holds it.
-    void expectTheRestRead(TNetwork& network) const
+    // for a record without one, another field) as the panel holds it (`again`: as changed).
+    void expectTheRestRead(TNetwork& network, bool again) const
     {
         const testing::ReplyNumberField& field = GetParam();
+        const std::string suffix = again ? Again : std::string();
         TNetNode& nodes = *network.Nodes;
         const int32_t node = nodes.PanelOfAddress(PanelAddress);
         ASSERT_GE(node, 0);
         switch (field.Command) {
-        case 5: EXPECT_EQ(nodes.at(node)->GetLocationText(), "Boiler house"); break;
-        case 9: EXPECT_EQ(lioText(nodes, node, 2), "Input 3"); break;
+        case 5: EXPECT_EQ(nodes.at(node)->GetLocationText(), "Boiler house" + suffix); break;
+        case 9: EXPECT_EQ(lioText(nodes, node, 2), "Input 3" + suffix); break;
         case 16: {
             const std::optional<int32_t> point = nodes.LocalIO->PointOf(node, 13);
             ASSERT_TRUE(point);
-            EXPECT_EQ(nodes.LocalIO->at(*point)->GetLioZone(), field.Position == 1 ? 0 : 23);
+            EXPECT_EQ(nodes.LocalIO->at(*point)->GetLioZone(), field.Position == 1 ? 0 : again ? 123 : 23);
             break;
         }
         case 41:
@@ -109,7 +122,7 @@ protected:
             ASSERT_TRUE(module);
             const std::optional<IOChannelRecord> channel = nodes.Modules->Channels->ChannelRecordOf(*module, 3);
             ASSERT_TRUE(channel);
-            EXPECT_EQ(channel->GetChannelName(), "Channel 3");
+            EXPECT_EQ(channel->GetChannelName(), "Channel 3" + suffix);
             break;
         }
         case 18: {
@@ -119,10 +132,10 @@ protected:
             ASSERT_TRUE(device);
             const std::optional<SubDeviceRef> point = nodes.Loops->Devices->SubDevices->point(*device, 0);
             ASSERT_TRUE(point);
-            EXPECT_EQ(point->GetLocationText(), "Office sensor");
+            EXPECT_EQ(point->GetLocationText(), "Office sensor" + suffix);
             break;
         }
-        default: EXPECT_TRUE(ceNameTaken(*network.Actions, "Sound Alarm")); break;
+        default: EXPECT_TRUE(ceNameTaken(*network.Actions, "Sound Alarm" + suffix)); break;
         }
     }
     static std::string lioText(TNetNode& nodes, int32_t node, int32_t channelType)
@@ -130,14 +143,10 @@ protected:
         const std::optional<int32_t> point = nodes.LocalIO->PointOf(node, channelType);
         return point && nodes.LocalIO->at(*point) ? nodes.LocalIO->at(*point)->GetLioText() : std::string();
     }
-    // A record a new project did not have stays out when it is left out, or when its kind was
-    // put back to none.
-    bool absentFromANewProject(bool leftOut) const
-    {
-        const testing::ReplyNumberField& field = GetParam();
-        return leftOut || (field.Command == 36 && field.Position == 1);
-    }
+    // A cause-and-effect record whose kind was put back to none is passed over.
+    bool kindPutBack() const { return GetParam().Command == 36 && GetParam().Position == 1; }
 
+    const std::string Again = " again";
     VirtualClock clock;
     sim::PanelSim panels{sim::SimNetwork{}};
     sim::PipePort port{panels, clock};
@@ -167,23 +176,29 @@ TEST_P(ReplyNumbers, ANumberOutsideItsFieldIsPutBackOrLeftOutWithALineAndTheRest
             commands.Network = &fresh.network;
             PanelUpload upload{commands};
             ASSERT_TRUE(upload.UploadNode(PanelAddress)) << list();
-            if (!absentFromANewProject(expectNamed(text)))
-                expectTheRestRead(fresh.network);
+            // A record left out, or passed over, is not there to look at.
+            if (!expectNamed(text) && !kindPutBack())
+                expectTheRestRead(fresh.network, false);
             savedRecordsOpenUnchanged(fresh);
         }
         {
             SCOPED_TRACE("\"" + text + "\" into the open project");
-            connect({field.As(text)});
+            connect({field.As(text)}, true);
             commands.Network = &open.network;
             PanelUpload upload{commands};
             ASSERT_TRUE(upload.UploadNode(PanelAddress)) << list();
-            expectNamed(text);
-            expectTheRestRead(open.network);
+            // A record left out keeps what the project had.
+            const bool leftOut = expectNamed(text);
+            if (!kindPutBack())
+                expectTheRestRead(open.network, !leftOut);
             savedRecordsOpenUnchanged(open);
+            connect({});
+            PanelUpload again{commands};
+            ASSERT_TRUE(again.UploadNode(PanelAddress)) << list();
         }
         if (field.LoopPoint) {
             SCOPED_TRACE("\"" + text + "\" by Get Loop");
-            connect({field.As(text)});
+            connect({field.As(text)}, true);
             commands.Network = &open.network;
             TNetNode& nodes = *open.network.Nodes;
             const int32_t node = nodes.PanelOfAddress(PanelAddress);
@@ -191,9 +206,11 @@ TEST_P(ReplyNumbers, ANumberOutsideItsFieldIsPutBackOrLeftOutWithALineAndTheRest
             const int32_t code = nodes.at(node)->GetProtocol() == 'H' ? 1 : 0;
             PanelUpload upload{commands};
             EXPECT_EQ(ReadLoopFromPanel(commands, upload, PanelAddress, code, node, 0, {}, {}), GetLoopResult::Read);
-            expectNamed(text);
-            expectTheRestRead(open.network);
+            expectTheRestRead(open.network, !expectNamed(text));
             savedRecordsOpenUnchanged(open);
+            connect({});
+            PanelUpload again{commands};
+            ASSERT_TRUE(again.UploadNode(PanelAddress)) << list();
         }
     }
 }
