@@ -10,8 +10,8 @@
 // Positions in the comments count from 1, as the panels document them.
 
 #include <array>
-#include <limits>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -64,7 +64,9 @@ public:
     int32_t NumberOr(std::size_t from, std::size_t width, int32_t fallback) const;
     // The number at `from` as `field` takes it: nothing when the characters are not a number;
     // a number outside field.Range is put back to field.Fallback and `notes` names it. Every
-    // number field of every reply is read through here.
+    // number field whose value a record stores is read through here; those that name what a
+    // record is or refers to (a module type, a cause-and-effect entry) are read with Number and
+    // a number outside leaves the record out.
     std::optional<int32_t> Take(std::size_t from, std::size_t width, const ReplyNumber& field,
                                 PutBackNotes& notes) const;
     // The text at `from`, cut at the reply's end, blanks trimmed.
