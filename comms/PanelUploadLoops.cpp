@@ -416,7 +416,7 @@ void PanelUpload::UploadLoopAddress(int32_t nodeRecord, int32_t loopRecord, doub
              NoData);
         return;
     }
-    const std::optional<SubAddressFields> f = DecodeSubAddress(text, protocol, subAddress);
+    std::optional<SubAddressFields> f = DecodeSubAddress(text, protocol, subAddress);
     const bool delayCase = f && !(SubDevField::TakesInputDelay(f->IOType) || InTypeSet(TypeSet::InputDelayBase, t));
     std::optional<ScaledSubAddressValues> scaled;
     if (f)
@@ -434,6 +434,9 @@ void PanelUpload::UploadLoopAddress(int32_t nodeRecord, int32_t loopRecord, doub
         line("Node " + str(nodeAddress) + " " + "Address" + " " + where + InvalidData);
         return;
     }
+    // The duration is stored only where V is the first delay.
+    if (delayCase)
+        f->D = TakeNumber(Digits(SubDevField::SecondStageDelay), *f->D, f->PutBack);
     // A sensitivity that its type's scale takes above what the record holds is a number out of
     // range, not unreadable data: the sub-address is left out, with a line, as for the values
     // the open would put back.

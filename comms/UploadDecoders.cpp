@@ -36,15 +36,6 @@ std::string putBackLine(const ReplyNumber& field, int32_t sent)
     return field.Caption + " " + std::to_string(sent) + " put back to " + std::to_string(field.Fallback);
 }
 
-// `value` as `field` takes it, with a line in `notes` when it is put back.
-int32_t judged(const ReplyNumber& field, int32_t value, PutBackNotes& notes)
-{
-    if (field.Range.Holds(value))
-        return value;
-    notes.push_back(putBackLine(field, value));
-    return field.Fallback;
-}
-
 // Reads consecutive fields from a running position.
 class Cursor {
 public:
@@ -62,7 +53,7 @@ public:
     {
         const int32_t value = m_fields.NumberOr(m_at, width, notANumber);
         m_at += width;
-        return judged(field, value, m_notes);
+        return TakeNumber(field, value, m_notes);
     }
     bool NextFlag(const char* caption) { return NextOr(1, Digits(caption), 0) > 0; }
     std::string NextText(std::size_t width)
@@ -101,6 +92,14 @@ const char* const ToneNames[7] = {"Fire (Def. Ring)", "Evacuate", "Alert", "Pre 
                                   "Security"};
 
 } // namespace
+
+int32_t TakeNumber(const ReplyNumber& field, int32_t value, PutBackNotes& notes)
+{
+    if (field.Range.Holds(value))
+        return value;
+    notes.push_back(putBackLine(field, value));
+    return field.Fallback;
+}
 
 bool ReplyFields::Has(std::size_t from, std::size_t width) const
 {
@@ -143,7 +142,7 @@ std::optional<int32_t> ReplyFields::Take(std::size_t from, std::size_t width, co
     const std::optional<int32_t> value = Number(from, width);
     if (!value)
         return std::nullopt;
-    return judged(field, *value, notes);
+    return TakeNumber(field, *value, notes);
 }
 
 std::string ReplyFields::Text(std::size_t from, std::size_t width) const
@@ -402,7 +401,7 @@ std::optional<SubAddressFields> DecodeSubAddress(const std::string& text, double
     f.InputFunction = *function;
     f.ActionMessage = *message;
     f.V = *v;
-    f.D = fields.Take(13, 3, Digits(S::SecondStageDelay), notes);
+    f.D = fields.Number(13, 3);
     f.A = *a;
     f.B = *b;
     f.Word86 = *w86;

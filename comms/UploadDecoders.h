@@ -53,6 +53,10 @@ inline ReplyNumber Within(const RecordField& field)
 // "Zone -1 put back to 0". The read-back writes them after the record's place.
 using PutBackNotes = std::vector<std::string>;
 
+// `value`, a number of a reply already read, as `field` takes it (ReplyFields::Take): for a
+// field whose use only the record's other fields tell.
+int32_t TakeNumber(const ReplyNumber& field, int32_t value, PutBackNotes& notes);
+
 // The fixed-width fields of a reply text.
 class ReplyFields {
 public:
@@ -185,7 +189,7 @@ struct SubAddressFields {
     int32_t InputFunction = 0;
     int32_t ActionMessage = 0;
     int32_t V = 0;
-    std::optional<int32_t> D;
+    std::optional<int32_t> D; // as sent: it is stored only where V is a first delay (the read-back)
     int32_t A = 0;
     int32_t B = 0;
     int32_t Word86 = 0;

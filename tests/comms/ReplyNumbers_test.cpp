@@ -59,6 +59,7 @@ protected:
             c.LocalOutputs[3].Zone = 123;
             c.Modules[1].Channels[3].Text = "Channel 3" + Again;
             c.Loops[0].Devices[1].Points[0].Text = "Office sensor" + Again;
+            c.Loops[0].Devices[130].Points[0].Text = "Store sounder" + Again;
             c.CauseEffect[{1, 1}].Name = "Sound Alarm" + Again;
         }
         panels.Network.Panels = {panel};
@@ -128,11 +129,12 @@ protected:
         case 18: {
             const std::optional<int32_t> loop = nodes.Loops->LoopOf(node, 0);
             ASSERT_TRUE(loop);
-            const std::optional<int32_t> device = nodes.Loops->Devices->DeviceAt(*loop, 1);
+            const int32_t address = field.Request.at(1);
+            const std::optional<int32_t> device = nodes.Loops->Devices->DeviceAt(*loop, address);
             ASSERT_TRUE(device);
             const std::optional<SubDeviceRef> point = nodes.Loops->Devices->SubDevices->point(*device, 0);
             ASSERT_TRUE(point);
-            EXPECT_EQ(point->GetLocationText(), "Office sensor" + suffix);
+            EXPECT_EQ(point->GetLocationText(), (address == 1 ? "Office sensor" : "Store sounder") + suffix);
             break;
         }
         default: EXPECT_TRUE(ceNameTaken(*network.Actions, "Sound Alarm" + suffix)); break;

@@ -69,8 +69,8 @@ inline std::vector<std::string> ReplyNumberTexts(const ReplyNumberField& field)
 }
 
 // The rows, by reply. The readable panel's records the rows name: local input 3, local output
-// 4, I/O module 1 and its channel 3, loop 1's sensor at address 1 (sub-address 0), the action
-// (cause-and-effect record 0) and its first cause entry.
+// 4, I/O module 1 and its channel 3, loop 1's sensor at address 1 (sub-address 0; the sounder
+// at 130 for the duration), the action (cause-and-effect record 0) and its first cause entry.
 inline std::vector<ReplyNumberField> EveryReplyNumberField()
 {
     std::vector<ReplyNumberField> rows;
@@ -156,7 +156,8 @@ inline std::vector<ReplyNumberField> EveryReplyNumberField()
         {"sub-address", 18, {0, 1, 0}, 6, 2, "Input Action", 0, 25, "4.9", true},
         {"sub-address", 18, {0, 1, 0}, 8, 2, "Action Message", 0, 25, "4.9", true},
         {"sub-address", 18, {0, 1, 0}, 10, 3, "Delay", 0, 120, "4.9", true},
-        {"sub-address", 18, {0, 1, 0}, 13, 3, "2nd Delay", 0, -1, "4.9", true},
+        // The duration is read where the first number is a first delay: an output's.
+        {"sub-address", 18, {0, 130, 0}, 13, 3, "2nd Delay", 0, -1, "4.9", true},
         {"sub-address", 18, {0, 1, 0}, 16, 3, "Day Sensitivity", 0, -1, "4.9", true},
         {"sub-address", 18, {0, 1, 0}, 19, 3, "Night Sensitivity", 0, -1, "4.9", true},
         {"sub-address", 18, {0, 1, 0}, 22, 3, "Day Mode", 0, -1, "4.9", true},
