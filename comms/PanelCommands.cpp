@@ -419,7 +419,7 @@ std::string PanelCommands::QueryNumberedRecord(int32_t address, int32_t number, 
 std::string PanelCommands::GetIOChannel(int32_t address, int32_t module, int32_t index)
 {
     return Query(address, PanelCommand::IOChannel, bytes({module, index}), ReplyTimeoutMs)
-               ? TrimControls(m_link.BufferText())
+               ? TrimControlsAtEnd(m_link.BufferText())
                : std::string();
 }
 
@@ -427,7 +427,7 @@ std::string PanelCommands::GetIOModule(int32_t address, int32_t index)
 {
     return Repeat(RetryAttempts::IOModule, address, PanelCommand::IOModule, bytes({index}), ReplyTimeoutMs,
                   PanelCommand::IOModule)
-               ? TrimControls(m_link.BufferText())
+               ? TrimControlsAtEnd(m_link.BufferText())
                : std::string();
 }
 

@@ -28,6 +28,12 @@ std::string TrimControls(const std::string& text)
     return std::string(first, last);
 }
 
+std::string TrimControlsAtEnd(const std::string& text)
+{
+    const auto last = std::find_if(text.rbegin(), text.rend(), [](char c) { return static_cast<unsigned char>(c) > ' '; });
+    return std::string(text.begin(), last.base());
+}
+
 PanelLink::PanelLink(SerialPort* port, Clock& clock, LinkObserver& observer) : m_clock(&clock), m_observer(&observer)
 {
     SetPort(port);

@@ -181,5 +181,8 @@ std::string LineLostLine(const std::string& reason);
 
 // Removes leading and trailing characters up to and including the blank (zeros too).
 std::string TrimControls(const std::string& text);
+// Removes the trailing ones only: a reply of fixed-width fields keeps its first field's
+// padding (" -1"), which would otherwise move every field after it.
+std::string TrimControlsAtEnd(const std::string& text);
 
 } // namespace corvex

@@ -70,6 +70,12 @@ void PanelUpload::line(const std::string& text)
     m_commands.AddSyncError(text);
 }
 
+void PanelUpload::linesPutBack(const std::string& where, const std::vector<std::string>& notes)
+{
+    for (const std::string& note : notes)
+        line(where + " " + note);
+}
+
 void PanelUpload::noteReply()
 {
     if (m_commands.Link().LastWaitSucceeded())

@@ -149,6 +149,8 @@ private:
     // Records whether the last query heard anything at all.
     void noteReply();
     void line(const std::string& text);
+    // One line per number of a reply that was put back, after the record's place `where`.
+    void linesPutBack(const std::string& where, const std::vector<std::string>& notes);
     bool readSettings(int32_t address, int32_t nodeRecord, int32_t& ceCount, int32_t& progressCount);
     // A repeater's name and location, stored with its masks.
     struct RepeaterTexts {

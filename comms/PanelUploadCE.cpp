@@ -340,6 +340,8 @@ void PanelUpload::UploadCauseEffect(int32_t address, int32_t index, double proto
         return;
     }
     const std::optional<CERecordFields> f = DecodeCERecord(text, protocol);
+    if (f)
+        linesPutBack(where + " " + "Cause & Effect" + " " + std::to_string(index) + ".", f->PutBack);
     std::unique_ptr<CETable> table = f ? tableOf(*network, f->Kind) : nullptr;
     if (f && !table) {
         // A kind this program does not keep: the record is passed over.
@@ -414,6 +416,11 @@ bool PanelUpload::UploadCEEntry(int32_t address, int32_t kind, bool existing, do
     if (!e) {
         m_commands.EndTransferUi();
         line("Invalid CE Address data sent from panel.");
+        return false;
+    }
+    if (!e->LeftOut.empty()) {
+        line("Node " + std::to_string(address) + " " + (cause ? "Cause" : "Effect") + " " + std::to_string(entry) +
+             " left out: " + e->LeftOut);
         return false;
     }
     const CEItemPlace place{kind, cause, kind == CEKindGroup || kind == CEKindGroup2};

@@ -77,6 +77,7 @@ void PanelUpload::UploadLocalInput(int32_t nodeRecord, int32_t index, double pro
         line(what + " left out: " + refused);
         return;
     }
+    linesPutBack(what, f->PutBack);
     TLocalIO& lio = *m_commands.Network->Nodes->LocalIO;
     std::optional<LocalIORecord> point = lio.at(record);
     if (!point) {
@@ -101,12 +102,14 @@ void PanelUpload::UploadLocalOutput(int32_t nodeRecord, int32_t index, double pr
     const std::string text = localIOReply(nodeRecord, index, true, what, record);
     if (text.empty())
         return;
-    const std::optional<LocalOutputFields> f = DecodeLocalOutput(text, protocol);
+    const std::optional<LocalOutputFields> f =
+        DecodeLocalOutput(text, protocol, LIOOutputModeDefault(index + LIOFirstOutputType));
     if (!f) {
         m_commands.EndTransferUi();
         line(what + " " + InvalidData);
         return;
     }
+    linesPutBack(what, f->PutBack);
     TLocalIO& lio = *m_commands.Network->Nodes->LocalIO;
     std::optional<LocalIORecord> point = lio.at(record);
     if (!point) {
@@ -150,9 +153,15 @@ void PanelUpload::UploadIOModules(int32_t nodeRecord, int32_t address, double pr
         return;
     }
     const std::optional<IOModuleFields> f = DecodeIOModule(text);
-    if (!f || f->Type < 0 || f->Type > IOModuleTypeMax) {
+    if (!f) {
         m_commands.EndTransferUi();
         line(what + InvalidData);
+        return;
+    }
+    // The type says what the module and its channels are: one this program does not know
+    // cannot be put back to another, so the module is left as the project has it.
+    if (f->Type < 0 || f->Type > IOModuleTypeMax) {
+        line(what + " left out: " + readback::outside("the module type", f->Type));
         return;
     }
     m_host.ProgressMessage("IO Module Address " + str(module));
@@ -205,14 +214,6 @@ void PanelUpload::UploadIOModules(int32_t nodeRecord, int32_t address, double pr
             line(where + "Channel " + " " + str(c) + InvalidData);
             return;
         }
-        // A zone the project cannot hold is a number out of range, not unreadable data: that
-        // one value is put back, with a line, and the rest of the module is read.
-        const RecordField& zone = IOChanField::Zone;
-        if (!zone.Range.Holds(ch->Zone)) {
-            line(where + " Channel " + str(c) + " " + zone.Caption + " " + str(ch->Zone) + " put back to " +
-                 str(zone.Default));
-            ch->Zone = zone.Default;
-        }
         // What the panel answered for each field of IOChanField::PutBackOnOpen, in its order.
         const std::optional<int32_t> answered[] = {ch->InputFunction, ch->ActionMessage};
         const std::string refused = firstOutOfRange(IOChanField::PutBackOnOpen, answered);
@@ -220,6 +221,9 @@ void PanelUpload::UploadIOModules(int32_t nodeRecord, int32_t address, double pr
             line(where + " Channel " + str(c) + " left out: " + refused);
             continue;
         }
+        // A number the channel's field cannot hold (a zone above the highest, one below 0) was
+        // put back, and the rest of the module is read.
+        linesPutBack(where + " Channel " + str(c), ch->PutBack);
         if (ch->Output)
             channels.InitOutput(f->Type, moduleRecord, c);
         else

@@ -416,7 +416,7 @@ void PanelUpload::UploadLoopAddress(int32_t nodeRecord, int32_t loopRecord, doub
              NoData);
         return;
     }
-    const std::optional<SubAddressFields> f = DecodeSubAddress(text, protocol, subAddress);
+    std::optional<SubAddressFields> f = DecodeSubAddress(text, protocol, subAddress);
     const bool delayCase = f && !(SubDevField::TakesInputDelay(f->IOType) || InTypeSet(TypeSet::InputDelayBase, t));
     std::optional<ScaledSubAddressValues> scaled;
     if (f)
@@ -429,9 +429,22 @@ void PanelUpload::UploadLoopAddress(int32_t nodeRecord, int32_t loopRecord, doub
         if (f->B > 0)
             b84 = int64_t{f->B} * 100;
     }
-    if (!f || !scaled || (delayCase && !f->D) || a82 > INT16_MAX || b84 > INT16_MAX) {
+    if (!f || (delayCase && !f->D)) {
         m_commands.EndTransferUi();
         line("Node " + str(nodeAddress) + " " + "Address" + " " + where + InvalidData);
+        return;
+    }
+    // The duration is stored only where V is the first delay.
+    if (delayCase)
+        f->D = TakeNumber(Digits(SubDevField::SecondStageDelay), *f->D, f->PutBack);
+    // A sensitivity that its type's scale takes above what the record holds is a number out of
+    // range, not unreadable data: the sub-address is left out, with a line, as for the values
+    // the open would put back.
+    if (!scaled || a82 > INT16_MAX || b84 > INT16_MAX) {
+        const int64_t dayScale = ModeWordIsVolume(t) ? 1 : SensitivityScale(t, f->Word86);
+        const bool day = a82 > INT16_MAX || int64_t{f->A} * dayScale > INT16_MAX;
+        line("Node " + str(nodeAddress) + " Loop " + str(loopNumber + 1) + " Address " + where + " left out: " +
+             readback::outside(day ? "the day sensitivity" : "the night sensitivity", day ? f->A : f->B));
         return;
     }
     // A value the project cannot hold is left out, and the transfer says so: stored, it would
@@ -440,6 +453,7 @@ void PanelUpload::UploadLoopAddress(int32_t nodeRecord, int32_t loopRecord, doub
         line("Node " + str(nodeAddress) + " Loop " + str(loopNumber + 1) + " Address " + where + " left out: " + refused);
         return;
     }
+    linesPutBack("Node " + str(nodeAddress) + " Loop " + str(loopNumber + 1) + " Address " + where, f->PutBack);
     // The point is read again after the panel's reply: a copy staged before the wait could be
     // stale.
     const int32_t point = subs.IndexOf(device, subAddress);

@@ -220,13 +220,15 @@ bool PanelUpload::readSettings(int32_t address, int32_t nodeRecord, int32_t& ceC
     }
     const bool secondModel = panel->Bytes().getDouble(NodeField::VireoMarker) != 0;
     const double protocol = m_commands.ProtocolVersion;
+    const StoredPanelSettings stored{panel->GetLoopCount(), LoopProtocolCode(panel->GetProtocol())};
     const std::optional<PanelSettingsFields> s =
-        DecodePanelSettings(text, protocol, m_commands.LiteProject, secondModel);
+        DecodePanelSettings(text, protocol, m_commands.LiteProject, secondModel, stored);
     if (!s) {
         line(SettingsInvalidLine(address));
         m_commands.EndTransferUi();
         return false;
     }
+    linesPutBack("Node " + str(address), s->PutBack);
     RecordBuffer& r = panel->Edit();
     TNetNode::SetName(r, s->Name.substr(0, NodeField::NameCapacity));
     TNetNode::SetLocationText(r, s->LocationText.substr(0, NodeField::TextCapacity));
@@ -237,13 +239,10 @@ bool PanelUpload::readSettings(int32_t address, int32_t nodeRecord, int32_t& ceC
         for (std::size_t i = 0; i < s->DayNightTimes.size(); ++i)
             r.setInt16(NodeField::OldDayNightTimes + 2 * i, static_cast<int16_t>(s->DayNightTimes[i]));
     }
-    // A calibration hour the record cannot hold (an unreadable field reads -1) takes the value
-    // the open's check would put back, not a number the window and the send cannot show.
-    const RecordField& hour = NodeField::CalibrationHour;
-    if (!hour.Range.Holds(s->CalibrationHour))
-        line("Node " + str(address) + " " + hour.Caption + " " + str(s->CalibrationHour) + " put back to " +
-             str(hour.Default));
-    WriteNumber(r, hour, hour.Range.Holds(s->CalibrationHour) ? s->CalibrationHour : hour.Default);
+    // A calibration hour the record cannot hold (an unreadable field reads -1) was put back by
+    // the decoder to the value the open's check would, not a number the window and the send
+    // cannot show.
+    WriteNumber(r, NodeField::CalibrationHour, s->CalibrationHour);
     r.setInt16(NodeField::CalibrationMinute, 0);
     r.setInt16(NodeField::DefaultVolume, static_cast<int16_t>(PanelVolumeToPc(s->DefaultVolume, 255)));
     r.setInt16(NodeField::SoundersDelayed, static_cast<int16_t>(s->SoundersDelayed));
@@ -312,6 +311,7 @@ bool PanelUpload::readMasks(int32_t address, int32_t nodeRecord, const RepeaterT
             line(invalid);
             return false;
         }
+        linesPutBack("Node " + str(address) + " Net Interface", e->PutBack);
         const int32_t slot = repeaterForm ? e->Index : e->Index + 1;
         if (slot >= 1 && slot <= MaskSlots) {
             for (std::size_t g = 0; g < 5; ++g)

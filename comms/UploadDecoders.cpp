@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
 #include <variant>
 
+#include "model/IOChanFields.h"
 #include "model/IOModuleTypes.h"
+#include "model/LIOFields.h"
+#include "model/NodeFields.h"
+#include "model/SubDevFields.h"
 #include "model/TextHelpers.h"
 #include "model/VProto.h"
 
@@ -13,6 +18,8 @@ namespace corvex {
 namespace {
 
 constexpr int32_t Int16Max = std::numeric_limits<int16_t>::max();
+// The widest number field (six digits) and what it can carry.
+constexpr int32_t SixDigitsMax = 999999;
 
 std::string trimBlanks(const std::string& text)
 {
@@ -23,23 +30,32 @@ std::string trimBlanks(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
-bool fitsInt16(int32_t value)
+// A number the panel sent as it goes to the list's line.
+std::string putBackLine(const ReplyNumber& field, int32_t sent)
 {
-    return value >= 0 && value <= Int16Max;
+    return field.Caption + " " + std::to_string(sent) + " put back to " + std::to_string(field.Fallback);
 }
 
 // Reads consecutive fields from a running position.
 class Cursor {
 public:
-    Cursor(const ReplyFields& fields, std::size_t at) : m_fields(fields), m_at(at) {}
-    std::optional<int32_t> Next(std::size_t width)
+    Cursor(const ReplyFields& fields, std::size_t at, PutBackNotes& notes) : m_fields(fields), m_at(at), m_notes(notes)
     {
-        const std::optional<int32_t> value = m_fields.Number(m_at, width);
+    }
+    std::optional<int32_t> Next(std::size_t width, const ReplyNumber& field)
+    {
+        const std::optional<int32_t> value = m_fields.Take(m_at, width, field, m_notes);
         m_at += width;
         return value;
     }
-    int32_t NextOr(std::size_t width, int32_t fallback) { return Next(width).value_or(fallback); }
-    bool NextFlag() { return NextOr(1, 0) > 0; }
+    // A field that is not a number reads `notANumber`, which is then judged as any number.
+    int32_t NextOr(std::size_t width, const ReplyNumber& field, int32_t notANumber)
+    {
+        const int32_t value = m_fields.NumberOr(m_at, width, notANumber);
+        m_at += width;
+        return TakeNumber(field, value, m_notes);
+    }
+    bool NextFlag(const char* caption) { return NextOr(1, Digits(caption), 0) > 0; }
     std::string NextText(std::size_t width)
     {
         std::string text = m_fields.Text(m_at, width);
@@ -52,15 +68,38 @@ public:
 private:
     const ReplyFields& m_fields;
     std::size_t m_at;
+    PutBackNotes& m_notes;
 };
 
-// Every number of a record must be present and fit its 16-bit field.
-bool allFit(std::initializer_list<std::optional<int32_t>> values)
+// True when every number of a record was a number (each already judged by Take).
+bool allNumbers(std::initializer_list<std::optional<int32_t>> values)
 {
-    return std::all_of(values.begin(), values.end(), [](const std::optional<int32_t>& v) { return v && fitsInt16(*v); });
+    return std::all_of(values.begin(), values.end(), [](const std::optional<int32_t>& v) { return v.has_value(); });
 }
 
+// A flag of a reply: true when the number is above 0.
+std::optional<bool> takeFlag(const ReplyFields& fields, std::size_t from, const RecordField& field, PutBackNotes& notes)
+{
+    const std::optional<int32_t> v = fields.Take(from, 2, Digits(field), notes);
+    if (!v)
+        return std::nullopt;
+    return *v > 0;
+}
+
+const char* const DayNames[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+const char* const TimeParts[4] = {"Day Start Hour", "Day Start Minute", "Night Start Hour", "Night Start Minute"};
+const char* const ToneNames[7] = {"Fire (Def. Ring)", "Evacuate", "Alert", "Pre Alarm", "Technical Alarm", "Fault",
+                                  "Security"};
+
 } // namespace
+
+int32_t TakeNumber(const ReplyNumber& field, int32_t value, PutBackNotes& notes)
+{
+    if (field.Range.Holds(value))
+        return value;
+    notes.push_back(putBackLine(field, value));
+    return field.Fallback;
+}
 
 bool ReplyFields::Has(std::size_t from, std::size_t width) const
 {
@@ -97,6 +136,15 @@ int32_t ReplyFields::NumberOr(std::size_t from, std::size_t width, int32_t fallb
     return Number(from, width).value_or(fallback);
 }
 
+std::optional<int32_t> ReplyFields::Take(std::size_t from, std::size_t width, const ReplyNumber& field,
+                                         PutBackNotes& notes) const
+{
+    const std::optional<int32_t> value = Number(from, width);
+    if (!value)
+        return std::nullopt;
+    return TakeNumber(field, *value, notes);
+}
+
 std::string ReplyFields::Text(std::size_t from, std::size_t width) const
 {
     if (from < 1 || from > m_text.size())
@@ -107,46 +155,56 @@ std::string ReplyFields::Text(std::size_t from, std::size_t width) const
     return std::get<std::string>(value);
 }
 
+namespace {
+
+// The day/night times of a panel settings reply from position 56, the cursor left after them.
+void readDayNightTimes(Cursor& at, PanelSettingsFields& s)
+{
+    if (s.HourBits) {
+        for (std::size_t i = 0; i < s.DayNightHourBytes.size(); ++i) {
+            const std::string caption = std::string(DayNames[i / 3]) + " Day Hours " + std::to_string(i % 3 * 8) +
+                                        "-" + std::to_string(i % 3 * 8 + 7);
+            s.DayNightHourBytes[i] = at.NextOr(3, {caption, {0, 255}, 0}, -1);
+        }
+    } else {
+        for (std::size_t i = 0; i < s.DayNightTimes.size(); ++i) {
+            const int32_t limit = i % 2 == 0 ? 23 : 59;
+            const std::string caption = std::string(DayNames[i / 4]) + " " + TimeParts[i % 4];
+            s.DayNightTimes[i] = at.NextOr(2, {caption, {0, limit}, 0}, -1);
+        }
+    }
+}
+
+} // namespace
+
 std::optional<PanelSettingsFields> DecodePanelSettings(const std::string& text, double protocol, bool liteProject,
-                                                       bool secondModel)
+                                                       bool secondModel, const StoredPanelSettings& stored)
 {
     const ReplyFields fields(text);
     PanelSettingsFields s;
     s.Name = fields.Text(1, 15);
     s.LocationText = fields.Text(16, 40);
-    Cursor at(fields, 56);
+    Cursor at(fields, 56, s.PutBack);
     s.HourBits = protocol > 4.9;
-    if (s.HourBits) {
-        for (int32_t& byte : s.DayNightHourBytes) {
-            const std::optional<int32_t> v = at.Next(3);
-            if (!v || *v < 0 || *v > 255)
-                return std::nullopt;
-            byte = *v;
-        }
-    } else {
-        for (std::size_t i = 0; i < s.DayNightTimes.size(); ++i) {
-            const std::optional<int32_t> v = at.Next(2);
-            const int32_t limit = i % 2 == 0 ? 23 : 59;
-            if (!v || *v < 0 || *v > limit)
-                return std::nullopt;
-            s.DayNightTimes[i] = *v;
-        }
-    }
-    s.CalibrationHour = at.NextOr(2, -1);
+    readDayNightTimes(at, s);
+    s.CalibrationHour = at.NextOr(2, Within(NodeField::CalibrationHour), -1);
     at.Skip(2);
-    s.DefaultVolume = at.NextOr(2, -1);
-    s.SoundersDelayed = at.NextOr(2, -1);
-    s.RingingMode = at.NextOr(2, -1);
-    s.ProtocolCode = at.NextOr(3, -1);
-    s.IntrinsicallySafe = at.NextOr(1, -1) >= 1;
+    // The volume is the panel's level code; one below 0 is put back to the code of the
+    // stored level's default.
+    const int32_t defaultLevel = PcVolumeToPanel(NodeField::DefaultVolume.Default, 255, false);
+    s.DefaultVolume = at.NextOr(2, {"Default Sounder Level", {0, 99}, defaultLevel}, -1);
+    s.SoundersDelayed = at.NextOr(2, Within(NodeField::SoundersDelayed), -1);
+    s.RingingMode = at.NextOr(2, Within(NodeField::RingingMode), -1);
+    s.ProtocolCode = at.NextOr(3, Digits("Loop Protocol Code", stored.ProtocolCode), -1);
+    s.IntrinsicallySafe = at.NextOr(1, Digits(NodeField::IntrinsicallySafe), -1) >= 1;
     at.Skip(2);
-    const std::optional<int32_t> loops = at.Next(2);
-    const std::optional<int32_t> progress = at.Next(2);
+    const std::optional<int32_t> loops = at.Next(2, {NodeField::LoopCount.Caption, {0, 99}, stored.Loops});
+    const std::optional<int32_t> progress = at.Next(2, Digits("I/O Module Count"));
     at.Skip(3); // points used: the model counts its own
     s.Level2Code = at.NextText(4);
     s.Level3Code = at.NextText(4);
-    const std::optional<int32_t> count = at.Next(6);
-    if (!loops || *loops < 0 || !progress || *progress < 0 || !count || *count < 0 || *count > MaxPanelCERecords)
+    const std::optional<int32_t> count = at.Next(6, {"Cause & Effect Records", {0, MaxPanelCERecords}, 0});
+    if (!loops || !progress || !count)
         return std::nullopt;
     s.LoopCount = *loops;
     s.ProgressCount = *progress;
@@ -154,21 +212,21 @@ std::optional<PanelSettingsFields> DecodePanelSettings(const std::string& text, 
     at.Skip(12);
     if (protocol >= 3.0) {
         s.HasTones = true;
-        for (int32_t& tone : s.Tones)
-            tone = at.NextOr(2, -1);
+        for (std::size_t i = 0; i < s.Tones.size(); ++i)
+            s.Tones[i] = at.NextOr(2, {ToneNames[i], NodeField::Tones[i].Range, NodeField::Tones[i].Default}, -1);
     }
     if (!liteProject && protocol > 3.5) {
         s.HasOptionFlags = true;
-        s.ModemFitted = at.NextFlag();
-        s.GraphicsFitted = at.NextFlag();
-        s.AnyTwoBypassDelays = at.NextFlag();
-        s.ResoundAlarm = at.NextFlag();
-        s.DisplayInvert = secondModel ? at.NextFlag() : false;
-        s.DelaysActiveOnInit = at.NextFlag();
-        s.HideDelayDisablement = at.NextFlag();
+        s.ModemFitted = at.NextFlag(NodeField::ModemFitted.Caption);
+        s.GraphicsFitted = at.NextFlag(NodeField::GraphicsFitted.Caption);
+        s.AnyTwoBypassDelays = at.NextFlag(NodeField::AnyTwoBypassDelays.Caption);
+        s.ResoundAlarm = at.NextFlag(NodeField::ResoundAlarm.Caption);
+        s.DisplayInvert = secondModel ? at.NextFlag(NodeField::DisplayInvert.Caption) : false;
+        s.DelaysActiveOnInit = at.NextFlag(NodeField::DelaysActiveOnInit.Caption);
+        s.HideDelayDisablement = at.NextFlag(NodeField::HideDelayDisablement.Caption);
     } else if (!liteProject && protocol == 3.5) {
         s.HasGraphicsOnly = true;
-        s.GraphicsFitted = at.NextFlag();
+        s.GraphicsFitted = at.NextFlag(NodeField::GraphicsFitted.Caption);
     }
     return s;
 }
@@ -177,13 +235,17 @@ std::optional<MaskEntry> DecodeMaskEntry(const std::string& text)
 {
     const ReplyFields fields(text);
     MaskEntry entry;
+    // The index names the slot: one below 0 names none, and the reply is not usable.
     const std::optional<int32_t> index = fields.Number(1, 4);
     if (!index || *index < 0)
         return std::nullopt;
     entry.Index = *index;
+    static const char* const groups[5] = {"Process", "Display", "Log", "Print", "Buzz"};
     for (std::size_t g = 0; g < entry.Values.size(); ++g) {
-        const std::optional<int32_t> v = fields.Number(5 + 4 * g, 4);
-        if (!v || *v < 0 || *v > 0xFFFF)
+        const std::optional<int32_t> v =
+            fields.Take(5 + 4 * g, 4, {std::string(groups[g]) + " Mask " + std::to_string(*index), {0, 0xFFFF}, 0},
+                        entry.PutBack);
+        if (!v)
             return std::nullopt;
         entry.Values[g] = *v;
     }
@@ -222,50 +284,59 @@ std::vector<TOEMNodesAssignedPanels> DecodeAssignedPanelTable(const std::string&
 std::optional<LocalInputFields> DecodeLocalInput(const std::string& text, double protocol)
 {
     const ReplyFields fields(text);
+    LocalInputFields f;
+    PutBackNotes& notes = f.PutBack;
     const bool longLayout = protocol >= 2.0;
     const std::size_t zoneWidth = longLayout ? 3 : 2;
     const std::size_t after = 1 + zoneWidth + 40; // input function
-    const std::optional<int32_t> zone = fields.Number(1, zoneWidth), function = fields.Number(after, 2),
-                                 message = fields.Number(after + 2, 2), delay = fields.Number(after + 4, 3),
-                                 latch = fields.Number(after + 7, 2), bypass = fields.Number(after + 9, 2);
-    if (!allFit({zone, function, message, delay, latch, bypass}))
+    const std::optional<int32_t> zone = fields.Take(1, zoneWidth, Within(LIOField::Zone), notes),
+                                 function = fields.Take(after, 2, Digits(LIOField::InputAction), notes),
+                                 message = fields.Take(after + 2, 2, Digits(LIOField::ActionMessage), notes),
+                                 delay = fields.Take(after + 4, 3, Digits(LIOField::InputDelay), notes);
+    const std::optional<bool> latch = takeFlag(fields, after + 7, LIOField::Latching, notes),
+                              bypass = takeFlag(fields, after + 9, LIOField::BypassOutputDelays, notes);
+    if (!allNumbers({zone, function, message, delay}) || !latch || !bypass)
         return std::nullopt;
-    LocalInputFields f;
     f.Zone = *zone;
     f.Text = fields.Text(1 + zoneWidth, 40);
     f.InputFunction = *function;
     f.ActionMessage = *message;
     f.InputDelay = *delay;
-    f.Latching = *latch > 0;
-    f.BypassDelays = *bypass > 0;
+    f.Latching = *latch;
+    f.BypassDelays = *bypass;
     return f;
 }
 
-std::optional<LocalOutputFields> DecodeLocalOutput(const std::string& text, double protocol)
+std::optional<LocalOutputFields> DecodeLocalOutput(const std::string& text, double protocol, int32_t modeDefault)
 {
     const ReplyFields fields(text);
+    LocalOutputFields f;
+    PutBackNotes& notes = f.PutBack;
     const bool shortLayout = protocol < 2.0;
-    Cursor at(fields, 1);
-    const std::optional<int32_t> zone = at.Next(shortLayout ? 2 : 3);
-    const std::optional<int32_t> d = at.Next(3), e = at.Next(3);
+    Cursor at(fields, 1, notes);
+    const std::optional<int32_t> zone = at.Next(shortLayout ? 2 : 3, Within(LIOField::Zone));
+    const std::optional<int32_t> d = at.Next(3, Digits(LIOField::FirstStageDelay)),
+                                 e = at.Next(3, Digits(LIOField::SecondStageDelay));
     std::optional<int32_t> word67 = 0;
     if (shortLayout)
-        word67 = at.Next(3);
+        word67 = at.Next(3, Digits("Report Failure Delay"));
     else
         at.Skip(3);
-    const std::optional<int32_t> b60 = at.Next(2), b59 = at.Next(2), type = at.Next(2), b58 = at.Next(2),
-                                 b62 = at.Next(2), b61 = at.Next(2);
+    namespace L = LIOField;
+    const std::optional<int32_t> b60 = at.Next(2, Digits(L::Silenceable)), b59 = at.Next(2, Digits(L::FollowsFire)),
+                                 type = at.Next(2, Digits(L::OutputType)),
+                                 b58 = at.Next(2, Digits(L::FollowsEvacuate)), b62 = at.Next(2, Digits(L::FollowsFault)),
+                                 b61 = at.Next(2, Digits(L::FollowsPreAlarm));
     std::optional<int32_t> b63 = 0, b64 = 0, b65 = 0;
     const bool long3 = protocol >= 3.0;
     if (long3) {
-        b63 = at.Next(2);
-        b64 = at.Next(2);
-        b65 = at.Next(2);
+        b63 = at.Next(2, Digits(L::FollowsAlert));
+        b64 = at.Next(2, Digits(L::FollowsTechAlarm));
+        b65 = at.Next(2, Digits(L::FollowsSecurity));
     }
-    const std::optional<int32_t> word77 = at.Next(2);
-    if (!allFit({zone, d, e, word67, b60, b59, type, b58, b62, b61, b63, b64, b65, word77}))
+    const std::optional<int32_t> word77 = at.Next(2, Digits(L::OutputMode.Caption, modeDefault));
+    if (!allNumbers({zone, d, e, word67, b60, b59, type, b58, b62, b61, b63, b64, b65, word77}))
         return std::nullopt;
-    LocalOutputFields f;
     f.Zone = *zone;
     f.HasWord67 = shortLayout;
     f.Word67 = *word67;
@@ -297,18 +368,33 @@ std::optional<SubAddressFields> DecodeSubAddress(const std::string& text, double
 {
     const ReplyFields fields(text);
     SubAddressFields f;
-    const std::optional<int32_t> zone = fields.Number(1, 3), ioType = fields.Number(4, 2),
-                                 function = fields.Number(6, 2), message = fields.Number(8, 2),
-                                 v = fields.Number(10, 3), a = fields.Number(16, 3), b = fields.Number(19, 3),
-                                 w86 = fields.Number(22, 3), w88 = fields.Number(25, 3), w90 = fields.Number(28, 3),
-                                 outputType = fields.Number(47, 2);
-    if (!allFit({zone, ioType, function, message, v, a, b, w86, w88, w90, outputType}))
+    PutBackNotes& notes = f.PutBack;
+    namespace S = SubDevField;
+    // The sub type says what every other field means: one outside its range is not put back
+    // but leaves the sub-address out (the read-back's check of Kind), so it is taken as sent.
+    const ReplyNumber kindAsSent{S::Kind.Caption, FieldTypeRange(FieldType::Int16), 0};
+    const std::optional<int32_t> zone = fields.Take(1, 3, Digits(S::Zone), notes),
+                                 ioType = fields.Take(4, 2, kindAsSent, notes),
+                                 function = fields.Take(6, 2, Digits(S::InputAction), notes),
+                                 message = fields.Take(8, 2, Digits(S::ActionMessage), notes),
+                                 v = fields.Take(10, 3, Digits("Delay"), notes),
+                                 a = fields.Take(16, 3, Digits(S::DaySensitivity), notes),
+                                 b = fields.Take(19, 3, Digits(S::NightSensitivity), notes),
+                                 w86 = fields.Take(22, 3, Digits(S::DayMode), notes),
+                                 w88 = fields.Take(25, 3, Digits(S::NightMode), notes),
+                                 w90 = fields.Take(28, 3, Within(S::ExtraOption), notes),
+                                 outputType = fields.Take(47, 2, Digits(S::OutputType), notes);
+    if (!allNumbers({zone, ioType, function, message, v, a, b, w86, w88, w90, outputType}))
         return std::nullopt;
+    static constexpr const RecordField* options60[] = {&S::Latching,        &S::BypassOrDelayed, &S::ShowPreAlarm,
+                                                       &S::FollowsEvacuate, &S::FollowsFire,     &S::Silenceable,
+                                                       &S::FollowsPreAlarm, &S::FollowsFault};
+    static_assert(std::size(options60) == std::tuple_size_v<decltype(f.Options60)>);
     for (std::size_t i = 0; i < f.Options60.size(); ++i) {
-        const std::optional<int32_t> flag = fields.Number(31 + 2 * i, 2);
+        const std::optional<bool> flag = takeFlag(fields, 31 + 2 * i, *options60[i], notes);
         if (!flag)
             return std::nullopt;
-        f.Options60[i] = *flag > 0;
+        f.Options60[i] = *flag;
     }
     f.Zone = *zone;
     f.IOType = *ioType;
@@ -324,17 +410,18 @@ std::optional<SubAddressFields> DecodeSubAddress(const std::string& text, double
     f.OutputType = *outputType;
     f.Text = fields.Text(49, 40);
     if (protocol >= 3.0) {
+        static constexpr const RecordField* options68[] = {&S::FollowsAlert, &S::FollowsTechAlarm, &S::FollowsSecurity};
         for (std::size_t i = 0; i < f.Options68.size(); ++i) {
-            const std::optional<int32_t> flag = fields.Number(90 + 2 * i, 2);
+            const std::optional<bool> flag = takeFlag(fields, 90 + 2 * i, *options68[i], notes);
             if (!flag)
                 return std::nullopt;
-            f.Options68[i] = *flag > 0;
+            f.Options68[i] = *flag;
         }
         f.HasOptions68 = true;
     }
     if (protocol >= 4.0 && subAddress == 0 && fields.Size() >= 96) {
-        const std::optional<int32_t> variant = fields.Number(96, 2);
-        if (!variant || !fitsInt16(*variant))
+        const std::optional<int32_t> variant = fields.Take(96, 2, Within(S::DeviceVariant), notes);
+        if (!variant)
             return std::nullopt;
         f.HasVariant = true;
         f.Variant = *variant;
@@ -368,7 +455,7 @@ std::optional<IOModuleFields> DecodeIOModule(const std::string& text)
 {
     const ReplyFields fields(text);
     const std::optional<int32_t> type = fields.Number(1, 3);
-    if (!type || !fitsInt16(*type))
+    if (!type)
         return std::nullopt;
     return IOModuleFields{*type, fields.Text(4, 15)};
 }
@@ -376,15 +463,20 @@ std::optional<IOModuleFields> DecodeIOModule(const std::string& text)
 std::optional<IOChannelFields> DecodeIOChannel(const std::string& text, double protocol)
 {
     const ReplyFields fields(text);
-    const std::optional<int32_t> zone = fields.Number(1, 3), direction = fields.Number(4, 2),
-                                 function = fields.Number(52, 2), message = fields.Number(54, 2),
-                                 u = fields.Number(56, 3), v = fields.Number(59, 3), type = fields.Number(72, 2);
-    // A zone below 0 is a number out of range, which the read-back puts back with a line,
-    // not unreadable data that would end the module's read.
-    const bool zoneFits = zone && *zone >= std::numeric_limits<int16_t>::min() && *zone <= Int16Max;
-    if (!zoneFits || !allFit({direction, function, message, u, v, type}))
-        return std::nullopt;
     IOChannelFields f;
+    PutBackNotes& notes = f.PutBack;
+    namespace C = IOChanField;
+    // A zone the project cannot hold is a number out of range, put back with a line, not
+    // unreadable data that would end the module's read.
+    const std::optional<int32_t> zone = fields.Take(1, 3, Within(C::Zone), notes),
+                                 direction = fields.Take(4, 2, Digits(C::Direction), notes),
+                                 function = fields.Take(52, 2, Digits(C::InputAction), notes),
+                                 message = fields.Take(54, 2, Digits(C::ActionMessage), notes),
+                                 u = fields.Take(56, 3, Digits("Delay"), notes),
+                                 v = fields.Take(59, 3, Digits(C::SecondStageDelay), notes),
+                                 type = fields.Take(72, 2, Digits(C::OutputType), notes);
+    if (!allNumbers({zone, direction, function, message, u, v, type}))
+        return std::nullopt;
     f.Zone = *zone;
     f.Output = *direction > 0;
     f.Name = fields.Text(12, 40);
@@ -393,15 +485,19 @@ std::optional<IOChannelFields> DecodeIOChannel(const std::string& text, double p
     f.U = *u;
     f.V = *v;
     f.OutputType = *type;
-    if (const std::optional<int32_t> w78 = fields.Number(62, 2); w78 && fitsInt16(*w78))
-        f.Word78 = *w78;
+    f.Word78 = fields.Take(62, 2, Digits(C::MimicLedMode), notes);
+    // The flags by reply order (see IOChannelFields::Flags).
     static constexpr std::size_t positions[] = {64, 66, 68, 70, 74, 76, 78, 80, 82, 84};
+    static constexpr const RecordField* flagFields[] = {&C::Latching,       &C::BypassOutputDelays, &C::Silenceable,
+                                                        &C::FollowsFire,    &C::FollowsEvacuate,    &C::FollowsFault,
+                                                        &C::FollowsPreAlarm, &C::FollowsAlert,      &C::FollowsTechAlarm,
+                                                        &C::FollowsSecurity};
     const std::size_t flags = protocol >= 3.0 ? 10 : 7;
     for (std::size_t i = 0; i < flags; ++i) {
-        const std::optional<int32_t> flag = fields.Number(positions[i], 2);
+        const std::optional<bool> flag = takeFlag(fields, positions[i], *flagFields[i], notes);
         if (!flag)
             return std::nullopt;
-        f.Flags[i] = *flag > 0;
+        f.Flags[i] = *flag;
     }
     return f;
 }
@@ -409,20 +505,34 @@ std::optional<IOChannelFields> DecodeIOChannel(const std::string& text, double p
 std::optional<CERecordFields> DecodeCERecord(const std::string& text, double protocol)
 {
     const ReplyFields fields(text);
-    const bool extended = protocol > 4.9;
-    const std::optional<int32_t> kind = fields.Number(1, 2), h1 = fields.Number(43, 2), h2 = fields.Number(45, 2),
-                                 h3 = fields.Number(47, 6), id = fields.Number(59, 6), fc = fields.Number(65, 6),
-                                 lc = fields.Number(71, 6), fe = fields.Number(77, 6), le = fields.Number(83, 6);
-    const std::optional<int32_t> t1 = extended ? fields.Number(53, 6) : 0, t2 = extended ? fields.Number(89, 6) : 0,
-                                 h4 = extended ? fields.Number(95, 2) : 0;
-    for (const std::optional<int32_t>& v : {kind, h1, h2, h3, id, fc, fe, t1, t2, h4})
-        if (!v || *v < 0)
-            return std::nullopt;
-    // A last entry of -1 is an empty list.
-    for (const std::optional<int32_t>& v : {lc, le})
-        if (!v || *v < -1)
-            return std::nullopt;
     CERecordFields r;
+    PutBackNotes& notes = r.PutBack;
+    const bool extended = protocol > 4.9;
+    const ReplyNumber header16{"", {0, Int16Max}, 0};
+    auto named = [](ReplyNumber n, const char* caption) {
+        n.Caption = caption;
+        return n;
+    };
+    const ReplyNumber six{"", {0, SixDigitsMax}, 0};
+    // A last entry of -1 is an empty list: below that the list is taken as empty.
+    const ReplyNumber last{"", {-1, SixDigitsMax}, -1};
+    // A kind put back to 0 names no table: the record is passed over, with its line.
+    const std::optional<int32_t> kind = fields.Take(1, 2, named(header16, "Kind"), notes),
+                                 h1 = fields.Take(43, 2, named(header16, "Logic"), notes),
+                                 h2 = fields.Take(45, 2, named(header16, "Setting"), notes),
+                                 h3 = fields.Take(47, 6, named(header16, "Options"), notes),
+                                 id = fields.Take(59, 6, named(six, "Record Number"), notes);
+    const std::optional<int32_t> fc = fields.Take(65, 6, named(six, "First Cause"), notes);
+    const bool causesKnown = fields.Number(65, 6).value_or(0) >= 0;
+    const std::optional<int32_t> lc = fields.Take(71, 6, named(last, "Last Cause"), notes),
+                                 fe = fields.Take(77, 6, named(six, "First Effect"), notes);
+    const bool effectsKnown = fields.Number(77, 6).value_or(0) >= 0;
+    const std::optional<int32_t> le = fields.Take(83, 6, named(last, "Last Effect"), notes);
+    const std::optional<int32_t> t1 = extended ? fields.Take(53, 6, named(six, "Duration"), notes) : 0,
+                                 t2 = extended ? fields.Take(89, 6, named(six, "Delay"), notes) : 0,
+                                 h4 = extended ? fields.Take(95, 2, named(header16, "Tone"), notes) : 0;
+    if (!allNumbers({kind, h1, h2, h3, id, fc, lc, fe, le, t1, t2, h4}))
+        return std::nullopt;
     r.Kind = *kind;
     r.Name = fields.Text(3, 40);
     r.H1 = *h1;
@@ -430,10 +540,11 @@ std::optional<CERecordFields> DecodeCERecord(const std::string& text, double pro
     r.H3 = *h3;
     r.T1 = *t1;
     r.Id = *id;
+    // A list whose first entry was put back is not read: its entries are not known.
     r.FirstCause = *fc;
-    r.LastCause = *lc;
+    r.LastCause = causesKnown ? *lc : -1;
     r.FirstEffect = *fe;
-    r.LastEffect = *le;
+    r.LastEffect = effectsKnown ? *le : -1;
     r.T2 = *t2;
     r.H4 = *h4;
     return r;
@@ -443,18 +554,25 @@ std::optional<CEEntryFields> DecodeCEEntry(const std::string& text, double proto
 {
     const ReplyFields fields(text);
     CEEntryFields e;
+    // The kind and the fields name what the entry refers to: a number below 0 cannot be put
+    // back to another reference, so the entry is left out, counted absent.
     const std::optional<int32_t> kind = fields.Number(1, 3);
-    if (!kind || *kind < 0)
+    if (!kind)
         return std::nullopt;
+    if (*kind < 0)
+        e.LeftOut = "the entry kind " + std::to_string(*kind) + " is outside what the project can hold";
     e.Kind = *kind;
     const int32_t required = protocol > 4.9 ? 5 : 4;
     for (int32_t i = 0; i < 8; ++i) {
         const std::optional<int32_t> v = fields.Number(4 + 3 * static_cast<std::size_t>(i), 3);
-        if (!v || *v < 0) {
+        if (!v) {
             if (i < required)
                 return std::nullopt;
             break;
         }
+        if (*v < 0 && e.LeftOut.empty() && (protocol > 4.9 || i < 4))
+            e.LeftOut = "the field " + std::to_string(i + 1) + " value " + std::to_string(*v) +
+                        " is outside what the project can hold";
         e.F[static_cast<std::size_t>(i)] = *v;
         e.FieldCount = i + 1;
     }

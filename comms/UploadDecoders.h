@@ -2,20 +2,60 @@
 // Decoders of the text replies a panel gives when it is read back: each turns one reply into
 // the fields of one model record, checking every position against the reply's length and
 // every number against the field it goes to. A decoder that answers nothing means the reply
-// is not usable ("Invalid data from panel"); nothing of it may be stored. Plain C++.
+// is not usable ("Invalid data from panel": a field that is not a number, or a reply too
+// short); nothing of it may be stored. A number is a number however the panel pads it
+// ("-01", " -1"): one outside what its field takes is put back, with a line
+// (ReplyNumber), and the rest of the reply is read. Plain C++.
 //
 // Positions in the comments count from 1, as the panels document them.
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "comms/WireCodes.h"
 #include "model/AssignedPanels.h"
+#include "model/RecordField.h"
 
 namespace corvex {
+
+// What a number field of a reply takes, and what stands in for a number outside that. The
+// panels send unsigned digits, so a number below 0 (a minus however the field is padded) is
+// outside every field unless the field says otherwise.
+struct ReplyNumber {
+    std::string Caption;
+    StoredRange Range;
+    int32_t Fallback = 0;
+};
+inline constexpr int32_t ReplyInt16Max = std::numeric_limits<int16_t>::max();
+// Digits the record stores as they come (the range checks after the decoder judge the highest);
+// below 0 put back to `fallback`.
+inline ReplyNumber Digits(std::string caption, int32_t fallback = 0)
+{
+    return {std::move(caption), {0, ReplyInt16Max}, fallback};
+}
+// Digits that go to `field`: below 0 put back to the field's default.
+inline ReplyNumber Digits(const RecordField& field)
+{
+    return {field.Caption, {0, ReplyInt16Max}, field.Default};
+}
+// Digits of a field the read-back puts back whole: outside the field's own range, its default.
+inline ReplyNumber Within(const RecordField& field)
+{
+    return {field.Caption, field.Range, field.Default};
+}
+
+// One line for the transfer's list per number a reply carried that was put back:
+// "Zone -1 put back to 0". The read-back writes them after the record's place.
+using PutBackNotes = std::vector<std::string>;
+
+// `value`, a number of a reply already read, as `field` takes it (ReplyFields::Take): for a
+// field whose use only the record's other fields tell.
+int32_t TakeNumber(const ReplyNumber& field, int32_t value, PutBackNotes& notes);
 
 // The fixed-width fields of a reply text.
 class ReplyFields {
@@ -26,6 +66,13 @@ public:
     std::optional<int32_t> Number(std::size_t from, std::size_t width) const;
     // Number, or `fallback` when it is not one.
     int32_t NumberOr(std::size_t from, std::size_t width, int32_t fallback) const;
+    // The number at `from` as `field` takes it: nothing when the characters are not a number;
+    // a number outside field.Range is put back to field.Fallback and `notes` names it. Every
+    // number field whose value a record stores is read through here; those that name what a
+    // record is or refers to (a module type, a cause-and-effect entry) are read with Number and
+    // a number outside leaves the record out.
+    std::optional<int32_t> Take(std::size_t from, std::size_t width, const ReplyNumber& field,
+                                PutBackNotes& notes) const;
     // The text at `from`, cut at the reply's end, blanks trimmed.
     std::string Text(std::size_t from, std::size_t width) const;
     bool Has(std::size_t from, std::size_t width) const;
@@ -38,6 +85,7 @@ private:
 
 // ---- Panel settings (command 5) ---------------------------------------------------------
 struct PanelSettingsFields {
+    PutBackNotes PutBack;
     std::string Name;
     std::string LocationText;
     // Protocol up to 4.9: per day Sunday..Saturday day start hour, minute, night start hour,
@@ -68,14 +116,24 @@ struct PanelSettingsFields {
     bool HideDelayDisablement = false;
     bool HasGraphicsOnly = false; // protocol 3.5: only the graphics flag
 };
+// What the project holds for the panel, which a loop count or a protocol code below 0 is put
+// back to: a number that names nothing takes away none of the panel's loops and does not
+// change what its devices are.
+struct StoredPanelSettings {
+    int32_t Loops = 0;
+    int32_t ProtocolCode = 0;
+};
 // Nothing when the reply cannot configure a panel: the record count C, the loop count or the
-// progress count is not a number, C exceeds what the six kinds can hold together, or a time
-// is not a valid time.
+// progress count is not a number. A number outside its field is put back: a time to 0, C
+// beyond what the six kinds can hold together to 0 (no record is read), the loop count and
+// the protocol code to `stored`; any other field that is not a number reads -1 and is judged
+// as one.
 std::optional<PanelSettingsFields> DecodePanelSettings(const std::string& text, double protocol, bool liteProject,
-                                                       bool secondModel);
+                                                       bool secondModel, const StoredPanelSettings& stored = {});
 
 // ---- Network-interface masks (command 44) -----------------------------------------------
 struct MaskEntry {
+    PutBackNotes PutBack;
     int32_t Index = 0;
     std::array<int32_t, 5> Values{}; // in reply order
 };
@@ -95,6 +153,7 @@ std::vector<TOEMNodesAssignedPanels> DecodeAssignedPanelTable(const std::string&
 
 // ---- Local input (command 9) and local output (command 16) ------------------------------
 struct LocalInputFields {
+    PutBackNotes PutBack;
     int32_t Zone = 0;
     std::string Text;
     int32_t InputFunction = 0;
@@ -106,6 +165,7 @@ struct LocalInputFields {
 std::optional<LocalInputFields> DecodeLocalInput(const std::string& text, double protocol);
 
 struct LocalOutputFields {
+    PutBackNotes PutBack;
     int32_t Zone = 0;
     bool HasTimes = false;
     double Delay = 0;    // minutes, or seconds for output type 1
@@ -118,16 +178,18 @@ struct LocalOutputFields {
     std::array<bool, 8> Flags{};
     bool HasFlags63to65 = false;
 };
-std::optional<LocalOutputFields> DecodeLocalOutput(const std::string& text, double protocol);
+// `modeDefault`: the output mode the output's channel type puts back (LIOOutputModeDefault).
+std::optional<LocalOutputFields> DecodeLocalOutput(const std::string& text, double protocol, int32_t modeDefault = 0);
 
 // ---- Loop device sub-address (command 18) -----------------------------------------------
 struct SubAddressFields {
+    PutBackNotes PutBack;
     int32_t Zone = 0;
     int32_t IOType = 0;
     int32_t InputFunction = 0;
     int32_t ActionMessage = 0;
     int32_t V = 0;
-    std::optional<int32_t> D;
+    std::optional<int32_t> D; // as sent: it is stored only where V is a first delay (the read-back)
     int32_t A = 0;
     int32_t B = 0;
     int32_t Word86 = 0;
@@ -156,12 +218,13 @@ std::optional<ScaledSubAddressValues> ScaleSubAddressValues(int32_t catalogType,
 
 // ---- I/O modules (command 41) and channels (command 39) ---------------------------------
 struct IOModuleFields {
-    int32_t Type = 0;
+    int32_t Type = 0; // as sent: the read-back leaves out a module of a type it does not know
     std::string Name;
 };
 std::optional<IOModuleFields> DecodeIOModule(const std::string& text);
 
 struct IOChannelFields {
+    PutBackNotes PutBack;
     int32_t Zone = 0;
     bool Output = false;
     std::string Name;
@@ -178,6 +241,7 @@ std::optional<IOChannelFields> DecodeIOChannel(const std::string& text, double p
 
 // ---- Cause and effect (commands 36, 37, 38) ---------------------------------------------
 struct CERecordFields {
+    PutBackNotes PutBack;
     int32_t Kind = 0;
     std::string Name;
     int32_t H1 = 0, H2 = 0, H3 = 0, H4 = 0;
@@ -188,6 +252,10 @@ struct CERecordFields {
 std::optional<CERecordFields> DecodeCERecord(const std::string& text, double protocol);
 
 struct CEEntryFields {
+    PutBackNotes PutBack;
+    // Not empty: a reference the entry names is outside what it can be (below 0), in words;
+    // the entry is left out and counted absent.
+    std::string LeftOut;
     int32_t Kind = 0;
     std::array<int32_t, 8> F{}; // f1..f8; f5 from protocol 4.9 up, f6..f8 when present
     int32_t FieldCount = 4;

@@ -30,6 +30,7 @@
 #include "model/VNetwork.h"
 #include "support/PanelSimSite.h"
 #include "support/ReadBackSite.h"
+#include "support/ReplyNumberFields.h"
 #include "support/TempDir.h"
 #include "tools/panelsim/PipePort.h"
 
@@ -134,10 +135,11 @@ const std::vector<GateCase>& baseSounderCases()
 
 class EntryGate : public ::testing::Test {
 protected:
-    void connect(const sim::SimConfig& config)
+    void connect(const sim::SimConfig& config, const std::vector<sim::SimFieldText>& texts = {})
     {
         sim::SimPanel panel = testing::ConfiguredSimPanel(GateAddress);
         panel.Config = config;
+        panel.FieldTexts = texts;
         panels.Network.Panels = {panel};
         panels.Network.CableAddress = GateAddress;
         if (!port.isOpen())
@@ -326,6 +328,42 @@ void mutate(sim::SimConfig& c, std::mt19937& random)
     }
 }
 
+// Numbers sent as a panel whose memory holds a value outside the field sends them: in a few
+// number fields of the replies (support/ReplyNumberFields.h), a number below 0 zero-padded or
+// blank-padded, or a number just past the field's highest.
+std::vector<sim::SimFieldText> mutateReplies(std::mt19937& random)
+{
+    static const std::vector<testing::ReplyNumberField> rows = [] {
+        std::vector<testing::ReplyNumberField> all;
+        for (const testing::ReplyNumberField& row : testing::EveryReplyNumberField())
+            if (std::string(row.Protocol) == "4.9")
+                all.push_back(row);
+        return all;
+    }();
+    std::uniform_int_distribution<std::size_t> which(0, rows.size() - 1);
+    std::uniform_int_distribution<int32_t> count(0, 4), negative(-999, -1), coin(0, 1);
+    std::vector<sim::SimFieldText> texts;
+    for (int32_t i = count(random); i > 0; --i) {
+        const testing::ReplyNumberField& row = rows[which(random)];
+        std::string text = testing::ReplyNumberText(negative(random), row.Width, coin(random) == 1);
+        if (text.size() != row.Width) {
+            const std::vector<std::string> fitting = testing::ReplyNumberTexts(row);
+            if (fitting.empty())
+                continue;
+            text = fitting[std::uniform_int_distribution<std::size_t>(0, fitting.size() - 1)(random)];
+        }
+        texts.push_back(row.As(text));
+    }
+    return texts;
+}
+
+// No line says a reply could not be used: every field the fuzz sends carries a number.
+void expectEveryReplyRead(const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("Invalid"), std::string::npos) << line;
+}
+
 TEST_F(EntryGate, ARandomReadBackAndGetLoopKeepEveryRecordThroughSaveAndTheFullCheck)
 {
     const int32_t sessions = fuzzSetting("CORVEX_GATE_FUZZ_SESSIONS", 4);
@@ -337,7 +375,7 @@ TEST_F(EntryGate, ARandomReadBackAndGetLoopKeepEveryRecordThroughSaveAndTheFullC
         mutate(config, random);
         testing::ReadBackProject fresh{false};
         ASSERT_TRUE(fresh.created);
-        connect(config);
+        connect(config, mutateReplies(random));
         commands.Network = &fresh.network;
         const testing::ProjectBytes before = testing::TakeProjectBytes(fresh.network);
         bool read = false;
@@ -345,15 +383,19 @@ TEST_F(EntryGate, ARandomReadBackAndGetLoopKeepEveryRecordThroughSaveAndTheFullC
             PanelUpload upload{commands};
             read = upload.UploadNode(GateAddress);
         }
+        // Every value the fuzz sends is a number, which the read takes or puts back: nothing
+        // stops it.
+        EXPECT_TRUE(read) << ::testing::PrintToString(*commands.ErrorList);
         if (!read) {
             // A read that stopped keeps nothing of the panel.
             EXPECT_TRUE(before == testing::TakeProjectBytes(fresh.network));
             continue;
         }
+        expectEveryReplyRead(*commands.ErrorList);
         savedRecordsOpenUnchanged(fresh);
         sim::SimConfig again = config;
         mutate(again, random);
-        connect(again);
+        connect(again, mutateReplies(random));
         commands.Network = &fresh.network;
         TNetNode& nodes = *fresh.network.Nodes;
         const int32_t node = nodes.PanelOfAddress(GateAddress);
@@ -362,6 +404,7 @@ TEST_F(EntryGate, ARandomReadBackAndGetLoopKeepEveryRecordThroughSaveAndTheFullC
         const GetLoopResult result = ReadLoopFromPanel(commands, upload, GateAddress,
                                                        nodes.at(node)->GetProtocol() == 'H' ? 1 : 0, node, 0, {}, {});
         EXPECT_NE(result, GetLoopResult::NoProtocolVersion);
+        expectEveryReplyRead(*commands.ErrorList);
         savedRecordsOpenUnchanged(fresh);
         if (::testing::Test::HasFailure())
             break;

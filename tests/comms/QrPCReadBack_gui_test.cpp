@@ -123,5 +123,21 @@ INSTANTIATE_TEST_SUITE_P(IntoNewAndOpenProject, ReadBackStampTest,
                                            ReadBackCase{"OpenProjectPanel1", true, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A name of bytes Windows-1252 leaves undefined (81, 9D) read through the window is the
+// panel's own, not question marks.
+TEST_P(ReadBackStampTest, ThePanelsNameKeepsEveryByteItSent)
+{
+    const ReadBackCase& c = GetParam();
+    const std::string name = std::string("\x80\x81\x9D\xFF") + std::string(11, ' ');
+    panels.Network.Find(c.address)->Config.Settings.Name = name;
+    testing::ReadBackProject project(c.openProject);
+    ASSERT_TRUE(project.created);
+    QStringList errors;
+    readPanel(project.network, c.address, errors);
+    const std::optional<NodeRecord> read = project.network.Nodes->at(project.network.Nodes->PanelOfAddress(c.address));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->GetName(), "\x80\x81\x9D\xFF");
+}
+
 } // namespace
 } // namespace corvex

@@ -85,19 +85,39 @@ TEST(UploadDecoders, PanelSettingsFindTheCountAtItsPlaceForEachTimeLayout)
 
 TEST(UploadDecoders, PanelSettingsRefuseWhatCannotConfigureAPanel)
 {
-    // C not a number, C beyond the six kinds together, an impossible time, a short reply.
+    // C not a number, a short reply.
     EXPECT_FALSE(DecodePanelSettings(settingsReply(false, "00x007"), 4.9, false, false));
-    EXPECT_FALSE(DecodePanelSettings(settingsReply(false, "999999"), 4.9, false, false));
-    std::string badTime = settingsReply(false);
-    badTime.replace(55, 2, "25");
-    EXPECT_FALSE(DecodePanelSettings(badTime, 4.9, false, false));
     EXPECT_FALSE(DecodePanelSettings(settingsReply(false).substr(0, 140), 4.9, false, false));
-    // A numeric field that is not a number reads -1 and the read goes on.
-    std::string badVolume = settingsReply(false);
-    badVolume.replace(115, 2, "xx");
-    const auto s = DecodePanelSettings(badVolume, 4.9, false, false);
-    ASSERT_TRUE(s);
-    EXPECT_EQ(s->DefaultVolume, -1);
+}
+
+TEST(UploadDecoders, PanelSettingsPutBackANumberOutsideItsFieldAndReadTheRest)
+{
+    struct Case {
+        std::size_t at; // 0-based
+        std::string sent;
+        std::string line;
+    };
+    const Case cases[] = {
+        {55, "25", "Sunday Day Start Hour 25 put back to 0"},
+        {57, "-1", "Sunday Day Start Minute -1 put back to 0"},
+        {111, "xx", "Calibration Hour -1 put back to 7"},
+        {115, "xx", "Default Sounder Level -1 put back to 10"},
+        {115, "-5", "Default Sounder Level -5 put back to 10"},
+        {121, "-01", "Loop Protocol Code -1 put back to 512"},
+        {127, "-1", "Number Of Loops -1 put back to 2"},
+        {142, "999999", "Cause & Effect Records 999999 put back to 0"},
+        {142, "   -01", "Cause & Effect Records -1 put back to 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sent + " at " + std::to_string(c.at));
+        std::string reply = settingsReply(false);
+        reply.replace(c.at, c.sent.size(), c.sent);
+        const auto s = DecodePanelSettings(reply, 4.9, false, false, {2, 512});
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->PutBack, std::vector<std::string>{c.line});
+        EXPECT_EQ(s->LocationText, "Main building");
+        EXPECT_EQ(s->Level3Code, "2314");
+    }
 }
 
 TEST(UploadDecoders, OptionFlagsFollowProtocolLiteAndPanelModel)

@@ -239,7 +239,7 @@ TEST(PanelSimProgram, HelpListsEveryOptionAndFaultWithExamplesThatWork)
     ASSERT_TRUE(help.waitForFinished(-1));
     EXPECT_EQ(help.exitCode(), 0);
     const std::string text = help.readAllStandardOutput().toStdString();
-    for (const char* option : {"--state FILE", "--link PATH", "--baud N", "--modem", "--fault FAULT", "--boot-monitor IMAGE",
+    for (const char* option : {"--state FILE", "--link PATH", "--baud N", "--modem", "--fault FAULT", "--field FIELD", "--boot-monitor IMAGE",
                                "--single-panel VERSION", "cmd=N", "addr=N", "frame=N", "times=N", "ms=N", "len=N"})
         EXPECT_NE(text.find(option), std::string::npos) << option;
     for (int kind = 0; kind <= static_cast<int>(sim::FaultKind::ForeignAddress); ++kind) {
@@ -258,6 +258,14 @@ TEST(PanelSimProgram, HelpListsEveryOptionAndFaultWithExamplesThatWork)
         EXPECT_TRUE(sim::ParseFault(fault)) << fault;
     }
     EXPECT_GE(examples, 3);
+    // Every example's field likewise (quoted: its text may hold blanks).
+    int fields = 0;
+    for (std::size_t at = text.find("--field \""); at != std::string::npos; at = text.find("--field \"", at + 1)) {
+        const std::size_t start = at + 9, end = text.find('"', start);
+        ++fields;
+        EXPECT_TRUE(sim::ParseFieldFault(text.substr(start, end - start))) << text.substr(start, end - start);
+    }
+    EXPECT_GE(fields, 1);
 
     // A wrong option points at the help.
     QProcess wrong;

@@ -5,6 +5,7 @@
 #include "support/PanelSimSite.h"
 #include "support/TempDir.h"
 #include "tools/panelsim/PanelSim.h"
+#include "tools/panelsim/SimFaults.h"
 #include "tools/panelsim/SimState.h"
 
 namespace corvex::sim {
@@ -53,6 +54,32 @@ TEST(PanelSimTest, TheCablePanelAnswersForItselfAndRelaysTheOthers)
         sim.Receive(b, 0);
     EXPECT_TRUE(sim.Output.empty());
     EXPECT_EQ(sim.CountRequests(2), 2);
+}
+
+TEST(PanelSimTest, AFieldFaultSendsItsCharactersInTheRepliesItNames)
+{
+    const std::optional<SimFieldFault> field = ParseFieldFault("cmd=39:at=1:req=1,2:addr=9:text= -1");
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->Address, 9);
+    EXPECT_EQ(field->Field.Command, 39);
+    EXPECT_EQ(field->Field.Position, 1u);
+    EXPECT_EQ(field->Field.Request, (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(field->Field.Text, " -1");
+    EXPECT_EQ(ParseFieldFault("cmd=5:at=60:text=a:b")->Field.Text, "a:b");
+    for (const char* bad : {"", "cmd=39:at=1", "cmd=39:text=1", "at=1:text=1", "cmd=39:at=0:text=1", "cmd=x:at=1:text=1",
+                            "cmd=39:at=1:req=1,,2:text=1", "cmd=39:at=1:colour=3:text=1", "cmd=39:at=1:text="})
+        EXPECT_FALSE(ParseFieldFault(bad)) << bad;
+
+    // Channel 3 of module 1 sends it; channel 2 and the other replies send their own.
+    SimPanel panel = corvex::testing::ReadableSimPanel(9);
+    panel.FieldTexts = {field->Field};
+    const auto ask = [&](int32_t command, Bytes data) {
+        const std::optional<SimReply> reply = AnswerFromConfig(panel, 9, SimRequest{1, 9, command, std::move(data), 0});
+        return reply ? std::string(reply->Data.begin(), reply->Data.end()) : std::string();
+    };
+    EXPECT_EQ(ask(39, {1, 2}).substr(0, 5), " -100");
+    EXPECT_EQ(ask(39, {1, 1}).substr(0, 5), "00200");
+    EXPECT_EQ(ask(41, {1}).substr(0, 3), "001");
 }
 
 TEST(PanelSimTest, FaultsAreNamedAndCounted)

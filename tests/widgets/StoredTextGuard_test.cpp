@@ -72,6 +72,22 @@ TEST(StoredTextGuard, TypedCharactersAreKeptOrRefusedWithTheirNameAndTheField)
     }
 }
 
+// A panel's name may hold bytes Windows-1252 leaves undefined (they stand for the C1 controls
+// of the same value, which no key types): the box showing it takes further keys and gives the
+// same bytes back.
+TEST(StoredTextGuard, ATextWithBytesTheCodePageLeavesUndefinedStaysEditable)
+{
+    ScriptedPrompts prompts;
+    QLineEdit box;
+    GuardStoredText(&box, QStringLiteral("Panel Name"));
+    box.setText(storedToQString("\x80\x81\x9D\xFF"));
+    box.end(false);
+    typeText(&box, QStringLiteral("x"));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(prompts.messages(MessageKind::Warning).empty());
+    EXPECT_EQ(qStringToStored(box.text()), "\x80\x81\x9D\xFFx");
+}
+
 TEST(StoredTextGuard, APasteWithACharacterItCannotHoldIsRefusedWhole)
 {
     ScriptedPrompts prompts;

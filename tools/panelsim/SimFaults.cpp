@@ -1,6 +1,8 @@
 #include "tools/panelsim/SimFaults.h"
 
+#include <algorithm>
 #include <charconv>
+#include <string_view>
 #include <utility>
 
 namespace corvex::sim {
@@ -100,6 +102,55 @@ std::optional<SimFault> ParseFault(const std::string& text)
             return std::nullopt;
         at = next;
     }
+    return fault;
+}
+
+std::optional<SimFieldFault> ParseFieldFault(const std::string& text)
+{
+    constexpr std::string_view TextKey = "text=";
+    const std::size_t textAt = text.find(std::string(":") + std::string(TextKey));
+    if (textAt == std::string::npos)
+        return std::nullopt;
+    SimFieldFault fault;
+    fault.Field.Text = text.substr(textAt + 1 + TextKey.size());
+    bool command = false, position = false;
+    std::size_t at = 0;
+    while (at < textAt) {
+        const std::size_t next = std::min(text.find(':', at), textAt);
+        const std::string item = text.substr(at, next - at);
+        const std::size_t eq = item.find('=');
+        if (eq == std::string::npos)
+            return std::nullopt;
+        const std::string key = item.substr(0, eq), value = item.substr(eq + 1);
+        if (key == "req") {
+            for (std::size_t from = 0; from <= value.size();) {
+                const std::size_t comma = std::min(value.find(',', from), value.size());
+                const std::optional<int32_t> byte = integer(value.substr(from, comma - from));
+                if (!byte)
+                    return std::nullopt;
+                fault.Field.Request.push_back(*byte);
+                from = comma + 1;
+            }
+        } else {
+            const std::optional<int32_t> number = integer(value);
+            if (!number)
+                return std::nullopt;
+            if (key == "cmd") {
+                fault.Field.Command = *number;
+                command = true;
+            } else if (key == "at" && *number >= 1) {
+                fault.Field.Position = static_cast<std::size_t>(*number);
+                position = true;
+            } else if (key == "addr") {
+                fault.Address = *number;
+            } else {
+                return std::nullopt;
+            }
+        }
+        at = next + 1;
+    }
+    if (!command || !position || fault.Field.Text.empty())
+        return std::nullopt;
     return fault;
 }
 

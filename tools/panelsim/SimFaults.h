@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/panelsim/SimPanel.h"
+
 namespace corvex::sim {
 
 enum class FaultKind {
@@ -45,5 +47,16 @@ std::optional<SimFault> ParseFault(const std::string& text);
 std::string FaultKindName(FaultKind kind);
 // Every fault kind by name with what it does, one line each, for the program's help.
 std::string FaultKindsHelp();
+
+// Characters a panel sends in a read-back reply's field in place of its own (SimFieldText),
+// and the panel address that sends them (-1: every panel).
+struct SimFieldFault {
+    int32_t Address = -1;
+    SimFieldText Field;
+};
+// "cmd=C:at=P[:req=A,B,...][:addr=N]:text=TEXT", TEXT taken as written to the end (it may
+// hold blanks and colons): "cmd=39:at=1:req=1,2:text= -1" sends " -1" as the zone of module
+// 1's channel 3. Nothing when the text is not one.
+std::optional<SimFieldFault> ParseFieldFault(const std::string& text);
 
 } // namespace corvex::sim

@@ -29,6 +29,16 @@ struct SimLoop {
     SimLoop() { DeviceCodes.fill(NoDevice); }
 };
 
+// Characters a read-back reply carries in place of its own at one field: a value the
+// configuration cannot hold as a number ("-01", " -1", a number wider than the field holds),
+// as a panel whose memory holds it sends it.
+struct SimFieldText {
+    int32_t Command = -1;        // the query whose reply carries it
+    std::vector<int32_t> Request; // the request's first data bytes it answers (empty: every one)
+    std::size_t Position = 1;    // 1-based, as the replies' layouts count
+    std::string Text;            // put over the reply's characters from Position on
+};
+
 struct SimPanel {
     int32_t Address = 1;
     int32_t NodeType = 1;     // 1 panel, 3 LCD repeater, 4 annunciator, 8 second panel type
@@ -69,6 +79,8 @@ struct SimPanel {
     SimConfig Config;
     // The read-back queries answer from Config rather than from the texts above.
     bool AnswersFromConfig = false;
+    // Fields of the replies built from Config sent as these characters instead.
+    std::vector<SimFieldText> FieldTexts;
     // Config is a sample the panel started with: the first program-mode entry clears it, so
     // that a send replaces it rather than adding to it.
     bool ConfigIsSample = false;

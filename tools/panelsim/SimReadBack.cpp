@@ -284,7 +284,42 @@ bool AnswersFromConfiguration(const SimPanel& panel)
     return panel.AnswersFromConfig || panel.Config.Settings.LoopCount >= 0;
 }
 
+namespace {
+
+std::optional<SimReply> answerFromConfig(SimPanel& panel, int32_t address, const SimRequest& request);
+
+// The reply with the panel's field texts for its request put over its characters.
+SimReply withFieldTexts(const SimPanel& panel, const SimRequest& request, SimReply reply)
+{
+    for (const SimFieldText& field : panel.FieldTexts) {
+        if (field.Command != request.Command || reply.Code != request.Command || field.Position < 1)
+            continue;
+        bool asked = field.Request.size() <= request.Data.size();
+        for (std::size_t i = 0; asked && i < field.Request.size(); ++i)
+            asked = request.Data[i] == field.Request[i];
+        if (!asked)
+            continue;
+        const std::size_t at = field.Position - 1;
+        if (reply.Data.size() < at + field.Text.size())
+            reply.Data.resize(at + field.Text.size(), ' ');
+        std::copy(field.Text.begin(), field.Text.end(), reply.Data.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    return reply;
+}
+
+} // namespace
+
 std::optional<SimReply> AnswerFromConfig(SimPanel& panel, int32_t address, const SimRequest& request)
+{
+    std::optional<SimReply> reply = answerFromConfig(panel, address, request);
+    if (reply && !panel.FieldTexts.empty())
+        reply = withFieldTexts(panel, request, std::move(*reply));
+    return reply;
+}
+
+namespace {
+
+std::optional<SimReply> answerFromConfig(SimPanel& panel, int32_t address, const SimRequest& request)
 {
     const SimConfig& c = panel.Config;
     const double protocol = protocolOf(panel);
@@ -372,5 +407,7 @@ std::optional<SimReply> AnswerFromConfig(SimPanel& panel, int32_t address, const
         return std::nullopt;
     }
 }
+
+} // namespace
 
 } // namespace corvex::sim

@@ -39,6 +39,7 @@ void onSignal(int)
 }
 
 const char* const UsageLine = "Usage: panelsim [--state FILE] [--link PATH] [--baud N] [--modem] [--fault FAULT]... "
+                              "[--field FIELD]... "
                               "[--boot-monitor IMAGE] [--single-panel VERSION] [--help]\n";
 
 int usage()
@@ -66,6 +67,11 @@ Options:
   --baud N               the port speed the replies are paced at (default: 19200)
   --modem                a Hayes modem answers first; a dial connects after three seconds
   --fault FAULT          make a fault (may be given more than once; see below)
+  --field FIELD          send given characters in a read-back reply's field (may be given more
+                         than once): cmd=C:at=P[:req=A,B,...][:addr=N]:text=TEXT puts TEXT, as
+                         written to the end, over the reply to command C from position P
+                         (counted from 1), for requests whose data starts with A,B,... (default:
+                         every request), from panel N (default: every panel)
   --boot-monitor IMAGE   be a panel held in its boot monitor: take a firmware image from the
                          flash window and write what was received into IMAGE on exit
   --single-panel VERSION
@@ -88,6 +94,7 @@ Examples:
   panelsim --fault bad-sum:cmd=7:times=2        the panel name's reply has a bad sum twice
   panelsim --fault silence:addr=2:times=0       panel 2 never answers
   panelsim --fault late-reply:cmd=18:ms=900     one point reply comes 900 ms late
+  panelsim --field "cmd=39:at=1:req=1,2:text= -1"   module 1's channel 3 sends its zone as " -1"
   panelsim --state site.state --modem           a panel behind a modem, its state kept
   panelsim --link /tmp/ttyPANELS                the panels always at /tmp/ttyPANELS
 )";
@@ -120,6 +127,7 @@ struct Options {
     std::string statePath = "panelsim.state";
     int32_t baud = 19200;
     std::vector<corvex::sim::SimFault> faults;
+    std::vector<corvex::sim::SimFieldFault> fields;
     bool modem = false;
     std::string imagePath;
     std::string singleVersion;
@@ -162,6 +170,13 @@ std::optional<int> parseOptions(int argc, char** argv, Options& options)
                 return 2;
             }
             options.faults.push_back(*fault);
+        } else if (arg == "--field") {
+            const std::optional<SimFieldFault> field = ParseFieldFault(value);
+            if (!field) {
+                std::fprintf(stderr, "panelsim: not a field: %s\n", value.c_str());
+                return 2;
+            }
+            options.fields.push_back(*field);
         } else {
             return usage();
         }
@@ -193,6 +208,10 @@ int main(int argc, char** argv)
         return 1;
     }
     sim.Faults = options.faults;
+    for (const SimFieldFault& field : options.fields)
+        for (SimPanel& panel : sim.Network.Panels)
+            if (field.Address < 0 || field.Address == panel.Address)
+                panel.FieldTexts.push_back(field.Field);
     std::unique_ptr<SimModem> farModem;
     if (options.modem)
         farModem = std::make_unique<SimModem>(sim);

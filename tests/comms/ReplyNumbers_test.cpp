@@ -1,0 +1,249 @@
+// A number a panel sends outside what its field takes (below 0 however the field is padded:
+// "-01", " -1", "-99"; or above the field's highest) is read as a number: put back or left
+// out, with a line naming the field and the value, and the rest of the record is read. One
+// table over every number field of every reply (support/ReplyNumberFields.h), each value sent
+// by the simulated panel in the real wire format, through a read-back into a new project, into
+// an open one, and Get Loop; each time the project saved opens again with the full check
+// unchanged.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comms/GetLoop.h"
+#include "comms/PanelCommands.h"
+#include "comms/PanelUpload.h"
+#include "model/CERecordTable.h"
+#include "model/VAction.h"
+#include "model/VDevice.h"
+#include "model/VIOChan.h"
+#include "model/VIOMod.h"
+#include "model/VLocalIO.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "model/VSubDev.h"
+#include "support/PanelSimSite.h"
+#include "support/ReadBackSite.h"
+#include "support/ReplyNumberFields.h"
+#include "tools/panelsim/PipePort.h"
+
+namespace corvex {
+namespace {
+
+constexpr int32_t PanelAddress = 9;
+
+std::string lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+class ReplyNumbers : public ::testing::TestWithParam<testing::ReplyNumberField> {
+protected:
+    // The panel, sending `texts` in its replies; changed: its records' texts (and a local
+    // output's zone) differ from those the project read first, so that a record read again
+    // shows it was.
+    void connect(const std::vector<sim::SimFieldText>& texts, bool changed = false)
+    {
+        sim::SimPanel panel = testing::ConfiguredSimPanel(PanelAddress, GetParam().Protocol);
+        panel.FieldTexts = texts;
+        if (changed) {
+            sim::SimConfig& c = panel.Config;
+            c.Settings.LocationText = "Boiler house" + Again;
+            c.LocalInputs[2].Text = "Input 3" + Again;
+            c.LocalOutputs[3].Zone = 123;
+            c.Modules[1].Channels[3].Text = "Channel 3" + Again;
+            c.Loops[0].Devices[1].Points[0].Text = "Office sensor" + Again;
+            c.Loops[0].Devices[130].Points[0].Text = "Store sounder" + Again;
+            c.CauseEffect[{1, 1}].Name = "Sound Alarm" + Again;
+        }
+        panels.Network.Panels = {panel};
+        panels.Network.CableAddress = PanelAddress;
+        if (!port.isOpen())
+            port.open();
+        commands.ErrorList = std::make_unique<std::vector<std::string>>();
+    }
+    static void savedRecordsOpenUnchanged(testing::ReadBackProject& project)
+    {
+        TNetwork& network = project.network;
+        ASSERT_TRUE(network.WriteHeader(false));
+        ASSERT_TRUE(network.Flush());
+        const testing::ProjectBytes saved = testing::TakeProjectBytes(network);
+        network.CloseAll();
+        ASSERT_EQ(network.OpenConfiguration(project.dir.file("Site.vqr"), "/p/Site.qsn", "", false), 0);
+        EXPECT_TRUE(saved == testing::TakeProjectBytes(network)) << "the open's full check changed a record";
+    }
+    std::string list() const { return ::testing::PrintToString(*commands.ErrorList); }
+    // The line naming the field and the value sent, put back or left out; no line says the
+    // reply was unusable. True when the record was left out.
+    bool expectNamed(const std::string& text) const
+    {
+        const std::string value = std::to_string(std::stoi(text));
+        bool leftOut = false, found = false;
+        for (const std::string& line : *commands.ErrorList) {
+            EXPECT_EQ(line.find("Invalid"), std::string::npos) << line;
+            EXPECT_EQ(line.find("configuration invalid"), std::string::npos) << line;
+            const std::string words = lower(line);
+            const bool named = words.find(lower(GetParam().Caption)) != std::string::npos &&
+                               line.find(" " + value + " ") != std::string::npos;
+            if (named && words.find("put back") != std::string::npos)
+                found = true;
+            if (named && words.find("left out") != std::string::npos)
+                found = leftOut = true;
+        }
+        EXPECT_TRUE(found) << "no line names " << GetParam().Caption << " " << value << "\n" << list();
+        return leftOut;
+    }
+    // The record the row's value went in was read with the rest of its fields: its text (or,
+    // for a record without one, another field) as the panel holds it (`again`: as changed).
+    void expectTheRestRead(TNetwork& network, bool again) const
+    {
+        const testing::ReplyNumberField& field = GetParam();
+        const std::string suffix = again ? Again : std::string();
+        TNetNode& nodes = *network.Nodes;
+        const int32_t node = nodes.PanelOfAddress(PanelAddress);
+        ASSERT_GE(node, 0);
+        switch (field.Command) {
+        case 5: EXPECT_EQ(nodes.at(node)->GetLocationText(), "Boiler house" + suffix); break;
+        case 9: EXPECT_EQ(lioText(nodes, node, 2), "Input 3" + suffix); break;
+        case 16: {
+            const std::optional<int32_t> point = nodes.LocalIO->PointOf(node, 13);
+            ASSERT_TRUE(point);
+            EXPECT_EQ(nodes.LocalIO->at(*point)->GetLioZone(), field.Position == 1 ? 0 : again ? 123 : 23);
+            break;
+        }
+        case 41:
+        case 39: {
+            const std::optional<int32_t> module = nodes.Modules->ModuleAt(node, 1);
+            ASSERT_TRUE(module);
+            const std::optional<IOChannelRecord> channel = nodes.Modules->Channels->ChannelRecordOf(*module, 3);
+            ASSERT_TRUE(channel);
+            EXPECT_EQ(channel->GetChannelName(), "Channel 3" + suffix);
+            break;
+        }
+        case 18: {
+            const std::optional<int32_t> loop = nodes.Loops->LoopOf(node, 0);
+            ASSERT_TRUE(loop);
+            const int32_t address = field.Request.at(1);
+            const std::optional<int32_t> device = nodes.Loops->Devices->DeviceAt(*loop, address);
+            ASSERT_TRUE(device);
+            const std::optional<SubDeviceRef> point = nodes.Loops->Devices->SubDevices->point(*device, 0);
+            ASSERT_TRUE(point);
+            EXPECT_EQ(point->GetLocationText(), (address == 1 ? "Office sensor" : "Store sounder") + suffix);
+            break;
+        }
+        default: EXPECT_TRUE(ceNameTaken(*network.Actions, "Sound Alarm" + suffix)); break;
+        }
+    }
+    static std::string lioText(TNetNode& nodes, int32_t node, int32_t channelType)
+    {
+        const std::optional<int32_t> point = nodes.LocalIO->PointOf(node, channelType);
+        return point && nodes.LocalIO->at(*point) ? nodes.LocalIO->at(*point)->GetLioText() : std::string();
+    }
+    // A cause-and-effect record whose kind was put back to none is passed over.
+    bool kindPutBack() const { return GetParam().Command == 36 && GetParam().Position == 1; }
+
+    const std::string Again = " again";
+    VirtualClock clock;
+    sim::PanelSim panels{sim::SimNetwork{}};
+    sim::PipePort port{panels, clock};
+    PanelLink link{&port, clock};
+    PanelCommands commands{link};
+};
+
+TEST_P(ReplyNumbers, ANumberOutsideItsFieldIsPutBackOrLeftOutWithALineAndTheRestIsRead)
+{
+    const testing::ReplyNumberField& field = GetParam();
+    testing::ReadBackProject open{false};
+    ASSERT_TRUE(open.created);
+    connect({});
+    commands.Network = &open.network;
+    {
+        PanelUpload upload{commands};
+        ASSERT_TRUE(upload.UploadNode(PanelAddress)) << list();
+    }
+    const std::vector<std::string> texts = testing::ReplyNumberTexts(field);
+    ASSERT_FALSE(texts.empty());
+    for (const std::string& text : texts) {
+        {
+            SCOPED_TRACE("\"" + text + "\" into a new project");
+            testing::ReadBackProject fresh{false};
+            ASSERT_TRUE(fresh.created);
+            connect({field.As(text)});
+            commands.Network = &fresh.network;
+            PanelUpload upload{commands};
+            ASSERT_TRUE(upload.UploadNode(PanelAddress)) << list();
+            // A record left out, or passed over, is not there to look at.
+            if (!expectNamed(text) && !kindPutBack())
+                expectTheRestRead(fresh.network, false);
+            savedRecordsOpenUnchanged(fresh);
+        }
+        {
+            SCOPED_TRACE("\"" + text + "\" into the open project");
+            connect({field.As(text)}, true);
+            commands.Network = &open.network;
+            PanelUpload upload{commands};
+            ASSERT_TRUE(upload.UploadNode(PanelAddress)) << list();
+            // A record left out keeps what the project had.
+            const bool leftOut = expectNamed(text);
+            if (!kindPutBack())
+                expectTheRestRead(open.network, !leftOut);
+            savedRecordsOpenUnchanged(open);
+            connect({});
+            PanelUpload again{commands};
+            ASSERT_TRUE(again.UploadNode(PanelAddress)) << list();
+        }
+        if (field.LoopPoint) {
+            SCOPED_TRACE("\"" + text + "\" by Get Loop");
+            connect({field.As(text)}, true);
+            commands.Network = &open.network;
+            TNetNode& nodes = *open.network.Nodes;
+            const int32_t node = nodes.PanelOfAddress(PanelAddress);
+            ASSERT_TRUE(nodes.at(node));
+            const int32_t code = nodes.at(node)->GetProtocol() == 'H' ? 1 : 0;
+            PanelUpload upload{commands};
+            EXPECT_EQ(ReadLoopFromPanel(commands, upload, PanelAddress, code, node, 0, {}, {}), GetLoopResult::Read);
+            expectTheRestRead(open.network, !expectNamed(text));
+            savedRecordsOpenUnchanged(open);
+            connect({});
+            PanelUpload again{commands};
+            ASSERT_TRUE(again.UploadNode(PanelAddress)) << list();
+        }
+    }
+}
+
+std::vector<testing::ReplyNumberField> rowsOf(int32_t command, bool times = false)
+{
+    std::vector<testing::ReplyNumberField> rows;
+    for (const testing::ReplyNumberField& row : testing::EveryReplyNumberField()) {
+        const bool time = row.Command == 5 && row.Position < 112;
+        if (row.Command == command && (command != 5 || time == times))
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+std::string rowName(const ::testing::TestParamInfo<testing::ReplyNumberField>& info)
+{
+    std::string protocol = info.param.Protocol;
+    protocol.erase(std::remove(protocol.begin(), protocol.end(), '.'), protocol.end());
+    return "Protocol" + protocol + "At" + std::to_string(info.param.Position);
+}
+
+INSTANTIATE_TEST_SUITE_P(PanelTimes, ReplyNumbers, ::testing::ValuesIn(rowsOf(5, true)), rowName);
+INSTANTIATE_TEST_SUITE_P(PanelSettings, ReplyNumbers, ::testing::ValuesIn(rowsOf(5)), rowName);
+INSTANTIATE_TEST_SUITE_P(LocalInput, ReplyNumbers, ::testing::ValuesIn(rowsOf(9)), rowName);
+INSTANTIATE_TEST_SUITE_P(LocalOutput, ReplyNumbers, ::testing::ValuesIn(rowsOf(16)), rowName);
+INSTANTIATE_TEST_SUITE_P(IOModule, ReplyNumbers, ::testing::ValuesIn(rowsOf(41)), rowName);
+INSTANTIATE_TEST_SUITE_P(IOChannel, ReplyNumbers, ::testing::ValuesIn(rowsOf(39)), rowName);
+INSTANTIATE_TEST_SUITE_P(SubAddress, ReplyNumbers, ::testing::ValuesIn(rowsOf(18)), rowName);
+INSTANTIATE_TEST_SUITE_P(CauseEffect, ReplyNumbers, ::testing::ValuesIn(rowsOf(36)), rowName);
+INSTANTIATE_TEST_SUITE_P(CauseEntry, ReplyNumbers, ::testing::ValuesIn(rowsOf(37)), rowName);
+
+} // namespace
+} // namespace corvex

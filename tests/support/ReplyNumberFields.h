@@ -1,0 +1,204 @@
+#pragma once
+// Every number field of every reply a read-back and Get Loop read (the layouts of the panel
+// settings, local inputs and outputs, I/O modules and channels, loop sub-addresses and cause
+// and effect, as the panels send them), with the record of the readable sample panel
+// (ReadableSimPanel) each row sends its value in, and the characters a panel whose memory
+// holds a value outside the field sends there. The reply-number tests and the read-back fuzz
+// put these over the simulated panel's replies (sim::SimFieldText).
+
+#include <cstdint>
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tools/panelsim/SimPanel.h"
+
+namespace corvex::testing {
+
+struct ReplyNumberField {
+    const char* Reply;            // the reply's name, for traces
+    int32_t Command = 0;
+    std::vector<int32_t> Request; // the request that asks the row's record
+    std::size_t Position = 1;     // 1-based
+    std::size_t Width = 2;
+    const char* Caption;          // a line naming the value holds this (any case)
+    int32_t Lowest = 0;           // the lowest number the field takes
+    int32_t Highest = -1;         // the highest it takes where below what its digits carry; -1 none
+    const char* Protocol = "4.9"; // the panel's protocol version for the row's layout
+    bool LoopPoint = false;       // Get Loop reads it too
+
+    sim::SimFieldText As(const std::string& text) const { return {Command, Request, Position, text}; }
+};
+
+inline void PrintTo(const ReplyNumberField& field, std::ostream* out)
+{
+    *out << field.Reply << " " << field.Caption << " at " << field.Position << " (protocol " << field.Protocol << ")";
+}
+
+// The characters of `value` in a field of `width`: zero-padded ("-01") or blank-padded (" -1").
+inline std::string ReplyNumberText(int32_t value, std::size_t width, bool blanks)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, blanks ? "%*d" : "%0*d", static_cast<int>(width), value);
+    return text;
+}
+
+// What a row sends: the lowest number less one zero-padded and blank-padded, -99 and the
+// highest plus one, each where the field's characters can carry it (a two-character field
+// carries no blank before "-1"; one character no minus at all).
+inline std::vector<std::string> ReplyNumberTexts(const ReplyNumberField& field)
+{
+    std::vector<std::string> texts;
+    auto add = [&](int32_t value, bool blanks) {
+        const std::string text = ReplyNumberText(value, field.Width, blanks);
+        if (text.size() != field.Width)
+            return;
+        for (const std::string& held : texts)
+            if (held == text)
+                return;
+        texts.push_back(text);
+    };
+    add(field.Lowest - 1, false);
+    add(field.Lowest - 1, true);
+    if (-99 < field.Lowest)
+        add(-99, true);
+    if (field.Highest >= 0)
+        add(field.Highest + 1, false);
+    return texts;
+}
+
+// The rows, by reply. The readable panel's records the rows name: local input 3, local output
+// 4, I/O module 1 and its channel 3, loop 1's sensor at address 1 (sub-address 0; the sounder
+// at 130 for the duration), the action (cause-and-effect record 0) and its first cause entry.
+inline std::vector<ReplyNumberField> EveryReplyNumberField()
+{
+    std::vector<ReplyNumberField> rows;
+    // Panel settings, two-digit times (protocol 4.9).
+    static const char* const days[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    static const char* const parts[4] = {"Day Start Hour", "Day Start Minute", "Night Start Hour",
+                                         "Night Start Minute"};
+    static std::vector<std::string> captions;
+    if (captions.empty()) {
+        for (int i = 0; i < 28; ++i)
+            captions.push_back(std::string(days[i / 4]) + " " + parts[i % 4]);
+        for (int i = 0; i < 21; ++i)
+            captions.push_back(std::string(days[i / 3]) + " Day Hours " + std::to_string(i % 3 * 8));
+    }
+    for (std::size_t i = 0; i < 28; ++i)
+        rows.push_back({"settings", 5, {}, 56 + 2 * i, 2, captions[i].c_str(), 0, i % 2 == 0 ? 23 : 59});
+    const std::vector<ReplyNumberField> settings = {
+        {"settings", 5, {}, 112, 2, "Calibration Hour", 0, 23},
+        {"settings", 5, {}, 116, 2, "Default", 0, -1},
+        {"settings", 5, {}, 118, 2, "Panel Sounders Delayed"},
+        {"settings", 5, {}, 120, 2, "Default Ringing Mode", 0, 3},
+        {"settings", 5, {}, 122, 3, "Loop Protocol Code"},
+        {"settings", 5, {}, 128, 2, "Number Of Loops"},
+        {"settings", 5, {}, 130, 2, "I/O Module Count"},
+        {"settings", 5, {}, 143, 6, "Cause & Effect Records", 0, 2600},
+        {"settings", 5, {}, 161, 2, "Fire (Def. Ring)"},
+        {"settings", 5, {}, 163, 2, "Evacuate"},
+        {"settings", 5, {}, 165, 2, "Alert"},
+        {"settings", 5, {}, 167, 2, "Pre Alarm"},
+        {"settings", 5, {}, 169, 2, "Technical Alarm"},
+        {"settings", 5, {}, 171, 2, "Fault"},
+        {"settings", 5, {}, 173, 2, "Security"},
+    };
+    rows.insert(rows.end(), settings.begin(), settings.end());
+    // Hour-bit times (above protocol 4.9).
+    for (std::size_t i = 0; i < 21; ++i)
+        rows.push_back({"settings", 5, {}, 56 + 3 * i, 3, captions[28 + i].c_str(), 0, 255, "5.0"});
+    const std::vector<ReplyNumberField> records = {
+        // Local input 3 (protocol 2.0 and above).
+        {"local input", 9, {2}, 1, 3, "Zone", 0, 500},
+        {"local input", 9, {2}, 44, 2, "Input Action", 0, 25},
+        {"local input", 9, {2}, 46, 2, "Action Message", 0, 20},
+        {"local input", 9, {2}, 48, 3, "Input Delay", 0, 120},
+        {"local input", 9, {2}, 51, 2, "Latching"},
+        {"local input", 9, {2}, 53, 2, "Bypass Output Delays"},
+        // Local output 4 (protocol 3.0 and above).
+        {"local output", 16, {3}, 1, 3, "Zone", 0, 500},
+        {"local output", 16, {3}, 4, 3, "1st Delay"},
+        {"local output", 16, {3}, 7, 3, "2nd Delay"},
+        {"local output", 16, {3}, 13, 2, "Silenceable"},
+        {"local output", 16, {3}, 15, 2, "Fire"},
+        {"local output", 16, {3}, 17, 2, "Output Type"},
+        {"local output", 16, {3}, 19, 2, "Evacuate"},
+        {"local output", 16, {3}, 21, 2, "Fault"},
+        {"local output", 16, {3}, 23, 2, "Pre-Alarm Output"},
+        {"local output", 16, {3}, 25, 2, "Alert"},
+        {"local output", 16, {3}, 27, 2, "Technical Alarm"},
+        {"local output", 16, {3}, 29, 2, "Security"},
+        {"local output", 16, {3}, 31, 2, "Output Mode", 0, 3},
+        // I/O module 1 and its channel 3.
+        {"I/O module", 41, {1}, 1, 3, "module type", 0, 32},
+        {"I/O channel", 39, {1, 2}, 1, 3, "Zone", 0, 500},
+        {"I/O channel", 39, {1, 2}, 4, 2, "Direction"},
+        {"I/O channel", 39, {1, 2}, 52, 2, "Input Action", 0, 25},
+        {"I/O channel", 39, {1, 2}, 54, 2, "Action Message", 0, 20},
+        {"I/O channel", 39, {1, 2}, 56, 3, "Delay"},
+        {"I/O channel", 39, {1, 2}, 59, 3, "2nd Delay"},
+        {"I/O channel", 39, {1, 2}, 62, 2, "Mimic LED Mode"},
+        {"I/O channel", 39, {1, 2}, 64, 2, "Latching"},
+        {"I/O channel", 39, {1, 2}, 66, 2, "Bypass Output Delays"},
+        {"I/O channel", 39, {1, 2}, 68, 2, "Silenceable"},
+        {"I/O channel", 39, {1, 2}, 70, 2, "Fire"},
+        {"I/O channel", 39, {1, 2}, 72, 2, "Output Type"},
+        {"I/O channel", 39, {1, 2}, 74, 2, "Evacuate"},
+        {"I/O channel", 39, {1, 2}, 76, 2, "Fault"},
+        {"I/O channel", 39, {1, 2}, 78, 2, "Pre-Alarm Output"},
+        {"I/O channel", 39, {1, 2}, 80, 2, "Alert"},
+        {"I/O channel", 39, {1, 2}, 82, 2, "Technical Alarm"},
+        {"I/O channel", 39, {1, 2}, 84, 2, "Security"},
+        // Loop 1, the sensor at address 1, sub-address 0.
+        {"sub-address", 18, {0, 1, 0}, 1, 3, "Zone", 0, -1, "4.9", true},
+        {"sub-address", 18, {0, 1, 0}, 4, 2, "Sub Type", 0, 7, "4.9", true},
+        {"sub-address", 18, {0, 1, 0}, 6, 2, "Input Action", 0, 25, "4.9", true},
+        {"sub-address", 18, {0, 1, 0}, 8, 2, "Action Message", 0, 25, "4.9", true},
+        {"sub-address", 18, {0, 1, 0}, 10, 3, "Delay", 0, 120, "4.9", true},
+        // The duration is read where the first number is a first delay: an output's.
+        {"sub-address", 18, {0, 130, 0}, 13, 3, "2nd Delay", 0, -1, "4.9", true},
+        {"sub-address", 18, {0, 1, 0}, 16, 3, "Day Sensitivity", 0, -1, "4.9", true},
+        {"sub-address", 18, {0, 1, 0}, 19, 3, "Night Sensitivity", 0, -1, "4.9", true},
+        {"sub-address", 18, {0, 1, 0}, 22, 3, "Day Mode", 0, -1, "4.9", true},
+        {"sub-address", 18, {0, 1, 0}, 25, 3, "Night Mode", 0, -1, "4.9", true},
+        {"sub-address", 18, {0, 1, 0}, 28, 3, "Option", 0, 16, "4.9", true},
+        {"sub-address", 18, {0, 1, 0}, 31, 2, "Latching", 0, -1, "4.9", true},
+        {"sub-address", 18, {0, 1, 0}, 33, 2, "Bypass or Delayed", 0, -1, "4.9", true},
+        {"sub-address", 18, {0, 1, 0}, 35, 2, "Pre-Alarm", 0, -1, "4.9", true},
+        {"sub-address", 18, {0, 1, 0}, 37, 2, "Evacuate", 0, -1, "4.9", true},
+        {"sub-address", 18, {0, 1, 0}, 39, 2, "Fire", 0, -1, "4.9", true},
+        {"sub-address", 18, {0, 1, 0}, 41, 2, "Silenceable", 0, -1, "4.9", true},
+        {"sub-address", 18, {0, 1, 0}, 43, 2, "Pre-Alarm Output", 0, -1, "4.9", true},
+        {"sub-address", 18, {0, 1, 0}, 45, 2, "Fault", 0, -1, "4.9", true},
+        {"sub-address", 18, {0, 1, 0}, 47, 2, "Output Type", 0, -1, "4.9", true},
+        {"sub-address", 18, {0, 1, 0}, 90, 2, "Alert", 0, -1, "4.9", true},
+        {"sub-address", 18, {0, 1, 0}, 92, 2, "Technical Alarm", 0, -1, "4.9", true},
+        {"sub-address", 18, {0, 1, 0}, 94, 2, "Security", 0, -1, "4.9", true},
+        {"sub-address", 18, {0, 1, 0}, 96, 2, "Variant", 0, 2, "4.9", true},
+        // The action (record 0), its header and its lists; the newer layout's times and tone.
+        {"cause and effect", 36, {0, 0}, 1, 2, "Kind"},
+        {"cause and effect", 36, {0, 0}, 43, 2, "Logic"},
+        {"cause and effect", 36, {0, 0}, 45, 2, "Setting"},
+        {"cause and effect", 36, {0, 0}, 47, 6, "Options", 0, 32767},
+        {"cause and effect", 36, {0, 0}, 59, 6, "Record Number"},
+        {"cause and effect", 36, {0, 0}, 65, 6, "First Cause"},
+        {"cause and effect", 36, {0, 0}, 71, 6, "Last Cause", -1},
+        {"cause and effect", 36, {0, 0}, 77, 6, "First Effect"},
+        {"cause and effect", 36, {0, 0}, 83, 6, "Last Effect", -1},
+        {"cause and effect", 36, {0, 0}, 53, 6, "Duration", 0, -1, "5.0"},
+        {"cause and effect", 36, {0, 0}, 89, 6, "Delay", 0, -1, "5.0"},
+        {"cause and effect", 36, {0, 0}, 95, 2, "Tone", 0, -1, "5.0"},
+        // The action's first cause entry (a zone).
+        {"cause entry", 37, {0, 0}, 1, 3, "entry kind"},
+        {"cause entry", 37, {0, 0}, 4, 3, "field 1"},
+        {"cause entry", 37, {0, 0}, 7, 3, "field 2"},
+        {"cause entry", 37, {0, 0}, 10, 3, "field 3"},
+        {"cause entry", 37, {0, 0}, 13, 3, "field 4"},
+        {"cause entry", 37, {0, 0}, 16, 3, "field 5", 0, -1, "5.0"},
+    };
+    rows.insert(rows.end(), records.begin(), records.end());
+    return rows;
+}
+
+} // namespace corvex::testing
