@@ -35,8 +35,8 @@ bool areaNamed(const TArea& areas, const std::string& name, int32_t own)
 
 TfrmArea::TfrmArea(QWidget* parent) : TfrmCEEntryWizard(QStringLiteral("Area Wizard"), parent)
 {
-    cmdBack->setText(QStringLiteral("< &Back"));
-    cmdNext->setText(QStringLiteral("&Next >"));
+    cmdBack->setText(QString::fromLatin1(WizardBackCaption));
+    cmdNext->setText(QString::fromLatin1(WizardNextCaption));
     cmdCancel->setText(QStringLiteral("&Cancel"));
     const QString loop = QString::fromLatin1(LoopColumnText);
 

@@ -318,7 +318,7 @@ void TfrmCEMode::UpdateTotals()
     } else {
         cmdNext->setEnabled(true);
         cmdBack->setEnabled(true);
-        cmdNext->setText(QStringLiteral("Finish"));
+        cmdNext->setText(QString::fromLatin1(WizardFinishCaption));
     }
     showOutputTotal();
 }

@@ -283,11 +283,11 @@ void TfrmCEWizard::buildFrame(const QString& caption)
     hintPolicy.setRetainSizeWhenHidden(true);
     lblNextNeeds->setSizePolicy(hintPolicy);
     lblNextNeeds->hide();
-    cmdBack = new QPushButton(QStringLiteral("< Back"), pnlWizButtons);
+    cmdBack = new QPushButton(QString::fromLatin1(WizardBackCaption), pnlWizButtons);
     cmdBack->setEnabled(false);
-    cmdNext = new QPushButton(QStringLiteral("Finish"), pnlWizButtons);
+    cmdNext = new QPushButton(QString::fromLatin1(WizardFinishCaption), pnlWizButtons);
     const int finishWidth = cmdNext->sizeHint().width();
-    cmdNext->setText(QStringLiteral("Next >"));
+    cmdNext->setText(QString::fromLatin1(WizardNextCaption));
     // As wide as its wider caption, so "Finish" does not shift it either.
     cmdNext->setMinimumWidth(std::max(finishWidth, cmdNext->sizeHint().width()));
     cmdNext->setEnabled(false);
@@ -511,7 +511,7 @@ void TfrmCEWizard::setCausePageButtons(bool nextEnabled, const std::string& miss
 {
     cmdNext->setEnabled(nextEnabled);
     cmdBack->setEnabled(false);
-    cmdNext->setText(QStringLiteral("Next >"));
+    cmdNext->setText(QString::fromLatin1(WizardNextCaption));
     showNextNeeds(nextEnabled, missing);
 }
 
@@ -519,7 +519,7 @@ void TfrmCEWizard::setEffectPageButtons(bool nextEnabled, const std::string& mis
 {
     cmdNext->setEnabled(nextEnabled);
     cmdBack->setEnabled(true);
-    cmdNext->setText(QStringLiteral("Next >"));
+    cmdNext->setText(QString::fromLatin1(WizardNextCaption));
     showNextNeeds(nextEnabled, missing);
 }
 
@@ -528,7 +528,7 @@ void TfrmCEWizard::setFinishPageButtons()
     const bool named = !cmbLocation->currentText().isEmpty();
     cmdNext->setEnabled(named);
     cmdBack->setEnabled(true);
-    cmdNext->setText(QStringLiteral("Finish"));
+    cmdNext->setText(QString::fromLatin1(WizardFinishCaption));
     showNextNeeds(named, "Type a name to finish");
 }
 

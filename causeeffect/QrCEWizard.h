@@ -52,6 +52,12 @@ class SpinEdit;
 class TNetwork;
 struct CESchedule;
 
+// The wizards' page buttons, each with its letter (Alt+B, Alt+N, Alt+F), so a listener moves
+// through a wizard by keys alone.
+inline constexpr const char* WizardBackCaption = "< &Back";
+inline constexpr const char* WizardNextCaption = "&Next >";
+inline constexpr const char* WizardFinishCaption = "&Finish";
+
 // The one header of the loop lists' fixed-layout caption column.
 inline constexpr const char* LoopColumnText = "Panel        |   Loop       |   Address  |   Zone";
 

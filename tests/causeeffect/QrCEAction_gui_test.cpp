@@ -21,6 +21,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "widgets/KeyboardAccess.h"
 #include "causeeffect/QrCEAction.h"
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
@@ -194,7 +195,7 @@ TEST_F(ActionWizard, NewEntryNeedsAnOperatorAndEnoughInputs)
     wizard->radActionContinuous->setChecked(true);
     EXPECT_TRUE(wizard->cmdNext->isEnabled());
     wizard->cmdNext->click();
-    EXPECT_EQ(wizard->cmdNext->text(), QStringLiteral("Finish"));
+    EXPECT_EQ(WithoutMnemonic(wizard->cmdNext->text()), QStringLiteral("Finish"));
     EXPECT_FALSE(wizard->cmdNext->isEnabled());
     wizard->cmbLocation->setEditText(QStringLiteral("Lobby"));
     EXPECT_TRUE(wizard->cmdNext->isEnabled());
