@@ -154,9 +154,7 @@ void TfrmArea::cmdNextClick()
     if ((page == 0 && InputTag == 0) || (page == 1 && OutputTag == 0))
         return;
     if (page < PageCount() - 1) {
-        pgcCEWiz->setCurrentIndex(page + 1);
-        if (page + 1 == PageCount() - 1)
-            cmbLocation->setFocus();
+        turnToPage(page + 1);
         return;
     }
     if (typedName().empty()) {
@@ -170,7 +168,7 @@ void TfrmArea::cmdNextClick()
 void TfrmArea::cmdBackClick()
 {
     if (CurrentPage() > 0)
-        pgcCEWiz->setCurrentIndex(CurrentPage() - 1);
+        turnToPage(CurrentPage() - 1);
 }
 
 bool TfrmArea::SaveArea()

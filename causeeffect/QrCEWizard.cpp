@@ -451,6 +451,15 @@ void TfrmCEWizard::focusFirstOnPage()
     }
 }
 
+void TfrmCEWizard::turnToPage(int page)
+{
+    pgcCEWiz->setCurrentIndex(page);
+    if (page == PageCount() - 1)
+        cmbLocation->setFocus();
+    else
+        focusFirstOnPage();
+}
+
 void TfrmCEWizard::SetProjectTotals(int32_t inputs, int32_t outputs)
 {
     ProjectInputTotal = inputs;
@@ -461,9 +470,7 @@ void TfrmCEWizard::cmdNextClick()
 {
     const int page = CurrentPage();
     if (page < PageCount() - 1) {
-        pgcCEWiz->setCurrentIndex(page + 1);
-        if (page + 1 == PageCount() - 1)
-            cmbLocation->setFocus();
+        turnToPage(page + 1);
         UpdateTotals();
         return;
     }
@@ -476,7 +483,7 @@ void TfrmCEWizard::cmdBackClick()
 {
     const int page = CurrentPage();
     if (page > 0)
-        pgcCEWiz->setCurrentIndex(page - 1);
+        turnToPage(page - 1);
     UpdateTotals();
 }
 

@@ -178,6 +178,9 @@ protected:
     // Enter does not throw the entry away.
     void showEvent(QShowEvent* event) override;
     void focusFirstOnPage();
+    // Turns to the page and takes the keyboard into it: the name on the last page, else the
+    // page's first control, never whatever follows a Next the new page greys.
+    void turnToPage(int page);
 
     // What finishRecord needs of the kind's table.
     struct RecordWriter {

@@ -165,8 +165,7 @@ void TfrmGroup::cmdNextClick()
         return;
     const int page = CurrentPage();
     if (page < PageCount() - 1) {
-        pgcCEWiz->setCurrentIndex(page + 1);
-        cmbLocation->setFocus();
+        turnToPage(page + 1);
     } else if (SaveGroup()) {
         accept();
         return;

@@ -139,6 +139,41 @@ protected:
     std::unique_ptr<TfrmCEActionWiz> wizard;
 };
 
+// Next and Back pressed by keys take the keyboard into the page they turn to: the new page's
+// first control, the name on the last page; never Cancel, where the keyboard fell when the new
+// page greyed Next.
+TEST_F(ActionWizard, NextAndBackByKeysTakeTheKeyboardIntoTheNewPage)
+{
+    open();
+    wizard->show();
+    QApplication::setActiveWindow(wizard.get());
+    wizard->radActionOr->setChecked(true);
+    wizard->lsvLoopInputs->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    ASSERT_TRUE(wizard->cmdNext->isEnabled());
+    auto press = [&](QPushButton* button) {
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+    };
+    auto inPage = [&] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && wizard->pgcCEWiz->currentWidget()->isAncestorOf(focus);
+    };
+    press(wizard->cmdNext);
+    ASSERT_EQ(wizard->CurrentPage(), 1);
+    EXPECT_FALSE(wizard->cmdNext->isEnabled()); // the effect page wants an output first
+    EXPECT_TRUE(inPage()) << "the keyboard is on "
+                          << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+    press(wizard->cmdBack);
+    ASSERT_EQ(wizard->CurrentPage(), 0);
+    EXPECT_TRUE(inPage());
+    press(wizard->cmdNext);
+    wizard->lsvLoopOutputs->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    wizard->radActionContinuous->setChecked(true);
+    press(wizard->cmdNext);
+    ASSERT_EQ(wizard->CurrentPage(), 2);
+    EXPECT_TRUE(wizard->cmbLocation->hasFocus());
+}
+
 TEST_F(ActionWizard, NewEntryNeedsAnOperatorAndEnoughInputs)
 {
     open();
