@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QKeySequence>
 #include <QTest>
 
 #include <algorithm>
@@ -172,6 +173,32 @@ TEST_F(ActionWizard, NextAndBackByKeysTakeTheKeyboardIntoTheNewPage)
     press(wizard->cmdNext);
     ASSERT_EQ(wizard->CurrentPage(), 2);
     EXPECT_TRUE(wizard->cmbLocation->hasFocus());
+}
+
+// Down and Up in the operator group, a row of choices, choose the next and the one before, as
+// Right and Left do; at either end the choice stays.
+TEST_F(ActionWizard, TheArrowsStepThroughTheOperatorsInEveryDirection)
+{
+    open();
+    wizard->show();
+    QApplication::setActiveWindow(wizard.get());
+    QRadioButton* const row[] = {wizard->radActionAnd, wizard->radActionOr, wizard->radActionConicidence};
+    for (const Qt::Key forward : {Qt::Key_Down, Qt::Key_Right}) {
+        const Qt::Key back = forward == Qt::Key_Down ? Qt::Key_Up : Qt::Key_Left;
+        SCOPED_TRACE(QKeySequence(forward).toString().toStdString());
+        row[0]->setFocus();
+        row[0]->setChecked(true);
+        for (int i = 1; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), forward);
+            EXPECT_EQ(QApplication::focusWidget(), row[i]);
+            EXPECT_TRUE(row[i]->isChecked());
+        }
+        QTest::keyClick(QApplication::focusWidget(), forward);
+        EXPECT_EQ(QApplication::focusWidget(), row[2]) << "past the end";
+        QTest::keyClick(QApplication::focusWidget(), back);
+        EXPECT_EQ(QApplication::focusWidget(), row[1]);
+        EXPECT_TRUE(row[1]->isChecked());
+    }
 }
 
 TEST_F(ActionWizard, NewEntryNeedsAnOperatorAndEnoughInputs)
