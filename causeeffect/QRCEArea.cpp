@@ -35,8 +35,8 @@ bool areaNamed(const TArea& areas, const std::string& name, int32_t own)
 
 TfrmArea::TfrmArea(QWidget* parent) : TfrmCEEntryWizard(QStringLiteral("Area Wizard"), parent)
 {
-    cmdBack->setText(QStringLiteral("< &Back"));
-    cmdNext->setText(QStringLiteral("&Next >"));
+    cmdBack->setText(QString::fromLatin1(WizardBackCaption));
+    cmdNext->setText(QString::fromLatin1(WizardNextCaption));
     cmdCancel->setText(QStringLiteral("&Cancel"));
     const QString loop = QString::fromLatin1(LoopColumnText);
 
@@ -154,9 +154,7 @@ void TfrmArea::cmdNextClick()
     if ((page == 0 && InputTag == 0) || (page == 1 && OutputTag == 0))
         return;
     if (page < PageCount() - 1) {
-        pgcCEWiz->setCurrentIndex(page + 1);
-        if (page + 1 == PageCount() - 1)
-            cmbLocation->setFocus();
+        turnToPage(page + 1);
         return;
     }
     if (typedName().empty()) {
@@ -170,7 +168,7 @@ void TfrmArea::cmdNextClick()
 void TfrmArea::cmdBackClick()
 {
     if (CurrentPage() > 0)
-        pgcCEWiz->setCurrentIndex(CurrentPage() - 1);
+        turnToPage(CurrentPage() - 1);
 }
 
 bool TfrmArea::SaveArea()

@@ -1135,8 +1135,8 @@ void TfrmCEActionWiz::FormShow()
 
 void TfrmCEActionWiz::FormActivate()
 {
-    cmdBack->setText(QStringLiteral("< Back"));
-    cmdNext->setText(QStringLiteral("Next >"));
+    cmdBack->setText(QString::fromLatin1(WizardBackCaption));
+    cmdNext->setText(QString::fromLatin1(WizardNextCaption));
     cmdNext->setEnabled(!NewEntry);
     cmdBack->setEnabled(false);
     showOpeningNeeds(operatorChoice());

@@ -149,8 +149,8 @@ void TfrmCEEntryWizard::addCheckButtons(QWidget* parent, QHBoxLayout* row, int p
 
 void TfrmCEEntryWizard::activateEntry(const std::vector<QWidget*>& highlighted, bool singlePanelTotals)
 {
-    cmdBack->setText(QStringLiteral("< Back"));
-    cmdNext->setText(QStringLiteral("Next >"));
+    cmdBack->setText(QString::fromLatin1(WizardBackCaption));
+    cmdNext->setText(QString::fromLatin1(WizardNextCaption));
     cmdNext->setEnabled(!NewEntry);
     cmdBack->setEnabled(CurrentPage() > 0);
     showOpeningNeeds(operatorChoice());

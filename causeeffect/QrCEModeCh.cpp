@@ -318,7 +318,7 @@ void TfrmCEMode::UpdateTotals()
     } else {
         cmdNext->setEnabled(true);
         cmdBack->setEnabled(true);
-        cmdNext->setText(QStringLiteral("Finish"));
+        cmdNext->setText(QString::fromLatin1(WizardFinishCaption));
     }
     showOutputTotal();
 }
@@ -327,10 +327,8 @@ void TfrmCEMode::cmdNextClick()
 {
     const int page = CurrentPage();
     if (page < PageCount() - 1) {
-        pgcCEWiz->setCurrentIndex(page + 1);
         lblavail->show();
-        if (page + 1 == PageCount() - 1)
-            cmbLocation->setFocus();
+        turnToPage(page + 1);
         UpdateTotals();
         return;
     }

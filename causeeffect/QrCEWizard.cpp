@@ -283,11 +283,11 @@ void TfrmCEWizard::buildFrame(const QString& caption)
     hintPolicy.setRetainSizeWhenHidden(true);
     lblNextNeeds->setSizePolicy(hintPolicy);
     lblNextNeeds->hide();
-    cmdBack = new QPushButton(QStringLiteral("< Back"), pnlWizButtons);
+    cmdBack = new QPushButton(QString::fromLatin1(WizardBackCaption), pnlWizButtons);
     cmdBack->setEnabled(false);
-    cmdNext = new QPushButton(QStringLiteral("Finish"), pnlWizButtons);
+    cmdNext = new QPushButton(QString::fromLatin1(WizardFinishCaption), pnlWizButtons);
     const int finishWidth = cmdNext->sizeHint().width();
-    cmdNext->setText(QStringLiteral("Next >"));
+    cmdNext->setText(QString::fromLatin1(WizardNextCaption));
     // As wide as its wider caption, so "Finish" does not shift it either.
     cmdNext->setMinimumWidth(std::max(finishWidth, cmdNext->sizeHint().width()));
     cmdNext->setEnabled(false);
@@ -451,6 +451,15 @@ void TfrmCEWizard::focusFirstOnPage()
     }
 }
 
+void TfrmCEWizard::turnToPage(int page)
+{
+    pgcCEWiz->setCurrentIndex(page);
+    if (page == PageCount() - 1)
+        cmbLocation->setFocus();
+    else
+        focusFirstOnPage();
+}
+
 void TfrmCEWizard::SetProjectTotals(int32_t inputs, int32_t outputs)
 {
     ProjectInputTotal = inputs;
@@ -461,9 +470,7 @@ void TfrmCEWizard::cmdNextClick()
 {
     const int page = CurrentPage();
     if (page < PageCount() - 1) {
-        pgcCEWiz->setCurrentIndex(page + 1);
-        if (page + 1 == PageCount() - 1)
-            cmbLocation->setFocus();
+        turnToPage(page + 1);
         UpdateTotals();
         return;
     }
@@ -476,7 +483,7 @@ void TfrmCEWizard::cmdBackClick()
 {
     const int page = CurrentPage();
     if (page > 0)
-        pgcCEWiz->setCurrentIndex(page - 1);
+        turnToPage(page - 1);
     UpdateTotals();
 }
 
@@ -511,7 +518,7 @@ void TfrmCEWizard::setCausePageButtons(bool nextEnabled, const std::string& miss
 {
     cmdNext->setEnabled(nextEnabled);
     cmdBack->setEnabled(false);
-    cmdNext->setText(QStringLiteral("Next >"));
+    cmdNext->setText(QString::fromLatin1(WizardNextCaption));
     showNextNeeds(nextEnabled, missing);
 }
 
@@ -519,7 +526,7 @@ void TfrmCEWizard::setEffectPageButtons(bool nextEnabled, const std::string& mis
 {
     cmdNext->setEnabled(nextEnabled);
     cmdBack->setEnabled(true);
-    cmdNext->setText(QStringLiteral("Next >"));
+    cmdNext->setText(QString::fromLatin1(WizardNextCaption));
     showNextNeeds(nextEnabled, missing);
 }
 
@@ -528,7 +535,7 @@ void TfrmCEWizard::setFinishPageButtons()
     const bool named = !cmbLocation->currentText().isEmpty();
     cmdNext->setEnabled(named);
     cmdBack->setEnabled(true);
-    cmdNext->setText(QStringLiteral("Finish"));
+    cmdNext->setText(QString::fromLatin1(WizardFinishCaption));
     showNextNeeds(named, "Type a name to finish");
 }
 

@@ -52,6 +52,12 @@ class SpinEdit;
 class TNetwork;
 struct CESchedule;
 
+// The wizards' page buttons, each with its letter (Alt+B, Alt+N, Alt+F), so a listener moves
+// through a wizard by keys alone.
+inline constexpr const char* WizardBackCaption = "< &Back";
+inline constexpr const char* WizardNextCaption = "&Next >";
+inline constexpr const char* WizardFinishCaption = "&Finish";
+
 // The one header of the loop lists' fixed-layout caption column.
 inline constexpr const char* LoopColumnText = "Panel        |   Loop       |   Address  |   Zone";
 
@@ -172,6 +178,9 @@ protected:
     // Enter does not throw the entry away.
     void showEvent(QShowEvent* event) override;
     void focusFirstOnPage();
+    // Turns to the page and takes the keyboard into it: the name on the last page, else the
+    // page's first control, never whatever follows a Next the new page greys.
+    void turnToPage(int page);
 
     // What finishRecord needs of the kind's table.
     struct RecordWriter {

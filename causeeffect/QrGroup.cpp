@@ -125,7 +125,7 @@ int32_t TfrmGroup::CountSelectedInputs()
 {
     if (!WindowShown())
         return 0;
-    cmdNext->setText(QStringLiteral("Next >"));
+    cmdNext->setText(QString::fromLatin1(WizardNextCaption));
     const std::vector<CECountStep> steps = {
         {lsvLoopInputs->TickedCount(), CEProjectPointLimit, "Loop inputs allowed per configuration"},
         {lsvIOInputs->TickedCount(), 512, "I/O Channel inputs allowed per configuartion"},
@@ -152,7 +152,7 @@ int32_t TfrmGroup::CountSelectedInputs()
     }
     cmdBack->setEnabled(false);
     if (CurrentPage() == PageCount() - 1) {
-        cmdNext->setText(QStringLiteral("Finish"));
+        cmdNext->setText(QString::fromLatin1(WizardFinishCaption));
         cmdBack->setEnabled(true);
     }
     return count;
@@ -165,8 +165,7 @@ void TfrmGroup::cmdNextClick()
         return;
     const int page = CurrentPage();
     if (page < PageCount() - 1) {
-        pgcCEWiz->setCurrentIndex(page + 1);
-        cmbLocation->setFocus();
+        turnToPage(page + 1);
     } else if (SaveGroup()) {
         accept();
         return;
@@ -221,7 +220,7 @@ void TfrmGroup::FormShow()
 
 void TfrmGroup::FormActivate()
 {
-    cmdNext->setText(QStringLiteral("Next >"));
+    cmdNext->setText(QString::fromLatin1(WizardNextCaption));
     cmdNext->setEnabled(true);
     cmdBack->setEnabled(false);
     setPanelHighlight(pnlOperator, false);

@@ -4,11 +4,14 @@
 #include "widgets/CheckTreeAccessible.h"
 #include "widgets/CurrentItem.h"
 #include "widgets/LineEditAccessible.h"
+#include "widgets/RadioGroup.h"
 #include "widgets/TabBarAccessible.h"
 
 #include "widgets/TabPages.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
+#include <QRadioButton>
 #include <algorithm>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
@@ -547,6 +550,8 @@ protected:
         // a keyboard without that key still reaches what only a pop-up offers.
         if (event->type() == QEvent::KeyPress && isFocusOfItsWindow(*watched)) {
             const auto* key = static_cast<QKeyEvent*>(event);
+            if (auto* radio = qobject_cast<QRadioButton*>(watched); radio && stepRadioByArrow(*radio, *key))
+                return true;
             if (key->key() == Qt::Key_F10 && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
                 auto* w = static_cast<QWidget*>(watched);
                 // Where the Menu key opens it: at the current item or the text cursor.
@@ -590,6 +595,49 @@ protected:
     }
 
 private:
+    // The toolkit's own arrows move among exclusive radio buttons to the nearest one in the
+    // arrow's direction, and where there is none (Down in a row of choices) do nothing and say
+    // nothing. Down and Right choose the next button of the group, Up and Left the one before,
+    // as RadioGroup's own buttons do (it steps them itself); at either end the focus stays.
+    static bool stepRadioByArrow(QRadioButton& from, const QKeyEvent& key)
+    {
+        if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
+        int step = 0;
+        if (key.key() == Qt::Key_Down || key.key() == Qt::Key_Right)
+            step = 1;
+        else if (key.key() == Qt::Key_Up || key.key() == Qt::Key_Left)
+            step = -1;
+        else
+            return false;
+        for (QWidget* up = from.parentWidget(); up; up = up->parentWidget())
+            if (qobject_cast<RadioGroup*>(up))
+                return false;
+        std::vector<QAbstractButton*> group;
+        if (from.group() && from.group()->exclusive()) {
+            const QList<QAbstractButton*> buttons = from.group()->buttons();
+            group.assign(buttons.begin(), buttons.end());
+        } else if (from.autoExclusive() && from.parentWidget()) {
+            for (QRadioButton* sibling : from.parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+                if (sibling->autoExclusive() && !sibling->group())
+                    group.push_back(sibling);
+        }
+        const auto at = std::find(group.begin(), group.end(), &from);
+        if (at == group.end() || group.size() < 2)
+            return false;
+        for (auto i = static_cast<std::ptrdiff_t>(at - group.begin()) + step;
+             i >= 0 && i < static_cast<std::ptrdiff_t>(group.size()); i += step) {
+            QAbstractButton* next = group[static_cast<std::size_t>(i)];
+            if (!next->isVisible() || !next->isEnabled())
+                continue;
+            next->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            if (!next->isChecked())
+                next->click(); // as a click: whoever acts on a chosen button hears it
+            break;
+        }
+        return true;
+    }
+
     // A key is seen first at the focus of its window, then at each parent it passes on to.
     static bool isFocusOfItsWindow(QObject& watched)
     {

@@ -798,8 +798,10 @@ bool ItemAdder::baseSounderRun(const DeviceTurn& turn, HostDialogOps& hosts, std
     }
     if (IsBaseSounder(turn.Type) && tonesRefuse(turn.Panel, turn.Type))
         return false;
+    // Cancel (or Escape) of the hosts places nothing and goes back to the device window beneath:
+    // one Escape closes one window.
     if (!hosts.Execute())
-        return false;
+        return true;
     const std::optional<LoopPlace> chosen = readLoop(loop);
     if (!chosen)
         return false;

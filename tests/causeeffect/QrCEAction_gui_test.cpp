@@ -15,12 +15,14 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QKeySequence>
 #include <QTest>
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 
+#include "widgets/KeyboardAccess.h"
 #include "causeeffect/QrCEAction.h"
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
@@ -138,6 +140,67 @@ protected:
     std::unique_ptr<TfrmCEActionWiz> wizard;
 };
 
+// Next and Back pressed by keys take the keyboard into the page they turn to: the new page's
+// first control, the name on the last page; never Cancel, where the keyboard fell when the new
+// page greyed Next.
+TEST_F(ActionWizard, NextAndBackByKeysTakeTheKeyboardIntoTheNewPage)
+{
+    open();
+    wizard->show();
+    QApplication::setActiveWindow(wizard.get());
+    wizard->radActionOr->setChecked(true);
+    wizard->lsvLoopInputs->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    ASSERT_TRUE(wizard->cmdNext->isEnabled());
+    auto press = [&](QPushButton* button) {
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+    };
+    auto inPage = [&] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && wizard->pgcCEWiz->currentWidget()->isAncestorOf(focus);
+    };
+    press(wizard->cmdNext);
+    ASSERT_EQ(wizard->CurrentPage(), 1);
+    EXPECT_FALSE(wizard->cmdNext->isEnabled()); // the effect page wants an output first
+    EXPECT_TRUE(inPage()) << "the keyboard is on "
+                          << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+    press(wizard->cmdBack);
+    ASSERT_EQ(wizard->CurrentPage(), 0);
+    EXPECT_TRUE(inPage());
+    press(wizard->cmdNext);
+    wizard->lsvLoopOutputs->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    wizard->radActionContinuous->setChecked(true);
+    press(wizard->cmdNext);
+    ASSERT_EQ(wizard->CurrentPage(), 2);
+    EXPECT_TRUE(wizard->cmbLocation->hasFocus());
+}
+
+// Down and Up in the operator group, a row of choices, choose the next and the one before, as
+// Right and Left do; at either end the choice stays.
+TEST_F(ActionWizard, TheArrowsStepThroughTheOperatorsInEveryDirection)
+{
+    open();
+    wizard->show();
+    QApplication::setActiveWindow(wizard.get());
+    QRadioButton* const row[] = {wizard->radActionAnd, wizard->radActionOr, wizard->radActionConicidence};
+    for (const Qt::Key forward : {Qt::Key_Down, Qt::Key_Right}) {
+        const Qt::Key back = forward == Qt::Key_Down ? Qt::Key_Up : Qt::Key_Left;
+        SCOPED_TRACE(QKeySequence(forward).toString().toStdString());
+        row[0]->setFocus();
+        row[0]->setChecked(true);
+        for (int i = 1; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), forward);
+            EXPECT_EQ(QApplication::focusWidget(), row[i]);
+            EXPECT_TRUE(row[i]->isChecked());
+        }
+        QTest::keyClick(QApplication::focusWidget(), forward);
+        EXPECT_EQ(QApplication::focusWidget(), row[2]) << "past the end";
+        QTest::keyClick(QApplication::focusWidget(), back);
+        EXPECT_EQ(QApplication::focusWidget(), row[1]);
+        EXPECT_TRUE(row[1]->isChecked());
+    }
+}
+
 TEST_F(ActionWizard, NewEntryNeedsAnOperatorAndEnoughInputs)
 {
     open();
@@ -194,7 +257,7 @@ TEST_F(ActionWizard, NewEntryNeedsAnOperatorAndEnoughInputs)
     wizard->radActionContinuous->setChecked(true);
     EXPECT_TRUE(wizard->cmdNext->isEnabled());
     wizard->cmdNext->click();
-    EXPECT_EQ(wizard->cmdNext->text(), QStringLiteral("Finish"));
+    EXPECT_EQ(WithoutMnemonic(wizard->cmdNext->text()), QStringLiteral("Finish"));
     EXPECT_FALSE(wizard->cmdNext->isEnabled());
     wizard->cmbLocation->setEditText(QStringLiteral("Lobby"));
     EXPECT_TRUE(wizard->cmdNext->isEnabled());

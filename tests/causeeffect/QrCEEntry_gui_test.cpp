@@ -16,6 +16,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "widgets/KeyboardAccess.h"
 #include "causeeffect/QrCEDis.h"
 #include "causeeffect/QrCETest.h"
 #include "model/MessageKind.h"
@@ -206,7 +207,7 @@ TEST_F(EntryWizards, NextStaysPutAndItsHintReadsWhole)
     bar.check("every loop ticked");
     QTest::mouseClick(dis->cmdNext, Qt::LeftButton);
     ASSERT_EQ(dis->CurrentPage(), 2);
-    EXPECT_EQ(dis->cmdNext->text(), QStringLiteral("Finish"));
+    EXPECT_EQ(WithoutMnemonic(dis->cmdNext->text()), QStringLiteral("Finish"));
     bar.check("the Finish page");
     QTest::keyClicks(dis->cmbLocation->lineEdit(), QStringLiteral("Night"));
     bar.check("named");

@@ -11,6 +11,11 @@
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <QTabBar>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <set>
 
 #include <algorithm>
 #include <fstream>
@@ -24,6 +29,9 @@
 #include "causeeffect/QrModeDlg.h"
 #include "model/VModeCh.h"
 #include "causeeffect/QrGroup.h"
+#include "causeeffect/QrCEAction.h"
+#include "causeeffect/QrCEDis.h"
+#include "causeeffect/QrCETest.h"
 #include "model/MessageKind.h"
 #include "model/VArea.h"
 #include "model/VGroup.h"
@@ -112,6 +120,68 @@ protected:
     ScriptedPrompts prompts;
 };
 
+// ---- Keys ----------------------------------------------------------------------------------------
+
+// Every wizard's page buttons have a letter of their own (Alt+B, Alt+N, Alt+F on the last page),
+// which no other caption of the wizard takes, so a listener turns the pages by keys alone.
+TEST(WizardKeys, EveryWizardsPageButtonsHaveLettersNoOtherCaptionTakes)
+{
+    using Make = std::function<std::unique_ptr<TfrmCEWizard>()>;
+    const std::pair<const char*, Make> wizards[] = {
+        {"action", [] { return std::make_unique<TfrmCEActionWiz>(); }},
+        {"disablement", [] { return std::make_unique<TfrmCEDis>(); }},
+        {"test mode", [] { return std::make_unique<TfrmCETestWiz>(); }},
+        {"group", [] { return std::make_unique<TfrmGroup>(); }},
+        {"area", [] { return std::make_unique<TfrmArea>(); }},
+        {"sensor mode change", [] { return std::make_unique<TfrmCEMode>(); }},
+    };
+    for (const auto& [name, make] : wizards) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<TfrmCEWizard> wizard = make();
+        const QChar back = MnemonicOf(wizard->cmdBack->text());
+        EXPECT_EQ(back, QLatin1Char('b')) << wizard->cmdBack->text().toStdString();
+        for (const char* caption : {WizardNextCaption, WizardFinishCaption}) {
+            wizard->cmdNext->setText(QString::fromLatin1(caption));
+            const QChar next = MnemonicOf(wizard->cmdNext->text());
+            EXPECT_FALSE(next.isNull()) << caption;
+            for (QWidget* other : wizard->findChildren<QWidget*>()) {
+                if (other == wizard->cmdNext || other == wizard->cmdBack)
+                    continue;
+                QString text;
+                if (auto* button = qobject_cast<QAbstractButton*>(other))
+                    text = button->text();
+                else if (auto* label = qobject_cast<QLabel*>(other))
+                    text = label->text();
+                const QChar letter = MnemonicOf(text);
+                if (letter.isNull())
+                    continue;
+                EXPECT_NE(letter, next) << text.toStdString() << " takes the letter of " << caption;
+                EXPECT_NE(letter, back) << text.toStdString() << " takes the letter of Back";
+            }
+        }
+    }
+}
+
+// Alt+N and Alt+B reach Next and Back: the key presses the button (its click follows the press's
+// short animation, as a click by a letter always does in Qt).
+TEST_F(EntryKindWizards, AltNAndAltBPressNextAndBack)
+{
+    const int32_t group = addGroup("Plant room", 2, CEOperatorOr, true);
+    TfrmGroup wizard;
+    openGroup(wizard, group);
+    wizard.show();
+    QApplication::setActiveWindow(&wizard);
+    ASSERT_EQ(wizard.CurrentPage(), 0);
+    QTest::keyClick(&wizard, Qt::Key_N, Qt::AltModifier);
+    EXPECT_TRUE(wizard.cmdNext->isDown()) << "Alt+N did not press Next";
+    wizard.cmdNext->setDown(false);
+    wizard.cmdNext->click();
+    ASSERT_EQ(wizard.CurrentPage(), 1);
+    QTest::keyClick(&wizard, Qt::Key_B, Qt::AltModifier);
+    EXPECT_TRUE(wizard.cmdBack->isDown()) << "Alt+B did not press Back";
+    wizard.cmdBack->setDown(false);
+}
+
 // ---- Groups ------------------------------------------------------------------------------------
 
 TEST_F(EntryKindWizards, GroupLoadThenFinishUnchangedKeepsTheBytesAndItsNumber)
@@ -138,7 +208,7 @@ TEST_F(EntryKindWizards, GroupLoadThenFinishUnchangedKeepsTheBytesAndItsNumber)
     EXPECT_FALSE(wizard.cmdBack->isEnabled());
     wizard.cmdNext->click();
     EXPECT_EQ(wizard.CurrentPage(), 1);
-    EXPECT_EQ(wizard.cmdNext->text(), QStringLiteral("Finish"));
+    EXPECT_EQ(WithoutMnemonic(wizard.cmdNext->text()), QStringLiteral("Finish"));
     EXPECT_TRUE(wizard.cmdBack->isEnabled());
     wizard.cmdNext->click();
     EXPECT_EQ(wizard.result(), QDialog::Accepted);

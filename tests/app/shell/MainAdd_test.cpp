@@ -484,6 +484,36 @@ TEST_F(MainAddDialogsTest, NewDeviceBaseSoundersGoOnTheHostsTickedInTheHostWindo
     expectListAsRefreshed(window);
 }
 
+// Escape in the host window closes that window only: the device window beneath comes back for
+// the next turn, and nothing was placed.
+TEST_F(MainAddDialogsTest, EscapeInTheHostWindowGoesBackToTheDeviceWindow)
+{
+    TfrmMain& window = openHosts();
+    const int32_t loop = loopOf(window, 0);
+    SelectTreeKey(window, MakeItemKey('C', loop));
+    const std::vector<std::string> before = listKeys(window);
+    bool deviceWindowBack = false;
+    ModalScript script;
+    script
+        .then<TfrmDevice>([](TfrmDevice& d) {
+            pick(d.lstOstaraDevices, 7);
+            d.cmdOKClick();
+        })
+        .then<TfrmHost>([](TfrmHost& d) {
+            d.show();
+            QApplication::setActiveWindow(&d);
+            QTest::keyClick(&d, Qt::Key_Escape);
+        })
+        .then<TfrmDevice>([&deviceWindowBack](TfrmDevice& d) {
+            deviceWindowBack = true;
+            d.reject();
+        });
+    window.actNewItem->trigger();
+    EXPECT_TRUE(deviceWindowBack) << "one Escape closed the device window too";
+    EXPECT_EQ(script.unscripted, 0);
+    EXPECT_EQ(listKeys(window), before);
+}
+
 TEST_F(MainAddDialogsTest, PaletteBaseSounderAsksForItsHostsAndIsRemembered)
 {
     TfrmMain& window = openHosts();
