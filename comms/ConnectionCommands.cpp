@@ -268,7 +268,7 @@ bool ConnectionCommands::openDetectionPort()
                            projectOpen() && m_window.NavigatorHasNodes(), active))
         return false;
     if (SinglePanelProject()) {
-        m_detection.Picture = ConnectPictureFound;
+        ApplySinglePanelProject(m_detection);
         m_window.ShowDetection(true, QStringLiteral("Primo"));
         return false;
     }
