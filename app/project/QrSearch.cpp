@@ -70,6 +70,7 @@ public:
 };
 
 constexpr const char* NetworkPattern = "*.qsn";
+constexpr const char* NotSearchedText = "Not searched yet";
 constexpr const char* SecondTypePattern = "*.qsv";
 
 } // namespace
@@ -256,7 +257,8 @@ void TfrmSearch::buildUi()
     cmdrename = new QPushButton(QStringLiteral("Rename File"), this);
     cmdcancel = new QPushButton(QStringLiteral("Cancel"), this);
     chkQuick = new QCheckBox(QStringLiteral("Quick Load"), this);
-    lblStatus = new QLabel(this);
+    // Never empty: its text is what a screen reader calls it.
+    lblStatus = new QLabel(QString::fromLatin1(NotSearchedText), this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // The search runs a folder a step from the event loop (searchStep).
@@ -330,7 +332,7 @@ void TfrmSearch::FormShow()
         SetPatterns(true, false, false);
     FileName.clear();
     ListView->clear();
-    lblStatus->clear();
+    lblStatus->setText(QString::fromLatin1(NotSearchedText));
     setRowButtons(false);
     lbllook->setText(qrSearchPathText(Folder));
 }
@@ -359,9 +361,10 @@ void TfrmSearch::cmdSearchClick()
     ListView->clear();
     m_rowsShown = 0;
     setRowButtons(false);
-    lblStatus->clear();
-    if (Folder.empty())
+    if (Folder.empty()) {
+        lblStatus->setText(QStringLiteral("Choose the folder to search with Look in."));
         return;
+    }
     Folder = withSlash(Folder);
     m_walk = std::make_unique<FolderWalk>(Folder, cmbsearch->currentText().toStdString());
     lblStatus->setText(QStringLiteral("Searching ") + qrSearchPathText(Folder));
