@@ -136,6 +136,8 @@ struct ScanKind {
 struct StopWay {
     const char* name;
     std::function<void(TfrmNetFnd&)> act;
+    // The way closes the connection window too, once the scan has stopped.
+    bool endsTheSession = false;
 };
 
 const ScanKind ScanKinds[] = {
@@ -157,6 +159,8 @@ const StopWay StopWays[] = {
     {"StopSearch", [](TfrmNetFnd& w) { QTest::mouseClick(w.cmdStop, Qt::LeftButton); }},
     {"Escape", [](TfrmNetFnd& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
     {"Close", [](TfrmNetFnd& w) { EXPECT_FALSE(w.close()); }},
+    // The window manager's close of the connection window under it.
+    {"ConnectionWindowClose", [](TfrmNetFnd& w) { w.parentWidget()->close(); }, true},
 };
 
 class EveryScan : public ScanWindow, public ::testing::WithParamInterface<std::tuple<ScanKind, StopWay>> {};
@@ -199,17 +203,24 @@ TEST_P(EveryScan, ShowsTheSearchWindowAndStopsWithinAStep)
             endedAtMs = clock.nowMs();
         enabledAfter = pc->pgcPCConnect->isEnabled() && pc->cmdClose->isEnabled();
         openAfter = pc->isVisible();
-        QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
+        if (!pc->isHidden())
+            QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
     });
     ShowModal(*pc);
+    if (endedAtMs < 0 && pc->frmNetFnd->isHidden())
+        endedAtMs = clock.nowMs();
     ASSERT_TRUE(acted) << "the scan never asked address 20 with its search window shown";
     EXPECT_TRUE(shownWhenActed);
     EXPECT_TRUE(countWhenActed.startsWith(QStringLiteral("Address 20 of 64,"))) << countWhenActed.toStdString();
     EXPECT_EQ(nodeTypeRequestsAfter(requestsAtAct), 0);
     ASSERT_GE(endedAtMs, actedAtMs);
     EXPECT_LE(endedAtMs - actedAtMs, 2 * PanelLink::WaitStepMs);
-    EXPECT_TRUE(enabledAfter);
-    EXPECT_TRUE(openAfter);
+    if (way.endsTheSession) {
+        EXPECT_TRUE(pc->isHidden());
+    } else {
+        EXPECT_TRUE(enabledAfter);
+        EXPECT_TRUE(openAfter);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
