@@ -1,5 +1,6 @@
 #include "comms/Synchronise.h"
 
+#include "comms/LinkObserver.h"
 #include "comms/PanelCommands.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
@@ -35,6 +36,8 @@ bool prepareRun(PanelCommands& commands, NodeTransfers& transfers, SyncView& vie
     // Up to four waits of 8 s when nothing answers: shown, and a Cancel ends them.
     view.Waiting(WhoIsOnTheCableText);
     for (int32_t attempt = 0; attempt < ConnectedNodeAttempts && !link.Cancelled; ++attempt) {
+        if (attempt > 0)
+            link.Observer().AttemptStarted(attempt + 1, ConnectedNodeAttempts);
         if (const std::optional<int32_t> cable = AskConnectedNode(commands)) {
             commands.ConnectedNode = *cable;
             break;

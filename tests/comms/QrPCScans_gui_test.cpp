@@ -321,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(SyncRuns, ClosingScan, ::testing::ValuesIn(SyncCases),
                          [](const ::testing::TestParamInfo<SyncCase>& info) { return std::string(info.param.name); });
 
 // The question of the panel on the cable, left unanswered, shows in the progress window what it
-// waits for, and its Cancel ends the wait within a step: nothing is read, and the run ends
+// waits for and its attempt, and its Cancel ends the wait within a step: nothing is read, and the run ends
 // with its closing scan.
 TEST_F(ScanWindow, CancelEndsTheWaitForThePanelOnTheCable)
 {
@@ -330,7 +330,7 @@ TEST_F(ScanWindow, CancelEndsTheWaitForThePanelOnTheCable)
     int64_t cancelledAtMs = -1, askedAgainAfterMs = -1;
     std::size_t requestsAtCancel = 0;
     ScanHand hand([&] {
-        if (!pc->frmTrans->isVisible())
+        if (!pc->frmTrans->isVisible() || pc->frmTrans->lblAttempt->text() != QLatin1String("Retrying 2 of 4"))
             return false;
         step = pc->frmTrans->lblTransfer->text();
         cancelled = true;
