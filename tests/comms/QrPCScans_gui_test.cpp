@@ -1,5 +1,6 @@
 // Every scan the connection window runs, as the engineer meets it: the session's opening scan,
-// Full Compare, and the closing scan of a synchronise after a read-back and after a send. Each
+// Full Compare, the closing scan of a synchronise after a read-back and after a send, and the
+// scan a live page runs when its panel chooser is empty. Each
 // shows the search window with its count over the whole network, and Stop Search, Escape and the
 // search window's close end it within one step of the wait. The closing scan of a synchronise
 // is a full compare of every address: the panels that answered before are listed again with
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -53,6 +55,21 @@ struct ScanHand {
         });
         timer.start();
     }
+};
+
+// Calls back as the watched window hides.
+class HideWatch final : public QObject {
+public:
+    HideWatch(QWidget& window, std::function<void()> hidden) : m_hidden(std::move(hidden)) { window.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            m_hidden();
+        return false;
+    }
+
+private:
+    std::function<void()> m_hidden;
 };
 
 // The small site (panels 1 to 4 configured) against panels 1, 2, 5 and three more that the
@@ -131,6 +148,8 @@ struct ScanKind {
     // Starts the scan from the window as it stands after its opening scan; nothing for the
     // opening scan itself.
     std::function<void(ScanWindow&)> start;
+    // Before the window opens (nothing: the panels as they are).
+    std::function<void(ScanWindow&)> before = nullptr;
 };
 
 struct StopWay {
@@ -153,6 +172,15 @@ const ScanKind ScanKinds[] = {
          t.mark(2, ArrowToPanel);
          QTest::mouseClick(t.pc->cmdSync, Qt::LeftButton);
      }},
+    // The session opened with nothing on the line: the live page's panel chooser is empty, and
+    // Get Values scans first, once the panels are there.
+    {"LivePageWithNoPanelChosen",
+     [](ScanWindow& t) {
+         t.panels.Network = ScanWindow::network();
+         t.pc->pgcPCConnect->setCurrentWidget(t.pc->tabAnalog);
+         QTest::mouseClick(t.pc->cmdGetValues, Qt::LeftButton);
+     },
+     [](ScanWindow& t) { t.panels.Network.Panels.clear(); }},
 };
 
 const StopWay StopWays[] = {
@@ -162,6 +190,15 @@ const StopWay StopWays[] = {
     // The window manager's close of the connection window under it.
     {"ConnectionWindowClose", [](TfrmNetFnd& w) { w.parentWidget()->close(); }, true},
 };
+
+void PrintTo(const ScanKind& kind, std::ostream* os)
+{
+    *os << kind.name;
+}
+void PrintTo(const StopWay& way, std::ostream* os)
+{
+    *os << way.name;
+}
 
 class EveryScan : public ScanWindow, public ::testing::WithParamInterface<std::tuple<ScanKind, StopWay>> {};
 
@@ -177,6 +214,8 @@ TEST_P(EveryScan, ShowsTheSearchWindowAndStopsWithinAStep)
     std::size_t requestsAtAct = 0;
     int64_t actedAtMs = -1, endedAtMs = -1;
     bool enabledAfter = false, openAfter = false;
+    if (kind.before)
+        kind.before(*this);
     ScanHand hand([&] {
         if (!armed || pc->frmNetFnd->isHidden() || !pc->Link.LinkBusy || pc->frmNetFnd->lblPanel->text() != "20")
             return false;
@@ -189,8 +228,8 @@ TEST_P(EveryScan, ShowsTheSearchWindowAndStopsWithinAStep)
         return true;
     });
     // The scan ended as the search window hid.
-    QObject::connect(&hand.timer, &QTimer::timeout, [&] {
-        if (acted && endedAtMs < 0 && pc->frmNetFnd->isHidden())
+    const HideWatch ended(*pc->frmNetFnd, [&] {
+        if (acted && endedAtMs < 0)
             endedAtMs = clock.nowMs();
     });
     ModalScript script;
@@ -199,16 +238,12 @@ TEST_P(EveryScan, ShowsTheSearchWindowAndStopsWithinAStep)
             armed = true;
             kind.start(*this);
         }
-        if (endedAtMs < 0 && pc->frmNetFnd->isHidden())
-            endedAtMs = clock.nowMs();
         enabledAfter = pc->pgcPCConnect->isEnabled() && pc->cmdClose->isEnabled();
         openAfter = pc->isVisible();
         if (!pc->isHidden())
             QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
     });
     ShowModal(*pc);
-    if (endedAtMs < 0 && pc->frmNetFnd->isHidden())
-        endedAtMs = clock.nowMs();
     ASSERT_TRUE(acted) << "the scan never asked address 20 with its search window shown";
     EXPECT_TRUE(shownWhenActed);
     EXPECT_TRUE(countWhenActed.startsWith(QStringLiteral("Address 20 of 64,"))) << countWhenActed.toStdString();
