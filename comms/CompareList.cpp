@@ -238,19 +238,6 @@ int64_t MostScanMsLeft(const std::vector<int32_t>& addresses, std::size_t positi
     return ms;
 }
 
-std::vector<CompareRow> MergeScannedRows(const std::vector<CompareRow>& before, const std::vector<CompareRow>& scanned,
-                                         const std::vector<int32_t>& asked)
-{
-    std::vector<CompareRow> rows;
-    for (const CompareRow& row : before)
-        if (std::find(asked.begin(), asked.end(), row.Address) == asked.end())
-            rows.push_back(row);
-    rows.insert(rows.end(), scanned.begin(), scanned.end());
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const CompareRow& a, const CompareRow& b) { return a.Address < b.Address; });
-    return rows;
-}
-
 ScanResult ScanNetworkRows(PanelCommands& commands, bool fullCompare, ScanView& view, bool projectAddressesOnly)
 {
     std::vector<int32_t> addresses;

@@ -153,12 +153,6 @@ ScanResult ScanAddressRows(PanelCommands& commands, bool fullCompare, ScanView& 
 // The addresses 1..64 the project configures, rising.
 std::vector<int32_t> ProjectAddresses(TNetwork* network);
 
-// The rows of a partial scan put into the list as it stood: a row of an address the scan
-// asked is replaced (or dropped when the address gave none); every other row stays as it was.
-// Rising address order.
-std::vector<CompareRow> MergeScannedRows(const std::vector<CompareRow>& before, const std::vector<CompareRow>& scanned,
-                                         const std::vector<int32_t>& asked);
-
 // The longest a scan of the addresses from position on can take if no panel answers:
 // the node-type wait of each, twice for address 1.
 int64_t MostScanMsLeft(const std::vector<int32_t>& addresses, std::size_t position);

@@ -17,6 +17,7 @@
 #include "comms/GetLoop.h"
 #include "comms/PanelUpload.h"
 #include "comms/QRNetFnd.h"
+#include "comms/QRTrans.h"
 #include "comms/QrFlash.h"
 #include "comms/QrPC.h"
 #include "comms/QrPrimo.h"
@@ -268,7 +269,7 @@ bool ConnectionCommands::openDetectionPort()
                            projectOpen() && m_window.NavigatorHasNodes(), active))
         return false;
     if (SinglePanelProject()) {
-        m_detection.Picture = ConnectPictureFound;
+        ApplySinglePanelProject(m_detection);
         m_window.ShowDetection(true, QStringLiteral("Primo"));
         return false;
     }
@@ -352,12 +353,13 @@ void ConnectionCommands::EndDetectionPass()
     tmrPoll->start();
 }
 
-void ConnectionCommands::detectNow()
+bool ConnectionCommands::detectNow()
 {
     EndDetectionPass();
     if (!openDetectionPort())
-        return;
+        return true;
     DetectedPanel panel;
+    bool cancelled = false;
     {
         // Whatever happens below, the poll goes on at the next tick.
         struct Restart {
@@ -369,12 +371,19 @@ void ConnectionCommands::detectNow()
                 timer->start();
             }
         } restart{tmrPoll, frmPC};
-        // The wait for the panel's reply pumps events: the user's keys and clicks wait for it,
-        // so no other handler starts inside the command that asked.
-        const Pump::UserInputHold hold(AppPump());
+        // The wait for the panel's reply (8 s when none answers, longer for its name) shows
+        // itself in the progress window once it has lasted a second, with a Cancel that ends
+        // it at the wait's next step. The main window takes no command meanwhile (its command
+        // guard refuses them while a wait runs), so no other handler starts inside this one.
+        const TfrmPC::LiveFetchScope wait(*frmPC, QString::fromLatin1(LookingForPanelText), CablePanelAddress);
+        frmPC->frmTrans->lblAddr->setText(QStringLiteral("on the cable"));
         panel = DetectConnectedPanel(frmPC->Commands);
+        cancelled = frmPC->Link.Cancelled && !frmPC->Link.LineLost;
     }
+    if (cancelled)
+        return false;
     showDetection(panel);
+    return true;
 }
 
 void ConnectionCommands::showDetection(const DetectedPanel& panel)
@@ -424,6 +433,16 @@ void ConnectionCommands::GetLoopFromPanel(bool nested)
         return;
     TNetwork& network = *m_window.LinkNetwork();
     ProgramSettings& settings = m_window.LinkSettings();
+    // What can be known without the line is checked before it is opened: the project's cause
+    // and effect, the selection's loop and the port the settings name. Only then is the
+    // panel looked for, a wait the user sees and can cancel.
+    const std::optional<LoopPlace> loop = loopForGetLoop(network);
+    if (!loop)
+        return;
+    if (settings.ComDevice(settings.CommPort).empty()) {
+        Prompts().message(MessageKind::Information, QString::fromLatin1(NoComPortText));
+        return;
+    }
     if (!panelDetectedForGetLoop())
         return;
     EndDetectionPass();
@@ -454,9 +473,6 @@ void ConnectionCommands::GetLoopFromPanel(bool nested)
             }
         } restore{this, polling};
 
-        const std::optional<LoopPlace> loop = loopForGetLoop(network);
-        if (!loop)
-            return;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         restore.cursor = true;
         frmPC->frmNetFnd->StopRequested = false;
@@ -490,8 +506,11 @@ bool ConnectionCommands::panelDetectedForGetLoop()
     ProgramSettings& settings = m_window.LinkSettings();
     const bool autoConnect = settings.AutoConn;
     settings.AutoConn = true;
-    detectNow();
+    const bool answered = detectNow();
     settings.AutoConn = autoConnect;
+    // Cancelled: the user knows why nothing follows.
+    if (!answered)
+        return false;
     if (m_detection.Address == 0) {
         Prompts().message(MessageKind::Information, QString::fromLatin1(NoPanelDetectedText));
         return false;

@@ -37,6 +37,12 @@ class TfrmStrings;
 class UploadHost;
 struct ProgramSettings;
 
+// Get Loop From Panel's wait for the panel on the cable, and its word when the settings name
+// no port for it.
+inline constexpr const char* LookingForPanelText = "Looking for the panel on the cable";
+inline constexpr const char* NoComPortText =
+    "No COM port is set for the panel: choose the port the download lead is plugged into in Options.";
+
 // What the panel-link commands need of the window that runs them.
 class ConnectionWindow {
 public:
@@ -168,9 +174,10 @@ private:
     // The tick's conditions and the port opened; false when no pass is to run.
     bool openDetectionPort();
     void showDetection(const DetectedPanel& panel);
-    // One pass that waits in place, the user's input held: for Get Loop From Panel, which
-    // needs the panel's address before it goes on.
-    void detectNow();
+    // One pass that waits in place, shown in the progress window with its Cancel: for Get Loop
+    // From Panel, which needs the panel's address before it goes on. False when cancelled
+    // (the detection is left as it was).
+    bool detectNow();
     void scheduleDetectionStep();
 
     ConnectionWindow& m_window;

@@ -139,7 +139,8 @@ DetectionBalloon ApplyDetection(DetectionState& state, const DetectedPanel& pane
 {
     DetectionBalloon balloon;
     if (panel.Detected) {
-        const bool changed = state.Picture != ConnectPictureFound;
+        const bool changed = !state.PanelAnswered;
+        state.PanelAnswered = true;
         state.Picture = ConnectPictureFound;
         state.ProtocolCode = panel.ProtocolCode;
         state.StatusText = "Connected Node : " + std::to_string(panel.Address) +
@@ -156,7 +157,8 @@ DetectionBalloon ApplyDetection(DetectionState& state, const DetectedPanel& pane
         }
         return balloon;
     }
-    const bool changed = state.Picture != ConnectPictureNone;
+    const bool changed = state.PanelAnswered;
+    state.PanelAnswered = false;
     state.Picture = ConnectPictureNone;
     state.StatusText = "Not Connected";
     state.Address = 0;
@@ -173,11 +175,18 @@ DetectionBalloon ApplyDetection(DetectionState& state, const DetectedPanel& pane
 
 void ApplyPortFailure(DetectionState& state, const std::string& reason)
 {
+    state.PanelAnswered = false;
     state.Picture = ConnectPictureNone;
     state.Address = 0;
     state.Name.clear();
     state.ProtocolCode = -1;
     state.StatusText = "Not Connected: " + (reason.empty() ? std::string("the port could not be opened") : reason);
+}
+
+void ApplySinglePanelProject(DetectionState& state)
+{
+    state.Picture = ConnectPictureFound;
+    state.PanelAnswered = false;
 }
 
 void SetHourBit(int32_t position, uint8_t& value, int32_t byteIndex)

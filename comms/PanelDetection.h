@@ -72,6 +72,11 @@ struct DetectionState {
     int32_t ProtocolCode = -1; // -1 when none
     std::string Name;          // the detected panel's name; empty when none or not known
     std::string StatusText = "Not Connected";
+    // A panel on the cable answered (a pass or a session found it) and has not been said gone
+    // since. Only then is a pass without a panel news: the connection made is lost. The
+    // single-panel project's picture, a port that would not open (another program holding it)
+    // or a session that found nothing made no connection to lose.
+    bool PanelAnswered = false;
 };
 
 enum class BalloonKind { None, Connected, Lost };
@@ -82,14 +87,19 @@ struct DetectionBalloon {
     std::string Text; // lines separated by "\n"
 };
 
-// Applies one pass's result to the state; answers the balloon to show (one only when the
-// result changed).
+// Applies one pass's result to the state; answers the balloon to show: "Panel Connected" when
+// a panel answers that had not, "The Panel Connection is Lost" when none answers after one
+// had, nothing otherwise.
 DetectionBalloon ApplyDetection(DetectionState& state, const DetectedPanel& panel);
 
 // A port that could not be opened: no panel is connected, and the status text says why (the
 // port's reason, or that the port could not be opened when it gave none). No balloon: the
-// panel was not lost, the port was never there.
+// panel was not lost, the port was never there; nor will the next pass call it lost.
 void ApplyPortFailure(DetectionState& state, const std::string& reason);
+
+// A single-panel project shows the found picture without asking the cable: no panel answered,
+// so none can be lost.
+void ApplySinglePanelProject(DetectionState& state);
 
 // The three hour-bit bytes of one day: hours start..end-1 (positions start-1..end-2).
 std::array<uint8_t, 3> HourRangeMask(int32_t startHour, int32_t endHour);

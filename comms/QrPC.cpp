@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "comms/DialUp.h"
 #include "comms/QRNetFnd.h"
@@ -118,10 +119,10 @@ public:
     void Inform(const std::string& message) override { Prompts().message(MessageKind::Information, text(message)); }
     bool PhoneShown() override { return m_window.PhoneShown; }
     std::vector<CompareRow> Rows() override { return m_window.Rows(); }
-    ScanResult Rescan(bool fullCompare, const std::vector<int32_t>& addresses) override
+    ScanResult Rescan(bool fullCompare) override
     {
         m_window.FullCompare = fullCompare;
-        m_window.ScanAddresses(addresses);
+        m_window.ScanNetwork();
         m_window.FullCompare = false;
         return m_window.LastScan;
     }
@@ -132,6 +133,15 @@ public:
         if (!busy && m_window.frmTrans)
             m_window.frmTrans->hide();
     }
+    // As a live fetch's wait: the progress window shows the step once the wait has lasted a
+    // second, and its Cancel ends the wait.
+    void Waiting(const std::string& step) override
+    {
+        m_wait.reset();
+        m_wait.emplace(m_window, QString::fromLatin1(step.c_str()), CablePanelAddress);
+        m_window.frmTrans->lblAddr->setText(QStringLiteral("on the cable"));
+    }
+    void WaitOver() override { m_wait.reset(); }
     void ShowNotes(const std::vector<std::string>& lines) override
     {
         showSyncLines(m_window.frmStrings, SyncNotesHeader, lines);
@@ -144,6 +154,7 @@ public:
 
 private:
     TfrmPC& m_window;
+    std::optional<TfrmPC::LiveFetchScope> m_wait;
 };
 
 // The transfer window shows a download's steps and attempts.
@@ -865,16 +876,6 @@ private:
 
 void TfrmPC::ScanNetwork(bool projectAddressesOnly)
 {
-    scan(projectAddressesOnly, nullptr);
-}
-
-void TfrmPC::ScanAddresses(const std::vector<int32_t>& addresses)
-{
-    scan(false, &addresses);
-}
-
-void TfrmPC::scan(bool projectAddressesOnly, const std::vector<int32_t>* only)
-{
     setSyncEnabled(false);
     Link.ClearReply();
     if (!Link.ComPort || !Link.ComPort->isOpen()) {
@@ -885,18 +886,6 @@ void TfrmPC::scan(bool projectAddressesOnly, const std::vector<int32_t>* only)
         return;
     }
     ExchangeScope exchange(*this);
-    // A partial scan keeps the rows and panel choices of the addresses it does not ask.
-    std::vector<CompareRow> kept;
-    std::vector<std::string> keptChoices;
-    if (only) {
-        kept = Rows();
-        for (int i = 0; i < cmbEventPanel->count(); ++i) {
-            const std::string choice = qStringToStored(cmbEventPanel->itemText(i));
-            const int32_t address = std::atoi(choice.substr(0, 2).c_str());
-            if (std::find(only->begin(), only->end(), address) == only->end())
-                keptChoices.push_back(choice);
-        }
-    }
     lsvTransfere->clear();
     m_addresses.clear();
     {
@@ -911,21 +900,10 @@ void TfrmPC::scan(bool projectAddressesOnly, const std::vector<int32_t>* only)
     if (m_closeAfterRun)
         frmNetFnd->StopRequested = true;
     WindowScanView view(*this);
-    if (only) {
-        LastScan = ScanAddressRows(Commands, FullCompare, view, *only);
-        for (CompareRow& row : kept)
-            row.Connected = Commands.ConnectedNode != 0 && row.Address == Commands.ConnectedNode;
-        LastScan.Rows = MergeScannedRows(kept, LastScan.Rows, *only);
-        keptChoices.insert(keptChoices.end(), LastScan.PanelChoices.begin(), LastScan.PanelChoices.end());
-        std::stable_sort(keptChoices.begin(), keptChoices.end(),
-                         [](const std::string& a, const std::string& b) { return a.substr(0, 2) < b.substr(0, 2); });
-        LastScan.PanelChoices = keptChoices;
-    } else {
-        LastScan = ScanNetworkRows(Commands, FullCompare, view, projectAddressesOnly);
-    }
+    LastScan = ScanNetworkRows(Commands, FullCompare, view, projectAddressesOnly);
     showRows(LastScan.Rows);
     fillChoosers(LastScan.PanelChoices);
-    tellCablePanel(only);
+    tellCablePanel();
 
     const bool directed = AnyRowDirected(LastScan.Rows);
     setSyncEnabled(directed);
@@ -938,7 +916,7 @@ void TfrmPC::scan(bool projectAddressesOnly, const std::vector<int32_t>* only)
     frmNetFnd->StopRequested = false;
 }
 
-void TfrmPC::tellCablePanel(const std::vector<int32_t>* asked)
+void TfrmPC::tellCablePanel()
 {
     // A lost line was told as it happened; a stopped scan learnt nothing of the cable.
     if (!OnCablePanel || Link.LineLost || frmNetFnd->StopRequested)
@@ -948,12 +926,10 @@ void TfrmPC::tellCablePanel(const std::vector<int32_t>* asked)
         bool anyPanel = false;
         for (const CompareRow& row : LastScan.Rows)
             anyPanel = anyPanel || (row.HasPanel() && !row.Text(CompareColumn::PanelNetwork).empty());
-        if (!anyPanel && !asked)
+        if (!anyPanel)
             OnCablePanel(0, {});
         return;
     }
-    if (asked && std::find(asked->begin(), asked->end(), cable) == asked->end())
-        return;
     for (const CompareRow& row : LastScan.Rows) {
         if (row.Address != cable)
             continue;

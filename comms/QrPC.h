@@ -109,9 +109,6 @@ public:
     // ---- Scan and list ----------------------------------------------------------------
     // projectAddressesOnly: only the addresses the project configures are asked.
     void ScanNetwork(bool projectAddressesOnly = false);
-    // Asks only these addresses; the rows and panel choices of every other address stay as
-    // they were (nothing on the line touched them).
-    void ScanAddresses(const std::vector<int32_t>& addresses);
     void actCompareExecute();
     void actSyncExecute();
     void lsvTransfereSelectItem();
@@ -446,8 +443,6 @@ private:
     void setDirectionButtons(bool directed);
     void setSyncEnabled(bool enabled);
     void fillChoosers(const std::vector<std::string>& choices);
-    // The scan itself: all or the project's addresses (only empty), or the addresses of only.
-    void scan(bool projectAddressesOnly, const std::vector<int32_t>* only);
     void postClose();
     void endDialUpSession();
     void beginExchange(bool lockControls);
@@ -508,7 +503,7 @@ private:
     bool m_closeAsked = false;
     void reportLineLost();
     // Tells OnCablePanel what the scan just ended found on the cable.
-    void tellCablePanel(const std::vector<int32_t>* asked);
+    void tellCablePanel();
     // "Failed to open COM port ..." with the device and the reason the port gave.
     QString portFailedMessage() const;
 };

@@ -1,7 +1,6 @@
 #include "comms/Synchronise.h"
 
-#include <algorithm>
-
+#include "comms/LinkObserver.h"
 #include "comms/PanelCommands.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
@@ -19,8 +18,9 @@ bool typeIs(const CompareRow& row, const char* text)
 }
 
 
-// The run's lists and flags cleared, and the panel on the cable asked for its address.
-void prepareRun(PanelCommands& commands, NodeTransfers& transfers)
+// The run's lists and flags cleared, and the panel on the cable asked for its address; false
+// when the user cancelled that question.
+bool prepareRun(PanelCommands& commands, NodeTransfers& transfers, SyncView& view)
 {
     PanelLink& link = commands.Link();
     if (commands.ErrorList)
@@ -33,12 +33,19 @@ void prepareRun(PanelCommands& commands, NodeTransfers& transfers)
     transfers.ResetReadBack();
     link.ClearCancel();
 
-    for (int32_t attempt = 0; attempt < ConnectedNodeAttempts; ++attempt) {
+    // Up to four waits of 8 s when nothing answers: shown, and a Cancel ends them.
+    view.Waiting(WhoIsOnTheCableText);
+    for (int32_t attempt = 0; attempt < ConnectedNodeAttempts && !link.Cancelled; ++attempt) {
+        if (attempt > 0)
+            link.Observer().AttemptStarted(attempt + 1, ConnectedNodeAttempts);
         if (const std::optional<int32_t> cable = AskConnectedNode(commands)) {
             commands.ConnectedNode = *cable;
             break;
         }
     }
+    const bool cancelled = link.Cancelled;
+    view.WaitOver();
+    return !cancelled;
 }
 
 // A panel read over a modem needs its access code at the panel: the user is told once.
@@ -54,7 +61,7 @@ void warnOfAccessCode(const std::vector<CompareRow>& rows, SyncView& view)
 
 // After the transfers: the connected panel restarted where a transfer asked it, the closing
 // scan, the errors and notes shown, and a second-type panel found by the scan marked.
-void finishRun(PanelCommands& commands, SyncView& view, const std::vector<int32_t>& tookPart, SyncOutcome& outcome)
+void finishRun(PanelCommands& commands, SyncView& view, SyncOutcome& outcome)
 {
     if (commands.RestartConnectedNode) {
         if (!commands.RestartPanel(commands.ConnectedNode))
@@ -62,13 +69,12 @@ void finishRun(PanelCommands& commands, SyncView& view, const std::vector<int32_
         commands.RestartConnectedNode = false;
     }
 
+    // The progress window goes and the window is the user's again before the closing scan: a
+    // full compare of the whole network, so that every panel on the line is listed afresh
+    // with its name and stamp, the rows the run did not touch included. The scan shows the
+    // search window and stops on Stop Search as any other does.
     view.SetBusy(false);
-    // Only the addresses the run sent to or read can have changed: the closing scan asks
-    // those, not the whole network, where every empty address costs its full reply wait.
-    // After a dead line or any other early end (Cancel, the port gone) only those of them
-    // the project configures.
-    const ScanResult final = view.Rescan(
-        true, RescanAddresses(tookPart, commands.Network, commands.PanelStoppedAnswering || outcome.Cancelled));
+    const ScanResult final = view.Rescan(true);
 
     // Notes follow the errors in one list; alone they are shown as information.
     if (commands.ErrorList && !commands.ErrorList->empty()) {
@@ -101,35 +107,16 @@ std::vector<int32_t> FirstPassAddresses(const std::vector<CompareRow>& rows)
     return addresses;
 }
 
-std::vector<int32_t> RescanAddresses(const std::vector<int32_t>& tookPart, TNetwork* network, bool earlyEnd)
-{
-    std::vector<int32_t> addresses;
-    const std::vector<int32_t> project = earlyEnd ? ProjectAddresses(network) : std::vector<int32_t>{};
-    for (int32_t address : tookPart) {
-        if (earlyEnd && std::find(project.begin(), project.end(), address) == project.end())
-            continue;
-        if (std::find(addresses.begin(), addresses.end(), address) == addresses.end())
-            addresses.push_back(address);
-    }
-    std::sort(addresses.begin(), addresses.end());
-    return addresses;
-}
-
 SyncOutcome RunSynchronise(PanelCommands& commands, NodeTransfers& transfers, SyncView& view)
 {
     SyncOutcome outcome;
-    // The addresses a transfer of the run went to: the closing scan asks only these.
-    std::vector<int32_t> tookPart;
-    auto download = [&](int32_t address) {
-        tookPart.push_back(address);
-        transfers.DownloadNode(address);
-    };
     PanelLink& link = commands.Link();
     const bool modem = commands.IsDialUp();
 
     view.KeepAlive(false);
     view.SetBusy(true);
-    prepareRun(commands, transfers);
+    if (!prepareRun(commands, transfers, view))
+        outcome.Cancelled = true;
 
     const std::vector<CompareRow> rows = view.Rows();
     if (modem)
@@ -147,7 +134,7 @@ SyncOutcome RunSynchronise(PanelCommands& commands, NodeTransfers& transfers, Sy
         for (int32_t address : FirstPassAddresses(rows)) {
             if (cancelled())
                 break;
-            download(address);
+            transfers.DownloadNode(address);
         }
     }
 
@@ -161,14 +148,13 @@ SyncOutcome RunSynchronise(PanelCommands& commands, NodeTransfers& transfers, Sy
                 view.Inform(NoDownloadOverModem);
                 view.KeepAlive(true);
                 view.SetBusy(false);
-                view.Rescan(false, RescanAddresses(tookPart, commands.Network, commands.PanelStoppedAnswering));
+                view.Rescan(false);
                 outcome.EndedOverModem = true;
                 return outcome;
             }
             if (typeIs(row, "Zarvon") || typeIs(row, "Annun."))
-                download(row.Address);
+                transfers.DownloadNode(row.Address);
         } else if (row.Direction() == ArrowFromPanel) {
-            tookPart.push_back(row.Address);
             transfers.UploadNode(row.Address);
             if (transfers.LastUploadRead())
                 commands.PanelDataReceived = true;
@@ -177,7 +163,7 @@ SyncOutcome RunSynchronise(PanelCommands& commands, NodeTransfers& transfers, Sy
     cancelled();
     link.ClearCancel();
 
-    finishRun(commands, view, tookPart, outcome);
+    finishRun(commands, view, outcome);
     return outcome;
 }
 

@@ -41,12 +41,16 @@ public:
     virtual void Inform(const std::string& text) = 0;
     // The connection runs over the modem (the phone picture is shown).
     virtual bool PhoneShown() = 0;
-    // The compare list's rows as they stand, and a rescan of the given addresses that
-    // refreshes their rows; the rows of every other address stay as they were.
+    // The compare list's rows as they stand, and a scan of the whole network (addresses
+    // 1..64) that fills the list afresh, shown and stoppable as every scan of the window.
     virtual std::vector<CompareRow> Rows() = 0;
-    virtual ScanResult Rescan(bool fullCompare, const std::vector<int32_t>& addresses) = 0;
+    virtual ScanResult Rescan(bool fullCompare) = 0;
     // The window disabled during the run, enabled after it; the progress window hidden.
     virtual void SetBusy(bool busy) = 0;
+    // A wait of the run outside the transfers (which panel is on the cable): once it lasts,
+    // the progress window says what it waits for, with a Cancel; WaitOver ends that.
+    virtual void Waiting(const std::string& /*step*/) {}
+    virtual void WaitOver() {}
     // The error list of the run, shown modally in the information list.
     virtual void ShowErrors(const std::vector<std::string>& lines) = 0;
     // A run without errors that has lines to tell: shown the same way under an information
@@ -61,6 +65,7 @@ inline constexpr const char* AccessCodeWarning =
 inline constexpr const char* NoDownloadOverModem = "Cannot Upload to a Panel when using a Dial-Up Connection";
 inline constexpr const char* SyncErrorsHeader = "Error!  - Syncronization Process";
 inline constexpr const char* SyncNotesHeader = "Information - Syncronization Process";
+inline constexpr const char* WhoIsOnTheCableText = "Asking which panel is on the cable";
 inline constexpr const char* SwitchSw2Text =
     "needs the internal processor switch SW2 to be pressed, even if the panel is already in the initialization "
     "sequence.";
@@ -72,16 +77,12 @@ std::vector<int32_t> FirstPassAddresses(const std::vector<CompareRow>& rows);
 struct SyncOutcome {
     // The run ended at a "-->" row over a modem link (no restart, no error list).
     bool EndedOverModem = false;
-    // Cancel ended a transfer; the rows after it were skipped.
+    // Cancel ended a transfer or the question of the panel on the cable; the rows after it
+    // were skipped.
     bool Cancelled = false;
     // The node at this address was marked as a panel of the second type (0: none).
     int32_t MarkedVireoAddress = 0;
 };
-
-// The addresses the closing scan of a run asks, rising: those the run sent to or read
-// (nothing else on the line was touched); after an early end (earlyEnd: a Cancel, a panel
-// that stopped answering) only those of them the project configures.
-std::vector<int32_t> RescanAddresses(const std::vector<int32_t>& tookPart, TNetwork* network, bool earlyEnd);
 
 // The whole run (the window's actSyncExecute after it came to the front).
 SyncOutcome RunSynchronise(PanelCommands& commands, NodeTransfers& transfers, SyncView& view);

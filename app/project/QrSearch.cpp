@@ -5,14 +5,12 @@
 #include "model/TextHelpers.h"
 #include "model/ZephraMode.h"
 #include "platform/BareName.h"
-#include "platform/Pump.h"
 #include "platform/StoredText.h"
 #include "platform/Trash.h"
 #include "widgets/DesktopOpen.h"
 #include "widgets/PromptService.h"
 #include "widgets/SlotGuard.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -27,6 +25,10 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QCloseEvent>
+#include <QTimer>
+
+#include <sys/stat.h>
 
 namespace corvex {
 
@@ -56,28 +58,6 @@ QString qrSearchMissingFileText(const std::string& path)
            qrSearchPathText(path);
 }
 
-bool searchTree(const QString& folder, const QString& pattern, std::vector<std::string>& sizes,
-                std::vector<std::string>& paths, std::vector<std::string>& dates, const std::function<bool()>& keepGoing)
-{
-    QDir dir(folder);
-    // No QDir::CaseSensitive: the pattern matches whatever the letter case of the name.
-    const QFileInfoList files =
-        dir.entryInfoList({pattern}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& file : files) {
-        sizes.push_back(FileSizeText(file.size()));
-        paths.push_back(pathBytes(file.absoluteFilePath()));
-        dates.push_back(QLocale().toString(file.lastModified(), QLocale::ShortFormat).toStdString());
-    }
-    if (keepGoing && !keepGoing())
-        return false;
-    const QFileInfoList folders =
-        dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& sub : folders)
-        if (!searchTree(sub.absoluteFilePath(), pattern, sizes, paths, dates, keepGoing))
-            return false;
-    return true;
-}
-
 // Rows sort by the text of the clicked column, letter case ignored.
 class ResultRow : public QTreeWidgetItem {
 public:
@@ -90,6 +70,7 @@ public:
 };
 
 constexpr const char* NetworkPattern = "*.qsn";
+constexpr const char* NotSearchedText = "Not searched yet";
 constexpr const char* SecondTypePattern = "*.qsv";
 
 } // namespace
@@ -116,12 +97,94 @@ std::string FileSizeText(int64_t bytes)
     return std::to_string(bytes > 0 ? bytes / 1024 : 0) + " KB";
 }
 
+const std::vector<std::string>& FolderWalk::SkippedFolders()
+{
+    static const std::vector<std::string> skipped{"/proc", "/sys", "/dev"};
+    return skipped;
+}
+
+FolderWalk::FolderWalk(const std::string& folder, const std::string& pattern)
+    : m_pattern(QString::fromStdString(pattern))
+{
+    const QFileInfo top(qrSearchPathText(folder));
+    if (!folder.empty() && top.isDir() && !skipped(top.absoluteFilePath()))
+        m_pending.push_back(top.absoluteFilePath());
+}
+
+// One of the skipped trees, wherever a link made it appear.
+bool FolderWalk::skipped(const QString& folder)
+{
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    if (real.isEmpty())
+        return true;
+    const std::string realBytes = pathBytes(real);
+    for (const std::string& tree : SkippedFolders())
+        if (realBytes == tree || realBytes.rfind(tree + "/", 0) == 0)
+            return true;
+    return false;
+}
+
+// Whether a folder is to be listed: a folder (through any link) not listed already.
+bool FolderWalk::enter(const QString& folder)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return false;
+    return m_seen.insert({static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)}).second;
+}
+
+bool FolderWalk::Step()
+{
+    while (!m_pending.empty()) {
+        const QString folder = m_pending.back();
+        m_pending.pop_back();
+        if (!enter(folder))
+            continue;
+        QDir dir(folder);
+        m_folder = withSlash(pathBytes(dir.absolutePath()));
+        ++m_listed;
+        // No QDir::CaseSensitive: the pattern matches whatever the letter case of the name.
+        const QFileInfoList files =
+            dir.entryInfoList({m_pattern}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+        for (const QFileInfo& file : files)
+            m_found.push_back({FileSizeText(file.size()), pathBytes(file.absoluteFilePath()),
+                               QLocale().toString(file.lastModified(), QLocale::ShortFormat).toStdString()});
+        const QFileInfoList folders =
+            dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+        for (auto sub = folders.crbegin(); sub != folders.crend(); ++sub)
+            if (!skipped(sub->absoluteFilePath()))
+                m_pending.push_back(sub->absoluteFilePath());
+        return true;
+    }
+    return false;
+}
+
+std::vector<std::string> FolderWalk::Queued() const
+{
+    std::vector<std::string> queued;
+    for (auto folder = m_pending.crbegin(); folder != m_pending.crend(); ++folder)
+        queued.push_back(withSlash(pathBytes(*folder)));
+    return queued;
+}
+
 bool SearchFolder(const std::string& folder, const std::string& pattern, std::vector<std::string>& sizes,
                   std::vector<std::string>& paths, std::vector<std::string>& dates, const std::function<bool()>& keepGoing)
 {
-    if (folder.empty() || !QFileInfo(qrSearchPathText(folder)).isDir())
-        return true;
-    return searchTree(qrSearchPathText(folder), QString::fromStdString(pattern), sizes, paths, dates, keepGoing);
+    FolderWalk walk(folder, pattern);
+    std::size_t taken = 0;
+    bool finished = true;
+    while (walk.Step()) {
+        for (; taken < walk.Found().size(); ++taken) {
+            sizes.push_back(walk.Found()[taken].Size);
+            paths.push_back(walk.Found()[taken].Path);
+            dates.push_back(walk.Found()[taken].Date);
+        }
+        if (keepGoing && !keepGoing()) {
+            finished = false;
+            break;
+        }
+    }
+    return finished;
 }
 
 QString RenameDefault(const std::string& fileName)
@@ -194,6 +257,13 @@ void TfrmSearch::buildUi()
     cmdrename = new QPushButton(QStringLiteral("Rename File"), this);
     cmdcancel = new QPushButton(QStringLiteral("Cancel"), this);
     chkQuick = new QCheckBox(QStringLiteral("Quick Load"), this);
+    // Never empty: its text is what a screen reader calls it.
+    lblStatus = new QLabel(QString::fromLatin1(NotSearchedText), this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The search runs a folder a step from the event loop (searchStep).
+    m_walkTimer = new QTimer(this);
+    m_walkTimer->setInterval(0);
 
     auto* top = new QGridLayout;
     top->addWidget(new QLabel(QStringLiteral("Search for:"), this), 0, 0);
@@ -216,6 +286,7 @@ void TfrmSearch::buildUi()
     layout->addWidget(header);
     layout->addLayout(top);
     layout->addWidget(ListView, 1);
+    layout->addWidget(lblStatus);
     layout->addLayout(buttons);
 
     connect(cmdLook, &QPushButton::clicked, this, Guarded("TfrmSearch::cmdLookClick", [this] { cmdLookClick(); }));
@@ -225,6 +296,7 @@ void TfrmSearch::buildUi()
     connect(cmddel, &QPushButton::clicked, this, Guarded("TfrmSearch::cmddelClick", [this] { cmddelClick(); }));
     connect(cmdrename, &QPushButton::clicked, this, Guarded("TfrmSearch::cmdrenameClick", [this] { cmdrenameClick(); }));
     connect(cmdcancel, &QPushButton::clicked, this, Guarded("TfrmSearch::cmdcancelClick", [this] { reject(); }));
+    connect(m_walkTimer, &QTimer::timeout, this, Guarded("TfrmSearch::searchStep", [this] { searchStep(); }));
     connect(chkQuick, &QCheckBox::toggled, this, Guarded("TfrmSearch::chkQuickClick", [this] { chkQuickClick(); }));
     connect(ListView, &QTreeWidget::itemSelectionChanged, this,
             Guarded("TfrmSearch::ListViewSelectItem", [this] { ListViewSelectItem(); }));
@@ -260,6 +332,7 @@ void TfrmSearch::FormShow()
         SetPatterns(true, false, false);
     FileName.clear();
     ListView->clear();
+    lblStatus->setText(QString::fromLatin1(NotSearchedText));
     setRowButtons(false);
     lbllook->setText(qrSearchPathText(Folder));
 }
@@ -282,43 +355,104 @@ void TfrmSearch::cmdLookClick()
     cmdSearchClick();
 }
 
-bool TfrmSearch::SearchFolder(const std::string& folder, const std::string& pattern, std::vector<std::string>& sizes,
-                              std::vector<std::string>& paths, std::vector<std::string>& dates)
-{
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool finished = corvex::SearchFolder(folder, pattern, sizes, paths, dates, [] {
-        // Keep the window painted; user input waits until the search is over.
-        AppPump().pump(false);
-        return !QCoreApplication::closingDown();
-    });
-    QApplication::restoreOverrideCursor();
-    return finished;
-}
-
 void TfrmSearch::cmdSearchClick()
 {
+    StopSearch();
     ListView->clear();
+    m_rowsShown = 0;
     setRowButtons(false);
-    if (Folder.empty())
+    if (Folder.empty()) {
+        lblStatus->setText(QStringLiteral("Choose the folder to search with Look in."));
         return;
+    }
     Folder = withSlash(Folder);
-    std::vector<std::string> sizes;
-    std::vector<std::string> paths;
-    std::vector<std::string> dates;
-    SearchFolder(Folder, cmbsearch->currentText().toStdString(), sizes, paths, dates);
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        const QFileInfo info(qrSearchPathText(paths[i]));
+    m_walk = std::make_unique<FolderWalk>(Folder, cmbsearch->currentText().toStdString());
+    lblStatus->setText(QStringLiteral("Searching ") + qrSearchPathText(Folder));
+    setCursor(Qt::BusyCursor);
+    m_walkTimer->start();
+}
+
+// One folder of the running search, from the window's event loop: what the user asks between
+// two folders (Cancel, Escape, another folder) is taken at once.
+void TfrmSearch::searchStep()
+{
+    if (!m_walk)
+        return;
+    const bool listed = m_walk->Step();
+    addFoundRows();
+    if (!listed || m_walk->Done()) {
+        endSearch(false);
+        return;
+    }
+    lblStatus->setText(QStringLiteral("Searching %1 (%2 found)")
+                           .arg(qrSearchPathText(m_walk->Folder()))
+                           .arg(m_walk->Found().size()));
+}
+
+void TfrmSearch::addFoundRows()
+{
+    const std::vector<FolderWalk::FoundFile>& found = m_walk->Found();
+    for (; m_rowsShown < found.size(); ++m_rowsShown) {
+        const FolderWalk::FoundFile& file = found[m_rowsShown];
+        const QFileInfo info(qrSearchPathText(file.Path));
         const QString folder = info.absolutePath() + QLatin1Char('/');
         auto* row = new ResultRow(ListView);
         row->setText(0, info.fileName());
         row->setText(1, folder);
-        row->setText(2, QString::fromStdString(sizes[i]));
-        row->setText(3, QString::fromStdString(dates[i]));
+        row->setText(2, QString::fromStdString(file.Size));
+        row->setText(3, QString::fromStdString(file.Date));
         row->setData(0, FolderRole, QByteArray::fromStdString(pathBytes(folder)));
-        row->setData(0, PathRole, QByteArray::fromStdString(paths[i]));
-        const QString summary = frmNew ? storedToQString(frmNew->SummaryOfFile(paths[i])) : QString();
+        row->setData(0, PathRole, QByteArray::fromStdString(file.Path));
+        const QString summary = frmNew ? storedToQString(frmNew->SummaryOfFile(file.Path)) : QString();
         row->setToolTip(0, PromptText(FileInfoText(info.fileName(), summary, folder)));
     }
+}
+
+void TfrmSearch::endSearch(bool stopped)
+{
+    m_walkTimer->stop();
+    const std::size_t found = m_walk->Found().size();
+    const int64_t folders = m_walk->FoldersListed();
+    m_walk.reset();
+    unsetCursor();
+    const QString files = found == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(found);
+    const QString searched = folders == 1 ? QStringLiteral("1 folder") : QStringLiteral("%1 folders").arg(folders);
+    lblStatus->setText(stopped ? QStringLiteral("Search stopped: %1 found in %2").arg(files, searched)
+                               : QStringLiteral("%1 found in %2").arg(files, searched));
+}
+
+void TfrmSearch::StopSearch()
+{
+    if (m_walk)
+        endSearch(true);
+}
+
+void TfrmSearch::reject()
+{
+    if (m_walk) {
+        StopSearch();
+        return;
+    }
+    QDialog::reject();
+}
+
+void TfrmSearch::done(int result)
+{
+    StopSearch();
+    QDialog::done(result);
+}
+
+void TfrmSearch::closeEvent(QCloseEvent* event)
+{
+    // The window's close ends a search and the window with it.
+    StopSearch();
+    QDialog::closeEvent(event);
+}
+
+void TfrmSearch::hideEvent(QHideEvent* event)
+{
+    StopSearch();
+    QDialog::hideEvent(event);
 }
 
 QTreeWidgetItem* TfrmSearch::selectedRow() const

@@ -10,14 +10,18 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -34,12 +38,51 @@ int32_t DeleteToRecycleBin(const std::string& path);
 // The size column: whole kilobytes, rounded down, and " KB" ("0 KB" below 1024 bytes).
 std::string FileSizeText(int64_t bytes);
 
-// Searches folder (ending in '/') and every folder below it for files whose names match
-// pattern ("*.qsn"; letter case is ignored, so "SITE.QSN" is found too). Each folder lists
-// its own files first (by name), then its subfolders one by one, depth first; folders
-// reached through symbolic links are not entered. For each file found: its size text, its
-// full path and its modification time as date and time text. keepGoing is asked once per
-// folder; when it answers false the search stops and the answer is false.
+// A search of a folder tree for files whose names match a pattern ("*.qsn"; letter case is
+// ignored, so "SITE.QSN" is found too), made one folder at a time so that the window running it
+// stays the user's between two folders. Each folder lists its own files first (by name), then
+// its subfolders one by one, depth first. A folder already searched is not entered again,
+// however it is reached (a symbolic link back up the tree, a second mount): folders are told
+// apart by device and inode. The kernel's and devices' trees (/proc, /sys, /dev) hold no
+// projects and some of their files block or never end: they are not entered.
+class FolderWalk {
+public:
+    struct FoundFile {
+        std::string Size; // FileSizeText
+        std::string Path; // the file system's bytes
+        std::string Date; // modification date and time as text
+    };
+    static const std::vector<std::string>& SkippedFolders();
+
+    // folder ends in '/' or not; a folder that is not there gives an empty walk.
+    FolderWalk(const std::string& folder, const std::string& pattern);
+
+    // Lists the next folder: its files go to Found(), its subfolders are queued ahead of the
+    // rest. False when there was none left.
+    bool Step();
+    bool Done() const { return m_pending.empty(); }
+    // The folder the last step listed (with its '/'), how many have been listed, the files
+    // found so far, and the folders queued next, first first.
+    const std::string& Folder() const { return m_folder; }
+    int64_t FoldersListed() const { return m_listed; }
+    const std::vector<FoundFile>& Found() const { return m_found; }
+    std::vector<std::string> Queued() const;
+
+private:
+    static bool skipped(const QString& folder);
+    bool enter(const QString& folder);
+
+    QString m_pattern;
+    std::vector<QString> m_pending; // a stack: the next folder is at the back
+    std::set<std::pair<uint64_t, uint64_t>> m_seen;
+    std::string m_folder;
+    int64_t m_listed = 0;
+    std::vector<FoundFile> m_found;
+};
+
+// The whole walk at once: for each file found its size text, its full path and its
+// modification time as text. keepGoing is asked once per folder, after its files; when it
+// answers false the search stops and the answer is false.
 bool SearchFolder(const std::string& folder, const std::string& pattern, std::vector<std::string>& sizes,
                   std::vector<std::string>& paths, std::vector<std::string>& dates,
                   const std::function<bool()>& keepGoing = {});
@@ -72,10 +115,11 @@ public:
     // Fills the pattern list ("*.qsv" while the second configuration file type is in use,
     // else "*.qsn") and selects the entry the flags name.
     void SetPatterns(bool first, bool second, bool third);
-    // The search of this window: the plain search with the busy pointer, letting the window
-    // repaint between folders; false when the program is ending.
-    bool SearchFolder(const std::string& folder, const std::string& pattern, std::vector<std::string>& sizes,
-                      std::vector<std::string>& paths, std::vector<std::string>& dates);
+    // Whether a search runs. It runs from the window's event loop, a folder a step, each
+    // file found listed as it is found and the status line saying where the search is; Cancel,
+    // Escape and the window's close stop it before its next folder.
+    bool Searching() const { return m_walk != nullptr; }
+    void StopSearch();
 
     void FormShow();
     void cmdLookClick();
@@ -103,18 +147,33 @@ public:
     QPushButton* cmdrename = nullptr;
     QCheckBox* chkQuick = nullptr;
     QTreeWidget* ListView = nullptr;
+    // Where the search is and what it has found, or what the last one found.
+    QLabel* lblStatus = nullptr;
     int SortColumn = 0;
+
+    // Cancel and Escape stop a running search and leave the window open with what it found;
+    // with none running they close the window.
+    void reject() override;
+    void done(int result) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void buildUi();
+    void searchStep();
+    void addFoundRows();
+    void endSearch(bool stopped);
     void setRowButtons(bool enabled);
     QTreeWidgetItem* selectedRow() const;
     std::string rowPath(const QTreeWidgetItem* row) const;
 
     TfrmNew* frmNew = nullptr;
+    std::unique_ptr<FolderWalk> m_walk;
+    std::size_t m_rowsShown = 0;
+    QTimer* m_walkTimer = nullptr;
 };
 
 } // namespace corvex

@@ -82,6 +82,62 @@ TEST_F(DetectFixture, OnePassAfterAnother)
     EXPECT_EQ(DetectionProtocolText(-1), "");
 }
 
+// "The Panel Connection is Lost" follows only a connection that was made: a panel that
+// answered on the cable. A port another program held, the single-panel project's picture, or
+// a start with nothing on the cable made none, and the pass that finds no panel after them is
+// no news.
+TEST_F(DetectFixture, ALostBalloonOnlyFollowsAPanelThatAnswered)
+{
+    enum class Event { PanelAnswers, NoPanel, PortHeldElsewhere, SinglePanelProject };
+    struct Case {
+        const char* name;
+        std::vector<Event> events;
+        // The balloon of each event (a port failure and the single-panel picture show none).
+        std::vector<BalloonKind> balloons;
+    } cases[] = {
+        {"the port held by another program, then no panel",
+         {Event::PortHeldElsewhere, Event::NoPanel},
+         {BalloonKind::None, BalloonKind::None}},
+        {"the single-panel project's picture, then a network project with no panel",
+         {Event::SinglePanelProject, Event::NoPanel},
+         {BalloonKind::None, BalloonKind::None}},
+        {"a panel found, the port then held elsewhere, then no panel",
+         {Event::PanelAnswers, Event::PortHeldElsewhere, Event::NoPanel},
+         {BalloonKind::Connected, BalloonKind::None, BalloonKind::None}},
+        {"a panel found, then gone",
+         {Event::PanelAnswers, Event::NoPanel, Event::NoPanel},
+         {BalloonKind::Connected, BalloonKind::Lost, BalloonKind::None}},
+        {"the single-panel picture, then a panel that answers",
+         {Event::SinglePanelProject, Event::PanelAnswers},
+         {BalloonKind::None, BalloonKind::Connected}},
+    };
+    for (const Case& c : cases) {
+        DetectionState state;
+        std::vector<BalloonKind> shown;
+        for (const Event event : c.events) {
+            panels.Network = testing::SampleSimNetwork();
+            switch (event) {
+            case Event::PortHeldElsewhere:
+                ApplyPortFailure(state, "/dev/ttyS0: Device or resource busy");
+                shown.push_back(BalloonKind::None);
+                break;
+            case Event::SinglePanelProject:
+                ApplySinglePanelProject(state);
+                shown.push_back(BalloonKind::None);
+                break;
+            case Event::NoPanel:
+                panels.Network.Panels.clear();
+                shown.push_back(ApplyDetection(state, DetectConnectedPanel(commands)).Kind);
+                break;
+            case Event::PanelAnswers:
+                shown.push_back(ApplyDetection(state, DetectConnectedPanel(commands)).Kind);
+                break;
+            }
+        }
+        EXPECT_EQ(shown, c.balloons) << c.name;
+    }
+}
+
 // The pass that waits in place and the pass run in steps from the event loop give the same
 // result from the same frames on the wire, whatever the panel on the cable does.
 TEST(DetectionPassTest, StepsGiveTheResultAndFramesOfTheWaitingPass)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 #include <algorithm>
 #include <cmath>
@@ -695,10 +696,7 @@ struct SyncRunView : SyncView, ScanView {
     void Inform(const std::string&) override {}
     bool PhoneShown() override { return false; }
     std::vector<CompareRow> Rows() override { return rows; }
-    ScanResult Rescan(bool full, const std::vector<int32_t>& addresses) override
-    {
-        return ScanAddressRows(*commands, full, *this, addresses);
-    }
+    ScanResult Rescan(bool full) override { return ScanNetworkRows(*commands, full, *this); }
     void SetBusy(bool) override {}
     void ShowErrors(const std::vector<std::string>& lines) override { errors = lines; }
     void KeepAlive(bool) override {}
@@ -747,8 +745,8 @@ TEST_F(DownloadFixture, SynchroniseSendsThePanelOnTheCableAndRestartsItLast)
 }
 
 // A killed panel: the progress names each retry, and after the download's own stop the
-// closing scan asks only the project's addresses, not the 64 of the network.
-TEST_F(DownloadFixture, ADeadLineShowsItsRetriesAndTheClosingScanAsksOnlyTheProject)
+// closing scan asks the whole network, as after any run.
+TEST_F(DownloadFixture, ADeadLineShowsItsRetriesAndTheClosingScanStillAsksTheWholeNetwork)
 {
     // The panel dies as the local outputs begin: nothing answers from then on.
     struct AttemptProgress : RecordingProgress {
@@ -778,13 +776,12 @@ TEST_F(DownloadFixture, ADeadLineShowsItsRetriesAndTheClosingScanAsksOnlyTheProj
     // Every retry was shown ("2/4", "3/4", "4/4"), and a step that went through cleared it.
     EXPECT_NE(std::find(counting.attempts.begin(), counting.attempts.end(), "4/4"), counting.attempts.end());
     EXPECT_EQ(counting.attempts.front(), "2/4");
-    // The closing scan asked the project's addresses and no other.
-    int32_t askedInTheProject = 0, askedOutside = 0;
+    // The closing scan is still the whole network's, as after any run.
+    std::set<int32_t> asked;
     for (const sim::SimRequest& r : panels.Requests)
         if (r.Command == PanelCommand::NodeType)
-            ++(network.Nodes->PanelOfAddress(r.Address) >= 0 ? askedInTheProject : askedOutside);
-    EXPECT_GT(askedInTheProject, 0);
-    EXPECT_EQ(askedOutside, 0);
+            asked.insert(r.Address);
+    EXPECT_EQ(asked.size(), 64u);
     EXPECT_TRUE(panel().InProgramMode);
 }
 

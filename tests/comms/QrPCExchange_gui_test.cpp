@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <set>
 
 #include "comms/PanelDownload.h"
 #include "comms/QRNetFnd.h"
@@ -197,8 +198,7 @@ TEST_P(EntryPoints, NothingStartsAnotherExchangeWhileOneRuns)
         if (!scan)
             tickFirstRow(c.direction);
         start = panels.Requests.size();
-        // The read of the panel gets its replies at once, and its closing scan asks the panel
-        // alone: from the request the hand waits for, a few go unanswered, so that the hand
+        // The read of the panel gets its replies at once: from the request the hand waits for, a few go unanswered, so that the hand
         // finds the read waiting on the line (in any build, however quick its passes).
         const bool readBack = c.direction == QLatin1String(ArrowFromPanel);
         bool silenced = false;
@@ -278,8 +278,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
 
 // The panel dies in the middle of a send: the progress window names the step and its retry,
-// Cancel ends the send within the reply wait it was in, the closing scan asks only the
-// project's addresses, and the list says the panel was left in program mode.
+// Cancel ends the send within the reply wait it was in, the closing scan follows within a reply
+// wait, and the list says the panel was left in program mode.
 TEST_F(ExchangeWindow, CancelDuringTheRetriesOfADeadPanel)
 {
     QString retryShown, stepShown;
@@ -333,13 +333,13 @@ TEST_F(ExchangeWindow, CancelDuringTheRetriesOfADeadPanel)
     EXPECT_LE(laterAttempts, 1);
     ASSERT_GE(scanAtMs, 0);
     EXPECT_LT(scanAtMs - pressedAtMs, ReplyTimeoutMs);
-    // An early end: the closing scan asks only the project's addresses, never every empty one.
-    int32_t outsideProject = 0;
+    // An early end is followed by the same closing scan as any run: the whole network's,
+    // shown in the search window, where the user can stop it.
+    std::set<int32_t> scanned;
     for (const sim::SimRequest& r : panels.Requests)
-        if (r.AtNs / 1'000'000 >= pressedAtMs && r.Command == PanelCommand::NodeType &&
-            open.network.Nodes->PanelOfAddress(r.Address) < 0)
-            ++outsideProject;
-    EXPECT_EQ(outsideProject, 0);
+        if (r.AtNs / 1'000'000 >= pressedAtMs && r.Command == PanelCommand::NodeType)
+            scanned.insert(r.Address);
+    EXPECT_EQ(scanned.size(), 64u);
     EXPECT_EQ(errorLines, (QStringList{"Node 1 Cancelled by the user: panel 1 left in program mode"}));
     EXPECT_EQ(panels.CountRequests(PanelCommand::Restart), 0);
     EXPECT_TRUE(panels.Network.Find(1)->InProgramMode);

@@ -1,8 +1,7 @@
 // The scans of the connection window as the engineer meets them: the search window says
-// which address out of how many it asks and the most time left; after a synchronise only the
-// addresses that took part are asked again and every other row stays; a line lost while the
-// first address is asked leaves the configured rows "not asked", not missing; the error list
-// shows each line whole.
+// which address out of how many it asks and the most time left, and counts down a silent
+// panel's wait; a line lost while the first address is asked leaves the configured rows "not
+// asked", not missing; the error list shows each line whole.
 
 #include <gtest/gtest.h>
 
@@ -118,53 +117,22 @@ struct RescanWindow : ::testing::Test {
     }
 };
 
-TEST_F(RescanWindow, AfterASynchroniseOnlyTheAddressesThatTookPartAreAskedAgain)
+// The opening scan asks all 64 addresses and says how far it is and the most time left:
+// address 1 is asked twice when silent, so it may take 40 s and the whole 21 min 40 s.
+TEST_F(RescanWindow, TheSearchWindowCountsTheAddressesAndTheTimeLeft)
 {
-    std::vector<QString> firstScan, closingScan;
-    std::vector<int> listedBefore, listedAfter;
-    QString untouchedBefore, untouchedAfter, readDirection;
-    std::vector<int32_t> asked;
+    std::vector<QString> firstScan;
     ModalScript script;
     script.then([&](QDialog&) {
         firstScan = progress;
-        progress.clear();
-        listedBefore = listedAddresses();
-        // The user chose Change on panel 5's row: a choice the closing scan must not undo.
-        QTreeWidgetItem* five = rowOf(5);
-        ASSERT_NE(five, nullptr);
-        untouchedBefore = five->text(CompareColumn::Direction + 1);
-        QTreeWidgetItem* two = markForReading(2);
-        ASSERT_NE(two, nullptr);
-        ASSERT_EQ(two->checkState(0), Qt::Checked);
-        const std::size_t start = panels.Requests.size();
-        QTest::mouseClick(pc->cmdSync, Qt::LeftButton);
-        asked = nodeTypeAddressesFrom(start);
-        closingScan = progress;
-        listedAfter = listedAddresses();
-        untouchedAfter = rowOf(5) ? rowOf(5)->text(CompareColumn::Direction + 1) : QString();
-        readDirection = rowOf(2) ? rowOf(2)->text(CompareColumn::Direction + 1) : QString();
         QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
     });
-    script.then<TfrmStrings>([&](TfrmStrings& list) { list.accept(); });
     ShowModal(*pc);
-
-    // The first scan asks all 64 addresses; address 1 is asked twice when silent, so the
-    // first of them may take 40 s and the whole 21 min 40 s.
     ASSERT_FALSE(firstScan.empty());
     EXPECT_EQ(firstScan.front(), "Address 1 of 64, at most 21 min 40 s left");
     EXPECT_EQ(firstScan.back(), "Address 64 of 64, at most 20 s left");
     EXPECT_NE(std::find(firstScan.begin(), firstScan.end(), QString("Address 2 of 64, at most 21 min left")),
               firstScan.end());
-
-    // The read-back went to panel 2 only (its first query is the node type): the closing
-    // scan asks panel 2 and nothing else, and says so.
-    EXPECT_EQ(asked, (std::vector<int32_t>{2, 2}));
-    ASSERT_FALSE(closingScan.empty());
-    EXPECT_EQ(closingScan.back(), "Address 1 of 1, at most 20 s left");
-    // Every other row stays as the user left it.
-    EXPECT_EQ(listedAfter, listedBefore);
-    EXPECT_EQ(untouchedAfter, untouchedBefore);
-    EXPECT_EQ(readDirection, QLatin1String(DirectionSame));
 }
 
 // A panel that answers the search and then keeps silent to a full compare's question of its

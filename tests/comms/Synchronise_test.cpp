@@ -47,14 +47,11 @@ struct RecordingView : SyncView, ScanView {
     void Inform(const std::string& t) override { events.push_back("inform: " + t); }
     bool PhoneShown() override { return phone; }
     std::vector<CompareRow> Rows() override { return rows; }
-    ScanResult Rescan(bool full, const std::vector<int32_t>& addresses) override
+    ScanResult Rescan(bool full) override
     {
-        std::string asked;
-        for (int32_t a : addresses)
-            asked += (asked.empty() ? " of " : ",") + std::to_string(a);
-        events.push_back(std::string(full ? "full scan" : "quick scan") + asked);
-        ScanResult result = ScanAddressRows(*commands, full, *this, addresses);
-        rows = MergeScannedRows(rows, result.Rows, addresses);
+        events.push_back(full ? "full scan" : "quick scan");
+        ScanResult result = ScanNetworkRows(*commands, full, *this);
+        rows = result.Rows;
         return result;
     }
     void SetBusy(bool busy) override { events.push_back(busy ? "busy" : "ready"); }
@@ -94,6 +91,23 @@ struct SyncFixture : ::testing::Test {
         view.commands = &commands;
         port.open();
     }
+    // The addresses asked for their node type, in order; and 1 to 64, as a whole scan asks
+    // them when panel 1 answers.
+    std::vector<int32_t> nodeTypeAddresses(std::size_t from = 0) const
+    {
+        std::vector<int32_t> asked;
+        for (std::size_t i = from; i < panels.Requests.size(); ++i)
+            if (panels.Requests[i].Command == PanelCommand::NodeType)
+                asked.push_back(panels.Requests[i].Address);
+        return asked;
+    }
+    static std::vector<int32_t> everyAddress()
+    {
+        std::vector<int32_t> all;
+        for (int32_t a = 1; a <= 64; ++a)
+            all.push_back(a);
+        return all;
+    }
     // Index of the first request of that command (and address) after `from`; -1 when none.
     int indexOf(int command, int address = -1, int from = 0) const
     {
@@ -120,8 +134,8 @@ TEST_F(SyncFixture, OrdersTheTransfersAndRestartsThePanelOnTheCableLast)
     EXPECT_EQ(transfers.calls, (std::vector<std::string>{"D5", "D6", "D7", "D9", "D1", "U2", "D6"}));
     EXPECT_TRUE(commands.PanelDataReceived);
     EXPECT_FALSE(outcome.Cancelled);
-    // 107 first; then the restart of panel 1 (208, then 4), then the rescan of the addresses
-    // sent to or read, and of no other.
+    // 107 first; then the restart of panel 1 (208, then 4), then the closing scan of the
+    // whole network.
     EXPECT_EQ(indexOf(PanelCommand::WhoIsConnected), 0);
     const int table = indexOf(PanelCommand::AssignedPanelTable, 1);
     const int restart = indexOf(PanelCommand::Restart, 1);
@@ -129,22 +143,22 @@ TEST_F(SyncFixture, OrdersTheTransfersAndRestartsThePanelOnTheCableLast)
     EXPECT_GT(restart, table);
     EXPECT_EQ(indexOf(PanelCommand::NodeType), restart + 1);
     EXPECT_FALSE(commands.RestartConnectedNode);
-    EXPECT_EQ(view.events, (std::vector<std::string>{"busy", "ready", "full scan of 1,2,5,6,7,9"}));
+    EXPECT_EQ(view.events, (std::vector<std::string>{"busy", "ready", "full scan"}));
     EXPECT_GT(panels.CountRequests(PanelCommand::ProtocolVersion), 0);
     std::vector<int32_t> asked;
     for (int i = restart + 1; i < static_cast<int>(panels.Requests.size()); ++i)
         if (panels.Requests[static_cast<std::size_t>(i)].Command == PanelCommand::NodeType)
             asked.push_back(panels.Requests[static_cast<std::size_t>(i)].Address);
-    EXPECT_EQ(asked, (std::vector<int32_t>{1, 2, 5, 6, 7, 9}));
-    // The rows of the addresses asked are fresh (6, 7 and 9 neither configured nor found have
-    // none); the untouched row 8 stays as it was, ticked.
+    EXPECT_EQ(asked, everyAddress());
+    // The list is the scan's: the project's addresses (4 is now a virtual node, never listed)
+    // and the panels found (1, 2, 5); row 8, neither configured nor found, is gone, and no row
+    // is ticked.
     std::vector<int32_t> listed;
-    for (const CompareRow& r : view.rows)
+    for (const CompareRow& r : view.rows) {
         listed.push_back(r.Address);
-    EXPECT_EQ(listed, (std::vector<int32_t>{1, 2, 5, 8}));
-    ASSERT_EQ(view.rows.size(), 4u);
-    EXPECT_EQ(view.rows[3], row(8, "-->", "Zarvon", false));
-    EXPECT_FALSE(view.rows[0].Checked);
+        EXPECT_FALSE(r.Checked) << r.Address;
+    }
+    EXPECT_EQ(listed, (std::vector<int32_t>{1, 2, 3, 5}));
 }
 
 TEST_F(SyncFixture, AFailedRestartAsksForSw2AndTheErrorsAreShown)
@@ -168,9 +182,9 @@ TEST_F(SyncFixture, WithNoTickedRowItOnlyAsksWhoIsConnected)
     RunSynchronise(commands, transfers, view);
     EXPECT_TRUE(transfers.calls.empty());
     EXPECT_EQ(indexOf(PanelCommand::WhoIsConnected), 0);
-    // Nothing was touched: nothing is asked again, and the list stays as it was.
-    EXPECT_EQ(indexOf(PanelCommand::NodeType), -1);
-    EXPECT_EQ(view.rows, (std::vector<CompareRow>{row(1, "-->", "Zarvon", false)}));
+    // The closing scan still compares the whole network.
+    EXPECT_EQ(view.events.back(), "full scan");
+    EXPECT_EQ(nodeTypeAddresses(), everyAddress());
     EXPECT_EQ(indexOf(PanelCommand::Restart), -1);
     EXPECT_TRUE(view.errors.empty());
 }
@@ -185,7 +199,7 @@ TEST_F(SyncFixture, OverAModemReadsAfterTheWarningAndStopsAtASendingRow)
     EXPECT_EQ(transfers.calls, (std::vector<std::string>{"U5", "U2"}));
     EXPECT_EQ(view.events, (std::vector<std::string>{"busy", std::string("warn: ") + AccessCodeWarning,
                                                      std::string("inform: ") + NoDownloadOverModem, "ready",
-                                                     "quick scan of 2,5"}));
+                                                     "quick scan"}));
     EXPECT_EQ(indexOf(PanelCommand::Restart), -1);
 }
 
@@ -200,14 +214,9 @@ TEST_F(SyncFixture, CancelSkipsTheRemainingRowsButStillRestartsAndRescans)
     EXPECT_TRUE(outcome.Cancelled);
     EXPECT_EQ(transfers.calls, (std::vector<std::string>{"D3", "D6"}));
     EXPECT_EQ(indexOf(PanelCommand::Restart), -1); // its download never ran
-    // An early end: the closing scan asks only the addresses that took part and that the
-    // project configures (6 is not in it), nothing beyond them.
-    EXPECT_EQ(view.events.back(), "full scan of 3");
-    std::vector<int32_t> asked;
-    for (const sim::SimRequest& r : panels.Requests)
-        if (r.Command == PanelCommand::NodeType)
-            asked.push_back(r.Address);
-    EXPECT_EQ(asked, std::vector<int32_t>{3});
+    // An early end is followed by the same closing scan of the whole network.
+    EXPECT_EQ(view.events.back(), "full scan");
+    EXPECT_EQ(nodeTypeAddresses(), everyAddress());
 
     // Cancel after the cable panel's download: its restart still comes.
     transfers.calls.clear();
@@ -221,30 +230,22 @@ TEST_F(SyncFixture, CancelSkipsTheRemainingRowsButStillRestartsAndRescans)
     EXPECT_FALSE(link.Cancelled);
 }
 
-// A transfer that stopped on a dead line: the closing scan asks only the project's addresses,
-// over the cable and over the modem alike, and the next run starts afresh.
-TEST_F(SyncFixture, AfterADeadLineTheClosingScanAsksOnlyTheProject)
+// A read-back that found its panel gone: the run still ends with the scan of the whole
+// network, where the user sees what answers now and can stop it; the next run starts afresh.
+TEST_F(SyncFixture, AfterADeadPanelTheClosingScanStillComparesTheWholeNetwork)
 {
     transfers.deadAt = 2;
     view.rows = {row(2, "<--", "Zarvon")};
     RunSynchronise(commands, transfers, view);
-    EXPECT_EQ(view.events.back(), "full scan of 2");
-    int32_t outside = 0;
-    for (const sim::SimRequest& r : panels.Requests)
-        if (r.Command == PanelCommand::NodeType && network.Nodes->PanelOfAddress(r.Address) < 0)
-            ++outside;
-    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(view.events.back(), "full scan");
+    EXPECT_EQ(nodeTypeAddresses(), everyAddress());
 
-    commands.DialUpState = [] { return true; };
-    view.phone = true;
-    view.rows = {row(2, "<--", "Zarvon"), row(1, "-->", "Zarvon")};
+    transfers.deadAt = 0;
+    view.events.clear();
+    view.rows = {row(5, "<--", "LCD")};
     RunSynchronise(commands, transfers, view);
-    EXPECT_EQ(view.events.back(), "quick scan of 2");
-
-    // A panel read that is not in the project is asked after a whole run, not after an
-    // early end.
-    EXPECT_EQ(RescanAddresses({9, 2}, &network, true), std::vector<int32_t>{2});
-    EXPECT_EQ(RescanAddresses({9, 2, 9}, &network, false), (std::vector<int32_t>{2, 9}));
+    EXPECT_FALSE(commands.PanelStoppedAnswering);
+    EXPECT_EQ(view.events.back(), "full scan");
 }
 
 TEST_F(SyncFixture, ASecondTypePanelAnsweringLastMarksTheNodeAtItsAddress)

@@ -44,6 +44,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The file search runs a folder a step from the event loop: the loop turned until it ends.
+void finishSearch(TfrmSearch& search)
+{
+    for (int step = 0; search.Searching() && step < 100000; ++step)
+        QCoreApplication::processEvents();
+    ASSERT_FALSE(search.Searching());
+}
+
 QString startDialogQ(const std::string& path)
 {
     return QFile::decodeName(QByteArray::fromStdString(path));
@@ -528,7 +536,8 @@ TEST(TfrmSearch, SearchFindsProjectFilesDepthFirstWhateverTheirLetterCase)
     WriteFileBytes(root + "a/Mid.qsn", std::string(5000, 'x'));
     WriteFileBytes(root + "b/other.qsv", "x");
     fs::create_directories(root + "folder.qsn"); // a folder is never a result
-    fs::create_directory_symlink(root + "a", root + "b/loop"); // not followed
+    fs::create_directory_symlink(root + "a", root + "b/again"); // searched once, as a
+    fs::create_directory_symlink(root, root + "a/deeper/up");    // a loop back to the top
 
     std::vector<std::string> sizes, paths, dates;
     ASSERT_TRUE(SearchFolder(root, "*.qsn", sizes, paths, dates));
@@ -569,6 +578,7 @@ TEST(TfrmSearch, TheWindowOpensRenamesAndTrashesFoundFiles)
     // "Look in:" chooses the folder and searches at once.
     bench.prompts.folders = {bench.projectPath("")};
     search.cmdLook->click();
+    finishSearch(search);
     EXPECT_EQ(search.lbllook->text(), startDialogQ(bench.projectPath("")));
     EXPECT_EQ(rowTexts(*search.ListView),
               (std::vector<QString>{QStringLiteral("Alpha.qsn"), QStringLiteral("Site.QSN"), QStringLiteral("Small.qsn")}));
@@ -721,6 +731,7 @@ TEST(TfrmSearch, SearchingFromTheStartDialogOpensTheFileFound)
     script.then<TfrmSearch>([](TfrmSearch& search) {
         search.chkQuick->setChecked(true);
         search.cmdSearch->click();
+        finishSearch(search);
         ASSERT_EQ(search.ListView->topLevelItemCount(), 1);
         search.ListView->setCurrentItem(search.ListView->topLevelItem(0));
         search.cmdopen->click();
@@ -739,6 +750,7 @@ TEST(TfrmSearch, SearchingFromTheStartDialogOpensTheFileFound)
     script.then<TfrmSearch>([&](TfrmSearch& search) {
         search.Folder = bench.dir.file("empty");
         search.cmdSearch->click();
+        finishSearch(search);
         EXPECT_EQ(search.ListView->topLevelItemCount(), 0);
         EXPECT_FALSE(search.cmdopen->isEnabled());
         search.cmdcancel->click();

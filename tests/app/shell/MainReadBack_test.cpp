@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -19,6 +20,7 @@
 #include "comms/GetLoop.h"
 #include "comms/PanelCommands.h"
 #include "comms/QrFlash.h"
+#include "comms/QRTrans.h"
 #include "comms/QrPC.h"
 #include "editors/QrNode.h"
 #include "model/ItemKinds.h"
@@ -431,6 +433,89 @@ TEST_F(GetLoopTest, ConnectRightAfterEachPathThatUsesThePortScansAtOnce)
             askedOne += panels.Requests[i].Command == PanelCommand::NodeType && panels.Requests[i].Address == 1;
         EXPECT_EQ(askedOne, 1);
         EXPECT_FALSE(port.isOpen());
+    }
+}
+
+// Get Loop From Panel says what is wrong before it opens the line: nothing is sent to the
+// cable, at once, whatever the panel on it would answer.
+TEST_F(GetLoopTest, SaysWhatIsWrongBeforeItOpensTheLine)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TfrmMain&)> setUp;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a panel selected, no loop",
+         [this](TfrmMain& w) { w.TreeView->setCurrentItem(w.TreeItemOfKey(MakeItemKey('B', nodeRecordOf(w, 1)))); },
+         SelectLoopFirstText},
+        {"cause and effect in the project", [](TfrmMain& w) { ASSERT_TRUE(w.GetNetwork().AddModeHeader("Night")); },
+         CauseEffectPresentText},
+        {"no port set for the panel", [](TfrmMain& w) { w.Settings().CommPort = 9; }, NoComPortText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panels.Network.Panels.clear();
+        TfrmMain& window = openLoopSite();
+        c.setUp(window);
+        const std::size_t before = panels.Requests.size();
+        const int64_t startMs = clock.nowMs();
+        window.mnuGetLoopFromPanel->trigger();
+        EXPECT_EQ(bench.prompts.texts(), (std::vector<QString>{QString::fromLatin1(c.said)}));
+        EXPECT_EQ(panels.Requests.size(), before);
+        EXPECT_EQ(clock.nowMs(), startMs);
+        EXPECT_FALSE(port.isOpen());
+        window.CloseProject();
+        window.Settings().CommPort = 0;
+        bench.prompts.clear();
+    }
+}
+
+// With no panel on the cable, the wait for one shows in the progress window what it waits for
+// once it has lasted a second, and its Cancel ends it within a step of the wait, with nothing
+// more said; left alone, it ends with "No Panel Detected".
+TEST_F(GetLoopTest, TheWaitForThePanelIsShownAndCancelEndsIt)
+{
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "left to end");
+        TfrmMain& window = openLoopSite();
+        panels.Network.Panels.clear();
+        TfrmTrans& trans = *window.Connection().frmPC->frmTrans;
+        const int64_t startMs = clock.nowMs();
+        int64_t shownAtMs = -1, cancelledAtMs = -1;
+        QString step, where;
+        QTimer hand;
+        hand.setInterval(1);
+        QObject::connect(&hand, &QTimer::timeout, [&] {
+            if (shownAtMs >= 0 || !trans.isVisible())
+                return;
+            shownAtMs = clock.nowMs();
+            step = trans.lblTransfer->text();
+            where = trans.lblAddr->text();
+            if (cancel) {
+                cancelledAtMs = clock.nowMs();
+                QTest::mouseClick(trans.BitBtn1, Qt::LeftButton);
+            }
+        });
+        hand.start();
+        window.mnuGetLoopFromPanel->trigger();
+        hand.stop();
+        const int64_t endMs = clock.nowMs();
+        ASSERT_GE(shownAtMs, 0) << "the wait was never shown";
+        EXPECT_LE(shownAtMs - startMs, TfrmPC::SlowWaitMs + 2 * PanelLink::WaitStepMs);
+        EXPECT_EQ(step, QString::fromLatin1(LookingForPanelText));
+        EXPECT_EQ(where, QStringLiteral("on the cable"));
+        if (cancel) {
+            EXPECT_LE(endMs - cancelledAtMs, 2 * PanelLink::WaitStepMs);
+            EXPECT_TRUE(bench.prompts.texts().empty());
+        } else {
+            EXPECT_EQ(bench.prompts.texts(), (std::vector<QString>{QString::fromLatin1(NoPanelDetectedText)}));
+        }
+        EXPECT_TRUE(trans.isHidden());
+        EXPECT_FALSE(port.isOpen());
+        EXPECT_TRUE(window.Connection().tmrPoll->isActive());
+        window.CloseProject();
+        bench.prompts.clear();
     }
 }
 
