@@ -56,6 +56,16 @@ struct DialerTest : ::testing::Test {
         dialer.hide();
         SetDialUpOnlyMode(false);
     }
+    // The dialer shown in the layout, the project's panels with one panel's number.
+    void showIn(const Layout& layout)
+    {
+        SetDialUpOnlyMode(layout.dialUpOnly);
+        dialer.lstvwModem->clear();
+        if (layout.listShown && !layout.dialUpOnly)
+            dialer.lstvwModem->setCurrentItem(new QTreeWidgetItem(dialer.lstvwModem, QStringList{"1 - Panel", "0123"}));
+        dialer.SetModemListShown(layout.listShown);
+        dialer.show();
+    }
     std::vector<PhoneBookEntry> stored() { return SettingsStore(ini).readPhoneBook(); }
     void save(const QString& number, const QString& name)
     {
@@ -170,12 +180,7 @@ TEST_F(DialerTest, ReturnDialsAndNeverCancels)
 {
     for (const Layout& c : Layouts) {
         SCOPED_TRACE(c.name);
-        SetDialUpOnlyMode(c.dialUpOnly);
-        dialer.lstvwModem->clear();
-        if (c.listShown && !c.dialUpOnly)
-            dialer.lstvwModem->setCurrentItem(new QTreeWidgetItem(dialer.lstvwModem, QStringList{"1 - Panel", "0123"}));
-        dialer.SetModemListShown(c.listShown);
-        dialer.show();
+        showIn(c);
         QApplication::setActiveWindow(&dialer);
         dialer.cmdDial->setEnabled(true); // as the modem's answer does
         if (!dialer.txtNewnum->isHidden())
@@ -216,12 +221,7 @@ TEST_F(DialerTest, DialAndCancelStayInPlaceWhileDialling)
         QString()};
     for (const Layout& c : Layouts) {
         SCOPED_TRACE(c.name);
-        SetDialUpOnlyMode(c.dialUpOnly);
-        dialer.lstvwModem->clear();
-        if (c.listShown && !c.dialUpOnly)
-            dialer.lstvwModem->setCurrentItem(new QTreeWidgetItem(dialer.lstvwModem, QStringList{"1 - Panel", "0123"}));
-        dialer.SetModemListShown(c.listShown);
-        dialer.show();
+        showIn(c);
         const auto place = [&](QWidget* button) {
             QCoreApplication::processEvents(); // the layout follows what changed
             return QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
