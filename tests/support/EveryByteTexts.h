@@ -3,6 +3,7 @@
 // (0x81, 0x8D, 0x8F, 0x90, 0x9D) among them, and the same texts as a project holds them once
 // read: the table the entry paths (read-back, Get Loop, a send) are checked with, over any port.
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>

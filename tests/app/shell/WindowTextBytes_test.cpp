@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -15,8 +18,9 @@
 
 #include "app/shell/QrMain.h"
 #include "comms/ConnectionCommands.h"
-#include "editors/QrNode.h"
 #include "comms/QrPC.h"
+#include "editors/QrNode.h"
+#include "model/QrGlob.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
