@@ -1,6 +1,7 @@
 // Every byte a panel sends in a text is kept as it came, the five Windows-1252 leaves
-// undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) among them: read back into a project, and sent from
-// it to a panel again, each of 0x20 to 0xFF is the panel's own byte.
+// undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) among them: read back into a project, read again
+// by Get Loop, and sent from it to a panel again, each of 0x20 to 0xFF is the panel's own
+// byte. The same table over the program's serial port: tests/comms/PtyTextBytes_gui_test.cpp.
 
 #include <gtest/gtest.h>
 
@@ -8,12 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "comms/GetLoop.h"
 #include "comms/PanelCommands.h"
 #include "comms/PanelDownload.h"
 #include "comms/PanelUpload.h"
-#include "model/VLocalIO.h"
-#include "model/VNetNode.h"
-#include "model/VNetwork.h"
+#include "support/EveryByteTexts.h"
 #include "support/ReadBackSite.h"
 #include "tools/panelsim/PipePort.h"
 
@@ -21,55 +21,35 @@ namespace corvex {
 namespace {
 
 constexpr int32_t PanelAddress = 9;
-constexpr std::size_t TextWidth = 40;
-
-// The bytes 0x20 to 0xFF in texts of 40 characters, none starting or ending with a blank
-// (the panels pad their fields with blanks, which the read trims): the blank stands second.
-std::vector<std::string> everyByteInTexts()
-{
-    std::string bytes;
-    for (int b = 0x21; b <= 0xFF; ++b)
-        bytes.push_back(static_cast<char>(b));
-    bytes.insert(1, 1, ' ');
-    std::vector<std::string> texts;
-    for (std::size_t at = 0; at < bytes.size(); at += TextWidth)
-        texts.push_back(bytes.substr(at, TextWidth));
-    return texts; // the location text's and those of the first local inputs
-}
 
 class PanelTextBytes : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        texts = everyByteInTexts();
+        texts = testing::EveryByteInTexts();
         sim::SimPanel panel = testing::ConfiguredSimPanel(PanelAddress);
-        panel.Config.Settings.Name = PanelName + std::string(11, ' ');
-        panel.Config.Settings.LocationText = texts[0];
-        for (std::size_t i = 1; i < texts.size(); ++i)
-            panel.Config.LocalInputs[static_cast<int32_t>(i - 1)].Text = texts[i] + std::string(40 - texts[i].size(), ' ');
+        testing::PutEveryByteInPanelTexts(panel.Config, texts);
+        testing::PutEveryByteInLoopTexts(panel.Config, texts);
         panels.Network.Panels = {panel};
         panels.Network.CableAddress = PanelAddress;
         port.open();
         commands.ErrorList = std::make_unique<std::vector<std::string>>();
     }
-    // The texts as the project holds them, in the order of `texts`.
-    std::vector<std::string> storedTexts(TNetwork& network) const
+    void expectEveryByteStored(TNetwork& network) const
     {
-        TNetNode& nodes = *network.Nodes;
-        const int32_t node = nodes.PanelOfAddress(PanelAddress);
-        std::vector<std::string> stored;
-        if (node < 0)
-            return stored;
-        stored.push_back(nodes.at(node)->GetLocationText());
-        for (std::size_t i = 1; i < texts.size(); ++i) {
-            const std::optional<int32_t> point = nodes.LocalIO->PointOf(node, static_cast<int32_t>(i - 1));
-            stored.push_back(point ? nodes.LocalIO->at(*point)->GetLioText() : std::string());
-        }
-        return stored;
+        EXPECT_EQ(testing::StoredPanelName(network, PanelAddress), testing::UndefinedBytesName);
+        EXPECT_EQ(testing::StoredPanelTexts(network, PanelAddress, texts.size()), texts);
+        EXPECT_EQ(testing::StoredLoopTexts(network, PanelAddress, texts.size()), texts);
+    }
+    // Saved and opened again with the full check (0: nothing found).
+    static int32_t saveAndOpen(testing::ReadBackProject& project)
+    {
+        EXPECT_TRUE(project.network.WriteHeader(false));
+        EXPECT_TRUE(project.network.Flush());
+        project.network.CloseAll();
+        return project.network.OpenConfiguration(project.dir.file("Site.vqr"), "/p/Site.qsn", "", false);
     }
 
-    // The case reported: a panel name of 80 81 9D FF.
-    const std::string PanelName = "\x80\x81\x9D\xFF";
     std::vector<std::string> texts;
     VirtualClock clock;
     sim::PanelSim panels{sim::SimNetwork{}};
@@ -87,19 +67,12 @@ TEST_F(PanelTextBytes, EveryByteReadBackAndSentAgainIsThePanelsOwn)
         PanelUpload upload{commands};
         ASSERT_TRUE(upload.UploadNode(PanelAddress)) << ::testing::PrintToString(*commands.ErrorList);
     }
-    TNetNode& nodes = *project.network.Nodes;
-    const int32_t node = nodes.PanelOfAddress(PanelAddress);
-    ASSERT_GE(node, 0);
-    EXPECT_EQ(nodes.at(node)->GetName(), PanelName);
-    EXPECT_EQ(storedTexts(project.network), texts);
+    EXPECT_TRUE(commands.ErrorList->empty()) << ::testing::PrintToString(*commands.ErrorList);
+    expectEveryByteStored(project.network);
 
     // Saved and opened again with the full check: the bytes are the same.
-    ASSERT_TRUE(project.network.WriteHeader(false));
-    ASSERT_TRUE(project.network.Flush());
-    project.network.CloseAll();
-    ASSERT_EQ(project.network.OpenConfiguration(project.dir.file("Site.vqr"), "/p/Site.qsn", "", false), 0);
-    EXPECT_EQ(project.network.Nodes->at(project.network.Nodes->PanelOfAddress(PanelAddress))->GetName(), PanelName);
-    EXPECT_EQ(storedTexts(project.network), texts);
+    ASSERT_EQ(saveAndOpen(project), 0);
+    expectEveryByteStored(project.network);
 
     // Sent to a panel that holds nothing: it is sent the same bytes.
     sim::SimPanel& panel = panels.Network.Panels.front();
@@ -110,14 +83,54 @@ TEST_F(PanelTextBytes, EveryByteReadBackAndSentAgainIsThePanelsOwn)
     DownloadProgress progress;
     PanelDownload download{commands, progress};
     download.DownloadNode(PanelAddress);
-    const sim::SimConfig& got = panels.Network.Panels.front().Config;
-    EXPECT_EQ(got.Settings.Name.substr(0, PanelName.size()), PanelName);
-    EXPECT_EQ(got.Settings.LocationText, texts[0]);
-    for (std::size_t i = 1; i < texts.size(); ++i) {
-        const auto input = got.LocalInputs.find(static_cast<int32_t>(i - 1));
-        ASSERT_NE(input, got.LocalInputs.end()) << ::testing::PrintToString(*commands.ErrorList);
-        EXPECT_EQ(input->second.Text.substr(0, texts[i].size()), texts[i]) << i;
+    sim::SimConfig sent = panels.Network.Panels.front().Config;
+    sim::SimConfig expected = sent;
+    testing::PutEveryByteInPanelTexts(expected, texts);
+    testing::PutEveryByteInLoopTexts(expected, texts);
+    EXPECT_EQ(sent.Settings.Name.substr(0, 4), testing::UndefinedBytesName);
+    EXPECT_EQ(sent.Settings.LocationText, texts[0]);
+    for (std::size_t i = 1; i < texts.size(); ++i)
+        EXPECT_EQ(testing::PaddedTo(sent.LocalInputs[static_cast<int32_t>(i - 1)].Text, 40),
+                  expected.LocalInputs[static_cast<int32_t>(i - 1)].Text)
+            << i;
+    for (const int32_t address : testing::EveryByteLoopAddresses())
+        EXPECT_EQ(testing::PaddedTo(sent.Loops[0].Devices[address].Points[0].Text, 40),
+                  expected.Loops[0].Devices[address].Points[0].Text)
+            << address;
+}
+
+// Get Loop From Panel reads a loop's points into the open project: every byte of their
+// location texts is the panel's own, and stays so through a save and open.
+TEST_F(PanelTextBytes, EveryByteOfALoopReadByGetLoopIsThePanelsOwn)
+{
+    testing::ReadBackProject project{false};
+    ASSERT_TRUE(project.created);
+    commands.Network = &project.network;
+    sim::SimConfig& config = panels.Network.Panels.front().Config;
+    const sim::SimConfig everyByte = config;
+    // The project first holds the loop with plain texts; Get Loop then reads the panel's.
+    config = testing::ConfiguredSimPanel(PanelAddress).Config;
+    testing::PutEveryByteInLoopTexts(config, std::vector<std::string>(texts.size(), "Plain"));
+    {
+        PanelUpload upload{commands};
+        ASSERT_TRUE(upload.UploadNode(PanelAddress)) << ::testing::PrintToString(*commands.ErrorList);
     }
+    ASSERT_EQ(saveAndOpen(project), 0);
+    ASSERT_EQ(testing::StoredLoopTexts(project.network, PanelAddress, texts.size()),
+              std::vector<std::string>(texts.size(), "Plain"));
+
+    config = everyByte;
+    TNetNode& nodes = *project.network.Nodes;
+    const int32_t node = nodes.PanelOfAddress(PanelAddress);
+    ASSERT_TRUE(nodes.at(node));
+    const int32_t code = nodes.at(node)->GetProtocol() == 'H' ? 1 : 0;
+    commands.ErrorList->clear();
+    PanelUpload upload{commands};
+    ASSERT_EQ(ReadLoopFromPanel(commands, upload, PanelAddress, code, node, 0, {}, {}), GetLoopResult::Read);
+    EXPECT_TRUE(commands.ErrorList->empty()) << ::testing::PrintToString(*commands.ErrorList);
+    EXPECT_EQ(testing::StoredLoopTexts(project.network, PanelAddress, texts.size()), texts);
+    ASSERT_EQ(saveAndOpen(project), 0);
+    EXPECT_EQ(testing::StoredLoopTexts(project.network, PanelAddress, texts.size()), texts);
 }
 
 } // namespace

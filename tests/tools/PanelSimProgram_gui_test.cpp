@@ -13,14 +13,17 @@
 #include <unistd.h>
 
 #include "comms/PanelCommands.h"
+#include "comms/PanelDownload.h"
 #include "comms/PanelUpload.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "platform/Clock.h"
 #include "platform/QtSerialPort.h"
 #include "support/BuildPaths.h"
+#include "support/EveryByteTexts.h"
 #include "support/ReadBackSite.h"
 #include "support/TempDir.h"
+#include "tools/panelsim/PipePort.h"
 #include "tools/panelsim/SimFaults.h"
 #include "tools/panelsim/SimState.h"
 
@@ -228,6 +231,81 @@ TEST(PanelSimProgram, ItsSamplePanelsReadBackOutOfTheBoxAndAfterARestart)
     PanelLink link(&port, clock);
     PanelCommands commands(link);
     EXPECT_EQ(commands.GetPanelSettings(1).substr(0, 15), "Read Panel 1   ");
+    port.close();
+    EXPECT_EQ(again.stop(), 0);
+}
+
+// A panel keeps the texts the program sends it, every byte 0x20 to 0xFF (the name 80 81 9D
+// FF, bytes Windows-1252 leaves undefined) through its state file: sent over the link, the
+// program stopped and started again, and read back into a new project.
+TEST(PanelSimProgram, ThePanelsTextsKeepEveryByteThroughTheStateFile)
+{
+    // Panel 1 of the program's panels, the one on the cable.
+    constexpr int32_t SentAddress = 1;
+    testing::TempDir dir;
+    const std::string linkPath = dir.file("ttyPANELS");
+    const QStringList arguments = {QStringLiteral("--state"), QString::fromStdString(dir.file("panels.state")),
+                                   QStringLiteral("--link"), QString::fromStdString(linkPath),
+                                   QStringLiteral("--baud"), QStringLiteral("115200")};
+    const std::vector<std::string> texts = testing::EveryByteInTexts();
+    // The project to send: panel 1 read in process from a panel holding the texts.
+    testing::ReadBackProject sent(false);
+    ASSERT_TRUE(sent.created);
+    {
+        sim::SimPanel panel = testing::ConfiguredSimPanel(SentAddress);
+        testing::PutEveryByteInPanelTexts(panel.Config, texts);
+        testing::PutEveryByteInLoopTexts(panel.Config, texts);
+        sim::SimNetwork network;
+        network.CableAddress = SentAddress;
+        network.Panels = {panel};
+        VirtualClock clock;
+        sim::PanelSim panels(network);
+        sim::PipePort pipe(panels, clock);
+        ASSERT_TRUE(pipe.open());
+        PanelLink link(&pipe, clock);
+        PanelCommands commands(link);
+        commands.Network = &sent.network;
+        commands.ErrorList = std::make_unique<std::vector<std::string>>();
+        PanelUpload upload(commands);
+        ASSERT_TRUE(upload.UploadNode(SentAddress)) << ::testing::PrintToString(*commands.ErrorList);
+        ASSERT_EQ(testing::StoredPanelName(sent.network, SentAddress), testing::UndefinedBytesName);
+    }
+    {
+        Program program(arguments);
+        ASSERT_EQ(program.Device, linkPath);
+        QtSerialPort port(linkPath);
+        ASSERT_TRUE(port.open());
+        SteadyClock clock;
+        PanelLink link(&port, clock);
+        PanelCommands commands(link);
+        commands.Network = &sent.network;
+        commands.ErrorList = std::make_unique<std::vector<std::string>>();
+        DownloadProgress progress;
+        PanelDownload download(commands, progress);
+        download.DownloadNode(SentAddress);
+        EXPECT_TRUE(commands.ErrorList->empty()) << ::testing::PrintToString(*commands.ErrorList);
+        port.close();
+        EXPECT_EQ(program.stop(), 0);
+    }
+    Program again(arguments);
+    ASSERT_EQ(again.Device, linkPath);
+    QtSerialPort port(linkPath);
+    ASSERT_TRUE(port.open());
+    SteadyClock clock;
+    PanelLink link(&port, clock);
+    PanelCommands commands(link);
+    EXPECT_EQ(commands.GetPanelName(SentAddress).substr(0, 4), testing::UndefinedBytesName);
+    testing::ReadBackProject read(false);
+    ASSERT_TRUE(read.created);
+    commands.Network = &read.network;
+    commands.ErrorList = std::make_unique<std::vector<std::string>>();
+    {
+        PanelUpload upload(commands);
+        ASSERT_TRUE(upload.UploadNode(SentAddress)) << ::testing::PrintToString(*commands.ErrorList);
+    }
+    EXPECT_EQ(testing::StoredPanelName(read.network, SentAddress), testing::UndefinedBytesName);
+    EXPECT_EQ(testing::StoredPanelTexts(read.network, SentAddress, texts.size()), texts);
+    EXPECT_EQ(testing::StoredLoopTexts(read.network, SentAddress, texts.size()), texts);
     port.close();
     EXPECT_EQ(again.stop(), 0);
 }

@@ -66,6 +66,8 @@ TEST(PanelSimTest, AFieldFaultSendsItsCharactersInTheRepliesItNames)
     EXPECT_EQ(field->Field.Request, (std::vector<int32_t>{1, 2}));
     EXPECT_EQ(field->Field.Text, " -1");
     EXPECT_EQ(ParseFieldFault("cmd=5:at=60:text=a:b")->Field.Text, "a:b");
+    // The characters are the bytes as given, those Windows-1252 leaves undefined too.
+    EXPECT_EQ(ParseFieldFault("cmd=5:at=1:text=\x80\x81\x9D\xFF")->Field.Text, "\x80\x81\x9D\xFF");
     for (const char* bad : {"", "cmd=39:at=1", "cmd=39:text=1", "at=1:text=1", "cmd=39:at=0:text=1", "cmd=x:at=1:text=1",
                             "cmd=39:at=1:req=1,,2:text=1", "cmd=39:at=1:colour=3:text=1", "cmd=39:at=1:text="})
         EXPECT_FALSE(ParseFieldFault(bad)) << bad;

@@ -41,7 +41,7 @@ using namespace corvex::testing;
 
 namespace {
 
-std::string keyOf(const QTreeWidgetItem* item)
+std::string buttonRowKeyOf(const QTreeWidgetItem* item)
 {
     return item ? item->data(0, TfrmMain::ItemKeyRole).toString().toStdString() : std::string();
 }
@@ -55,7 +55,7 @@ std::string treeKey(TfrmMain& window, char letter, const QString& caption = {})
         todo.push_back(window.TreeView->topLevelItem(i));
     for (std::size_t at = 0; at < todo.size(); ++at) {
         QTreeWidgetItem* item = todo[at];
-        const std::string key = keyOf(item);
+        const std::string key = buttonRowKeyOf(item);
         if (ItemKeyLetter(key) == letter && (caption.isEmpty() || item->text(0).contains(caption)))
             return key;
         for (int i = 0; i < item->childCount(); ++i)
@@ -83,7 +83,7 @@ void select(TfrmMain& window, const std::string& key, char rowLetter, int skip, 
     int picked = 0;
     for (int i = 0; i < window.ListView->topLevelItemCount() && picked < rows; ++i) {
         QTreeWidgetItem* row = window.ListView->topLevelItem(i);
-        if (ItemKeyLetter(keyOf(row)) != rowLetter || skip-- > 0)
+        if (ItemKeyLetter(buttonRowKeyOf(row)) != rowLetter || skip-- > 0)
             continue;
         clickOn(*window.ListView, row, picked == 0 ? Qt::NoModifier : Qt::ControlModifier);
         ++picked;

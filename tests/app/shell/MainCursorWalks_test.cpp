@@ -51,7 +51,7 @@ namespace {
 
 // ---- The walks over the whole site --------------------------------------------------------
 
-class FixedClock final : public ExportClock {
+class WalkExportClock final : public ExportClock {
 public:
     CalendarTime Now() override { return CalendarTime{2008, 1, 15, 12, 30, 0}; }
 };
@@ -109,7 +109,7 @@ const Walk Walks[] = {
      }},
     {"loop files",
      [](TNetwork& network) {
-         FixedClock clock;
+         WalkExportClock clock;
          for (const int16_t address : {1, 2, 3}) {
              const int32_t node = network.Nodes->PanelOfAddress(address);
              const std::optional<NodeRecord> panel = network.Nodes->at(node);

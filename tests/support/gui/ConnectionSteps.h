@@ -4,6 +4,7 @@
 #include "comms/QrPC.h"
 
 #include <QHeaderView>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
