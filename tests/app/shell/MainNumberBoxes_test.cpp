@@ -133,7 +133,8 @@ void edit(TfrmMain& w)
 const std::vector<EditorCase>& editorTable()
 {
     static const std::vector<EditorCase> table = {
-        {"Device editor, a sub-address (its zone)", "photo", "", "TfrmEdit", edit, {"speZone"}, 1},
+        // Its zone and its day and night sensitivities.
+        {"Device editor, a sub-address (its zone)", "photo", "", "TfrmEdit", edit, {"speZone"}, 3},
         {"Device editor, a sounder's off timeout", "sounderOff", "", "TfrmEdit", edit, {"speZone"}, 2},
         {"Device editor, a powered output module", "pomOutput", "", "TfrmEdit", edit, {"speZone"}, 1},
         {"Device editor, an I/O channel", "channelOut", "", "TfrmEdit", edit, {"speZone"}, 1},
@@ -292,6 +293,19 @@ public:
             }
             checkZoneCell(c, dialog, *ok, *grid, column);
         }
+        // The typed sensitivities (boxes of text named "... sensitivity", whose numbers have
+        // decimals): their stored steps are hundredths or tenths.
+        for (QComboBox* box : dialog.findChildren<QComboBox*>()) {
+            if (!box->isEditable() || !box->accessibleName().endsWith(QLatin1String(" sensitivity")) ||
+                !turnTo(dialog, box))
+                continue;
+            ++reached;
+            if (!ok) {
+                ADD_FAILURE() << c.Name << ": no OK button";
+                return reached;
+            }
+            checkSensitivity(c, dialog, *ok, *box);
+        }
         return reached;
     }
 
@@ -350,6 +364,44 @@ private:
         // Back as loaded.
         typeIntoCell(grid, 0, column, original);
         m_bench.prompts.clear();
+    }
+
+    void checkSensitivity(const EditorCase& c, QDialog& dialog, QAbstractButton& ok, QComboBox& box)
+    {
+        const std::string where = std::string(c.Name) + ", " + box.accessibleName().toStdString();
+        const QString original = box.currentText();
+        // A decimal past the hundredths of the value loaded, which is of the range.
+        QString finer = original.contains(QLatin1Char('.')) ? original : original + QStringLiteral(".");
+        while (finer.size() - finer.indexOf(QLatin1Char('.')) - 1 < 2)
+            finer += QLatin1Char('0');
+        finer += QLatin1Char('1');
+        const TableSnapshot before = TakeTableSnapshot(m_window.GetNetwork());
+        for (const auto& [kind, text] : {std::pair<const char*, QString>{"past the top", QStringLiteral("999999")},
+                                         {"below the bottom", QStringLiteral("-1")},
+                                         {"letters", QStringLiteral("ab")},
+                                         {"a decimal more than the steps", finer}}) {
+            SCOPED_TRACE(where + ": " + kind);
+            QTest::mouseClick(box.lineEdit(), Qt::LeftButton);
+            QTest::keyClick(box.lineEdit(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(box.lineEdit(), Qt::Key_Delete);
+            QTest::keyClicks(box.lineEdit(), text);
+            EXPECT_EQ(box.currentText(), text);
+            m_bench.prompts.clear();
+            dialog.setResult(QDialog::Rejected);
+            QTest::mouseClick(&ok, Qt::LeftButton);
+            EXPECT_TRUE(m_bench.prompts.messages(MessageKind::Error).empty()) << "a message opened inside the click";
+            RunQueuedCalls();
+            EXPECT_FALSE(dialog.isHidden());
+            EXPECT_NE(dialog.result(), QDialog::Accepted);
+            const std::vector<QString> said = m_bench.prompts.messages(MessageKind::Error);
+            ASSERT_EQ(said.size(), 1u);
+            EXPECT_TRUE(said[0].contains(QLatin1String("ensitivity"))) << said[0].toStdString();
+            EXPECT_EQ(box.currentText(), text) << "the box does not show what was typed";
+            EXPECT_TRUE(focusIn(dialog, &box)) << "the focus is not in the box";
+            EXPECT_EQ(SnapshotDifferences(before, TakeTableSnapshot(m_window.GetNetwork())), std::vector<std::string>{})
+                << "a refused OK stored";
+        }
+        box.setEditText(original);
     }
 
     void checkBox(const EditorCase& c, QDialog& dialog, QAbstractButton& ok, SpinEdit* box)
