@@ -1092,6 +1092,14 @@ void TfrmQConf::cmbPanelChange()
 {
     if (!m_host)
         return;
+    // The rows are applied and the grids refilled: a Zone cell whose text is no zone would be
+    // lost without a word. It is named, and the panel shown stays chosen.
+    if (!zoneCellsTaken(false)) {
+        const QSignalBlocker block(cmbPanel);
+        cmbPanel->setCurrentIndex(m_shownPanel);
+        return;
+    }
+    m_shownPanel = cmbPanel->currentIndex();
     m_host->ApplyQuickConfig(false);
     const auto number = WholeNumber(qStringToStored(cmbPanel->currentText().left(2)));
     ClearGrids();
@@ -1104,6 +1112,7 @@ void TfrmQConf::cmbPanelChange()
 void TfrmQConf::FormShow()
 {
     g_pairing = true;
+    m_shownPanel = cmbPanel->currentIndex();
     for (int32_t loop = 0; loop < QConfLoopCount; ++loop)
         FillGrid(loop);
     const bool single = SinglePanelProject();

@@ -214,6 +214,7 @@ private:
     QConfLoops m_loops;
     std::array<QTableWidget*, 4> m_grids{};
     bool m_modified = false;
+    int m_shownPanel = -1; // the panel combo's entry whose rows the grids show
     int32_t m_zoneCount = 500;
     std::vector<QString> m_clipboard;
     QString m_editStartText;

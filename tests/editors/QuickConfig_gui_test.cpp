@@ -694,6 +694,15 @@ TEST_F(QuickConfigWindowTest, ChangingThePanelAppliesThenRefills)
         window.cmbPanel->addItem(QStringLiteral("01 - Main Panel"));
         window.cmbPanel->addItem(QStringLiteral("07 - Other"));
     }
+    window.FormShow();
+    // A Zone cell holding no zone keeps the panel: it is named, nothing applied.
+    type(0, TfrmQConf::ZoneColumn, QStringLiteral("8x"));
+    window.cmbPanel->setCurrentIndex(1);
+    RunQueuedCalls();
+    EXPECT_TRUE(host.calls.empty());
+    EXPECT_EQ(window.cmbPanel->currentIndex(), 0);
+    EXPECT_EQ(prompts.last(), QStringLiteral("Zone of 002.00 must be a number from 0 to 500"));
+    EXPECT_EQ(cell(0, TfrmQConf::ZoneColumn), QStringLiteral("8x"));
     type(0, TfrmQConf::ZoneColumn, QStringLiteral("8"));
     window.cmbPanel->setCurrentIndex(1);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"apply", "fill 7"}));
