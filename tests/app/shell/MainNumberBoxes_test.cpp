@@ -16,6 +16,7 @@
 
 #include "app/editing/EditCommands.h"
 #include "app/shell/QrMain.h"
+#include "editors/QrSens.h"
 #include "causeeffect/QrCEModeCh.h"
 #include "model/MessageKind.h"
 #include "model/NodeFields.h"
@@ -47,6 +48,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -73,6 +75,9 @@ struct EditorCase {
     int ReachedAtLeast;
     // What the user does first so that OK can take the window (a device type chosen).
     std::function<void(QDialog&)> Prepare = {};
+    // Boxes of typed decimals that their labels name ("Day", "Night") rather than their own
+    // names, which the table finds by ("... sensitivity").
+    std::function<std::vector<QLineEdit*>(QDialog&)> DecimalBoxes = {};
 };
 
 // Clicks the first device type of the list the new-device window shows.
@@ -151,7 +156,12 @@ const std::vector<EditorCase>& editorTable()
         // Its Zone cells (a grid of one row a point; the first point's cell of each loop).
         {"Quick config", "", "B", "TfrmQConf", [](TfrmMain& w) { w.actQuickConfigExecute(); }, {}, 1},
         {"Zone manager", "", "B", "TfrmZone", [](TfrmMain& w) { w.mnuZoneManagerClick(); }, {}, 0},
-        {"Sensitivity manager", "", "C", "TfrmSens", [](TfrmMain& w) { w.mnuSensClick(); }, {}, 0},
+        // Its day and night values: Set writes them at once, so Set is its OK.
+        {"Sensitivity manager", "", "C", "TfrmSens", [](TfrmMain& w) { w.mnuSensClick(); }, {}, 2, {},
+         [](QDialog& d) {
+             auto& sens = static_cast<TfrmSens&>(d);
+             return std::vector<QLineEdit*>{sens.txtDay, sens.txtNight};
+         }},
         {"Loop manager", "", "C", "TfrmLoops", [](TfrmMain& w) { w.cmdLoopMgrClick(); }, {}, 0},
         // Its duration and delay boxes and its Time tab (the start time) are never shown: no box
         // to reach, but none that cuts. The disablement and test-mode wizards hide the same.
@@ -219,7 +229,8 @@ void typeInto(SpinEdit* box, const QString& text)
     QTest::keyClicks(box, text);
 }
 
-// The button that takes the window: OK, Add, Change, Finish, or a tool bar's Back.
+// The button that takes the window: OK, Add, Change, Finish, the sensitivity manager's Set
+// (which writes at once), or a tool bar's Back.
 QAbstractButton* okButtonOf(QDialog& dialog)
 {
     for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
@@ -227,7 +238,8 @@ QAbstractButton* okButtonOf(QDialog& dialog)
             continue;
         const QString text = button->text().remove(QLatin1Char('&'));
         if (text == QLatin1String("OK") || text == QLatin1String("Add") || text == QLatin1String("Change") ||
-            text == QLatin1String("Finish") || (qobject_cast<QToolButton*>(button) && text == QLatin1String("Back")))
+            text == QLatin1String("Finish") || text == QLatin1String("Set Sensitivity") ||
+            (qobject_cast<QToolButton*>(button) && text == QLatin1String("Back")))
             return button;
     }
     return nullptr;
@@ -295,16 +307,18 @@ public:
         }
         // The typed sensitivities (boxes of text named "... sensitivity", whose numbers have
         // decimals): their stored steps are hundredths or tenths.
-        for (QComboBox* box : dialog.findChildren<QComboBox*>()) {
-            if (!box->isEditable() || !box->accessibleName().endsWith(QLatin1String(" sensitivity")) ||
-                !turnTo(dialog, box))
+        const std::vector<QLineEdit*> decimals = c.DecimalBoxes ? c.DecimalBoxes(dialog) : std::vector<QLineEdit*>{};
+        for (QLineEdit* box : dialog.findChildren<QLineEdit*>()) {
+            QWidget* named = qobject_cast<QComboBox*>(box->parentWidget()) ? box->parentWidget() : box;
+            const bool listed = std::find(decimals.begin(), decimals.end(), box) != decimals.end();
+            if ((!listed && !named->accessibleName().endsWith(QLatin1String(" sensitivity"))) || !turnTo(dialog, named))
                 continue;
             ++reached;
             if (!ok) {
                 ADD_FAILURE() << c.Name << ": no OK button";
                 return reached;
             }
-            checkSensitivity(c, dialog, *ok, *box);
+            checkSensitivity(c, dialog, *ok, *named, *box);
         }
         return reached;
     }
@@ -366,10 +380,12 @@ private:
         m_bench.prompts.clear();
     }
 
-    void checkSensitivity(const EditorCase& c, QDialog& dialog, QAbstractButton& ok, QComboBox& box)
+    // `named` is the box (an editable list, or the line itself), `line` where the keys go.
+    void checkSensitivity(const EditorCase& c, QDialog& dialog, QAbstractButton& ok, QWidget& named, QLineEdit& line)
     {
-        const std::string where = std::string(c.Name) + ", " + box.accessibleName().toStdString();
-        const QString original = box.currentText();
+        const std::string where = std::string(c.Name) + ", " + named.accessibleName().toStdString() + " " +
+                                  named.objectName().toStdString();
+        const QString original = line.text();
         // A decimal past the hundredths of the value loaded, which is of the range.
         QString finer = original.contains(QLatin1Char('.')) ? original : original + QStringLiteral(".");
         while (finer.size() - finer.indexOf(QLatin1Char('.')) - 1 < 2)
@@ -381,11 +397,11 @@ private:
                                          {"letters", QStringLiteral("ab")},
                                          {"a decimal more than the steps", finer}}) {
             SCOPED_TRACE(where + ": " + kind);
-            QTest::mouseClick(box.lineEdit(), Qt::LeftButton);
-            QTest::keyClick(box.lineEdit(), Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClick(box.lineEdit(), Qt::Key_Delete);
-            QTest::keyClicks(box.lineEdit(), text);
-            EXPECT_EQ(box.currentText(), text);
+            QTest::mouseClick(&line, Qt::LeftButton);
+            QTest::keyClick(&line, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(&line, Qt::Key_Delete);
+            QTest::keyClicks(&line, text);
+            EXPECT_EQ(line.text(), text);
             m_bench.prompts.clear();
             dialog.setResult(QDialog::Rejected);
             QTest::mouseClick(&ok, Qt::LeftButton);
@@ -396,12 +412,12 @@ private:
             const std::vector<QString> said = m_bench.prompts.messages(MessageKind::Error);
             ASSERT_EQ(said.size(), 1u);
             EXPECT_TRUE(said[0].contains(QLatin1String("ensitivity"))) << said[0].toStdString();
-            EXPECT_EQ(box.currentText(), text) << "the box does not show what was typed";
-            EXPECT_TRUE(focusIn(dialog, &box)) << "the focus is not in the box";
+            EXPECT_EQ(line.text(), text) << "the box does not show what was typed";
+            EXPECT_TRUE(focusIn(dialog, &named)) << "the focus is not in the box";
             EXPECT_EQ(SnapshotDifferences(before, TakeTableSnapshot(m_window.GetNetwork())), std::vector<std::string>{})
                 << "a refused OK stored";
         }
-        box.setEditText(original);
+        line.setText(original);
     }
 
     void checkBox(const EditorCase& c, QDialog& dialog, QAbstractButton& ok, SpinEdit* box)
