@@ -1031,6 +1031,10 @@ void TfrmQConf::actPasteExecute()
 
 void TfrmQConf::SortBy(QConfSort order)
 {
+    // The grid is refilled from its rows: a Zone cell whose text is no zone is named first
+    // rather than lost under the sorted rows.
+    if (!zoneCellsTaken(false))
+        return;
     g_sortOrder = order;
     FillGrid(ActiveLoop());
 }
@@ -1261,6 +1265,9 @@ void TfrmQConf::cmdImpClick()
 
 void TfrmQConf::mnuImportLoopsClick()
 {
+    // The grids are refilled from their rows: a Zone cell whose text is no zone is named first.
+    if (!zoneCellsTaken(false))
+        return;
     FileDialogRequest request;
     request.Title = QStringLiteral("Import Loops for Panel");
     request.Filter = QStringLiteral("Corvex Loops|*.cxl");

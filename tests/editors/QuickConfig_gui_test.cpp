@@ -174,6 +174,13 @@ TEST_F(QuickConfigWindowTest, TypedZonesAreCheckedAndVahPointsShareTheirZone)
     RunQueuedCalls();
     EXPECT_EQ(prompts.last(), QStringLiteral("Zone of 010.00 must be a number from 0 to 500"));
     EXPECT_FALSE(window.isHidden());
+    // Sorting refills the grid from its rows: it names the cell first and leaves the order.
+    prompts.clear();
+    window.mnuSort[3]->trigger();
+    RunQueuedCalls();
+    EXPECT_EQ(prompts.last(), QStringLiteral("Zone of 010.00 must be a number from 0 to 500"));
+    EXPECT_EQ(TfrmQConf::SortOrder(), QConfSort::Address);
+    EXPECT_EQ(cell(row(100), TfrmQConf::ZoneColumn), QStringLiteral("12.5"));
     prompts.clear();
     type(row(100), TfrmQConf::ZoneColumn, QStringLiteral("12"));
     EXPECT_EQ(window.GetRowZone(0, 100), 12);
