@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <sstream>
 
 #include "model/TextHelpers.h"
 
@@ -24,6 +25,9 @@ std::string SensitivityText(int32_t hundredths)
 
 int32_t SensitivityHundredths(const std::string& text)
 {
+    // OK took only whole hundredths; a text it did not check is rounded as before.
+    if (const std::optional<int32_t> steps = DecimalSteps(text, 2))
+        return *steps;
     const std::optional<double> value = StrToFloatAnySep(text);
     if (!value || std::fabs(*value) > 2.0e7)
         return 0;
@@ -64,6 +68,18 @@ std::string CheckSensitivities(int32_t dayMode, const std::string& dayText, int3
         return "Invalid day sensitivity";
     if (*night < SensitivityMinimum(nightMode) || *night > SensitivityMaximum(nightMode))
         return "Invalid night sensitivity";
+    // A number of the range that the stored hundredths cannot hold (a decimal more, a sign,
+    // an exponent) would be stored as another: named with the box's range and step.
+    const auto steps = [](const char* box, int32_t mode) {
+        std::ostringstream words;
+        words << box << " must be a number from " << SensitivityMinimum(mode) << " to " << SensitivityMaximum(mode)
+              << " in steps of 0.01";
+        return words.str();
+    };
+    if (!DecimalSteps(dayText, 2))
+        return steps("Day Mode Value", dayMode);
+    if (!DecimalSteps(nightText, 2))
+        return steps("Night Mode Value", nightMode);
     return {};
 }
 

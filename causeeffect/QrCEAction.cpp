@@ -17,7 +17,6 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
 #include "causeeffect/EntryWizardRules.h"
@@ -29,6 +28,7 @@
 #include "platform/StoredText.h"
 #include "widgets/PromptService.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/TimeOfDayEdit.h"
 #include "widgets/SpinEdit.h"
 #include "widgets/TabPages.h"
 
@@ -382,11 +382,11 @@ void TfrmCEActionWiz::connectHandlers()
     connect(cmbZoneStOut, &QComboBox::currentIndexChanged, this, Guarded("TfrmCEActionWiz::cmbZoneStOutChange", [this] { cmbZoneStOutChange(); }));
     connect(cmbZoneEndOut, &QComboBox::currentIndexChanged, this, Guarded("TfrmCEActionWiz::cmbZoneEndOutChange", [this] { cmbZoneEndOutChange(); }));
     // The controls that are never shown: a change of one replaces the value it writes.
-    connect(dtpCause, &QTimeEdit::timeChanged, this, Guarded("TfrmCEActionWiz::dtpCauseChange", [this](const QTime& time) {
+    connect(dtpCause, &TimeOfDayEdit::timeChanged, this, Guarded("TfrmCEActionWiz::dtpCauseChange", [this](int32_t hour, int32_t minute) {
                 if (m_loading)
                     return;
-                m_hidden.StartHour = time.hour();
-                m_hidden.StartMinute = time.minute();
+                m_hidden.StartHour = hour;
+                m_hidden.StartMinute = minute;
             }));
     const std::pair<SpinEdit*, int32_t ActionWizardState::*> spins[] = {{cmbDurHr, &ActionWizardState::DurationHours},
                                                                          {cmbDurMin, &ActionWizardState::DurationMinutes},

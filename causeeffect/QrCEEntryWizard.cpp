@@ -11,7 +11,6 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
 #include "model/VNetNode.h"
@@ -19,6 +18,7 @@
 #include "platform/StoredText.h"
 #include "widgets/PromptService.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/TimeOfDayEdit.h"
 #include "widgets/SpinEdit.h"
 #include "widgets/TabPages.h"
 
@@ -204,11 +204,11 @@ void TfrmCEEntryWizard::addTimeTab(QTabBar* tabs, QStackedWidget* stack, const Q
     m_tabLists[tabs].push_back(nullptr);
     connect(cmbstartday, &QComboBox::currentIndexChanged, this,
             Guarded("TfrmCEEntryWizard::cmbstartdayChange", [this] { cmbstartdayChange(); }));
-    connect(dtpCause, &QTimeEdit::timeChanged, this, Guarded("TfrmCEEntryWizard::dtpCauseChange", [this](const QTime& time) {
+    connect(dtpCause, &TimeOfDayEdit::timeChanged, this, Guarded("TfrmCEEntryWizard::dtpCauseChange", [this](int32_t hour, int32_t minute) {
                 if (m_loading)
                     return;
-                m_schedule.StartHour = time.hour();
-                m_schedule.StartMinute = time.minute();
+                m_schedule.StartHour = hour;
+                m_schedule.StartMinute = minute;
             }));
 }
 

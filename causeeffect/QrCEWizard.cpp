@@ -16,7 +16,6 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QTimeEdit>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -30,6 +29,7 @@
 #include "widgets/PromptService.h"
 #include "widgets/NumberBoxes.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/TimeOfDayEdit.h"
 #include "widgets/SpinEdit.h"
 #include "widgets/TabPages.h"
 
@@ -568,8 +568,7 @@ QGroupBox* TfrmCEWizard::makeStartTimeGroup(QWidget* parent, const QString& titl
     cmbstartday = new QComboBox(group);
     for (const char* day : DayNames)
         cmbstartday->addItem(QString::fromLatin1(day));
-    dtpCause = new QTimeEdit(group);
-    dtpCause->setDisplayFormat(QStringLiteral("HH:mm"));
+    dtpCause = new TimeOfDayEdit(QStringLiteral("Effect Start Time"), group);
     startLabel = new QLabel(QStringLiteral("Effect Start Time"), group);
     auto* row = new QHBoxLayout(group);
     row->addWidget(new QLabel(QStringLiteral("Day of Week"), group));
@@ -615,8 +614,7 @@ void TfrmCEWizard::showSchedule(const CESchedule& schedule)
         cmbstartday->setCurrentIndex(schedule.StartDay >= 0 && schedule.StartDay < cmbstartday->count() ? schedule.StartDay : -1);
     }
     if (dtpCause)
-        dtpCause->setTime(QTime(schedule.StartHour >= 0 && schedule.StartHour < 24 ? schedule.StartHour : 0,
-                                schedule.StartMinute >= 0 && schedule.StartMinute < 60 ? schedule.StartMinute : 0));
+        dtpCause->setTime(schedule.StartHour, schedule.StartMinute); // as stored, for Finish to name
     cmbDurHr->setValue(schedule.DurationHours);
     cmbDurMin->setValue(schedule.DurationMinutes);
     cmbDelayHr->setValue(schedule.DelayHours);

@@ -42,10 +42,11 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTabBar;
-class QTimeEdit;
 class QVBoxLayout;
 
 namespace corvex {
+
+class TimeOfDayEdit;
 
 class SpinEdit;
 
@@ -165,7 +166,7 @@ public:
     // The schedule's controls, for the wizards that have them (see makeStartTimeGroup and
     // addDurationDelayGroups): the start day and time, the duration and the delay.
     QComboBox* cmbstartday = nullptr;
-    QTimeEdit* dtpCause = nullptr;
+    TimeOfDayEdit* dtpCause = nullptr;
     QGroupBox* grpDuration = nullptr;
     SpinEdit* cmbDurHr = nullptr;
     SpinEdit* cmbDurMin = nullptr;

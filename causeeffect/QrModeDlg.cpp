@@ -16,6 +16,7 @@
 #include "causeeffect/ModeRangeRules.h"
 #include "model/MessageKind.h"
 #include "platform/StoredText.h"
+#include "widgets/AfterEvent.h"
 #include "widgets/PromptService.h"
 #include "widgets/SlotGuard.h"
 #include "widgets/WindowPlacement.h"
@@ -74,11 +75,11 @@ TfrmModeDlg::TfrmModeDlg(QWidget* parent) : QDialog(parent)
     grid->addWidget(rangeHolder, 3, 2, 1, 2);
     cmbDay = new QComboBox(this);
     txtDay = new QLineEdit(this);
-    txtDay->setMaxLength(4);
+    // No length limit: a key dropped for length would leave another number to be stored
+    // ("0.285" as 0.28); OK names a value of more decimals than the panels keep.
     txtDay->setAccessibleName(QStringLiteral("Day Mode Value"));
     cmbNight = new QComboBox(this);
     txtNight = new QLineEdit(this);
-    txtNight->setMaxLength(4);
     txtNight->setAccessibleName(QStringLiteral("Night Mode Value"));
     grid->addWidget(new QLabel(QStringLiteral("Day Mode"), this), 4, 0);
     grid->addWidget(cmbDay, 4, 1);
@@ -222,7 +223,7 @@ int32_t TfrmModeDlg::EndAddress() const
 void TfrmModeDlg::cmdokClick()
 {
     if (chkRange->isChecked() && cmbRange->currentIndex() < 0) {
-        Prompts().message(MessageKind::Error, QStringLiteral("Invalid Address Range"));
+        MessageAfterCurrentEvent(this, MessageKind::Error, QStringLiteral("Invalid Address Range"));
         return;
     }
     if (m_numbered) {
@@ -234,7 +235,11 @@ void TfrmModeDlg::cmdokClick()
     const std::string problem = CheckSensitivities(cmbDay->currentIndex(), qStringToStored(txtDay->text()),
                                                    cmbNight->currentIndex(), qStringToStored(txtNight->text()));
     if (!problem.empty()) {
-        Prompts().message(MessageKind::Error, storedToQString(problem));
+        // The box named takes the focus; the words come after the click or the Enter that
+        // pressed OK, not inside it.
+        const bool night = problem.rfind("Invalid night", 0) == 0 || problem.rfind("Night", 0) == 0;
+        (night ? txtNight : txtDay)->setFocus();
+        MessageAfterCurrentEvent(this, MessageKind::Error, storedToQString(problem));
         return;
     }
     accept();

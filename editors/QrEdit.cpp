@@ -870,6 +870,7 @@ void TfrmEdit::ResetControls()
 
     cmbDaySens->setCurrentIndex(-1);
     cmbNightSens->setCurrentIndex(-1);
+    m_sensitivityDecimals = 2;
     chbFlashPollLed->setChecked(false);
     for (QWidget* w : std::initializer_list<QWidget*>{lblMode, cmbMultiModeDay, grpKnock, grpRQU, grpRorezHeat,
                                                       cmbMultiModeNight})

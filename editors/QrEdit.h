@@ -155,6 +155,9 @@ public:
     double DayMinimum() const { return m_dayMin; }
     double NightMaximum() const { return m_nightMax; }
     double NightMinimum() const { return m_nightMin; }
+    // How many decimals the sensitivity boxes' stored steps keep: 2 (hundredths) unless the
+    // point says otherwise (a contact monitor's thresholds are tenths). Reset to 2.
+    void SetSensitivityDecimals(int32_t decimals) { m_sensitivityDecimals = decimals; }
 
     // ---- Output pages (QrEditOutput.cpp) -------------------------------------------------
     void SetOutputDelay(int32_t which, float minutes);
@@ -463,6 +466,9 @@ private:
     void fillInputActions();
     void setModeHandlerRanges(bool night);
     bool checkSensitivities();
+    // The range OK holds the day (or night) box to: the stored pair, or the limit labels'
+    // when the pair is equal.
+    std::pair<double, double> sensitivityRange(bool night) const;
     // Whether OK would take text in the day (or night) box as it stands.
     bool sensitivityInRange(const QString& text, bool night) const;
     // A stored value outside the range OK takes is shown as stored and named as the editor
@@ -497,6 +503,7 @@ private:
     double m_dayMin = 0.0;
     double m_nightMax = 0.0;
     double m_nightMin = 0.0;
+    int32_t m_sensitivityDecimals = 2;
     double m_modeRanges[6] = {0, 0, 0, 0, 0, 0};
     bool m_callPointLedFlag = false;
     bool m_couplingSuppressed = false;

@@ -6,6 +6,7 @@
 #include "platform/StoredText.h"
 #include "widgets/AfterEvent.h"
 #include "widgets/CellCapacity.h"
+#include "widgets/NumberBoxes.h"
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/QrEditorFrame.h"
 #include "widgets/SlotGuard.h"
@@ -246,11 +247,9 @@ bool TfrmEditLIO::CheckZones()
             table->setCurrentCell(row, ZoneColumn);
             table->setFocus();
             // OK may have been pressed by Enter in a cell editor: the box waits for that key.
-            const QString shown = text.isEmpty() ? QStringLiteral("an empty cell") : QStringLiteral("\"%1\"").arg(text);
             MessageAfterCurrentEvent(this, MessageKind::Error,
-                                     QStringLiteral("%1, Zone: %2 is not a zone. Type a zone from 0 to %3.")
-                                         .arg(table->item(row, NameColumn)->text(), shown)
-                                         .arg(LioZoneLimit));
+                                     CellRangeMessage(QStringLiteral("Zone"), table->item(row, NameColumn)->text(), 0,
+                                                      LioZoneLimit));
             return false;
         }
     }

@@ -36,7 +36,8 @@ namespace {
 const char* const HeatWarningText =
     "Ensure detectors are installed to the code of practice spacing requirements for heat detectors";
 
-// A sensitivity box as a free-text entry of at most four characters.
+// A sensitivity box as a free-text entry. No length limit: a key dropped for length would
+// leave another number to be stored ("0.285" as 0.28); OK names a value the box cannot keep.
 void makeFreeText(QComboBox* combo)
 {
     const QString text = combo->currentText();
@@ -44,7 +45,6 @@ void makeFreeText(QComboBox* combo)
     combo->clear();
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->lineEdit()->setMaxLength(4);
     combo->setEditText(text);
 }
 
@@ -139,6 +139,8 @@ void TfrmEdit::buildSensitivityGroup(QWidget* page, QGridLayout* grid)
     cmbNightSens->setObjectName(QStringLiteral("cmbNightSens"));
     makeFreeText(cmbDaySens);
     makeFreeText(cmbNightSens);
+    cmbDaySens->setAccessibleName(QStringLiteral("Day sensitivity"));
+    cmbNightSens->setAccessibleName(QStringLiteral("Night sensitivity"));
     sens->addWidget(lblUnits, 0, 1);
     sens->addWidget(lblDay, 1, 0);
     sens->addWidget(cmbDaySens, 1, 1);
@@ -431,7 +433,10 @@ int32_t sensitivityOf(QComboBox* box, char protocol)
     if (protocol == 'A' || protocol == 'H') {
         if (box->currentText().isEmpty())
             box->setEditText(QStringLiteral("0"));
-        return SensitivityToStored(qStringToStored(box->currentText()));
+        // OK took only a text of whole hundredths; a value it did not check (its page not
+        // shown) is read as before.
+        const std::string text = qStringToStored(box->currentText());
+        return DecimalSteps(text, 2).value_or(SensitivityToStored(text));
     }
     return 0;
 }
@@ -569,12 +574,7 @@ void TfrmEdit::nameStoredSensitivitiesOutOfRange()
         const QString text = box->currentText().trimmed();
         if (box->isHidden() || !box->isEnabled() || text.isEmpty() || sensitivityInRange(text, night))
             continue;
-        double minimum = night ? m_nightMin : m_dayMin;
-        double maximum = night ? m_nightMax : m_dayMax;
-        if (maximum == minimum) {
-            minimum = StrToFloatAnySep(qStringToStored(lblMinValue->text())).value_or(0.0);
-            maximum = StrToFloatAnySep(qStringToStored(lblMaxValue->text())).value_or(0.0);
-        }
+        const auto [minimum, maximum] = sensitivityRange(night);
         named << QStringLiteral("The %1 sensitivity stored for this device, %2, is outside its range %3 to %4.")
                      .arg(night ? QStringLiteral("night") : QStringLiteral("day"), text,
                           storedToQString(FloatToStr(minimum)), storedToQString(FloatToStr(maximum)));
@@ -585,17 +585,40 @@ void TfrmEdit::nameStoredSensitivitiesOutOfRange()
     MessageAfterCurrentEvent(this, MessageKind::Warning, named.join(QLatin1Char('\n')));
 }
 
+std::pair<double, double> TfrmEdit::sensitivityRange(bool night) const
+{
+    double minimum = night ? m_nightMin : m_dayMin;
+    double maximum = night ? m_nightMax : m_dayMax;
+    if (maximum == minimum) {
+        minimum = StrToFloatAnySep(qStringToStored(lblMinValue->text())).value_or(0.0);
+        maximum = StrToFloatAnySep(qStringToStored(lblMaxValue->text())).value_or(0.0);
+    }
+    return {minimum, maximum};
+}
+
 bool TfrmEdit::checkSensitivities()
 {
     for (const bool night : {false, true}) {
         QComboBox* box = night ? cmbNightSens : cmbDaySens;
         const std::string text = corvex::CommaToPoint(qStringToStored(box->currentText()));
-        box->setEditText(storedToQString(text));
+        if (storedToQString(text) != box->currentText())
+            box->setEditText(storedToQString(text));
         const SensitivityCheck check =
             CheckSensitivity(text, night, night ? m_nightMin : m_dayMin, night ? m_nightMax : m_dayMax,
                              qStringToStored(lblMinValue->text()), qStringToStored(lblMaxValue->text()));
-        if (check.Verdict != SensitivityVerdict::Ok) {
-            Prompts().message(MessageKind::Error, storedToQString(check.Message));
+        QString words = storedToQString(check.Message);
+        // A number of the range that the stored steps cannot hold (a decimal more, a sign, an
+        // exponent) would be stored as another: named with the box's range and step.
+        if (check.Verdict == SensitivityVerdict::Ok && !DecimalSteps(text, m_sensitivityDecimals)) {
+            const auto [minimum, maximum] = sensitivityRange(night);
+            words = QStringLiteral("%1 sensitivity must be a number from %2 to %3 in steps of %4")
+                        .arg((night ? lblNight : lblDay)->text(), storedToQString(FloatToStr(minimum)),
+                             storedToQString(FloatToStr(maximum)),
+                             m_sensitivityDecimals == 1 ? QStringLiteral("0.1") : QStringLiteral("0.01"));
+        }
+        if (!words.isEmpty()) {
+            // After the click or key that pressed OK, not inside it.
+            MessageAfterCurrentEvent(this, MessageKind::Error, words);
             selectPage(PageSensor);
             if (box->isEnabled())
                 box->setFocus();

@@ -8,7 +8,9 @@
 #include "model/VIOChan.h"
 #include "model/VNetNode.h"
 #include "platform/StoredText.h"
+#include "widgets/AfterEvent.h"
 #include "widgets/CellCapacity.h"
+#include "widgets/NumberBoxes.h"
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/PromptService.h"
 #include "widgets/QrEditorFrame.h"
@@ -517,9 +519,14 @@ void TfrmIOModule::cmdOKClick()
             pgcIOMod->setCurrentWidget(m_pages[channel <= RowsPerGrid ? 1 : 2]);
             grid->setCurrentCell(rowOf(channel), ZoneColumn);
             grid->setFocus();
-            // The message names the row and the field: the cursor alone is easy to miss.
-            Prompts().message(MessageKind::Error,
-                              QStringLiteral("Channel %1, Zone: %2").arg(channel).arg(QString::fromStdString(check.Error)));
+            // The message names the row as it reads and the field with its range: the cursor
+            // alone is easy to miss. OK may have been pressed by Enter in a cell editor: the
+            // box waits for that key.
+            const QTableWidgetItem* name = grid->item(rowOf(channel), 0);
+            MessageAfterCurrentEvent(this, MessageKind::Error,
+                                     CellRangeMessage(QStringLiteral("Zone"),
+                                                      name ? name->text() : QStringLiteral("Channel %1").arg(channel), 0,
+                                                      ZoneCount()));
             return;
         }
     }

@@ -76,9 +76,12 @@ QString sensitivityText(int32_t stored, double scale)
     return QString::fromStdString(FloatToStr(stored / scale));
 }
 
-// A threshold typed as a decimal, stored × 10; none when the text is no number.
+// A threshold typed as a decimal, stored × 10 (OK took only whole tenths; a text it did not
+// check is rounded as before); none when the text is no number.
 std::optional<int32_t> tenthsOf(const QString& text)
 {
+    if (const std::optional<int32_t> steps = DecimalSteps(qStringToStored(text), 1))
+        return steps;
     const std::optional<double> value = StrToFloatAnySep(qStringToStored(text));
     if (!value || !std::isfinite(*value) || std::fabs(*value) > 3000.0)
         return std::nullopt;
@@ -461,6 +464,7 @@ void LoopPointEdit::prepareOtherInput(corvex::SubDeviceRecord& point)
         }
         qrPointEditSelectIndex(e.cmbplnwk, b.getInt16(SubDevField::ExtraOption));
         e.SetSensitivityRange(24, 3);
+        e.SetSensitivityDecimals(1);
         e.lblMaxValue->setText(QStringLiteral("23"));
         e.lblMinValue->setText(QStringLiteral("3"));
         e.cmbDaySens->setEditText(sensitivityText(b.getInt16(SubDevField::DaySensitivity), 10.0));

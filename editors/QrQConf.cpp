@@ -8,6 +8,7 @@
 #include "widgets/AfterEvent.h"
 #include "widgets/AccessibilityHold.h"
 #include "widgets/CellCapacity.h"
+#include "widgets/NumberBoxes.h"
 #include "widgets/PromptService.h"
 #include "widgets/ShowModal.h"
 #include "widgets/SlotGuard.h"
@@ -87,10 +88,12 @@ public:
     // The open editor (when there is one) shows text without a new edit.
     void showInEditor(int row, int column, const QString& text)
     {
-        // Editors carry no index: the grid's current cell is the one being edited.
+        // Editors carry no index: the grid's current cell is the one being edited. An editor
+        // that shows the text already keeps its cursor where the typing is.
         if (QLineEdit* line = m_open)
             if (auto* grid = qobject_cast<QTableWidget*>(parent()); grid && grid->currentRow() == row
-                                                                    && grid->currentColumn() == column)
+                                                                    && grid->currentColumn() == column
+                                                                    && line->text() != text)
                 line->setText(text);
     }
 
@@ -757,12 +760,12 @@ void TfrmQConf::stgActiveGetEditText(int32_t loop, int row, int column)
     m_editStartPartnerText = m_editStartPartner >= 0 ? cellText(loop, m_editStartPartner, ZoneColumn) : QString();
 }
 
-void TfrmQConf::revertZoneCell(int32_t loop, int row, bool keepCellEmpty)
+void TfrmQConf::revertZoneCell(int32_t loop, int row, const QString& cellShows)
 {
     // Earlier keystrokes of this edit may have stored a zone: the row and its VAH partner each
     // go back to what they had when the editor opened (the partner's own zone, which need not
     // be this row's), so every cell and its row agree.
-    setCell(loop, row, ZoneColumn, keepCellEmpty ? QString() : m_editStartText);
+    setCell(loop, row, ZoneColumn, cellShows);
     auto& rows = m_loops[static_cast<std::size_t>(loop)];
     if (row >= 0 && row < static_cast<int>(rows.size()))
         rows[static_cast<std::size_t>(row)].Zone = m_editStartZone;
@@ -790,31 +793,24 @@ void TfrmQConf::stgActiveSetEditText(int32_t loop, int row, int column, const QS
     if (column == ZoneColumn) {
         pnlcharsleft->clear();
         const QConfZoneCheck check = CheckQConfZoneText(qStringToStored(text), ZoneCount(), SinglePanelProject());
-        switch (check.Entry) {
-        case ZoneEntry::Empty:
+        if (check.Entry == ZoneEntry::Empty) {
             // An emptied cell stores no zone: the row keeps the zone it had before this edit,
             // not one its earlier keystrokes made ("1" on the way from "12" to nothing).
-            revertZoneCell(loop, row, true);
+            revertZoneCell(loop, row, text);
             MarkModified();
             return;
-        case ZoneEntry::Store:
-            storeZoneCell(loop, row, check.Zone, QString::fromStdString(check.CellText));
-            return;
-        // The message waits until the editor's key has been handled: its box takes the
-        // focus, and the editor it closes must not be deleted under this handler.
-        case ZoneEntry::NotNumeric:
-            revertZoneCell(loop, row);
-            MessageAfterCurrentEvent(this, MessageKind::Error, QStringLiteral("Zone must be numeric"));
-            return;
-        case ZoneEntry::TooHigh:
-            revertZoneCell(loop, row);
-            MessageAfterCurrentEvent(this, MessageKind::Error,
-                                     QStringLiteral("Zone can not be greater than %1").arg(ZoneCount()));
-            return;
-        case ZoneEntry::Negative:
-            revertZoneCell(loop, row);
+        }
+        if (check.Entry == ZoneEntry::Store && check.CellText == qStringToStored(text)) {
+            storeZoneCell(loop, row, check.Zone, text);
             return;
         }
+        // Anything else stays in the cell as typed while the row keeps the zone it had
+        // before this edit (its earlier keystrokes may have stored one: "50" on the way to
+        // "501"); Back and the window's close name the cell with its range. The words stand
+        // where the typing is, with no box over the editor's own key.
+        revertZoneCell(loop, row, text);
+        pnlcharsleft->setText(zoneRangeWords() + QStringLiteral("  "));
+        return;
     }
     if (column != TextColumn)
         return;
@@ -1035,6 +1031,10 @@ void TfrmQConf::actPasteExecute()
 
 void TfrmQConf::SortBy(QConfSort order)
 {
+    // The grid is refilled from its rows: a Zone cell whose text is no zone is named first
+    // rather than lost under the sorted rows.
+    if (!zoneCellsTaken(false))
+        return;
     g_sortOrder = order;
     FillGrid(ActiveLoop());
 }
@@ -1096,6 +1096,14 @@ void TfrmQConf::cmbPanelChange()
 {
     if (!m_host)
         return;
+    // The rows are applied and the grids refilled: a Zone cell whose text is no zone would be
+    // lost without a word. It is named, and the panel shown stays chosen.
+    if (!zoneCellsTaken(false)) {
+        const QSignalBlocker block(cmbPanel);
+        cmbPanel->setCurrentIndex(m_shownPanel);
+        return;
+    }
+    m_shownPanel = cmbPanel->currentIndex();
     m_host->ApplyQuickConfig(false);
     const auto number = WholeNumber(qStringToStored(cmbPanel->currentText().left(2)));
     ClearGrids();
@@ -1108,6 +1116,7 @@ void TfrmQConf::cmbPanelChange()
 void TfrmQConf::FormShow()
 {
     g_pairing = true;
+    m_shownPanel = cmbPanel->currentIndex();
     for (int32_t loop = 0; loop < QConfLoopCount; ++loop)
         FillGrid(loop);
     const bool single = SinglePanelProject();
@@ -1125,27 +1134,68 @@ void TfrmQConf::showEvent(QShowEvent* event)
 
 void TfrmQConf::closeEvent(QCloseEvent* event)
 {
-    // The close box skips the zone check; an empty Zone cell keeps its row's zone.
+    // The close box skips Back's check of empty cells (an empty Zone cell keeps its row's
+    // zone); a cell whose text is no zone is named by reject(), which keeps the window open.
     QDialog::closeEvent(event);
 }
 
-void TfrmQConf::mnuCloseClick()
+QString TfrmQConf::zoneRangeWords()
+{
+    return QStringLiteral("Zone must be a number from %1 to %2").arg(SinglePanelProject() ? 1 : 0).arg(ZoneCount());
+}
+
+bool TfrmQConf::zoneCellsTaken(bool emptyRefused)
 {
     for (int32_t loop = 0; loop < QConfLoopCount; ++loop) {
-        if (!TabShown(loop))
+        if (!TabShown(loop) || Grid(loop)->isHidden())
             continue;
         QTableWidget* grid = Grid(loop);
         qrQConfDelegateOf(grid)->commitOpen();
         for (int r = 0; r < grid->rowCount(); ++r) {
-            if (!cellText(loop, r, ZoneColumn).trimmed().isEmpty())
+            const QString text = cellText(loop, r, ZoneColumn);
+            const QConfZoneCheck check = CheckQConfZoneText(qStringToStored(text), ZoneCount(), SinglePanelProject());
+            QString words;
+            if (check.Entry == ZoneEntry::Empty) {
+                if (!emptyRefused)
+                    continue;
+                words = QStringLiteral("Please enter a Zone number or 0 for none");
+            } else if (check.Entry == ZoneEntry::Store && check.CellText == qStringToStored(text)) {
                 continue;
+            } else {
+                words = CellRangeMessage(QStringLiteral("Zone"), cellText(loop, r, AddressColumn),
+                                         SinglePanelProject() ? 1 : 0, ZoneCount());
+            }
             pgcQConf->setCurrentWidget(GetLoopTab(loop));
-            Prompts().message(MessageKind::Error, QStringLiteral("Please enter a Zone number or 0 for none"));
-            grid->setCurrentCell(r, ZoneColumn);
-            return;
+            openCellEditor(loop, r, ZoneColumn);
+            const std::optional<int32_t> typed = WholeNumber(qStringToStored(text.trimmed()));
+            if (SinglePanelProject() && typed && *typed < 1) {
+                // A single panel has no zone 0: below 1 the zone is 1, shown for a second Back.
+                words += QStringLiteral(": %1 is now 1").arg(*typed);
+                g_pairing = true;
+                storeZoneCell(loop, r, 1, QStringLiteral("1"));
+                stgActiveGetEditText(loop, r, ZoneColumn); // the edit goes on from the 1 shown
+
+            }
+            MessageAfterCurrentEvent(this, MessageKind::Error, words);
+            return false;
         }
     }
-    accept();
+    return true;
+}
+
+void TfrmQConf::mnuCloseClick()
+{
+    if (zoneCellsTaken(true))
+        accept();
+}
+
+void TfrmQConf::reject()
+{
+    // The rows are applied however the window closes: a Zone cell whose text was not taken
+    // is named rather than left for the user to think it stored. An empty cell keeps its
+    // row's zone, as the close box always let it.
+    if (zoneCellsTaken(false))
+        QDialog::reject();
 }
 
 void TfrmQConf::cmdBackClick()
@@ -1177,6 +1227,9 @@ std::vector<CxlSection> TfrmQConf::exportSections() const
 
 void TfrmQConf::mnuExportLoopsClick()
 {
+    // The file carries what the cells show: a Zone cell whose text is no zone is named first.
+    if (!zoneCellsTaken(false))
+        return;
     FileDialogRequest request;
     request.Title = QStringLiteral("Export Loops for Panel");
     request.Filter = QStringLiteral("Corvex Loops|*.cxl");
@@ -1212,6 +1265,9 @@ void TfrmQConf::cmdImpClick()
 
 void TfrmQConf::mnuImportLoopsClick()
 {
+    // The grids are refilled from their rows: a Zone cell whose text is no zone is named first.
+    if (!zoneCellsTaken(false))
+        return;
     FileDialogRequest request;
     request.Title = QStringLiteral("Import Loops for Panel");
     request.Filter = QStringLiteral("Corvex Loops|*.cxl");

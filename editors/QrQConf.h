@@ -177,6 +177,9 @@ public:
     QAction* cmdiFill = nullptr;
     TfrmQConfReplace* Replace = nullptr;
 
+    // Escape and the close box: refused while a Zone cell holds a text that is no zone.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -193,8 +196,16 @@ private:
     void focusFirstZone();
     void openCellEditor(int32_t loop, int row, int column);
     // The row (and its VAH partner) back to its zone at the start of the edit; the cell shows
-    // its text of then, or stays empty.
-    void revertZoneCell(int32_t loop, int row, bool keepCellEmpty = false);
+    // what was typed, and the partner's cell its text of then.
+    void revertZoneCell(int32_t loop, int row, const QString& cellShows);
+    // "Zone must be a number from 0 to 500": the range a Zone cell takes in this project.
+    static QString zoneRangeWords();
+    // The first Zone cell of a shown grid whose text is no zone of the range (an empty cell
+    // too when emptyRefused): its tab turned to, the cursor and editor on it, and the words
+    // naming it shown after the current event; false then. A single-panel zone below 1
+    // becomes 1 in the cell, named so, for a second Back to store. True when every cell holds
+    // a zone of the range.
+    bool zoneCellsTaken(bool emptyRefused);
     void storeZoneCell(int32_t loop, int row, int zone, const QString& cellText);
     std::vector<CxlSection> exportSections() const;
     void pasteInto(int32_t loop, int row, int column, const QString& text);
@@ -203,6 +214,7 @@ private:
     QConfLoops m_loops;
     std::array<QTableWidget*, 4> m_grids{};
     bool m_modified = false;
+    int m_shownPanel = -1; // the panel combo's entry whose rows the grids show
     int32_t m_zoneCount = 500;
     std::vector<QString> m_clipboard;
     QString m_editStartText;

@@ -9,6 +9,7 @@
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "platform/StoredText.h"
+#include "widgets/AfterEvent.h"
 #include "widgets/KeyboardAccess.h"
 #include "widgets/PromptService.h"
 #include "widgets/RadioGroup.h"
@@ -416,12 +417,13 @@ bool TfrmSens::typedValuesTaken(SensFamily family)
     };
     const std::pair<double, double> dayRange = rangeOf(cmbDay);
     const std::pair<double, double> nightRange = rangeOf(cmbNight);
-    // The box is named with its range, and keeps what was typed, with the focus.
+    // The box is named with its range, and keeps what was typed, with the focus; the words
+    // come after the click or the Enter that pressed Set, not inside it.
     auto refuse = [this](QLineEdit* box, const char* words, const std::pair<double, double>& range) {
-        Prompts().message(MessageKind::Error, QStringLiteral("%1: type a number from %2 to %3")
-                                                  .arg(QString::fromLatin1(words))
-                                                  .arg(range.first)
-                                                  .arg(range.second));
+        MessageAfterCurrentEvent(this, MessageKind::Error, QStringLiteral("%1: type a number from %2 to %3")
+                                                               .arg(QString::fromLatin1(words))
+                                                               .arg(range.first)
+                                                               .arg(range.second));
         box->setFocus();
         return false;
     };
@@ -432,7 +434,8 @@ bool TfrmSens::typedValuesTaken(SensFamily family)
     if (txtNight->text().isEmpty() || !night)
         return refuse(txtNight, "Invalid night sensitivity", nightRange);
     if (*day < 0 || *night < 0) {
-        Prompts().message(MessageKind::Error, QStringLiteral("Invalid day sensitivity / Invalid night sensitivity"));
+        MessageAfterCurrentEvent(this, MessageKind::Error,
+                                 QStringLiteral("Invalid day sensitivity / Invalid night sensitivity"));
         (*day < 0 ? txtDay : txtNight)->setFocus();
         return false;
     }

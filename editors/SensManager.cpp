@@ -1,6 +1,7 @@
 #include "editors/SensManager.h"
 
 #include "model/SubDevFields.h"
+#include "model/TextHelpers.h"
 #include "model/USensorModes.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
@@ -70,35 +71,7 @@ bool SensTakesNumber(SensFamily family)
 
 std::optional<int32_t> SensHundredths(const std::string& typed)
 {
-    // Blanks around the number are ignored, as the window's number check ignores them.
-    const auto first = typed.find_first_not_of(' ');
-    const std::string text =
-        first == std::string::npos ? std::string() : typed.substr(first, typed.find_last_not_of(' ') - first + 1);
-    std::size_t i = 0;
-    int64_t whole = 0;
-    int digits = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        if (++digits > 7)
-            return std::nullopt;
-        whole = whole * 10 + (text[i] - '0');
-    }
-    int64_t fraction = 0;
-    int fractionDigits = 0;
-    if (i < text.size() && (text[i] == '.' || text[i] == ',')) {
-        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-            if (fractionDigits < 2)
-                fraction = fraction * 10 + (text[i] - '0');
-            else if (text[i] != '0')
-                return std::nullopt; // a third decimal would be dropped: another number
-            ++fractionDigits;
-            ++digits;
-        }
-    }
-    if (i != text.size() || digits == 0)
-        return std::nullopt;
-    if (fractionDigits == 1)
-        fraction *= 10;
-    return static_cast<int32_t>(whole * 100 + fraction);
+    return DecimalSteps(typed, 2);
 }
 
 void SensRange(SensFamily family, int32_t mode, double& low, double& high)

@@ -244,6 +244,41 @@ bool FileExistsOrNetworkPath(const std::string& fileName)
     return RegularFileOrNetworkPath(fileName);
 }
 
+std::optional<int32_t> DecimalSteps(const std::string& typed, int32_t decimals)
+{
+    const auto first = typed.find_first_not_of(' ');
+    const std::string text =
+        first == std::string::npos ? std::string() : typed.substr(first, typed.find_last_not_of(' ') - first + 1);
+    std::size_t i = 0;
+    int64_t whole = 0;
+    int digits = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (++digits > 7)
+            return std::nullopt;
+        whole = whole * 10 + (text[i] - '0');
+    }
+    int64_t fraction = 0;
+    int32_t fractionDigits = 0;
+    if (i < text.size() && (text[i] == '.' || text[i] == ',')) {
+        for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            if (fractionDigits < decimals)
+                fraction = fraction * 10 + (text[i] - '0');
+            else if (text[i] != '0')
+                return std::nullopt;
+            ++fractionDigits;
+            ++digits;
+        }
+    }
+    if (i != text.size() || digits == 0)
+        return std::nullopt;
+    for (int32_t d = std::min(fractionDigits, decimals); d < decimals; ++d)
+        fraction *= 10;
+    int64_t scale = 1;
+    for (int32_t d = 0; d < decimals; ++d)
+        scale *= 10;
+    return static_cast<int32_t>(whole * scale + fraction);
+}
+
 std::optional<double> StrToFloatAnySep(const std::string& text)
 {
     std::string normal = trimBlanks(text);

@@ -25,6 +25,12 @@ bool FileExistsOrNetworkPath(const std::string& fileName);
 // locale; no value when the text is not such a number.
 std::optional<double> StrToFloatAnySep(const std::string& text);
 double FractionOf(double value);
+// A typed decimal as the whole number of steps of 10^-decimals that a panel keeps ("0.29"
+// with 2 decimals is 29, "0.290" 29, "2,5" 250): digits with at most one "." or "," and
+// blanks around them. Nothing for any other text (a sign, an exponent, letters, more than 7
+// whole digits) or for a non-zero decimal past the kept ones ("0.285" with 2): the steps
+// could not hold it, and another number would be stored.
+std::optional<int32_t> DecimalSteps(const std::string& text, int32_t decimals);
 
 // Either an integer or a text, as a fixed-width field read it.
 using FieldValue = std::variant<int32_t, std::string>;

@@ -86,4 +86,9 @@ bool CheckNumberBoxesAtOk(QWidget& window)
     return true;
 }
 
+QString CellRangeMessage(const QString& column, const QString& row, int32_t minimum, int32_t maximum)
+{
+    return QStringLiteral("%1 of %2 must be a number from %3 to %4").arg(column, row.trimmed()).arg(minimum).arg(maximum);
+}
+
 } // namespace corvex

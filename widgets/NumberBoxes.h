@@ -3,6 +3,9 @@
 // held to its range by one check, so a box added to a window later is checked with the rest
 // without its dialog naming it.
 
+#include <QString>
+
+#include <cstdint>
 #include <vector>
 
 class QWidget;
@@ -23,5 +26,11 @@ std::vector<SpinEdit*> TypedNumberBoxes(QWidget& window);
 // returned, not inside the key or click that pressed OK. False then; true when every box
 // holds a number of its range.
 bool CheckNumberBoxesAtOk(QWidget& window);
+
+// What OK says of a grid's number cell whose text is no number of its range, in the words a
+// number box's OK uses with the row named: "Zone of Channel 12 must be a number from 0 to 500".
+// The cell keeps what was typed; the window turns to it and shows these words after the
+// current event.
+QString CellRangeMessage(const QString& column, const QString& row, int32_t minimum, int32_t maximum);
 
 } // namespace corvex

@@ -7,8 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "causeeffect/QrModeDlg.h"
+#include "support/gui/QueuedInput.h"
 #include "support/gui/ScriptedPrompts.h"
 
 using namespace corvex;
@@ -103,6 +105,10 @@ TEST_F(ModeDialog, OkChecks)
         {false, std::nullopt, 1, 1, "", "3", "Invalid day sensitivity"},
         {false, std::nullopt, 1, 1, "3", "abc", "Invalid night sensitivity"},
         {false, std::nullopt, 1, 1, "3", "-1", "Invalid day sensitivity / Invalid night sensitivity"},
+        // More decimals than the stored hundredths hold: another number would be stored.
+        {false, std::nullopt, 1, 1, "2.555", "3", "Day Mode Value must be a number from 1 to 5.5 in steps of 0.01"},
+        {false, std::nullopt, 2, 2, "60", "+3", "Night Mode Value must be a number from 0 to 80 in steps of 0.01"},
+        {false, std::nullopt, 1, 1, "2.500", "3.10", ""},
     };
     for (const Case& c : cases) {
         setUp(c.range, false, c.dayMode, 100, c.nightMode, 100, c.candidates);
@@ -111,6 +117,8 @@ TEST_F(ModeDialog, OkChecks)
         dialog.txtNight->setText(QString::fromLatin1(c.night));
         prompts.clear();
         dialog.cmdok->click();
+        EXPECT_TRUE(prompts.shown.empty()) << "a message opened inside the click";
+        RunQueuedCalls();
         if (*c.message) {
             ASSERT_EQ(prompts.shown.size(), 1u) << c.day << " " << c.night;
             EXPECT_EQ(prompts.last(), QString::fromLatin1(c.message));
@@ -120,6 +128,11 @@ TEST_F(ModeDialog, OkChecks)
             EXPECT_EQ(dialog.result(), QDialog::Accepted);
         }
     }
+    // Every key stays: a box of four would keep "0.28" of "0.285", another number.
+    setUp(false, false, 1, 100, 1, 100);
+    dialog.txtDay->selectAll();
+    QTest::keyClicks(dialog.txtDay, QStringLiteral("2.555"));
+    EXPECT_EQ(dialog.txtDay->text(), QStringLiteral("2.555"));
     // The comma is shown back as a point.
     setUp(false, false, 1, 100, 1, 100);
     dialog.txtDay->setText(QStringLiteral("5,5"));

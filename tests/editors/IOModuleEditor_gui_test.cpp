@@ -253,11 +253,8 @@ TEST_F(IOModuleEditorTest, BadZoneCellIsRefusedWhereItStands)
     const int32_t module = AddModule(network, panel, 1, 1);
     struct Case {
         QString text;
-        QString message;
     };
-    for (const Case& c : {Case{"abc", "Channel 12, Zone: Zone must be numeric"},
-                          Case{"501", "Channel 12, Zone: Zone can not be greater than 500"},
-                          Case{"", "Channel 12, Zone: Zone must be numeric"}}) {
+    for (const Case& c : {Case{"abc"}, Case{"501"}, Case{"-1"}, Case{""}}) {
         SCOPED_TRACE(c.text.toStdString());
         const std::string before = storedTables();
         ModalScript script;
@@ -271,8 +268,14 @@ TEST_F(IOModuleEditorTest, BadZoneCellIsRefusedWhereItStands)
             QTest::keyClick(editor, Qt::Key_Return);
             QApplication::processEvents(); // the grid takes the text from a queued call
             dialog.pgcIOMod->setCurrentIndex(0);
+            prompts.clear();
             ioModuleEditorPress(dialog.cmdOK);
-            EXPECT_EQ(prompts.last(), c.message);
+            EXPECT_TRUE(prompts.shown.empty()) << "a message opened inside the click";
+            QApplication::processEvents();
+            // The row named as it reads, with the range.
+            EXPECT_EQ(prompts.last(), QStringLiteral("Zone of %1 must be a number from 0 to 500")
+                                          .arg(dialog.stg916->item(3, 0)->text().trimmed()));
+            EXPECT_EQ(dialog.stg916->item(3, 2)->text(), c.text); // as typed
             EXPECT_FALSE(dialog.isHidden()); // still open
             EXPECT_EQ(dialog.pgcIOMod->currentIndex(), 2);
             EXPECT_EQ(dialog.stg916->currentRow(), 3);

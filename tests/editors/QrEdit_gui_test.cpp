@@ -263,22 +263,54 @@ TEST_F(EditorTest, SensitivityFailuresKeepTheWindowOpenOnTheSensorPage)
     const std::vector<Case> cases = {{"", "3", "Invalid day sensitivity"},
                                      {"2", "x", "Invalid night sensitivity"},
                                      {"6", "3", "Sensitivity to be between  1 && 5"},
-                                     {"2", "0.5", "Sensitivity to be between  1 && 5"}};
+                                     {"2", "0.5", "Sensitivity to be between  1 && 5"},
+                                     // A number of the range the stored hundredths cannot hold
+                                     // would be stored as another (2.555 as 2.56).
+                                     {"2.555", "3", "Day sensitivity must be a number from 1 to 5 in steps of 0.01"},
+                                     {"2", "+3", "Night sensitivity must be a number from 1 to 5 in steps of 0.01"},
+                                     {"2.500", "3.10", nullptr}};
     for (const Case& c : cases) {
         prompts.clear();
         fillInput(editor, 11, 1, true);
         editor.SetSensitivityRange(5, 1);
         editor.cmbDaySens->setEditText(c.day);
         editor.cmbNightSens->setEditText(c.night);
-        const int result = show([](TfrmEdit& f) {
+        const int result = show([this](TfrmEdit& f) {
             f.pgcEdit->setCurrentWidget(f.tabInput);
             QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+            if (f.isHidden())
+                return; // taken
+            EXPECT_TRUE(prompts.messages(MessageKind::Error).empty()) << "a message opened inside the click";
+            RunQueuedCalls();
             EXPECT_EQ(f.pgcEdit->currentWidget(), f.tabSensor);
         });
+        if (!c.message) {
+            EXPECT_EQ(result, QDialog::Accepted) << c.day;
+            EXPECT_EQ(editor.GetDaySensitivity(11), 250);
+            EXPECT_EQ(editor.GetNightSensitivity(11), 310);
+            continue;
+        }
         EXPECT_EQ(result, QDialog::Rejected) << c.day;
         ASSERT_EQ(prompts.messages(MessageKind::Error).size(), 1u) << c.day;
         EXPECT_EQ(prompts.messages(MessageKind::Error).front(), c.message);
     }
+}
+
+TEST_F(EditorTest, ASensitivityBoxKeepsEveryKeyTyped)
+{
+    fillInput(editor, 13, 1, true);
+    editor.SetSensitivityRange(0.45, 0.1);
+    show([](TfrmEdit& f) {
+        f.pgcEdit->setCurrentWidget(f.tabSensor);
+        for (QComboBox* box : {f.cmbDaySens, f.cmbNightSens}) {
+            QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+            QTest::keyClick(box->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+            // Five keys: a box of four would keep "0.28", another number, for OK to store.
+            QTest::keyClicks(box->lineEdit(), QStringLiteral("0.285"));
+            EXPECT_EQ(box->currentText(), QStringLiteral("0.285"));
+        }
+        f.reject();
+    });
 }
 
 TEST_F(EditorTest, ZoneKeepsWhatIsTypedAndABadZoneIsNamedAndKeepsTheWindowOpen)

@@ -8,6 +8,7 @@
 #include "platform/StoredText.h"
 #include "support/TempDir.h"
 #include "support/gui/ModalScript.h"
+#include "support/gui/QueuedInput.h"
 #include "support/gui/ScreenReader.h"
 #include "support/gui/ScriptedPrompts.h"
 #include "widgets/ShowModal.h"
@@ -30,6 +31,7 @@
 #include <QScrollBar>
 #include <QAccessible>
 #include <QTest>
+#include <QToolButton>
 
 #include <string>
 #include <vector>
@@ -147,32 +149,42 @@ TEST_F(QuickConfigWindowTest, TypedZonesAreCheckedAndVahPointsShareTheirZone)
     EXPECT_EQ(window.GetRowZone(0, 102), 9);
     EXPECT_EQ(window.GetRowZone(0, 103), 9);
 
-    // Above the zone count: the message, the old text back, nothing stored.
-    type(row(100), TfrmQConf::ZoneColumn, QStringLiteral("501"));
-    EXPECT_EQ(prompts.last(), QStringLiteral("Zone can not be greater than 500"));
+    // Past the zone count, letters, a sign: the cell keeps what was typed, the row the zone
+    // it had (not "50" on the way to "501"), and no box opens over the typing.
+    for (const char* typed : {"501", "x", "-", "-4", "12.5"}) {
+        type(row(100), TfrmQConf::ZoneColumn, QString::fromLatin1(typed));
+        EXPECT_TRUE(prompts.shown.empty()) << typed;
+        EXPECT_EQ(window.GetRowZone(0, 100), 10) << typed;
+        EXPECT_EQ(cell(row(100), TfrmQConf::ZoneColumn), QString::fromLatin1(typed));
+        EXPECT_EQ(window.pnlcharsleft->text(), QStringLiteral("Zone must be a number from 0 to 500  ")) << typed;
+    }
+    // Back names the cell with its range, stays open on it, and stores nothing.
+    window.mnuClose->trigger();
+    EXPECT_TRUE(prompts.shown.empty()) << "a message opened inside the command";
+    RunQueuedCalls();
+    EXPECT_EQ(prompts.last(), QStringLiteral("Zone of 010.00 must be a number from 0 to 500"));
+    EXPECT_FALSE(window.isHidden());
+    EXPECT_EQ(grid()->currentRow(), row(100));
+    EXPECT_EQ(grid()->currentColumn(), TfrmQConf::ZoneColumn);
+    EXPECT_TRUE(window.CellEditorOpen(0, row(100), TfrmQConf::ZoneColumn));
     EXPECT_EQ(window.GetRowZone(0, 100), 10);
-    EXPECT_EQ(cell(row(100), TfrmQConf::ZoneColumn), QStringLiteral("10"));
-    // Not a number: the cell and the row keep what they had.
-    type(row(100), TfrmQConf::ZoneColumn, QStringLiteral("x"));
-    EXPECT_EQ(prompts.last(), QStringLiteral("Zone must be numeric"));
-    EXPECT_EQ(window.GetRowZone(0, 100), 10);
-    EXPECT_EQ(cell(row(100), TfrmQConf::ZoneColumn), QStringLiteral("10"));
-    // A negative number is refused in the same way.
-    // Typed key by key, "-" alone is no number; a negative zone can only arrive whole.
-    type(row(101), TfrmQConf::ZoneColumn, QStringLiteral("-"));
-    EXPECT_EQ(prompts.last(), QStringLiteral("Zone must be numeric"));
+    // So do Escape and the close box: the rows are applied however the window closes.
     prompts.clear();
-    QLineEdit* editor = edit(row(101), TfrmQConf::ZoneColumn);
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    editor->insert(QStringLiteral("-4"));
-    EXPECT_TRUE(prompts.shown.empty());
-    EXPECT_EQ(window.GetRowZone(0, 101), 2);
-    EXPECT_EQ(editor->text(), QStringLiteral("2"));
-    QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(cell(row(101), TfrmQConf::ZoneColumn), QStringLiteral("2"));
+    window.reject();
+    RunQueuedCalls();
+    EXPECT_EQ(prompts.last(), QStringLiteral("Zone of 010.00 must be a number from 0 to 500"));
+    EXPECT_FALSE(window.isHidden());
+    // Sorting refills the grid from its rows: it names the cell first and leaves the order.
+    prompts.clear();
+    window.mnuSort[3]->trigger();
+    RunQueuedCalls();
+    EXPECT_EQ(prompts.last(), QStringLiteral("Zone of 010.00 must be a number from 0 to 500"));
+    EXPECT_EQ(TfrmQConf::SortOrder(), QConfSort::Address);
+    EXPECT_EQ(cell(row(100), TfrmQConf::ZoneColumn), QStringLiteral("12.5"));
+    prompts.clear();
+    type(row(100), TfrmQConf::ZoneColumn, QStringLiteral("12"));
+    EXPECT_EQ(window.GetRowZone(0, 100), 12);
+    EXPECT_TRUE(window.pnlcharsleft->text().isEmpty());
 
     // A 41st character stays out of the cell and the row.
     type(row(101), TfrmQConf::TextColumn, QString(41, QLatin1Char('a')));
@@ -189,19 +201,13 @@ TEST_F(QuickConfigWindowTest, ARefusedZoneLeavesTheVahPartnerWithItsOwnZone)
     window.AddLoopDevice(0, 5, 0, 3, "VAH", "Input", "Hall", 102);
     window.AddLoopDevice(0, 5, 1, 8, "VAH", "Sounder", "Hall", 103);
     window.FormShow();
-    struct Case {
-        const char* typed;
-        const char* message;
-    };
     // Each refused after its first keystrokes have paired a zone into the other point.
-    for (const Case& c : {Case{"x", "Zone must be numeric"}, Case{"75x", "Zone must be numeric"},
-                          Case{"501", "Zone can not be greater than 500"}}) {
-        type(row(102), TfrmQConf::ZoneColumn, QString::fromLatin1(c.typed));
-        EXPECT_EQ(prompts.last(), QString::fromLatin1(c.message)) << c.typed;
-        EXPECT_EQ(window.GetRowZone(0, 102), 3) << c.typed;
-        EXPECT_EQ(window.GetRowZone(0, 103), 8) << c.typed;
-        EXPECT_EQ(cell(row(102), TfrmQConf::ZoneColumn), QStringLiteral("3")) << c.typed;
-        EXPECT_EQ(cell(row(103), TfrmQConf::ZoneColumn), QStringLiteral("8")) << c.typed;
+    for (const char* typed : {"x", "75x", "501"}) {
+        type(row(102), TfrmQConf::ZoneColumn, QString::fromLatin1(typed));
+        EXPECT_EQ(window.GetRowZone(0, 102), 3) << typed;
+        EXPECT_EQ(window.GetRowZone(0, 103), 8) << typed;
+        EXPECT_EQ(cell(row(102), TfrmQConf::ZoneColumn), QString::fromLatin1(typed));
+        EXPECT_EQ(cell(row(103), TfrmQConf::ZoneColumn), QStringLiteral("8")) << typed;
     }
     // A sound zone still goes to both points.
     type(row(103), TfrmQConf::ZoneColumn, QStringLiteral("6"));
@@ -209,16 +215,34 @@ TEST_F(QuickConfigWindowTest, ARefusedZoneLeavesTheVahPartnerWithItsOwnZone)
     EXPECT_EQ(cell(row(102), TfrmQConf::ZoneColumn), QStringLiteral("6"));
 }
 
-TEST_F(QuickConfigWindowTest, SingleProjectZoneZeroShowsAsOne)
+TEST_F(QuickConfigWindowTest, SingleProjectZoneBelowOneBecomesOneAtBack)
 {
     SetNetworkType(1);
     window.FormShow();
     EXPECT_TRUE(window.cmbPanel->isHidden());
+    // "0" stays as typed (a "5" typed after it makes "05", not "15"); Back shows 1 in its
+    // place, named, and a second Back stores it.
     type(row(100), TfrmQConf::ZoneColumn, QStringLiteral("0"));
+    EXPECT_EQ(cell(row(100), TfrmQConf::ZoneColumn), QStringLiteral("0"));
+    EXPECT_EQ(window.GetRowZone(0, 100), 10);
+    window.mnuClose->trigger();
+    RunQueuedCalls();
+    EXPECT_EQ(prompts.last(), QStringLiteral("Zone of 010.00 must be a number from 1 to 16: 0 is now 1"));
     EXPECT_EQ(cell(row(100), TfrmQConf::ZoneColumn), QStringLiteral("1"));
     EXPECT_EQ(window.GetRowZone(0, 100), 1);
+    EXPECT_FALSE(window.isHidden());
     type(row(100), TfrmQConf::ZoneColumn, QStringLiteral("17"));
-    EXPECT_EQ(prompts.last(), QStringLiteral("Zone can not be greater than 16"));
+    EXPECT_EQ(window.GetRowZone(0, 100), 1);
+    window.mnuClose->trigger();
+    RunQueuedCalls();
+    EXPECT_EQ(prompts.last(), QStringLiteral("Zone of 010.00 must be a number from 1 to 16"));
+    type(row(100), TfrmQConf::ZoneColumn, QStringLiteral("16"));
+    prompts.clear();
+    window.mnuClose->trigger();
+    RunQueuedCalls();
+    EXPECT_TRUE(prompts.shown.empty());
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(window.GetRowZone(0, 100), 16);
 }
 
 TEST_F(QuickConfigWindowTest, TabLeavesTheLocationTextForTheNextZoneAndBackChecksEmptyZones)
@@ -253,6 +277,7 @@ TEST_F(QuickConfigWindowTest, TabLeavesTheLocationTextForTheNextZoneAndBackCheck
     EXPECT_EQ(cell(row(101), TfrmQConf::ZoneColumn), QString());
     EXPECT_EQ(window.GetRowZone(0, 101), 4);
     window.mnuClose->trigger();
+    RunQueuedCalls();
     EXPECT_EQ(prompts.last(), QStringLiteral("Please enter a Zone number or 0 for none"));
     EXPECT_FALSE(window.isHidden());
     EXPECT_EQ(grid()->currentRow(), row(101));
@@ -260,6 +285,7 @@ TEST_F(QuickConfigWindowTest, TabLeavesTheLocationTextForTheNextZoneAndBackCheck
     type(row(101), TfrmQConf::ZoneColumn, QStringLiteral("4"));
     prompts.clear();
     window.mnuClose->trigger();
+    RunQueuedCalls();
     EXPECT_TRUE(prompts.shown.empty());
     EXPECT_EQ(window.result(), QDialog::Accepted);
 }
@@ -649,6 +675,7 @@ TEST_F(QuickConfigWindowTest, ToolbarButtonsAndSortItemsReachTheirHandlers)
     // Back on the toolbar checks the zones as the menu's Back does.
     type(0, TfrmQConf::ZoneColumn, QString());
     window.cmdBack->trigger();
+    RunQueuedCalls();
     EXPECT_EQ(prompts.last(), QStringLiteral("Please enter a Zone number or 0 for none"));
     EXPECT_FALSE(window.isHidden());
 }
@@ -674,6 +701,15 @@ TEST_F(QuickConfigWindowTest, ChangingThePanelAppliesThenRefills)
         window.cmbPanel->addItem(QStringLiteral("01 - Main Panel"));
         window.cmbPanel->addItem(QStringLiteral("07 - Other"));
     }
+    window.FormShow();
+    // A Zone cell holding no zone keeps the panel: it is named, nothing applied.
+    type(0, TfrmQConf::ZoneColumn, QStringLiteral("8x"));
+    window.cmbPanel->setCurrentIndex(1);
+    RunQueuedCalls();
+    EXPECT_TRUE(host.calls.empty());
+    EXPECT_EQ(window.cmbPanel->currentIndex(), 0);
+    EXPECT_EQ(prompts.last(), QStringLiteral("Zone of 002.00 must be a number from 0 to 500"));
+    EXPECT_EQ(cell(0, TfrmQConf::ZoneColumn), QStringLiteral("8x"));
     type(0, TfrmQConf::ZoneColumn, QStringLiteral("8"));
     window.cmbPanel->setCurrentIndex(1);
     EXPECT_EQ(host.calls, (std::vector<std::string>{"apply", "fill 7"}));
@@ -711,42 +747,47 @@ public:
     std::vector<QString> texts;
 };
 
-TEST_F(QuickConfigWindowTest, ARefusedZoneKeyShowsItsMessageAfterTheKeyAndTheDialogGoesOn)
+TEST_F(QuickConfigWindowTest, ARefusedZoneStaysAsTypedWithNoBoxOverTheKeysAndBackNamesItAfterTheClick)
 {
     EnterClosedBoxes boxes;
     PromptOverride useBoxes(boxes);
-    struct Case {
-        const char* typed;
-        const char* message;
-    };
-    for (const Case& c : {Case{"a", "Zone must be numeric"}, Case{"600", "Zone can not be greater than 500"}}) {
+    for (const char* typed : {"a", "600"}) {
         boxes.texts.clear();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        const QString before = cell(1, TfrmQConf::ZoneColumn);
         const int32_t zoneBefore = window.Rows()[0][1].Zone;
         // Click the Zone cell of the second row and type.
         QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
                           grid()->visualRect(grid()->model()->index(1, TfrmQConf::ZoneColumn)).center());
-        ASSERT_TRUE(window.CellEditorOpen(0, 1, TfrmQConf::ZoneColumn)) << c.typed;
+        ASSERT_TRUE(window.CellEditorOpen(0, 1, TfrmQConf::ZoneColumn)) << typed;
         QPointer<QLineEdit> editor =
             qobject_cast<QLineEdit*>(grid()->indexWidget(grid()->model()->index(1, TfrmQConf::ZoneColumn)));
-        ASSERT_TRUE(editor) << c.typed;
-        ASSERT_TRUE(editor->hasFocus()) << c.typed;
-        for (const char key : std::string(c.typed)) {
-            ASSERT_TRUE(editor) << c.typed;
+        ASSERT_TRUE(editor) << typed;
+        ASSERT_TRUE(editor->hasFocus()) << typed;
+        editor->selectAll();
+        for (const char key : std::string(typed)) {
+            ASSERT_TRUE(editor) << typed;
             QTest::keyClicks(editor, QString(QLatin1Char(key)));
         }
-        // The box opens once the key has been handled and is closed with Enter.
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(boxes.texts, std::vector<QString>{QString::fromLatin1(c.message)}) << c.typed;
-        EXPECT_FALSE(window.isHidden()) << c.typed;
-        EXPECT_EQ(cell(1, TfrmQConf::ZoneColumn), before) << c.typed;
-        EXPECT_EQ(window.Rows()[0][1].Zone, zoneBefore) << c.typed;
-        if (editor) {
-            EXPECT_EQ(editor->text(), before) << c.typed;
-        }
+        EXPECT_TRUE(boxes.texts.empty()) << typed;
+        ASSERT_TRUE(editor) << typed;
+        EXPECT_EQ(editor->text(), QString::fromLatin1(typed));
+        EXPECT_EQ(cell(1, TfrmQConf::ZoneColumn), QString::fromLatin1(typed));
+        EXPECT_EQ(window.Rows()[0][1].Zone, zoneBefore) << typed;
+        // Back from the tool bar: the box opens after the click, is closed with Enter, and
+        // the window stays open with the typing in the cell.
+        for (QToolButton* button : window.findChildren<QToolButton*>())
+            if (button->defaultAction() == window.cmdBack)
+                QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(boxes.texts.size(), 1u) << typed;
+        EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("Zone of "))) << boxes.texts[0].toStdString();
+        EXPECT_FALSE(window.isHidden()) << typed;
+        EXPECT_EQ(cell(1, TfrmQConf::ZoneColumn), QString::fromLatin1(typed));
+        EXPECT_EQ(grid()->currentRow(), 1);
     }
     // The window still takes a sound zone.
     boxes.texts.clear();

@@ -14,6 +14,7 @@
 #include "model/VSubDev.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
+#include "support/gui/QueuedInput.h"
 #include "support/gui/ScreenReader.h"
 #include "support/gui/ScriptedPrompts.h"
 #include "widgets/RadioGroup.h"
@@ -169,6 +170,7 @@ TEST_F(SensWindowTest, IonValueWithACommaIsShownWithAPointAndStoredInHundredths)
     // Out of range, then nothing ticked: refused, nothing written.
     window.txtDay->setText(QStringLiteral("0.5"));
     window.cmdSet->click();
+    RunQueuedCalls();
     EXPECT_EQ(prompts.last(), QStringLiteral("Invalid day sensitivity: type a number from 0.1 to 0.45"));
     EXPECT_EQ(daySensitivity(ion), 30);
     for (int p = 0; p < window.lsvOptions->topLevelItemCount(); ++p)
@@ -203,6 +205,8 @@ TEST_F(SensWindowTest, TypedValuesStayAsTypedAndSetNamesTheBoxWithItsRange)
             EXPECT_EQ(b.box->text(), QString::fromLatin1(typed));
             prompts.clear();
             QTest::mouseClick(window.cmdSet, Qt::LeftButton);
+            EXPECT_TRUE(prompts.shown.empty()) << "a message opened inside the click";
+            RunQueuedCalls();
             EXPECT_EQ(prompts.messages(MessageKind::Error), std::vector<QString>{QString::fromLatin1(b.words)}) << typed;
             EXPECT_EQ(b.box->text(), QString::fromLatin1(typed));
             EXPECT_EQ(window.focusWidget(), b.box) << typed;
@@ -223,12 +227,14 @@ TEST_F(SensWindowTest, ANumberTheDecimalReadingRefusesStoresNothing)
     for (const char* typed : {"+0.3", "3e-1"}) {
         window.txtDay->setText(QString::fromLatin1(typed));
         window.cmdSet->click();
+        RunQueuedCalls();
         EXPECT_EQ(prompts.last(), QStringLiteral("Invalid day sensitivity: type a number from 0.1 to 0.45")) << typed;
         EXPECT_EQ(daySensitivity(ion), before) << typed;
     }
     window.txtDay->setText(QStringLiteral("0.3"));
     window.txtNight->setText(QStringLiteral("+0.3"));
     window.cmdSet->click();
+    RunQueuedCalls();
     EXPECT_EQ(prompts.last(), QStringLiteral("Invalid night sensitivity: type a number from 0.1 to 0.45"));
     EXPECT_EQ(daySensitivity(ion), before);
 

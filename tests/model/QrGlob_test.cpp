@@ -12,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 using namespace corvex;
 
@@ -54,6 +55,25 @@ TEST_P(LocaleTest, StrToFloatAnySepAcceptsEitherSeparator)
     EXPECT_EQ(StrToFloatAnySep("12"), 12.0);
     for (const char* bad : {"", "abc", "3.1.0", "3,1.0", "3.1x", "inf", "nan"})
         EXPECT_FALSE(StrToFloatAnySep(bad).has_value()) << bad;
+}
+
+// A typed decimal as the panel's whole steps: only a text whose every decimal the steps hold,
+// so no typed number is stored as another.
+TEST_P(LocaleTest, DecimalStepsTakesOnlyWhatTheStepsHold)
+{
+    struct Case {
+        const char* text;
+        int32_t decimals;
+        std::optional<int32_t> steps;
+    };
+    const Case cases[] = {
+        {"0.29", 2, 29},      {"0,29", 2, 29},      {"0.290", 2, 29},   {" 5 ", 2, 500},   {"2.5", 2, 250},
+        {".5", 1, 5},         {"2.3", 1, 23},       {"2.30", 1, 23},    {"0.285", 2, {}},  {"2.35", 1, {}},
+        {"+1", 2, {}},        {"-1", 2, {}},        {"1e1", 2, {}},     {"", 2, {}},       {".", 2, {}},
+        {"1.2.3", 2, {}},     {"12345678", 2, {}},  {"1 2", 2, {}},     {"ab", 2, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DecimalSteps(c.text, c.decimals), c.steps) << c.text << " in steps of 10^-" << c.decimals;
 }
 
 TEST_P(LocaleTest, FractionOf)

@@ -530,8 +530,9 @@ TEST_F(MainEditTest, PanelIOZonesAreKeptAsTypedAndNamedNeverCorrectedAndTextsSur
             EXPECT_EQ(dialog.stg1->currentRow(), refused);
             EXPECT_EQ(dialog.stg1->currentColumn(), TfrmEditLIO::ZoneColumn);
             EXPECT_EQ(bench.prompts.messages(MessageKind::Error),
-                      std::vector<QString>{QStringLiteral("%1, Zone: \"%2\" is not a zone. Type a zone from 0 to 500.")
-                                               .arg(dialog.stg1->item(refused, 0)->text(), typed[refused])});
+                      std::vector<QString>{QStringLiteral("Zone of %1 must be a number from 0 to 500")
+                                               .arg(dialog.stg1->item(refused, 0)->text())});
+            EXPECT_EQ(dialog.stg1->item(refused, TfrmEditLIO::ZoneColumn)->text(), typed[refused]);
             shownAtOk.push_back(bench.prompts.messages(MessageKind::Error).empty()
                                     ? QString()
                                     : bench.prompts.messages(MessageKind::Error).back());
@@ -542,8 +543,8 @@ TEST_F(MainEditTest, PanelIOZonesAreKeptAsTypedAndNamedNeverCorrectedAndTextsSur
     editPanelIO(window);
     ASSERT_EQ(script.titles.size(), 1u);
     ASSERT_EQ(shownAtOk.size(), 4u);
-    EXPECT_EQ(shownAtOk[0], QStringLiteral("Fault Input (FLT), Zone: \"abc\" is not a zone. Type a zone from 0 to 500."));
-    EXPECT_EQ(shownAtOk[1], QStringLiteral("Reset Input (RES), Zone: \"750\" is not a zone. Type a zone from 0 to 500."));
+    EXPECT_EQ(shownAtOk[0], QStringLiteral("Zone of Fault Input (FLT) must be a number from 0 to 500"));
+    EXPECT_EQ(shownAtOk[1], QStringLiteral("Zone of Reset Input (RES) must be a number from 0 to 500"));
     const int16_t expected[] = {4, 75, 3, 12, 125};
     for (int16_t type = 0; type < 5; ++type) {
         ASSERT_TRUE(readChannel(window, type));

@@ -5,13 +5,19 @@
 // typed and a screen reader reads it so; OK refuses, naming the box and its range, leaves the
 // window open with the focus in the box, and stores nothing. Only a box whose rule says so
 // shows its range's end in place of the number past it (the device editor's zone: 501 becomes
-// 500). The reported cases are rows: the device editor's zone (501 was cut to 50 and stored)
-// and the panel window's times (hour 99 was stored as 09:00).
+// 500). A grid's Zone cells are met the same way (the first row of every grid with a Zone
+// column: quick configuration, the I/O module, panel I/O): typed into through the cell's
+// editor, refused by OK naming the row and the range, the typing left in the cell. The
+// reported cases are rows: the device editor's zone (501 was cut to 50 and stored), the panel
+// window's times (hour 99 was stored as 09:00), quick configuration's zone (501 put the old
+// zone back, 0 became 1 while typing).
 
 #include <gtest/gtest.h>
 
 #include "app/editing/EditCommands.h"
 #include "app/shell/QrMain.h"
+#include "editors/QrSens.h"
+#include "causeeffect/QrCEModeCh.h"
 #include "model/MessageKind.h"
 #include "model/NodeFields.h"
 #include "model/RecordBuffer.h"
@@ -23,20 +29,26 @@
 #include "support/gui/QueuedInput.h"
 #include "widgets/ShowModal.h"
 #include "widgets/SpinEdit.h"
+#include "widgets/TimeOfDayEdit.h"
 
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QApplication>
-#include <QDateTimeEdit>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QComboBox>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -63,6 +75,9 @@ struct EditorCase {
     int ReachedAtLeast;
     // What the user does first so that OK can take the window (a device type chosen).
     std::function<void(QDialog&)> Prepare = {};
+    // Boxes of typed decimals that their labels name ("Day", "Night") rather than their own
+    // names, which the table finds by ("... sensitivity").
+    std::function<std::vector<QLineEdit*>(QDialog&)> DecimalBoxes = {};
 };
 
 // Clicks the first device type of the list the new-device window shows.
@@ -123,7 +138,8 @@ void edit(TfrmMain& w)
 const std::vector<EditorCase>& editorTable()
 {
     static const std::vector<EditorCase> table = {
-        {"Device editor, a sub-address (its zone)", "photo", "", "TfrmEdit", edit, {"speZone"}, 1},
+        // Its zone and its day and night sensitivities.
+        {"Device editor, a sub-address (its zone)", "photo", "", "TfrmEdit", edit, {"speZone"}, 3},
         {"Device editor, a sounder's off timeout", "sounderOff", "", "TfrmEdit", edit, {"speZone"}, 2},
         {"Device editor, a powered output module", "pomOutput", "", "TfrmEdit", edit, {"speZone"}, 1},
         {"Device editor, an I/O channel", "channelOut", "", "TfrmEdit", edit, {"speZone"}, 1},
@@ -137,12 +153,20 @@ const std::vector<EditorCase>& editorTable()
         {"Modem", "", "q", "TfrmModem", edit, {}, 0},
         {"I/O module editor", "", "H", "TfrmIOModule", edit, {}, 0},
         {"Local I/O editor", "", "o", "TfrmEditLIO", edit, {}, 0},
-        {"Quick config", "", "B", "TfrmQConf", [](TfrmMain& w) { w.actQuickConfigExecute(); }, {}, 0},
+        // Its Zone cells (a grid of one row a point; the first point's cell of each loop).
+        {"Quick config", "", "B", "TfrmQConf", [](TfrmMain& w) { w.actQuickConfigExecute(); }, {}, 1},
         {"Zone manager", "", "B", "TfrmZone", [](TfrmMain& w) { w.mnuZoneManagerClick(); }, {}, 0},
-        {"Sensitivity manager", "", "C", "TfrmSens", [](TfrmMain& w) { w.mnuSensClick(); }, {}, 0},
+        // Its day and night values: Set writes them at once, so Set is its OK.
+        {"Sensitivity manager", "", "C", "TfrmSens", [](TfrmMain& w) { w.mnuSensClick(); }, {}, 2, {},
+         [](QDialog& d) {
+             auto& sens = static_cast<TfrmSens&>(d);
+             return std::vector<QLineEdit*>{sens.txtDay, sens.txtNight};
+         }},
         {"Loop manager", "", "C", "TfrmLoops", [](TfrmMain& w) { w.cmdLoopMgrClick(); }, {}, 0},
-        // Its duration and delay boxes are never shown: no box to reach, but none that cuts.
+        // Its duration and delay boxes and its Time tab (the start time) are never shown: no box
+        // to reach, but none that cuts. The disablement and test-mode wizards hide the same.
         {"Action wizard", "", "J", "TfrmCEActionWiz", newAction, {}, 0},
+        // Its start time is on the Cause page, which the last page leaves: a test of its own below.
         {"Mode change wizard", "", "1", "TfrmCEMode", edit, {}, 2, toLastPage},
     };
     return table;
@@ -205,15 +229,29 @@ void typeInto(SpinEdit* box, const QString& text)
     QTest::keyClicks(box, text);
 }
 
-QPushButton* okButtonOf(QDialog& dialog)
+// The button that takes the window: OK, Add, Change, Finish, the sensitivity manager's Set
+// (which writes at once), or a tool bar's Back.
+QAbstractButton* okButtonOf(QDialog& dialog)
 {
-    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+        if (!qobject_cast<QPushButton*>(button) && !qobject_cast<QToolButton*>(button))
+            continue;
         const QString text = button->text().remove(QLatin1Char('&'));
         if (text == QLatin1String("OK") || text == QLatin1String("Add") || text == QLatin1String("Change") ||
-            text == QLatin1String("Finish"))
+            text == QLatin1String("Finish") || text == QLatin1String("Set Sensitivity") ||
+            (qobject_cast<QToolButton*>(button) && text == QLatin1String("Back")))
             return button;
     }
     return nullptr;
+}
+
+// The column of a grid headed "Zone", or -1.
+int zoneColumnOf(QTableWidget& grid)
+{
+    for (int c = 0; c < grid.columnCount(); ++c)
+        if (const QTableWidgetItem* head = grid.horizontalHeaderItem(c); head && head->text() == QLatin1String("Zone"))
+            return c;
+    return -1;
 }
 
 bool focusIn(QDialog& dialog, QWidget* box)
@@ -235,12 +273,11 @@ public:
     // Every box of the dialog through the three kinds of typing; answers how many the user reached.
     int check(const EditorCase& c, QDialog& dialog)
     {
-        QPushButton* ok = okButtonOf(dialog);
+        QAbstractButton* ok = okButtonOf(dialog);
         int reached = 0;
         for (QAbstractSpinBox* any : dialog.findChildren<QAbstractSpinBox*>()) {
             auto* box = qobject_cast<SpinEdit*>(any);
-            // A time picker of sections (the action's time cause) is no number box of this table.
-            if (!box && !qobject_cast<QDateTimeEdit*>(any)) {
+            if (!box) {
                 ADD_FAILURE() << c.Name << ": " << any->metaObject()->className() << " " << any->objectName().toStdString()
                               << " is a number box that cuts what is typed";
                 continue;
@@ -255,11 +292,135 @@ public:
             EXPECT_FALSE(box->accessibleName().isEmpty()) << c.Name << ": " << box->objectName().toStdString();
             checkBox(c, dialog, *ok, box);
         }
+        // The Zone cells of the window's grids: the first row of each grid the user reaches.
+        for (QTableWidget* grid : dialog.findChildren<QTableWidget*>()) {
+            const int column = zoneColumnOf(*grid);
+            if (column < 0 || grid->rowCount() == 0 || !grid->item(0, column) ||
+                !(grid->item(0, column)->flags() & Qt::ItemIsEditable) || !turnTo(dialog, grid))
+                continue;
+            ++reached;
+            if (!ok) {
+                ADD_FAILURE() << c.Name << ": no OK button";
+                return reached;
+            }
+            checkZoneCell(c, dialog, *ok, *grid, column);
+        }
+        // The typed sensitivities (boxes of text named "... sensitivity", whose numbers have
+        // decimals): their stored steps are hundredths or tenths.
+        const std::vector<QLineEdit*> decimals = c.DecimalBoxes ? c.DecimalBoxes(dialog) : std::vector<QLineEdit*>{};
+        for (QLineEdit* box : dialog.findChildren<QLineEdit*>()) {
+            QWidget* named = qobject_cast<QComboBox*>(box->parentWidget()) ? box->parentWidget() : box;
+            const bool listed = std::find(decimals.begin(), decimals.end(), box) != decimals.end();
+            if ((!listed && !named->accessibleName().endsWith(QLatin1String(" sensitivity"))) || !turnTo(dialog, named))
+                continue;
+            ++reached;
+            if (!ok) {
+                ADD_FAILURE() << c.Name << ": no OK button";
+                return reached;
+            }
+            checkSensitivity(c, dialog, *ok, *named, *box);
+        }
         return reached;
     }
 
 private:
-    void checkBox(const EditorCase& c, QDialog& dialog, QPushButton& ok, SpinEdit* box)
+    // Types into the row's Zone cell through its editor, opened by a click as a person opens it.
+    static QLineEdit* typeIntoCell(QTableWidget& grid, int row, int column, const QString& text)
+    {
+        const QModelIndex index = grid.model()->index(row, column);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(index).center());
+        auto* editor = qobject_cast<QLineEdit*>(grid.indexWidget(index));
+        if (!editor) {
+            // A grid whose click only selects: F2 edits the current cell.
+            QTest::keyClick(&grid, Qt::Key_F2);
+            editor = qobject_cast<QLineEdit*>(grid.indexWidget(index));
+        }
+        if (!editor) {
+            ADD_FAILURE() << "no editor opened on the Zone cell";
+            return nullptr;
+        }
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClicks(editor, text);
+        return editor;
+    }
+
+    void checkZoneCell(const EditorCase& c, QDialog& dialog, QAbstractButton& ok, QTableWidget& grid, int column)
+    {
+        const QString address = grid.item(0, 0)->text();
+        const std::string where = std::string(c.Name) + ", the Zone cell of " + address.toStdString();
+        const QString original = grid.item(0, column)->text();
+        const int32_t top = ZoneCount();
+        const QString range = QStringLiteral("Zone of %1 must be a number from 0 to %2").arg(address.trimmed()).arg(top);
+        const TableSnapshot before = TakeTableSnapshot(m_window.GetNetwork());
+        for (const auto& [kind, text] : {std::pair<const char*, QString>{"past the top", QString::number(top + 1)},
+                                         {"below the bottom", QStringLiteral("-1")},
+                                         {"letters", QStringLiteral("ab")}}) {
+            SCOPED_TRACE(where + ": " + kind);
+            QLineEdit* editor = typeIntoCell(grid, 0, column, text);
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(editor->text(), text);
+            m_bench.prompts.clear();
+            dialog.setResult(QDialog::Rejected);
+            QTest::mouseClick(&ok, Qt::LeftButton);
+            EXPECT_TRUE(m_bench.prompts.shown.empty()) << "a message opened inside the click";
+            RunQueuedCalls();
+            EXPECT_FALSE(dialog.isHidden());
+            EXPECT_NE(dialog.result(), QDialog::Accepted);
+            EXPECT_EQ(m_bench.prompts.messages(MessageKind::Error), std::vector<QString>{range});
+            EXPECT_EQ(grid.item(0, column)->text(), text) << "the cell does not show what was typed";
+            EXPECT_EQ(grid.currentRow(), 0);
+            EXPECT_EQ(grid.currentColumn(), column);
+            EXPECT_TRUE(focusIn(dialog, &grid)) << "the focus is not in the grid";
+            EXPECT_EQ(SnapshotDifferences(before, TakeTableSnapshot(m_window.GetNetwork())), std::vector<std::string>{})
+                << "a refused Back stored";
+        }
+        // Back as loaded.
+        typeIntoCell(grid, 0, column, original);
+        m_bench.prompts.clear();
+    }
+
+    // `named` is the box (an editable list, or the line itself), `line` where the keys go.
+    void checkSensitivity(const EditorCase& c, QDialog& dialog, QAbstractButton& ok, QWidget& named, QLineEdit& line)
+    {
+        const std::string where = std::string(c.Name) + ", " + named.accessibleName().toStdString() + " " +
+                                  named.objectName().toStdString();
+        const QString original = line.text();
+        // A decimal past the hundredths of the value loaded, which is of the range.
+        QString finer = original.contains(QLatin1Char('.')) ? original : original + QStringLiteral(".");
+        while (finer.size() - finer.indexOf(QLatin1Char('.')) - 1 < 2)
+            finer += QLatin1Char('0');
+        finer += QLatin1Char('1');
+        const TableSnapshot before = TakeTableSnapshot(m_window.GetNetwork());
+        for (const auto& [kind, text] : {std::pair<const char*, QString>{"past the top", QStringLiteral("999999")},
+                                         {"below the bottom", QStringLiteral("-1")},
+                                         {"letters", QStringLiteral("ab")},
+                                         {"a decimal more than the steps", finer}}) {
+            SCOPED_TRACE(where + ": " + kind);
+            QTest::mouseClick(&line, Qt::LeftButton);
+            QTest::keyClick(&line, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(&line, Qt::Key_Delete);
+            QTest::keyClicks(&line, text);
+            EXPECT_EQ(line.text(), text);
+            m_bench.prompts.clear();
+            dialog.setResult(QDialog::Rejected);
+            QTest::mouseClick(&ok, Qt::LeftButton);
+            EXPECT_TRUE(m_bench.prompts.messages(MessageKind::Error).empty()) << "a message opened inside the click";
+            RunQueuedCalls();
+            EXPECT_FALSE(dialog.isHidden());
+            EXPECT_NE(dialog.result(), QDialog::Accepted);
+            const std::vector<QString> said = m_bench.prompts.messages(MessageKind::Error);
+            ASSERT_EQ(said.size(), 1u);
+            EXPECT_TRUE(said[0].contains(QLatin1String("ensitivity"))) << said[0].toStdString();
+            EXPECT_EQ(line.text(), text) << "the box does not show what was typed";
+            EXPECT_TRUE(focusIn(dialog, &named)) << "the focus is not in the box";
+            EXPECT_EQ(SnapshotDifferences(before, TakeTableSnapshot(m_window.GetNetwork())), std::vector<std::string>{})
+                << "a refused OK stored";
+        }
+        line.setText(original);
+    }
+
+    void checkBox(const EditorCase& c, QDialog& dialog, QAbstractButton& ok, SpinEdit* box)
     {
         const std::string where = std::string(c.Name) + ", " + box->accessibleName().toStdString();
         const QString original = box->rawText();
@@ -368,4 +529,58 @@ TEST_F(MainNumberBoxesTest, EveryBoxOfEveryEditorKeepsWhatIsTypedAndOkNamesItWit
         EXPECT_GE(reached, c.ReachedAtLeast) << c.Name;
         bench.prompts.clear();
     }
+}
+
+// The mode change's start time, on its Cause page's Time tab: an hour typed past its range
+// stays as typed and Finish names it (the picker of sections it replaced kept 99 as 09).
+TEST_F(MainNumberBoxesTest, TheModeChangeStartTimeKeepsWhatIsTypedAndFinishNamesIt)
+{
+    TfrmMain& window = bench.openProject(bench.makeProject("Site.qsn", [](TNetwork&) {}));
+    BuildPointEditSite(window.GetNetwork());
+    window.RebuildNavigator();
+    QTreeWidgetItem* item = firstItemOf(window, "1");
+    ASSERT_NE(item, nullptr);
+    window.TreeView->setCurrentItem(item);
+    bool visited = false;
+    const TableSnapshot before = TakeTableSnapshot(window.GetNetwork());
+    {
+        ModalHookOverride hook([&](QDialog& dialog) {
+            auto* wizard = qobject_cast<TfrmCEMode*>(&dialog);
+            if (!visited && wizard) {
+                visited = true;
+                dialog.show();
+                dialog.activateWindow();
+                QCoreApplication::processEvents();
+                QTabBar& tabs = *wizard->pgcActionInputs;
+                for (int i = 0; i < tabs.count(); ++i)
+                    if (tabs.tabText(i) == QLatin1String("Time"))
+                        QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(i).center());
+                wizard->cmbstartday->setCurrentIndex(1); // Sunday: the time takes typing
+                SpinEdit* hours = wizard->dtpCause->hours();
+                EXPECT_TRUE(hours->isVisible() && hours->isEnabled());
+                typeInto(hours, QStringLiteral("99"));
+                EXPECT_EQ(hours->rawText(), QStringLiteral("99"));
+                toLastPage(dialog);
+                QAbstractButton* finish = okButtonOf(dialog);
+                EXPECT_NE(finish, nullptr);
+                if (finish) {
+                    bench.prompts.clear();
+                    QTest::mouseClick(finish, Qt::LeftButton);
+                    EXPECT_TRUE(bench.prompts.shown.empty()) << "a message opened inside the click";
+                    RunQueuedCalls();
+                    EXPECT_EQ(bench.prompts.messages(MessageKind::Error),
+                              std::vector<QString>{QStringLiteral("Effect Start Time hours must be a number from 0 to 23")});
+                    EXPECT_FALSE(dialog.isHidden());
+                    EXPECT_EQ(hours->rawText(), QStringLiteral("99"));
+                    EXPECT_TRUE(focusIn(dialog, hours));
+                }
+            }
+            dialog.reject();
+            dialog.hide();
+            return static_cast<int>(QDialog::Rejected);
+        });
+        window.actEdit->trigger();
+    }
+    EXPECT_TRUE(visited);
+    EXPECT_EQ(SnapshotDifferences(before, TakeTableSnapshot(window.GetNetwork())), std::vector<std::string>{});
 }
