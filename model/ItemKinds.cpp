@@ -169,8 +169,8 @@ std::vector<ItemKeyKind> causeEffectNodeKinds()
     };
 }
 
-// The content list's rows of an entry's causes and effects.
-std::vector<ItemKeyKind> contentRowKinds()
+// The content list's rows of an action's causes and effects.
+std::vector<ItemKeyKind> actionRowKinds()
 {
     return {
         {.Letter = 'L', .Source = S::ContentList, .Item = "action cause: loop point", .Numbered = "sub-device record",
@@ -200,6 +200,13 @@ std::vector<ItemKeyKind> contentRowKinds()
          .EditRecord = R::OwnerKey, .Table = B::None},
         {.Letter = 'S', .Source = S::ContentList, .Item = "action effect: zone", .Numbered = "zone", .FixedImage = -1,
          .Traits = T::ListEdit, .ListRank = 59, .TreeRank = 50, .EditRecord = R::OwnerKey, .Table = B::None},
+    };
+}
+
+// The content list's rows of the other entries' causes and effects.
+std::vector<ItemKeyKind> entryRowKinds()
+{
+    return {
         {.Letter = 'V', .Source = S::ContentList, .Item = "disablement cause: loop point",
          .Numbered = "sub-device record", .FixedImage = -1, .Traits = T::ListEdit, .ListRank = 60, .TreeRank = 50,
          .EditRecord = R::OwnerKey, .Table = B::None},
@@ -318,8 +325,8 @@ const std::vector<ItemKeyKind>& ItemKeyKinds()
     static const std::vector<ItemKeyKind> Kinds = [] {
         std::vector<ItemKeyKind> all;
         for (std::vector<ItemKeyKind> part :
-             {kindtable::panelNodeKinds(), kindtable::causeEffectNodeKinds(), kindtable::contentRowKinds(),
-              kindtable::whereUsedRowKinds()})
+             {kindtable::panelNodeKinds(), kindtable::causeEffectNodeKinds(), kindtable::actionRowKinds(),
+              kindtable::entryRowKinds(), kindtable::whereUsedRowKinds()})
             all.insert(all.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
         return all;
     }();
