@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "causeeffect/ModeRangeRules.h"
+#include "model/LoopNumber.h"
 #include "model/NodeFields.h"
 #include "model/SiteWalk.h"
 #include "model/VDevice.h"
@@ -107,7 +108,7 @@ std::vector<ModeSensorRow> AvailableModeSensors(TNetwork& network, const std::ve
             if (!loopRecord)
                 continue;
             const int32_t number = loopRecord->GetLoopNumber();
-            const std::string loopText = "Loop " + std::to_string(firstLoop + number + 1);
+            const std::string loopText = "Loop " + std::to_string(DisplayLoopNumber(number, firstLoop));
             const auto& loopDevices = static_cast<std::size_t>(loop) < devicesByLoop.size() ? devicesByLoop[loop] : none;
             for (int32_t device : loopDevices) {
                 const std::optional<DeviceRef> deviceRecord = devices.at(device);

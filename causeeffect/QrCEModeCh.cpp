@@ -15,6 +15,7 @@
 
 #include "causeeffect/EntryKindRules.h"
 #include "causeeffect/QrModeDlg.h"
+#include "model/LoopNumber.h"
 #include "model/MessageKind.h"
 #include "model/NodeFields.h"
 #include "model/VDevice.h"
@@ -261,7 +262,8 @@ void TfrmCEMode::cmdaddSensClick()
         if (other.Node == sensor.Node && other.Loop == sensor.Loop && other.Address > sensor.Address)
             candidates.push_back(other.Cells[1]);
     const QString nodeText = QString::number(sensor.Node) + QStringLiteral(" - ") + storedToQString(panel->GetName());
-    frmModeDlg->SetupModeDialog(nodeText, firstLoop + sensor.Loop + 1, sensor.Address, 0, false, sensor.Numbered,
+    const auto loopNumber = static_cast<int32_t>(DisplayLoopNumber(sensor.Loop, firstLoop));
+    frmModeDlg->SetupModeDialog(nodeText, loopNumber, sensor.Address, 0, false, sensor.Numbered,
                                 sensor.DayMode, sensor.DayValue, sensor.NightMode, sensor.NightValue, candidates);
     if (ShowModal(*frmModeDlg) != QDialog::Accepted)
         return;

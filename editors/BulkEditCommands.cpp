@@ -3,6 +3,7 @@
 
 #include "editors/BulkEditCommands.h"
 
+#include "model/LoopNumber.h"
 #include "model/PanelProtocols.h"
 #include "model/CommandReach.h"
 #include "model/ItemKinds.h"
@@ -93,7 +94,8 @@ void BulkEditCommands::RunLoopManager(int32_t loop)
             const std::optional<LoopRecord> each = loops.at(n);
             if (!each || each->GetDeviceCount() <= 0)
                 continue;
-            frmLoops->cmdLoops->addItem(QStringLiteral("Loop %1").arg(each->GetLoopNumber() + firstLoop + 1), n);
+            const int64_t shown = DisplayLoopNumber(each->GetLoopNumber(), firstLoop);
+            frmLoops->cmdLoops->addItem(QStringLiteral("Loop %1").arg(shown), n);
             if (n == loop)
                 frmLoops->cmdLoops->setCurrentIndex(frmLoops->cmdLoops->count() - 1);
         }
@@ -210,7 +212,8 @@ void BulkEditCommands::FillQuickConfig(int32_t panelNumber)
         const std::optional<LoopRecord> loop = loops.at(loopRecord);
         if (!loop)
             continue;
-        frmQConf->SetLoopTabCaption(index, QStringLiteral("Loop %1").arg(loop->GetLoopNumber() + firstLoop + 1));
+        const int64_t shown = DisplayLoopNumber(loop->GetLoopNumber(), firstLoop);
+        frmQConf->SetLoopTabCaption(index, QStringLiteral("Loop %1").arg(shown));
         for (const int32_t n : devices.onLoop(loopRecord)) {
             const std::optional<DeviceRecord> device = CopyOf(devices.at(n));
             if (!device)

@@ -1,5 +1,6 @@
 #include "editors/QrSens.h"
 
+#include "model/LoopNumber.h"
 #include "model/MessageKind.h"
 #include "model/NodeFields.h"
 #include "model/TextHelpers.h"
@@ -274,7 +275,7 @@ void TfrmSens::radSelectClick()
                     ++sensors;
             }
             const QString caption = QStringLiteral("Loop %1     (%2 %3)")
-                                        .arg(loop->GetLoopNumber() + firstLoop + 1)
+                                        .arg(DisplayLoopNumber(loop->GetLoopNumber(), firstLoop))
                                         .arg(sensors)
                                         .arg(sensors == 1 ? QStringLiteral("Sensor") : QStringLiteral("Sensors"));
             QTreeWidgetItem* loopRow =

@@ -1,6 +1,7 @@
 #include "editors/ZoneManager.h"
 
 #include "model/IOModuleTypes.h"
+#include "model/LoopNumber.h"
 #include "model/PanelProtocols.h"
 #include "model/FixedLabels.h"
 #include "model/NodeFields.h"
@@ -151,7 +152,7 @@ void walkLoopPoints(TNetwork& network, int32_t node, const std::function<void(co
         const std::optional<LoopRecord> loop = loops.at(loopRecord);
         if (!loop)
             continue;
-        const int32_t shown = loop->GetLoopNumber() + firstLoop + 1;
+        const auto shown = static_cast<int32_t>(DisplayLoopNumber(loop->GetLoopNumber(), firstLoop));
         for (const int32_t device : devices.onLoop(loopRecord)) {
             const std::optional<DeviceRef> d = devices.at(device);
             if (!d)
@@ -436,7 +437,7 @@ std::string DescribeZoneItem(TNetwork& network, int32_t view, const std::string&
             return {};
         const std::optional<NodeRecord> panel = nodes.at(nodes.PanelOfAddress(view));
         const int32_t firstLoop = panel ? panel->Bytes().getInt16(NodeField::FirstLoopNumber) : 0;
-        return " Selected item on Loop " + std::to_string(loop->GetLoopNumber() + firstLoop + 1) + ": "
+        return " Selected item on Loop " + std::to_string(DisplayLoopNumber(loop->GetLoopNumber(), firstLoop)) + ": "
                + GetDeviceTemplate(device->GetCatalogType()).Name + " " + threeDigits(device->GetAddress()) + "."
                + std::to_string(point->GetSubAddress()) + "     " + "Location Text" + ": "
                + point->GetLocationText();

@@ -1,5 +1,6 @@
 #include "model/DeleteRules.h"
 #include "model/IOModuleTypes.h"
+#include "model/LoopNumber.h"
 #include "model/NodeFields.h"
 
 #include "model/CERemoval.h"
@@ -193,19 +194,6 @@ PanelBlock PanelDeleteBlock(TNetwork& network, int32_t panel)
         }
     }
     return PanelBlock::None;
-}
-
-int32_t DisplayLoopNumber(TNetwork& network, int32_t loop)
-{
-    TNetNode& nodes = *network.Nodes;
-    const std::optional<LoopRecord> record = nodes.Loops ? nodes.Loops->at(loop) : std::nullopt;
-    if (!record)
-        return 0;
-    const int32_t number = record->GetLoopNumber();
-    int32_t first = 0;
-    if (const std::optional<NodeRecord> panel = nodes.at(record->GetNodeNumber()))
-        first = panel->Bytes().getInt16(NodeField::FirstLoopNumber);
-    return number + first + 1;
 }
 
 std::vector<std::string> PanelLoopDisablementLines(TNetwork& network, int32_t panel)

@@ -59,8 +59,4 @@ std::vector<std::string> GroupUsageLines(TNetwork& network, int32_t group);
 // virtual node flag, the delay settings and the reserved bytes) stay.
 void ClearDialerFields(RecordBuffer& node);
 
-// The loop number shown to the user: its number on the panel + the panel's first-loop
-// number + 1, the loop and its panel read by number.
-int32_t DisplayLoopNumber(TNetwork& network, int32_t loop);
-
 } // namespace corvex

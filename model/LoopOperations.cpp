@@ -1,5 +1,6 @@
 #include "model/LoopOperations.h"
 
+#include "model/LoopNumber.h"
 #include "model/PanelProtocols.h"
 #include "model/NodeFields.h"
 
@@ -402,7 +403,7 @@ std::vector<LoopTarget> EmptyLoopTargets(TNetwork& network, int32_t loop)
             candidates.emplace_back(n, other->GetLoopNumber());
     for (const auto& [record, number] : candidates)
         if (loops.Devices->LoopDevices(record).empty())
-            targets.push_back({record, number + first + 1});
+            targets.push_back({record, static_cast<int32_t>(DisplayLoopNumber(number, first))});
     return targets;
 }
 

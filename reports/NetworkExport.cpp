@@ -1,3 +1,4 @@
+#include "model/LoopNumber.h"
 #include "reports/NetworkExport.h"
 
 #include <map>
@@ -129,7 +130,7 @@ private:
     void writeLoop(ExportLines& out, int32_t loopRecord, const LoopView& loop, int32_t firstLoop, int32_t panelAddress)
     {
         out.line("[LOOP]");
-        out.number(static_cast<int64_t>(loop.GetLoopNumber()) + firstLoop + 1);
+        out.number(DisplayLoopNumber(loop.GetLoopNumber(), firstLoop));
         out.line("[DEVICES]");
         ExportLines points;
         int64_t pointCount = 0;

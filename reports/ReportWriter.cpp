@@ -1,3 +1,4 @@
+#include "model/LoopNumber.h"
 #include "reports/ReportWriter.h"
 
 #include <algorithm>
@@ -305,8 +306,8 @@ std::vector<TReportEntry> ReportEntries(TNetwork& network, int32_t panel, TPanel
         const TLoop& loops = *nodes.Loops;
         for (const int32_t loop : loops.OfNode(node))
             if (const std::optional<LoopRecord> loopRecord = loops.at(loop))
-                entries.push_back({"Loop " + std::to_string(loopRecord->GetLoopNumber() + firstLoop + 1), section, 1, 2,
-                                   MakeItemKey('C', loop)});
+                entries.push_back({"Loop " + std::to_string(DisplayLoopNumber(loopRecord->GetLoopNumber(), firstLoop)),
+                                   section, 1, 2, MakeItemKey('C', loop)});
         if (protocol != 'L')
             entries.push_back({"Local I/O", section, 1, KindImage('o'), MakeItemKey('o', node)});
         if (networkProject) {
@@ -726,7 +727,7 @@ void TReportWriter::WriteLoop(int32_t loop)
     status("Loop " + std::to_string(loopFacts.LoopNumber));
     line(SectionTableStart());
     line("<tr>" + WideHeaderCellStart() + HtmlEscape(panelFacts.Name) + " - Loop " +
-         std::to_string(loopFacts.LoopNumber + panelFacts.FirstLoop + 1) + " (" +
+         std::to_string(DisplayLoopNumber(loopFacts.LoopNumber, panelFacts.FirstLoop)) + " (" +
          std::to_string(loopFacts.DeviceCount) + " Devices)</font></th></tr>");
     if (loopFacts.DeviceCount != 0)
         line("<tr>" + m_loopHeader + "</tr>");
@@ -1142,7 +1143,7 @@ void TReportWriter::WriteLoopItem(int64_t loopRecord)
     const NodeInfo* panel = loop ? nodeInfo(loop->Node) : nullptr;
     if (!panel)
         return;
-    itemLine("\t" + panel->Name + " - Loop " + std::to_string(loop->LoopNumber + panel->FirstLoop + 1));
+    itemLine("\t" + panel->Name + " - Loop " + std::to_string(DisplayLoopNumber(loop->LoopNumber, panel->FirstLoop)));
 }
 
 void TReportWriter::WritePanelIOItem(int64_t point)

@@ -11,6 +11,7 @@
 #include "app/navigator/WhereUsed.h"
 #include "model/CERemoval.h"
 #include "model/DeleteRules.h"
+#include "model/LoopNumber.h"
 #include "model/IOChanFields.h"
 #include "model/LoopRules.h"
 #include "model/MessageKind.h"

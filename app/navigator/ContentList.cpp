@@ -10,6 +10,7 @@
 #include "app/navigator/Navigator.h"
 #include "model/ItemKinds.h"
 #include "model/FixedLabels.h"
+#include "model/LoopNumber.h"
 #include "model/LoopOperations.h"
 #include "model/LoopRules.h"
 #include "model/MessageKind.h"
@@ -332,7 +333,7 @@ void ContentLister::listPanel(int32_t panel)
         if (!record)
             continue;
         const int32_t devices = record->GetDeviceCount();
-        const int32_t number = record->GetLoopNumber() + firstLoop + 1;
+        const int32_t number = static_cast<int32_t>(DisplayLoopNumber(record->GetLoopNumber(), firstLoop));
         const float milliamps =
             SinglePanelProject() ? m_rules.LoopSounderCurrent(loop, true) : record->GetSounderCurrent();
         const float load = m_rules.SounderLoadPercent(milliamps);

@@ -19,6 +19,7 @@
 #include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "model/FixedLabels.h"
+#include "model/LoopNumber.h"
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
@@ -208,7 +209,8 @@ void ContentLister::AddCELoopPointRow(char letter, const std::string& text, int6
         addRow(UnknownName, rowKey, image).Cells = {UnknownName, location, text};
         return;
     }
-    const int32_t loopNumber = loop->GetLoopNumber() + panel->Bytes().getInt16(NodeField::FirstLoopNumber) + 1;
+    const int64_t loopNumber =
+        DisplayLoopNumber(loop->GetLoopNumber(), panel->Bytes().getInt16(NodeField::FirstLoopNumber));
     const std::string caption = "Loop " + std::to_string(loopNumber) + " " + zeroPadded(address, 3) + "."
                                 + zeroPadded(subAddress, 2) + " " + catalogName(type, true);
     addRow(caption, rowKey, image).Cells = {panelCell(*panel), location, text};
@@ -311,7 +313,7 @@ void ContentLister::AddSensorRangeRow(const SensorRangeRecord& range)
     }
     cells.push_back(std::to_string(range.GetNode()));
     const int32_t firstLoop = panelFound ? panelRecord->Bytes().getInt16(NodeField::FirstLoopNumber) : 0;
-    cells.push_back(std::to_string(static_cast<int64_t>(range.GetLoop()) + firstLoop + 1));
+    cells.push_back(std::to_string(DisplayLoopNumber(range.GetLoop(), firstLoop)));
     // 'A' panels number their modes and take no values.
     const bool numbered = panelFound && panelRecord->GetProtocol() == 'A';
     cells.push_back(knownName(SensorModeName(range.GetDayMode(), numbered)));
@@ -505,7 +507,8 @@ void ContentLister::listDisablementEffect(int32_t n)
         int32_t image = devices > 0 ? 2 : 27;
         if (m_rules.SounderLoadPercent(milliamps) > 100.0f)
             image = 26;
-        const int32_t number = record->GetLoopNumber() + panel->Bytes().getInt16(NodeField::FirstLoopNumber) + 1;
+        const int64_t number =
+            DisplayLoopNumber(record->GetLoopNumber(), panel->Bytes().getInt16(NodeField::FirstLoopNumber));
         addRow("Loop " + std::to_string(number), key('d', loop), image).Cells = {panelCell(*panel), "", text};
     }
 

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "model/LoopNumber.h"
 #include "model/NodeFields.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
@@ -188,7 +189,8 @@ std::optional<std::string> LoopPath(const TNetwork& network, int32_t loop)
     const std::optional<NodeRecord> panel = record ? nodes->at(record->GetNodeNumber()) : std::nullopt;
     if (!panel)
         return std::nullopt;
-    const int32_t number = record->GetLoopNumber() + panel->Bytes().getInt16(NodeField::FirstLoopNumber) + 1;
+    const int64_t number =
+        DisplayLoopNumber(record->GetLoopNumber(), panel->Bytes().getInt16(NodeField::FirstLoopNumber));
     return SitePath(network) + panel->GetName() + "\\Loop " + std::to_string(number) + "\\";
 }
 

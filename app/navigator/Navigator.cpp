@@ -10,6 +10,7 @@
 #include "model/IOModuleTypes.h"
 #include "model/ItemKinds.h"
 #include "model/FixedLabels.h"
+#include "model/LoopNumber.h"
 #include "model/LoopOperations.h"
 #include "model/LoopRules.h"
 #include "model/MessageKind.h"
@@ -59,7 +60,7 @@ std::string zeroPadded(int64_t value, int width)
 
 // The displayed loop number and the panel values the loop captions use.
 struct LoopNumbering {
-    int32_t number = 0;    // loop number + first loop number + 1
+    int32_t number = 0;    // the loop number shown (DisplayLoopNumber)
     int32_t loopCount = 0;
     int32_t firstLoop = 0;
 };
@@ -76,7 +77,7 @@ LoopNumbering loopNumbering(const TNetNode& nodes, int32_t loop)
         n.firstLoop = panel->Bytes().getInt16(NodeField::FirstLoopNumber);
         n.loopCount = panel->GetLoopCount();
     }
-    n.number = read->GetLoopNumber() + n.firstLoop + 1;
+    n.number = static_cast<int32_t>(DisplayLoopNumber(read->GetLoopNumber(), n.firstLoop));
     return n;
 }
 

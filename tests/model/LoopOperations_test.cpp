@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/Edition.h"
+#include "model/LoopNumber.h"
 #include "model/LoopOperations.h"
 #include "model/MessageKind.h"
 #include "model/NodeFields.h"
@@ -20,6 +21,7 @@
 #include "support/RepairSite.h"
 #include "support/SiteBuilder.h"
 
+#include <cstdint>
 #include <set>
 
 using namespace corvex;
@@ -334,6 +336,35 @@ TEST_F(LoopOperationsTest, LoopCountChangesTheLoopsOfThePanelNamed)
     EXPECT_FALSE(nodes.SetLoopCount(static_cast<int32_t>(nodes.RecordCount()), 0, "H"));
     EXPECT_EQ(loops.RecordCount(), loopRecords);
     EXPECT_EQ(loops.OfNode(a.Panel), otherLoops);
+}
+
+// The loop number shown: its number on the panel + the panel's first-loop number + 1, the
+// same from the two numbers and from the records, and the offer of an empty loop to move to
+// uses it too. Wide enough that a damaged file's loop number does not overflow it.
+TEST_F(LoopOperationsTest, DisplayLoopNumberAddsThePanelsFirstLoopNumberAndOne)
+{
+    struct Row {
+        int64_t OnPanel;
+        int64_t FirstLoop;
+        int64_t Shown;
+    };
+    for (const Row& row : {Row{0, 0, 1}, Row{1, 0, 2}, Row{0, 8, 9}, Row{1, 8, 10}, Row{31, 200, 232},
+                           Row{INT32_MAX, INT16_MAX, int64_t{INT32_MAX} + INT16_MAX + 1}})
+        EXPECT_EQ(DisplayLoopNumber(row.OnPanel, row.FirstLoop), row.Shown) << row.OnPanel << " + " << row.FirstLoop;
+
+    const DeletePanel& h = site.panel('H');
+    const DeletePanel& a = site.panel('A');
+    EditPanel(network(), h.Panel, [](RecordBuffer& b) { b.setInt16(NodeField::FirstLoopNumber, 8); });
+    EXPECT_EQ(DisplayLoopNumber(network(), h.Loops.at(0)), 9);
+    EXPECT_EQ(DisplayLoopNumber(network(), h.Loops.at(1)), 10);
+    EXPECT_EQ(DisplayLoopNumber(network(), a.Loops.at(1)), 2) << "another panel keeps its own numbering";
+    EXPECT_EQ(DisplayLoopNumber(network(), static_cast<int32_t>(network().Nodes->Loops->RecordCount())), 0)
+        << "a loop that cannot be read";
+
+    const std::vector<LoopTarget> targets = EmptyLoopTargets(network(), h.Loops.at(0));
+    ASSERT_EQ(targets.size(), 1u);
+    EXPECT_EQ(targets[0].Loop, h.Loops.at(1));
+    EXPECT_EQ(targets[0].Number, 10);
 }
 
 } // namespace

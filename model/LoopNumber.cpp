@@ -1,0 +1,23 @@
+#include "model/LoopNumber.h"
+#include "model/NodeFields.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include <optional>
+
+namespace corvex {
+
+int32_t DisplayLoopNumber(const TNetwork& network, int32_t loop)
+{
+    const TNetNode* nodes = network.Nodes.get();
+    const std::optional<LoopRecord> record = nodes && nodes->Loops ? nodes->Loops->at(loop) : std::nullopt;
+    if (!record)
+        return 0;
+    int32_t first = 0;
+    if (const std::optional<NodeRecord> panel = nodes->at(record->GetNodeNumber()))
+        first = panel->Bytes().getInt16(NodeField::FirstLoopNumber);
+    // Both read as 16-bit numbers: the sum fits.
+    return static_cast<int32_t>(DisplayLoopNumber(record->GetLoopNumber(), first));
+}
+
+} // namespace corvex
