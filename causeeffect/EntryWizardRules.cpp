@@ -10,6 +10,7 @@
 #include "model/IOChanFields.h"
 #include "model/IOModuleTypes.h"
 #include "model/LIOFields.h"
+#include "model/LoopNumber.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
@@ -232,7 +233,8 @@ CEWalkRows WalkNetworkRows(TNetwork& network, const CEWalkRules& rules, const CE
             const std::optional<LoopRecord> loopRecord = loops.at(loop);
             if (!loopRecord)
                 continue;
-            const std::string loopText = "Loop " + std::to_string(firstLoop + loopRecord->GetLoopNumber() + 1);
+            const int64_t shown = DisplayLoopNumber(loopRecord->GetLoopNumber(), firstLoop);
+            const std::string loopText = "Loop " + std::to_string(shown);
             if (rules.LoopList != CENoList)
                 add(rows, rules.LoopList, {loop, {caption, loopText}});
             const auto& loopDevices = static_cast<std::size_t>(loop) < devicesByLoop.size() ? devicesByLoop[loop] : none;
@@ -244,8 +246,7 @@ CEWalkRows WalkNetworkRows(TNetwork& network, const CEWalkRules& rules, const CE
                 const std::optional<DeviceRef> deviceRecord = devices.at(device);
                 if (!deviceRecord)
                     continue;
-                walkDevicePoints(walk, subDevices, *node, firstLoop + loopRecord->GetLoopNumber() + 1, loopText, device,
-                                 *deviceRecord);
+                walkDevicePoints(walk, subDevices, *node, static_cast<int32_t>(shown), loopText, device, *deviceRecord);
             }
         }
     }
