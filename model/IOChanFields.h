@@ -8,13 +8,13 @@
 #include <cstdint>
 #include <limits>
 
+#include "model/IOChannelCount.h"
 #include "model/IOPointFields.h"
 #include "model/RecordField.h"
 
 namespace corvex {
 
 inline constexpr std::size_t IOChanRecordSize = 91;
-inline constexpr int32_t IOChannelsPerModule = 16;
 
 // Byte layout of an I/O channel record (little-endian, fields packed end to end).
 namespace IOChanField {

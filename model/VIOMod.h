@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "model/IOChanFields.h"
+#include "model/IOChannelCount.h"
 #include "model/RecordBuffer.h"
 #include "model/RecordValue.h"
 
