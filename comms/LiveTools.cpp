@@ -138,7 +138,8 @@ const std::array<std::string, EventColumn::Count>& EventColumnCaptions()
 
 bool EventRecordHasExtraCharacter(const std::string& record, int32_t addressType, const EventRecordContext& context)
 {
-    if (addressType != 0 && addressType != 1 && addressType != 6 && addressType != 8)
+    using namespace EventAddress;
+    if (addressType != Device && addressType != Unexpected && addressType != PanelInput && addressType != IOModule)
         return false;
     // A panel that did not tell its code version gives no length to measure against.
     if (context.CodeVersion <= 0)
@@ -182,35 +183,35 @@ std::optional<EventLogRow> DecodeEventRecord(const std::string& data, const Even
     static const char* const TypeNames[] = {"Device", "Unexpected", "Common", "Panel", "Zone", "Loop",
                                             "Panel Input", "Panel Output", "I/O Module", "", "Disablement"};
     // Address types above 10 keep their row with empty address columns.
-    if (*type >= 0 && *type <= 10)
+    if (*type >= 0 && *type <= EventAddress::Disablement)
         row[EventColumn::AddressType] = TypeNames[*type];
     switch (*type) {
-    case 0:
+    case EventAddress::Device:
         row[EventColumn::Address] = address;
         row[EventColumn::Loop] = loop ? std::to_string(*loop + 1) : std::string();
         row[EventColumn::Zone] = zone;
         row[EventColumn::ActionText] = action;
         row[EventColumn::LocationText] = location;
         break;
-    case 1:
+    case EventAddress::Unexpected:
         row[EventColumn::Address] = address;
         row[EventColumn::Loop] = numberText(loop);
         row[EventColumn::Zone] = zone;
         row[EventColumn::ActionText] = action;
         break;
-    case 6:
+    case EventAddress::PanelInput:
         row[EventColumn::Address] = number ? PanelInputFunctionName(*number) : std::string();
         row[EventColumn::Zone] = zone;
         // Panels up to code version 3.96 put a panel input's action text one place earlier.
         row[EventColumn::ActionText] = context.CodeVersion <= 3.96 ? trimmedField(record, 97, 111) : action;
         row[EventColumn::LocationText] = location;
         break;
-    case 7:
+    case EventAddress::PanelOutput:
         row[EventColumn::Address] =
             number ? LocalIOChannelName(*number + 10, context.SecondPanelType) : std::string();
         row[EventColumn::Zone] = numberText(parseInt(field(record, 91, 93)));
         break;
-    case 8:
+    case EventAddress::IOModule:
         row[EventColumn::Address] = address;
         row[EventColumn::Loop] = "-";
         row[EventColumn::Zone] = zone;

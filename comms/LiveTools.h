@@ -76,6 +76,12 @@ namespace EventColumn {
 inline constexpr int Event = 0, Type = 1, Node = 2, AddressType = 3, Address = 4, Loop = 5, Zone = 6,
                      ActionText = 7, LocationText = 8, TimeStamp = 9, Status = 10, Count = 11;
 }
+// What an event record's address names (its "Address Type"); 9 is unused, and a number above
+// 10 keeps its row with empty address columns.
+namespace EventAddress {
+inline constexpr int32_t Device = 0, Unexpected = 1, Common = 2, Panel = 3, Zone = 4, Loop = 5, PanelInput = 6,
+                         PanelOutput = 7, IOModule = 8, Disablement = 10;
+}
 using EventLogRow = std::array<std::string, EventColumn::Count>;
 // The captions of the event list (the last, Status, is empty).
 const std::array<std::string, EventColumn::Count>& EventColumnCaptions();
@@ -88,7 +94,8 @@ struct EventRecordContext {
     bool SecondPanelType = false; // panel-output names of the second panel type
 };
 // Whether the record carries the second configuration type's extra character at position 98
-// (address types 0, 1, 6 and 8 only). The record says it by its length, whichever type the
+// (the address types whose record carries an action text: a device, an unexpected device, a
+// panel input and an I/O module). The record says it by its length, whichever type the
 // project is: one more than the first type's whole record. A record of neither length (cut
 // short, or longer), or from a panel that did not tell its code version, is read by the
 // project's type.

@@ -202,9 +202,13 @@ QConfZoneCheck CheckQConfZoneText(const std::string& text, int32_t zoneCount, bo
 
 int32_t LoopExportSectionCount(int32_t loopsShown)
 {
+    // The file holds the loops of a whole panel, and a panel has two loops or four: a third
+    // loop shown means a four-loop panel.
+    constexpr int32_t TwoLoopPanel = 2;
+    constexpr int32_t FourLoopPanel = 4;
     if (loopsShown <= 0)
         return 0;
-    return loopsShown >= 3 ? 4 : 2;
+    return loopsShown > TwoLoopPanel ? FourLoopPanel : TwoLoopPanel;
 }
 
 std::string WriteLoopExport(const std::vector<CxlSection>& sections, int32_t sectionCount)
