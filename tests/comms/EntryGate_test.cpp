@@ -164,13 +164,7 @@ protected:
     // Save, then open with the full check: the records the check left are those saved.
     static void savedRecordsOpenUnchanged(testing::ReadBackProject& project)
     {
-        TNetwork& network = project.network;
-        ASSERT_TRUE(network.WriteHeader(false));
-        ASSERT_TRUE(network.Flush());
-        const testing::ProjectBytes saved = testing::TakeProjectBytes(network);
-        network.CloseAll();
-        ASSERT_EQ(network.OpenConfiguration(project.dir.file("Site.vqr"), "/p/Site.qsn", "", false), 0);
-        EXPECT_TRUE(saved == testing::TakeProjectBytes(network)) << "the open's full check changed a record";
+        EXPECT_TRUE(project.SaveAndReopenUnchanged()) << "the save failed or the open's full check changed a record";
     }
     void expectListed(const std::vector<std::string>& parts) const
     {

@@ -35,20 +35,6 @@ protected:
         port.open();
         commands.ErrorList = std::make_unique<std::vector<std::string>>();
     }
-    void expectEveryByteStored(TNetwork& network) const
-    {
-        EXPECT_EQ(testing::StoredPanelName(network, PanelAddress), testing::UndefinedBytesName);
-        EXPECT_EQ(testing::StoredPanelTexts(network, PanelAddress, texts.size()), texts);
-        EXPECT_EQ(testing::StoredLoopTexts(network, PanelAddress, texts.size()), texts);
-    }
-    // Saved and opened again with the full check (0: nothing found).
-    static int32_t saveAndOpen(testing::ReadBackProject& project)
-    {
-        EXPECT_TRUE(project.network.WriteHeader(false));
-        EXPECT_TRUE(project.network.Flush());
-        project.network.CloseAll();
-        return project.network.OpenConfiguration(project.dir.file("Site.vqr"), "/p/Site.qsn", "", false);
-    }
 
     std::vector<std::string> texts;
     VirtualClock clock;
@@ -68,11 +54,12 @@ TEST_F(PanelTextBytes, EveryByteReadBackAndSentAgainIsThePanelsOwn)
         ASSERT_TRUE(upload.UploadNode(PanelAddress)) << ::testing::PrintToString(*commands.ErrorList);
     }
     EXPECT_TRUE(commands.ErrorList->empty()) << ::testing::PrintToString(*commands.ErrorList);
-    expectEveryByteStored(project.network);
+    testing::ExpectEveryByteStored(project.network, PanelAddress, texts);
 
     // Saved and opened again with the full check: the bytes are the same.
-    ASSERT_EQ(saveAndOpen(project), 0);
-    expectEveryByteStored(project.network);
+    ASSERT_TRUE(project.Save());
+    ASSERT_EQ(project.Reopen(), 0);
+    testing::ExpectEveryByteStored(project.network, PanelAddress, texts);
 
     // Sent to a panel that holds nothing: it is sent the same bytes.
     sim::SimPanel& panel = panels.Network.Panels.front();
@@ -115,7 +102,8 @@ TEST_F(PanelTextBytes, EveryByteOfALoopReadByGetLoopIsThePanelsOwn)
         PanelUpload upload{commands};
         ASSERT_TRUE(upload.UploadNode(PanelAddress)) << ::testing::PrintToString(*commands.ErrorList);
     }
-    ASSERT_EQ(saveAndOpen(project), 0);
+    ASSERT_TRUE(project.Save());
+    ASSERT_EQ(project.Reopen(), 0);
     ASSERT_EQ(testing::StoredLoopTexts(project.network, PanelAddress, texts.size()),
               std::vector<std::string>(texts.size(), "Plain"));
 
@@ -129,7 +117,8 @@ TEST_F(PanelTextBytes, EveryByteOfALoopReadByGetLoopIsThePanelsOwn)
     ASSERT_EQ(ReadLoopFromPanel(commands, upload, PanelAddress, code, node, 0, {}, {}), GetLoopResult::Read);
     EXPECT_TRUE(commands.ErrorList->empty()) << ::testing::PrintToString(*commands.ErrorList);
     EXPECT_EQ(testing::StoredLoopTexts(project.network, PanelAddress, texts.size()), texts);
-    ASSERT_EQ(saveAndOpen(project), 0);
+    ASSERT_TRUE(project.Save());
+    ASSERT_EQ(project.Reopen(), 0);
     EXPECT_EQ(testing::StoredLoopTexts(project.network, PanelAddress, texts.size()), texts);
 }
 

@@ -49,19 +49,6 @@ protected:
         if (transport)
             transport->Stop();
     }
-    void expectEveryByteStored(TNetwork& network) const
-    {
-        EXPECT_EQ(testing::StoredPanelName(network, PanelAddress), testing::UndefinedBytesName);
-        EXPECT_EQ(testing::StoredPanelTexts(network, PanelAddress, texts.size()), texts);
-        EXPECT_EQ(testing::StoredLoopTexts(network, PanelAddress, texts.size()), texts);
-    }
-    static int32_t saveAndOpen(testing::ReadBackProject& project)
-    {
-        EXPECT_TRUE(project.network.WriteHeader(false));
-        EXPECT_TRUE(project.network.Flush());
-        project.network.CloseAll();
-        return project.network.OpenConfiguration(project.dir.file("Site.vqr"), "/p/Site.qsn", "", false);
-    }
 
     std::vector<std::string> texts;
     std::unique_ptr<sim::PanelSim> panels;
@@ -82,9 +69,10 @@ TEST_F(PtyTextBytes, EveryByteReadBackSavedAndSentAgainIsThePanelsOwn)
         ASSERT_TRUE(upload.UploadNode(PanelAddress)) << ::testing::PrintToString(*commands.ErrorList);
     }
     EXPECT_TRUE(commands.ErrorList->empty()) << ::testing::PrintToString(*commands.ErrorList);
-    expectEveryByteStored(project.network);
-    ASSERT_EQ(saveAndOpen(project), 0);
-    expectEveryByteStored(project.network);
+    testing::ExpectEveryByteStored(project.network, PanelAddress, texts);
+    ASSERT_TRUE(project.Save());
+    ASSERT_EQ(project.Reopen(), 0);
+    testing::ExpectEveryByteStored(project.network, PanelAddress, texts);
 
     // Sent over the same line to a panel that holds nothing: it takes the same bytes.
     transport->WithSim([](sim::PanelSim& sim) {
@@ -126,7 +114,8 @@ TEST_F(PtyTextBytes, EveryByteOfALoopReadByGetLoopIsThePanelsOwn)
         PanelUpload upload{commands};
         ASSERT_TRUE(upload.UploadNode(PanelAddress)) << ::testing::PrintToString(*commands.ErrorList);
     }
-    ASSERT_EQ(saveAndOpen(project), 0);
+    ASSERT_TRUE(project.Save());
+    ASSERT_EQ(project.Reopen(), 0);
     ASSERT_EQ(testing::StoredLoopTexts(project.network, PanelAddress, texts.size()),
               std::vector<std::string>(texts.size(), "Plain"));
 
@@ -140,7 +129,8 @@ TEST_F(PtyTextBytes, EveryByteOfALoopReadByGetLoopIsThePanelsOwn)
     ASSERT_EQ(ReadLoopFromPanel(commands, upload, PanelAddress, code, node, 0, {}, {}), GetLoopResult::Read);
     EXPECT_TRUE(commands.ErrorList->empty()) << ::testing::PrintToString(*commands.ErrorList);
     EXPECT_EQ(testing::StoredLoopTexts(project.network, PanelAddress, texts.size()), texts);
-    ASSERT_EQ(saveAndOpen(project), 0);
+    ASSERT_TRUE(project.Save());
+    ASSERT_EQ(project.Reopen(), 0);
     EXPECT_EQ(testing::StoredLoopTexts(project.network, PanelAddress, texts.size()), texts);
 }
 

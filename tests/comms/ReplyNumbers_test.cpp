@@ -70,13 +70,7 @@ protected:
     }
     static void savedRecordsOpenUnchanged(testing::ReadBackProject& project)
     {
-        TNetwork& network = project.network;
-        ASSERT_TRUE(network.WriteHeader(false));
-        ASSERT_TRUE(network.Flush());
-        const testing::ProjectBytes saved = testing::TakeProjectBytes(network);
-        network.CloseAll();
-        ASSERT_EQ(network.OpenConfiguration(project.dir.file("Site.vqr"), "/p/Site.qsn", "", false), 0);
-        EXPECT_TRUE(saved == testing::TakeProjectBytes(network)) << "the open's full check changed a record";
+        EXPECT_TRUE(project.SaveAndReopenUnchanged()) << "the save failed or the open's full check changed a record";
     }
     std::string list() const { return ::testing::PrintToString(*commands.ErrorList); }
     // The line naming the field and the value sent, put back or left out; no line says the

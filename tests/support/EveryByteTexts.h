@@ -3,6 +3,8 @@
 // (0x81, 0x8D, 0x8F, 0x90, 0x9D) among them, and the same texts as a project holds them once
 // read: the table the entry paths (read-back, Get Loop, a send) are checked with, over any port.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -113,6 +115,14 @@ inline std::vector<std::string> StoredLoopTexts(TNetwork& network, int32_t addre
         stored.push_back(point ? point->GetLocationText() : std::string("(no point)"));
     }
     return stored;
+}
+
+// The panel's name, its texts and its first loop's texts are the panel's own, byte for byte.
+inline void ExpectEveryByteStored(TNetwork& network, int32_t address, const std::vector<std::string>& texts)
+{
+    EXPECT_EQ(StoredPanelName(network, address), UndefinedBytesName);
+    EXPECT_EQ(StoredPanelTexts(network, address, texts.size()), texts);
+    EXPECT_EQ(StoredLoopTexts(network, address, texts.size()), texts);
 }
 
 } // namespace corvex::testing

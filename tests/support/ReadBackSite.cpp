@@ -161,4 +161,23 @@ ReadBackProject::~ReadBackProject()
     ResetEditionBlock();
 }
 
+bool ReadBackProject::Save()
+{
+    return network.WriteHeader(false) && network.Flush();
+}
+
+int32_t ReadBackProject::Reopen()
+{
+    network.CloseAll();
+    return network.OpenConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false);
+}
+
+bool ReadBackProject::SaveAndReopenUnchanged()
+{
+    if (!Save())
+        return false;
+    const ProjectBytes saved = TakeProjectBytes(network);
+    return Reopen() == 0 && saved == TakeProjectBytes(network);
+}
+
 } // namespace corvex::testing

@@ -50,6 +50,13 @@ struct ReadBackProject {
     ~ReadBackProject();
     ReadBackProject(const ReadBackProject&) = delete;
     ReadBackProject& operator=(const ReadBackProject&) = delete;
+    // Writes the header and every table as a save does; false when a write failed.
+    bool Save();
+    // Closes the project and opens it again with the open's full check: what the open answers
+    // (0: nothing found).
+    int32_t Reopen();
+    // Saved, then opened again with the full check, which finds nothing and changes no byte.
+    bool SaveAndReopenUnchanged();
     TempDir dir;
     TNetwork network;
     BuiltSite site;
