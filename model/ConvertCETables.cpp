@@ -11,6 +11,7 @@
 
 #include "model/CERecordTable.h"
 #include "model/ConvertRecords.h"
+#include "model/TableConverters.h"
 #include "model/OldCEFields.h"
 #include "model/VAction.h"
 #include "model/VDisable.h"
@@ -161,44 +162,44 @@ namespace OD = OldCEFields::Disable;
 namespace OT = OldCEFields::Test;
 using OldCEFields::OffsetOf;
 
-bool TVAction::ConvertFrom44924(const std::string& path)
+bool convert::TVAction::ConvertFrom44924(const std::string& path)
 {
     return convertActions(path, OldLayout::Action44924, OA::Fields44924);
 }
-bool TVAction::ConvertFrom51324(const std::string& path)
+bool convert::TVAction::ConvertFrom51324(const std::string& path)
 {
     return convertActions(path, OldLayout::Action51324, OA::Fields51324);
 }
-bool TVAction::ScaleZoneFractions(const std::string& path)
+bool convert::TVAction::ScaleZoneFractions(const std::string& path)
 {
     return scaleZoneFractions(path, OldLayout::Action44924, OffsetOf(OA::Fields44924, ActionField::Deleted),
                               {OffsetOf(OA::Fields44924, ActionField::InZones),
                                OffsetOf(OA::Fields44924, ActionField::OutZones)});
 }
 
-bool TDisable::ConvertFrom63204(const std::string& path)
+bool convert::TDisable::ConvertFrom63204(const std::string& path)
 {
     return convertEntries(path, OldLayout::Disable63204, DisableRecordSize, OD::Fields63204, NoDefaults);
 }
-bool TDisable::ConvertFrom66404(const std::string& path)
+bool convert::TDisable::ConvertFrom66404(const std::string& path)
 {
     return convertEntries(path, OldLayout::Disable66404, DisableRecordSize, OD::Fields66404, NoDefaults);
 }
-bool TDisable::ScaleZoneFractions(const std::string& path)
+bool convert::TDisable::ScaleZoneFractions(const std::string& path)
 {
     return scaleZoneFractions(path, OldLayout::Disable63204, OffsetOf(OD::Fields63204, DisableField::Deleted),
                               {OffsetOf(OD::Fields63204, DisableField::DisZones)});
 }
 
-bool TTest::ConvertFrom24521(const std::string& path)
+bool convert::TTest::ConvertFrom24521(const std::string& path)
 {
     return convertEntries(path, OldLayout::Test24521, TestRecordSize, OT::Fields24521, NoDefaults);
 }
-bool TTest::ConvertFrom27721(const std::string& path)
+bool convert::TTest::ConvertFrom27721(const std::string& path)
 {
     return convertEntries(path, OldLayout::Test27721, TestRecordSize, OT::Fields27721, NoDefaults);
 }
-bool TTest::ScaleZoneFractions(const std::string& path)
+bool convert::TTest::ScaleZoneFractions(const std::string& path)
 {
     return scaleZoneFractions(path, OldLayout::Test24521, OffsetOf(OT::Fields24521, TestField::Deleted),
                               {OffsetOf(OT::Fields24521, TestField::TestZones)});

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "model/ConvertRecords.h"
+#include "model/TableConverters.h"
 #include "model/IOChanFields.h"
 #include "model/IOModFields.h"
 #include "model/LIOFields.h"
@@ -157,18 +158,18 @@ bool convertNodes(const std::string& path, std::size_t fromSize, bool (*convert)
 
 // ---- Panels -------------------------------------------------------------------------------
 
-bool TNetNode::ConvertFrom169(const std::string& nodePath, const std::string& ioModPath)
+bool convert::TNetNode::ConvertFrom169(const std::string& nodePath, const std::string& ioModPath)
 {
     return convertRecordFile(nodePath, OldLayout::Node169, OldLayout::Node681, MaxConvertedRecords16, node169To681) &&
            TIOModule::ConvertFrom23(ioModPath);
 }
 
-bool TNetNode::ConvertFrom681(const std::string& nodePath)
+bool convert::TNetNode::ConvertFrom681(const std::string& nodePath)
 {
     return convertRecordFile(nodePath, OldLayout::Node681, OldLayout::Node809, MaxConvertedRecords16, node681To809);
 }
 
-bool TNetNode::ConvertFrom809(const std::string& nodePath, const std::string& lioPath, const std::string& subDevPath,
+bool convert::TNetNode::ConvertFrom809(const std::string& nodePath, const std::string& lioPath, const std::string& subDevPath,
                               const std::string& devicePath, const std::string& ioChanPath,
                               const std::string& ioModPath)
 {
@@ -176,7 +177,7 @@ bool TNetNode::ConvertFrom809(const std::string& nodePath, const std::string& li
            TIOModule::ConvertChannels(ioModPath, ioChanPath) && TDevice::ConvertSubDevices(devicePath, subDevPath);
 }
 
-bool TNetNode::ConvertFrom823(const std::string& nodePath, const std::string& devicePath, int32_t step,
+bool convert::TNetNode::ConvertFrom823(const std::string& nodePath, const std::string& devicePath, int32_t step,
                               int32_t variant)
 {
     if ((step != 0 && step != 1) || (variant != 0 && variant != 1))
@@ -186,29 +187,29 @@ bool TNetNode::ConvertFrom823(const std::string& nodePath, const std::string& de
     return TDevice::RenumberTypes(devicePath, step, variant);
 }
 
-bool TNetNode::ConvertFrom838(const std::string& nodePath)
+bool convert::TNetNode::ConvertFrom838(const std::string& nodePath)
 {
     return convertNodes(nodePath, OldLayout::Node838, node838ToCurrent);
 }
 
-bool TNetNode::ConvertFrom1102(const std::string& nodePath)
+bool convert::TNetNode::ConvertFrom1102(const std::string& nodePath)
 {
     return convertNodes(nodePath, OldLayout::Node1102, node1102ToCurrent);
 }
 
-bool TNetNode::ConvertDevices(const std::string& devicePath)
+bool convert::TNetNode::ConvertDevices(const std::string& devicePath)
 {
     return TDevice::ConvertFrom29(devicePath);
 }
 
-bool TNetNode::ConvertLoops(const std::string& loopPath)
+bool convert::TNetNode::ConvertLoops(const std::string& loopPath)
 {
     return TLoop::ConvertFrom51(loopPath);
 }
 
 // ---- Loops, devices, sub-devices ------------------------------------------------------------
 
-bool TLoop::ConvertFrom51(const std::string& loopPath)
+bool convert::TLoop::ConvertFrom51(const std::string& loopPath)
 {
     // The 51 bytes are the current record's first 51; the cached sounder current and the
     // reserved bytes after them start at 0.
@@ -219,7 +220,7 @@ bool TLoop::ConvertFrom51(const std::string& loopPath)
                              });
 }
 
-bool TDevice::ConvertFrom29(const std::string& devicePath)
+bool convert::TDevice::ConvertFrom29(const std::string& devicePath)
 {
     return convertRecordFile(devicePath, OldLayout::Device29, DeviceRecordSize, MaxConvertedRecords16,
                              [](const RecordBuffer& old, RecordBuffer& out) {
@@ -234,7 +235,7 @@ bool TDevice::ConvertFrom29(const std::string& devicePath)
                              });
 }
 
-bool TDevice::RenumberTypes(const std::string& devicePath, int32_t step, int32_t variant)
+bool convert::TDevice::RenumberTypes(const std::string& devicePath, int32_t step, int32_t variant)
 {
     if ((step != 0 && step != 1) || (variant != 0 && variant != 1))
         return false;
@@ -259,13 +260,13 @@ bool TDevice::RenumberTypes(const std::string& devicePath, int32_t step, int32_t
                              });
 }
 
-bool TDevice::ConvertSubDevices(const std::string& devicePath, const std::string& subDevPath)
+bool convert::TDevice::ConvertSubDevices(const std::string& devicePath, const std::string& subDevPath)
 {
     return TSubDevice::ConvertFrom103(subDevPath);
 }
 
 
-bool TSubDevice::ConvertFrom103(const std::string& subDevPath)
+bool convert::TSubDevice::ConvertFrom103(const std::string& subDevPath)
 {
     return convertRecordFile(subDevPath, OldLayout::SubDev103, SubDevRecordSize, MaxSubDeviceRecords,
                              [](const RecordBuffer& old, RecordBuffer& out) {
@@ -290,7 +291,7 @@ constexpr int16_t MaxOldLocalIOActionMessage = 10;
 
 } // namespace
 
-bool TIOModule::ConvertFrom23(const std::string& ioModPath)
+bool convert::TIOModule::ConvertFrom23(const std::string& ioModPath)
 {
     return convertRecordFile(ioModPath, OldLayout::IOMod23, IOModRecordSize, MaxConvertedRecords16,
                              [](const RecordBuffer& old, RecordBuffer& out) {
@@ -303,12 +304,12 @@ bool TIOModule::ConvertFrom23(const std::string& ioModPath)
                              });
 }
 
-bool TIOModule::ConvertChannels(const std::string& ioModPath, const std::string& ioChanPath)
+bool convert::TIOModule::ConvertChannels(const std::string& ioModPath, const std::string& ioChanPath)
 {
     return TIOChannel::ConvertFrom88(ioChanPath);
 }
 
-bool TIOChannel::ConvertFrom88(const std::string& ioChanPath)
+bool convert::TIOChannel::ConvertFrom88(const std::string& ioChanPath)
 {
     return convertRecordFile(ioChanPath, OldLayout::IOChan88, IOChanRecordSize, MaxConvertedRecords16,
                              [](const RecordBuffer& old, RecordBuffer& out) {
@@ -322,7 +323,7 @@ bool TIOChannel::ConvertFrom88(const std::string& ioChanPath)
                              });
 }
 
-bool TLocalIO::ConvertFrom90(const std::string& lioPath)
+bool convert::TLocalIO::ConvertFrom90(const std::string& lioPath)
 {
     return convertRecordFile(lioPath, OldLayout::LIO90, LIORecordSize, MaxConvertedRecords16,
                              [](const RecordBuffer& old, RecordBuffer& out) {

@@ -114,15 +114,6 @@ public:
 };
 
 class TVAction final : public CEEntryTable<ActionRecord> {
-public:
-    // Conversion of older layouts (ConvertCETables.cpp): files of 44,924-byte and
-    // 51,324-byte records rewritten in the current layout; false when the file cannot be
-    // read or written, which then keeps its old contents.
-    static bool ConvertFrom44924(const std::string& path);
-    static bool ConvertFrom51324(const std::string& path);
-    // Turns the zone values of a file of 44,924-byte records, which that layout stored as
-    // fractions (2.07 for zone 7), into whole zone numbers; run before ConvertFrom44924.
-    static bool ScaleZoneFractions(const std::string& path);
 };
 
 } // namespace corvex

@@ -177,17 +177,6 @@ public:
     // back).
     std::vector<uint8_t> AllRecords() const;
 
-    // Conversion of older layouts (ConvertPanelTables.cpp); false when a file cannot be read
-    // or written, which then keeps its old contents.
-    // 29-byte device records to the current layout.
-    static bool ConvertFrom29(const std::string& devicePath);
-    // One pass of catalog renumbering over a current device file (step and variant 0 or 1):
-    // variant 1 raises types from 25 by one; otherwise step 0 raises types from 16 by ten and
-    // step 1 raises types from 63 by one.
-    static bool RenumberTypes(const std::string& devicePath, int32_t step, int32_t variant);
-    // 103-byte sub-device records to the current layout (TSubDevice::ConvertFrom103); the
-    // device file is not read.
-    static bool ConvertSubDevices(const std::string& devicePath, const std::string& subDevPath);
 
 private:
     friend class TLoop;

@@ -101,15 +101,6 @@ public:
 };
 
 class TDisable final : public CEEntryTable<DisableRecord> {
-public:
-    // Conversion of older layouts (ConvertCETables.cpp): files of 63,204-byte and 66,404-byte
-    // records rewritten in the current layout; false when the file cannot be read or
-    // written, which then keeps its old contents.
-    static bool ConvertFrom63204(const std::string& path);
-    static bool ConvertFrom66404(const std::string& path);
-    // Turns the zone values of a file of 63,204-byte records, which that layout stored as
-    // fractions (2.07 for zone 7), into whole zone numbers; run before ConvertFrom63204.
-    static bool ScaleZoneFractions(const std::string& path);
 };
 
 } // namespace corvex

@@ -48,10 +48,6 @@ public:
     // or a module number a record cannot hold.
     bool Add(int32_t module, const std::string& name, int32_t channel, int32_t zone);
 
-    // Rewrites a file of 88-byte channel records in the current layout
-    // (ConvertPanelTables.cpp); false when it cannot be read or written.
-    static bool ConvertFrom88(const std::string& ioChanPath);
-
     // Makes the module's channel an input, or an output, with the defaults of the module
     // type and writes it. False when the channel is not found or cannot be written;
     // InitOutput does nothing (false) for module types that have no outputs.

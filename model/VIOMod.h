@@ -106,12 +106,6 @@ public:
     // 1..16.
     static std::string TemplateChannelName(int32_t moduleType, int32_t channel);
 
-    // Conversion of older layouts (ConvertPanelTables.cpp): 23-byte module records to the
-    // current layout (every module becomes the general type 1), and 88-byte channel records
-    // (TIOChannel::ConvertFrom88; the module file is not read).
-    static bool ConvertFrom23(const std::string& ioModPath);
-    static bool ConvertChannels(const std::string& ioModPath, const std::string& ioChanPath);
-
     bool IsOpen() const;
     // Number of records, -1 when the file is not open.
     int64_t RecordCount() const;

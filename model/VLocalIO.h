@@ -46,10 +46,6 @@ public:
     // record cannot hold.
     bool AddDefault(int32_t channelType, int32_t node, uint8_t networkType, bool secondType, bool option);
 
-    // Rewrites a file of 90-byte local-I/O records in the current layout
-    // (ConvertPanelTables.cpp); false when it cannot be read or written.
-    static bool ConvertFrom90(const std::string& lioPath);
-
     // Local-I/O record n by value; none when n is not a record.
     std::optional<LocalIORecord> at(int32_t n) const;
     // Stores a staged record whole as record n.

@@ -86,9 +86,6 @@ public:
     // is undone) leaves nothing to read again.
     void Reload() {}
 
-    // Rewrites a file of 51-byte loop records in the current layout (ConvertPanelTables.cpp).
-    static bool ConvertFrom51(const std::string& loopPath);
-
     bool IsOpen() const;
     // Records in the Loop file (deleted ones included); -1 on a file error.
     int64_t RecordCount() const;

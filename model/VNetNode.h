@@ -138,29 +138,6 @@ public:
                             int32_t standbyHours, double quiescentAux, double alarmAux, TBatteryResult& result);
     void NoOperation() {}
 
-    // Conversion of older panel-table layouts (ConvertPanelTables.cpp). Each rewrites the
-    // files it names in place and answers false when one cannot be read or written; the file
-    // that failed keeps its old contents, files converted before it stay converted. They
-    // bind their own files and touch no open table.
-    // 169-byte panels to 681 bytes, then the I/O modules (TIOModule::ConvertFrom23).
-    static bool ConvertFrom169(const std::string& nodePath, const std::string& ioModPath);
-    // 681-byte panels to 809 bytes.
-    static bool ConvertFrom681(const std::string& nodePath);
-    // 809-byte panels to the current layout, then local I/O, I/O channels and sub-devices.
-    static bool ConvertFrom809(const std::string& nodePath, const std::string& lioPath,
-                               const std::string& subDevPath, const std::string& devicePath,
-                               const std::string& ioChanPath, const std::string& ioModPath);
-    // Step 0: 823-byte panels to the current layout; then, for every step, one catalog pass
-    // over the devices (TDevice::RenumberTypes). step and variant are 0 or 1.
-    static bool ConvertFrom823(const std::string& nodePath, const std::string& devicePath, int32_t step,
-                               int32_t variant);
-    // 838-byte and 1102-byte panels to the current layout.
-    static bool ConvertFrom838(const std::string& nodePath);
-    static bool ConvertFrom1102(const std::string& nodePath);
-    // 29-byte devices and 51-byte loops to the current layouts.
-    static bool ConvertDevices(const std::string& devicePath);
-    static bool ConvertLoops(const std::string& loopPath);
-
     // Collaborators set by the window layer; both may stay unset in plain model use.
     void SetLoopRules(TLoopRules* rules) { m_rules = rules; }
     void SetMimicAddressChooser(MimicAddressChooser* chooser) { m_mimicChooser = chooser; }

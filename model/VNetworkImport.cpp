@@ -24,6 +24,7 @@
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VTest.h"
+#include "model/TableConverters.h"
 
 namespace corvex {
 
@@ -146,17 +147,17 @@ public:
     bool panelFrom169()
     {
         return convertPanel(OldLayout::Node169, OldLayout::Node681,
-                            [&] { return TNetNode::ConvertFrom169(m_paths.node, m_paths.ioMod); });
+                            [&] { return convert::TNetNode::ConvertFrom169(m_paths.node, m_paths.ioMod); });
     }
     bool panelFrom681()
     {
         return convertPanel(OldLayout::Node681, OldLayout::Node809,
-                            [&] { return TNetNode::ConvertFrom681(m_paths.node); });
+                            [&] { return convert::TNetNode::ConvertFrom681(m_paths.node); });
     }
     bool panelFrom809()
     {
         return convertPanel(OldLayout::Node809, NodeRecordSize, [&] {
-            return TNetNode::ConvertFrom809(m_paths.node, m_paths.lio, m_paths.subDev, m_paths.device, m_paths.ioChan,
+            return convert::TNetNode::ConvertFrom809(m_paths.node, m_paths.lio, m_paths.subDev, m_paths.device, m_paths.ioChan,
                                             m_paths.ioMod);
         });
     }
@@ -165,42 +166,42 @@ public:
     bool catalogPass(int32_t step, int32_t variant)
     {
         if (step == 0 && m_panelLayout == OldLayout::Node823) {
-            if (!TNetNode::ConvertFrom823(m_paths.node, m_paths.device, step, variant))
+            if (!convert::TNetNode::ConvertFrom823(m_paths.node, m_paths.device, step, variant))
                 return false;
             m_panelLayout = NodeRecordSize;
             return true;
         }
-        return TDevice::RenumberTypes(m_paths.device, step, variant);
+        return convert::TDevice::RenumberTypes(m_paths.device, step, variant);
     }
     bool allCatalogPasses() { return catalogPass(0, 0) && catalogPass(1, 0) && catalogPass(1, 1); }
     bool panelFrom838()
     {
-        return convertPanel(OldLayout::Node838, NodeRecordSize, [&] { return TNetNode::ConvertFrom838(m_paths.node); });
+        return convertPanel(OldLayout::Node838, NodeRecordSize, [&] { return convert::TNetNode::ConvertFrom838(m_paths.node); });
     }
     bool panelFrom1102()
     {
         return convertPanel(OldLayout::Node1102, NodeRecordSize,
-                            [&] { return TNetNode::ConvertFrom1102(m_paths.node); });
+                            [&] { return convert::TNetNode::ConvertFrom1102(m_paths.node); });
     }
-    bool devicesFrom29() { return TNetNode::ConvertDevices(m_paths.device); }
-    bool loopsFrom51() { return TNetNode::ConvertLoops(m_paths.loop); }
+    bool devicesFrom29() { return convert::TNetNode::ConvertDevices(m_paths.device); }
+    bool loopsFrom51() { return convert::TNetNode::ConvertLoops(m_paths.loop); }
 
     // The cause-and-effect tables of 1.16 to 1.18 (1.16 first rescales their zones).
     bool smallCETables()
     {
-        return TVAction::ConvertFrom44924(m_paths.action) && TTest::ConvertFrom24521(m_paths.test) &&
-               TDisable::ConvertFrom63204(m_paths.disab);
+        return convert::TVAction::ConvertFrom44924(m_paths.action) && convert::TTest::ConvertFrom24521(m_paths.test) &&
+               convert::TDisable::ConvertFrom63204(m_paths.disab);
     }
     bool scaleZoneFractions()
     {
-        return TVAction::ScaleZoneFractions(m_paths.action) && TDisable::ScaleZoneFractions(m_paths.disab) &&
-               TTest::ScaleZoneFractions(m_paths.test);
+        return convert::TVAction::ScaleZoneFractions(m_paths.action) && convert::TDisable::ScaleZoneFractions(m_paths.disab) &&
+               convert::TTest::ScaleZoneFractions(m_paths.test);
     }
     // The cause-and-effect tables of 1.21 and later.
     bool largeCETables()
     {
-        return TVAction::ConvertFrom51324(m_paths.action) && TTest::ConvertFrom27721(m_paths.test) &&
-               TDisable::ConvertFrom66404(m_paths.disab);
+        return convert::TVAction::ConvertFrom51324(m_paths.action) && convert::TTest::ConvertFrom27721(m_paths.test) &&
+               convert::TDisable::ConvertFrom66404(m_paths.disab);
     }
 
     bool run(OldVersion version)
@@ -209,8 +210,8 @@ public:
         case OldVersion::V115:
             // The test file of this version is used as it is.
             return panelFrom169() && panelFrom681() && panelFrom809() && devicesFrom29() && allCatalogPasses() &&
-                   loopsFrom51() && panelFrom838() && TVAction::ConvertFrom51324(m_paths.action) &&
-                   TDisable::ConvertFrom66404(m_paths.disab);
+                   loopsFrom51() && panelFrom838() && convert::TVAction::ConvertFrom51324(m_paths.action) &&
+                   convert::TDisable::ConvertFrom66404(m_paths.disab);
         case OldVersion::V116:
             return panelFrom681() && panelFrom809() && devicesFrom29() && scaleZoneFractions() && smallCETables() &&
                    allCatalogPasses() && loopsFrom51() && panelFrom838();
@@ -220,8 +221,8 @@ public:
         case OldVersion::V118:
             return devicesFrom29() && smallCETables() && allCatalogPasses() && loopsFrom51() && panelFrom838();
         case OldVersion::V119:
-            return allCatalogPasses() && loopsFrom51() && panelFrom838() && TVAction::ConvertFrom51324(m_paths.action) &&
-                   TDisable::ConvertFrom66404(m_paths.disab) && TTest::ConvertFrom27721(m_paths.test);
+            return allCatalogPasses() && loopsFrom51() && panelFrom838() && convert::TVAction::ConvertFrom51324(m_paths.action) &&
+                   convert::TDisable::ConvertFrom66404(m_paths.disab) && convert::TTest::ConvertFrom27721(m_paths.test);
         case OldVersion::V121:
             return catalogPass(1, 0) && catalogPass(1, 1) && loopsFrom51() && panelFrom838() && largeCETables();
         case OldVersion::V122:

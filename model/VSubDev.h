@@ -150,10 +150,6 @@ public:
     // device compaction rebuilds the table; false, with nothing changed, otherwise.
     bool ReplaceRecords(std::vector<uint8_t>&& records);
 
-    // Rewrites a file of 103-byte sub-device records in the current layout
-    // (ConvertPanelTables.cpp); false when it cannot be read or written.
-    static bool ConvertFrom103(const std::string& subDevPath);
-
 private:
     friend class TDevice;
 

@@ -92,15 +92,6 @@ public:
 };
 
 class TTest final : public CEEntryTable<TestRecord> {
-public:
-    // Conversion of older layouts (ConvertCETables.cpp): files of 24,521-byte and 27,721-byte
-    // records rewritten in the current layout; false when the file cannot be read or
-    // written, which then keeps its old contents.
-    static bool ConvertFrom24521(const std::string& path);
-    static bool ConvertFrom27721(const std::string& path);
-    // Turns the zone values of a file of 24,521-byte records, which that layout stored as
-    // fractions (2.07 for zone 7), into whole zone numbers; run before ConvertFrom24521.
-    static bool ScaleZoneFractions(const std::string& path);
 };
 
 } // namespace corvex

@@ -4,6 +4,7 @@
 #include "model/VAction.h"
 #include "model/VDisable.h"
 #include "model/VTest.h"
+#include "model/TableConverters.h"
 #include "support/OldSiteBuilder.h"
 #include "support/TempDir.h"
 
@@ -73,8 +74,8 @@ TEST(CEConvertTest, ActionsOfBothLayouts)
     TempDir dir;
     const std::string file = dir.file("Action.vdb");
     const std::vector<ActionLayout> layouts = {
-        {44924, 101, 18911, 23479, 39487, 41539, 42347, 44911, 44923, TVAction::ConvertFrom44924},
-        {51324, 501, 22111, 26679, 42687, 44739, 48747, 51311, 51323, TVAction::ConvertFrom51324},
+        {44924, 101, 18911, 23479, 39487, 41539, 42347, 44911, 44923, convert::TVAction::ConvertFrom44924},
+        {51324, 501, 22111, 26679, 42687, 44739, 48747, 51311, 51323, convert::TVAction::ConvertFrom51324},
     };
     for (const auto& l : layouts) {
         SCOPED_TRACE(l.size);
@@ -160,8 +161,8 @@ TEST(CEConvertTest, DisablementAndTestZonesAndLists)
         std::size_t panelIO, settings, deleted;
         std::function<bool(const std::string&)> convert;
     };
-    for (const Case& c : {Case{66404, 501, 63827, 66391, 66403, TDisable::ConvertFrom66404},
-                          Case{63204, 101, 60627, 63191, 63203, TDisable::ConvertFrom63204}}) {
+    for (const Case& c : {Case{66404, 501, 63827, 66391, 66403, convert::TDisable::ConvertFrom66404},
+                          Case{63204, 101, 60627, 63191, 63203, convert::TDisable::ConvertFrom63204}}) {
         SCOPED_TRACE(c.size);
         RecordBuffer old = oldEntry(c.size, 0, "Night", c.deleted, false);
         for (std::size_t at = 43; at < 59819; ++at)
@@ -196,8 +197,8 @@ TEST(CEConvertTest, DisablementAndTestZonesAndLists)
             EXPECT_EQ(r.getByte(at), 0) << at;
     }
 
-    for (const Case& c : {Case{27721, 501, 26679, 27707, 27720, TTest::ConvertFrom27721},
-                          Case{24521, 101, 23479, 24507, 24520, TTest::ConvertFrom24521}}) {
+    for (const Case& c : {Case{27721, 501, 26679, 27707, 27720, convert::TTest::ConvertFrom27721},
+                          Case{24521, 101, 23479, 24507, 24520, convert::TTest::ConvertFrom24521}}) {
         SCOPED_TRACE(c.size);
         RecordBuffer old = oldEntry(c.size, 0, "Weekly", c.deleted, true);
         for (std::size_t at = 43; at < 22671; ++at)
@@ -243,8 +244,8 @@ TEST(CEConvertTest, ZoneFractionsBecomeZoneNumbers)
     RecordBuffer gone = oldEntry(44924, 1, "Gone", 44923, true);
     setDoubles(gone, 18103, 101, stored);
     ASSERT_TRUE(WriteRecords(actions, 44924, {live, gone}));
-    ASSERT_TRUE(TVAction::ScaleZoneFractions(actions));
-    ASSERT_TRUE(TVAction::ConvertFrom44924(actions));
+    ASSERT_TRUE(convert::TVAction::ScaleZoneFractions(actions));
+    ASSERT_TRUE(convert::TVAction::ConvertFrom44924(actions));
     TVAction table;
     ASSERT_TRUE(table.OpenFile(actions));
     const std::optional<ActionRecord> converted = table.at(0);
@@ -262,8 +263,8 @@ TEST(CEConvertTest, ZoneFractionsBecomeZoneNumbers)
         std::size_t size, zones, deleted;
         std::function<bool(const std::string&)> scale;
     };
-    for (const Case& c : {Case{63204, 59819, 63203, TDisable::ScaleZoneFractions},
-                          Case{24521, 22671, 24520, TTest::ScaleZoneFractions}}) {
+    for (const Case& c : {Case{63204, 59819, 63203, convert::TDisable::ScaleZoneFractions},
+                          Case{24521, 22671, 24520, convert::TTest::ScaleZoneFractions}}) {
         SCOPED_TRACE(c.size);
         const std::string file = dir.file("Table.vdb");
         RecordBuffer a = oldEntry(c.size, 0, "Live", c.deleted, false);
@@ -293,11 +294,11 @@ TEST(CEConvertTest, FilesNotInTheLayoutAreRefused)
     TempDir dir;
     const std::string file = dir.file("Table.vdb");
     const std::vector<std::pair<std::size_t, std::function<bool(const std::string&)>>> converters = {
-        {44924, TVAction::ConvertFrom44924}, {51324, TVAction::ConvertFrom51324},
-        {63204, TDisable::ConvertFrom63204}, {66404, TDisable::ConvertFrom66404},
-        {24521, TTest::ConvertFrom24521},    {27721, TTest::ConvertFrom27721},
-        {44924, TVAction::ScaleZoneFractions}, {63204, TDisable::ScaleZoneFractions},
-        {24521, TTest::ScaleZoneFractions},
+        {44924, convert::TVAction::ConvertFrom44924}, {51324, convert::TVAction::ConvertFrom51324},
+        {63204, convert::TDisable::ConvertFrom63204}, {66404, convert::TDisable::ConvertFrom66404},
+        {24521, convert::TTest::ConvertFrom24521},    {27721, convert::TTest::ConvertFrom27721},
+        {44924, convert::TVAction::ScaleZoneFractions}, {63204, convert::TDisable::ScaleZoneFractions},
+        {24521, convert::TTest::ScaleZoneFractions},
     };
     for (const auto& [size, convert] : converters) {
         SCOPED_TRACE(size);

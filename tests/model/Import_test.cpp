@@ -26,6 +26,7 @@
 #include "model/VProto.h"
 #include "model/VSubDev.h"
 #include "model/VTest.h"
+#include "model/TableConverters.h"
 #include "support/OldSiteBuilder.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
@@ -152,7 +153,7 @@ TEST_F(ImportTest, PanelLayoutsReachTheCurrentRecord)
 {
     const std::string node = path("Node.vdb"), ioMod = path("IOMod.vdb"), device = path("Device.vdb");
     auto from809 = [&](const std::string& n) {
-        return TNetNode::ConvertFrom809(n, path("LIO.vdb"), path("SubDev.vdb"), device, path("IOChan.vdb"), ioMod);
+        return convert::TNetNode::ConvertFrom809(n, path("LIO.vdb"), path("SubDev.vdb"), device, path("IOChan.vdb"), ioMod);
     };
     const std::vector<PanelCase> cases = {
         {169,
@@ -163,7 +164,7 @@ TEST_F(ImportTest, PanelLayoutsReachTheCurrentRecord)
              r.setByte(168, 1);
          },
          [&](auto& n, auto& m, auto&) {
-             return TNetNode::ConvertFrom169(n, m) && TNetNode::ConvertFrom681(n) && from809(n);
+             return convert::TNetNode::ConvertFrom169(n, m) && convert::TNetNode::ConvertFrom681(n) && from809(n);
          },
          false, 0,
          [](const RecordBuffer& r) {
@@ -182,7 +183,7 @@ TEST_F(ImportTest, PanelLayoutsReachTheCurrentRecord)
              r.setInt16(672, 2);
              r.setByte(680, 1);
          },
-         [&](auto& n, auto&, auto&) { return TNetNode::ConvertFrom681(n) && from809(n); }, false, 4,
+         [&](auto& n, auto&, auto&) { return convert::TNetNode::ConvertFrom681(n) && from809(n); }, false, 4,
          [](const RecordBuffer& r) {
              EXPECT_EQ(r.getByte(N::Deleted), 1);
              EXPECT_EQ(r.getUInt16(N::FirstZoneLed), 96);
@@ -221,7 +222,7 @@ TEST_F(ImportTest, PanelLayoutsReachTheCurrentRecord)
              r.setInt16(814, 3);
              r.setByte(822, 1);
          },
-         [&](auto& n, auto&, auto& d) { return TNetNode::ConvertFrom823(n, d, 0, 0); }, false, 5,
+         [&](auto& n, auto&, auto& d) { return convert::TNetNode::ConvertFrom823(n, d, 0, 0); }, false, 5,
          [](const RecordBuffer& r) {
              const int16_t tones[7] = {1, 2, 3, 1, 5, 6, 7};
              for (int i = 0; i < 7; ++i)
@@ -246,7 +247,7 @@ TEST_F(ImportTest, PanelLayoutsReachTheCurrentRecord)
              r.setByte(836, 1);
              r.setByte(837, 1);
          },
-         [&](auto& n, auto&, auto&) { return TNetNode::ConvertFrom838(n); }, true, 5,
+         [&](auto& n, auto&, auto&) { return convert::TNetNode::ConvertFrom838(n); }, true, 5,
          [](const RecordBuffer& r) {
              EXPECT_EQ(r.getInt16(N::FireTone), 3);
              EXPECT_EQ(r.getString(N::ModemNumber, N::PhoneCapacity), "01234 567");
@@ -282,7 +283,7 @@ TEST_F(ImportTest, PanelLayoutsReachTheCurrentRecord)
              for (std::size_t i = 1094; i < 1102; ++i)
                  r.setByte(i, 0x55);
          },
-         [&](auto& n, auto&, auto&) { return TNetNode::ConvertFrom1102(n); }, true, 5,
+         [&](auto& n, auto&, auto&) { return convert::TNetNode::ConvertFrom1102(n); }, true, 5,
          [](const RecordBuffer& r) {
              EXPECT_EQ(r.getByte(N::DialerFitted), 0);
              EXPECT_EQ(r.getByte(N::GraphicsFitted), 1);
@@ -353,10 +354,10 @@ TEST_F(ImportTest, DevicesWidenAndTheirCatalogTypesAreRenumbered)
         old.push_back(r);
     }
     ASSERT_TRUE(WriteRecords(device, 29, old));
-    ASSERT_TRUE(TNetNode::ConvertDevices(device));
-    ASSERT_TRUE(TDevice::RenumberTypes(device, 0, 0));
-    ASSERT_TRUE(TDevice::RenumberTypes(device, 1, 0));
-    ASSERT_TRUE(TDevice::RenumberTypes(device, 1, 1));
+    ASSERT_TRUE(convert::TNetNode::ConvertDevices(device));
+    ASSERT_TRUE(convert::TDevice::RenumberTypes(device, 0, 0));
+    ASSERT_TRUE(convert::TDevice::RenumberTypes(device, 1, 0));
+    ASSERT_TRUE(convert::TDevice::RenumberTypes(device, 1, 1));
 
     const auto records = ReadRecords(device, DeviceRecordSize);
     ASSERT_EQ(records.size(), 6u);
@@ -371,8 +372,8 @@ TEST_F(ImportTest, DevicesWidenAndTheirCatalogTypesAreRenumbered)
 
     // A pass of no known kind changes nothing.
     const std::string before = ReadFileBytes(device);
-    EXPECT_FALSE(TDevice::RenumberTypes(device, 2, 0));
-    EXPECT_FALSE(TNetNode::ConvertFrom823(path("Node.vdb"), device, 0, 5));
+    EXPECT_FALSE(convert::TDevice::RenumberTypes(device, 2, 0));
+    EXPECT_FALSE(convert::TNetNode::ConvertFrom823(path("Node.vdb"), device, 0, 5));
     EXPECT_EQ(ReadFileBytes(device), before);
 }
 
@@ -416,11 +417,11 @@ TEST_F(ImportTest, OtherPanelTablesMoveEveryField)
 {
     const std::string file = path("Table.vdb");
     const std::vector<TableCase> cases = {
-        {"loop", 51, LoopRecordSize, TLoop::ConvertFrom51, {{0, 0, 51}}, {}},
+        {"loop", 51, LoopRecordSize, convert::TLoop::ConvertFrom51, {{0, 0, 51}}, {}},
         {"sub-device",
          103,
          SubDevRecordSize,
-         TSubDevice::ConvertFrom103,
+         convert::TSubDevice::ConvertFrom103,
          // The reserved bytes a field added since has not taken are the tail of the older six.
          {{0, 0, 68},
           {68, SubDevField::Pulsed, 22},
@@ -431,18 +432,18 @@ TEST_F(ImportTest, OtherPanelTablesMoveEveryField)
           {101, SubDevField::DayNightSwitching, 1},
           {102, SubDevField::Resettable, 1}},
          subDeviceBytesAfter103()},
-        {"I/O module", 23, IOModRecordSize, TIOModule::ConvertFrom23, {{0, 0, 22}, {22, 24, 1}},
+        {"I/O module", 23, IOModRecordSize, convert::TIOModule::ConvertFrom23, {{0, 0, 22}, {22, 24, 1}},
          {{IOModField::ModuleType, 1}, {IOModField::ModuleType + 1, 0}}},
         {"I/O channel",
          88,
          IOChanRecordSize,
-         [&](const std::string& p) { return TIOModule::ConvertChannels(path("IOMod.vdb"), p); },
+         [&](const std::string& p) { return convert::TIOModule::ConvertChannels(path("IOMod.vdb"), p); },
          {{0, 0, 63}, {63, 66, 22}, {86, 89, 2}},
          {{IOChanField::FollowsTechAlarm, 0}, {IOChanField::FollowsSecurity, 0}, {IOChanField::NotFitted, 0}}},
         {"local I/O",
          90,
          LIORecordSize,
-         TLocalIO::ConvertFrom90,
+         convert::TLocalIO::ConvertFrom90,
          {{0, 0, 52}, {54, 54, 9}, {63, 66, 27}},
          {{LIOField::FollowsTechAlarm, 0}, {LIOField::FollowsSecurity, 0}}},
     };
@@ -504,23 +505,23 @@ TEST_F(ImportTest, PanelConvertersRefuseFilesNotInTheirLayout)
 {
     const std::string file = path("Table.vdb");
     const std::vector<std::pair<std::size_t, std::function<bool(const std::string&)>>> converters = {
-        {169, [&](const std::string& p) { return TNetNode::ConvertFrom169(p, path("Empty.vdb")); }},
-        {681, TNetNode::ConvertFrom681},
+        {169, [&](const std::string& p) { return convert::TNetNode::ConvertFrom169(p, path("Empty.vdb")); }},
+        {681, convert::TNetNode::ConvertFrom681},
         {809,
          [&](const std::string& p) {
-             return TNetNode::ConvertFrom809(p, path("Empty.vdb"), path("Empty.vdb"), path("Empty.vdb"),
+             return convert::TNetNode::ConvertFrom809(p, path("Empty.vdb"), path("Empty.vdb"), path("Empty.vdb"),
                                              path("Empty.vdb"), path("Empty.vdb"));
          }},
-        {823, [&](const std::string& p) { return TNetNode::ConvertFrom823(p, path("Empty.vdb"), 0, 0); }},
-        {838, TNetNode::ConvertFrom838},
-        {1102, TNetNode::ConvertFrom1102},
-        {29, TNetNode::ConvertDevices},
-        {31, [](const std::string& p) { return TDevice::RenumberTypes(p, 1, 0); }},
-        {51, TNetNode::ConvertLoops},
-        {103, TSubDevice::ConvertFrom103},
-        {23, TIOModule::ConvertFrom23},
-        {88, TIOChannel::ConvertFrom88},
-        {90, TLocalIO::ConvertFrom90},
+        {823, [&](const std::string& p) { return convert::TNetNode::ConvertFrom823(p, path("Empty.vdb"), 0, 0); }},
+        {838, convert::TNetNode::ConvertFrom838},
+        {1102, convert::TNetNode::ConvertFrom1102},
+        {29, convert::TNetNode::ConvertDevices},
+        {31, [](const std::string& p) { return convert::TDevice::RenumberTypes(p, 1, 0); }},
+        {51, convert::TNetNode::ConvertLoops},
+        {103, convert::TSubDevice::ConvertFrom103},
+        {23, convert::TIOModule::ConvertFrom23},
+        {88, convert::TIOChannel::ConvertFrom88},
+        {90, convert::TLocalIO::ConvertFrom90},
     };
     for (const auto& [size, convert] : converters) {
         SCOPED_TRACE(size);
@@ -542,7 +543,7 @@ TEST_F(ImportTest, PanelConvertersRefuseFilesNotInTheirLayout)
     WriteFileBytes(path("Node.vdb"), std::string(10, 'x'));
     const std::string modules = std::string(23, '\x01');
     WriteFileBytes(path("IOMod.vdb"), modules);
-    EXPECT_FALSE(TNetNode::ConvertFrom169(path("Node.vdb"), path("IOMod.vdb")));
+    EXPECT_FALSE(convert::TNetNode::ConvertFrom169(path("Node.vdb"), path("IOMod.vdb")));
     EXPECT_EQ(ReadFileBytes(path("IOMod.vdb")), modules);
 }
 
@@ -577,29 +578,29 @@ TEST_F(ImportTest, EveryOlderLayoutGivesBackEveryField)
 {
     const std::string file = path("Table.vdb");
     const std::vector<RoundTripCase> cases = {
-        {"loop 51", 51, LoopRecordSize, OldLoopRecord, TLoop::ConvertFrom51,
+        {"loop 51", 51, LoopRecordSize, OldLoopRecord, convert::TLoop::ConvertFrom51,
          [](RecordBuffer& r) {
              for (std::size_t at = 51; at < LoopRecordSize; ++at)
                  r.setByte(at, 0);
          }},
-        {"device 29", 29, DeviceRecordSize, OldDeviceRecord, TNetNode::ConvertDevices, [](RecordBuffer&) {},
+        {"device 29", 29, DeviceRecordSize, OldDeviceRecord, convert::TNetNode::ConvertDevices, [](RecordBuffer&) {},
          [](RecordBuffer& r) { r.setInt32(DeviceField::FirstSubDevice, 65534); }},
-        {"sub-device 103", 103, SubDevRecordSize, OldSubDevRecord, TSubDevice::ConvertFrom103,
+        {"sub-device 103", 103, SubDevRecordSize, OldSubDevRecord, convert::TSubDevice::ConvertFrom103,
          [](RecordBuffer& r) {
              expectFollowsFromEvacuate(r, SubDevField::FollowsEvacuate, SubDevField::FollowsAlert,
                                        SubDevField::FollowsTechAlarm, SubDevField::FollowsSecurity);
              for (const RecordField* field : SubDeviceFieldsAfter103)
                  WriteNumber(r, *field, 0);
          }},
-        {"I/O module 23", 23, IOModRecordSize, OldIOModRecord, TIOModule::ConvertFrom23,
+        {"I/O module 23", 23, IOModRecordSize, OldIOModRecord, convert::TIOModule::ConvertFrom23,
          [](RecordBuffer& r) { r.setInt16(IOModField::ModuleType, 1); }},
-        {"I/O channel 88", 88, IOChanRecordSize, OldIOChanRecord, TIOChannel::ConvertFrom88,
+        {"I/O channel 88", 88, IOChanRecordSize, OldIOChanRecord, convert::TIOChannel::ConvertFrom88,
          [](RecordBuffer& r) {
              expectFollowsFromEvacuate(r, IOChanField::FollowsEvacuate, IOChanField::FollowsAlert,
                                        IOChanField::FollowsTechAlarm, IOChanField::FollowsSecurity);
              r.setByte(IOChanField::NotFitted, 0);
          }},
-        {"local I/O 90", 90, LIORecordSize, OldLIORecord, TLocalIO::ConvertFrom90,
+        {"local I/O 90", 90, LIORecordSize, OldLIORecord, convert::TLocalIO::ConvertFrom90,
          [](RecordBuffer& r) {
              expectFollowsFromEvacuate(r, LIOField::FollowsEvacuate, LIOField::FollowsAlert,
                                        LIOField::FollowsTechAlarm, LIOField::FollowsSecurity);

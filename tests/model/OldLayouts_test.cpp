@@ -20,6 +20,7 @@
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VSubDev.h"
+#include "model/TableConverters.h"
 #include "support/OldSiteBuilder.h"
 #include "support/TempDir.h"
 
@@ -196,15 +197,15 @@ TEST(OldLayouts, EveryPanelFieldAnOlderLayoutHoldsComesBackByteForByte)
     const std::vector<Case> cases = {
         {809, oldPanel809,
          [&](const std::string& p) {
-             return TNetNode::ConvertFrom809(p, dir.file("LIO.vdb"), dir.file("SubDev.vdb"), dir.file("Device.vdb"),
+             return convert::TNetNode::ConvertFrom809(p, dir.file("LIO.vdb"), dir.file("SubDev.vdb"), dir.file("Device.vdb"),
                                              dir.file("IOChan.vdb"), dir.file("IOMod.vdb"));
          },
          with({&N::LoopsOffset})},
         {823, oldPanel823,
-         [&](const std::string& p) { return TNetNode::ConvertFrom823(p, dir.file("Device.vdb"), 0, 0); },
+         [&](const std::string& p) { return convert::TNetNode::ConvertFrom823(p, dir.file("Device.vdb"), 0, 0); },
          with({&N::FireTone, &N::OtherTones})},
-        {838, oldPanel838, [](const std::string& p) { return TNetNode::ConvertFrom838(p); }, with(upTo838)},
-        {1102, oldPanel1102, [](const std::string& p) { return TNetNode::ConvertFrom1102(p); }, with(upTo1102)},
+        {838, oldPanel838, [](const std::string& p) { return convert::TNetNode::ConvertFrom838(p); }, with(upTo838)},
+        {1102, oldPanel1102, [](const std::string& p) { return convert::TNetNode::ConvertFrom1102(p); }, with(upTo1102)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layout);
@@ -232,7 +233,7 @@ TEST(OldLayouts, EveryFieldAnOlderLayoutLacksTakesItsDefault)
     for (const char* name : {"LIO.vdb", "SubDev.vdb", "Device.vdb", "IOChan.vdb", "IOMod.vdb"})
         WriteFileBytes(dir.file(name), "");
     auto from809 = [&](const std::string& p) {
-        return TNetNode::ConvertFrom809(p, dir.file("LIO.vdb"), dir.file("SubDev.vdb"), dir.file("Device.vdb"),
+        return convert::TNetNode::ConvertFrom809(p, dir.file("LIO.vdb"), dir.file("SubDev.vdb"), dir.file("Device.vdb"),
                                         dir.file("IOChan.vdb"), dir.file("IOMod.vdb"));
     };
     using Entries = std::span<const RecordField* const>;
@@ -253,33 +254,33 @@ TEST(OldLayouts, EveryFieldAnOlderLayoutLacksTakesItsDefault)
     const std::vector<Case> cases = {
         {"panel 169", OldLayout::Node169, NodeRecordSize, OldFields::Node809::Fields,
          [&](const std::string& p) {
-             return TNetNode::ConvertFrom169(p, dir.file("IOMod.vdb")) && TNetNode::ConvertFrom681(p) && from809(p);
+             return convert::TNetNode::ConvertFrom169(p, dir.file("IOMod.vdb")) && convert::TNetNode::ConvertFrom681(p) && from809(p);
          },
          panel, panelOwn},
         {"panel 681", OldLayout::Node681, NodeRecordSize, OldFields::Node809::Fields,
-         [&](const std::string& p) { return TNetNode::ConvertFrom681(p) && from809(p); }, panel, panelOwn},
+         [&](const std::string& p) { return convert::TNetNode::ConvertFrom681(p) && from809(p); }, panel, panelOwn},
         {"panel 809", OldLayout::Node809, NodeRecordSize, OldFields::Node809::Fields, from809, panel, panelOwn},
         {"panel 823", OldLayout::Node823, NodeRecordSize, OldFields::Node823::Fields,
-         [&](const std::string& p) { return TNetNode::ConvertFrom823(p, dir.file("Device.vdb"), 0, 0); }, panel,
+         [&](const std::string& p) { return convert::TNetNode::ConvertFrom823(p, dir.file("Device.vdb"), 0, 0); }, panel,
          panelOwn},
         // The virtual-node host of a panel of that time was panel 5.
-        {"panel 838", OldLayout::Node838, NodeRecordSize, OldFields::Node838::Fields, TNetNode::ConvertFrom838, panel,
+        {"panel 838", OldLayout::Node838, NodeRecordSize, OldFields::Node838::Fields, convert::TNetNode::ConvertFrom838, panel,
          {&N::AlarmVerification, &N::VirtualNodeHost}},
-        {"panel 1102", OldLayout::Node1102, NodeRecordSize, OldFields::Node1102::Fields, TNetNode::ConvertFrom1102,
+        {"panel 1102", OldLayout::Node1102, NodeRecordSize, OldFields::Node1102::Fields, convert::TNetNode::ConvertFrom1102,
          panel, panelOwn},
-        {"loop 51", OldLayout::Loop51, LoopRecordSize, OldFields::Loop51::Fields, TLoop::ConvertFrom51,
+        {"loop 51", OldLayout::Loop51, LoopRecordSize, OldFields::Loop51::Fields, convert::TLoop::ConvertFrom51,
          {LoopField::All}, {}},
-        {"device 29", OldLayout::Device29, DeviceRecordSize, OldFields::Device29::Fields, TDevice::ConvertFrom29,
+        {"device 29", OldLayout::Device29, DeviceRecordSize, OldFields::Device29::Fields, convert::TDevice::ConvertFrom29,
          {DeviceField::All}, {}},
         // An output that followed Evacuate follows Alert too.
         {"sub-device 103", OldLayout::SubDev103, SubDevRecordSize, OldFields::SubDev103::Fields,
-         TSubDevice::ConvertFrom103, {SubDevField::All, SubDevField::PutBackOnOpen}, {&SubDevField::FollowsAlert}},
+         convert::TSubDevice::ConvertFrom103, {SubDevField::All, SubDevField::PutBackOnOpen}, {&SubDevField::FollowsAlert}},
         // A module without a type was the general I/O module.
-        {"I/O module 23", OldLayout::IOMod23, IOModRecordSize, OldFields::IOMod23::Fields, TIOModule::ConvertFrom23,
+        {"I/O module 23", OldLayout::IOMod23, IOModRecordSize, OldFields::IOMod23::Fields, convert::TIOModule::ConvertFrom23,
          {IOModField::All}, {&IOModField::ModuleType}},
         {"I/O channel 88", OldLayout::IOChan88, IOChanRecordSize, OldFields::IOChan88::Fields,
-         TIOChannel::ConvertFrom88, {IOChanField::All, IOChanField::PutBackOnOpen}, {&IOChanField::FollowsAlert}},
-        {"local I/O 90", OldLayout::LIO90, LIORecordSize, OldFields::LIO90::Fields, TLocalIO::ConvertFrom90,
+         convert::TIOChannel::ConvertFrom88, {IOChanField::All, IOChanField::PutBackOnOpen}, {&IOChanField::FollowsAlert}},
+        {"local I/O 90", OldLayout::LIO90, LIORecordSize, OldFields::LIO90::Fields, convert::TLocalIO::ConvertFrom90,
          {LIOField::All, LIOField::PutBackOnOpen}, {&LIOField::FollowsAlert}},
     };
     int32_t lackedWithADefault = 0;
