@@ -255,10 +255,10 @@ int32_t EncodeZoneCode(const ZoneTick& tick)
 
 namespace {
 
-std::vector<int32_t> readKeys(const ActionRecord& record, int32_t (ActionRecord::*get)(int32_t) const, int32_t slots)
+std::vector<int32_t> readKeys(const ActionRecord& record, int32_t (ActionRecord::*get)(int32_t) const, int32_t slotCount)
 {
     std::vector<int32_t> keys;
-    for (int32_t slot = 0; slot < slots; ++slot) {
+    for (int32_t slot = 0; slot < slotCount; ++slot) {
         const int32_t value = (record.*get)(slot);
         if (value >= 0)
             keys.push_back(value);
@@ -266,11 +266,11 @@ std::vector<int32_t> readKeys(const ActionRecord& record, int32_t (ActionRecord:
     return keys;
 }
 
-ActionZones readZones(const ActionRecord& record, int16_t (ActionRecord::*get)(int32_t) const, int32_t slots,
+ActionZones readZones(const ActionRecord& record, int16_t (ActionRecord::*get)(int32_t) const, int32_t slotCount,
                       int32_t zoneCount)
 {
     ActionZones zones;
-    for (int32_t slot = 0; slot < slots; ++slot) {
+    for (int32_t slot = 0; slot < slotCount; ++slot) {
         ZoneTick tick;
         if (!DecodeZoneCode((record.*get)(slot), zoneCount, tick))
             continue;
@@ -280,11 +280,11 @@ ActionZones readZones(const ActionRecord& record, int16_t (ActionRecord::*get)(i
     return zones;
 }
 
-int32_t writeKeys(ActionRecord& record, bool (ActionRecord::*set)(int32_t, int32_t), int32_t slots,
+int32_t writeKeys(ActionRecord& record, bool (ActionRecord::*set)(int32_t, int32_t), int32_t slotCount,
                   const std::vector<int32_t>& keys)
 {
     int32_t written = 0;
-    for (int32_t slot = 0; slot < slots; ++slot) {
+    for (int32_t slot = 0; slot < slotCount; ++slot) {
         const bool filled = static_cast<std::size_t>(slot) < keys.size();
         (record.*set)(slot, filled ? keys[static_cast<std::size_t>(slot)] : -1);
         written += filled ? 1 : 0;
@@ -292,16 +292,16 @@ int32_t writeKeys(ActionRecord& record, bool (ActionRecord::*set)(int32_t, int32
     return written;
 }
 
-int32_t writeZones(ActionRecord& record, bool (ActionRecord::*set)(int32_t, int16_t), int32_t slots,
+int32_t writeZones(ActionRecord& record, bool (ActionRecord::*set)(int32_t, int16_t), int32_t slotCount,
                    const ActionZones& zones, bool rangeChosen)
 {
-    for (int32_t slot = 0; slot < slots; ++slot)
+    for (int32_t slot = 0; slot < slotCount; ++slot)
         (record.*set)(slot, -1);
     if (rangeChosen)
         return 1;
     int32_t written = 0;
     for (const ZoneTick& tick : zones.Ticks) {
-        if (written >= slots)
+        if (written >= slotCount)
             break;
         (record.*set)(written, static_cast<int16_t>(EncodeZoneCode(tick)));
         ++written;

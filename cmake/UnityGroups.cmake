@@ -4,15 +4,18 @@
 # (model/SubDevFields.h and the like) change with every field added, and their readers are spread
 # over most rooms and test programs: batched by the order of the sources, a handful of readers in
 # a target reaches nearly every batch of it. Here the sources of each unity target that include
-# one of the headers below (directly or through other headers of the tree) come first, and the
-# sources are cut into as many batches as the target's batch size makes, shared out evenly: the
-# readers fill the first batches, and a target has the batches it had.
+# one of the headers below (directly or through other headers of the tree) come first, the readers
+# of the first header before the others, then of the second, and so on (a source's place is set by
+# which of the headers it reads, in the order of the list), and the sources are cut into as many
+# batches as the target's batch size makes, shared out evenly: the readers of a header fill few
+# batches together, and a target has the batches it had.
 #
 # Which sources read the headers is read from their include lines when the build is configured;
 # a reader added later compiles in whichever batch it was given until the next configure, which
 # costs only some recompiling after a field change, never a wrong build.
 
-set(CORVEX_UNITY_GROUPED_HEADERS model/SubDevFields.h)
+set(CORVEX_UNITY_GROUPED_HEADERS model/SubDevFields.h model/NodeFields.h model/IOChanFields.h
+    model/LIOFields.h model/IOPointFields.h)
 
 # The include lines of a file, resolved to paths under the source folder: an include is looked
 # up beside the file, then from the top folder, then from tests/ (the test builders' "support/").
@@ -33,8 +36,9 @@ function(corvex_unity_includes file out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# The headers of the tree that include one of the grouped headers, directly or not.
-function(corvex_unity_reaching_headers out)
+# The headers of the tree that include one of the headers given, directly or not (the headers
+# given among them).
+function(corvex_unity_reaching_headers grouped out)
   file(GLOB_RECURSE headers RELATIVE ${CMAKE_SOURCE_DIR}
     ${CMAKE_SOURCE_DIR}/app/*.h ${CMAKE_SOURCE_DIR}/bench/*.h ${CMAKE_SOURCE_DIR}/causeeffect/*.h
     ${CMAKE_SOURCE_DIR}/comms/*.h ${CMAKE_SOURCE_DIR}/editors/*.h ${CMAKE_SOURCE_DIR}/model/*.h
@@ -43,7 +47,7 @@ function(corvex_unity_reaching_headers out)
   foreach(header ${headers})
     corvex_unity_includes(${header} includes_${header})
   endforeach()
-  set(reaching ${CORVEX_UNITY_GROUPED_HEADERS})
+  set(reaching ${grouped})
   set(grown TRUE)
   while(grown)
     set(grown FALSE)
@@ -123,7 +127,7 @@ function(corvex_unity_own_flags target path out)
   set(${out} ${own} PARENT_SCOPE)
 endfunction()
 
-function(corvex_unity_group target reaching)
+function(corvex_unity_group target)
   get_target_property(unity ${target} UNITY_BUILD)
   get_target_property(type ${target} TYPE)
   if(NOT unity OR type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
@@ -135,8 +139,12 @@ function(corvex_unity_group target reaching)
   endif()
   get_target_property(source_dir ${target} SOURCE_DIR)
   get_target_property(sources ${target} SOURCES)
-  set(readers "")
-  set(others "")
+  list(LENGTH CORVEX_UNITY_GROUPED_HEADERS grouped_count)
+  math(EXPR last_grouped "${grouped_count} - 1")
+  # Each source keyed by which grouped headers it reads ("0" reads, "1" does not, one letter a
+  # header in the list's order) and its place among the sources, sorted on the key.
+  set(keyed "")
+  set(place 10000)
   foreach(source ${sources})
     if(NOT source MATCHES "\\.(cpp|cxx|cc)$")
       continue()
@@ -151,39 +159,49 @@ function(corvex_unity_group target reaching)
       continue()
     endif()
     corvex_unity_includes(${rel} includes)
-    set(reads FALSE)
-    foreach(included ${includes})
-      if(included IN_LIST reaching)
-        set(reads TRUE)
-        break()
-      endif()
+    set(key "")
+    foreach(index RANGE ${last_grouped})
+      set(reads 1)
+      foreach(included ${includes})
+        if(included IN_LIST corvex_unity_reaching_${index})
+          set(reads 0)
+          break()
+        endif()
+      endforeach()
+      string(APPEND key ${reads})
     endforeach()
-    if(reads)
-      list(APPEND readers ${path})
-    else()
-      list(APPEND others ${path})
-    endif()
+    math(EXPR place "${place} + 1")
+    list(APPEND keyed "${key}|${place}|${path}")
   endforeach()
-  set(batched ${readers})
-  list(APPEND batched ${others})
-  if(batched)
-    corvex_unity_cut(${target} "${batched}" ${size})
+  if(NOT keyed)
+    return()
   endif()
+  list(SORT keyed)
+  set(batched "")
+  foreach(entry ${keyed})
+    string(REGEX REPLACE "^[^|]*\\|[^|]*\\|" "" path "${entry}")
+    list(APPEND batched ${path})
+  endforeach()
+  corvex_unity_cut(${target} "${batched}" ${size})
 endfunction()
 
 # Every unity target of a folder and the folders below it.
-function(corvex_unity_group_folder dir reaching)
+function(corvex_unity_group_folder dir)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target ${targets})
-    corvex_unity_group(${target} "${reaching}")
+    corvex_unity_group(${target})
   endforeach()
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
   foreach(subdir ${subdirs})
-    corvex_unity_group_folder(${subdir} "${reaching}")
+    corvex_unity_group_folder(${subdir})
   endforeach()
 endfunction()
 
 if(CMAKE_UNITY_BUILD)
-  corvex_unity_reaching_headers(corvex_unity_reaching)
-  corvex_unity_group_folder(${CMAKE_SOURCE_DIR} "${corvex_unity_reaching}")
+  set(index 0)
+  foreach(header ${CORVEX_UNITY_GROUPED_HEADERS})
+    corvex_unity_reaching_headers(${header} corvex_unity_reaching_${index})
+    math(EXPR index "${index} + 1")
+  endforeach()
+  corvex_unity_group_folder(${CMAKE_SOURCE_DIR})
 endif()

@@ -45,10 +45,10 @@ public:
 };
 
 template <class Table>
-class EntryTable final : public CETable {
+class UploadedEntries final : public CETable {
 public:
     using AddFn = std::optional<int32_t> (TNetwork::*)(const std::string&);
-    EntryTable(TNetwork& network, Table* table, AddFn add) : m_network(network), m_table(table), m_add(add) {}
+    UploadedEntries(TNetwork& network, Table* table, AddFn add) : m_network(network), m_table(table), m_add(add) {}
     int32_t FindByName(const std::string& name) override
     {
         if (!m_table)
@@ -122,16 +122,16 @@ std::unique_ptr<CETable> tableOf(TNetwork& network, int32_t kind)
 {
     switch (kind) {
     case CEKindAction:
-        return std::make_unique<EntryTable<TVAction>>(network, network.Actions.get(), &TNetwork::AddAction);
+        return std::make_unique<UploadedEntries<TVAction>>(network, network.Actions.get(), &TNetwork::AddAction);
     case CEKindDisablement:
-        return std::make_unique<EntryTable<TDisable>>(network, network.Disablements.get(), &TNetwork::AddDisablement);
+        return std::make_unique<UploadedEntries<TDisable>>(network, network.Disablements.get(), &TNetwork::AddDisablement);
     case CEKindTest:
-        return std::make_unique<EntryTable<TTest>>(network, network.Tests.get(), &TNetwork::AddTest);
+        return std::make_unique<UploadedEntries<TTest>>(network, network.Tests.get(), &TNetwork::AddTest);
     case CEKindGroup:
     case CEKindGroup2:
-        return std::make_unique<EntryTable<TGroup>>(network, network.Groups.get(), &TNetwork::AddGroup);
+        return std::make_unique<UploadedEntries<TGroup>>(network, network.Groups.get(), &TNetwork::AddGroup);
     case CEKindArea:
-        return std::make_unique<EntryTable<TArea>>(network, network.Areas.get(), &TNetwork::AddArea);
+        return std::make_unique<UploadedEntries<TArea>>(network, network.Areas.get(), &TNetwork::AddArea);
     case CEKindModeChange:
         return std::make_unique<ModeTable>(network.ModeChanges.get());
     default:

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "model/IOPointFields.h"
 #include "model/RecordBuffer.h"
 
 namespace corvex {

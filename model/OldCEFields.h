@@ -39,10 +39,10 @@ constexpr OldField Value(const CEValueField& now, std::size_t offset, std::size_
 {
     return {&now, nullptr, offset, size, 0, CESlotType::Int16};
 }
-// A list the older layout holds at `offset`: `slots` entries of `type`.
-constexpr OldField List(const CEListField& now, std::size_t offset, int32_t slots, CESlotType type)
+// A list the older layout holds at `offset`: `slotCount` entries of `type`.
+constexpr OldField List(const CEListField& now, std::size_t offset, int32_t slotCount, CESlotType type)
 {
-    return {nullptr, &now, offset, SlotBytes(type) * static_cast<std::size_t>(slots), slots, type};
+    return {nullptr, &now, offset, SlotBytes(type) * static_cast<std::size_t>(slotCount), slotCount, type};
 }
 // Bytes of an older layout that no current field takes over.
 constexpr OldField NotKept(std::size_t offset, std::size_t size)

@@ -157,12 +157,12 @@ constexpr std::size_t CatalogRowCount = sizeof(CatalogRows) / sizeof(CatalogRows
 // Slot of each catalog index in CatalogRows, or -1 for an index without a row.
 constexpr std::array<int16_t, DeviceTemplateCount> buildSlots()
 {
-    std::array<int16_t, DeviceTemplateCount> slots{};
-    for (auto& s : slots)
+    std::array<int16_t, DeviceTemplateCount> places{};
+    for (auto& s : places)
         s = -1;
     for (std::size_t i = 0; i < CatalogRowCount; ++i)
-        slots[static_cast<std::size_t>(CatalogRows[i].Index)] = static_cast<int16_t>(i);
-    return slots;
+        places[static_cast<std::size_t>(CatalogRows[i].Index)] = static_cast<int16_t>(i);
+    return places;
 }
 
 constexpr bool rowsAreOrderedAndInRange()

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "causeeffect/EntryWizardRules.h"
+#include "model/IOPointFields.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"

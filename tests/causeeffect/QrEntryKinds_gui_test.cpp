@@ -27,6 +27,7 @@
 #include "causeeffect/QRCEArea.h"
 #include "causeeffect/QrCEModeCh.h"
 #include "causeeffect/QrModeDlg.h"
+#include "model/IOPointFields.h"
 #include "model/VModeCh.h"
 #include "causeeffect/QrGroup.h"
 #include "causeeffect/QrCEAction.h"

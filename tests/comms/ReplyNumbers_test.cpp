@@ -35,7 +35,7 @@
 namespace corvex {
 namespace {
 
-constexpr int32_t PanelAddress = 9;
+constexpr int32_t ReplyPanelAddress = 9;
 
 std::string lower(std::string text)
 {
@@ -50,7 +50,7 @@ protected:
     // shows it was.
     void connect(const std::vector<sim::SimFieldText>& texts, bool changed = false)
     {
-        sim::SimPanel panel = testing::ConfiguredSimPanel(PanelAddress, GetParam().Protocol);
+        sim::SimPanel panel = testing::ConfiguredSimPanel(ReplyPanelAddress, GetParam().Protocol);
         panel.FieldTexts = texts;
         if (changed) {
             sim::SimConfig& c = panel.Config;
@@ -63,7 +63,7 @@ protected:
             c.CauseEffect[{1, 1}].Name = "Sound Alarm" + Again;
         }
         panels.Network.Panels = {panel};
-        panels.Network.CableAddress = PanelAddress;
+        panels.Network.CableAddress = ReplyPanelAddress;
         if (!port.isOpen())
             port.open();
         commands.ErrorList = std::make_unique<std::vector<std::string>>();
@@ -100,7 +100,7 @@ protected:
         const testing::ReplyNumberField& field = GetParam();
         const std::string suffix = again ? Again : std::string();
         TNetNode& nodes = *network.Nodes;
-        const int32_t node = nodes.PanelOfAddress(PanelAddress);
+        const int32_t node = nodes.PanelOfAddress(ReplyPanelAddress);
         ASSERT_GE(node, 0);
         switch (field.Command) {
         case 5: EXPECT_EQ(nodes.at(node)->GetLocationText(), "Boiler house" + suffix); break;
@@ -159,7 +159,7 @@ TEST_P(ReplyNumbers, ANumberOutsideItsFieldIsPutBackOrLeftOutWithALineAndTheRest
     commands.Network = &open.network;
     {
         PanelUpload upload{commands};
-        ASSERT_TRUE(upload.UploadNode(PanelAddress)) << list();
+        ASSERT_TRUE(upload.UploadNode(ReplyPanelAddress)) << list();
     }
     const std::vector<std::string> texts = testing::ReplyNumberTexts(field);
     ASSERT_FALSE(texts.empty());
@@ -171,7 +171,7 @@ TEST_P(ReplyNumbers, ANumberOutsideItsFieldIsPutBackOrLeftOutWithALineAndTheRest
             connect({field.As(text)});
             commands.Network = &fresh.network;
             PanelUpload upload{commands};
-            ASSERT_TRUE(upload.UploadNode(PanelAddress)) << list();
+            ASSERT_TRUE(upload.UploadNode(ReplyPanelAddress)) << list();
             // A record left out, or passed over, is not there to look at.
             if (!expectNamed(text) && !kindPutBack())
                 expectTheRestRead(fresh.network, false);
@@ -182,7 +182,7 @@ TEST_P(ReplyNumbers, ANumberOutsideItsFieldIsPutBackOrLeftOutWithALineAndTheRest
             connect({field.As(text)}, true);
             commands.Network = &open.network;
             PanelUpload upload{commands};
-            ASSERT_TRUE(upload.UploadNode(PanelAddress)) << list();
+            ASSERT_TRUE(upload.UploadNode(ReplyPanelAddress)) << list();
             // A record left out keeps what the project had.
             const bool leftOut = expectNamed(text);
             if (!kindPutBack())
@@ -190,23 +190,23 @@ TEST_P(ReplyNumbers, ANumberOutsideItsFieldIsPutBackOrLeftOutWithALineAndTheRest
             savedRecordsOpenUnchanged(open);
             connect({});
             PanelUpload again{commands};
-            ASSERT_TRUE(again.UploadNode(PanelAddress)) << list();
+            ASSERT_TRUE(again.UploadNode(ReplyPanelAddress)) << list();
         }
         if (field.LoopPoint) {
             SCOPED_TRACE("\"" + text + "\" by Get Loop");
             connect({field.As(text)}, true);
             commands.Network = &open.network;
             TNetNode& nodes = *open.network.Nodes;
-            const int32_t node = nodes.PanelOfAddress(PanelAddress);
+            const int32_t node = nodes.PanelOfAddress(ReplyPanelAddress);
             ASSERT_TRUE(nodes.at(node));
             const int32_t code = nodes.at(node)->GetProtocol() == 'H' ? 1 : 0;
             PanelUpload upload{commands};
-            EXPECT_EQ(ReadLoopFromPanel(commands, upload, PanelAddress, code, node, 0, {}, {}), GetLoopResult::Read);
+            EXPECT_EQ(ReadLoopFromPanel(commands, upload, ReplyPanelAddress, code, node, 0, {}, {}), GetLoopResult::Read);
             expectTheRestRead(open.network, !expectNamed(text));
             savedRecordsOpenUnchanged(open);
             connect({});
             PanelUpload again{commands};
-            ASSERT_TRUE(again.UploadNode(PanelAddress)) << list();
+            ASSERT_TRUE(again.UploadNode(ReplyPanelAddress)) << list();
         }
     }
 }

@@ -17,6 +17,7 @@
 
 #include "editors/IOModuleEdit.h"
 #include "editors/QrIOMod.h"
+#include "model/IOPointFields.h"
 #include "model/QrGlob.h"
 #include "model/VAction.h"
 #include "model/VGroup.h"

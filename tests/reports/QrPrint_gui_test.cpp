@@ -20,6 +20,7 @@
 #include <regex>
 #include <sys/stat.h>
 
+#include "model/IOPointFields.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"

@@ -4,6 +4,7 @@
 #include <functional>
 #include <regex>
 
+#include "model/IOPointFields.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
