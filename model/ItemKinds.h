@@ -45,6 +45,11 @@ enum class ReportSection : uint8_t {
 // The cause-and-effect table whose record a key's number names (the entry, its folders).
 enum class EntryTable : uint8_t { None, Action, Disablement, Test, Group, Area, ModeChange };
 
+// The record of a panel's tables a key's number names, from which the records the item stands
+// under are found (model/ItemOwners.h); None for a kind kept in no panel's tables (or in them
+// under a number of another kind, as a loop-point row of a cause-and-effect list).
+enum class PanelRecord : uint8_t { None, Panel, Loop, Device, SubDevice, Module, Channel, LocalIO };
+
 // A column the content list shows for a selected node of a kind.
 struct KindColumn {
     std::string_view Caption;
@@ -119,6 +124,8 @@ struct ItemKeyKind {
     std::string_view EntryName = {};
     // A kind whose Delete always refuses: the words the user is told instead.
     std::string_view DeleteRefusal = {};
+    // A tree kind kept in a panel's tables: the record its number names.
+    PanelRecord Record = PanelRecord::None;
 };
 
 // Every letter the tree makes, then every letter the content list makes for rows of its own

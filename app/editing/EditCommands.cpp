@@ -26,6 +26,7 @@
 #include "widgets/PromptService.h"
 #include "widgets/ShowModal.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/StoredTextGuard.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -63,6 +64,49 @@ void EditCommands::CreateEditorWindows()
     m_frmEditSite = new TfrmEditSite(parent);
     m_frmModem = new TfrmModem(parent);
     createPanelSettingsWindow();
+}
+
+// ---- The general pieces of the kinds' Edit ----------------------------------------------------
+
+TNetwork& EditCommands::Network()
+{
+    return *m_window.EditNetwork();
+}
+
+bool EditCommands::Ask(const std::string& question)
+{
+    return ConfirmStored(question);
+}
+
+void EditCommands::Tell(MessageKind kind, const std::string& text)
+{
+    ShowStoredMessage(kind, text);
+}
+
+std::optional<std::string> EditCommands::AskText(const std::string& title, const std::string& label,
+                                                 const std::string& text)
+{
+    return InputStoredLine(title, label, text);
+}
+
+void EditCommands::RebuildTree()
+{
+    m_window.EditRebuildNavigator();
+}
+
+void EditCommands::RefreshList()
+{
+    m_window.EditRefreshContentView();
+}
+
+void EditCommands::MarkModified()
+{
+    m_window.EditSetModified();
+}
+
+void EditCommands::ShowWriteError()
+{
+    Prompts().message(MessageKind::Error, storedToQString(DatabaseErrorText()));
 }
 
 // ---- Entry points --------------------------------------------------------------------------

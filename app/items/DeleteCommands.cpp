@@ -15,7 +15,6 @@
 #include "model/IOChanFields.h"
 #include "model/LoopRules.h"
 #include "model/MessageKind.h"
-#include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
@@ -36,6 +35,7 @@
 #include "widgets/PromptService.h"
 #include "widgets/QrStrings.h"
 #include "widgets/ShowModal.h"
+#include "widgets/StoredTextGuard.h"
 
 #include <QPushButton>
 
@@ -49,7 +49,6 @@ constexpr int32_t DeleteCommandsLoopWithDevicesImage = 2;
 constexpr int32_t DeleteCommandsEmptyLoopImage = 27;
 constexpr int32_t DeleteCommandsOverloadedLoopImage = 26;
 
-constexpr const char* EntryDeleteText = "Are you sure you want to permanently delete Cause and Effect \r";
 constexpr const char* LastEntryWarning =
     "The Device Cannot be completely deleted due to it being the last present in 1 or more Cause and Effects.";
 
@@ -124,87 +123,66 @@ void DeleteCommands::removeItemNode(const std::string& key, const std::string& h
     }
 }
 
-// ---- Cause-and-effect entries ------------------------------------------------------------------
+// ---- The general pieces of the kinds' Delete -------------------------------------------------
 
-void DeleteCommands::DeleteEntry(char letter, int32_t record)
+TNetwork& DeleteCommands::Network()
 {
-    std::string name;
-    std::string text = EntryDeleteText;
-    bool found = false;
-    const EntryTable table = EntryTableOf(letter);
-    switch (table) {
-    case EntryTable::Action:
-        found = network().Actions && network().Actions->IsLiveAt(record);
-        name = found ? network().Actions->NameAt(record) : "";
-        break;
-    case EntryTable::Disablement:
-        found = network().Disablements && network().Disablements->IsLiveAt(record);
-        name = found ? network().Disablements->NameAt(record) : "";
-        text = "Are you sure you want to permanently delete Disablement\r";
-        break;
-    case EntryTable::Test:
-        found = network().Tests && network().Tests->IsLiveAt(record);
-        name = found ? network().Tests->NameAt(record) : "";
-        text = "Are you sure you want to permanently delete Test Mode\r";
-        break;
-    case EntryTable::Area:
-        found = network().Areas && network().Areas->IsLiveAt(record);
-        name = found ? network().Areas->NameAt(record) : "";
-        break;
-    case EntryTable::Group:
-        found = network().Groups && network().Groups->IsLiveAt(record);
-        name = found ? network().Groups->NameAt(record) : "";
-        break;
-    default: return;
-    }
-    if (!found || !askYes(text + name))
-        return;
-    bool deleted = false;
-    switch (table) {
-    case EntryTable::Action: deleted = network().DeleteAction(record); break;
-    case EntryTable::Disablement: deleted = network().DeleteDisablement(record); break;
-    case EntryTable::Test: deleted = network().DeleteTest(record); break;
-    case EntryTable::Area: deleted = network().DeleteArea(record); break;
-    case EntryTable::Group: deleted = network().DeleteGroup(record); break;
-    default: break;
-    }
-    if (!deleted)
-        return;
-    m_window.ItemSetModified();
-    removeItemNode(m_pendingDelete.Key, m_pendingDelete.HolderKey);
-    m_window.ItemRefreshContentView();
-    m_window.ItemBuildAddToCEMenus();
+    return network();
 }
 
-void DeleteCommands::DeleteGroup(int32_t record)
+bool DeleteCommands::Ask(const std::string& question)
 {
-    if (!m_window.ItemNetwork()->Groups || !m_window.ItemNetwork()->Groups->IsLiveAt(record))
-        return;
-    const std::vector<std::string> lines = GroupUsageLines(network(), record);
-    if (!lines.empty()) {
-        showUsageReport("The Group is used in a Cause And Effect. Remove it from the Cause and Effects, and try again.:-",
-                        lines, true, m_window.ItemUsageList().DeleteKindValue());
-        return;
-    }
-    DeleteEntry('y', record);
+    return askYes(question);
 }
 
-void DeleteCommands::DeleteModeChange(int32_t header)
+void DeleteCommands::Tell(MessageKind kind, const std::string& text)
 {
-    TCEMode* modes = network().ModeChanges.get();
-    const std::optional<ModeHeaderRecord> entry = modes ? modes->HeaderAt(header) : std::nullopt;
-    if (!entry)
-        return;
-    if (!askYes(std::string(EntryDeleteText) + entry->GetName()))
-        return;
-    if (!modes->DeleteHeader(header))
-        return;
+    say(kind, text);
+}
+
+std::optional<std::string> DeleteCommands::AskText(const std::string& title, const std::string& label,
+                                                   const std::string& text)
+{
+    return InputStoredLine(title, label, text);
+}
+
+void DeleteCommands::RebuildTree()
+{
+    m_window.ItemRebuildNavigator();
+}
+
+void DeleteCommands::RefreshList()
+{
     m_window.ItemRefreshContentView();
+}
+
+void DeleteCommands::MarkModified()
+{
     m_window.ItemSetModified();
+}
+
+void DeleteCommands::ShowWriteError()
+{
+    m_window.ItemShowMemoryError();
+}
+
+void DeleteCommands::RemoveNode()
+{
     removeItemNode(m_pendingDelete.Key, m_pendingDelete.HolderKey);
+}
+
+void DeleteCommands::EntriesChanged()
+{
     m_window.ItemBuildAddToCEMenus();
     m_window.ItemFillCESummary();
 }
+
+void DeleteCommands::ShowBlockingUses(const std::string& header, const std::vector<std::string>& lines)
+{
+    showUsageReport(header, lines, true, m_window.ItemUsageList().DeleteKindValue());
+}
+
+// ---- Cause-and-effect entries ------------------------------------------------------------------
 
 void DeleteCommands::DeleteCEByKey(const std::string& key)
 {
@@ -230,63 +208,6 @@ void DeleteCommands::DeleteCEByKey(const std::string& key)
     if (m_window.ItemSelectNode(key, true))
         DeleteSelectedItem();
     m_window.ItemFillCESummary();
-}
-
-// ---- Modem, dialer and repeater ----------------------------------------------------------------
-
-void DeleteCommands::RemoveModem(int32_t panel)
-{
-    TNetNode& nodes = *network().Nodes;
-    if (!nodes.at(panel) || !askYes("Are you sure you want to remove the Modem from this Panel?"))
-        return;
-    // Read again after the question: the record written is the panel as it stands now.
-    std::optional<NodeRecord> record = nodes.at(panel);
-    if (!record)
-        return;
-    record->Edit().setByte(NodeField::ModemFitted, 0);
-    record->Edit().setString(NodeField::ModemNumber, NodeField::PhoneCapacity, "");
-    if (!nodes.Write(panel, *record)) {
-        m_window.ItemShowMemoryError();
-        return;
-    }
-    m_window.ItemRebuildNavigator();
-    m_window.ItemSetModified();
-}
-
-void DeleteCommands::RemoveDialer(int32_t panel)
-{
-    TNetNode& nodes = *network().Nodes;
-    if (!nodes.at(panel) || !askYes("Are you sure you want to remove the Dialer from this Panel?"))
-        return;
-    std::optional<NodeRecord> record = nodes.at(panel);
-    if (!record)
-        return;
-    ClearDialerFields(record->Edit());
-    if (!nodes.Write(panel, *record)) {
-        m_window.ItemShowMemoryError();
-        return;
-    }
-    m_window.ItemRebuildNavigator();
-    m_window.ItemSetModified();
-}
-
-void DeleteCommands::ClearRepeaterChannel(int32_t channel)
-{
-    TNetNode& nodes = *network().Nodes;
-    if (!nodes.Modules)
-        return;
-    TIOChannel& channels = *nodes.Modules->Channels;
-    std::optional<IOChannelRecord> staged = channels.at(channel);
-    if (!staged || staged->GetRepeaterFitted() == 0)
-        return;
-    TIOChannel::SetRepeaterFitted(staged->Edit(), 0);
-    TIOChannel::SetChannelName(staged->Edit(), "");
-    if (!channels.Write(channel, *staged)) {
-        m_window.ItemShowMemoryError();
-        return;
-    }
-    removeItemNode(m_pendingDelete.Key, m_pendingDelete.HolderKey);
-    m_window.ItemSetModified();
 }
 
 // ---- Panels ------------------------------------------------------------------------------------
@@ -625,11 +546,6 @@ void DeleteCommands::RemoveSelectedListRow()
 {
     // A row of the list of the entry the content list shows.
     RemoveCEEntry(ItemKeyRecord(m_pendingDelete.HolderKey), m_pendingDelete.Key);
-}
-
-void DeleteCommands::RefuseDelete(const std::string& reason)
-{
-    say(MessageKind::Information, reason);
 }
 
 void DeleteCommands::RemoveUsingEntry(char rowLetter, int32_t record)
