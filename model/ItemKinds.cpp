@@ -415,6 +415,19 @@ ReportSection ReportSectionOf(char letter)
     return kind ? kind->Report : ReportSection::None;
 }
 
+int32_t LoopImage(bool hasDevices, bool overloaded)
+{
+    if (overloaded)
+        return OverloadedLoopImage;
+    return hasDevices ? LoopWithDevicesImage : EmptyLoopImage;
+}
+
+PanelRecord KindRecordOf(char letter)
+{
+    const ItemKeyKind* kind = FindItemKeyKind(letter, KeySource::Navigator);
+    return kind ? kind->Record : PanelRecord::None;
+}
+
 int32_t IOModuleImage(int32_t moduleType)
 {
     switch (moduleType) {
@@ -463,6 +476,11 @@ int64_t ItemKeyRecord(const std::string& key)
 bool IsPanelKey(const std::string& key)
 {
     return ItemKeyLetter(key) == 'B';
+}
+
+bool IsLoopKey(const std::string& key)
+{
+    return KindRecordOf(ItemKeyLetter(key)) == PanelRecord::Loop;
 }
 
 bool IsLoopDeviceKey(const std::string& key)

@@ -155,6 +155,15 @@ ReportSection ReportSectionOf(char letter);
 // The picture of an I/O module's node and report entry by its module type; -1 for a type
 // without one.
 int32_t IOModuleImage(int32_t moduleType);
+// The picture of a loop's node and row: with devices, without, or with its sounders drawing
+// more than the loop gives (overloaded, whatever its devices).
+inline constexpr int32_t LoopWithDevicesImage = 2;
+inline constexpr int32_t EmptyLoopImage = 27;
+inline constexpr int32_t OverloadedLoopImage = 26;
+int32_t LoopImage(bool hasDevices, bool overloaded);
+// The record of a panel's tables a tree key of the letter names (ItemKeyKind::Record); None for a
+// letter of no such kind.
+PanelRecord KindRecordOf(char letter);
 // The fixed caption and image of a tree kind, for its node and for the content-list row that
 // names the same item ("" and -1 when the kind has none or the letter is unknown).
 std::string KindCaption(char letter);
@@ -175,6 +184,8 @@ int64_t ItemKeyRecord(const std::string& key);
 bool IsSecondTypePanelKey(const std::string& key);
 // Whether the key names a panel ("B3", "B3N").
 bool IsPanelKey(const std::string& key);
+// Whether the key names a loop ("C4"): its record is a loop's (ItemKeyKind::Record).
+bool IsLoopKey(const std::string& key);
 // Whether the key names a device on a loop ("D12"), the item the loop commands act on.
 bool IsLoopDeviceKey(const std::string& key);
 

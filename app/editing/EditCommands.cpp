@@ -4,6 +4,7 @@
 #include "app/editing/EditCommands.h"
 
 #include "app/navigator/EditDispatch.h"
+#include "model/PanelProtocols.h"
 #include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "editors/EditRules.h"
@@ -215,7 +216,7 @@ void EditCommands::EditPanelIO(int32_t panel)
     if (!nodes || SinglePanelProject() || m_window.EditLiteProject())
         return;
     const std::optional<NodeRecord> record = nodes->at(panel);
-    if (!record || record->GetProtocol() == '0')
+    if (!record || ProtocolHas(record->GetProtocol(), &PanelProtocol::WithoutLoops))
         return;
     TLocalIO& io = *nodes->LocalIO;
     // The panel's channels in table order, each read by number; only shown types take a row.

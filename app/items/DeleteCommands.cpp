@@ -45,10 +45,6 @@ namespace corvex {
 
 namespace {
 
-constexpr int32_t DeleteCommandsLoopWithDevicesImage = 2;
-constexpr int32_t DeleteCommandsEmptyLoopImage = 27;
-constexpr int32_t DeleteCommandsOverloadedLoopImage = 26;
-
 constexpr const char* LastEntryWarning =
     "The Device Cannot be completely deleted due to it being the last present in 1 or more Cause and Effects.";
 
@@ -188,13 +184,14 @@ void DeleteCommands::DeleteCEByKey(const std::string& key)
 {
     if (!m_window.ItemNetwork() || key.size() < 2)
         return;
-    // Areas stand at the top level of the tree, every other entry under the folder.
+    // Areas stand at the top level of the tree, every other entry under the folder: the top level
+    // is looked at first.
     NavigatorNode* found = nullptr;
-    if (ItemKeyLetter(key) == 'x') {
-        for (const auto& node : m_window.ItemTree().TopLevel())
-            if (node->Key == key)
-                found = node.get();
-    } else if (NavigatorNode* folder = m_window.ItemTree().FindByKey(CEFolderKey)) {
+    for (const auto& node : m_window.ItemTree().TopLevel())
+        if (node->Key == key)
+            found = node.get();
+    NavigatorNode* folder = found ? nullptr : m_window.ItemTree().FindByKey(CEFolderKey);
+    if (folder) {
         m_window.ItemSelectNode(CEFolderKey);
         for (const auto& child : folder->Children)
             if (child->Key == key) {
@@ -372,10 +369,9 @@ bool DeleteCommands::performDeviceDeletion(int32_t device)
     } else {
         if (NavigatorNode* loopNode = m_window.ItemTree().FindByKey(MakeItemKey('C', loop))) {
             const bool empty = devices.LoopDevices(loop).empty();
-            int32_t image = empty ? DeleteCommandsEmptyLoopImage : DeleteCommandsLoopWithDevicesImage;
             const std::optional<LoopRecord> loopRecord = nodes.Loops->at(loop);
-            if (!empty && loopRecord && rules.SounderLoadPercent(loopRecord->GetSounderCurrent()) > 100.0f)
-                image = DeleteCommandsOverloadedLoopImage;
+            const int32_t image = LoopImage(
+                !empty, !empty && loopRecord && rules.SounderLoadPercent(loopRecord->GetSounderCurrent()) > 100.0f);
             if (!m_pendingDelete.FromList || empty)
                 m_window.ItemTree().SetImage(*loopNode, image);
         }
@@ -389,7 +385,7 @@ bool DeleteCommands::performDeviceDeletion(int32_t device)
 
 void DeleteCommands::DeleteSelectedDevice()
 {
-    if (ItemKeyLetter(m_pendingDelete.Key) != 'D' || m_pendingDelete.Id < 0 || m_pendingDelete.Id > INT32_MAX)
+    if (KindRecordOf(ItemKeyLetter(m_pendingDelete.Key)) != PanelRecord::Device || m_pendingDelete.Id < 0 || m_pendingDelete.Id > INT32_MAX)
         return;
     const auto device = static_cast<int32_t>(m_pendingDelete.Id);
     if (!performDeviceDeletion(device) && m_pendingDelete.Removed) {
@@ -412,14 +408,14 @@ bool DeleteCommands::RemoveDeviceFromAllCE(int32_t device)
         key = MakeItemKey('D', device);
     }
     CEItemSet items;
-    const char letter = ItemKeyLetter(key);
+    const PanelRecord kind = KindRecordOf(ItemKeyLetter(key));
     const int64_t id = ItemKeyRecord(key);
     if (id < 0 || id > INT32_MAX)
         return false;
-    if (letter == 'D') {
+    if (kind == PanelRecord::Device) {
         for (const int32_t point : DevicePoints(network(), static_cast<int32_t>(id)))
             items.LoopPoints.insert(point);
-    } else if (letter == 'H') {
+    } else if (kind == PanelRecord::Module) {
         std::vector<int32_t> modules = m_pendingDelete.Modules;
         if (modules.empty())
             modules.push_back(static_cast<int32_t>(id));
@@ -507,7 +503,7 @@ bool DeleteCommands::performModuleDeletion()
 
 void DeleteCommands::DeleteSelectedIOModule()
 {
-    if (ItemKeyLetter(m_pendingDelete.Key) != 'H')
+    if (KindRecordOf(ItemKeyLetter(m_pendingDelete.Key)) != PanelRecord::Module)
         return;
     if (!performModuleDeletion() && m_pendingDelete.Removed) {
         UndoCERemoval(network(), *m_pendingDelete.Removed);
@@ -562,6 +558,7 @@ void DeleteCommands::RemoveUsingEntry(char rowLetter, int32_t record)
     if (!read)
         return;
     const char selected = ItemKeyLetter(m_pendingDelete.HolderKey);
+    const PanelRecord holds = KindRecordOf(selected);
     const int64_t holder = ItemKeyRecord(m_pendingDelete.HolderKey);
     if (holder < 0 || holder > INT32_MAX)
         return;
@@ -578,7 +575,7 @@ void DeleteCommands::RemoveUsingEntry(char rowLetter, int32_t record)
         point = n;
         input = IsInputKind(found->GetKind());
         disablementCause = found->GetInputAction() == DisablementFunctionCode;
-    } else if (selected == 'I') {
+    } else if (holds == PanelRecord::Channel) {
         TIOChannel& channels = *nodes.Modules->Channels;
         const std::optional<IOChannelRecord> channel = channels.at(static_cast<int32_t>(holder));
         if (!channel)
@@ -586,7 +583,7 @@ void DeleteCommands::RemoveUsingEntry(char rowLetter, int32_t record)
         point = static_cast<int32_t>(holder);
         input = channel->GetDirection() == 0;
         disablementCause = channel->GetInputAction() == DisablementFunctionCode;
-    } else if (selected == 'p') {
+    } else if (holds == PanelRecord::LocalIO) {
         const std::optional<LocalIORecord> localIO = nodes.LocalIO->at(static_cast<int32_t>(holder));
         if (!localIO)
             return;
