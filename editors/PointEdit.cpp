@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
+#include "model/ContactMonitorModes.h"
 #include "model/IOModuleTypes.h"
 #include "model/IOChanFields.h"
 #include "model/RecordBuffer.h"
@@ -154,22 +156,17 @@ int32_t ApplyChangedFields(RecordBuffer& record, const PointFields& before, cons
 
 int32_t ContactMonitorModeIndex(int32_t mode)
 {
-    switch (mode) {
-    case 1: return 0;
-    case 2: return 2;
-    case 3: return 1;
-    case 4: return 3;
-    case 6: return 4;
-    default: return 0;
-    }
+    for (std::size_t index = 0; index < std::size(ContactMonitorModes); ++index)
+        if (ContactMonitorModes[index].Code == mode)
+            return static_cast<int32_t>(index);
+    return 0;
 }
 
 std::optional<int32_t> ContactMonitorModeCode(int32_t index)
 {
-    static const int32_t Codes[] = {1, 3, 2, 4, 6};
-    if (index < 0 || index >= 5)
+    if (index < 0 || static_cast<std::size_t>(index) >= std::size(ContactMonitorModes))
         return std::nullopt;
-    return Codes[index];
+    return ContactMonitorModes[index].Code;
 }
 
 bool IsContactMonitorCode(int32_t panelDeviceCode)

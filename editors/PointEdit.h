@@ -72,9 +72,9 @@ int32_t ApplyChangedFields(RecordBuffer& record, const PointFields& before, cons
 
 // ---- Mappings ------------------------------------------------------------------------------
 
-// Contact monitors show their input modes in a five-entry list: stored mode 1 -> 0, 2 -> 2,
-// 3 -> 1, 4 -> 3, 6 -> 4, anything else -> 0; and back: 0 -> 1, 1 -> 3, 2 -> 2, 3 -> 4,
-// 4 -> 6 (none for any other index).
+// Contact monitors show their input modes in the list of model/ContactMonitorModes.h: a stored
+// mode's place in it (a mode it lacks shows as the first), and back, the mode stored for a place
+// (none for a place the list does not have).
 int32_t ContactMonitorModeIndex(int32_t mode);
 std::optional<int32_t> ContactMonitorModeCode(int32_t index);
 // Contact-monitor types are stored as 0..11 in the LED option.

@@ -13,6 +13,7 @@
 
 #include "editors/DeviceEditRules.h"
 #include "editors/QrEdit.h"
+#include "model/ContactMonitorModes.h"
 #include "model/FixedLabels.h"
 #include "model/IOChanFields.h"
 #include "model/IOModuleTypes.h"
@@ -443,8 +444,9 @@ void LoopPointEdit::prepareOtherInput(corvex::SubDeviceRecord& point)
         m_forced.flag(SubDevField::Latching, true);
         m_forced.flag(SubDevField::BypassOrDelayed, true);
     } else if (m_contactMonitor) {
-        const QStringList modes{QStringLiteral("Fire"), QStringLiteral("Pre-Alarm"), QStringLiteral("Trouble"),
-                                QStringLiteral("Supervisory"), QStringLiteral("Auxiliary")};
+        QStringList modes;
+        for (const ContactMonitorMode& mode : ContactMonitorModes)
+            modes.push_back(QString::fromLatin1(mode.Caption.data(), static_cast<qsizetype>(mode.Caption.size())));
         qrPointEditFillList(e.cmbMultiModeDay, modes);
         qrPointEditFillList(e.cmbMultiModeNight, modes);
         e.radPLNWK->show();

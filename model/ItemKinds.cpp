@@ -40,6 +40,7 @@ namespace T = KindTrait;
 using R = RecordSource;
 using W = ReportSection;
 using B = EntryTable;
+using P = PanelRecord;
 
 // Each entry of the parts below in the order of ItemKeyKind's fields: letter, source, item,
 // number, fixed caption and image, traits, list rank, tree rank, edit record source, entry
@@ -55,45 +56,48 @@ std::vector<ItemKeyKind> panelNodeKinds()
         {.Letter = 'B', .Source = S::Navigator, .Item = "panel", .Numbered = "panel record", .FixedImage = -1,
          .Traits = T::Deletable | T::OnPanel | T::SortByFirstCell, .ListRank = 1, .TreeRank = 1,
          .EditRecord = R::OwnKey, .Table = B::None, .DropParents = "A",
-         .PaletteHint = " Type: Fire Alarm Panel\r Adds To: Network", .Report = W::PanelSettings},
+         .PaletteHint = " Type: Fire Alarm Panel\r Adds To: Network", .Report = W::PanelSettings, .Record = P::Panel},
         {.Letter = 'C', .Source = S::Navigator, .Item = "loop", .Numbered = "loop record", .FixedImage = -1,
          .Traits = T::DeletesRows | T::OnPanel | T::ColumnsEverySelection, .ListRank = 10, .TreeRank = 10,
          .EditRecord = R::None, .Table = B::None, .Report = W::Loop, .Columns = LoopColumns,
-         .DeleteRefusal = "Loops can not be deleted. Change the number of Loops via panel settings."},
+         .DeleteRefusal = "Loops can not be deleted. Change the number of Loops via panel settings.",
+         .Record = P::Loop},
         {.Letter = 'D', .Source = S::Navigator, .Item = "loop device", .Numbered = "device record", .FixedImage = -1,
          .Traits = T::TreeEdit | T::Deletable | T::WhereUsed | T::OnPanel | T::ColumnsByDetail | T::WholeDevice,
          .ListRank = 20, .TreeRank = 50, .EditRecord = R::OwnKey, .Table = B::None, .DropParents = "CD",
-         .PaletteHint = " Type: Device\r Adds To: Loop"},
+         .PaletteHint = " Type: Device\r Adds To: Loop", .Record = P::Device},
         {.Letter = 'E', .Source = S::Navigator, .Item = "sub-address of a device", .Numbered = "sub-device record",
          .FixedImage = -1,
          .Traits =
              T::TreeEdit | T::ListEdit | T::Deletable | T::WhereUsed | T::OnPanel | T::ColumnsByDetail | T::DevicePoint,
          .ListRank = 21, .TreeRank = 50, .EditRecord = R::OwnKey, .Table = B::None,
-         .DeleteRefusal = "Individual Sub Devices can not be deleted."},
+         .DeleteRefusal = "Individual Sub Devices can not be deleted.", .Record = P::SubDevice},
         {.Letter = 'o', .Source = S::Navigator, .Item = "panel I/O folder", .Numbered = "panel record",
          .FixedImage = 23, .Traits = T::OnPanel, .ListRank = 13, .TreeRank = 11, .EditRecord = R::OwnKey,
-         .Table = B::None, .Report = W::LocalIO},
+         .Table = B::None, .Report = W::LocalIO, .Record = P::Panel},
         {.Letter = 'p', .Source = S::Navigator, .Item = "panel I/O point", .Numbered = "local-I/O record",
          .FixedImage = -1,
          .Traits = T::TreeEdit | T::ListEdit | T::Deletable | T::WhereUsed | T::OnPanel | T::SortByRecord,
-         .ListRank = 23, .TreeRank = 30, .EditRecord = R::OwnKey, .Table = B::None},
+         .ListRank = 23, .TreeRank = 30, .EditRecord = R::OwnKey, .Table = B::None, .Record = P::LocalIO},
         {.Letter = 'q', .Source = S::Navigator, .Item = "modem of a panel", .Numbered = "panel record",
          .FixedCaption = "Modem", .FixedImage = 28, .Traits = T::TreeEdit | T::ListEdit | T::Deletable | T::OnPanel,
          .ListRank = 11, .TreeRank = 12, .EditRecord = R::OwnKey, .Table = B::None, .DropParents = "B",
-         .PaletteHint = " Type: Panel Modem\r Adds To: Panel", .Columns = ModemColumns},
+         .PaletteHint = " Type: Panel Modem\r Adds To: Panel", .Columns = ModemColumns, .Record = P::Panel},
         {.Letter = 'v', .Source = S::Navigator, .Item = "dialer of a panel", .Numbered = "panel record",
          .FixedCaption = "Dialer", .FixedImage = 50, .Traits = T::TreeEdit | T::ListEdit | T::Deletable | T::OnPanel,
-         .ListRank = 12, .TreeRank = 14, .EditRecord = R::None, .Table = B::None, .Columns = DialerColumns},
+         .ListRank = 12, .TreeRank = 14, .EditRecord = R::None, .Table = B::None, .Columns = DialerColumns,
+         .Record = P::Panel},
         {.Letter = 'H', .Source = S::Navigator, .Item = "I/O module", .Numbered = "module record", .FixedImage = -1,
          .Traits = T::Deletable | T::WhereUsed | T::OnPanel, .ListRank = 14, .TreeRank = 13, .EditRecord = R::OwnKey,
          .Table = B::None, .DropParents = "B", .PaletteHint = " Type: Input/Output Module\r Adds To: Panel",
-         .Report = W::IOModule},
+         .Report = W::IOModule, .Record = P::Module},
         {.Letter = 'I', .Source = S::Navigator, .Item = "I/O channel", .Numbered = "channel record", .FixedImage = -1,
          .Traits = T::TreeEdit | T::ListEdit | T::Deletable | T::WhereUsed | T::OnPanel | T::ColumnsByDetail,
-         .ListRank = 22, .TreeRank = 50, .EditRecord = R::OwnKey, .Table = B::None},
+         .ListRank = 22, .TreeRank = 50, .EditRecord = R::OwnKey, .Table = B::None, .Record = P::Channel},
         {.Letter = 'r', .Source = S::Navigator, .Item = "repeater channel", .Numbered = "channel record",
          .FixedImage = 25, .Traits = T::Deletable, .ListRank = 15, .TreeRank = 13, .EditRecord = R::None,
-         .Table = B::None, .PaletteHint = " Type: Repeater\r Adds To: Panel", .Columns = RepeaterColumns},
+         .Table = B::None, .PaletteHint = " Type: Repeater\r Adds To: Panel", .Columns = RepeaterColumns,
+         .Record = P::Channel},
     };
 }
 
@@ -411,6 +415,19 @@ ReportSection ReportSectionOf(char letter)
     return kind ? kind->Report : ReportSection::None;
 }
 
+int32_t LoopImage(bool hasDevices, bool overloaded)
+{
+    if (overloaded)
+        return OverloadedLoopImage;
+    return hasDevices ? LoopWithDevicesImage : EmptyLoopImage;
+}
+
+PanelRecord KindRecordOf(char letter)
+{
+    const ItemKeyKind* kind = FindItemKeyKind(letter, KeySource::Navigator);
+    return kind ? kind->Record : PanelRecord::None;
+}
+
 int32_t IOModuleImage(int32_t moduleType)
 {
     switch (moduleType) {
@@ -459,6 +476,11 @@ int64_t ItemKeyRecord(const std::string& key)
 bool IsPanelKey(const std::string& key)
 {
     return ItemKeyLetter(key) == 'B';
+}
+
+bool IsLoopKey(const std::string& key)
+{
+    return KindRecordOf(ItemKeyLetter(key)) == PanelRecord::Loop;
 }
 
 bool IsLoopDeviceKey(const std::string& key)

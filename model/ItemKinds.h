@@ -45,6 +45,11 @@ enum class ReportSection : uint8_t {
 // The cause-and-effect table whose record a key's number names (the entry, its folders).
 enum class EntryTable : uint8_t { None, Action, Disablement, Test, Group, Area, ModeChange };
 
+// The record of a panel's tables a key's number names, from which the records the item stands
+// under are found (model/ItemOwners.h); None for a kind kept in no panel's tables (or in them
+// under a number of another kind, as a loop-point row of a cause-and-effect list).
+enum class PanelRecord : uint8_t { None, Panel, Loop, Device, SubDevice, Module, Channel, LocalIO };
+
 // A column the content list shows for a selected node of a kind.
 struct KindColumn {
     std::string_view Caption;
@@ -119,6 +124,8 @@ struct ItemKeyKind {
     std::string_view EntryName = {};
     // A kind whose Delete always refuses: the words the user is told instead.
     std::string_view DeleteRefusal = {};
+    // A tree kind kept in a panel's tables: the record its number names.
+    PanelRecord Record = PanelRecord::None;
 };
 
 // Every letter the tree makes, then every letter the content list makes for rows of its own
@@ -148,6 +155,15 @@ ReportSection ReportSectionOf(char letter);
 // The picture of an I/O module's node and report entry by its module type; -1 for a type
 // without one.
 int32_t IOModuleImage(int32_t moduleType);
+// The picture of a loop's node and row: with devices, without, or with its sounders drawing
+// more than the loop gives (overloaded, whatever its devices).
+inline constexpr int32_t LoopWithDevicesImage = 2;
+inline constexpr int32_t EmptyLoopImage = 27;
+inline constexpr int32_t OverloadedLoopImage = 26;
+int32_t LoopImage(bool hasDevices, bool overloaded);
+// The record of a panel's tables a tree key of the letter names (ItemKeyKind::Record); None for a
+// letter of no such kind.
+PanelRecord KindRecordOf(char letter);
 // The fixed caption and image of a tree kind, for its node and for the content-list row that
 // names the same item ("" and -1 when the kind has none or the letter is unknown).
 std::string KindCaption(char letter);
@@ -168,6 +184,8 @@ int64_t ItemKeyRecord(const std::string& key);
 bool IsSecondTypePanelKey(const std::string& key);
 // Whether the key names a panel ("B3", "B3N").
 bool IsPanelKey(const std::string& key);
+// Whether the key names a loop ("C4"): its record is a loop's (ItemKeyKind::Record).
+bool IsLoopKey(const std::string& key);
 // Whether the key names a device on a loop ("D12"), the item the loop commands act on.
 bool IsLoopDeviceKey(const std::string& key);
 

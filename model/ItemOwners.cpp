@@ -1,5 +1,6 @@
 #include "model/ItemOwners.h"
 
+#include "model/ItemKinds.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
@@ -50,15 +51,16 @@ std::optional<ItemOwners> OwnersOfItem(const TNetNode& nodes, char letter, int32
     const TSubDevice& subDevices = *devices.SubDevices;
     ItemOwners owners;
     bool found = false;
-    switch (letter) {
-    case 'B': case 'o': case 'q': case 'v':
+    const ItemKeyKind* kind = FindItemKeyKind(letter, KeySource::Navigator);
+    switch (kind ? kind->Record : PanelRecord::None) {
+    case PanelRecord::Panel:
         found = nodes.at(n).has_value();
         owners.Panel = n;
         break;
-    case 'C':
+    case PanelRecord::Loop:
         found = ownersOfLoop(nodes, n, owners);
         break;
-    case 'D':
+    case PanelRecord::Device:
         if (const std::optional<DeviceRef> device = devices.at(n)) {
             owners.Device = n;
             owners.SubDevice = device->GetFirstSubDevice();
@@ -66,7 +68,7 @@ std::optional<ItemOwners> OwnersOfItem(const TNetNode& nodes, char letter, int32
                     && ownersOfLoop(nodes, device->GetLoopRecord(), owners);
         }
         break;
-    case 'E':
+    case PanelRecord::SubDevice:
         if (const std::optional<SubDeviceRef> point = subDevices.at(n)) {
             owners.SubDevice = n;
             owners.Device = point->GetDeviceIndex();
@@ -74,23 +76,23 @@ std::optional<ItemOwners> OwnersOfItem(const TNetNode& nodes, char letter, int32
             found = device && ownersOfLoop(nodes, device->GetLoopRecord(), owners);
         }
         break;
-    case 'H':
+    case PanelRecord::Module:
         found = ownersOfModule(nodes, n, owners);
         break;
-    case 'I': case 'r':
+    case PanelRecord::Channel:
         if (const std::optional<IOChannelRecord> channel = nodes.Modules->Channels->at(n)) {
             owners.Channel = n;
             found = ownersOfModule(nodes, channel->GetModuleNumber(), owners);
         }
         break;
-    case 'p':
+    case PanelRecord::LocalIO:
         if (const std::optional<LocalIORecord> point = nodes.LocalIO->at(n)) {
             owners.LocalIO = n;
             owners.Panel = point->GetNodeNumber();
             found = nodes.at(owners.Panel).has_value();
         }
         break;
-    default:
+    case PanelRecord::None:
         break;
     }
     if (!found)

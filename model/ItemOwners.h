@@ -20,10 +20,10 @@ struct ItemOwners {
     int32_t LocalIO = -1;
 };
 
-// The owners of the item of that kind letter and record number: B o q v (a panel and its
-// folders), C (loop), D (device), E (sub-address), H (I/O module), I and r (channel), p (local
-// I/O). None for another letter or when a record on the way is missing or deleted. No cursor
-// moves.
+// The owners of the item of that tree kind letter and record number, by the record the kind's
+// row of the kinds table says its number names (ItemKeyKind::Record): a panel and its folders, a
+// loop, a device, a sub-address, an I/O module, a channel, a panel I/O point. None for a kind kept
+// in no panel's tables or when a record on the way is missing or deleted. No cursor moves.
 std::optional<ItemOwners> OwnersOfItem(const TNetNode& nodes, char letter, int32_t n);
 
 } // namespace corvex

@@ -18,6 +18,33 @@ namespace corvex {
 // whole number.
 enum class SensitivityText : uint8_t { Blank, Hundredths, ModeOrWhole };
 
+// What a loop's row in its panel's content list shows after its device count: nothing, the
+// loop sounder current used (with the bar of the first four loops), or its radio devices.
+enum class LoopListDetail : uint8_t { None, SounderCurrent, RadioDevices };
+
+// The device filters a loop's content list offers: none, the wireless and intelligent buttons,
+// or the buttons of the device families (the second family's "XPander" radio devices among them).
+enum class LoopDeviceFilters : uint8_t { None, WirelessAndIntelligent, Families };
+
+// A network panel node's picture in the tree by its loop count (one, two, four); 0 for another
+// count.
+struct LoopCountImages {
+    int32_t One = 0;
+    int32_t Two = 0;
+    int32_t Four = 0;
+};
+
+class TLoopRules;
+
+// A panel's pictures besides its protocol's: a display-only panel's, a network panel's without
+// loops (also the list's for a protocol without pictures of its own), a single panel's and a
+// panel of the second type's.
+inline constexpr int32_t DisplayOnlyPanelImage = 25;
+inline constexpr int32_t PanelWithoutLoopsImage = 37;
+inline constexpr int32_t SinglePanelImage = 43;
+inline constexpr int32_t SecondTypePanelImage = 70;
+
+// A row is written with its members' names; a member left out has the value given here.
 struct PanelProtocol {
     char Letter;
     // The name a panel added from the palette gets; empty for the repeater, whose name depends
@@ -25,7 +52,7 @@ struct PanelProtocol {
     std::string_view NewPanelName;
     // The panel row's "Details" cell in the content list; empty for none.
     std::string_view ListName;
-    // Whether a palette key names the panel's loop count ("!BH4").
+    // Whether the panel has loops of its own: a palette key then names its loop count ("!BH4").
     bool HasLoops;
     // The highest device address and the most devices a loop of the protocol holds; 0 for a
     // panel without loops.
@@ -41,9 +68,12 @@ struct PanelProtocol {
     bool SounderAddressChecked;
     // The columns the content list adds after "Name" and "Details" for a selected panel.
     std::span<const KindColumn> PanelColumns;
-    // The network panel's image with two loops and with four; -1 for the common one.
+    // The network panel's image in the content list with up to two loops and with four; -1 for
+    // the common one.
     int32_t ImageTwoLoops;
     int32_t ImageFourLoops;
+    // Its node's image in the tree.
+    LoopCountImages TreeImages = {};
     SensitivityText Sensitivity;
     // A display-only panel (the 'L' repeater): the tree shows only its modem and dialer, and it
     // takes no modules, panel I/O or modem of its own. The '0' repeater, without loops of its
@@ -54,6 +84,28 @@ struct PanelProtocol {
     bool SoundersAboveHosts;
     // The panel and its loops offer the loop calculation.
     bool LoopCalculation;
+    // A repeater without loops of its own that still has panel I/O (the '0' row): the panel
+    // settings window offers no loop count, its panel I/O is only its function inputs, relays and
+    // outputs and is not edited in the panel I/O window, and its row in the list of panels shows
+    // no calibration time and no points in use.
+    bool WithoutLoops = false;
+    // The panel's row in the list of panels shows its default sounder volume.
+    bool DefaultVolumeShown = false;
+    // A loop's row and a loop's device filters in the content list.
+    LoopListDetail LoopDetail = LoopListDetail::None;
+    LoopDeviceFilters DeviceFilters = LoopDeviceFilters::None;
+    // A sensor mode change on the protocol's loops names its modes by number and takes no values.
+    bool NumberedModes = false;
+    // A single-panel project may be made of a panel of the protocol.
+    bool SinglePanelOffered = false;
+    // The palette offers the wireless devices for the protocol's loops.
+    bool WirelessPalette = true;
+    // The protocols whose device templates the protocol's loops take from the palette (its own
+    // among them), and those its loops take besides in the second network kind.
+    std::string_view CarriesDevicesOf = {};
+    std::string_view SecondKindCarries = {};
+    // Whether a loop still has room for a radio device of a type (nullptr: no radio limit).
+    bool (TLoopRules::*RadioCapacity)(int32_t node, int32_t loop, int32_t type) = nullptr;
 };
 
 // The row of the letter; nullptr for a letter no panel has.
@@ -66,5 +118,13 @@ bool ProtocolHas(char letter, bool PanelProtocol::*trait);
 // The highest address a host of a base sounder may have on a loop of the row: its sounder
 // still fits below the row's highest sounder address.
 int32_t HighestHostAddress(const PanelProtocol& protocol);
+// Whether a loop of the protocol takes a device template of the template's protocol from the
+// palette (secondKind: the second network kind); false for a letter no panel has.
+bool LoopTakesDevicesOf(char loopProtocol, char templateProtocol, bool secondKind);
+
+// What a panel written by older versions without a protocol letter is taken for: a loop panel
+// of the first family, or a repeater without loops.
+inline constexpr char OlderLoopPanelProtocol = 'H';
+inline constexpr char OlderRepeaterProtocol = '0';
 
 } // namespace corvex

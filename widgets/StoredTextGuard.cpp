@@ -71,4 +71,14 @@ std::optional<QString> InputStoredText(const QString& title, const QString& labe
     }
 }
 
+std::optional<std::string> InputStoredLine(const std::string& title, const std::string& label,
+                                           const std::string& text)
+{
+    const std::optional<QString> typed = InputStoredText(storedToQString(title), storedToQString(label),
+                                                         storedToQString(text));
+    if (!typed)
+        return std::nullopt;
+    return qStringToStored(*typed);
+}
+
 } // namespace corvex

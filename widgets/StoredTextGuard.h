@@ -8,6 +8,7 @@
 #include <QValidator>
 
 #include <optional>
+#include <string>
 
 class QComboBox;
 class QLineEdit;
@@ -38,5 +39,8 @@ void GuardStoredText(QComboBox* box, const QString& field);
 // the stored text cannot hold is refused with the message and asked for again. Nothing after
 // Cancel.
 std::optional<QString> InputStoredText(const QString& title, const QString& label, const QString& text);
+// The same with stored texts (8-bit) in and out.
+std::optional<std::string> InputStoredLine(const std::string& title, const std::string& label,
+                                           const std::string& text);
 
 } // namespace corvex

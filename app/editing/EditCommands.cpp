@@ -4,6 +4,7 @@
 #include "app/editing/EditCommands.h"
 
 #include "app/navigator/EditDispatch.h"
+#include "model/PanelProtocols.h"
 #include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "editors/EditRules.h"
@@ -26,6 +27,7 @@
 #include "widgets/PromptService.h"
 #include "widgets/ShowModal.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/StoredTextGuard.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -63,6 +65,49 @@ void EditCommands::CreateEditorWindows()
     m_frmEditSite = new TfrmEditSite(parent);
     m_frmModem = new TfrmModem(parent);
     createPanelSettingsWindow();
+}
+
+// ---- The general pieces of the kinds' Edit ----------------------------------------------------
+
+TNetwork& EditCommands::Network()
+{
+    return *m_window.EditNetwork();
+}
+
+bool EditCommands::Ask(const std::string& question)
+{
+    return ConfirmStored(question);
+}
+
+void EditCommands::Tell(MessageKind kind, const std::string& text)
+{
+    ShowStoredMessage(kind, text);
+}
+
+std::optional<std::string> EditCommands::AskText(const std::string& title, const std::string& label,
+                                                 const std::string& text)
+{
+    return InputStoredLine(title, label, text);
+}
+
+void EditCommands::RebuildTree()
+{
+    m_window.EditRebuildNavigator();
+}
+
+void EditCommands::RefreshList()
+{
+    m_window.EditRefreshContentView();
+}
+
+void EditCommands::MarkModified()
+{
+    m_window.EditSetModified();
+}
+
+void EditCommands::ShowWriteError()
+{
+    Prompts().message(MessageKind::Error, storedToQString(DatabaseErrorText()));
 }
 
 // ---- Entry points --------------------------------------------------------------------------
@@ -171,7 +216,7 @@ void EditCommands::EditPanelIO(int32_t panel)
     if (!nodes || SinglePanelProject() || m_window.EditLiteProject())
         return;
     const std::optional<NodeRecord> record = nodes->at(panel);
-    if (!record || record->GetProtocol() == '0')
+    if (!record || ProtocolHas(record->GetProtocol(), &PanelProtocol::WithoutLoops))
         return;
     TLocalIO& io = *nodes->LocalIO;
     // The panel's channels in table order, each read by number; only shown types take a row.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,17 @@ public:
     TfrmModem& ModemWindow() { return *m_frmModem; }
 
 private:
+    // The general pieces a kind's own Edit does its work with (KindWork).
+    TNetwork& Network() override;
+    bool Ask(const std::string& question) override;
+    void Tell(MessageKind kind, const std::string& text) override;
+    std::optional<std::string> AskText(const std::string& title, const std::string& label,
+                                       const std::string& text) override;
+    void RebuildTree() override;
+    void RefreshList() override;
+    void MarkModified() override;
+    void ShowWriteError() override;
+
     // Panel settings window and the panel branch.
     void createPanelSettingsWindow();
     // What the panel branch does after OK, with the values the panel had before.

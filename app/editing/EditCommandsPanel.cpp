@@ -32,10 +32,8 @@ namespace corvex {
 
 namespace {
 
-// Navigator images of loop nodes.
-constexpr int32_t LoopWithDevicesImage = 2;
-constexpr int32_t EmptyLoopImage = 27;
-constexpr int32_t OverloadedLoopImage = 26;
+// The second loop of a second-type panel with one loop, while it has no devices: shown as not in
+// use (the loops' own pictures are model/ItemKinds.h's LoopImage).
 constexpr int32_t UnusedSecondLoopImage = 23;
 
 class MainNodeHost final : public NodeWindowHost {
@@ -193,7 +191,7 @@ void EditCommands::afterPanelEdit(const std::string& key, int32_t record, const 
     const bool secondType = edited->IsVireoPanel();
     if (NavigatorNode* panelNode = tree.FindChildByKey(owner, key)) {
         for (const auto& child : panelNode->Children) {
-            if (child->Letter() != 'C')
+            if (!IsLoopKey(child->Key))
                 continue;
             const int32_t loopRecord = static_cast<int32_t>(child->Record());
             const std::optional<LoopRecord> loop = loopTable.at(loopRecord);
@@ -203,11 +201,9 @@ void EditCommands::afterPanelEdit(const std::string& key, int32_t record, const 
             if (number < 0 || number > 3 || (single && number > 0))
                 continue;
             const auto slot = static_cast<std::size_t>(number);
-            int32_t image = devices[slot] > 0 ? LoopWithDevicesImage : EmptyLoopImage;
-            if (number == 1 && devices[slot] <= 0 && secondType && loops == 1)
+            int32_t image = LoopImage(devices[slot] > 0, overloaded[slot] == loopRecord);
+            if (number == 1 && devices[slot] <= 0 && secondType && loops == 1 && overloaded[slot] != loopRecord)
                 image = UnusedSecondLoopImage;
-            if (overloaded[slot] == loopRecord)
-                image = OverloadedLoopImage;
             tree.SetImage(*child, image);
         }
     }
@@ -227,7 +223,8 @@ void EditCommands::rebuildRepeaterNodes()
         return;
     NavigatorNode* panel = root->Children.front().get();
     m_window.EditSelectNode(panel->Key);
-    while (!panel->Children.empty() && panel->Children.back()->Letter() == 'r')
+    // A single panel's repeaters are the channels its node holds, after every other child.
+    while (!panel->Children.empty() && KindRecordOf(panel->Children.back()->Letter()) == PanelRecord::Channel)
         tree.RemoveChildByKey(panel, panel->Children.back()->Key);
     TNetNode& nodes = *m_window.EditNetwork()->Nodes;
     const int32_t panelRecord = static_cast<int32_t>(panel->Record());

@@ -28,6 +28,14 @@ namespace corvex {
 
 namespace {
 
+// Whether the edited item was listed under its owner's node (a module's channels, the panel I/O
+// folder's points: their rows show the details), rather than selected as its own node.
+bool listedUnderOwner(EditWindow& window, const std::string& key)
+{
+    const std::string selected = window.EditSelectedTreeKey();
+    return !selected.empty() && selected != key;
+}
+
 // Shows the filled editor; after OK the panel is stamped, the project marked modified and the
 // point written back. True when the editor was left with OK.
 template <class Edit>
@@ -79,7 +87,7 @@ void EditCommands::EditIOChannel(const std::string& key, int32_t record, const s
         return;
     IOChannelEdit edit(*network, *m_frmEdit);
     if (runPointEdit(m_window, *m_frmEdit, edit, edit.Prepare(record), key))
-        showEditedPoint(key, ItemKeyLetter(m_window.EditSelectedTreeKey()) == 'H');
+        showEditedPoint(key, listedUnderOwner(m_window, key));
 }
 
 void EditCommands::EditPanelIOPoint(const std::string& key, int32_t record, const std::string&)
@@ -89,7 +97,7 @@ void EditCommands::EditPanelIOPoint(const std::string& key, int32_t record, cons
         return;
     PanelIOPointEdit edit(*network, *m_frmEdit);
     if (runPointEdit(m_window, *m_frmEdit, edit, edit.Prepare(record), key))
-        showEditedPoint(key, ItemKeyLetter(m_window.EditSelectedTreeKey()) == 'o');
+        showEditedPoint(key, listedUnderOwner(m_window, key));
 }
 
 // ---- The content list after an edit ----------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "app/items/ItemWindow.h"
 #include "app/items/Palette.h"
 #include "app/navigator/KindOperations.h"
+#include "model/PanelProtocols.h"
 #include "model/IOModuleTypes.h"
 #include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
@@ -217,7 +218,7 @@ void AddCommands::NewPanel()
     if (ShowModal(protocols) != QDialog::Accepted)
         return;
     const char letter = protocols.GetLoopProtocol();
-    if (letter != 'H' && letter != 'A')
+    if (!ProtocolHas(letter, &PanelProtocol::SinglePanelOffered))
         return;
     AddPanel(std::string("  ") + letter + "1", false, false);
     m_items.ItemTree().Sort();
@@ -248,13 +249,14 @@ void AddCommands::newNetworkPanel()
             return;
         letter = ZephraMode() ? protocols.GetChosenNodeType() : protocols.networkNodeType();
     }
-    if (letter != 'H' && letter != 'A' && letter != 'U' && letter != 'L' && letter != '0')
+    const PanelProtocol* protocol = FindPanelProtocol(letter);
+    if (!protocol)
         return;
     const QString name = storedToQString(DefaultPanelName(letter, false));
     TNetNode& nodes = *network().Nodes;
     TfrmNode& frmNode = m_window.AddPanelSettings();
     frmNode.SetNetwork(&network(), lite ? 1 : 0);
-    frmNode.radLoops->setEnabled(letter != '0');
+    frmNode.radLoops->setEnabled(!protocol->WithoutLoops);
     frmNode.SetAddressList(m_window.AddFreePanelNumbers());
     frmNode.SetNewPanelDefaults(letter);
     frmNode.SetLocationList(network().RecentTexts);
@@ -264,7 +266,7 @@ void AddCommands::newNetworkPanel()
     frmNode.cmbLocation->setCurrentText(QString());
     frmNode.cmbLCDLocation->setCurrentText(QString());
     frmNode.chkModem->setChecked(false);
-    if (letter == 'L') {
+    if (protocol->DisplayOnly) {
         frmNode.pgcPanelSettings->setCurrentIndex(1);
         frmNode.radLoops->setItemIndex(0);
     } else {
@@ -280,7 +282,7 @@ void AddCommands::newNetworkPanel()
     std::optional<NodeRecord> record = nodes.at(panel);
     if (!record)
         return;
-    if (letter == '0') {
+    if (protocol->WithoutLoops) {
         TNetNode::SetLoopCountField(record->Edit(), 0);
         nodes.Write(panel, *record);
     }
@@ -312,7 +314,7 @@ void AddCommands::NewRepeater()
     TNetNode& nodes = *network().Nodes;
     TIOModule& modules = *nodes.Modules;
     const std::string selectedKey = m_items.ItemSelectedKey();
-    if (ItemKeyLetter(selectedKey) != 'B')
+    if (!IsPanelKey(selectedKey))
         return;
     const int32_t panel = static_cast<int32_t>(m_window.AddSelectedRecord());
     if (const std::optional<int32_t> module = modules.FirstModuleOf(panel)) {
@@ -352,7 +354,7 @@ void AddCommands::NewItem()
 int32_t AddCommands::prepareDeviceAdd()
 {
     const int64_t selectedRecord = m_window.AddSelectedRecord();
-    if (!m_items.ItemNetwork() || !m_items.ItemProjectOpen() || ItemKeyLetter(m_items.ItemSelectedKey()) != 'C')
+    if (!m_items.ItemNetwork() || !m_items.ItemProjectOpen() || !IsLoopKey(m_items.ItemSelectedKey()))
         return -1;
     if (selectedRecord < 0 || selectedRecord > INT32_MAX)
         return -1;
@@ -398,7 +400,7 @@ void AddCommands::NewIOModule()
 {
     const std::string selectedKey = m_items.ItemSelectedKey();
     const int64_t selectedRecord = m_window.AddSelectedRecord();
-    if (!m_items.ItemNetwork() || !m_items.ItemProjectOpen() || ItemKeyLetter(selectedKey) != 'B')
+    if (!m_items.ItemNetwork() || !m_items.ItemProjectOpen() || !IsPanelKey(selectedKey))
         return;
     if (selectedRecord < 0 || selectedRecord > INT32_MAX)
         return;
@@ -452,7 +454,7 @@ void AddCommands::AddIOModule(const std::string& key, const std::string& targetK
             return;
         panelKey = MakeItemKey('B', chosen, record->IsVireoPanel());
     }
-    if (ItemKeyLetter(panelKey) != 'B')
+    if (!IsPanelKey(panelKey))
         return;
     const int64_t panel = ItemKeyRecord(panelKey);
     NavigatorTree& tree = m_items.ItemTree();
@@ -474,7 +476,7 @@ void AddCommands::AddModem(const std::string& key, const std::string& targetKey,
     const std::string panelKey = targetKey.empty() ? selectedKey : targetKey;
     const int64_t panel = ItemKeyRecord(panelKey);
     NavigatorTree& tree = m_items.ItemTree();
-    if (ItemKeyLetter(panelKey) != 'B' || panel < 0 || panel > INT32_MAX || !tree.FindByKey(panelKey))
+    if (!IsPanelKey(panelKey) || panel < 0 || panel > INT32_MAX || !tree.FindByKey(panelKey))
         return;
     if (QTreeWidgetItem* item = m_window.AddTreeItemOfKey(panelKey); item && panelKey != m_items.ItemSelectedKey())
         m_window.AddTreeView().setCurrentItem(item);
@@ -506,7 +508,7 @@ bool AddCommands::PlaceDevice(const std::string& key, const std::string& targetK
         return false;
     int32_t loop = -1;
     std::string loopKey;
-    if (ItemKeyLetter(selected) == 'C') {
+    if (IsLoopKey(selected)) {
         loop = static_cast<int32_t>(record);
         loopKey = selected;
     } else if (IsLoopDeviceKey(selected)) {

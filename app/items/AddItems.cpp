@@ -40,8 +40,6 @@ constexpr const char* NoSensorsText = "Can not add Base Sounder. There are no se
 constexpr const char* HostTooHighText = "Device exceeds maximum address allowed";
 constexpr const char* SounderAddressTakenText =
     "Address already in use. Please delete a device before adding this Base Sounder";
-constexpr int32_t AddItemsLoopWithDevicesImage = 2;
-constexpr int32_t LoopOverloadImage = 26;
 
 int32_t pointLimit()
 {
@@ -503,12 +501,11 @@ void ItemAdder::rebuildHostNode(NavigatorNode* loopNode, int32_t host)
 
 bool ItemAdder::radioAllows(int32_t panel, int32_t loop, char letter, int32_t type)
 {
+    const PanelProtocol* protocol = FindPanelProtocol(letter);
+    if (!protocol || !protocol->RadioCapacity)
+        return true;
     TLoopRules rules(*m_network.Nodes, m_host);
-    if (letter == 'U')
-        return rules.RadioCapacityAvailableU(panel, loop, type);
-    if (letter == 'A')
-        return rules.RadioCapacityAvailableA(panel, loop, type);
-    return true;
+    return (rules.*protocol->RadioCapacity)(panel, loop, type);
 }
 
 bool ItemAdder::sounderOverloaded(int32_t loop)
@@ -640,10 +637,7 @@ bool ItemAdder::PlaceDevice(int32_t loop, const std::string& key, NavigatorNode*
     if (IsBaseSounderAux(type, false))
         return hosts && placeBaseSounders(*place, loop, type, *hosts, loopNode);
 
-    const char entry = parsed->Letter;
-    const bool allowed = entry == letter || (entry == 'H' && letter == 'U')
-                         || (entry == 'H' && letter == 'A' && ZephraMode()) || (entry == 'A' && letter == 'U');
-    if (!allowed || droppedOnDevice)
+    if (!LoopTakesDevicesOf(letter, parsed->Letter, ZephraMode()) || droppedOnDevice)
         return false;
     const PanelProtocol* protocol = FindPanelProtocol(letter);
     const int32_t highest = std::min(protocol ? protocol->MaxLoopAddress : 0, place->Loop.MaxAddress());
@@ -683,12 +677,12 @@ bool ItemAdder::PlaceDevice(int32_t loop, const std::string& key, NavigatorNode*
     if (NavigatorNode* node = loadedLoopNode(loopNode)) {
         m_navigator.AddDeviceNode(node, device);
         if (firstDevice)
-            m_navigator.Tree().SetImage(*node, AddItemsLoopWithDevicesImage);
+            m_navigator.Tree().SetImage(*node, LoopWithDevicesImage);
     }
     if (InTypeSet(TypeSet::LoadCheckedSounder, type) && sounderOverloaded(loop)) {
         SounderOverload = true;
         if (loopNode)
-            m_navigator.Tree().SetImage(*loopNode, LoopOverloadImage);
+            m_navigator.Tree().SetImage(*loopNode, OverloadedLoopImage);
         m_host.showMessage(MessageKind::Warning, SounderCurrentWarning);
     }
     Modified = true;
@@ -896,11 +890,11 @@ bool ItemAdder::storePlacement(const DeviceTurn& turn, const DevicePlacement& pl
     }
     NavigatorNode* node = loadedLoopNode(loopNode);
     if (node && firstDevice)
-        m_navigator.Tree().SetImage(*node, AddItemsLoopWithDevicesImage);
+        m_navigator.Tree().SetImage(*node, LoopWithDevicesImage);
     if (GetDeviceTemplate(turn.Type).Kind == 7 && sounderOverloaded(loop)) {
         SounderOverload = true;
         if (node)
-            m_navigator.Tree().SetImage(*node, LoopOverloadImage);
+            m_navigator.Tree().SetImage(*node, OverloadedLoopImage);
         m_host.showMessage(MessageKind::Warning, SounderCurrentWarning);
     }
     if (node)
@@ -922,7 +916,7 @@ void ItemAdder::NewDevice(int32_t loop, NavigatorNode* loopNode, DeviceDialogOps
     const float budget = SinglePanelProject() ? SinglePanelSounderBudgetMA : NetworkSounderBudgetMA;
     if (record->GetSounderCurrent() > budget) {
         if (loopNode)
-            m_navigator.Tree().SetImage(*loopNode, LoopOverloadImage);
+            m_navigator.Tree().SetImage(*loopNode, OverloadedLoopImage);
         m_host.showMessage(MessageKind::Warning, SounderCurrentWarning);
     }
 }

@@ -15,7 +15,6 @@
 #include "model/IOChanFields.h"
 #include "model/LoopRules.h"
 #include "model/MessageKind.h"
-#include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
@@ -36,6 +35,7 @@
 #include "widgets/PromptService.h"
 #include "widgets/QrStrings.h"
 #include "widgets/ShowModal.h"
+#include "widgets/StoredTextGuard.h"
 
 #include <QPushButton>
 
@@ -45,11 +45,6 @@ namespace corvex {
 
 namespace {
 
-constexpr int32_t DeleteCommandsLoopWithDevicesImage = 2;
-constexpr int32_t DeleteCommandsEmptyLoopImage = 27;
-constexpr int32_t DeleteCommandsOverloadedLoopImage = 26;
-
-constexpr const char* EntryDeleteText = "Are you sure you want to permanently delete Cause and Effect \r";
 constexpr const char* LastEntryWarning =
     "The Device Cannot be completely deleted due to it being the last present in 1 or more Cause and Effects.";
 
@@ -124,99 +119,79 @@ void DeleteCommands::removeItemNode(const std::string& key, const std::string& h
     }
 }
 
-// ---- Cause-and-effect entries ------------------------------------------------------------------
+// ---- The general pieces of the kinds' Delete -------------------------------------------------
 
-void DeleteCommands::DeleteEntry(char letter, int32_t record)
+TNetwork& DeleteCommands::Network()
 {
-    std::string name;
-    std::string text = EntryDeleteText;
-    bool found = false;
-    const EntryTable table = EntryTableOf(letter);
-    switch (table) {
-    case EntryTable::Action:
-        found = network().Actions && network().Actions->IsLiveAt(record);
-        name = found ? network().Actions->NameAt(record) : "";
-        break;
-    case EntryTable::Disablement:
-        found = network().Disablements && network().Disablements->IsLiveAt(record);
-        name = found ? network().Disablements->NameAt(record) : "";
-        text = "Are you sure you want to permanently delete Disablement\r";
-        break;
-    case EntryTable::Test:
-        found = network().Tests && network().Tests->IsLiveAt(record);
-        name = found ? network().Tests->NameAt(record) : "";
-        text = "Are you sure you want to permanently delete Test Mode\r";
-        break;
-    case EntryTable::Area:
-        found = network().Areas && network().Areas->IsLiveAt(record);
-        name = found ? network().Areas->NameAt(record) : "";
-        break;
-    case EntryTable::Group:
-        found = network().Groups && network().Groups->IsLiveAt(record);
-        name = found ? network().Groups->NameAt(record) : "";
-        break;
-    default: return;
-    }
-    if (!found || !askYes(text + name))
-        return;
-    bool deleted = false;
-    switch (table) {
-    case EntryTable::Action: deleted = network().DeleteAction(record); break;
-    case EntryTable::Disablement: deleted = network().DeleteDisablement(record); break;
-    case EntryTable::Test: deleted = network().DeleteTest(record); break;
-    case EntryTable::Area: deleted = network().DeleteArea(record); break;
-    case EntryTable::Group: deleted = network().DeleteGroup(record); break;
-    default: break;
-    }
-    if (!deleted)
-        return;
-    m_window.ItemSetModified();
-    removeItemNode(m_pendingDelete.Key, m_pendingDelete.HolderKey);
-    m_window.ItemRefreshContentView();
-    m_window.ItemBuildAddToCEMenus();
+    return network();
 }
 
-void DeleteCommands::DeleteGroup(int32_t record)
+bool DeleteCommands::Ask(const std::string& question)
 {
-    if (!m_window.ItemNetwork()->Groups || !m_window.ItemNetwork()->Groups->IsLiveAt(record))
-        return;
-    const std::vector<std::string> lines = GroupUsageLines(network(), record);
-    if (!lines.empty()) {
-        showUsageReport("The Group is used in a Cause And Effect. Remove it from the Cause and Effects, and try again.:-",
-                        lines, true, m_window.ItemUsageList().DeleteKindValue());
-        return;
-    }
-    DeleteEntry('y', record);
+    return askYes(question);
 }
 
-void DeleteCommands::DeleteModeChange(int32_t header)
+void DeleteCommands::Tell(MessageKind kind, const std::string& text)
 {
-    TCEMode* modes = network().ModeChanges.get();
-    const std::optional<ModeHeaderRecord> entry = modes ? modes->HeaderAt(header) : std::nullopt;
-    if (!entry)
-        return;
-    if (!askYes(std::string(EntryDeleteText) + entry->GetName()))
-        return;
-    if (!modes->DeleteHeader(header))
-        return;
+    say(kind, text);
+}
+
+std::optional<std::string> DeleteCommands::AskText(const std::string& title, const std::string& label,
+                                                   const std::string& text)
+{
+    return InputStoredLine(title, label, text);
+}
+
+void DeleteCommands::RebuildTree()
+{
+    m_window.ItemRebuildNavigator();
+}
+
+void DeleteCommands::RefreshList()
+{
     m_window.ItemRefreshContentView();
+}
+
+void DeleteCommands::MarkModified()
+{
     m_window.ItemSetModified();
+}
+
+void DeleteCommands::ShowWriteError()
+{
+    m_window.ItemShowMemoryError();
+}
+
+void DeleteCommands::RemoveNode()
+{
     removeItemNode(m_pendingDelete.Key, m_pendingDelete.HolderKey);
+}
+
+void DeleteCommands::EntriesChanged()
+{
     m_window.ItemBuildAddToCEMenus();
     m_window.ItemFillCESummary();
 }
+
+void DeleteCommands::ShowBlockingUses(const std::string& header, const std::vector<std::string>& lines)
+{
+    showUsageReport(header, lines, true, m_window.ItemUsageList().DeleteKindValue());
+}
+
+// ---- Cause-and-effect entries ------------------------------------------------------------------
 
 void DeleteCommands::DeleteCEByKey(const std::string& key)
 {
     if (!m_window.ItemNetwork() || key.size() < 2)
         return;
-    // Areas stand at the top level of the tree, every other entry under the folder.
+    // Areas stand at the top level of the tree, every other entry under the folder: the top level
+    // is looked at first.
     NavigatorNode* found = nullptr;
-    if (ItemKeyLetter(key) == 'x') {
-        for (const auto& node : m_window.ItemTree().TopLevel())
-            if (node->Key == key)
-                found = node.get();
-    } else if (NavigatorNode* folder = m_window.ItemTree().FindByKey(CEFolderKey)) {
+    for (const auto& node : m_window.ItemTree().TopLevel())
+        if (node->Key == key)
+            found = node.get();
+    NavigatorNode* folder = found ? nullptr : m_window.ItemTree().FindByKey(CEFolderKey);
+    if (folder) {
         m_window.ItemSelectNode(CEFolderKey);
         for (const auto& child : folder->Children)
             if (child->Key == key) {
@@ -230,63 +205,6 @@ void DeleteCommands::DeleteCEByKey(const std::string& key)
     if (m_window.ItemSelectNode(key, true))
         DeleteSelectedItem();
     m_window.ItemFillCESummary();
-}
-
-// ---- Modem, dialer and repeater ----------------------------------------------------------------
-
-void DeleteCommands::RemoveModem(int32_t panel)
-{
-    TNetNode& nodes = *network().Nodes;
-    if (!nodes.at(panel) || !askYes("Are you sure you want to remove the Modem from this Panel?"))
-        return;
-    // Read again after the question: the record written is the panel as it stands now.
-    std::optional<NodeRecord> record = nodes.at(panel);
-    if (!record)
-        return;
-    record->Edit().setByte(NodeField::ModemFitted, 0);
-    record->Edit().setString(NodeField::ModemNumber, NodeField::PhoneCapacity, "");
-    if (!nodes.Write(panel, *record)) {
-        m_window.ItemShowMemoryError();
-        return;
-    }
-    m_window.ItemRebuildNavigator();
-    m_window.ItemSetModified();
-}
-
-void DeleteCommands::RemoveDialer(int32_t panel)
-{
-    TNetNode& nodes = *network().Nodes;
-    if (!nodes.at(panel) || !askYes("Are you sure you want to remove the Dialer from this Panel?"))
-        return;
-    std::optional<NodeRecord> record = nodes.at(panel);
-    if (!record)
-        return;
-    ClearDialerFields(record->Edit());
-    if (!nodes.Write(panel, *record)) {
-        m_window.ItemShowMemoryError();
-        return;
-    }
-    m_window.ItemRebuildNavigator();
-    m_window.ItemSetModified();
-}
-
-void DeleteCommands::ClearRepeaterChannel(int32_t channel)
-{
-    TNetNode& nodes = *network().Nodes;
-    if (!nodes.Modules)
-        return;
-    TIOChannel& channels = *nodes.Modules->Channels;
-    std::optional<IOChannelRecord> staged = channels.at(channel);
-    if (!staged || staged->GetRepeaterFitted() == 0)
-        return;
-    TIOChannel::SetRepeaterFitted(staged->Edit(), 0);
-    TIOChannel::SetChannelName(staged->Edit(), "");
-    if (!channels.Write(channel, *staged)) {
-        m_window.ItemShowMemoryError();
-        return;
-    }
-    removeItemNode(m_pendingDelete.Key, m_pendingDelete.HolderKey);
-    m_window.ItemSetModified();
 }
 
 // ---- Panels ------------------------------------------------------------------------------------
@@ -451,10 +369,9 @@ bool DeleteCommands::performDeviceDeletion(int32_t device)
     } else {
         if (NavigatorNode* loopNode = m_window.ItemTree().FindByKey(MakeItemKey('C', loop))) {
             const bool empty = devices.LoopDevices(loop).empty();
-            int32_t image = empty ? DeleteCommandsEmptyLoopImage : DeleteCommandsLoopWithDevicesImage;
             const std::optional<LoopRecord> loopRecord = nodes.Loops->at(loop);
-            if (!empty && loopRecord && rules.SounderLoadPercent(loopRecord->GetSounderCurrent()) > 100.0f)
-                image = DeleteCommandsOverloadedLoopImage;
+            const int32_t image = LoopImage(
+                !empty, !empty && loopRecord && rules.SounderLoadPercent(loopRecord->GetSounderCurrent()) > 100.0f);
             if (!m_pendingDelete.FromList || empty)
                 m_window.ItemTree().SetImage(*loopNode, image);
         }
@@ -468,7 +385,7 @@ bool DeleteCommands::performDeviceDeletion(int32_t device)
 
 void DeleteCommands::DeleteSelectedDevice()
 {
-    if (ItemKeyLetter(m_pendingDelete.Key) != 'D' || m_pendingDelete.Id < 0 || m_pendingDelete.Id > INT32_MAX)
+    if (KindRecordOf(ItemKeyLetter(m_pendingDelete.Key)) != PanelRecord::Device || m_pendingDelete.Id < 0 || m_pendingDelete.Id > INT32_MAX)
         return;
     const auto device = static_cast<int32_t>(m_pendingDelete.Id);
     if (!performDeviceDeletion(device) && m_pendingDelete.Removed) {
@@ -491,14 +408,14 @@ bool DeleteCommands::RemoveDeviceFromAllCE(int32_t device)
         key = MakeItemKey('D', device);
     }
     CEItemSet items;
-    const char letter = ItemKeyLetter(key);
+    const PanelRecord kind = KindRecordOf(ItemKeyLetter(key));
     const int64_t id = ItemKeyRecord(key);
     if (id < 0 || id > INT32_MAX)
         return false;
-    if (letter == 'D') {
+    if (kind == PanelRecord::Device) {
         for (const int32_t point : DevicePoints(network(), static_cast<int32_t>(id)))
             items.LoopPoints.insert(point);
-    } else if (letter == 'H') {
+    } else if (kind == PanelRecord::Module) {
         std::vector<int32_t> modules = m_pendingDelete.Modules;
         if (modules.empty())
             modules.push_back(static_cast<int32_t>(id));
@@ -586,7 +503,7 @@ bool DeleteCommands::performModuleDeletion()
 
 void DeleteCommands::DeleteSelectedIOModule()
 {
-    if (ItemKeyLetter(m_pendingDelete.Key) != 'H')
+    if (KindRecordOf(ItemKeyLetter(m_pendingDelete.Key)) != PanelRecord::Module)
         return;
     if (!performModuleDeletion() && m_pendingDelete.Removed) {
         UndoCERemoval(network(), *m_pendingDelete.Removed);
@@ -627,11 +544,6 @@ void DeleteCommands::RemoveSelectedListRow()
     RemoveCEEntry(ItemKeyRecord(m_pendingDelete.HolderKey), m_pendingDelete.Key);
 }
 
-void DeleteCommands::RefuseDelete(const std::string& reason)
-{
-    say(MessageKind::Information, reason);
-}
-
 void DeleteCommands::RemoveUsingEntry(char rowLetter, int32_t record)
 {
     TNetNode& nodes = *network().Nodes;
@@ -646,6 +558,7 @@ void DeleteCommands::RemoveUsingEntry(char rowLetter, int32_t record)
     if (!read)
         return;
     const char selected = ItemKeyLetter(m_pendingDelete.HolderKey);
+    const PanelRecord holds = KindRecordOf(selected);
     const int64_t holder = ItemKeyRecord(m_pendingDelete.HolderKey);
     if (holder < 0 || holder > INT32_MAX)
         return;
@@ -662,7 +575,7 @@ void DeleteCommands::RemoveUsingEntry(char rowLetter, int32_t record)
         point = n;
         input = IsInputKind(found->GetKind());
         disablementCause = found->GetInputAction() == DisablementFunctionCode;
-    } else if (selected == 'I') {
+    } else if (holds == PanelRecord::Channel) {
         TIOChannel& channels = *nodes.Modules->Channels;
         const std::optional<IOChannelRecord> channel = channels.at(static_cast<int32_t>(holder));
         if (!channel)
@@ -670,7 +583,7 @@ void DeleteCommands::RemoveUsingEntry(char rowLetter, int32_t record)
         point = static_cast<int32_t>(holder);
         input = channel->GetDirection() == 0;
         disablementCause = channel->GetInputAction() == DisablementFunctionCode;
-    } else if (selected == 'p') {
+    } else if (holds == PanelRecord::LocalIO) {
         const std::optional<LocalIORecord> localIO = nodes.LocalIO->at(static_cast<int32_t>(holder));
         if (!localIO)
             return;

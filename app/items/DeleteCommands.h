@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,19 +49,25 @@ private:
         std::shared_ptr<CERemovalPlan> Removed; // references the report's Delete removed
     };
 
-    // DeleteContext: what the kinds' Delete comes to.
-    void DeleteEntry(char letter, int32_t record) override;
-    void DeleteGroup(int32_t record) override;
-    void DeleteModeChange(int32_t header) override;
-    void RemoveModem(int32_t panel) override;
-    void RemoveDialer(int32_t panel) override;
-    void ClearRepeaterChannel(int32_t channel) override;
+    // DeleteContext: the general pieces the kinds' Delete does its work with, and the deletes
+    // that continue from the usage report.
+    TNetwork& Network() override;
+    bool Ask(const std::string& question) override;
+    void Tell(MessageKind kind, const std::string& text) override;
+    std::optional<std::string> AskText(const std::string& title, const std::string& label,
+                                       const std::string& text) override;
+    void RebuildTree() override;
+    void RefreshList() override;
+    void MarkModified() override;
+    void ShowWriteError() override;
+    void RemoveNode() override;
+    void EntriesChanged() override;
+    void ShowBlockingUses(const std::string& header, const std::vector<std::string>& lines) override;
     void DeletePanel(int32_t panel) override;
     void DeleteDevice(int32_t device) override;
     void DeleteIOModule(int32_t module) override;
     void RemoveUsingEntry(char rowLetter, int32_t record) override;
     void RemoveSelectedListRow() override;
-    void RefuseDelete(const std::string& reason) override;
     bool performDeviceDeletion(int32_t device);
     bool performModuleDeletion();
     void showUsageReport(const std::string& header, const std::vector<std::string>& lines, bool blocked,

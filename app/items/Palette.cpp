@@ -305,7 +305,7 @@ char PanelLetterOfSelection(const TNetwork& network, const std::string& selected
 std::vector<PaletteEntry> FillWirelessPalette(char panelLetter)
 {
     std::vector<PaletteEntry> entries;
-    if (panelLetter == 'A')
+    if (const PanelProtocol* protocol = FindPanelProtocol(panelLetter); protocol && !protocol->WirelessPalette)
         return entries;
     for (int32_t index = 0; index < DeviceTemplateCount; ++index) {
         const RDeviceTemplateV2 tmpl = GetDeviceTemplate(index);
@@ -326,8 +326,7 @@ void SortPalette(std::vector<PaletteEntry>& entries)
 PaletteOffer OfferForSelection(TNetwork& network, const std::string& selectedKey, const PaletteState& state)
 {
     PaletteOffer offer;
-    const char letter = ItemKeyLetter(selectedKey);
-    if (letter != 'C')
+    if (!IsLoopKey(selectedKey))
         offer.ClearSlideIn = true;
     if (!network.Nodes || !network.Nodes->IsOpen())
         return offer;
@@ -335,7 +334,7 @@ PaletteOffer OfferForSelection(TNetwork& network, const std::string& selectedKey
     const int64_t record = ItemKeyRecord(selectedKey);
     const bool validRecord = record >= 0 && record <= INT32_MAX;
     Offers offers(nodes, state, offer);
-    const KindOperations* operations = OperationsOf(letter, KeySource::Navigator);
+    const KindOperations* operations = OperationsOf(ItemKeyLetter(selectedKey), KeySource::Navigator);
     if (operations && operations->OfferPalette)
         operations->OfferPalette(offers, validRecord ? static_cast<int32_t>(record) : -1);
     SortPalette(offer.Entries);

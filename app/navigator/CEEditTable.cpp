@@ -37,7 +37,7 @@ CEEditPlace CEEditPlaceOf(EntryTable wizard, char letter)
     case EntryTable::Action:
     case EntryTable::Disablement:
     case EntryTable::Test:
-        place.CheckAbsent = letter != 's' && letter != 't' && letter != 'u';
+        place.CheckAbsent = !IsWhereUsedRowLetter(letter);
         break;
     case EntryTable::Group:
     case EntryTable::ModeChange:

@@ -86,7 +86,9 @@ void CommandRules::deviceOperations(const char* caption, int32_t image)
 void CommandRules::loopFilters(const CommandInputs& in)
 {
     CommandRules& r = *this;
-    if (in.PanelProtocol == 'U') {
+    const PanelProtocol* protocol = FindPanelProtocol(in.PanelProtocol);
+    const LoopDeviceFilters filters = protocol ? protocol->DeviceFilters : LoopDeviceFilters::None;
+    if (filters == LoopDeviceFilters::WirelessAndIntelligent) {
         r.show("pnlApollo", true);
         r["cmdRadioDevices"].Caption = "Wireless";
         r["cmdLoop"].Caption = "Intelligent";
@@ -95,7 +97,7 @@ void CommandRules::loopFilters(const CommandInputs& in)
         static const char* const Hidden[] = {"cmdlstStatus", "cmdlstXplorer", "cmdlstS90", "cmdlstXP95",
                                              "cmdlstDisco"};
         r.showAll(Hidden, false);
-    } else if (in.PanelProtocol == 'A') {
+    } else if (filters == LoopDeviceFilters::Families) {
         r.show("cmdLoop", false);
         if (in.SinglePanel || (in.Lite && !in.PanelSecondType)) {
             r.show("cmdRadioDevices", false);

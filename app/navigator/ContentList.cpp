@@ -77,9 +77,9 @@ std::string hundredths(int32_t value)
 {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", value / 100.0);
+    // Trailing zeros of the decimals go, then a point left bare ("0.50" 0.5, "1.00" 1).
     std::string out = text;
-    while (!out.empty() && out.back() == '0')
-        out.pop_back();
+    out.erase(out.find_last_not_of('0') + 1);
     if (!out.empty() && out.back() == '.')
         out.pop_back();
     return out;
@@ -248,22 +248,23 @@ void ContentLister::listSite()
         const PanelProtocol* protocol = FindPanelProtocol(letter);
         const bool secondType = node.IsVireoPanel();
         const std::string address = zeroPadded(node.GetNetworkAddress(), 2);
-        ContentRow& row = addRow(node.GetName(), MakeItemKey('B', panel, secondType), 25);
-        if (letter == 'L') {
+        ContentRow& row = addRow(node.GetName(), MakeItemKey('B', panel, secondType), DisplayOnlyPanelImage);
+        if (protocol && protocol->DisplayOnly) {
             row.Cells = {address, "LCD"};
             row.Cells.insert(row.Cells.end(), 7, "-");
             row.Cells.push_back(node.GetLocationText());
             continue;
         }
+        const bool withoutLoops = protocol && protocol->WithoutLoops;
         const int32_t loops = node.GetLoopCount();
-        row.ImageIndex = network ? 37 : 43;
+        row.ImageIndex = network ? PanelWithoutLoopsImage : SinglePanelImage;
         if (network) {
             if (protocol && loops < 3 && protocol->ImageTwoLoops >= 0)
                 row.ImageIndex = protocol->ImageTwoLoops;
             else if (protocol && loops == 4 && protocol->ImageFourLoops >= 0)
                 row.ImageIndex = protocol->ImageFourLoops;
             if (secondType)
-                row.ImageIndex = 70;
+                row.ImageIndex = SecondTypePanelImage;
         }
         if (network)
             row.Cells.push_back(address);
@@ -282,14 +283,14 @@ void ContentLister::listSite()
             row.Cells.push_back(b.getString(NodeField::Level2Code, NodeField::CodeCapacity));
         row.Cells.push_back(b.getString(NodeField::Level3Code, NodeField::CodeCapacity));
         if (network)
-            row.Cells.push_back(letter == '0' ? "-"
-                                              : zeroPadded(b.getInt16(NodeField::CalibrationHour), 2) + ":"
+            row.Cells.push_back(withoutLoops ? "-"
+                                             : zeroPadded(b.getInt16(NodeField::CalibrationHour), 2) + ":"
                                                     + zeroPadded(b.getInt16(NodeField::CalibrationMinute), 2));
-        row.Cells.push_back(letter == 'H' ? std::to_string(node.GetDefaultVolume()) : "-");
+        row.Cells.push_back(protocol && protocol->DefaultVolumeShown ? std::to_string(node.GetDefaultVolume()) : "-");
         if (!network)
             row.Cells.push_back(zeroPadded(node.GetPointsInUse(), 3) + "/"
                                 + zeroPadded(SinglePanelPointLimit, 3));
-        else if (letter == '0')
+        else if (withoutLoops)
             row.Cells.push_back("-");
         else
             row.Cells.push_back(zeroPadded(node.GetPointsInUse(), 3) + "/" + zeroPadded(NetworkPointLimit, 3));
@@ -308,18 +309,20 @@ void ContentLister::listPanel(int32_t panel)
         return;
     const char letter = record->GetProtocol();
     const bool secondType = record->IsVireoPanel();
-    if (letter == 'L') {
+    const PanelProtocol* protocol = FindPanelProtocol(letter);
+    const bool displayOnly = protocol && protocol->DisplayOnly;
+    if (displayOnly) {
         setColumns({{"LCD Name", 150}, {"LCD Address", 80}, {"LCD Location Text", 300}});
     } else {
         std::vector<ContentColumn> columns = {{"Name", 150}, {"Details", 150}};
-        if (const PanelProtocol* protocol = FindPanelProtocol(letter))
+        if (protocol)
             for (const KindColumn& column : protocol->PanelColumns)
                 columns.push_back({std::string(column.Caption), column.Width});
         setColumns(std::move(columns));
     }
 
-    if (letter == 'L') {
-        ContentRow& row = addRow(record->GetName(), MakeItemKey('B', panel, secondType), 25);
+    if (displayOnly) {
+        ContentRow& row = addRow(record->GetName(), MakeItemKey('B', panel, secondType), DisplayOnlyPanelImage);
         row.Cells = {zeroPadded(record->GetNetworkAddress(), 2), record->GetLocationText()};
     }
 
@@ -338,16 +341,15 @@ void ContentLister::listPanel(int32_t panel)
             SinglePanelProject() ? m_rules.LoopSounderCurrent(loop, true) : record->GetSounderCurrent();
         const float load = m_rules.SounderLoadPercent(milliamps);
         ContentRow& row = addRow("Loop " + PadLoopNumber(number, loopCount + firstLoop),
-                                 MakeItemKey('C', loop), devices > 0 ? 2 : 27);
-        if (load > 100.0f)
-            row.ImageIndex = 26;
+                                 MakeItemKey('C', loop), LoopImage(devices > 0, load > 100.0f));
         // "0 Devices Installed", "1 Device Installed", "2 Devices Installed".
         row.Cells.push_back(std::to_string(devices) + (devices == 1 ? " Device Installed" : " Devices Installed"));
-        if (letter == 'H') {
+        const LoopListDetail detail = protocol ? protocol->LoopDetail : LoopListDetail::None;
+        if (detail == LoopListDetail::SounderCurrent) {
             row.Cells.push_back(oneDecimal(load) + "% " + "Loop Sounder Current Used");
             if (position < 4)
                 m_view.Bars.push_back({position, row.Key, static_cast<int32_t>(load), load > 100.0f});
-        } else if (letter == 'U') {
+        } else if (detail == LoopListDetail::RadioDevices) {
             row.Cells.push_back(m_rules.RadioDevicesText(panel, loop));
         }
         ++position;
@@ -357,7 +359,7 @@ void ContentLister::listPanel(int32_t panel)
     if (record->Bytes().getByte(NodeField::DialerFitted) == 1)
         AddDialerRow(panel);
 
-    if (!ProtocolHas(letter, &PanelProtocol::DisplayOnly) && !m_nodes.LocalIO->OfNode(panel).empty())
+    if (!displayOnly && !m_nodes.LocalIO->OfNode(panel).empty())
         addRow(SinglePanelProject() ? "Local Outputs" : "Panel I/O", MakeItemKey('o', panel), 23);
 
     TIOModule& modules = *m_nodes.Modules;

@@ -16,6 +16,7 @@
 
 #include "app/navigator/ContentListBuilder.h"
 #include "app/navigator/KindOperations.h"
+#include "model/PanelProtocols.h"
 #include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "model/FixedLabels.h"
@@ -314,8 +315,8 @@ void ContentLister::AddSensorRangeRow(const SensorRangeRecord& range)
     cells.push_back(std::to_string(range.GetNode()));
     const int32_t firstLoop = panelFound ? panelRecord->Bytes().getInt16(NodeField::FirstLoopNumber) : 0;
     cells.push_back(std::to_string(DisplayLoopNumber(range.GetLoop(), firstLoop)));
-    // 'A' panels number their modes and take no values.
-    const bool numbered = panelFound && panelRecord->GetProtocol() == 'A';
+    // Some panels number their modes and take no values.
+    const bool numbered = panelFound && ProtocolHas(panelRecord->GetProtocol(), &PanelProtocol::NumberedModes);
     cells.push_back(knownName(SensorModeName(range.GetDayMode(), numbered)));
     cells.push_back(numbered ? std::string() : hundredths(range.GetDayValue()));
     cells.push_back(knownName(SensorModeName(range.GetNightMode(), numbered)));
@@ -498,15 +499,13 @@ void ContentLister::listDisablementEffect(int32_t n)
                                                      : m_loops.at(static_cast<int32_t>(loop));
         const std::optional<NodeRecord> panel = record ? m_nodes.at(record->GetNodeNumber()) : std::nullopt;
         if (!panel) {
-            addRow(UnknownName, key('d', loop), 27).Cells = {UnknownName, "", text};
+            addRow(UnknownName, key('d', loop), EmptyLoopImage).Cells = {UnknownName, "", text};
             continue;
         }
         const int32_t devices = record->GetDeviceCount();
         const float milliamps = SinglePanelProject() ? m_rules.LoopSounderCurrent(static_cast<int32_t>(loop), true)
                                                      : record->GetSounderCurrent();
-        int32_t image = devices > 0 ? 2 : 27;
-        if (m_rules.SounderLoadPercent(milliamps) > 100.0f)
-            image = 26;
+        const int32_t image = LoopImage(devices > 0, m_rules.SounderLoadPercent(milliamps) > 100.0f);
         const int64_t number =
             DisplayLoopNumber(record->GetLoopNumber(), panel->Bytes().getInt16(NodeField::FirstLoopNumber));
         addRow("Loop " + std::to_string(number), key('d', loop), image).Cells = {panelCell(*panel), "", text};

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/navigator/ContentListBuilder.h"
+#include "model/PanelProtocols.h"
 #include "model/IOModuleTypes.h"
 #include "model/ItemKinds.h"
 #include "model/FixedLabels.h"
@@ -71,7 +72,7 @@ std::string delayText(float minutesOrSeconds, bool seconds)
 bool localIOListed(int32_t channelType, char protocol, bool secondType, bool lite)
 {
     if (secondType || !lite) {
-        if (protocol != '0') {
+        if (!ProtocolHas(protocol, &PanelProtocol::WithoutLoops)) {
             if (!SinglePanelProject())
                 return secondType ? IsVireoLocalIOChannel(channelType) : true;
             return channelType < SinglePanelIOChannelCount;
@@ -205,7 +206,8 @@ void ContentLister::AddIOChannelRow(int32_t channel, bool allColumns)
     }
     row.Cells = std::move(cells);
 
-    if (ItemKeyLetter(navigatorKey()) == 'I')
+    // The channel's own node lists its where-used rows under its row; its module's does not.
+    if (row.Key == navigatorKey())
         addWhereUsedRows(navigatorKey(), true);
 }
 
@@ -308,7 +310,8 @@ void ContentLister::AddLocalIORow(int32_t point, bool allColumns)
     }
     row.Cells = std::move(cells);
 
-    if (ItemKeyLetter(navigatorKey()) == 'p')
+    // The point's own node lists its where-used rows under its row; the folder's does not.
+    if (row.Key == navigatorKey())
         addWhereUsedRows(navigatorKey(), true);
 }
 

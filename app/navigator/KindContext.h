@@ -4,38 +4,71 @@
 // dialogs, the tree and the content list (the delete command, ...) do it. The main window
 // hands each unit to the operations as the interface here, so the kinds need nothing above
 // the navigator.
+//
+// Delete and Edit share a few general pieces (KindWork): the network, a question, a message, an
+// input box, the tree made again, the content list refreshed, the project marked modified and
+// a write that failed said. A kind's own file does its work with those, so a new kind's Delete
+// or Edit needs no new piece here; only work that owns a window of its own (the panel settings,
+// the device editor, the usage report a device's delete continues from) is a piece of its own.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "model/ItemKinds.h"
 
 namespace corvex {
 
-// The delete command's pieces of work (app/items/DeleteCommands). Each asks the user where it
-// must, and keeps the tree and the content list in step with what it removed.
-class DeleteContext {
+class TNetwork;
+enum class MessageKind;
+
+// What every unit running a kind's Delete or Edit offers. Texts are stored text (8-bit, "\r" a
+// line break).
+class KindWork {
 public:
+    // The open project's network (the operations run only while a project is open).
+    virtual TNetwork& Network() = 0;
+    // A question: true for Yes. A message of that kind.
+    virtual bool Ask(const std::string& question) = 0;
+    virtual void Tell(MessageKind kind, const std::string& text) = 0;
+    // A line of text the user types, starting from text; no value when cancelled. A character
+    // the panels cannot show is refused in the box.
+    virtual std::optional<std::string> AskText(const std::string& title, const std::string& label,
+                                               const std::string& text) = 0;
+    // The tree made again from the network (a node's caption or children changed); the content
+    // list made again for the selection.
+    virtual void RebuildTree() = 0;
+    virtual void RefreshList() = 0;
+    // The project has changed; a record could not be written (the project as it was).
+    virtual void MarkModified() = 0;
+    virtual void ShowWriteError() = 0;
+
+protected:
+    ~KindWork() = default;
+};
+
+// The delete command's pieces of work (app/items/DeleteCommands) beside the general ones: a
+// kind's Delete asks the user where it must and keeps the tree and the content list in step with
+// what it removed.
+class DeleteContext : public KindWork {
+public:
+    // The node the command acts on taken out of the tree (nothing when it is not there).
+    virtual void RemoveNode() = 0;
+    // The cause-and-effect entries changed: Add to Cause and Effect's menus and the summary made
+    // again.
+    virtual void EntriesChanged() = 0;
+    // A report of the entries that keep an item from going, with only Close to press.
+    virtual void ShowBlockingUses(const std::string& header, const std::vector<std::string>& lines) = 0;
     // A panel and everything on it; a loop device and its points; an I/O module and its
-    // channels (out of every cause and effect first).
+    // channels (out of every cause and effect first). Each may continue from its usage report.
     virtual void DeletePanel(int32_t panel) = 0;
     virtual void DeleteDevice(int32_t device) = 0;
     virtual void DeleteIOModule(int32_t module) = 0;
-    // A cause-and-effect entry of the letter's kind (action, disablement, test mode, area,
-    // group) after asking; a group only while no entry uses it; a sensor mode change.
-    virtual void DeleteEntry(char letter, int32_t record) = 0;
-    virtual void DeleteGroup(int32_t record) = 0;
-    virtual void DeleteModeChange(int32_t header) = 0;
-    // What a panel has fitted taken out: its modem, its dialer, a repeater channel.
-    virtual void RemoveModem(int32_t panel) = 0;
-    virtual void RemoveDialer(int32_t panel) = 0;
-    virtual void ClearRepeaterChannel(int32_t channel) = 0;
     // The point the content list shows taken out of the entry a where-used row (rowLetter)
     // names; the selected row of an entry's cause or effect list taken out of that list.
     virtual void RemoveUsingEntry(char rowLetter, int32_t record) = 0;
     virtual void RemoveSelectedListRow() = 0;
-    // A delete the kind never allows, refused with the reason.
-    virtual void RefuseDelete(const std::string& reason) = 0;
 
 protected:
     ~DeleteContext() = default;
@@ -113,8 +146,9 @@ protected:
 // I/O module editor and the cause-and-effect wizards). key is the item's key, record the number
 // the dispatcher took from it or from ownerKey (as the kind's record source says), ownerKey the
 // key of the tree node that stands for the item's owner. Each editor writes the item back after
-// OK and keeps the navigator and the content list in step.
-class EditContext {
+// OK and keeps the navigator and the content list in step. A kind whose editing is a question or
+// an input box does it in its own file with the general pieces (KindWork).
+class EditContext : public KindWork {
 public:
     virtual void EditSite() = 0;
     virtual void EditPanel(const std::string& key, int32_t record, const std::string& ownerKey) = 0;

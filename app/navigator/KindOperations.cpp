@@ -3,14 +3,24 @@
 #include "app/navigator/KindContext.h"
 #include "app/navigator/Navigator.h"
 
+#include <functional>
+#include <memory>
 #include <utility>
 
-#include "model/LoopNumber.h"
-#include "model/NodeFields.h"
-#include "model/VLoop.h"
-#include "model/VNetNode.h"
+#include "model/DeleteRules.h"
 #include "model/ItemOwners.h"
+#include "model/LoopNumber.h"
+#include "model/MessageKind.h"
+#include "model/NodeFields.h"
+#include "model/VAction.h"
+#include "model/VArea.h"
+#include "model/VDisable.h"
+#include "model/VGroup.h"
+#include "model/VLoop.h"
+#include "model/VModeCh.h"
+#include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "model/VTest.h"
 
 namespace corvex {
 
@@ -210,6 +220,102 @@ ItemPlace PanelPlace(const TNetwork& network, int32_t panel)
     if (!network.Nodes || !network.Nodes->at(panel))
         return {};
     return {panel, std::nullopt};
+}
+
+namespace {
+
+// The question an entry is deleted with: its kind's words, then its name.
+constexpr const char* EntryDeleteQuestion = "Are you sure you want to permanently delete Cause and Effect \r";
+constexpr const char* DisablementDeleteQuestion = "Are you sure you want to permanently delete Disablement\r";
+constexpr const char* TestDeleteQuestion = "Are you sure you want to permanently delete Test Mode\r";
+constexpr const char* GroupInUseText =
+    "The Group is used in a Cause And Effect. Remove it from the Cause and Effects, and try again.:-";
+
+// The name of live entry n of a table that may not be open; no value when it cannot be read.
+template <typename Table>
+std::optional<std::string> liveName(const std::unique_ptr<Table>& table, int32_t n)
+{
+    if (!table || !table->IsLiveAt(n))
+        return std::nullopt;
+    return table->NameAt(n);
+}
+
+// An entry asked about by name and, on Yes, deleted by remove; the views follow a delete done.
+void deleteNamedEntry(DeleteContext& context, const std::optional<std::string>& name, const std::string& question,
+                      const std::function<bool()>& remove)
+{
+    if (!name || !context.Ask(question + *name) || !remove())
+        return;
+    context.MarkModified();
+    context.RemoveNode();
+    context.RefreshList();
+    context.EntriesChanged();
+}
+
+} // namespace
+
+void DeleteCEEntry(DeleteContext& context, const ItemKeyKind& kind, int32_t record)
+{
+    TNetwork& network = context.Network();
+    const auto remove = [&](bool (TNetwork::*deleteOf)(int32_t)) {
+        return [&network, deleteOf, record] { return (network.*deleteOf)(record); };
+    };
+    switch (EntryTableOf(kind.Letter)) {
+    case EntryTable::Action:
+        deleteNamedEntry(context, liveName(network.Actions, record), EntryDeleteQuestion,
+                         remove(&TNetwork::DeleteAction));
+        break;
+    case EntryTable::Disablement:
+        deleteNamedEntry(context, liveName(network.Disablements, record), DisablementDeleteQuestion,
+                         remove(&TNetwork::DeleteDisablement));
+        break;
+    case EntryTable::Test:
+        deleteNamedEntry(context, liveName(network.Tests, record), TestDeleteQuestion, remove(&TNetwork::DeleteTest));
+        break;
+    case EntryTable::Area:
+        deleteNamedEntry(context, liveName(network.Areas, record), EntryDeleteQuestion, remove(&TNetwork::DeleteArea));
+        break;
+    case EntryTable::Group: {
+        const std::optional<std::string> name = liveName(network.Groups, record);
+        if (!name)
+            break;
+        if (const std::vector<std::string> uses = GroupUsageLines(network, record); !uses.empty()) {
+            context.ShowBlockingUses(GroupInUseText, uses);
+            break;
+        }
+        deleteNamedEntry(context, name, EntryDeleteQuestion, remove(&TNetwork::DeleteGroup));
+        break;
+    }
+    case EntryTable::ModeChange: {
+        TCEMode* modes = network.ModeChanges.get();
+        const std::optional<ModeHeaderRecord> header = modes ? modes->HeaderAt(record) : std::nullopt;
+        deleteNamedEntry(context, header ? std::optional<std::string>(header->GetName()) : std::nullopt,
+                         EntryDeleteQuestion, [modes, record] { return modes->DeleteHeader(record); });
+        break;
+    }
+    case EntryTable::None: break;
+    }
+}
+
+void RemovePanelFitting(DeleteContext& context, int32_t panel, const std::string& question,
+                        void (*clear)(RecordBuffer& node))
+{
+    if (!PanelTablesOpen(context.Network()))
+        return;
+    TNetNode& nodes = *context.Network().Nodes;
+    if (!nodes.at(panel) || !context.Ask(question))
+        return;
+    // Read again after the question: the record written is the panel as it stands now.
+    std::optional<NodeRecord> record = nodes.at(panel);
+    if (!record)
+        return;
+    clear(record->Edit());
+    if (!nodes.Write(panel, *record)) {
+        context.ShowWriteError();
+        return;
+    }
+    context.RebuildTree();
+    context.MarkModified();
 }
 
 void AddFolderChild(Navigator& navigator, NavigatorNode& node, char folder, int32_t n)

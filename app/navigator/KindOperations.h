@@ -31,6 +31,7 @@ class PaletteDropContext;
 class PaletteOfferContext;
 class WhereUsedParts;
 class TNetwork;
+class RecordBuffer;
 struct CommandInputs;
 class CommandRules;
 class Navigator;
@@ -217,5 +218,16 @@ void AddFolderChildren(Navigator& navigator, NavigatorNode& node, int32_t n)
 }
 // The place of a panel's own item (the panel, its panel I/O folder, modem and dialer).
 ItemPlace PanelPlace(const TNetwork& network, int32_t panel);
+
+// The Delete of a cause-and-effect entry of any table, by the table its kind's entry names (the
+// entry's node, and an I/O point's where-used row of a group, an area or a mode change): asked
+// with the entry's name, deleted from the network with every use of it, its node taken out and
+// the entry menus and summary made again. A group some entry still uses is not deleted: the
+// entries using it are shown. Nothing when the entry cannot be read.
+void DeleteCEEntry(DeleteContext& context, const ItemKeyKind& kind, int32_t record);
+// The Delete of what panel record n has fitted (its modem, its dialer): asked, the panel read
+// again after the question, changed by clear, written whole and the tree made again.
+void RemovePanelFitting(DeleteContext& context, int32_t panel, const std::string& question,
+                        void (*clear)(RecordBuffer& node));
 
 } // namespace corvex

@@ -647,7 +647,7 @@ bool Navigator::AddPanelIONode(NavigatorNode* parent, int32_t panel)
         const int32_t type = point->GetLioChannelType();
         std::optional<std::string> name;
         if (secondType || !lite()) {
-            if (letter == '0') {
+            if (ProtocolHas(letter, &PanelProtocol::WithoutLoops)) {
                 if (IsRepeaterLocalIOChannel(type))
                     name = LocalIOChannelName(type, secondType);
             } else if (network) {
@@ -687,35 +687,27 @@ void Navigator::repairPanelProtocol(int32_t panel)
         loop1 = loop1 || record->GetLoopNumber() == 1;
         loop3 = loop3 || record->GetLoopNumber() == 3;
     }
-    char repaired = record->GetLoopCount() == 0 ? '0' : 'H';
-    if (loop1)
-        repaired = 'H';
-    record->Edit().setChar(NodeField::Protocol, repaired);
+    const bool loopPanel = loop1 || record->GetLoopCount() != 0;
+    record->Edit().setChar(NodeField::Protocol, loopPanel ? OlderLoopPanelProtocol : OlderRepeaterProtocol);
     // A repeater has no loops: only a loop panel gets a loop count.
-    if (repaired == 'H')
+    if (loopPanel)
         record->Edit().setInt16(NodeField::LoopCount, static_cast<int16_t>(loop3 ? 4 : 2));
     nodes.Write(panel, *record);
 }
 
 int32_t Navigator::panelImage(char letter, int32_t loops, bool secondType)
 {
-    int32_t image = 0;
-    const bool displayOnly = ProtocolHas(letter, &PanelProtocol::DisplayOnly);
-    if (displayOnly)
-        image = 25;
-    else if (loops == 0)
-        image = 37;
-    else if (loops == 1)
-        image = letter == 'A' ? 36 : (letter == 'H' || secondType) ? 1 : 0;
-    else if (loops == 2)
-        image = letter == 'A' ? 36 : (letter == 'H' || letter == 'U') ? 1 : 0;
-    else if (loops == 4)
-        image = letter == 'A' ? 35 : (letter == 'H' || letter == 'U') ? 34 : 0;
-    if (!displayOnly && SinglePanelProject())
-        image = 43;
     if (secondType)
-        image = 70;
-    return image;
+        return SecondTypePanelImage;
+    const PanelProtocol* protocol = FindPanelProtocol(letter);
+    if (protocol && protocol->DisplayOnly)
+        return DisplayOnlyPanelImage;
+    if (SinglePanelProject())
+        return SinglePanelImage;
+    if (loops == 0)
+        return PanelWithoutLoopsImage;
+    const LoopCountImages images = protocol ? protocol->TreeImages : LoopCountImages{};
+    return loops == 1 ? images.One : loops == 2 ? images.Two : loops == 4 ? images.Four : 0;
 }
 
 int32_t Navigator::chooseImage(const std::string& key)
@@ -774,10 +766,9 @@ NavigatorNode* Navigator::AddLoopNode(NavigatorNode* parent, int32_t loop, bool 
         return nullptr;
     const bool folded = lazy && record->GetDeviceCount() > 0;
     const std::string caption = loopCaption(loop, folded);
-    int32_t image = record->GetDeviceCount() > 0 ? 2 : 27;
     TLoopRules rules(*m_network.Nodes, m_network.Host());
-    if (rules.SounderLoadPercent(rules.LoopSounderCurrent(loop, SinglePanelProject())) > 100.0f)
-        image = 26;
+    const int32_t image = LoopImage(record->GetDeviceCount() > 0,
+                                    rules.SounderLoadPercent(rules.LoopSounderCurrent(loop, SinglePanelProject())) > 100.0f);
     NavigatorNode* node = m_tree.AddNode(parent, MakeItemKey('C', loop), caption, image);
     if (node && !folded)
         addChildren(*node);
@@ -786,7 +777,7 @@ NavigatorNode* Navigator::AddLoopNode(NavigatorNode* parent, int32_t loop, bool 
 
 bool Navigator::LoadLoop(NavigatorNode& loopNode)
 {
-    if (loopNode.Letter() != 'C' || !loopNode.Children.empty()
+    if (!IsLoopKey(loopNode.Key) || !loopNode.Children.empty()
         || loopNode.Caption.find("Click to Load Loop") == std::string::npos)
         return false;
     const int64_t loop = loopNode.Record();
@@ -1025,7 +1016,7 @@ SelectionResult TreeViewChange(TNetwork& network, Navigator& navigator, Navigato
                                                            context.Lite, context.SecondFileType));
 
     const SelectionKind previous = remembered;
-    if (node->Letter() == 'C')
+    if (IsLoopKey(node->Key))
         result.LoopLoaded = navigator.LoadLoop(*node);
     remembered = SelectionKindOf(network, node->Key);
     result.ColumnsRebuilt = ColumnsNeedRebuild(previous, remembered);

@@ -245,9 +245,9 @@ bool WhereUsedCommand::ShowWhereUsed()
         return false;
     if (ShowWhereUsedReport) {
         m_window.ShowWhereUsedList(report.Header, report.Lines);
-    } else if (report.Letter == 'D') {
+    } else if (KindRecordOf(report.Letter) == PanelRecord::Device) {
         m_window.SetUsedInCauseAndEffect();
-    } else if (report.Letter != 'H') {
+    } else if (KindRecordOf(report.Letter) != PanelRecord::Module) {
         m_window.RestoreInputAction();
         m_window.SetUsedInCauseAndEffect();
     }

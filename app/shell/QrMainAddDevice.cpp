@@ -55,7 +55,7 @@ QTreeWidgetItem* TfrmMain::listItemOf(const ContentRow& row)
 void TfrmMain::AddDeviceRow(int32_t device)
 {
     // Only while the list shows the device's loop.
-    if (ItemKeyLetter(m_selectedKey) != 'C')
+    if (!IsLoopKey(m_selectedKey))
         return;
     const std::optional<DeviceRef> record = Network->Nodes->Loops->Devices->at(device);
     if (!record || record->GetLoopRecord() != m_selectedRecord)

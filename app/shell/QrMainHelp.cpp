@@ -176,7 +176,7 @@ void TfrmMain::NewDeviceFromTaskPane()
     if (TreeView->topLevelItemCount() == 0)
         return;
     const std::string key = SelectedTreeKey();
-    if (!key.empty() && key[0] == 'C') {
+    if (IsLoopKey(key)) {
         actNewDevice->trigger();
         return;
     }

@@ -5,6 +5,7 @@
 #include "app/editing/EditCommands.h"
 #include "app/items/AddCommands.h"
 #include "app/navigator/KindOperations.h"
+#include "model/PanelProtocols.h"
 #include "model/ItemKinds.h"
 #include "model/ItemOwners.h"
 #include "model/MessageKind.h"
@@ -102,7 +103,7 @@ void TfrmMain::TreeViewChange(QTreeWidgetItem* item)
     lstAdd->clear();
     NavigatorNode* node = m_treeView->NodeOf(item);
     bool loadingShown = false;
-    if (node && node->Letter() == 'C' && node->Children.empty() &&
+    if (node && IsLoopKey(node->Key) && node->Children.empty() &&
         node->Caption.find("Click to Load Loop") != std::string::npos && !frmLoad->isVisible()) {
         frmLoad->ShowStep(loadingLoopTitle(node->Caption), QStringLiteral("Please Wait..."));
         loadingShown = true;
@@ -153,7 +154,7 @@ bool TfrmMain::OnRepeaterPanel(const std::string& key) const
         return false;
     const std::optional<ItemOwners> owners = OwnersOfItem(*Network->Nodes, ItemKeyLetter(key), static_cast<int32_t>(record));
     const std::optional<NodeRecord> panel = owners ? Network->Nodes->at(owners->Panel) : std::nullopt;
-    return panel && panel->GetProtocol() == 'L';
+    return panel && ProtocolHas(panel->GetProtocol(), &PanelProtocol::DisplayOnly);
 }
 
 void TfrmMain::TreeViewDblClick()

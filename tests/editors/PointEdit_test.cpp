@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <string_view>
+#include <utility>
 
 #include "editors/PointEdit.h"
+#include "model/ContactMonitorModes.h"
 #include "model/RecordBuffer.h"
 #include "model/VProto.h"
 
@@ -101,11 +105,16 @@ TEST(PointEditWriteBack, FieldsTheEditorDidNotShowAreWrittenAndTheLastValueWins)
 
 TEST(PointEditMappings, ContactMonitorModesRoundTrip)
 {
-    const int32_t modes[] = {1, 2, 3, 4, 6};
-    const int32_t indexes[] = {0, 2, 1, 3, 4};
-    for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(ContactMonitorModeIndex(modes[i]), indexes[i]);
-        EXPECT_EQ(ContactMonitorModeCode(indexes[i]), modes[i]);
+    // The panel's codes of the listed modes, each at its place in the editor's list.
+    const std::pair<int32_t, std::string_view> listed[] = {
+        {1, "Fire"}, {3, "Pre-Alarm"}, {2, "Trouble"}, {4, "Supervisory"}, {6, "Auxiliary"}};
+    ASSERT_EQ(std::size(ContactMonitorModes), std::size(listed));
+    for (int32_t i = 0; i < static_cast<int32_t>(std::size(listed)); ++i) {
+        SCOPED_TRACE(listed[i].second);
+        EXPECT_EQ(ContactMonitorModes[i].Code, listed[i].first);
+        EXPECT_EQ(ContactMonitorModes[i].Caption, listed[i].second);
+        EXPECT_EQ(ContactMonitorModeIndex(listed[i].first), i);
+        EXPECT_EQ(ContactMonitorModeCode(i), listed[i].first);
     }
     // A mode the list has no entry for shows as the first entry; no index means no mode.
     EXPECT_EQ(ContactMonitorModeIndex(5), 0);

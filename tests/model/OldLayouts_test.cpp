@@ -108,57 +108,6 @@ TEST(OldLayouts, AFieldTakenFromTheReservedBlockShiftsNoByte)
     EXPECT_EQ(rest.getBytes(2, 10), std::vector<uint8_t>(10, 0));
 }
 
-namespace {
-
-// A current panel record aged to an older layout at that layout's own offsets, written here
-// from the layouts' descriptions independently of the converters' field lists.
-RecordBuffer oldPanel1102(const RecordBuffer& cur)
-{
-    RecordBuffer old = filled(1102, 99);
-    std::memcpy(old.data(), cur.data(), 969);
-    std::memcpy(old.data() + 993, cur.data() + 993, 12);      // virtual-node host, class-B nodes
-    std::memcpy(old.data() + 1010, cur.data() + 1009, 65);    // reserved string[64]
-    std::memcpy(old.data() + 1075, cur.data() + 1074, 17);    // reserved string[16]
-    std::memcpy(old.data() + 1092, cur.data() + 1091, 2);     // AC fail delay
-    return old;
-}
-
-RecordBuffer oldPanel838(const RecordBuffer& cur)
-{
-    RecordBuffer old(838);
-    std::memcpy(old.data(), cur.data(), 836);
-    old.data()[836] = cur.data()[N::GraphicsFitted];
-    old.data()[837] = cur.data()[N::LoopsOffset];
-    return old;
-}
-
-RecordBuffer oldPanel823(const RecordBuffer& cur)
-{
-    RecordBuffer old = filled(823, 41);
-    std::memcpy(old.data(), cur.data(), 147);                 // up to the sounder pattern
-    std::memcpy(old.data() + 149, cur.data() + 149, 6);       // the three counts
-    std::memcpy(old.data() + 155, cur.data() + 155, 640 + 14); // the five tables, the seven tones
-    old.data()[809] = cur.data()[N::Deleted];
-    std::memcpy(old.data() + 812, cur.data() + N::FirstZoneLed, 2);
-    std::memcpy(old.data() + 814, cur.data() + N::ZoneIndicatorSetting, 2);
-    return old;
-}
-
-RecordBuffer oldPanel809(const RecordBuffer& cur)
-{
-    RecordBuffer old = filled(809, 17);
-    std::memcpy(old.data(), cur.data(), 147);
-    std::memcpy(old.data() + 149, cur.data() + 149, 6);
-    std::memcpy(old.data() + 155, cur.data() + 155, 640);
-    old.data()[795] = cur.data()[N::Deleted];
-    std::memcpy(old.data() + 798, cur.data() + N::FirstZoneLed, 2);
-    std::memcpy(old.data() + 800, cur.data() + N::ZoneIndicatorSetting, 2);
-    old.data()[808] = cur.data()[N::LoopsOffset];
-    return old;
-}
-
-} // namespace
-
 // A current panel record with every byte set, the reserved blocks whole, aged to each older
 // panel layout and converted back: every field the older layout holds comes back byte for
 // byte; the fields it lacks are the conversion's own (not checked here: the panel layouts'
@@ -195,17 +144,17 @@ TEST(OldLayouts, EveryPanelFieldAnOlderLayoutHoldsComesBackByteForByte)
                                      &N::VirtualNodeHost, &N::ClassBFirst, &N::ClassBLast, &N::Reserved64,
                                      &N::Reserved16, &N::AcFailDelay});
     const std::vector<Case> cases = {
-        {809, oldPanel809,
+        {809, [](const RecordBuffer& r) { return AgeThroughFields(r, OldFields::Node809::Fields, 809); },
          [&](const std::string& p) {
              return convert::TNetNode::ConvertFrom809(p, dir.file("LIO.vdb"), dir.file("SubDev.vdb"), dir.file("Device.vdb"),
                                              dir.file("IOChan.vdb"), dir.file("IOMod.vdb"));
          },
          with({&N::LoopsOffset})},
-        {823, oldPanel823,
+        {823, [](const RecordBuffer& r) { return AgeThroughFields(r, OldFields::Node823::Fields, 823); },
          [&](const std::string& p) { return convert::TNetNode::ConvertFrom823(p, dir.file("Device.vdb"), 0, 0); },
          with({&N::FireTone, &N::OtherTones})},
-        {838, oldPanel838, [](const std::string& p) { return convert::TNetNode::ConvertFrom838(p); }, with(upTo838)},
-        {1102, oldPanel1102, [](const std::string& p) { return convert::TNetNode::ConvertFrom1102(p); }, with(upTo1102)},
+        {838, [](const RecordBuffer& r) { return AgeThroughFields(r, OldFields::Node838::Fields, 838); }, [](const std::string& p) { return convert::TNetNode::ConvertFrom838(p); }, with(upTo838)},
+        {1102, [](const RecordBuffer& r) { return AgeThroughFields(r, OldFields::Node1102::Fields, 1102); }, [](const std::string& p) { return convert::TNetNode::ConvertFrom1102(p); }, with(upTo1102)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layout);

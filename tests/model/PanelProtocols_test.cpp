@@ -55,4 +55,51 @@ TEST(PanelProtocolsTest, EachLetterHasOneRowAndRepeatersHaveNoLoops)
     EXPECT_EQ(FindPanelProtocol('\0'), nullptr);
 }
 
+// Which devices of the palette a loop takes, by the template's protocol: its own, the first
+// family's on the radio protocol's loops and on the second family's in the second network kind,
+// the second family's on the radio protocol's; a letter no panel has takes none.
+TEST(PanelProtocolsTest, ALoopTakesTheDevicesOfItsOwnAndTheFamiliesItCarries)
+{
+    struct Case {
+        char loop;
+        const char* takes;       // template protocols taken in the first network kind
+        const char* secondKind;  // and in the second
+    } const cases[] = {
+        {'H', "H", "H"}, {'A', "A", "AH"}, {'U', "HAU", "HAU"}, {'L', "L", "L"}, {'0', "0", "0"}, {'X', "", ""},
+    };
+    const std::string templates = "HAUL0X";
+    for (const Case& c : cases) {
+        for (const char t : templates) {
+            SCOPED_TRACE(std::string(1, c.loop) + " takes " + t);
+            EXPECT_EQ(LoopTakesDevicesOf(c.loop, t, false), std::string(c.takes).find(t) != std::string::npos);
+            EXPECT_EQ(LoopTakesDevicesOf(c.loop, t, true), std::string(c.secondKind).find(t) != std::string::npos);
+        }
+    }
+    // Every row of the table is one of the cases.
+    for (const PanelProtocol& protocol : PanelProtocols())
+        EXPECT_TRUE(LoopTakesDevicesOf(protocol.Letter, protocol.Letter, false)) << protocol.Letter;
+}
+
+// A repeater without loops is neither display-only nor a loop panel, and what a panel without
+// loops of its own shows (the loop's row and filters, numbered modes, a radio limit) belongs to
+// loop protocols only.
+TEST(PanelProtocolsTest, WhatNeedsLoopsIsOnlyOnProtocolsWithLoops)
+{
+    for (const PanelProtocol& protocol : PanelProtocols()) {
+        SCOPED_TRACE(std::string(1, protocol.Letter));
+        if (protocol.WithoutLoops) {
+            EXPECT_FALSE(protocol.HasLoops);
+            EXPECT_FALSE(protocol.DisplayOnly);
+        }
+        if (!protocol.HasLoops) {
+            EXPECT_EQ(protocol.LoopDetail, LoopListDetail::None);
+            EXPECT_EQ(protocol.DeviceFilters, LoopDeviceFilters::None);
+            EXPECT_FALSE(protocol.NumberedModes);
+            EXPECT_FALSE(protocol.SinglePanelOffered);
+            EXPECT_EQ(protocol.RadioCapacity, nullptr);
+            EXPECT_EQ(protocol.TreeImages.One + protocol.TreeImages.Two + protocol.TreeImages.Four, 0);
+        }
+    }
+}
+
 } // namespace

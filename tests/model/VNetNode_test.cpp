@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/ItemKinds.h"
 #include "model/ItemOwners.h"
 #include "model/LoopRules.h"
 #include "model/MimicAddressChooser.h"
@@ -684,30 +685,43 @@ TEST_F(NodeTables, OwnersOfEveryPanelItemByNumber)
     const int32_t lio = nodes.LocalIO->OfNode(panel).at(0);
     const int32_t firstSub = nodes.Loops->Devices->at(device)->GetFirstSubDevice();
 
-    struct Case {
-        char letter;
+    // Every tree kind of the kinds table, by the record its row says its number names: a kind
+    // kept in a panel's tables that named none would find no owners and no command would act on it.
+    struct Want {
         int32_t n;
-        ItemOwners want;
-    } const cases[] = {
-        {'B', panel, {.Panel = panel}},
-        {'o', panel, {.Panel = panel}},
-        {'q', panel, {.Panel = panel}},
-        {'C', loop, {.Panel = panel, .Loop = loop}},
-        {'D', device, {.Panel = panel, .Loop = loop, .Device = device, .SubDevice = firstSub}},
-        {'E', point, {.Panel = panel, .Loop = loop, .Device = device, .SubDevice = point}},
-        {'H', module, {.Panel = panel, .Module = module}},
-        {'I', channel, {.Panel = panel, .Module = module, .Channel = channel}},
-        {'p', lio, {.Panel = panel, .LocalIO = lio}},
+        ItemOwners owners;
+    };
+    const std::map<PanelRecord, Want> byRecord = {
+        {PanelRecord::Panel, {panel, {.Panel = panel}}},
+        {PanelRecord::Loop, {loop, {.Panel = panel, .Loop = loop}}},
+        {PanelRecord::Device, {device, {.Panel = panel, .Loop = loop, .Device = device, .SubDevice = firstSub}}},
+        {PanelRecord::SubDevice, {point, {.Panel = panel, .Loop = loop, .Device = device, .SubDevice = point}}},
+        {PanelRecord::Module, {module, {.Panel = panel, .Module = module}}},
+        {PanelRecord::Channel, {channel, {.Panel = panel, .Module = module, .Channel = channel}}},
+        {PanelRecord::LocalIO, {lio, {.Panel = panel, .LocalIO = lio}}},
     };
     const auto fields = [](const ItemOwners& o) {
         return std::vector<int32_t>{o.Panel, o.Loop, o.Device, o.SubDevice, o.Module, o.Channel, o.LocalIO};
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(1, c.letter));
-        const std::optional<ItemOwners> owners = OwnersOfItem(nodes, c.letter, c.n);
+    std::string withOwners;
+    for (const ItemKeyKind& kind : ItemKeyKinds()) {
+        if (kind.Source != KeySource::Navigator)
+            continue;
+        SCOPED_TRACE(std::string(1, kind.Letter));
+        if ((kind.Traits & KindTrait::OnPanel) != 0) {
+            EXPECT_NE(kind.Record, PanelRecord::None) << "kept in a panel's tables";
+        }
+        if (kind.Record == PanelRecord::None) {
+            EXPECT_FALSE(OwnersOfItem(nodes, kind.Letter, 0)) << "not of the panel family";
+            continue;
+        }
+        withOwners += kind.Letter;
+        const Want& want = byRecord.at(kind.Record);
+        const std::optional<ItemOwners> owners = OwnersOfItem(nodes, kind.Letter, want.n);
         ASSERT_TRUE(owners);
-        EXPECT_EQ(fields(*owners), fields(c.want));
+        EXPECT_EQ(fields(*owners), fields(want.owners));
     }
+    EXPECT_EQ(withOwners, "BCDEopqvHIr");
     EXPECT_FALSE(OwnersOfItem(nodes, 'G', 0)) << "not of the panel family";
     EXPECT_FALSE(OwnersOfItem(nodes, 'D', 999));
     EXPECT_FALSE(OwnersOfItem(nodes, 'C', -1));

@@ -1,6 +1,7 @@
 #include "support/OldSiteBuilder.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -10,6 +11,7 @@
 #include "model/LIOFields.h"
 #include "model/LoopFields.h"
 #include "model/NodeFields.h"
+#include "model/OldRecordFields.h"
 #include "model/RecordFile.h"
 #include "model/SubDevFields.h"
 #include "model/VAction.h"
@@ -95,113 +97,78 @@ std::vector<std::string> OldActionMessages()
 
 // ---- Records -------------------------------------------------------------------------------
 
-RecordBuffer OldNodeRecord(const RecordBuffer& cur, std::size_t layout)
+RecordBuffer AgeThroughFields(const RecordBuffer& cur, std::span<const OldFields::OldField> fields,
+                              std::size_t layout)
 {
     RecordBuffer old = oldSiteBuilderFilled(layout);
-    copy(old, 0, cur, 0, 155);
-    switch (layout) {
-    case 169:
-        old.setByte(155, cur.getByte(NodeField::Deleted));
-        copy(old, 158, cur, NodeField::FirstZoneLed, 2);
-        copy(old, 160, cur, NodeField::ZoneIndicatorSetting, 2);
-        old.setByte(168, cur.getByte(NodeField::LoopsOffset));
-        break;
-    case 681:
-        copy(old, 155, cur, 155, 4 * 128);
-        old.setByte(667, cur.getByte(NodeField::Deleted));
-        copy(old, 670, cur, NodeField::FirstZoneLed, 2);
-        copy(old, 672, cur, NodeField::ZoneIndicatorSetting, 2);
-        old.setByte(680, cur.getByte(NodeField::LoopsOffset));
-        break;
-    case 809:
-        copy(old, 155, cur, 155, 5 * 128);
-        old.setByte(795, cur.getByte(NodeField::Deleted));
-        copy(old, 798, cur, NodeField::FirstZoneLed, 2);
-        copy(old, 800, cur, NodeField::ZoneIndicatorSetting, 2);
-        old.setByte(808, cur.getByte(NodeField::LoopsOffset));
-        break;
-    case 823:
-        copy(old, 155, cur, 155, 5 * 128);
-        copy(old, 795, cur, NodeField::FireTone, 14);
-        old.setByte(809, cur.getByte(NodeField::Deleted));
-        copy(old, 812, cur, NodeField::FirstZoneLed, 2);
-        copy(old, 814, cur, NodeField::ZoneIndicatorSetting, 2);
-        break;
-    case 838:
-        copy(old, 155, cur, 155, 833 - 155);
-        old.setByte(835, cur.getByte(NodeField::ModemFitted));
-        old.setByte(836, cur.getByte(NodeField::GraphicsFitted));
-        old.setByte(837, cur.getByte(NodeField::LoopsOffset));
-        break;
-    case 1102:
-        copy(old, 155, cur, 155, 969 - 155);
-        copy(old, 993, cur, 993, 12);
-        copy(old, 1010, cur, NodeField::Reserved64, 65);
-        copy(old, 1075, cur, NodeField::Reserved16, 17);
-        copy(old, 1092, cur, NodeField::AcFailDelay, 2);
-        break;
-    default:
-        break;
+    for (const OldFields::OldField& field : fields) {
+        if (field.Now == &OldFields::NotKept)
+            continue;
+        const RecordField& now = *field.Now;
+        const std::size_t kept = std::min(field.Size, now.Size);
+        if (OldFields::IsReservedBlock(now))
+            copy(old, field.Offset + field.Size - kept, cur, now.End() - kept, kept);
+        else
+            copy(old, field.Offset, cur, now.Offset, kept);
     }
     return old;
 }
 
+RecordBuffer OldNodeRecord(const RecordBuffer& cur, std::size_t layout)
+{
+    namespace O = OldFields;
+    // The two oldest layouts have no field list: the common block, the event-mask tables each
+    // holds, then the tail the 809 layout ends in too, at the layout's own Deleted.
+    const auto oldest = [&](std::size_t tables, std::size_t deleted) {
+        RecordBuffer old = oldSiteBuilderFilled(layout);
+        copy(old, 0, cur, 0, O::Node::CommonBlock);
+        copy(old, O::Node::EventMasks, cur, NodeField::EventMasks, tables * O::Node::EventMaskTableBytes);
+        const auto at = [deleted](std::size_t offset809) { return deleted + offset809 - O::Node809::Deleted; };
+        old.setByte(deleted, cur.getByte(NodeField::Deleted));
+        copy(old, at(O::Node809::FirstZoneLed), cur, NodeField::FirstZoneLed, 2);
+        copy(old, at(O::Node809::ZoneIndicatorSetting), cur, NodeField::ZoneIndicatorSetting, 2);
+        old.setByte(at(O::Node809::LoopsOffset), cur.getByte(NodeField::LoopsOffset));
+        return old;
+    };
+    switch (layout) {
+    case OldLayout::Node169: return oldest(0, O::Node169::Deleted);
+    case OldLayout::Node681: return oldest(4, O::Node681::Deleted);
+    case OldLayout::Node809: return AgeThroughFields(cur, OldFields::Node809::Fields, layout);
+    case OldLayout::Node823: return AgeThroughFields(cur, OldFields::Node823::Fields, layout);
+    case OldLayout::Node838: return AgeThroughFields(cur, OldFields::Node838::Fields, layout);
+    case OldLayout::Node1102: return AgeThroughFields(cur, OldFields::Node1102::Fields, layout);
+    default: return oldSiteBuilderFilled(layout);
+    }
+}
+
 RecordBuffer OldLoopRecord(const RecordBuffer& cur)
 {
-    RecordBuffer old(51);
-    copy(old, 0, cur, 0, 51);
-    return old;
+    return AgeThroughFields(cur, OldFields::Loop51::Fields, OldLayout::Loop51);
 }
 
 RecordBuffer OldDeviceRecord(const RecordBuffer& cur)
 {
-    RecordBuffer old(29);
-    copy(old, 0, cur, 0, 8);
-    old.setUInt16(8, static_cast<uint16_t>(cur.getInt32(DeviceField::FirstSubDevice)));
-    copy(old, 10, cur, DeviceField::HasBaseSounder, 19);
-    return old;
+    return AgeThroughFields(cur, OldFields::Device29::Fields, OldLayout::Device29);
 }
 
 RecordBuffer OldSubDevRecord(const RecordBuffer& cur)
 {
-    RecordBuffer old(103);
-    copy(old, 0, cur, 0, 68);
-    copy(old, 68, cur, SubDevField::Pulsed, 22);
-    copy(old, 90, cur, SubDevField::OutputType, 2);
-    copy(old, 92, cur, SubDevField::DeviceVariant, 2);
-    // Field by field: the older offsets stay where they are whatever the current layout adds.
-    // A field added takes the front of the reserved bytes, so what stays reserved is the tail of
-    // the older record's six.
-    copy(old, 100 - SubDevField::Reserved.Size, cur, SubDevField::Reserved, SubDevField::Reserved.Size);
-    old.setByte(100, cur.getByte(SubDevField::LinkFlag));
-    old.setByte(101, cur.getByte(SubDevField::DayNightSwitching));
-    old.setByte(102, cur.getByte(SubDevField::Resettable));
-    return old;
+    return AgeThroughFields(cur, OldFields::SubDev103::Fields, OldLayout::SubDev103);
 }
 
 RecordBuffer OldIOModRecord(const RecordBuffer& cur)
 {
-    RecordBuffer old(23);
-    copy(old, 0, cur, 0, 22);
-    old.setByte(22, cur.getByte(IOModField::Deleted));
-    return old;
+    return AgeThroughFields(cur, OldFields::IOMod23::Fields, OldLayout::IOMod23);
 }
 
 RecordBuffer OldIOChanRecord(const RecordBuffer& cur)
 {
-    RecordBuffer old = oldSiteBuilderFilled(88);
-    copy(old, 0, cur, 0, 63);
-    copy(old, 63, cur, 66, 22);
-    copy(old, 86, cur, IOChanField::RepeaterFitted, 2);
-    return old;
+    return AgeThroughFields(cur, OldFields::IOChan88::Fields, OldLayout::IOChan88);
 }
 
 RecordBuffer OldLIORecord(const RecordBuffer& cur)
 {
-    RecordBuffer old(90);
-    copy(old, 0, cur, 0, 63);
-    copy(old, 63, cur, 66, 27);
-    return old;
+    return AgeThroughFields(cur, OldFields::LIO90::Fields, OldLayout::LIO90);
 }
 
 RecordBuffer OldActionRecord(const RecordBuffer& cur, std::size_t layout, bool fractions)

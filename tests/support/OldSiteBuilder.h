@@ -8,10 +8,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "model/RecordBuffer.h"
+
+namespace corvex::OldFields {
+struct OldField;
+}
 
 namespace corvex::testing {
 
@@ -42,6 +47,14 @@ std::vector<std::string> OldActionMessages();
 // layout has but the current record does not carry are filled with `OldFiller`.
 
 inline constexpr uint8_t OldFiller = 0x5A;
+
+// A current record aged to an older layout of `layout` bytes through that layout's frozen field
+// list (model/OldRecordFields.h), the list its converter reads: each older field takes its
+// current field's bytes at the older offset (a field the older layout held narrower, its low
+// bytes; a reserved block, the tail of the current block at the tail of the older one), and the
+// bytes no current field takes over are OldFiller. The layouts with lists age through this.
+RecordBuffer AgeThroughFields(const RecordBuffer& current, std::span<const OldFields::OldField> fields,
+                              std::size_t layout);
 
 RecordBuffer OldNodeRecord(const RecordBuffer& current, std::size_t layout); // 169 .. 1102
 RecordBuffer OldLoopRecord(const RecordBuffer& current);                     // 51

@@ -16,7 +16,7 @@ const KindOperations AreaOperations = {
     .Exists = CEEntryExists<&TNetwork::Areas>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listArea(n); },
     .Path = CEEntryPathOf<&TNetwork::Areas>,
-    .Delete = [](DeleteContext& context, const ItemKeyKind& kind, int32_t n) { context.DeleteEntry(kind.Letter, n); },
+    .Delete = DeleteCEEntry,
     .Edit = EditCEEntryOf<EntryTable::Area>,
     .AddChildren = AddFolderChildren<'*', '^'>,
 };

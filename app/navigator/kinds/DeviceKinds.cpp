@@ -3,6 +3,7 @@
 #include "app/navigator/ContentListBuilder.h"
 #include "app/navigator/KindContext.h"
 #include "app/navigator/KindOperations.h"
+#include "model/MessageKind.h"
 #include "causeeffect/CEAddRules.h"
 #include "app/navigator/Navigator.h"
 #include "model/LoopOperations.h"
@@ -200,7 +201,7 @@ const KindOperations SubDeviceOperations = {
     .Place = subDevicePlace,
     .Path = subDevicePath,
     .Delete = [](DeleteContext& context, const ItemKeyKind& kind, int32_t) {
-        context.RefuseDelete(std::string(kind.DeleteRefusal));
+        context.Tell(MessageKind::Information, std::string(kind.DeleteRefusal));
     },
     .DeleteWithoutRecord = true,
     .TakeNotesText = retextPoint,

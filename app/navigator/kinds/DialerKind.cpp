@@ -3,6 +3,7 @@
 #include "app/navigator/ContentListBuilder.h"
 #include "app/navigator/KindContext.h"
 #include "app/navigator/KindOperations.h"
+#include "model/DeleteRules.h"
 
 namespace corvex {
 
@@ -16,7 +17,9 @@ const KindOperations DialerOperations = {
         const std::optional<std::string> panel = PanelPath(network, n);
         return panel ? std::optional<std::string>(*panel + "Dialer\\") : std::nullopt;
     },
-    .Delete = [](DeleteContext& context, const ItemKeyKind&, int32_t n) { context.RemoveDialer(n); },
+    .Delete = [](DeleteContext& context, const ItemKeyKind&, int32_t n) {
+        RemovePanelFitting(context, n, "Are you sure you want to remove the Dialer from this Panel?", ClearDialerFields);
+    },
 };
 
 } // namespace corvex

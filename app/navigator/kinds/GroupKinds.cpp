@@ -28,7 +28,7 @@ const KindOperations GroupOperations = {
     .Exists = CEEntryExists<&TNetwork::Groups>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listGroup(n); },
     .Path = CEEntryPathOf<&TNetwork::Groups>,
-    .Delete = [](DeleteContext& context, const ItemKeyKind&, int32_t n) { context.DeleteGroup(n); },
+    .Delete = DeleteCEEntry,
     .Edit = EditCEEntryOf<EntryTable::Group>,
     .AddChildren = AddFolderChildren<'z'>,
 };

@@ -71,17 +71,17 @@ const KindOperations WhereUsedTestRowOperations = {
 // entry itself, as on its node (its Edit is the node's: the tree's kind of the letter).
 extern const KindOperations WhereUsedGroupRowOperations;
 const KindOperations WhereUsedGroupRowOperations = {
-    .Delete = [](DeleteContext& context, const ItemKeyKind&, int32_t n) { context.DeleteGroup(n); },
+    .Delete = DeleteCEEntry,
 };
 
 extern const KindOperations WhereUsedAreaRowOperations;
 const KindOperations WhereUsedAreaRowOperations = {
-    .Delete = [](DeleteContext& context, const ItemKeyKind& kind, int32_t n) { context.DeleteEntry(kind.Letter, n); },
+    .Delete = DeleteCEEntry,
 };
 
 extern const KindOperations WhereUsedModeChangeRowOperations;
 const KindOperations WhereUsedModeChangeRowOperations = {
-    .Delete = [](DeleteContext& context, const ItemKeyKind&, int32_t n) { context.DeleteModeChange(n); },
+    .Delete = DeleteCEEntry,
 };
 
 } // namespace corvex

@@ -3,6 +3,7 @@
 #include "app/navigator/ContentListBuilder.h"
 #include "app/navigator/KindContext.h"
 #include "app/navigator/KindOperations.h"
+#include "model/MessageKind.h"
 #include "app/navigator/Navigator.h"
 #include "causeeffect/CEAddRules.h"
 #include "model/LoopOperations.h"
@@ -48,7 +49,7 @@ const KindOperations LoopOperations = {
     .Place = loopPlace,
     .Path = [](const ItemKeyKind&, TNetwork& network, int32_t n) { return LoopPath(network, n); },
     .Delete = [](DeleteContext& context, const ItemKeyKind& kind, int32_t) {
-        context.RefuseDelete(std::string(kind.DeleteRefusal));
+        context.Tell(MessageKind::Information, std::string(kind.DeleteRefusal));
     },
     .DeleteWithoutRecord = true,
     .OfferPalette = [](PaletteOfferContext& offer, int32_t n) { offer.OfferLoopDevices(n); },

@@ -42,7 +42,7 @@ const KindOperations ModeChangeOperations = {
     .Exists = modeChangeExists,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listModeChange(n); },
     .Path = modeChangePath,
-    .Delete = [](DeleteContext& context, const ItemKeyKind&, int32_t n) { context.DeleteModeChange(n); },
+    .Delete = DeleteCEEntry,
     .Edit = EditCEEntryOf<EntryTable::ModeChange>,
     .AddChildren = AddFolderChildren<'2', '3'>,
 };

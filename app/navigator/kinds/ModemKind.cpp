@@ -3,8 +3,21 @@
 #include "app/navigator/ContentListBuilder.h"
 #include "app/navigator/KindContext.h"
 #include "app/navigator/KindOperations.h"
+#include "model/NodeFields.h"
+#include "model/RecordBuffer.h"
 
 namespace corvex {
+
+namespace {
+
+// A panel without its modem: not fitted, its number cleared.
+void removeModem(RecordBuffer& node)
+{
+    node.setByte(NodeField::ModemFitted, 0);
+    node.setString(NodeField::ModemNumber, NodeField::PhoneCapacity, "");
+}
+
+} // namespace
 
 extern const KindOperations ModemOperations;
 const KindOperations ModemOperations = {
@@ -16,7 +29,9 @@ const KindOperations ModemOperations = {
         const std::optional<std::string> panel = PanelPath(network, n);
         return panel ? std::optional<std::string>(*panel + "Modem\\") : std::nullopt;
     },
-    .Delete = [](DeleteContext& context, const ItemKeyKind&, int32_t n) { context.RemoveModem(n); },
+    .Delete = [](DeleteContext& context, const ItemKeyKind&, int32_t n) {
+        RemovePanelFitting(context, n, "Are you sure you want to remove the Modem from this Panel?", removeModem);
+    },
     .Edit = [](EditContext& context, const std::string&, int32_t record, const std::string&) {
         context.EditModem(record);
     },

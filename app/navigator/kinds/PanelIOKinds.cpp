@@ -5,6 +5,7 @@
 #include "app/navigator/KindOperations.h"
 #include "causeeffect/CEAddRules.h"
 #include "app/navigator/Navigator.h"
+#include "model/PanelProtocols.h"
 #include "model/FixedLabels.h"
 #include "model/ProjectKind.h"
 #include "model/VLocalIO.h"
@@ -18,7 +19,8 @@ namespace {
 void panelIOFolderCommands(const ItemKeyKind& kind, const CommandInputs& in, CommandRules& r)
 {
     r.newOff();
-    const bool edit = (!in.Lite || in.PanelSecondType) && !in.SinglePanel && in.PanelProtocol != '0';
+    const bool edit = (!in.Lite || in.PanelSecondType) && !in.SinglePanel
+                      && !ProtocolHas(in.PanelProtocol, &PanelProtocol::WithoutLoops);
     r.items(DeleteOfferedOn(kind, in), edit, false, true);
     r.printOn();
     r.addToCE(false, false);

@@ -19,6 +19,25 @@ void repeaterCommands(const ItemKeyKind& kind, const CommandInputs& in, CommandR
 
 // A repeater is a channel of its panel's first module: the channel names its module.
 
+// Delete takes the repeater off its channel: not fitted, its name cleared; the node goes.
+void clearRepeater(DeleteContext& context, const ItemKeyKind&, int32_t channel)
+{
+    if (!PanelTablesOpen(context.Network()))
+        return;
+    TIOChannel& channels = *context.Network().Nodes->Modules->Channels;
+    std::optional<IOChannelRecord> staged = channels.at(channel);
+    if (!staged || staged->GetRepeaterFitted() == 0)
+        return;
+    TIOChannel::SetRepeaterFitted(staged->Edit(), 0);
+    TIOChannel::SetChannelName(staged->Edit(), "");
+    if (!channels.Write(channel, *staged)) {
+        context.ShowWriteError();
+        return;
+    }
+    context.RemoveNode();
+    context.MarkModified();
+}
+
 } // namespace
 
 extern const KindOperations RepeaterOperations;
@@ -26,7 +45,7 @@ const KindOperations RepeaterOperations = {
     .Commands = repeaterCommands,
     .Exists = PanelItemExistsOf<'r'>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listRepeater(n); },
-    .Delete = [](DeleteContext& context, const ItemKeyKind&, int32_t n) { context.ClearRepeaterChannel(n); },
+    .Delete = clearRepeater,
     .Edit = [](EditContext& context, const std::string& key, int32_t, const std::string& ownerKey) {
         context.EditRepeater(key, ownerKey);
     },

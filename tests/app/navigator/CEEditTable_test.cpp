@@ -7,6 +7,7 @@
 
 #include "app/navigator/EditDispatch.h"
 #include "app/navigator/KindContext.h"
+#include "support/KindWorkRecorder.h"
 
 using namespace corvex;
 
@@ -16,7 +17,7 @@ using B = EntryTable;
 using S = RecordSource;
 
 // The wizard a key's editor opens; None for every other editor.
-class WizardOpened : public EditContext {
+class WizardOpened : public corvex::testing::KindWorkRecorder<EditContext> {
 public:
     EntryTable Wizard = EntryTable::None;
     void EditSite() override {}

@@ -6,13 +6,14 @@
 #include <string>
 
 #include "app/navigator/KindContext.h"
+#include "support/KindWorkRecorder.h"
 
 using namespace corvex;
 
 namespace {
 
 // What each editor was asked to open: its name, then the key, record and owner it received.
-class RecordingEditors : public EditContext {
+class RecordingEditors : public corvex::testing::KindWorkRecorder<EditContext> {
 public:
     std::string Done;
     void EditSite() override { Done = "Site"; }

@@ -16,14 +16,22 @@
 #include "model/ItemKinds.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
+#include "model/VAction.h"
+#include "model/VArea.h"
 #include "model/VDevice.h"
+#include "model/VDisable.h"
+#include "model/VGroup.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "model/VModeCh.h"
 #include "model/VSubDev.h"
+#include "model/VTest.h"
+#include "model/NodeFields.h"
+#include "support/KindWorkRecorder.h"
 #include "support/NavigatorSite.h"
 #include "support/TempDir.h"
 
@@ -138,23 +146,22 @@ TEST(KindOperationsTest, EveryKindThatOffersACommandHasItsOperation)
     }
 }
 
-// What each kind's Delete comes to: the delete command's piece of work, with the record the key
-// names.
-class RecordingDeletes : public DeleteContext {
+// What each kind's Delete comes to: the delete command's pieces of work beside the general ones,
+// with the record the key names.
+class RecordingDeletes : public KindWorkRecorder<DeleteContext> {
 public:
     std::string Done;
+    void RemoveNode() override { asked.push_back("RemoveNode"); }
+    void EntriesChanged() override { asked.push_back("EntriesChanged"); }
+    void ShowBlockingUses(const std::string& header, const std::vector<std::string>& lines) override
+    {
+        asked.push_back("ShowBlockingUses " + header + " (" + std::to_string(lines.size()) + ")");
+    }
     void DeletePanel(int32_t n) override { note("DeletePanel", n); }
     void DeleteDevice(int32_t n) override { note("DeleteDevice", n); }
     void DeleteIOModule(int32_t n) override { note("DeleteIOModule", n); }
-    void DeleteEntry(char letter, int32_t n) override { note(std::string("DeleteEntry ") + letter, n); }
-    void DeleteGroup(int32_t n) override { note("DeleteGroup", n); }
-    void DeleteModeChange(int32_t n) override { note("DeleteModeChange", n); }
-    void RemoveModem(int32_t n) override { note("RemoveModem", n); }
-    void RemoveDialer(int32_t n) override { note("RemoveDialer", n); }
-    void ClearRepeaterChannel(int32_t n) override { note("ClearRepeaterChannel", n); }
     void RemoveUsingEntry(char letter, int32_t n) override { note(std::string("RemoveUsingEntry ") + letter, n); }
     void RemoveSelectedListRow() override { Done = "RemoveSelectedListRow"; }
-    void RefuseDelete(const std::string& reason) override { Done = "Refuse: " + reason; }
 
 private:
     void note(const std::string& what, int32_t n) { Done = what + " " + std::to_string(n); }
@@ -162,42 +169,30 @@ private:
 
 TEST(KindOperationsTest, DeleteOfEachKindComesToItsWork)
 {
-    const std::string loops = "Refuse: Loops can not be deleted. Change the number of Loops via panel settings.";
-    const std::string points = "Refuse: Individual Sub Devices can not be deleted.";
+    const std::string loops = "Tell Loops can not be deleted. Change the number of Loops via panel settings.";
+    const std::string points = "Tell Individual Sub Devices can not be deleted.";
     struct Case {
         char letter;
         KeySource source;
         std::string done; // "" nothing
         bool withoutRecord = false;
+        std::string told = {}; // the one general piece asked for
     } cases[] = {
         {'A', KeySource::Navigator, ""},
         {'B', KeySource::Navigator, "DeletePanel 7"},
-        {'C', KeySource::Navigator, loops, true},
+        {'C', KeySource::Navigator, "", true, loops},
         {'D', KeySource::Navigator, "DeleteDevice 7"},
-        {'E', KeySource::Navigator, points, true},
+        {'E', KeySource::Navigator, "", true, points},
         {'H', KeySource::Navigator, "DeleteIOModule 7"},
-        {'q', KeySource::Navigator, "RemoveModem 7"},
-        {'v', KeySource::Navigator, "RemoveDialer 7"},
-        {'r', KeySource::Navigator, "ClearRepeaterChannel 7"},
-        {'G', KeySource::Navigator, "DeleteEntry G 7"},
-        {'F', KeySource::Navigator, "DeleteEntry F 7"},
-        {'g', KeySource::Navigator, "DeleteEntry g 7"},
-        {'x', KeySource::Navigator, "DeleteEntry x 7"},
-        {'y', KeySource::Navigator, "DeleteGroup 7"},
-        {'1', KeySource::Navigator, "DeleteModeChange 7"},
         {'K', KeySource::Navigator, ""},
         {'p', KeySource::Navigator, ""},
-        // Rows: the entry's list loses the row; the using entry loses the point; an I/O
-        // point's group, area and mode change rows delete the entry as its node does.
+        // Rows: the entry's list loses the row; the using entry loses the point.
         {'L', KeySource::ContentList, "RemoveSelectedListRow"},
         {'f', KeySource::ContentList, "RemoveSelectedListRow"},
         {'n', KeySource::ContentList, "RemoveSelectedListRow"},
         {'s', KeySource::ContentList, "RemoveUsingEntry s 7"},
         {'t', KeySource::ContentList, "RemoveUsingEntry t 7"},
         {'u', KeySource::ContentList, "RemoveUsingEntry u 7"},
-        {'y', KeySource::ContentList, "DeleteGroup 7"},
-        {'x', KeySource::ContentList, "DeleteEntry x 7"},
-        {'1', KeySource::ContentList, "DeleteModeChange 7"},
         {'}', KeySource::ContentList, ""},
         {'*', KeySource::ContentList, ""},
         {'~', KeySource::ContentList, ""},
@@ -212,8 +207,107 @@ TEST(KindOperationsTest, DeleteOfEachKindComesToItsWork)
         if (operations && operations->Delete)
             operations->Delete(deletes, *kind, 7);
         EXPECT_EQ(deletes.Done, c.done);
+        EXPECT_EQ(deletes.asked, c.told.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.told});
         EXPECT_EQ(operations && operations->DeleteWithoutRecord, c.withoutRecord);
     }
+}
+
+// The kinds whose Delete is done in their own file, with the general pieces, on a site: each
+// asks (No leaves the record as it was), then takes its record out or clears what the panel had
+// fitted, and keeps the tree, the list and the entry menus in step; a group still used is shown
+// with its uses and kept; an entry's where-used row deletes the entry as its node does.
+TEST(KindOperationsTest, DeleteOfAKindDoneWithTheGeneralPieces)
+{
+    ResetEditionBlock();
+    TempDir dir;
+    SilentModelHost host;
+    TNetwork network;
+    network.SetHost(&host);
+    ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
+    const NavigatorSite built = BuildNavigatorSite(network);
+    const int32_t first = built.site.panels.at(0);
+    const int32_t second = built.site.panels.at(1);
+    TNetNode& nodes = *network.Nodes;
+    TIOChannel& channels = *nodes.Modules->Channels;
+    const int32_t repeater = channels.OfModule(nodes.Modules->FirstModuleOf(first).value()).at(0);
+    std::optional<IOChannelRecord> fitted = channels.at(repeater);
+    TIOChannel::SetRepeaterFitted(fitted->Edit(), 1);
+    TIOChannel::SetChannelName(fitted->Edit(), "Lobby");
+    ASSERT_TRUE(channels.Write(repeater, *fitted));
+    const int32_t action = network.Actions->LiveEntries().at(0);
+    const int32_t disablement = network.Disablements->LiveEntries().at(0);
+    const int32_t test = network.Tests->LiveEntries().at(0);
+    const int32_t area = network.Areas->LiveEntries().at(0);
+    const int32_t mode = network.ModeChanges->LiveHeaders().at(0);
+    const std::string question = "Ask Are you sure you want to permanently delete ";
+    const std::vector<std::string> entryGone = {"MarkModified", "RemoveNode", "RefreshList", "EntriesChanged"};
+    const std::vector<std::string> panelRewritten = {"RebuildTree", "MarkModified"};
+
+    struct Case {
+        char letter;
+        KeySource source;
+        int32_t n;
+        std::string question;
+        std::vector<std::string> after; // after Yes
+        std::function<bool()> gone;
+    } const cases[] = {
+        {'q', KeySource::Navigator, first, "Ask Are you sure you want to remove the Modem from this Panel?",
+         panelRewritten, [&] { return nodes.at(first)->Bytes().getByte(NodeField::ModemFitted) == 0; }},
+        {'v', KeySource::Navigator, second, "Ask Are you sure you want to remove the Dialer from this Panel?",
+         panelRewritten, [&] { return nodes.at(second)->Bytes().getByte(NodeField::DialerFitted) == 0; }},
+        {'r', KeySource::Navigator, repeater, "", {"RemoveNode", "MarkModified"},
+         [&] { return channels.at(repeater)->GetRepeaterFitted() == 0 && channels.at(repeater)->GetChannelName().empty(); }},
+        {'G', KeySource::Navigator, action, question + "Cause and Effect \r" + network.Actions->NameAt(action),
+         entryGone, [&] { return !network.Actions->IsLiveAt(action); }},
+        {'F', KeySource::Navigator, disablement, question + "Disablement\r" + network.Disablements->NameAt(disablement),
+         entryGone, [&] { return !network.Disablements->IsLiveAt(disablement); }},
+        {'g', KeySource::Navigator, test, question + "Test Mode\r" + network.Tests->NameAt(test), entryGone,
+         [&] { return !network.Tests->IsLiveAt(test); }},
+        {'x', KeySource::ContentList, area, question + "Cause and Effect \r" + network.Areas->NameAt(area), entryGone,
+         [&] { return !network.Areas->IsLiveAt(area); }},
+        {'1', KeySource::Navigator, mode,
+         question + "Cause and Effect \r" + network.ModeChanges->HeaderAt(mode)->GetName(), entryGone,
+         [&] { return !network.ModeChanges->HeaderAt(mode); }},
+    };
+    // The small site's group is an input of its area: it stays until the area lets go of it.
+    const int32_t group = network.Groups->LiveEntries().at(0);
+    RecordingDeletes used;
+    used.network = &network;
+    OperationsOf('y', KeySource::Navigator)->Delete(used, *FindItemKeyKind('y'), group);
+    ASSERT_EQ(used.asked.size(), 1u);
+    EXPECT_EQ(used.asked[0].rfind("ShowBlockingUses The Group is used in a Cause And Effect.", 0), 0u) << used.asked[0];
+    EXPECT_TRUE(network.Groups->IsLiveAt(group));
+
+    for (const bool yes : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(1, c.letter) + (yes ? " Yes" : " No"));
+            if (c.question.empty() && yes)
+                continue; // asks nothing: done on the first turn
+            RecordingDeletes deletes;
+            deletes.network = &network;
+            deletes.yes = yes;
+            OperationsOf(c.letter, c.source)->Delete(deletes, *FindItemKeyKind(c.letter, c.source), c.n);
+            std::vector<std::string> want;
+            if (!c.question.empty())
+                want.push_back(c.question);
+            if (yes || c.question.empty())
+                want.insert(want.end(), c.after.begin(), c.after.end());
+            EXPECT_EQ(deletes.asked, want);
+            EXPECT_EQ(c.gone(), yes || c.question.empty());
+        }
+    }
+    // Gone already: nothing is asked (a panel is still there to be asked about).
+    for (const Case& c : cases) {
+        if (c.letter == 'q' || c.letter == 'v')
+            continue;
+        RecordingDeletes deletes;
+        deletes.network = &network;
+        OperationsOf(c.letter, c.source)->Delete(deletes, *FindItemKeyKind(c.letter, c.source), c.n);
+        EXPECT_TRUE(deletes.asked.empty()) << c.letter;
+    }
+
+    network.CloseAll();
+    ResetEditionBlock();
 }
 
 // The content list runs a kind's list only once Exists has found its record (or for a

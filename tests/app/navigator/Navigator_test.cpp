@@ -314,6 +314,10 @@ TEST_F(NavigatorTest, PanelKeysCaptionsImagesAndRepairs)
         {"P1", "H", 1, false, "B0", 1},  {"P2", "A", 1, false, "B1", 36}, {"P3", "A", 4, false, "B2", 35},
         {"P4", "H", 4, false, "B3", 34}, {"P5", "U", 4, false, "B4", 34}, {"P6", "0", 0, false, "B5", 37},
         {"P7", "U", 2, true, "B6N", 70},
+        // Every protocol's own pictures, and a loop count without one.
+        {"P8", "U", 1, false, "B7", 0},  {"P9", "U", 2, false, "B8", 1},   {"P10", "H", 2, false, "B9", 1},
+        {"P11", "A", 2, false, "B10", 36}, {"P12", "L", 0, false, "B11", 25}, {"P13", "H", 3, false, "B12", 0},
+        {"P14", "L", 0, true, "B13N", 70},
     };
     int16_t address = 1;
     for (const Case& c : cases) {

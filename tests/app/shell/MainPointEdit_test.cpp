@@ -25,6 +25,7 @@
 #include "app/navigator/Navigator.h"
 #include "app/shell/QrMain.h"
 #include "editors/QrEdit.h"
+#include "model/ContactMonitorModes.h"
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
 #include "model/MessageKind.h"
@@ -194,6 +195,12 @@ TEST_F(MainPointEditTest, EditsLandInTheRecord)
         EXPECT_EQ(f.cmbplnwk->currentIndex(), 4);
         EXPECT_EQ(f.cmbMultiModeDay->currentIndex(), 1);   // mode 3
         EXPECT_EQ(f.cmbMultiModeNight->currentIndex(), 4); // mode 6, "Auxiliary"
+        // Both lists are the table's modes in its order.
+        for (QComboBox* list : {f.cmbMultiModeDay, f.cmbMultiModeNight}) {
+            ASSERT_EQ(list->count(), static_cast<int>(std::size(ContactMonitorModes)));
+            for (int i = 0; i < list->count(); ++i)
+                EXPECT_EQ(list->itemText(i).toStdString(), ContactMonitorModes[i].Caption);
+        }
         EXPECT_EQ(f.cmbDaySens->currentText(), "16");
         f.cmbplnwk->setCurrentIndex(7);
         f.cmbMultiModeDay->setCurrentIndex(3);
