@@ -1,6 +1,7 @@
 #include "causeeffect/QrCEWizard.h"
 #include "widgets/StoredTextGuard.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPainter>
 #include <QShowEvent>
@@ -25,6 +26,7 @@
 #include "model/ProjectKind.h"
 #include "platform/StoredText.h"
 #include "widgets/CheckTreeAccessible.h"
+#include "widgets/KeyboardAccess.h"
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/PromptService.h"
 #include "widgets/NumberBoxes.h"
@@ -282,6 +284,9 @@ void TfrmCEWizard::buildFrame(const QString& caption)
     QSizePolicy hintPolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     hintPolicy.setRetainSizeWhenHidden(true);
     lblNextNeeds->setSizePolicy(hintPolicy);
+    // A Tab stop while it shows, between the page and the buttons: a listener tabbing from the
+    // page's last control towards a grey Next (which takes no focus) hears why it is grey.
+    lblNextNeeds->setFocusPolicy(Qt::TabFocus);
     lblNextNeeds->hide();
     cmdBack = new QPushButton(QString::fromLatin1(WizardBackCaption), pnlWizButtons);
     cmdBack->setEnabled(false);
@@ -341,6 +346,8 @@ QWidget* TfrmCEWizard::makePageHeader(const QString& instruction, const QString&
     header->setPalette(white);
     auto* line = new QLabel(instruction, header);
     auto* big = new QLabel(title, header);
+    // A reader taken into the page by Next or Back says its heading.
+    NamePage(*parent, title, instruction);
     QFont font = big->font();
     font.setPointSize(18);
     font.setBold(true);
@@ -370,6 +377,7 @@ QWidget* TfrmCEWizard::makeFinishPage(QVBoxLayout*& extras)
     text2->setWordWrap(true);
     layout->addWidget(text1);
     layout->addWidget(text2);
+    NamePage(*page, title->text(), text1->text());
     auto* nameGroup = new QGroupBox(QStringLiteral("Name"), page);
     auto* nameLayout = new QVBoxLayout(nameGroup);
     cmbLocation->setParent(nameGroup);
@@ -426,6 +434,28 @@ void TfrmCEWizard::ShowPage(int page, int tab)
         SelectBarTab(*tabs, tab);
     if (page > 0)
         cmdBack->setEnabled(true);
+}
+
+void TfrmCEWizard::setVisible(bool visible)
+{
+    QDialog::setVisible(visible);
+    if (visible)
+        tellPagesShown();
+}
+
+// A page turned while the window was away (an opening goes back to the first page) was told to
+// no reader, and one that kept the page it last heard of as shown read that page's words (the
+// outputs' instruction) over the first page at the next opening. As the window comes on the
+// screen each page's showing is told as it is.
+void TfrmCEWizard::tellPagesShown()
+{
+    if (!QAccessible::isActive())
+        return;
+    for (int i = 0; i < pgcCEWiz->count(); ++i) {
+        QWidget* page = pgcCEWiz->widget(i);
+        QAccessibleEvent told(page, page->isVisible() ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+        QAccessible::updateAccessibility(&told);
+    }
 }
 
 void TfrmCEWizard::showEvent(QShowEvent* event)

@@ -155,7 +155,8 @@ public:
     QLabel* lbltotalOutlbl = nullptr;
     QLabel* lbltotalin = nullptr;
     QLabel* lbltotalout = nullptr;
-    // Over a grey Next: what the page still needs (hidden while Next goes on, its room kept).
+    // Over a grey Next: what the page still needs (hidden while Next goes on, its room kept); a
+    // Tab stop between the page and the buttons while it shows.
     QLabel* lblNextNeeds = nullptr;
     QPushButton* cmdBack = nullptr;
     QPushButton* cmdNext = nullptr;
@@ -173,6 +174,9 @@ public:
     QGroupBox* grpDelay = nullptr;
     SpinEdit* cmbDelayHr = nullptr;
     SpinEdit* cmbDelayMin = nullptr;
+
+    // Showing tells a reader which pages show (tellPagesShown).
+    void setVisible(bool visible) override;
 
 protected:
     // The wizard opens on the first control of its page, never on Cancel, so a first Space or
@@ -203,7 +207,8 @@ protected:
     void addPage(QWidget* page);
     // The Finish page with its texts and the name box; `extras` takes the wizard's groups.
     QWidget* makeFinishPage(QVBoxLayout*& extras);
-    // A page header: the instruction line over the page title.
+    // A page header: the instruction line over the page title; the page (parent) is named by
+    // the title for a reader, the instruction its description.
     static QWidget* makePageHeader(const QString& instruction, const QString& title, QWidget* parent);
     void setInnerTabs(int page, QTabBar* tabs);
     QTabBar* innerTabs(int page) const;
@@ -258,6 +263,7 @@ protected:
 
 private:
     void buildFrame(const QString& caption);
+    void tellPagesShown();
 
     std::vector<QTabBar*> m_innerTabs;
 };

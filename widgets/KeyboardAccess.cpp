@@ -911,11 +911,17 @@ private:
     QAccessible::Id m_caption;
 };
 
+constexpr const char* NamedPageProperty = "corvexNamedPage";
+
 // A stack of pages no one named (the content list's two views, the report's page and its
 // "Please Wait...") only holds what is shown: a reader goes through it as through any plain
-// container, saying nothing, where the toolkit's "layered pane" was said on the way in.
+// container, saying nothing, where the toolkit's "layered pane" was said on the way in. A page
+// given its heading (NamePage) is a pane of that name, which a reader says on the way in; a
+// plain widget is a container a reader passes in silence.
 QAccessibleInterface* programAccessible(const QString& className, QObject* object)
 {
+    if (auto* page = qobject_cast<QWidget*>(object); page && page->property(NamedPageProperty).toBool())
+        return new QAccessibleWidget(page, QAccessible::Pane);
     if (object && object == QCoreApplication::instance())
         return new ProgramAccessible;
     if (className == QLatin1String("QComboBox"))
@@ -945,6 +951,13 @@ void InstallKeyboardAccess(QApplication& app)
     auto* filter = new ShowFilter(&app);
     filter->setObjectName(QString::fromLatin1(Name));
     app.installEventFilter(filter);
+}
+
+void NamePage(QWidget& page, const QString& heading, const QString& instruction)
+{
+    page.setProperty(NamedPageProperty, true);
+    page.setAccessibleName(heading);
+    page.setAccessibleDescription(instruction);
 }
 
 void NameChoiceBox(QComboBox& box, const QString& name)
