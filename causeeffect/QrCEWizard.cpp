@@ -1,7 +1,6 @@
 #include "causeeffect/QrCEWizard.h"
 #include "widgets/StoredTextGuard.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QPainter>
 #include <QShowEvent>
@@ -434,28 +433,6 @@ void TfrmCEWizard::ShowPage(int page, int tab)
         SelectBarTab(*tabs, tab);
     if (page > 0)
         cmdBack->setEnabled(true);
-}
-
-void TfrmCEWizard::setVisible(bool visible)
-{
-    QDialog::setVisible(visible);
-    if (visible)
-        tellPagesShown();
-}
-
-// A page turned while the window was away (an opening goes back to the first page) was told to
-// no reader, and one that kept the page it last heard of as shown read that page's words (the
-// outputs' instruction) over the first page at the next opening. As the window comes on the
-// screen each page's showing is told as it is.
-void TfrmCEWizard::tellPagesShown()
-{
-    if (!QAccessible::isActive())
-        return;
-    for (int i = 0; i < pgcCEWiz->count(); ++i) {
-        QWidget* page = pgcCEWiz->widget(i);
-        QAccessibleEvent told(page, page->isVisible() ? QAccessible::ObjectShow : QAccessible::ObjectHide);
-        QAccessible::updateAccessibility(&told);
-    }
 }
 
 void TfrmCEWizard::showEvent(QShowEvent* event)

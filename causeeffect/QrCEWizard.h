@@ -175,9 +175,6 @@ public:
     SpinEdit* cmbDelayHr = nullptr;
     SpinEdit* cmbDelayMin = nullptr;
 
-    // Showing tells a reader which pages show (tellPagesShown).
-    void setVisible(bool visible) override;
-
 protected:
     // The wizard opens on the first control of its page, never on Cancel, so a first Space or
     // Enter does not throw the entry away.
@@ -263,7 +260,6 @@ protected:
 
 private:
     void buildFrame(const QString& caption);
-    void tellPagesShown();
 
     std::vector<QTabBar*> m_innerTabs;
 };

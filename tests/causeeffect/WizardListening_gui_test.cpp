@@ -270,10 +270,11 @@ TEST_F(WizardListening, NextAndBackSayThePagesHeading)
     }
 }
 
-// A wizard closed on a later page opens on its first page the next time. A reader keeps what it
-// was last told of each page: at the second opening every page it was told of is told as it
-// shows, so no reader reads the later page's words (the outputs' instruction) over the first.
-TEST_F(WizardListening, ASecondOpeningTellsWhichPageShows)
+// A wizard closed on a later page opens on its first page the next time. A reader that read the
+// wizard at its first opening keeps what it read until told otherwise: at the second opening it
+// says the words of the page that shows, not those of the page it last heard shown (the
+// outputs' instruction over the cause page).
+TEST_F(WizardListening, ASecondOpeningIsReadAsItShows)
 {
     for (const WizardCase& c : everyWizard()) {
         SCOPED_TRACE(c.Name);
@@ -281,29 +282,19 @@ TEST_F(WizardListening, ASecondOpeningTellsWhichPageShows)
         const std::unique_ptr<TfrmCEWizard> wizard = c.Make();
         c.Fill(*wizard, network);
         showActive(*wizard);
+        const ReaderMemory memory(reader, wizard.get());
         wizard->ShowPage(1);
         ASSERT_TRUE(wizard->pgcCEWiz->widget(1)->isVisible());
+        EXPECT_EQ(memory.OpeningWords().join(QStringLiteral(" | ")).toStdString(), OpeningWords(wizard.get()).join(QStringLiteral(" | ")).toStdString());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         ASSERT_TRUE(wizard->isHidden());
 
         c.Fill(*wizard, network);
         showActive(*wizard);
         ASSERT_EQ(wizard->CurrentPage(), 0);
-        for (int page = 0; page < wizard->PageCount(); ++page) {
-            QWidget* shown = wizard->pgcCEWiz->widget(page);
-            bool told = false;
-            bool toldShown = false;
-            for (const HeardUpdate& update : reader.Heard())
-                if (update.Object == shown &&
-                    (update.Type == QAccessible::ObjectShow || update.Type == QAccessible::ObjectHide)) {
-                    told = true;
-                    toldShown = update.Type == QAccessible::ObjectShow;
-                }
-            if (told) {
-                EXPECT_EQ(toldShown, shown->isVisible()) << "page " << page << " was last told as "
-                                                         << (toldShown ? "shown" : "hidden");
-            }
-        }
+        const QStringList shown = OpeningWords(wizard.get());
+        EXPECT_EQ(memory.OpeningWords().join(QStringLiteral(" | ")).toStdString(), shown.join(QStringLiteral(" | ")).toStdString());
+        EXPECT_FALSE(shown.isEmpty());
         wizard->hide();
     }
 }
