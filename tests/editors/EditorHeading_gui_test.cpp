@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QTabWidget>
 
 #include <algorithm>
 #include <map>
