@@ -218,8 +218,10 @@ QWidget* TfrmCEEntryWizard::makeEntryFinishPage(const QString& text)
     QWidget* page = makeFinishPage(extras);
     if (!text.isEmpty())
         for (QLabel* label : page->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
-            if (label->text().startsWith(QLatin1String("Enter a name")))
+            if (label->text().startsWith(QLatin1String("Enter a name"))) {
                 label->setText(text);
+                page->setAccessibleDescription(text);
+            }
     addDurationDelayGroups(page, extras);
     grpDuration->hide();
     grpDelay->hide();

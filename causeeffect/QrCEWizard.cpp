@@ -25,6 +25,7 @@
 #include "model/ProjectKind.h"
 #include "platform/StoredText.h"
 #include "widgets/CheckTreeAccessible.h"
+#include "widgets/KeyboardAccess.h"
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/PromptService.h"
 #include "widgets/NumberBoxes.h"
@@ -282,6 +283,9 @@ void TfrmCEWizard::buildFrame(const QString& caption)
     QSizePolicy hintPolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     hintPolicy.setRetainSizeWhenHidden(true);
     lblNextNeeds->setSizePolicy(hintPolicy);
+    // A Tab stop while it shows, between the page and the buttons: a listener tabbing from the
+    // page's last control towards a grey Next (which takes no focus) hears why it is grey.
+    lblNextNeeds->setFocusPolicy(Qt::TabFocus);
     lblNextNeeds->hide();
     cmdBack = new QPushButton(QString::fromLatin1(WizardBackCaption), pnlWizButtons);
     cmdBack->setEnabled(false);
@@ -341,6 +345,8 @@ QWidget* TfrmCEWizard::makePageHeader(const QString& instruction, const QString&
     header->setPalette(white);
     auto* line = new QLabel(instruction, header);
     auto* big = new QLabel(title, header);
+    // A reader taken into the page by Next or Back says its heading.
+    NamePage(*parent, title, instruction);
     QFont font = big->font();
     font.setPointSize(18);
     font.setBold(true);
@@ -370,6 +376,7 @@ QWidget* TfrmCEWizard::makeFinishPage(QVBoxLayout*& extras)
     text2->setWordWrap(true);
     layout->addWidget(text1);
     layout->addWidget(text2);
+    NamePage(*page, title->text(), text1->text());
     auto* nameGroup = new QGroupBox(QStringLiteral("Name"), page);
     auto* nameLayout = new QVBoxLayout(nameGroup);
     cmbLocation->setParent(nameGroup);

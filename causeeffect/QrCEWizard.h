@@ -155,7 +155,8 @@ public:
     QLabel* lbltotalOutlbl = nullptr;
     QLabel* lbltotalin = nullptr;
     QLabel* lbltotalout = nullptr;
-    // Over a grey Next: what the page still needs (hidden while Next goes on, its room kept).
+    // Over a grey Next: what the page still needs (hidden while Next goes on, its room kept); a
+    // Tab stop between the page and the buttons while it shows.
     QLabel* lblNextNeeds = nullptr;
     QPushButton* cmdBack = nullptr;
     QPushButton* cmdNext = nullptr;
@@ -203,7 +204,8 @@ protected:
     void addPage(QWidget* page);
     // The Finish page with its texts and the name box; `extras` takes the wizard's groups.
     QWidget* makeFinishPage(QVBoxLayout*& extras);
-    // A page header: the instruction line over the page title.
+    // A page header: the instruction line over the page title; the page (parent) is named by
+    // the title for a reader, the instruction its description.
     static QWidget* makePageHeader(const QString& instruction, const QString& title, QWidget* parent);
     void setInnerTabs(int page, QTabBar* tabs);
     QTabBar* innerTabs(int page) const;

@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QHash>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -14,6 +15,7 @@
 #include <QTextTable>
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 namespace corvex {
@@ -68,6 +70,179 @@ bool isDataTable(const QTextTable& table)
             return true;
     return false;
 }
+
+// ---- The page's text as a listener hears it, and its lines ---------------------------------------
+
+// One character for each position of the page, so offsets stay the page's own: the marks around
+// and between table cells and the paragraph ends read as line ends, except between the cells of
+// one row, which read as a blank. The lines: a paragraph between the tables (to its forced line
+// breaks), and a row of a table whole. A line is [first, last], last being the position of its
+// end (its line end, or the page's end); a position in no line (a mark at a table's edge) is a
+// line of nothing. Made from the page's structure alone, never from its layout, which a long
+// page makes a part at a time: a line there never depends on how far the layout got.
+struct HeardPage {
+    QString Text;
+    std::vector<std::pair<int, int>> Lines; // in page order
+};
+
+void hearBlock(const QTextBlock& block, HeardPage& page)
+{
+    const QString words = block.text();
+    const int first = block.position();
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype next = words.indexOf(QChar::LineSeparator, from);
+        const qsizetype to = next < 0 ? words.size() : next;
+        page.Lines.emplace_back(first + static_cast<int>(from), first + static_cast<int>(to));
+        if (next < 0)
+            return;
+        from = next + 1;
+    }
+}
+
+void hearRows(const QTextTable& table, HeardPage& page)
+{
+    for (int row = 0; row < table.rows(); ++row) {
+        int first = -1;
+        int last = -1;
+        std::vector<int> ends;
+        for (int column = 0; column < table.columns(); ++column) {
+            const QTextTableCell cell = table.cellAt(row, column);
+            if (!cell.isValid() || cell.row() != row || cell.column() != column)
+                continue;
+            first = first < 0 ? cell.firstPosition() : std::min(first, cell.firstPosition());
+            last = std::max(last, cell.lastPosition());
+            ends.push_back(cell.lastPosition());
+        }
+        if (first < 0)
+            continue;
+        // The mark after each cell but the row's last reads as the blank between two words.
+        for (const int end : ends)
+            if (end < last && end < page.Text.size())
+                page.Text[end] = QLatin1Char(' ');
+        page.Lines.emplace_back(first, last);
+    }
+}
+
+void hearFrame(QTextFrame::iterator it, HeardPage& page)
+{
+    for (; !it.atEnd(); ++it) {
+        if (QTextFrame* frame = it.currentFrame()) {
+            auto* table = qobject_cast<QTextTable*>(frame);
+            if (!table)
+                hearFrame(frame->begin(), page);
+            else if (isDataTable(*table))
+                hearRows(*table, page);
+            else
+                for (int row = 0; row < table->rows(); ++row)
+                    for (int column = 0; column < table->columns(); ++column)
+                        if (const QTextTableCell cell = table->cellAt(row, column);
+                            cell.row() == row && cell.column() == column)
+                            hearFrame(cell.begin(), page);
+        } else if (const QTextBlock block = it.currentBlock(); block.isValid()) {
+            hearBlock(block, page);
+        }
+    }
+}
+
+HeardPage hearPage(QTextDocument& document)
+{
+    HeardPage page;
+    page.Text = document.toPlainText();
+    hearFrame(document.rootFrame()->begin(), page);
+    std::sort(page.Lines.begin(), page.Lines.end());
+    return page;
+}
+
+// The page of a browser as heard, made again when first asked for after the page changed; and
+// the line moves a listener makes: Down and Up go to the next line heard, a row of a table at a
+// time, passing the empty lines at tables' edges, so each move reads one line, never "blank".
+class ReportReading : public QObject {
+public:
+    explicit ReportReading(QTextBrowser& browser) : QObject(&browser), m_browser(browser)
+    {
+        setObjectName(QString::fromLatin1(Name));
+        browser.installEventFilter(this);
+    }
+
+    static constexpr const char* Name = "corvexReportReading";
+    static ReportReading* of(const QTextBrowser& browser)
+    {
+        return browser.findChild<ReportReading*>(QString::fromLatin1(Name), Qt::FindDirectChildrenOnly);
+    }
+
+    const HeardPage& page()
+    {
+        QTextDocument* document = m_browser.document();
+        if (document != m_document) {
+            QObject::disconnect(m_watch);
+            m_document = document;
+            m_stale = true;
+            m_watch = connect(document, &QTextDocument::contentsChanged, this, [this] { m_stale = true; });
+        }
+        if (m_stale) {
+            m_page = hearPage(*document);
+            m_stale = false;
+        }
+        return m_page;
+    }
+
+    // The line around a position: [first, last] of its line, or the position alone.
+    std::pair<int, int> lineAround(int offset)
+    {
+        const std::vector<std::pair<int, int>>& lines = page().Lines;
+        auto after = std::upper_bound(lines.begin(), lines.end(), std::pair<int, int>(offset, INT_MAX));
+        if (after != lines.begin() && offset <= std::prev(after)->second)
+            return *std::prev(after);
+        return {offset, offset};
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &m_browser || event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        if (key->key() == Qt::Key_Down)
+            return moveByLine(QTextCursor::Down);
+        if (key->key() == Qt::Key_Up)
+            return moveByLine(QTextCursor::Up);
+        return false;
+    }
+
+private:
+    bool heardLine(std::pair<int, int> line)
+    {
+        return !page().Text.mid(line.first, line.second - line.first).trimmed().isEmpty();
+    }
+    // The caret to the next line heard that way; where there is none it stays.
+    bool moveByLine(QTextCursor::MoveOperation move)
+    {
+        QTextCursor cursor = m_browser.textCursor();
+        if (cursor.hasSelection())
+            return false;
+        const std::pair<int, int> from = lineAround(cursor.position());
+        for (;;) {
+            const int before = cursor.position();
+            if (!cursor.movePosition(move) || cursor.position() == before)
+                return true;
+            const std::pair<int, int> line = lineAround(cursor.position());
+            if (line != from && heardLine(line))
+                break;
+        }
+        m_browser.setTextCursor(cursor);
+        m_browser.ensureCursorVisible();
+        return true;
+    }
+
+    QTextBrowser& m_browser;
+    QPointer<QTextDocument> m_document;
+    QMetaObject::Connection m_watch;
+    HeardPage m_page;
+    bool m_stale = true;
+};
 
 // Something of the page that is no widget: a paragraph, a table or one of its cells. Its owner,
 // the report's interface, keeps it registered and deletes it when the page changes.
@@ -373,7 +548,7 @@ public:
     // ---- The text, one character of it for each position of the page ----
     QString text(int startOffset, int endOffset) const override
     {
-        const QString all = plain();
+        const QString& all = plain();
         startOffset = std::clamp(startOffset, 0, static_cast<int>(all.size()));
         endOffset = std::clamp(endOffset, startOffset, static_cast<int>(all.size()));
         return all.mid(startOffset, endOffset - startOffset);
@@ -440,15 +615,19 @@ public:
         browser()->setTextCursor(cursor);
         browser()->ensureCursorVisible();
     }
-    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    // The page's words have no attributes a reader tells: one run over the whole text. (A run
+    // ending where it starts made a reader rebuilding a line from the runs drop its last letter.)
+    QString attributes(int, int* startOffset, int* endOffset) const override
     {
-        *startOffset = *endOffset = offset;
+        *startOffset = 0;
+        *endOffset = characterCount();
         return {};
     }
 
     // ---- What a reader says as the caret moves: the character, word or line at an offset ----
-    // A line is a line as the page lays it out, so inside a table it is the words of one cell
-    // (the toolkit's default takes the whole text for a line). -2 stands for the caret.
+    // A line is a paragraph's (to its forced line breaks) or a table's row whole (the toolkit's
+    // default takes the whole text for a line, the layout's line of a cell the first cell
+    // alone). -2 stands for the caret.
     QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
                          int* endOffset) const override
     {
@@ -476,9 +655,10 @@ public:
             *startOffset = *endOffset = -1;
             return {};
         }
-        // An item ending where the next begins (a character, a word before its blank) steps on
-        // by one, so the next is never the same one again.
-        return around(end > start ? end : end + 1, boundary, startOffset, endOffset);
+        // A line's end is its own line end; an item ending where the next begins (a character, a
+        // word before its blank) steps on by one, so the next is never the same one again.
+        const bool line = boundary == QAccessible::LineBoundary;
+        return around(end > start && !line ? end : end + 1, boundary, startOffset, endOffset);
     }
 
     QTextBrowser* browser() const { return static_cast<QTextBrowser*>(widget()); }
@@ -551,50 +731,26 @@ private:
             *startOffset = *endOffset = -1;
             return {};
         }
-        QTextCursor cursor(browser()->document());
-        cursor.setPosition(offset);
-        QPair<int, int> item = QAccessible::qAccessibleTextBoundaryHelper(cursor, boundary);
-        if (boundary == QAccessible::LineBoundary)
+        QPair<int, int> item;
+        if (boundary == QAccessible::LineBoundary) {
             item = lineAround(offset);
+        } else {
+            QTextCursor cursor(browser()->document());
+            cursor.setPosition(offset);
+            item = QAccessible::qAccessibleTextBoundaryHelper(cursor, boundary);
+        }
         *startOffset = clamped(item.first);
         *endOffset = std::max(*startOffset, clamped(item.second));
         return text(*startOffset, *endOffset);
     }
-    // A line never leaves its paragraph: where the layout has not laid the paragraph out yet
-    // (a long page is laid out a part at a time) or the position is a mark of a table's edge,
-    // the toolkit's line runs on over the paragraphs and tables that follow, and a reader says
-    // them all for one key. The line is then the paragraph's line at the offset, else the
-    // paragraph itself.
+    // The page as heard (HeardPage), made once for each version of the page.
+    ReportReading& reading() const { return *ReportReading::of(*browser()); }
+    const QString& plain() const { return reading().page().Text; }
     QPair<int, int> lineAround(int offset) const
     {
-        const QTextBlock block = browser()->document()->findBlock(offset);
-        if (!block.isValid())
-            return {offset, offset};
-        const int first = block.position();
-        const int last = block.position() + std::max(0, block.length() - 1);
-        if (offset < first || offset > last)
-            return {offset, offset};
-        if (const QTextLayout* layout = block.layout(); layout && layout->lineCount() > 0) {
-            const QTextLine laid = layout->lineForTextPosition(offset - first);
-            if (laid.isValid()) {
-                const int start = first + laid.textStart();
-                const int end = std::min(last, start + laid.textLength());
-                if (start <= offset && offset <= std::max(end, start))
-                    return {start, end};
-            }
-        }
-        // Not laid out: the stretch between the paragraph's forced line breaks.
-        const QString words = block.text();
-        const int at = offset - first;
-        const qsizetype before = at > 0 ? words.lastIndexOf(QChar::LineSeparator, at - 1) : -1;
-        const qsizetype after = words.indexOf(QChar::LineSeparator, at);
-        const int start = first + static_cast<int>(before + 1);
-        const int end = after < 0 ? last : first + static_cast<int>(after);
-        return {std::clamp(start, first, offset), std::clamp(end, offset, last)};
+        const auto [first, last] = reading().lineAround(offset);
+        return {first, last};
     }
-    // The page's text: the marks around and between table cells read as line ends, one for
-    // one, so offsets stay the page's own positions.
-    QString plain() const { return browser()->document()->toPlainText(); }
 
     QPointer<QTextDocument> m_document;
     QMetaObject::Connection m_watch;
@@ -736,6 +892,8 @@ void ReadAsReport(QTextBrowser& browser)
     }();
     (void)installed;
     browser.setProperty(ReportProperty, true);
+    if (!ReportReading::of(browser))
+        new ReportReading(browser);
 }
 
 } // namespace corvex

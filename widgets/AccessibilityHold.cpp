@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace corvex {
@@ -74,12 +75,28 @@ bool caretWhileTakingFocus(QAccessibleEvent& event)
     return taking && widget && (widget == taking || taking->isAncestorOf(widget));
 }
 
-void holdingHandler(QAccessibleEvent* event)
+void holdingHandler(QAccessibleEvent* event);
+
+// What a reader takes each control's showing to be (true: shown): what it was last told, or
+// what it could read of the control when its window last went away. The windows so read.
+std::unordered_map<const QObject*, bool> g_believedShown;
+std::unordered_map<const QObject*, bool> g_windowsRead;
+
+void believe(QObject* object, bool shown)
 {
-    if (HeldAsUnshown(*event) || caretWhileTakingFocus(*event))
-        return;
-    if (event->type() == QAccessible::Focus && g_takingFocus && objectOf(*event) == g_takingFocus)
-        g_takingFocus = nullptr;
+    const auto [at, added] = g_believedShown.insert_or_assign(object, shown);
+    if (added)
+        QObject::connect(object, &QObject::destroyed, [object] {
+            g_believedShown.erase(object);
+            g_windowsRead.erase(object);
+        });
+}
+
+void passOn(QAccessibleEvent* event)
+{
+    if (event->type() == QAccessible::ObjectShow || event->type() == QAccessible::ObjectHide)
+        if (QObject* object = objectOf(*event))
+            believe(object, event->type() == QAccessible::ObjectShow);
     if (g_next) {
         g_next(event);
         return;
@@ -88,6 +105,67 @@ void holdingHandler(QAccessibleEvent* event)
     QAccessible::installUpdateHandler(nullptr);
     QAccessible::updateAccessibility(event);
     QAccessible::installUpdateHandler(holdingHandler);
+}
+
+// A window's own controls (not those of a window inside it), each with whether it shows with the
+// window and whether it is the outermost hidden one (its parent shows: a reader looks no further
+// in). Asked as the window goes (it is already hidden then) and as it comes.
+template <class Each>
+void eachControl(const QWidget& window, Each each)
+{
+    const auto shows = [&window](const QWidget* w) { return w == &window || w->isVisibleTo(&window); };
+    for (QWidget* control : window.findChildren<QWidget*>())
+        if (control->window() == &window) {
+            const bool shown = shows(control);
+            each(control, shown, !shown && control->parentWidget() && shows(control->parentWidget()));
+        }
+}
+
+// As a window goes away, a reader keeps each control's showing as it last read it.
+void rememberAsRead(const QWidget& window)
+{
+    believe(const_cast<QWidget*>(&window), false);
+    g_windowsRead[&window] = true;
+    eachControl(window, [](QWidget* control, bool shown, bool outermost) {
+        if (shown || outermost)
+            believe(control, shown);
+    });
+}
+
+// A window away from the screen tells no control's showing: what was shown or hidden in it
+// meanwhile (a wizard sent back to its first page, an editor's heading for another kind of
+// point) a reader that read the window before still takes as it read it, and read the words of
+// a page no longer shown over the one shown. As the window comes back, each control shown since
+// that a reader takes as hidden is told shown, and each hidden since (the outermost) that it
+// may take as shown is told hidden; a window read for the first time needs none of it.
+void tellShowingChangedAway(const QWidget& window)
+{
+    if (!g_windowsRead.count(&window))
+        return;
+    eachControl(window, [](QWidget* control, bool shown, bool outermost) {
+        const auto believed = g_believedShown.find(control);
+        const bool known = believed != g_believedShown.end();
+        if ((shown && known && !believed->second) || (outermost && (!known || believed->second))) {
+            QAccessibleEvent correction(control, shown ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+            passOn(&correction);
+        }
+    });
+}
+
+void holdingHandler(QAccessibleEvent* event)
+{
+    if (HeldAsUnshown(*event) || caretWhileTakingFocus(*event))
+        return;
+    if (event->type() == QAccessible::Focus && g_takingFocus && objectOf(*event) == g_takingFocus)
+        g_takingFocus = nullptr;
+    passOn(event);
+    const auto* window = qobject_cast<const QWidget*>(objectOf(*event));
+    if (!window || !window->isWindow())
+        return;
+    if (event->type() == QAccessible::ObjectShow)
+        tellShowingChangedAway(*window);
+    else if (event->type() == QAccessible::ObjectHide)
+        rememberAsRead(*window);
 }
 
 // Whether the control is shown or hidden with a page being turned: a stack of pages turns with its

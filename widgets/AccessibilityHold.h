@@ -6,6 +6,8 @@
 // shown (filled before its show, or in its own show handler) are held back; the reader learns
 // the filled window from its showing and the focus, as it learns any window. A focus change
 // always goes through. The controls of a page shown or hidden as its stack turns are held too.
+// A window that comes back tells a reader that read it before the showing of each control shown
+// or hidden while it was away (the reader keeps what it read until told otherwise).
 
 #include <QAccessible>
 

@@ -744,6 +744,30 @@ private:
 // never heard to move, and the box changed in silence.
 constexpr const char* ChoiceTellsProperty = "corvexChoiceTells";
 constexpr const char* ChoiceCaretProperty = "corvexChoiceCaret";
+// Home and End choose the first and the last choice, and a reader says the character at the
+// caret after them (as after Home and End in a line of text): never the whole choice, and at
+// its end nothing ("blank" for a quantity of 240). A choice made by either is the box's
+// selected text until the next change or until the focus leaves, which a reader says whole
+// (with "selected").
+constexpr const char* ChoiceByLineEndProperty = "corvexChoiceByLineEnd";
+constexpr const char* ChoiceSelectedProperty = "corvexChoiceSelected";
+
+class ChoiceKeys : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool lineEnd = (key->key() == Qt::Key_Home || key->key() == Qt::Key_End) &&
+                                 !(key->modifiers() & Qt::ControlModifier);
+            watched->setProperty(ChoiceByLineEndProperty, lineEnd);
+        } else if (event->type() == QEvent::FocusOut) {
+            watched->setProperty(ChoiceSelectedProperty, false);
+        }
+        return false;
+    }
+};
 
 class ChoiceBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
@@ -755,9 +779,12 @@ public:
     {
         if (!box->property(ChoiceTellsProperty).toBool()) {
             box->setProperty(ChoiceTellsProperty, true);
+            box->installEventFilter(new ChoiceKeys(box));
             QObject::connect(box, &QComboBox::currentIndexChanged, box, [box] {
                 const int caret = box->property(ChoiceCaretProperty).toInt() > 0 ? 0 : int(box->currentText().size());
                 box->setProperty(ChoiceCaretProperty, caret);
+                box->setProperty(ChoiceSelectedProperty, box->property(ChoiceByLineEndProperty).toBool() &&
+                                                              box->window()->focusWidget() == box);
                 // The box says its new choice where it holds its window's focus; elsewhere the
                 // change is the program's own and is read with the box when the focus comes.
                 if (!box->isEditable() && box->window()->focusWidget() == box && QAccessible::isActive()) {
@@ -851,9 +878,16 @@ public:
     }
 
     // The text: the choice, one line, whatever offset it is asked at (its end included, where
-    // the caret may stand); no selection.
-    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
-    int selectionCount() const override { return 0; }
+    // the caret may stand); selected whole after Home or End chose it (ChoiceSelectedProperty).
+    void selection(int index, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = index == 0 && selectionCount() > 0 ? characterCount() : 0;
+    }
+    int selectionCount() const override
+    {
+        return box()->property(ChoiceSelectedProperty).toBool() && characterCount() > 0 ? 1 : 0;
+    }
     void addSelection(int, int) override {}
     void removeSelection(int) override {}
     void setSelection(int, int, int) override {}
@@ -911,11 +945,17 @@ private:
     QAccessible::Id m_caption;
 };
 
+constexpr const char* NamedPageProperty = "corvexNamedPage";
+
 // A stack of pages no one named (the content list's two views, the report's page and its
 // "Please Wait...") only holds what is shown: a reader goes through it as through any plain
-// container, saying nothing, where the toolkit's "layered pane" was said on the way in.
+// container, saying nothing, where the toolkit's "layered pane" was said on the way in. A page
+// given its heading (NamePage) is a pane of that name, which a reader says on the way in; a
+// plain widget is a container a reader passes in silence.
 QAccessibleInterface* programAccessible(const QString& className, QObject* object)
 {
+    if (auto* page = qobject_cast<QWidget*>(object); page && page->property(NamedPageProperty).toBool())
+        return new QAccessibleWidget(page, QAccessible::Pane);
     if (object && object == QCoreApplication::instance())
         return new ProgramAccessible;
     if (className == QLatin1String("QComboBox"))
@@ -945,6 +985,13 @@ void InstallKeyboardAccess(QApplication& app)
     auto* filter = new ShowFilter(&app);
     filter->setObjectName(QString::fromLatin1(Name));
     app.installEventFilter(filter);
+}
+
+void NamePage(QWidget& page, const QString& heading, const QString& instruction)
+{
+    page.setProperty(NamedPageProperty, true);
+    page.setAccessibleName(heading);
+    page.setAccessibleDescription(instruction);
 }
 
 void NameChoiceBox(QComboBox& box, const QString& name)

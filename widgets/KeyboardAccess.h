@@ -45,6 +45,12 @@ void ApplyKeyboardAccess(QWidget& window);
 // first shown).
 void NameChoiceBox(QComboBox& box, const QString& name);
 
+// Makes a page (of a wizard, of a stack) a pane a reader names by its heading, with its
+// instruction as its description: a reader taken into the page from outside it (by Next, from
+// the buttons under the pages) says the heading before the control reached. Call before anything
+// asks for the page's accessible interface (before the window is first shown).
+void NamePage(QWidget& page, const QString& heading, const QString& instruction);
+
 // Mnemonics for a menu's items (and, with its submenus, recursively) or a menu bar's menus.
 void ApplyMenuMnemonics(QMenu& menu, bool submenus);
 void ApplyMenuMnemonics(QMenuBar& bar);

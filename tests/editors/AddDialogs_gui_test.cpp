@@ -534,3 +534,68 @@ TEST_F(AddDialogsTest, HostPickerRowsAreTickedBySpaceAndHeardAsBoxes)
     EXPECT_EQ(dialog.GetCheckedCount(), 1);
     EXPECT_EQ(dialog.GetCheckedDeviceId(1), 12);
 }
+
+namespace {
+
+// What a reader says of a choice box after a key moved its caret: after Home or End (keys that
+// move a caret to a line's end in a text), the box's selected text, else the character at the
+// caret ("blank" where there is none); after the other keys, the line at the caret.
+QString saidAfterKey(QAccessibleTextInterface& text, Qt::Key key)
+{
+    if (key == Qt::Key_Home || key == Qt::Key_End) {
+        if (text.selectionCount() > 0) {
+            int start = 0;
+            int end = 0;
+            text.selection(0, &start, &end);
+            return text.text(start, end) + QStringLiteral(" selected");
+        }
+        int start = 0;
+        int end = 0;
+        const QString character = text.textAtOffset(text.cursorPosition(), QAccessible::CharBoundary, &start, &end);
+        return character.isEmpty() ? QStringLiteral("blank") : character;
+    }
+    int start = 0;
+    int end = 0;
+    return text.textAtOffset(text.cursorPosition(), QAccessible::LineBoundary, &start, &end);
+}
+
+} // namespace
+
+// New Device's Quantity, reached by keys: each key that changes the quantity is told with the
+// quantity whole, End (the last, 240) and Home (the first) as the box's selected text, which a
+// reader says whole where it would say one character (and nothing at the end: "blank"); the arrows
+// after them as the line, the selection gone.
+TEST_F(AddDialogsTest, EveryKeyThatChangesTheQuantityIsHeardWithTheWholeQuantity)
+{
+    TfrmDevice dialog;
+    prepareAdd(dialog, 'H', {"1", "2", "3"});
+    dialog.cmbQty->clear();
+    for (int i = 1; i <= 240; ++i)
+        dialog.cmbQty->addItem(QString::number(i));
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QComboBox* quantity = dialog.cmbQty;
+    quantity->setFocus();
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(quantity)->textInterface();
+    ASSERT_NE(text, nullptr);
+    ScreenReaderListener reader;
+    const struct {
+        Qt::Key key;
+        const char* said;
+    } keys[] = {{Qt::Key_End, "240 selected"}, {Qt::Key_Up, "239"},   {Qt::Key_Home, "1 selected"},
+                {Qt::Key_Down, "2"},           {Qt::Key_End, "240 selected"}, {Qt::Key_PageUp, "239"}};
+    for (const auto& [key, said] : keys) {
+        reader.Clear();
+        QTest::keyClick(quantity, key);
+        EXPECT_FALSE(reader.Of(quantity, QAccessible::TextCaretMoved).empty()) << said;
+        EXPECT_EQ(saidAfterKey(*text, key), QString::fromLatin1(said));
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(quantity)->text(QAccessible::Value),
+                  QString::fromLatin1(said).section(QLatin1Char(' '), 0, 0));
+    }
+    // The selection goes with the focus.
+    QTest::keyClick(quantity, Qt::Key_End);
+    EXPECT_EQ(text->selectionCount(), 1);
+    dialog.cmbLocation->setFocus();
+    EXPECT_EQ(text->selectionCount(), 0);
+    dialog.hide();
+}

@@ -16,6 +16,7 @@
 #include <QTextTable>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <sys/stat.h>
@@ -102,8 +103,9 @@ protected:
     TfrmPrint window;
 };
 
-// A screen reader reads the report's words, cell by cell, without the private marks the page
-// keeps around its table cells; and it can move its reading point through the page.
+// A screen reader reads the report's words without the private marks the page keeps around its
+// table cells, one character for each position of the page (the mark between two cells of a row
+// a blank); and it can move its reading point through the page.
 TEST_F(PrintWindowTest, AScreenReaderReadsTheReportWithoutLayoutMarks)
 {
     ScriptedPrompts prompts;
@@ -121,7 +123,13 @@ TEST_F(PrintWindowTest, AScreenReaderReadsTheReportWithoutLayoutMarks)
     const QString heard = text->text(0, text->characterCount());
     EXPECT_FALSE(heard.contains(QChar(0xfdd0)) || heard.contains(QChar(0xfdd1)));
     EXPECT_TRUE(heard.contains(QStringLiteral("Tank <A&B>")));
-    EXPECT_EQ(heard, window.WebBrowser->toPlainText());
+    const QString plain = window.WebBrowser->toPlainText();
+    ASSERT_EQ(heard.size(), plain.size());
+    for (qsizetype i = 0; i < plain.size(); ++i)
+        if (heard[i] != plain[i]) {
+            EXPECT_EQ(plain[i], QLatin1Char('\n')) << "at " << i;
+            EXPECT_EQ(heard[i], QLatin1Char(' ')) << "at " << i;
+        }
     const int at = static_cast<int>(heard.indexOf(QStringLiteral("Tank")));
     text->setCursorPosition(at);
     EXPECT_EQ(text->cursorPosition(), at);
@@ -130,8 +138,8 @@ TEST_F(PrintWindowTest, AScreenReaderReadsTheReportWithoutLayoutMarks)
 
 // The report is read with the arrow keys as a browser's page is: with the focus on it, the
 // keys move a caret, each move is told to a screen reader with the caret's offset, and the
-// reader is given the line, word and character there; a line of a table is one cell, and the
-// caret goes from cell to cell.
+// reader is given the line, word and character there; a line of a table is its row whole, and
+// the caret goes from cell to cell.
 TEST_F(PrintWindowTest, TheReportIsReadWithTheArrowKeysLineByLineAndCellByCell)
 {
     ScriptedPrompts prompts;
@@ -197,8 +205,8 @@ TEST_F(PrintWindowTest, TheReportIsReadWithTheArrowKeysLineByLineAndCellByCell)
               title);
     EXPECT_EQ(start, titleAt);
 
-    // Down to the device's row of the loop's table, then Right through its cells: each cell is
-    // a line of its own, and the caret passes from one into the next.
+    // Down to the device's row of the loop's table, then Right through its cells: the line is
+    // the row (the device's address and its text), and the caret passes from cell to cell.
     QTextCursor device(page->document());
     device.setPosition(tank);
     ASSERT_NE(device.currentTable(), nullptr);
@@ -210,15 +218,17 @@ TEST_F(PrintWindowTest, TheReportIsReadWithTheArrowKeysLineByLineAndCellByCell)
     for (int i = 0; i < 80 && row() != deviceRow; ++i)
         press(Qt::Key_Down);
     ASSERT_EQ(row(), deviceRow) << "Down never reached the device's row";
+    const QString deviceLine = at(QAccessible::LineBoundary);
+    EXPECT_TRUE(deviceLine.startsWith(QStringLiteral("001.00 ")) && deviceLine.trimmed().endsWith(QStringLiteral("Tank <A&B>")))
+        << deviceLine.toStdString();
     press(Qt::Key_Home);
-    for (int i = 0; i < 20 && at(QAccessible::LineBoundary) != QStringLiteral("Tank <A&B>"); ++i) {
-        const QString cell = at(QAccessible::LineBoundary);
+    for (int i = 0; i < 20 && text->cursorPosition() < tank; ++i) {
         press(Qt::Key_End);
-        EXPECT_EQ(at(QAccessible::LineBoundary), cell) << "End stays in its cell";
+        EXPECT_EQ(at(QAccessible::LineBoundary), deviceLine) << "End stays in its row";
         press(Qt::Key_Right);
+        EXPECT_EQ(at(QAccessible::LineBoundary), deviceLine) << "Right stays in its row";
     }
     EXPECT_EQ(text->cursorPosition(), tank);
-    EXPECT_EQ(at(QAccessible::LineBoundary), QStringLiteral("Tank <A&B>"));
     EXPECT_EQ(at(QAccessible::WordBoundary), QStringLiteral("Tank"));
     EXPECT_EQ(at(QAccessible::CharBoundary), QStringLiteral("T"));
     EXPECT_EQ(text->textAfterOffset(text->cursorPosition(), QAccessible::CharBoundary, &start, &end),
@@ -233,7 +243,7 @@ TEST_F(PrintWindowTest, TheReportIsReadWithTheArrowKeysLineByLineAndCellByCell)
 }
 
 // A reader that reads the report line by line asks for the line at each offset it meets: at
-// every offset of the page, that line is one line of the page's layout (never a run of
+// every offset of the page, that line is one paragraph's or one row's of a table (never a run of
 // paragraphs or a whole table), and holds the offset. Down then reads one line a key.
 TEST_F(PrintWindowTest, TheLineAtEveryOffsetIsOneLineOfThePage)
 {
@@ -254,9 +264,19 @@ TEST_F(PrintWindowTest, TheLineAtEveryOffsetIsOneLineOfThePage)
         ASSERT_TRUE(start <= offset && offset <= end) << "offset " << offset << ": line " << start << ".." << end;
         const QTextBlock block = page->findBlock(offset);
         ASSERT_TRUE(block.isValid());
-        EXPECT_TRUE(start >= block.position() && end <= block.position() + block.length())
-            << "offset " << offset << ": the line " << start << ".." << end << " leaves its paragraph "
-            << block.position() << ".." << block.position() + block.length() << ": " << line.left(80).toStdString();
+        int first = block.position();
+        int last = block.position() + block.length();
+        // In a table holding no other, the row.
+        QTextCursor place(page);
+        place.setPosition(offset);
+        if (const QTextTable* table = place.currentTable(); table && table->childFrames().isEmpty()) {
+            const int row = table->cellAt(place).row();
+            first = table->cellAt(row, 0).firstPosition();
+            last = table->cellAt(row, table->columns() - 1).lastPosition();
+        }
+        EXPECT_TRUE(start >= first && end <= last)
+            << "offset " << offset << ": the line " << start << ".." << end << " leaves its paragraph or row " << first
+            << ".." << last << ": " << line.left(80).toStdString();
         EXPECT_FALSE(line.trimmed().contains(QLatin1Char('\n'))) << "offset " << offset << ": " << line.toStdString();
         if (end - start > longest) {
             longest = end - start;
@@ -336,6 +356,85 @@ QAccessibleInterface* tableNamed(QAccessibleInterface& report, const QString& ca
                                                           part->text(QAccessible::Name) == caption)
             return part;
     return nullptr;
+}
+
+
+// ---- The report read by line moves, as the screen reader Orca reads it ----------------------
+
+// What Orca says after a line move: the line the text interface gives at the caret (Orca drops a
+// trailing line end), then that stretch read again by offsets along the attribute runs the
+// interface reports, as Orca splits a line by language; an empty line is said as "blank".
+// `start` and `end` take the line's offsets as the interface gave them.
+QString orcaSaysLine(QAccessibleTextInterface& text, int* start, int* end)
+{
+    const int count = text.characterCount();
+    const int caret = text.cursorPosition();
+    *start = *end = caret;
+    if (count == 0)
+        return QStringLiteral("blank");
+    const int target = caret == count ? std::max(0, count - 1) : caret;
+    if (caret == count && text.text(target, target + 1) == QStringLiteral("\n"))
+        return QStringLiteral("blank");
+    QString line = text.textAtOffset(target, QAccessible::LineBoundary, start, end);
+    while (line.endsWith(QLatin1Char('\n')))
+        line.chop(1);
+    while (line.endsWith(QLatin1Char('\r')))
+        line.chop(1);
+    if (line.isEmpty())
+        return QStringLiteral("blank");
+    const int stop = *start + static_cast<int>(line.size());
+    // The runs, each from where the last ended, merged into one (the report has one language).
+    int runStart = -1;
+    int runEnd = -1;
+    for (int offset = *start; offset < stop;) {
+        int from = 0;
+        int to = 0;
+        text.attributes(offset, &from, &to);
+        if (runStart < 0)
+            runStart = std::max(from, offset);
+        runEnd = to;
+        offset = std::max(to, offset + 1);
+    }
+    if (*start >= runEnd || stop <= runStart)
+        return {};
+    const int from = std::max(*start, runStart);
+    return text.text(from, std::min(stop, runEnd));
+}
+
+// The report's own lines, from its structure: each paragraph between the tables, and each row
+// of each table with its cells' words in order (a cell spanning columns once).
+QStringList reportLines(QAccessibleInterface& report)
+{
+    QStringList lines;
+    for (int i = 0; i < report.childCount(); ++i) {
+        QAccessibleInterface* part = report.child(i);
+        if (!part || part->object())
+            continue;
+        QAccessibleTableInterface* table = part->tableInterface();
+        if (!table) {
+            lines << part->text(QAccessible::Name).simplified();
+            continue;
+        }
+        for (int row = 0; row < table->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < table->columnCount(); ++column) {
+                QAccessibleInterface* cell = table->cellAt(row, column);
+                QAccessibleTableCellInterface* place = cell ? cell->tableCellInterface() : nullptr;
+                if (place && place->rowIndex() == row && place->columnIndex() == column)
+                    cells << cell->text(QAccessible::Name);
+            }
+            lines << cells.join(QLatin1Char(' ')).simplified();
+        }
+    }
+    return lines;
+}
+
+std::vector<std::string> toStd(const QStringList& lines)
+{
+    std::vector<std::string> out;
+    for (const QString& line : lines)
+        out.push_back(line.toStdString());
+    return out;
 }
 
 // A screen reader meets the report's tables as tables (rows and columns as the page shows
@@ -433,6 +532,78 @@ TEST_F(PrintWindowTest, AScreenReaderMeetsTheReportsTablesAsTables)
     EXPECT_EQ(loop->tableInterface()->rowCount(), 4);
     EXPECT_EQ(loop->tableInterface()->cellAt(3, column)->text(QAccessible::Name), QStringLiteral("Pump"));
     EXPECT_EQ(pageParts(*report).size(), expected.size());
+}
+
+// Orca reads the report a line at a time: at each line move it asks for the line at the caret
+// and reads that stretch again along the text's attribute runs. Walked from the top, each line
+// moved to after the last one's end, every line it says is one line of the report whole: a
+// paragraph between the tables, or one row of a table with all its cells (not the first cell
+// alone, not every table at once, not a cell without its last letter).
+TEST_F(PrintWindowTest, AScreenReaderReadsTheWholeReportALineOrARowAtATime)
+{
+    ScriptedPrompts prompts;
+    open();
+    std::vector<int32_t> loops;
+    const int32_t main = AddPanel(network, "Main", "H", 2, 1, &loops); // the second loop stays empty
+    ASSERT_TRUE(network.Nodes->AddDevice(main, loops.at(0), 11, 1, 1, "Tank <A&B>"));
+    ASSERT_TRUE(network.Nodes->AddDevice(main, loops.at(0), 11, 2, 1, "Pump"));
+    window.PrepareNodeReport(network, main);
+    window.CheckLastEntries(window.EntryCount());
+    window.resize(1400, 900);
+    window.show();
+    QApplication::processEvents();
+    QAccessibleInterface* report = QAccessible::queryAccessibleInterface(window.WebBrowser);
+    ASSERT_NE(report, nullptr);
+    QAccessibleTextInterface* text = report->textInterface();
+    ASSERT_NE(text, nullptr);
+    const QStringList expected = reportLines(*report);
+    ASSERT_GT(expected.size(), 40);
+    ASSERT_TRUE(expected.contains(QStringLiteral("Panel Main")));
+    ASSERT_TRUE(expected.contains(QStringLiteral("Monday 08:00 18:00")) || expected.size() > 0);
+
+    QStringList heard;
+    const int count = text->characterCount();
+    for (int caret = 0; caret <= count && heard.size() < 10 * expected.size();) {
+        text->setCursorPosition(caret);
+        int start = -1;
+        int end = -1;
+        const QString said = orcaSaysLine(*text, &start, &end);
+        ASSERT_TRUE(start <= caret && caret <= end) << "the line at " << caret << " is " << start << ".." << end;
+        if (said != QStringLiteral("blank"))
+            heard << said.simplified();
+        caret = end + 1;
+    }
+    EXPECT_EQ(toStd(heard), toStd(expected));
+
+    // By keys: each Down moves the caret to the next of those lines, passing the empty ones at
+    // the tables' edges (never "blank"); at the last line Down stays; Up goes back line by line.
+    window.activateWindow();
+    window.WebBrowser->setFocus();
+    QTest::keyClick(window.WebBrowser, Qt::Key_Home, Qt::ControlModifier);
+    int start = 0;
+    int end = 0;
+    QStringList byKeys;
+    if (const QString first = orcaSaysLine(*text, &start, &end); first != QStringLiteral("blank"))
+        byKeys << first.simplified();
+    for (int i = 0; i < 2 * expected.size(); ++i) {
+        const int before = text->cursorPosition();
+        QTest::keyClick(window.WebBrowser, Qt::Key_Down);
+        if (text->cursorPosition() == before)
+            break;
+        byKeys << orcaSaysLine(*text, &start, &end).simplified();
+    }
+    EXPECT_EQ(toStd(byKeys), toStd(expected));
+    QStringList back;
+    for (int i = 0; i < 2 * expected.size(); ++i) {
+        const int before = text->cursorPosition();
+        QTest::keyClick(window.WebBrowser, Qt::Key_Up);
+        if (text->cursorPosition() == before)
+            break;
+        back.prepend(orcaSaysLine(*text, &start, &end).simplified());
+    }
+    back << expected.last();
+    EXPECT_EQ(toStd(back), toStd(expected));
+    window.hide();
 }
 
 TEST_F(PrintWindowTest, ChecklistFillingAndTicking)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 // The toolkit sends accessibility updates only once a screen reader has asked for them over the
@@ -107,14 +108,17 @@ QString HeardName(QObject* control)
     return face ? HeardName(*face) : QString();
 }
 
-QStringList OpeningWords(QObject* window)
+namespace {
+
+// The labels a reader says as a window opens, among the controls it takes as shown.
+QStringList openingWords(QObject* window, const std::function<bool(QAccessibleInterface&)>& shown)
 {
     std::map<QString, QRect> labels;
     std::vector<QAccessibleInterface*> todo{QAccessible::queryAccessibleInterface(window)};
     while (!todo.empty()) {
         QAccessibleInterface* face = todo.back();
         todo.pop_back();
-        if (!face || face->state().invisible)
+        if (!face || !shown(*face))
             continue;
         const QString name = face->text(QAccessible::Name).simplified();
         if (face->role() == QAccessible::StaticText && face->relations().isEmpty() &&
@@ -136,6 +140,47 @@ QStringList OpeningWords(QObject* window)
     for (const auto& [name, rect] : placed)
         words << name;
     return words;
+}
+
+} // namespace
+
+QStringList OpeningWords(QObject* window)
+{
+    return openingWords(window, [](QAccessibleInterface& face) { return !face.state().invisible; });
+}
+
+ReaderMemory::ReaderMemory(const ScreenReaderListener& listener, QObject* window)
+    : m_listener(listener), m_window(window), m_heardBefore(listener.Heard().size())
+{
+    std::vector<QAccessibleInterface*> todo{QAccessible::queryAccessibleInterface(window)};
+    while (!todo.empty()) {
+        QAccessibleInterface* face = todo.back();
+        todo.pop_back();
+        if (!face)
+            continue;
+        const bool shown = !face->state().invisible;
+        if (face->object())
+            m_shown[face->object()] = shown;
+        // A reader looks no further into what is hidden: what is in it, it has not read.
+        if (!shown)
+            continue;
+        for (int i = 0; i < face->childCount(); ++i)
+            todo.push_back(face->child(i));
+    }
+}
+
+QStringList ReaderMemory::OpeningWords() const
+{
+    std::map<const QObject*, bool> shown = m_shown;
+    const std::vector<HeardUpdate>& heard = m_listener.Heard();
+    for (std::size_t i = m_heardBefore; i < heard.size(); ++i)
+        if (heard[i].Type == QAccessible::ObjectShow || heard[i].Type == QAccessible::ObjectHide)
+            shown[heard[i].Object] = heard[i].Type == QAccessible::ObjectShow;
+    // The window itself is shown as it opens; a control never read is read now.
+    return openingWords(m_window, [&](QAccessibleInterface& face) {
+        const auto known = face.object() && face.object() != m_window ? shown.find(face.object()) : shown.end();
+        return known != shown.end() ? known->second : !face.state().invisible;
+    });
 }
 
 } // namespace corvex::testing

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 class QObject;
@@ -62,5 +63,24 @@ QString HeardName(QObject* control);
 // What a reader says of a window's text as the window opens, beside its focus: the shown labels
 // that label nothing, of three words or more, each text once, top to bottom and left to right.
 QStringList OpeningWords(QObject* window);
+
+// A reader's memory of a window it has read: the showing of each control as it read it, kept
+// until an update heard says otherwise (a reader caches what it read, and takes a control as
+// shown or hidden until told). The words it says as the window opens again are the labels it
+// takes for shown then, which are not always those that show.
+class ReaderMemory {
+public:
+    // Reads the window as it stands now (not into what is hidden); the updates the listener hears
+    // later change it.
+    ReaderMemory(const ScreenReaderListener& listener, QObject* window);
+    // OpeningWords as this reader says them now.
+    QStringList OpeningWords() const;
+
+private:
+    const ScreenReaderListener& m_listener;
+    QObject* m_window;
+    std::size_t m_heardBefore;
+    std::map<const QObject*, bool> m_shown;
+};
 
 } // namespace corvex::testing
