@@ -14,7 +14,7 @@
 # a reader added later compiles in whichever batch it was given until the next configure, which
 # costs only some recompiling after a field change, never a wrong build.
 
-set(CORVEX_UNITY_GROUPED_HEADERS model/SubDevFields.h model/NodeFields.h model/IOChanFields.h
+set(CORVEX_UNITY_GROUPED_HEADERS model/SubDevFields.h model/NodeFields.h model/DeviceFields.h model/IOChanFields.h
     model/LIOFields.h model/IOPointFields.h)
 
 # The include lines of a file, resolved to paths under the source folder: an include is looked

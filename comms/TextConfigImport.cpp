@@ -1,6 +1,7 @@
 #include "comms/TextConfigImport.h"
 
 #include "comms/SinglePanelCodes.h"
+#include "model/DeviceFields.h"
 #include "model/IOChanFields.h"
 #include "model/NodeFields.h"
 #include "model/OpenCodes.h"

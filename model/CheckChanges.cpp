@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 
+#include "model/DeviceFields.h"
 #include "model/IOChanFields.h"
 #include "model/IOModFields.h"
 #include "model/LIOFields.h"

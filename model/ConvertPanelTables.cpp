@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "model/ConvertRecords.h"
+#include "model/DeviceFields.h"
 #include "model/TableConverters.h"
 #include "model/IOChanFields.h"
 #include "model/IOModFields.h"

@@ -6,6 +6,7 @@
 #include <limits>
 #include <new>
 
+#include "model/DeviceFields.h"
 #include "model/DeviceSnapshot.h"
 #include "model/OwnerIndex.h"
 #include "model/RecordFile.h"
@@ -301,5 +302,23 @@ bool TDevice::ChangeType(int32_t index, int32_t newType)
     record->Edit().setInt16(DeviceF::CatalogType, static_cast<int16_t>(newType));
     return Write(index, *record);
 }
+
+
+uint16_t DeviceView::GetOwnNumber() const { return static_cast<uint16_t>(ReadNumber(Bytes(), DeviceField::OwnNumber)); }
+uint16_t DeviceView::GetLoopRecord() const { return static_cast<uint16_t>(ReadNumber(Bytes(), DeviceField::LoopRecord)); }
+int16_t DeviceView::GetCatalogType() const { return static_cast<int16_t>(ReadNumber(Bytes(), DeviceField::CatalogType)); }
+int16_t DeviceView::GetAddress() const { return static_cast<int16_t>(ReadNumber(Bytes(), DeviceField::Address)); }
+int32_t DeviceView::GetFirstSubDevice() const { return ReadNumber(Bytes(), DeviceField::FirstSubDevice); }
+bool DeviceView::GetHasBaseSounder() const { return ReadNumber(Bytes(), DeviceField::HasBaseSounder) != 0; }
+uint16_t DeviceView::GetBaseSounderIndex() const
+{
+    return static_cast<uint16_t>(ReadNumber(Bytes(), DeviceField::BaseSounderIndex));
+}
+bool DeviceView::IsDeleted() const { return ReadNumber(Bytes(), DeviceField::Deleted) != 0; }
+
+void TDevice::SetLoopRecord(RecordBuffer& bytes, uint16_t v) { bytes.setUInt16(DeviceField::LoopRecord, v); }
+void TDevice::SetAddress(RecordBuffer& bytes, int16_t v) { bytes.setInt16(DeviceField::Address, v); }
+void TDevice::SetHasBaseSounder(RecordBuffer& bytes, bool v) { bytes.setBool(DeviceField::HasBaseSounder, v); }
+void TDevice::SetBaseSounderIndex(RecordBuffer& bytes, uint16_t v) { bytes.setUInt16(DeviceField::BaseSounderIndex, v); }
 
 } // namespace corvex

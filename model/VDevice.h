@@ -26,27 +26,6 @@ inline constexpr std::size_t DeviceRecordSize = 31;
 // Record numbers are 16-bit: the table holds at most this many devices.
 inline constexpr int32_t MaxDeviceCount = 65535;
 
-namespace DeviceField {
-using T = FieldType;
-inline constexpr RecordField OwnNumber{0, T::UInt16, "Own Number"}; // equals the index in the table
-inline constexpr RecordField LoopRecord{2, T::UInt16, "Loop"};      // record number of the loop
-// A type outside the catalog refuses the open (code 7, "Device Type Invalid").
-inline constexpr RecordField CatalogType{4, T::Int16, {0, DeviceTemplateCount - 1}, 0, "Device Type"};
-inline constexpr RecordField Address{6, T::Int16, "Address"};                  // loop address
-inline constexpr RecordField FirstSubDevice{8, T::Int32, "First Sub-Address"}; // index of sub-address 0's record
-inline constexpr RecordField HasBaseSounder{12, T::Byte, "Base Sounder"};      // 1: carries a base sounder
-inline constexpr RecordField BaseSounderIndex{13, T::UInt16, "Base Sounder Device"}; // index of the base-sounder device
-inline constexpr RecordField Deleted{15, T::Byte, "Deleted"};
-inline constexpr RecordField Reserved{16, T::Bytes, 15, "Reserved"};
-
-// Every field of the record once, in record order.
-inline constexpr const RecordField* All[] = {&OwnNumber,      &LoopRecord,     &CatalogType,
-                                             &Address,        &FirstSubDevice, &HasBaseSounder,
-                                             &BaseSounderIndex, &Deleted,      &Reserved};
-} // namespace DeviceField
-
-static_assert(FieldsCoverRecord(DeviceField::All, DeviceRecordSize),
-              "the device fields must cover the record end to end");
 
 // Fields of one device record read from bytes the view does not own: a record held by value,
 // or a record where it lies in the table (DeviceRef, valid until the table changes).
@@ -58,17 +37,16 @@ public:
     DeviceView& operator=(const DeviceView&) = delete;
 
     RecordBytes Bytes() const { return m_buffer ? RecordBytes(*m_buffer) : m_bytes; }
-    uint16_t GetOwnNumber() const { return static_cast<uint16_t>(ReadNumber(Bytes(), DeviceField::OwnNumber)); }
-    uint16_t GetLoopRecord() const { return static_cast<uint16_t>(ReadNumber(Bytes(), DeviceField::LoopRecord)); }
-    int16_t GetCatalogType() const { return static_cast<int16_t>(ReadNumber(Bytes(), DeviceField::CatalogType)); }
-    int16_t GetAddress() const { return static_cast<int16_t>(ReadNumber(Bytes(), DeviceField::Address)); }
-    int32_t GetFirstSubDevice() const { return ReadNumber(Bytes(), DeviceField::FirstSubDevice); }
-    bool GetHasBaseSounder() const { return ReadNumber(Bytes(), DeviceField::HasBaseSounder) != 0; }
-    uint16_t GetBaseSounderIndex() const
-    {
-        return static_cast<uint16_t>(ReadNumber(Bytes(), DeviceField::BaseSounderIndex));
-    }
-    bool IsDeleted() const { return ReadNumber(Bytes(), DeviceField::Deleted) != 0; }
+    // The named fields (model/DeviceFields.h), read out of line so that a field added there
+    // rebuilds only what reads it.
+    uint16_t GetOwnNumber() const;
+    uint16_t GetLoopRecord() const;
+    int16_t GetCatalogType() const;
+    int16_t GetAddress() const;
+    int32_t GetFirstSubDevice() const;
+    bool GetHasBaseSounder() const;
+    uint16_t GetBaseSounderIndex() const;
+    bool IsDeleted() const;
 
 private:
     const RecordBuffer* m_buffer = nullptr;
@@ -158,13 +136,10 @@ public:
     bool MarkDeleted(int32_t n);
 
     // The fields of a staged record value's bytes (value.Edit()) that the rooms set.
-    static void SetLoopRecord(RecordBuffer& bytes, uint16_t v) { bytes.setUInt16(DeviceField::LoopRecord, v); }
-    static void SetAddress(RecordBuffer& bytes, int16_t v) { bytes.setInt16(DeviceField::Address, v); }
-    static void SetHasBaseSounder(RecordBuffer& bytes, bool v) { bytes.setBool(DeviceField::HasBaseSounder, v); }
-    static void SetBaseSounderIndex(RecordBuffer& bytes, uint16_t v)
-    {
-        bytes.setUInt16(DeviceField::BaseSounderIndex, v);
-    }
+    static void SetLoopRecord(RecordBuffer& bytes, uint16_t v);
+    static void SetAddress(RecordBuffer& bytes, int16_t v);
+    static void SetHasBaseSounder(RecordBuffer& bytes, bool v);
+    static void SetBaseSounderIndex(RecordBuffer& bytes, uint16_t v);
 
     // True when every link stored in the records names an existing record: each device's
     // loop (below loopRecords), first sub-device and, when it carries one, base sounder; each

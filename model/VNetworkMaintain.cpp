@@ -1,6 +1,7 @@
 // Name and reference maintenance of the cause-and-effect entries, the device compaction of the
 // repair path and the recount of devices and points.
 
+#include "model/DeviceFields.h"
 #include "model/SubDevFields.h"
 #include "model/TextHelpers.h"
 #include "model/VNetwork.h"

@@ -1,6 +1,7 @@
 // The check and repair of an opened configuration, the last step of opening it.
 
 #include "model/CheckChanges.h"
+#include "model/DeviceFields.h"
 #include "model/IOChanFields.h"
 #include "model/IOModuleTypes.h"
 #include "model/LIOFields.h"

@@ -1,5 +1,6 @@
 #include "app/items/AddItems.h"
 
+#include "model/DeviceFields.h"
 #include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "editors/NodeRules.h"

@@ -13,6 +13,7 @@
 #include "comms/PanelCommands.h"
 #include "comms/PanelUpload.h"
 #include "editors/NodeRules.h"
+#include "model/DeviceFields.h"
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
 #include "model/ModelHost.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/ConvertRecords.h"
+#include "model/DeviceFields.h"
 #include "model/Edition.h"
 #include "model/IOChanFields.h"
 #include "model/IOModFields.h"

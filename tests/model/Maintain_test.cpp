@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/DeviceFields.h"
 #include "model/Edition.h"
 #include "model/LoopFields.h"
 #include "model/ModelHost.h"

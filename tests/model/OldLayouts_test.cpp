@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "model/ConvertRecords.h"
+#include "model/DeviceFields.h"
 #include "model/IOChanFields.h"
 #include "model/IOModFields.h"
 #include "model/LIOFields.h"

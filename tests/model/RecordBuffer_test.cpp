@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/DayTime.h"
+#include "model/DeviceFields.h"
 #include "model/IOChanFields.h"
 #include "model/IOModFields.h"
 #include "model/LIOFields.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/DeviceFields.h"
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
 #include "model/NodeFields.h"

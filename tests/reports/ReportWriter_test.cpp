@@ -4,6 +4,7 @@
 #include <functional>
 #include <regex>
 
+#include "model/DeviceFields.h"
 #include "model/IOPointFields.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"

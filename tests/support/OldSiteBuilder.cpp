@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "model/DeviceFields.h"
 #include "model/Edition.h"
 #include "model/IOChanFields.h"
 #include "model/IOModFields.h"

@@ -1,5 +1,6 @@
 #include "support/PointEditSite.h"
 
+#include "model/DeviceFields.h"
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
 #include "model/NodeFields.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/DeviceFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"

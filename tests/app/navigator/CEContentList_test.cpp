@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/navigator/ContentList.h"
+#include "model/DeviceFields.h"
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
 #include "model/MessageKind.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/DeviceFields.h"
 #include "model/VLocalIO.h"
 
 #include "app/navigator/ContentList.h"

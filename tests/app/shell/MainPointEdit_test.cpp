@@ -26,6 +26,7 @@
 #include "app/shell/QrMain.h"
 #include "editors/QrEdit.h"
 #include "model/ContactMonitorModes.h"
+#include "model/DeviceFields.h"
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
 #include "model/MessageKind.h"
