@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "model/ConvertRecords.h"
+#include "model/DeviceFields.h"
 #include "model/IOChanFields.h"
 #include "model/IOModFields.h"
 #include "model/LIOFields.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/DeviceFields.h"
 #include "model/LoopFields.h"
 #include "model/QrGlob.h"
 #include "model/RecordFile.h"
