@@ -31,7 +31,7 @@
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
-#include "model/ZephraMode.h"
+#include "model/ZephraProject.h"
 #include "widgets/DeviceTypeImages.h"
 
 namespace corvex {
@@ -379,12 +379,12 @@ void ContentLister::listPanel(int32_t panel)
 
 namespace {
 
-// The highest device address a loop's list shows: in the second network kind a loop whose base
+// The highest device address a loop's list shows: in a Zephra project a loop whose base
 // sounders sit above every host lists the hosts only. Other loops keep their range.
 int32_t highestListedAddress(int32_t maxAddress, char letter)
 {
     const PanelProtocol* protocol = FindPanelProtocol(letter);
-    if (ZephraMode() && protocol && protocol->SoundersAboveHosts)
+    if (ZephraProject() && protocol && protocol->SoundersAboveHosts)
         return maxAddress - protocol->BaseSounderOffset;
     return maxAddress;
 }

@@ -22,7 +22,6 @@
 #include "model/TextHelpers.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
-#include "model/ZephraMode.h"
 #include "platform/Pump.h"
 #include "platform/StoredText.h"
 #include "platform/WorkFolders.h"
@@ -954,7 +953,7 @@ void TfrmMain::FormShow()
     ApplyBoldFonts(m_settings.BoldFonts);
     mnuKAVIRVersion1->setText(QStringLiteral("KAVIR (Version 1 Only)"));
     mnuKAVIRVersion2->setText(QStringLiteral("KAVIR"));
-    mnuCreateEmulator->setVisible(!ZephraMode());
+    mnuCreateEmulator->setVisible(!Network->ZephraProject());
     lstAdd->sortItems();
     mnuOnlineHelp->setVisible(false);
     mnuAboutOnlineHelp->setVisible(false);

@@ -782,6 +782,9 @@ private:
     ProgramSettings settingsToWrite() const;
     bool startPageShown() const;
     std::string selectedRecentPath() const;
+    // The project files the file dialogs offer (TfrmNew::ZephraFiles): the open project's
+    // kind, else the kind of the project last open or of the file last chosen at the start.
+    bool zephraFilesOffered();
 
     // ---- Recent files: the Reopen menu from the recent paths that still exist ----------
     void fillReopenMenu(const std::vector<std::string>& existingPaths);

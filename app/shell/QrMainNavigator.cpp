@@ -21,7 +21,6 @@
 #include "app/shell/QrWhatNew.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
-#include "model/ZephraMode.h"
 #include "platform/Pump.h"
 #include "platform/StoredText.h"
 #include "platform/WorkFolders.h"
@@ -110,7 +109,7 @@ void TfrmMain::TreeViewChange(QTreeWidgetItem* item)
     }
     SelectionContext context;
     context.Lite = m_lite;
-    context.SecondFileType = ZephraMode();
+    context.ZephraProject = Network->ZephraProject();
     // The list is filled again for a node, and no row is selected then; filled again for the
     // node it shows (after a report, a transfer), the rows the user selected stay selected.
     const ListSelection kept = listSelectionIfShowing(node ? node->Key : std::string());
@@ -594,7 +593,7 @@ void TfrmMain::UpdateCommandState()
     if (!TaskbarPresent() || !Network || m_windowStateHeld)
         return;
     applyCommandState(corvex::UpdateCommandState(CommandInputsFrom(*Network, treeNodeCount(), m_selectedKey,
-                                                                    selectedListRows(), m_lite, ZephraMode())));
+                                                                    selectedListRows(), m_lite, Network->ZephraProject())));
     applyCommandReach();
     if (frmTask)
         frmTask->UpdateAddPanelLink();
