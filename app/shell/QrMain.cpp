@@ -1,4 +1,5 @@
 #include "app/shell/QrMain.h"
+#include "app/shell/ContentListRows.h"
 #include "app/editing/EditCommands.h"
 
 #include "app/items/AddItems.h"
@@ -116,6 +117,7 @@ void TfrmMain::FormCreate()
                            Guarded("TfrmMain::TreeViewChange", [this] { TreeViewChange(TreeView->currentItem()); }));
     });
     m_tree.SetObserver(m_treeView.get());
+    m_listRows = std::make_unique<ContentListRows>(*ListView, Gauges, m_images);
     m_selectedKey = NoSelectionKey;
     m_selectedPanel = 0;
     UpdateCommandState();

@@ -29,7 +29,6 @@
 #include "model/ModelHost.h"
 #include "platform/BuiltOnFirstUse.h"
 #include "platform/SettingsStore.h"
-#include "widgets/ColumnFit.h"
 
 class QAction;
 class QActionGroup;
@@ -64,6 +63,7 @@ class ItemWindow;
 class LoopCommands;
 class ConnectionCommands;
 class BulkEditCommands;
+class ContentListRows;
 class GridLineDelegate;
 class HelpPage;
 class NotesPage;
@@ -301,8 +301,6 @@ public:
     std::string DragKey;
 
 private:
-    // The list row of a content row, as a refresh shows it.
-    QTreeWidgetItem* listItemOf(const ContentRow& row);
     int32_t nodeIndexOf(QTreeWidgetItem* item) const;
 
 public:
@@ -753,18 +751,6 @@ private:
     CommandReach reachOrSay(SelectionCommand command);
     // A greyed selection command's key: says why after the key (true), else false.
     bool sayWhyKeyIsGreyed(const QKeyEvent& key, QWidget* focus);
-    void applyContentView(const ContentView& view);
-    // The rows selected in the content list, by key, and its current row.
-    struct ListSelection {
-        std::vector<std::string> Keys;
-        std::string Current;
-    };
-    // The list's selection when it shows the contents of key (else none).
-    ListSelection listSelectionIfShowing(const std::string& key) const;
-    // Selects again the rows of the selection that the list still shows, the current row too;
-    // false when a row selected before is gone.
-    bool reselectListRows(const ListSelection& selection);
-    void placeGauges(const std::vector<UsageBar>& bars);
     ContentOptions listOptions() const;
     std::optional<StartChoice> runStartDialog();
     // The start dialog, and what was chosen there carried out; the choice (none when cancelled).
@@ -772,7 +758,6 @@ private:
     // What the command line asks for once its project is open: Pre View, Synchronize or a send.
     void runStartAction(const CommandLine& commandLine);
     int32_t treeNodeCount() const;
-    int32_t selectedListRows() const;
     // Selects the item without running the selection handler.
     void selectQuietly(QTreeWidgetItem* item);
 
@@ -809,8 +794,8 @@ private:
     bool m_exitRequested = false;
     TViewStyle m_viewStyle = TViewStyle::vsReport;
     GridLineDelegate* m_gridDelegate = nullptr;
-    // The content list's column widths, widened to its title and cells on each fill.
-    ColumnFit m_listColumns;
+    // The content list's rows, selection kept across a refresh, columns and gauges.
+    std::unique_ptr<ContentListRows> m_listRows;
     std::map<std::string, QObject*> m_controls;
     int32_t m_selectedPanel = 0;
 
@@ -822,9 +807,6 @@ private:
     // The selection: its key and record, what the content list remembers of its kind, and
     // what New runs for it.
     std::string m_selectedKey = "0";
-    // The navigator item whose contents the list shows: a refresh of the same item keeps the
-    // rows the user selected.
-    std::string m_listShows;
     int64_t m_selectedRecord = 0;
     SelectionKind m_selKind;
     NewTarget m_newTarget = NewTarget::None;
