@@ -1,8 +1,10 @@
 #pragma once
 // The main window: the life of the program's one configuration, the settings read when the
 // window is created and written when it closes, the project commands and the recent-file
-// lists, and the frame (menus, tool bar, navigator, content list, status bar) they use.
-// The logic of the project commands lives in ProjectFiles; this window shows its results.
+// lists, and the frame (menus, tool bar, navigator, content list, status bar) they use: its
+// controls are declared in MainFrameControls.h, the content list's rows kept by
+// ContentListRows.h. The logic of the project commands lives in ProjectFiles; this window
+// shows its results.
 
 #include <QMainWindow>
 
@@ -22,6 +24,7 @@
 #include "app/project/ProjectFiles.h"
 #include "app/project/QrNew.h"
 #include "app/project/RecentFiles.h"
+#include "app/shell/MainFrameControls.h"
 #include "app/shell/MainWindowRules.h"
 #include "app/navigator/WhereUsed.h"
 #include "app/items/Palette.h"
@@ -31,22 +34,11 @@
 #include "platform/SettingsStore.h"
 
 class QAction;
-class QActionGroup;
 class QKeyEvent;
-class QLabel;
-class QListView;
-class QListWidget;
 class QListWidgetItem;
 class QMimeData;
 class QMenu;
-class QProgressBar;
-class QSplitter;
-class QStackedWidget;
-class QTabWidget;
-class QTimer;
-class QToolBar;
 class QToolButton;
-class QTreeWidget;
 class QTreeWidgetItem;
 class QUrl;
 
@@ -87,12 +79,11 @@ class WorkFolders;
 struct CommandLine;
 
 class TfrmMain : public QMainWindow,
+                 public MainFrameControls,
                  public ModelHost,
                  public StartDialogHost {
     Q_OBJECT
 public:
-    static constexpr int StatusPanelCount = 5;
-    static constexpr int GaugeCount = 4;
     // Tree nodes and list rows carry their item key (a QString of the stored text) here.
     static constexpr int ItemKeyRole = Qt::UserRole;
     static constexpr int ToolBarHeight = 36;
@@ -538,149 +529,8 @@ public:
     // The tool button "Zone Mgr" runs the zone manager.
     void cmdZonesClick() { mnuZoneManagerClick(); }
 
-    // ---- Frame ----------------------------------------------------------------------
+    // ---- Frame (its controls: MainFrameControls) --------------------------------------
     std::unique_ptr<TNetwork> Network;
-
-    // Actions: the commands, with their short cuts; menu items and tool buttons run them.
-    QAction* actNewItem = nullptr;
-    QAction* actNewPanel = nullptr;
-    QAction* actNewDevice = nullptr;
-    QAction* actNewIOModule = nullptr;
-    QAction* actNewCE = nullptr;
-    QAction* actSave = nullptr;
-    QAction* actPrint = nullptr;
-    QAction* actPCConnect = nullptr;
-    QAction* actDialUp = nullptr;
-    QAction* actEdit = nullptr;
-    QAction* actChangeDevType = nullptr;
-    QAction* actQuickConfig = nullptr;
-    QAction* actDelete = nullptr;
-    QAction* actWhereUsed = nullptr;
-    QAction* actFullExpand = nullptr;
-    QAction* actFullContract = nullptr;
-    QAction* actHelp = nullptr;
-    QAction* actUpdate = nullptr;
-
-    // File menu.
-    QMenu* mnuFile = nullptr;
-    QMenu* mnuNew = nullptr;
-    QAction* mnuNewConfig = nullptr;
-    QAction* mnuNewPanel = nullptr;
-    QAction* mnuNewDevice = nullptr;
-    QAction* mnuNewIOModule = nullptr;
-    QAction* mnuNewCE = nullptr;
-    QAction* New2 = nullptr;
-    QMenu* mnuReopen = nullptr;
-    QAction* munSave = nullptr;
-    QAction* mnuSaveAs = nullptr;
-    QAction* mnuClose = nullptr;
-    QAction* mnuOpen = nullptr;
-    QAction* mnuSearchforFiles = nullptr;
-    QAction* mnuCreateEmulator = nullptr;
-    QAction* mnuCreateLoopCalculation = nullptr;
-    QMenu* mnuExportCEX = nullptr;
-    QAction* mnuKAVIRVersion1 = nullptr;
-    QAction* mnuKAVIRVersion2 = nullptr;
-    QAction* mnuKavirControl = nullptr;
-    QAction* mnuPCConnect = nullptr;
-    QAction* mnuPrint = nullptr;
-    QAction* mnuupgrade = nullptr;
-    QAction* mnuOptions = nullptr;
-    QAction* mnuExit = nullptr;
-    // Edit menu.
-    QMenu* mnuEdit = nullptr;
-    QAction* mnuZoneManager = nullptr;
-    QAction* mnuSens = nullptr;
-    QAction* mnuLoopManager = nullptr;
-    QAction* mnuActionMessage = nullptr;
-    QAction* mnuCESummary = nullptr;
-    QAction* mnuSiteDetails = nullptr;
-    QAction* mnuUpdateImageList = nullptr;
-    // Explore menu.
-    QMenu* mnuExploreTop = nullptr;
-    QAction* mnuUp = nullptr;
-    QAction* mnuWhereUsed = nullptr;
-    // View menu.
-    QMenu* mnuView = nullptr;
-    QActionGroup* grpViewStyle = nullptr;
-    QAction* mnuViewDetail = nullptr;
-    QAction* mnuLargeIcons = nullptr;
-    QAction* mnuViewSmallicons = nullptr;
-    QAction* mnuViewListicons = nullptr;
-    QAction* mnuTaskPane = nullptr;
-    QAction* mnuShowLongDeviceNames = nullptr;
-    QAction* mnuShowNotesToolbar = nullptr;
-    QAction* mnuShowLoopNavigator = nullptr;
-    QAction* mnuShowToolBar = nullptr;
-    QAction* mnuShowGridLines = nullptr;
-    QAction* mnuShowStatusBar = nullptr;
-    QAction* chkFontBold = nullptr;
-    // Tools and Help menus.
-    QMenu* mnuTools = nullptr;
-    QAction* mnuCheckUpdates = nullptr;
-    QAction* mnuFlash = nullptr;
-    QAction* mnuSubmitCommentBugReport = nullptr;
-    QMenu* mnuHelp = nullptr;
-    QAction* mnuOnlineHelp = nullptr;
-    QAction* mnuAboutOnlineHelp = nullptr;
-    QAction* mnuWhatsNew = nullptr;
-    QAction* mnuAbout = nullptr;
-
-    // Main tool bar and its buttons, left to right.
-    QToolBar* tlbMain = nullptr;
-    QAction* cmdNew = nullptr;
-    QAction* cmdSave = nullptr;
-    QAction* cmdEdit = nullptr;
-    QAction* cmdChange = nullptr;
-    QAction* cmdDelete = nullptr;
-    QAction* tlbAction = nullptr;
-    QAction* cmdQConfig = nullptr;
-    QAction* cmdZones = nullptr;
-    QAction* cmdSensMgr = nullptr;
-    QAction* cmdLoopMgr = nullptr;
-    QAction* cmdPrint = nullptr;
-    QAction* cmdConnect = nullptr;
-    QAction* cmdDialUp = nullptr;
-    QAction* cmdHelp = nullptr;
-
-    // Navigator on the left, content list above the bottom bar, status bar.
-    QSplitter* splNavigator = nullptr;
-    QWidget* pnlNavigator = nullptr;
-    QLabel* lblNavigator = nullptr;
-    QTreeWidget* TreeView = nullptr;
-    QSplitter* Splitter1 = nullptr;
-    QStackedWidget* stkContent = nullptr;
-    QTreeWidget* ListView = nullptr;
-    // The icon and list styles of the content list show the same rows.
-    QListView* lvwIcons = nullptr;
-    QWidget* pnlAddbar = nullptr;
-    QLabel* pnlmainaddbartop = nullptr;
-    QToolButton* cmdAddBar = nullptr;
-    QTabWidget* pgcMain = nullptr;
-    QListWidget* lstAdd = nullptr;
-    QMenu* pmnuLoad = nullptr; // the start page's pop-up menu
-    QAction* mnuLoadConfig = nullptr;
-    QAction* mnuQuickLoadConfig = nullptr;
-    QMenu* pmnuList = nullptr; // the content list's pop-up menu
-    QAction* mnuExplore = nullptr;
-    QAction* mnuPopListWhereUsed = nullptr;
-    QMenu* mnuPopTreeView = nullptr; // the navigator's pop-up menu
-    QMenu* mnuPanelOperations = nullptr;
-    QAction* mnuPLEFile = nullptr;
-    QAction* mnuCreateLoopCalculationFile = nullptr;
-    QMenu* mnuDeviceOperations = nullptr;
-    QAction* mnuPopTreeWhereUsed = nullptr;
-    QMenu* mnuAddtoCEInput = nullptr;
-    QMenu* mnuAddtoCEOutput = nullptr;
-    QMenu* mnupopAddbar = nullptr;
-    QAction* mnuAddtoconfig = nullptr;
-    std::array<QLabel*, StatusPanelCount> StatusPanels{};
-    std::array<QProgressBar*, GaugeCount> Gauges{};
-    QTimer* tmrSave = nullptr;
-    // The floating task pane, once there is one, and its right-edge mark.
-    QWidget* frmTaskPane = nullptr;
-    QWidget* frmTaskPaneTopBevel = nullptr;
-    bool TaskPaneRightEdgeMark = false;
 
     // The dialogs the first screen does not show are made when first needed.
     TfrmLoad* frmLoad = nullptr;
