@@ -31,7 +31,6 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VProto.h"
-#include "model/ZephraProject.h"
 #include "platform/StoredText.h"
 #include "widgets/DeviceImages.h"
 #include "widgets/QrSelNode.h"
@@ -238,16 +237,16 @@ void AddCommands::newNetworkPanel()
     // The node letter: U in a lite Zephra project, else the node type dialog's
     // choice. A panel is never made without a protocol letter.
     char letter = '\0';
-    if (lite && ZephraProject()) {
+    if (lite && network().ZephraProject()) {
         letter = 'U';
     } else {
-        if (ZephraProject())
+        if (network().ZephraProject())
             protocols.ShowRorezNodeTypes();
         else
             protocols.showNetworkNodeTypes();
         if (ShowModal(protocols) != QDialog::Accepted)
             return;
-        letter = ZephraProject() ? protocols.GetChosenNodeType() : protocols.networkNodeType();
+        letter = network().ZephraProject() ? protocols.GetChosenNodeType() : protocols.networkNodeType();
     }
     const PanelProtocol* protocol = FindPanelProtocol(letter);
     if (!protocol)
@@ -695,7 +694,7 @@ void AddCommands::FilterClick(QToolButton* button)
 
 void AddCommands::RadioDevicesClick()
 {
-    if (ZephraProject()) {
+    if (network().ZephraProject()) {
         // "Wireless" and "Intelligent" of a 'U' loop: one list or the other, and releasing
         // the wireless one brings back the wired devices.
         if (cmdRadioDevices->isChecked()) {
