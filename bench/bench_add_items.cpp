@@ -11,7 +11,6 @@
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
-#include "model/ZephraMode.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 
@@ -62,7 +61,6 @@ struct LargeSite {
     LargeSite()
     {
         SetMemorySize(2);
-        SetZephraMode(true);
         network.SetHost(&host);
         network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsv", "", false);
         TNetNode& nodes = *network.Nodes;

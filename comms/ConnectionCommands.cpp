@@ -56,10 +56,10 @@ class ReadBackHost final : public UploadHost {
 public:
     ReadBackHost(ConnectionCommands& commands, ConnectionWindow& window) : m_commands(commands), m_window(window) {}
     void UpgradeNetworkCode() override { m_commands.UpgradeNetworkCode(false); }
-    void SecondFileTypeChanged(bool on) override
+    void ZephraProjectChanged(bool on) override
     {
         if (on)
-            m_window.UseSecondFileType();
+            m_window.UseZephraFileName();
     }
     // The panel settings window's list is replaced as a whole. The pairs are also in the
     // node records, from which the window rebuilds its list at its next load.

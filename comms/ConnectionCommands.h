@@ -86,9 +86,9 @@ public:
     // The panel settings window (nullptr before it exists) and the panel numbers it offers.
     virtual TfrmNode* PanelSettingsWindow() = 0;
     virtual std::vector<std::string> FreePanelNumbers() = 0;
-    // A read-back chose the second configuration file type: the save name, the project path
-    // and the caption follow.
-    virtual void UseSecondFileType() = 0;
+    // A read-back made the project a Zephra project: the save name, the project path and the
+    // caption take its file type.
+    virtual void UseZephraFileName() = 0;
     // The start dialog's "Connect to Zarvon Panel": a dial-up follows the project's creation.
     virtual bool ConnectAfterCreate() const = 0;
     virtual void SetConnectAfterCreate(bool on) = 0;

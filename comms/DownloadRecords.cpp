@@ -392,7 +392,7 @@ Payload PointText(const SubDeviceRecord& point, const PointSource& s, double pro
         if (t == XPanderLoopInterfaceType || InTypeSet(TypeSet::XPanderDevice, t))
             w = 1;
     }
-    if (InTypeSet(TypeSet::ULedOptionSensor, t) && s.SecondFileType)
+    if (InTypeSet(TypeSet::ULedOptionSensor, t) && s.ZephraProject)
         o = ledFlash;
     if (InTypeSet(TypeSet::PatternOptionModule, t))
         o = 128;

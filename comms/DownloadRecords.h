@@ -98,7 +98,7 @@ struct PointSource {
     char CatalogProtocol = ' ';
     int32_t CatalogFamily = -1;
     char NodeProtocol = ' ';
-    bool SecondFileType = false;
+    bool ZephraProject = false;
     bool CarriesBaseSounder = false;
     int32_t Loop = 0;
     int32_t Address = 0;

@@ -88,12 +88,12 @@ const std::array<std::string, EventColumn::Count>& EventColumnCaptions();
 
 struct EventRecordContext {
     double CodeVersion = 0;      // the panel's code version
-    // The project is of the second configuration file type: what a record whose length
-    // tells neither layout is read as.
+    // The project is a Zephra project: what a record whose length tells neither layout is
+    // read as.
     bool ZephraProject = false;
     bool SecondPanelType = false; // panel-output names of the second panel type
 };
-// Whether the record carries the second configuration type's extra character at position 98
+// Whether the record carries a Zephra project's extra character at position 98
 // (the address types whose record carries an action text: a device, an unexpected device, a
 // panel input and an I/O module). The record says it by its length, whichever type the
 // project is: one more than the first type's whole record. A record of neither length (cut

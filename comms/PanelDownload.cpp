@@ -25,7 +25,6 @@
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
-#include "model/ZephraMode.h"
 #include "platform/Clock.h"
 
 namespace corvex {
@@ -659,7 +658,7 @@ void PanelDownload::DownloadLocalOutput(int32_t nodeRecord, int32_t index, doubl
 int32_t PanelDownload::PcVolumeToPanel(int32_t decibels, int32_t context)
 {
     bool restricted = false;
-    if (context == PanelDefaultVolumeContext && m_network && m_network->Nodes && !ZephraMode())
+    if (context == PanelDefaultVolumeContext && m_network && m_network->Nodes && !m_network->ZephraProject())
         restricted = PanelHasRestrictedSounders(*m_network->Nodes, m_nodeRecord);
     return corvex::PcVolumeToPanel(decibels, context, restricted);
 }
@@ -814,7 +813,7 @@ void PanelDownload::DownloadLoopDevice(int32_t subDeviceIndex, double protocolVe
     source.CatalogProtocol = row.Protocol;
     source.CatalogFamily = row.Family;
     source.NodeProtocol = panel->GetProtocol();
-    source.SecondFileType = ZephraMode();
+    source.ZephraProject = m_network && m_network->ZephraProject();
     source.CarriesBaseSounder = device->GetHasBaseSounder();
     source.Loop = loop->GetLoopNumber();
     source.Address = device->GetAddress();

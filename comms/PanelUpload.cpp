@@ -18,7 +18,6 @@
 #include "model/ProjectKind.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
-#include "model/ZephraMode.h"
 
 namespace corvex {
 
@@ -91,10 +90,9 @@ bool PanelUpload::stopped() const
 
 bool PanelUpload::sounderToneCheck()
 {
-    // The check looks at the node being read; it is false while the project uses the
-    // second configuration file type.
+    // The check looks at the node being read; it is false in a Zephra project.
     TNetwork* network = m_commands.Network;
-    if (ZephraMode() || !network || !network->Nodes || m_nodeRecord < 0)
+    if (!network || network->ZephraProject() || !network->Nodes || m_nodeRecord < 0)
         return false;
     return PanelHasRestrictedSounders(*network->Nodes, m_nodeRecord);
 }
@@ -114,7 +112,7 @@ bool PanelUpload::UploadNode(int32_t address)
         line("Node " + str(address) + " " + "The project's files could not be read; the panel was not read");
         return false;
     }
-    m_pendingSecondType.reset();
+    m_pendingZephraProject.reset();
     m_pendingPairs.reset();
     const std::size_t linesBefore = m_commands.ErrorList ? m_commands.ErrorList->size() : 0;
     const std::size_t notesBefore = m_commands.NoteList.size();
@@ -155,8 +153,8 @@ bool PanelUpload::UploadNode(int32_t address)
     for (const std::string& text : gate.Lines)
         line("Node " + str(address) + " " + text);
     // What the windows around follow is told only once the panel was read whole.
-    if (m_pendingSecondType)
-        m_host.SecondFileTypeChanged(*m_pendingSecondType);
+    if (m_pendingZephraProject)
+        m_host.ZephraProjectChanged(*m_pendingZephraProject);
     if (m_pendingPairs)
         m_host.AssignedPanelsRead(*m_pendingPairs);
     return true;

@@ -34,9 +34,9 @@ public:
     virtual void ProgressStep() {}
     // The panel runs code 6.0 or later: the network's panels take the newer code features.
     virtual void UpgradeNetworkCode() {}
-    // The panel read last decides whether the project uses the second configuration file
-    // type; the main window follows with its file name and caption.
-    virtual void SecondFileTypeChanged(bool /*on*/) {}
+    // The panel read last converted the project to its kind (a Zephra project or not); the
+    // main window follows with its file name and caption.
+    virtual void ZephraProjectChanged(bool /*on*/) {}
     // The assigned-panel list the panel settings window serves.
     virtual void AssignedPanelsRead(const std::vector<TOEMNodesAssignedPanels>& /*pairs*/) {}
     // An I/O module of the extinguishant type was reported.
@@ -200,7 +200,7 @@ private:
     CEFill* m_fill = nullptr;
     // Actions whose group reference this read-back set (a panel's group number).
     std::vector<int32_t> m_groupReferences;
-    std::optional<bool> m_pendingSecondType;
+    std::optional<bool> m_pendingZephraProject;
     std::optional<std::vector<TOEMNodesAssignedPanels>> m_pendingPairs;
 };
 

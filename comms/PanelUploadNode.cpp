@@ -13,7 +13,6 @@
 #include "model/NodeFields.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
-#include "model/ZephraMode.h"
 
 namespace corvex {
 
@@ -273,10 +272,10 @@ bool PanelUpload::readSettings(int32_t address, int32_t nodeRecord, int32_t& ceC
         line(NodeMissing);
         return false;
     }
-    const bool second = panel->GetProtocol() == 'U';
-    if (second != ZephraMode()) {
-        SetZephraMode(second);
-        m_pendingSecondType = second;
+    const bool zephra = panel->GetProtocol() == 'U';
+    if (zephra != m_network->ZephraProject()) {
+        m_network->ConvertProjectKind(zephra);
+        m_pendingZephraProject = zephra;
     }
     ceCount = s->CauseEffectCount;
     progressCount = s->ProgressCount;

@@ -22,7 +22,6 @@
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
 #include "model/VTest.h"
-#include "model/ZephraMode.h"
 
 namespace corvex {
 
@@ -127,7 +126,7 @@ bool ProjectStage::Capture(TNetwork& network)
     m_actionMessages = network.ActionMessages;
     m_projectPath = network.ProjectPath;
     m_upgradeMarker = network.UpgradeMarker;
-    m_secondType = ZephraMode();
+    m_zephraProject = network.ZephraProject();
     return true;
 }
 
@@ -136,7 +135,7 @@ bool ProjectStage::SameAs(const ProjectStage& other) const
     return m_files == other.m_files && m_devices == other.m_devices && m_subDevices == other.m_subDevices &&
            std::equal(std::begin(m_counts), std::end(m_counts), std::begin(other.m_counts)) &&
            m_actionMessages == other.m_actionMessages && m_projectPath == other.m_projectPath &&
-           m_upgradeMarker == other.m_upgradeMarker && m_secondType == other.m_secondType;
+           m_upgradeMarker == other.m_upgradeMarker && m_zephraProject == other.m_zephraProject;
 }
 
 bool ProjectStage::Restore(CreatedRecordLists& created)
@@ -172,7 +171,7 @@ bool ProjectStage::Restore()
     network.ActionMessages = m_actionMessages;
     network.ProjectPath = m_projectPath;
     network.UpgradeMarker = m_upgradeMarker;
-    SetZephraMode(m_secondType);
+    network.ConvertProjectKind(m_zephraProject);
     // The tables answer from the files put back: each buffer is read again from its file, so
     // that a record of the broken read is never written later.
     forEachPanelTable(network, [](auto& table, int) { table.Reload(); });

@@ -43,7 +43,7 @@ private:
     std::vector<std::string> m_actionMessages;
     std::string m_projectPath;
     std::string m_upgradeMarker;
-    bool m_secondType = false;
+    bool m_zephraProject = false;
     bool m_liteProject = false;
     bool m_liteNetworkCreated = false;
     CreatedRecordLists m_created;

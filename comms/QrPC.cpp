@@ -217,10 +217,10 @@ public:
         if (m_window.ProjectHost)
             m_window.ProjectHost->UpgradeNetworkCode();
     }
-    void SecondFileTypeChanged(bool on) override
+    void ZephraProjectChanged(bool on) override
     {
         if (m_window.ProjectHost)
-            m_window.ProjectHost->SecondFileTypeChanged(on);
+            m_window.ProjectHost->ZephraProjectChanged(on);
     }
     void AssignedPanelsRead(const std::vector<TOEMNodesAssignedPanels>& pairs) override
     {

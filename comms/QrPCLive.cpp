@@ -38,7 +38,6 @@
 #include "model/TextHelpers.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
-#include "model/ZephraMode.h"
 #include "platform/FileSave.h"
 #include "platform/QtRtf.h"
 #include "platform/SerialPort.h"
@@ -855,8 +854,8 @@ void TfrmPC::FetchEventLog()
         EndTransferUi();
         return;
     }
-    context.ZephraProject = ZephraMode();
     TNetwork* network = Commands.Network;
+    context.ZephraProject = network && network->ZephraProject();
     // The panel-output names of the fetched panel's own type.
     if (network && network->Nodes && network->Nodes->IsOpen())
         if (const std::optional<NodeRecord> panel = network->Nodes->at(network->Nodes->PanelOfAddress(node)))

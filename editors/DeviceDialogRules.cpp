@@ -12,7 +12,7 @@ namespace corvex {
 namespace {
 
 constexpr int32_t SounderBeaconDiscovery = 116;
-// The second network kind's panels have only U loops: a host there keeps its sounder within
+// A Zephra project's panels have only U loops: a host there keeps its sounder within
 // the U row's sounder addresses.
 int32_t highestHostAddressZephra()
 {

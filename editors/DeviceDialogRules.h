@@ -56,7 +56,7 @@ std::string DeviceChoiceMissing(const DeviceChoiceState& state, int32_t zoneCoun
 std::optional<std::string> CompleteLocationText(const std::string& typed, const std::vector<std::string>& entries);
 
 // Whether a device of catalog type hostType at hostAddress may be offered as host of a base
-// sounder of catalog type sounderType (inZephraProject: the project of the second kind).
+// sounder of catalog type sounderType (inZephraProject: in a Zephra project).
 bool HostCandidateAccepted(int32_t sounderType, int32_t hostType, int32_t hostAddress, bool inZephraProject);
 
 } // namespace corvex

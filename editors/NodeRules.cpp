@@ -12,7 +12,7 @@
 #include "model/VNetNode.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
-#include "model/ZephraMode.h"
+#include "model/ZephraProject.h"
 
 namespace corvex {
 
@@ -26,9 +26,9 @@ const char* const ClassBInvalidMessage = "Invalid Setting for Global Class B Net
 const char* const InvalidAddressMessage = "Invalid Node Address";
 const char* const PanelLimitMessage = "Unable to add Panel\rThe maximum number of panels are already in use";
 
-bool NodeWindowHost::SecondFileType() const
+bool NodeWindowHost::ZephraProject() const
 {
-    return ZephraMode();
+    return corvex::ZephraProject();
 }
 
 // ---- Virtual nodes ---------------------------------------------------------------------

@@ -19,9 +19,9 @@ public:
 
     // Single-panel project: "Ostara Protocol" or "Apollo Protocol" only.
     void ShowLoopProtocols();
-    // Network of the second configuration file type: the Rorez node types only.
+    // A Zephra project: the Rorez node types only.
     void ShowRorezNodeTypes();
-    // Network of the standard file type: the two loop protocols and the two repeaters.
+    // Any other network: the two loop protocols and the two repeaters.
     void showNetworkNodeTypes();
 
     // The letter of the chosen item of each group: radLoopProto 'H' or 'A'; radZephra 'U',

@@ -25,7 +25,7 @@
 #include "model/MessageKind.h"
 #include "model/VNetNode.h"
 #include "model/VProto.h"
-#include "model/ZephraMode.h"
+#include "model/ZephraProject.h"
 #include "platform/StoredText.h"
 #include "widgets/AfterEvent.h"
 #include "widgets/NumberBoxes.h"
@@ -87,11 +87,11 @@ void TfrmEdit::showSensorSteps(int32_t type, bool single)
     // 1. Call-point LED.
     const char letter = panelProtocol();
     const bool ledChoice = InTypeSet(TypeSet::CallPointLedFlash, type);
-    if (((letter == 'H' || letter == 'A') && !ledChoice) || ZephraMode()) {
+    if (((letter == 'H' || letter == 'A') && !ledChoice) || ZephraProject()) {
         chbCPLedFlash->hide();
         grbLedFlashDev->hide();
     }
-    if (ZephraMode() && ledChoice) {
+    if (ZephraProject() && ledChoice) {
         chbCPLedFlash->show();
         grbLedFlashDev->show();
     }
@@ -188,7 +188,7 @@ void TfrmEdit::showActionSteps(int32_t type)
     } else if (InTypeSet(TypeSet::OutputPageFirst, type)) {
         selectPage(PageOutput);
     }
-    if (ZephraMode() && !InTypeSet(TypeSet::UNoAlertOutput, type))
+    if (ZephraProject() && !InTypeSet(TypeSet::UNoAlertOutput, type))
         chbAlertOutput->setEnabled(true);
     // 22. and 23. The mode panel moves onto the sensor page for the types that use it.
     pnlPlaceHolder->hide();

@@ -21,7 +21,7 @@
 #include "model/MessageKind.h"
 #include "model/TextHelpers.h"
 #include "model/VProto.h"
-#include "model/ZephraMode.h"
+#include "model/ZephraProject.h"
 #include "platform/StoredText.h"
 #include "widgets/AfterEvent.h"
 #include "widgets/KeyboardAccess.h"
@@ -376,11 +376,11 @@ void TfrmEdit::SetRorezModes(int32_t type, int32_t dayMode, int32_t nightMode, i
     lblMode->show();
     cmbMultiModeDay->show();
     cmbMultiModeDay->setEnabled(true);
-    if (ZephraMode() && InTypeSet(TypeSet::UModePanel, type)) {
+    if (ZephraProject() && InTypeSet(TypeSet::UModePanel, type)) {
         for (QWidget* w : std::initializer_list<QWidget*>{cmbModeOPB, cmbModeA, cmbModeB, lblHeatMode})
             w->hide();
     } else {
-        if (ZephraMode())
+        if (ZephraProject())
             for (QWidget* w : std::initializer_list<QWidget*>{cmbModeOPB, cmbModeA, cmbModeB, lblHeatMode})
                 w->show();
         cmbMultiModeNight->show();
@@ -505,7 +505,7 @@ bool TfrmEdit::GetDoubleKnock() const
 
 bool TfrmEdit::GetPollLedFlash() const
 {
-    return ZephraMode() ? !chbFlashPollLed->isChecked() : chbFlashPollLed->isChecked();
+    return ZephraProject() ? !chbFlashPollLed->isChecked() : chbFlashPollLed->isChecked();
 }
 
 // ---- Mode handlers -----------------------------------------------------------------------

@@ -2,7 +2,7 @@
 
 #include "editors/DeviceDialogRules.h"
 #include "model/TextHelpers.h"
-#include "model/ZephraMode.h"
+#include "model/ZephraProject.h"
 #include "platform/StoredText.h"
 #include "widgets/CheckTreeAccessible.h"
 #include "widgets/ClientAreaDrag.h"
@@ -125,7 +125,7 @@ void TfrmHost::ClearCandidates()
 void TfrmHost::AddCandidate(int32_t sounderType, int32_t hostType, int32_t deviceRecord, const std::string& location,
                             const std::string& typeName, int32_t zone, int32_t address)
 {
-    if (!HostCandidateAccepted(sounderType, hostType, address, ZephraMode()))
+    if (!HostCandidateAccepted(sounderType, hostType, address, ZephraProject()))
         return;
     char caption[16];
     std::snprintf(caption, sizeof caption, "%.3d", static_cast<int>(address));

@@ -589,13 +589,13 @@ void TfrmNode::FormShow()
 
     // The tone lists always hold what this project's panels can play.
     // A new panel has no devices yet, whatever panel the cursor stands on.
-    const bool restricted = !host().SecondFileType() && !IsNewPanel && CheckLoopSounderTones();
+    const bool restricted = !host().ZephraProject() && !IsNewPanel && CheckLoopSounderTones();
     const std::vector<std::string> tones = SounderToneList(restricted);
     for (std::size_t i = 0; i < 7; ++i) {
         fillList(cmbTone[i], tones);
         selectItem(cmbTone[i], m_form.Tones[i] ? ToneItem(*m_form.Tones[i], cmbTone[i]->count()) : -1);
     }
-    if (!host().SecondFileType()) {
+    if (!host().ZephraProject()) {
         const int volume = cmbDefVolume->currentIndex();
         fillList(cmbDefVolume, NodeVolumeChoices());
         selectItem(cmbDefVolume, volume);
@@ -626,7 +626,7 @@ void TfrmNode::ArrangePanelDataTab()
 
 bool TfrmNode::CheckLoopSounderTones()
 {
-    if (host().SecondFileType() || !Network || !Network->Nodes) {
+    if (host().ZephraProject() || !Network || !Network->Nodes) {
         mSounderTones->hide();
         return false;
     }

@@ -36,7 +36,7 @@
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
-#include "model/ZephraMode.h"
+#include "model/ZephraProject.h"
 #include "platform/StoredText.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/SpinEdit.h"
@@ -403,14 +403,14 @@ void LoopPointEdit::prepareSensor(const SubDeviceView& point, const DeviceView& 
 
     if (InTypeSet(TypeSet::PollingLedSensor, t)) {
         e.bevPollLed->show();
-        if (!ZephraMode() && !m_single && SensorPageOf(t).Style != SensorPageStyle::MultiMode) {
+        if (!ZephraProject() && !m_single && SensorPageOf(t).Style != SensorPageStyle::MultiMode) {
             e.grpRQU->show();
             qrPointEditSelectIndex(e.cmbRQU_D, dayMode);
             qrPointEditSelectIndex(e.cmbRQU_N, nightMode);
             e.UpdateHeatModeSensitivity();
         }
         const bool flash = b.getByte(SubDevField::LedFlash) != 0;
-        e.chbFlashPollLed->setChecked(ZephraMode() ? !flash : flash);
+        e.chbFlashPollLed->setChecked(ZephraProject() ? !flash : flash);
         m_pollingLed = true;
     }
     // A `U` sensor's words hold its modes, which the mode lists show: no sensitivity to show.
@@ -492,7 +492,7 @@ void LoopPointEdit::prepareAllInputs(const SubDeviceView& point)
 {
     TfrmEdit& e = m_editor;
     const RecordBuffer b(point.Bytes());
-    if (ZephraMode() && qrPointEditInList(m_deviceCode, {86, 87, 89})) {
+    if (ZephraProject() && qrPointEditInList(m_deviceCode, {86, 87, 89})) {
         e.SetCallPointLedFlash(b.getInt16(SubDevField::ExtraOption) == 0);
         m_callPointLed = true;
     }

@@ -24,7 +24,7 @@ constexpr PanelProtocol Protocols[] = {
      .TreeImages = {.One = 36, .Two = 36, .Four = 35}, .Sensitivity = SensitivityText::ModeOrWhole,
      .DisplayOnly = false, .SoundersAboveHosts = false, .LoopCalculation = true,
      .DeviceFilters = LoopDeviceFilters::Families, .NumberedModes = true, .SinglePanelOffered = true,
-     .WirelessPalette = false, .CarriesDevicesOf = "A", .SecondKindCarries = "H",
+     .WirelessPalette = false, .CarriesDevicesOf = "A", .ZephraProjectCarries = "H",
      .RadioCapacity = &TLoopRules::RadioCapacityAvailableA},
     {.Letter = 'U', .NewPanelName = "Rorez Panel", .ListName = "Rorez Vega", .HasLoops = true, .MaxLoopAddress = 240,
      .MaxLoopDevices = 240, .BaseSounderOffset = 120, .MaxBaseSounderAddress = 240, .SounderAddressChecked = true,
@@ -70,13 +70,13 @@ int32_t HighestHostAddress(const PanelProtocol& protocol)
     return protocol.MaxBaseSounderAddress - protocol.BaseSounderOffset;
 }
 
-bool LoopTakesDevicesOf(char loopProtocol, char templateProtocol, bool secondKind)
+bool LoopTakesDevicesOf(char loopProtocol, char templateProtocol, bool zephraProject)
 {
     const PanelProtocol* protocol = FindPanelProtocol(loopProtocol);
     if (!protocol)
         return false;
     return protocol->CarriesDevicesOf.find(templateProtocol) != std::string_view::npos
-           || (secondKind && protocol->SecondKindCarries.find(templateProtocol) != std::string_view::npos);
+           || (zephraProject && protocol->ZephraProjectCarries.find(templateProtocol) != std::string_view::npos);
 }
 
 } // namespace corvex

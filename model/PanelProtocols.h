@@ -79,7 +79,7 @@ struct PanelProtocol {
     // takes no modules, panel I/O or modem of its own. The '0' repeater, without loops of its
     // own too, is not one: its node lists loops, panel I/O and modules as a panel's does.
     bool DisplayOnly;
-    // In the second network kind the loop's base sounders sit above every host (the hosts go
+    // In a Zephra project the loop's base sounders sit above every host (the hosts go
     // up to MaxBaseSounderAddress - BaseSounderOffset), and a loop's list shows the hosts only.
     bool SoundersAboveHosts;
     // The panel and its loops offer the loop calculation.
@@ -101,9 +101,9 @@ struct PanelProtocol {
     // The palette offers the wireless devices for the protocol's loops.
     bool WirelessPalette = true;
     // The protocols whose device templates the protocol's loops take from the palette (its own
-    // among them), and those its loops take besides in the second network kind.
+    // among them), and those its loops take besides in a Zephra project.
     std::string_view CarriesDevicesOf = {};
-    std::string_view SecondKindCarries = {};
+    std::string_view ZephraProjectCarries = {};
     // Whether a loop still has room for a radio device of a type (nullptr: no radio limit).
     bool (TLoopRules::*RadioCapacity)(int32_t node, int32_t loop, int32_t type) = nullptr;
 };
@@ -119,8 +119,8 @@ bool ProtocolHas(char letter, bool PanelProtocol::*trait);
 // still fits below the row's highest sounder address.
 int32_t HighestHostAddress(const PanelProtocol& protocol);
 // Whether a loop of the protocol takes a device template of the template's protocol from the
-// palette (secondKind: the second network kind); false for a letter no panel has.
-bool LoopTakesDevicesOf(char loopProtocol, char templateProtocol, bool secondKind);
+// palette (zephraProject: in a Zephra project); false for a letter no panel has.
+bool LoopTakesDevicesOf(char loopProtocol, char templateProtocol, bool zephraProject);
 
 // What a panel written by older versions without a protocol letter is taken for: a loop panel
 // of the first family, or a repeater without loops.

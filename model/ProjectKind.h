@@ -19,9 +19,9 @@ uint8_t NetworkType();
 void SetNetworkType(uint8_t type);
 
 // Why the open project cannot hold a panel of this loop-protocol letter, in words for the
-// user; empty when it can. A single-panel project holds one H or A panel; a project of the
-// second network kind (ZephraMode) U panels and repeaters ('0', 'L'); any other network H
-// and A panels and repeaters.
+// user; empty when it can. A single-panel project holds one H or A panel; a Zephra project
+// (model/ZephraProject.h) U panels and repeaters ('0', 'L'); any other network H and A panels
+// and repeaters.
 std::string PanelFamilyRefusal(char letter);
 
 } // namespace corvex

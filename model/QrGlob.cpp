@@ -3,7 +3,7 @@
 #include "model/FixedLabels.h"
 #include "model/ProjectKind.h"
 #include "model/TextHelpers.h"
-#include "model/ZephraMode.h"
+#include "model/ZephraProject.h"
 
 #include "platform/FileExists.h"
 
@@ -23,7 +23,6 @@ struct EditionBlock {
     uint8_t networkType = 0;
     int32_t memorySize = DefaultMemorySize;
     bool dialUpOnlyMode = false;
-    bool zephraMode = true;
 };
 
 EditionBlock& edition()
@@ -107,7 +106,7 @@ std::string PanelFamilyRefusal(char letter)
             return {};
         return "Unable to add Panel\rA single panel project holds one Ostara or Apollo panel";
     }
-    if (ZephraMode()) {
+    if (ZephraProject()) {
         if (letter == 'U' || repeater)
             return {};
         return "Unable to add Panel\rA Rorez project holds Rorez panels and repeaters only";
@@ -133,8 +132,6 @@ int64_t SubDeviceCapacity() { return SubDeviceCapacityFor(MemorySize()); }
 
 bool DialUpOnlyMode() { return edition().dialUpOnlyMode; }
 void SetDialUpOnlyMode(bool on) { edition().dialUpOnlyMode = on; }
-bool ZephraMode() { return edition().zephraMode; }
-void SetZephraMode(bool on) { edition().zephraMode = on; }
 
 void ResetEditionBlock() { edition() = EditionBlock{}; }
 

@@ -20,7 +20,7 @@
 #include "model/VLoop.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
-#include "model/ZephraMode.h"
+#include "model/ZephraProject.h"
 
 namespace corvex {
 
@@ -159,7 +159,7 @@ std::optional<int32_t> TNetNode::AddNode(const std::string& name, const std::str
     record.setInt16(NodeField::FireTone, single ? 0 : 1);
     const int16_t tones[6] = {1, 1, 2, 1, 4, 5};
     for (int i = 0; i < 6; ++i)
-        record.setInt16(NodeField::OtherTones + static_cast<std::size_t>(i) * 2, ZephraMode() ? 1 : tones[i]);
+        record.setInt16(NodeField::OtherTones + static_cast<std::size_t>(i) * 2, ZephraProject() ? 1 : tones[i]);
     record.setInt16(NodeField::AlarmVerification, 1);
     record.setByte(NodeField::DialerLineMonitoring, 1);
     record.setByte(NodeField::DialerLineMonitoring + 1, 1);

@@ -28,7 +28,7 @@
 #include "model/VNetNode.h"
 #include "model/VProto.h"
 #include "model/VTest.h"
-#include "model/ZephraMode.h"
+#include "model/ZephraProject.h"
 
 namespace corvex {
 
@@ -61,10 +61,10 @@ bool addChecked(int32_t& counter, int32_t delta)
     return true;
 }
 
-// The second network kind of an opened project: its panels say it when they are all of one
+// Whether an opened project is a Zephra project: its panels say it when they are all of one
 // family (U panels, or H and A panels); a site without loop panels, or with both, goes by
 // `byFileType`. A read-back of Ostara panels into a ".qsv" file keeps the first kind.
-bool openedSecondKind(TNetwork& network, bool byFileType)
+bool openedZephraKind(TNetwork& network, bool byFileType)
 {
     if (SinglePanelProject() || !network.Nodes)
         return false;
@@ -183,8 +183,33 @@ std::string ResolveInFolder(const std::string& folder, const std::string& name)
     return exact;
 }
 
+namespace {
+
+// The project open now: the one ZephraProject() reads. Only a network sets it, when it opens
+// or creates a project, and takes it back when that project closes or the network goes.
+const TNetwork* g_openProject = nullptr;
+
+} // namespace
+
+bool ZephraProject()
+{
+    return g_openProject && g_openProject->ZephraProject();
+}
+
 TNetwork::TNetwork() : m_silentHost(std::make_unique<SilentModelHost>()), m_host(m_silentHost.get()) {}
-TNetwork::~TNetwork() = default;
+
+TNetwork::~TNetwork()
+{
+    if (g_openProject == this)
+        g_openProject = nullptr;
+}
+
+void TNetwork::CloseProject()
+{
+    m_zephraProject = false;
+    if (g_openProject == this)
+        g_openProject = nullptr;
+}
 
 void TNetwork::SetHost(ModelHost* host)
 {
@@ -272,7 +297,8 @@ void TNetwork::applyProjectKind(const std::string& edition)
     const bool single = edition == SinglePanelEditionName();
     m_host->SetLiteProject(edition == LiteEditionName());
     SetNetworkType(single ? 1 : 0);
-    SetZephraMode(!single && LowerFileExt(ProjectPath) == ".qsv");
+    m_zephraProject = !single && LowerFileExt(ProjectPath) == ".qsv";
+    g_openProject = this;
 }
 
 bool TNetwork::readHeader(int32_t& result)
@@ -493,7 +519,7 @@ int32_t TNetwork::OpenConfiguration(const std::string& headerPath, const std::st
         return result;
     if (!openTables(result))
         return result;
-    SetZephraMode(openedSecondKind(*this, ZephraMode()));
+    m_zephraProject = openedZephraKind(*this, m_zephraProject);
 
     if (NotesPath.empty()) {
         NotesPath = Folder + "Notes.txt";

@@ -46,6 +46,17 @@ public:
     int32_t OpenConfiguration(const std::string& headerPath, const std::string& projectPath,
                               const std::string& notesPath, bool quickLoad);
     static uint8_t ReadHeaderVersion(const std::string& headerPath);
+    // The project's end: it is no longer the open project (ZephraProject() of
+    // model/ZephraProject.h answers false until the next open or creation).
+    void CloseProject();
+
+    // Whether this is a Zephra project (model/ZephraProject.h). The open and the creation
+    // decide it from the file's extension (".qsv"), the open then from panels all of one
+    // family; false once the project is closed.
+    bool ZephraProject() const { return m_zephraProject; }
+    // A panel read from the link converts the project to the panel's kind (a U panel's makes
+    // it a Zephra project, any other's not); a read that breaks off puts the kind back.
+    void ConvertProjectKind(bool zephra) { m_zephraProject = zephra; }
     // Rewrites the header file whole through a temporary file; false when it could not.
     bool WriteHeader(bool lite);
 
@@ -191,15 +202,16 @@ private:
     bool openTables(int32_t& result);
     bool readHeader(int32_t& result);
     bool tableFilesDistinct() const;
-    // Sets every program-wide fact that follows the project from the project itself: lite and
-    // single panel from its header's edition line, the second network kind from its file's
-    // extension (".qsv"; an open then lets panels all of one family decide it). Run by every
-    // open and every new project, so nothing of the project before is left.
+    // Sets every fact that follows the project from the project itself: lite and single panel
+    // from its header's edition line, a Zephra project from its file's extension (".qsv"; an
+    // open then lets panels all of one family decide it). Run by every open and every new
+    // project, so nothing of the project before is left; this becomes the open project.
     void applyProjectKind(const std::string& edition);
 
     // Held through a pointer so that this header needs only the host's name.
     std::unique_ptr<SilentModelHost> m_silentHost;
     ModelHost* m_host = nullptr;
+    bool m_zephraProject = false;
 };
 
 // A unique entry name: the name itself (cut to the 40 characters a record holds) when `taken`

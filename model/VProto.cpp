@@ -1,7 +1,7 @@
 #include "model/VProto.h"
 
 #include "model/FixedLabels.h"
-#include "model/ZephraMode.h"
+#include "model/ZephraProject.h"
 
 #include <array>
 #include <cstddef>
@@ -791,7 +791,7 @@ std::vector<std::string> VolumeChoiceList(bool noLow)
 
 std::vector<std::string> SounderToneList(bool shortList)
 {
-    if (ZephraMode())
+    if (ZephraProject())
         return {"800/970Hz", "970Hz Continuous", "970Hz Intermittent"};
     const std::size_t count =
         shortList ? static_cast<std::size_t>(ShortToneCount) : NumberedToneNames.size();

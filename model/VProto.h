@@ -5,7 +5,7 @@
 // the fixed name lists of kinds, functions, modes, filters, tones and volumes.
 //
 // The catalog is constant data; every function here is stateless (SounderToneList only reads
-// the project kind from ZephraMode()).
+// the project kind from ZephraProject()).
 
 #include <cstdint>
 #include <string>
@@ -232,7 +232,7 @@ std::string SensorModeName(int32_t n, bool numbered);
 std::string DeviceFilterName(int32_t n);
 // Sounder volumes in dB: "50", "55", "60" (left out when noLow), "70" ... "98".
 std::vector<std::string> VolumeChoiceList(bool noLow);
-// Sounder tones: three tones under ZephraMode(); otherwise tones 1..7, plus 8..51 unless
+// Sounder tones: three tones under ZephraProject(); otherwise tones 1..7, plus 8..51 unless
 // shortList.
 std::vector<std::string> SounderToneList(bool shortList);
 

@@ -31,7 +31,6 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VProto.h"
-#include "model/ZephraMode.h"
 #include "platform/StoredText.h"
 #include "widgets/DeviceImages.h"
 #include "widgets/QrSelNode.h"
@@ -235,19 +234,19 @@ void AddCommands::newNetworkPanel()
 {
     const bool lite = m_items.ItemLiteProject();
     TfrmSelectProtocol& protocols = m_window.AddProtocolDialog();
-    // The node letter: U in a lite project of the second kind, else the node type dialog's
+    // The node letter: U in a lite Zephra project, else the node type dialog's
     // choice. A panel is never made without a protocol letter.
     char letter = '\0';
-    if (lite && ZephraMode()) {
+    if (lite && network().ZephraProject()) {
         letter = 'U';
     } else {
-        if (ZephraMode())
+        if (network().ZephraProject())
             protocols.ShowRorezNodeTypes();
         else
             protocols.showNetworkNodeTypes();
         if (ShowModal(protocols) != QDialog::Accepted)
             return;
-        letter = ZephraMode() ? protocols.GetChosenNodeType() : protocols.networkNodeType();
+        letter = network().ZephraProject() ? protocols.GetChosenNodeType() : protocols.networkNodeType();
     }
     const PanelProtocol* protocol = FindPanelProtocol(letter);
     if (!protocol)
@@ -695,7 +694,7 @@ void AddCommands::FilterClick(QToolButton* button)
 
 void AddCommands::RadioDevicesClick()
 {
-    if (ZephraMode()) {
+    if (network().ZephraProject()) {
         // "Wireless" and "Intelligent" of a 'U' loop: one list or the other, and releasing
         // the wireless one brings back the wired devices.
         if (cmdRadioDevices->isChecked()) {

@@ -23,7 +23,6 @@
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
-#include "model/ZephraMode.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -409,10 +408,10 @@ int32_t ItemAdder::offerHosts(int32_t loop, int32_t type, HostDialogOps& hosts)
 {
     TDevice& devices = *m_network.Nodes->Loops->Devices;
     TSubDevice& subDevices = *devices.SubDevices;
-    // In the second network kind a host is offered only when its sounder fits on the loop.
+    // In a Zephra project a host is offered only when its sounder fits on the loop.
     const std::optional<LoopRecord> loopRecord = m_network.Nodes->Loops->at(loop);
     const PanelProtocol* protocol = loopRecord ? FindPanelProtocol(loopRecord->GetProtocol()) : nullptr;
-    const int32_t highestHost = !ZephraMode() ? INT32_MAX : protocol ? HighestHostAddress(*protocol) : 0;
+    const int32_t highestHost = !m_network.ZephraProject() ? INT32_MAX : protocol ? HighestHostAddress(*protocol) : 0;
     struct Candidate {
         int32_t hostType, record, zone, address;
         std::string text;
@@ -467,7 +466,7 @@ int32_t ItemAdder::lowestFreeAddress(int32_t loop, int32_t from, int32_t to)
 
 bool ItemAdder::IsBaseSounderAddressFree(int32_t loop, int32_t panelNumber, int32_t loopNumber, int32_t address)
 {
-    if (!ZephraMode())
+    if (!m_network.ZephraProject())
         return true;
     if (!addressFree(loop, address))
         return false;
@@ -544,7 +543,7 @@ bool ItemAdder::PlaceBaseSounder(int32_t host, int32_t type, NavigatorNode* loop
     const std::optional<SubDeviceRef> hostPoint = subDevices.at(hostRecord->GetFirstSubDevice());
     const int32_t zone = hostPoint ? hostPoint->GetZone() : 1;
     const int32_t address = hostAddress + sounderOffset(letter);
-    if (ZephraMode() && address > MaxBaseSounderAddress(letter)) {
+    if (m_network.ZephraProject() && address > MaxBaseSounderAddress(letter)) {
         m_host.showMessage(MessageKind::Information, "Device address out of range. Should be between (1 -  "
                                                          + std::to_string(MaxBaseSounderAddress(letter)) + ")");
         return false;
@@ -638,7 +637,7 @@ bool ItemAdder::PlaceDevice(int32_t loop, const std::string& key, NavigatorNode*
     if (IsBaseSounderAux(type, false))
         return hosts && placeBaseSounders(*place, loop, type, *hosts, loopNode);
 
-    if (!LoopTakesDevicesOf(letter, parsed->Letter, ZephraMode()) || droppedOnDevice)
+    if (!LoopTakesDevicesOf(letter, parsed->Letter, m_network.ZephraProject()) || droppedOnDevice)
         return false;
     const PanelProtocol* protocol = FindPanelProtocol(letter);
     const int32_t highest = std::min(protocol ? protocol->MaxLoopAddress : 0, place->Loop.MaxAddress());

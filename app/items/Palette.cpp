@@ -14,7 +14,7 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VProto.h"
-#include "model/ZephraMode.h"
+#include "model/ZephraProject.h"
 
 #include <algorithm>
 #include <optional>
@@ -56,7 +56,7 @@ void offerSite(const TNetNode& nodes, const PaletteState& state, std::vector<Pal
         }
         return;
     }
-    if (ZephraMode()) {
+    if (ZephraProject()) {
         out.push_back({"Zarvon Rorez 2 Loop", 55, "!BU2"});
         out.push_back({"Zarvon Rorez 4 Loop", 56, "!BU4"});
         out.push_back({"Zarvon Vireo Rorez", 55, "!BU1N"});

@@ -174,7 +174,7 @@ void generalRules(const CommandInputs& in, CommandRules& r)
                                                "mnuCopyDev",               "mnuCopyDeviceNextAddress",
                                                "mnuCreateLoopCalculationFile", "mnuupgrade"};
     r.showAll(AlwaysHidden, false);
-    r.show("mnuCreateEmulator", !in.SecondFileType);
+    r.show("mnuCreateEmulator", !in.ZephraProject);
 
     if (in.SinglePanel) {
         static const char* const HiddenSingle[] = {"mnuMoveLoopto", "mnuCopyLoopDevices", "cmdSensMgr", "mnuSens",
@@ -247,7 +247,7 @@ CommandState UpdateCommandState(const CommandInputs& inputs)
 }
 
 CommandInputs CommandInputsFrom(TNetwork& network, int32_t treeNodeCount, const std::string& selectedKey,
-                                int32_t selectedListRows, bool lite, bool secondFileType)
+                                int32_t selectedListRows, bool lite, bool zephraProject)
 {
     CommandInputs in;
     in.TreeNodeCount = treeNodeCount;
@@ -255,7 +255,7 @@ CommandInputs CommandInputsFrom(TNetwork& network, int32_t treeNodeCount, const 
     in.SelectedListRows = selectedListRows;
     in.SinglePanel = SinglePanelProject();
     in.Lite = lite;
-    in.SecondFileType = secondFileType;
+    in.ZephraProject = zephraProject;
     TNetNode* nodes = network.Nodes.get();
     if (!nodes || !nodes->IsOpen())
         return in;

@@ -22,7 +22,7 @@ struct CommandInputs {
     // Project type.
     bool SinglePanel = false;     // SinglePanelProject()
     bool Lite = false;
-    bool SecondFileType = false;  // the second configuration file type
+    bool ZephraProject = false;  // model/ZephraProject.h
     // The selected item's panel and I/O module, and the panel table.
     char PanelProtocol = '\0';
     bool PanelSecondType = false; // version value 0.1
@@ -69,6 +69,6 @@ CommandState UpdateCommandState(const CommandInputs& inputs);
 // The inputs from the records the selected key names: the panel and the I/O module its item is
 // kept in, read by number (no cursor moved); none for an item kept in no panel.
 CommandInputs CommandInputsFrom(TNetwork& network, int32_t treeNodeCount, const std::string& selectedKey,
-                                int32_t selectedListRows, bool lite, bool secondFileType);
+                                int32_t selectedListRows, bool lite, bool zephraProject);
 
 } // namespace corvex

@@ -31,7 +31,6 @@
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
-#include "model/ZephraMode.h"
 #include "widgets/DeviceTypeImages.h"
 
 namespace corvex {
@@ -379,12 +378,12 @@ void ContentLister::listPanel(int32_t panel)
 
 namespace {
 
-// The highest device address a loop's list shows: in the second network kind a loop whose base
+// The highest device address a loop's list shows: in a Zephra project a loop whose base
 // sounders sit above every host lists the hosts only. Other loops keep their range.
-int32_t highestListedAddress(int32_t maxAddress, char letter)
+int32_t highestListedAddress(int32_t maxAddress, char letter, bool zephraProject)
 {
     const PanelProtocol* protocol = FindPanelProtocol(letter);
-    if (ZephraMode() && protocol && protocol->SoundersAboveHosts)
+    if (zephraProject && protocol && protocol->SoundersAboveHosts)
         return maxAddress - protocol->BaseSounderOffset;
     return maxAddress;
 }
@@ -398,7 +397,7 @@ void ContentLister::listLoop(int32_t loop)
     const std::optional<LoopRecord> record = m_loops.at(loop);
     if (!record)
         return;
-    const int32_t highest = highestListedAddress(record->MaxAddress(), record->GetProtocol());
+    const int32_t highest = highestListedAddress(record->MaxAddress(), record->GetProtocol(), m_network.ZephraProject());
     for (const int32_t device : m_devices.onLoop(loop)) {
         const std::optional<DeviceRef> record = m_devices.at(device);
         if (!record)
@@ -421,7 +420,7 @@ void ContentLister::listLoopDevice(int32_t device)
     const std::optional<LoopRecord> loop = m_loops.at(record->GetLoopRecord());
     if (!loop)
         return;
-    const int32_t highest = highestListedAddress(loop->MaxAddress(), loop->GetProtocol());
+    const int32_t highest = highestListedAddress(loop->MaxAddress(), loop->GetProtocol(), m_network.ZephraProject());
     const int32_t address = record->GetAddress();
     if (address > 0 && address <= highest)
         AddDeviceRow(device);

@@ -1006,14 +1006,14 @@ SelectionResult TreeViewChange(TNetwork& network, Navigator& navigator, Navigato
     if (!node || nodeCount == 0) {
         result.Commands = UpdateCommandState(CommandInputsFrom(network, nodeCount, NoSelectionKey,
                                                                context.SelectedListRows, context.Lite,
-                                                               context.SecondFileType));
+                                                               context.ZephraProject));
         return result;
     }
     result.SelectedKey = node->Key;
     result.SelectedRecord = std::max<int64_t>(node->Record(), 0);
     result.StatusPath = ShowItemPath(network, node->Key);
     result.Commands = UpdateCommandState(CommandInputsFrom(network, nodeCount, node->Key, context.SelectedListRows,
-                                                           context.Lite, context.SecondFileType));
+                                                           context.Lite, context.ZephraProject));
 
     const SelectionKind previous = remembered;
     if (IsLoopKey(node->Key))

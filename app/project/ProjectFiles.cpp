@@ -18,7 +18,6 @@
 #include "model/VIOMod.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
-#include "model/ZephraMode.h"
 #include "platform/BareName.h"
 #include "platform/FileWrite.h"
 #include "platform/SettingsStore.h"
@@ -983,7 +982,7 @@ bool ProjectFiles::SaveAsCommand()
     request.Title = QStringLiteral("Save As");
     request.Folder = pathText(m_defaultFolder);
     request.ConfirmOverwrite = true;
-    if (ZephraMode()) {
+    if (m_network.ZephraProject()) {
         request.Filter = QStringLiteral("Velmora Corvex Config Zephra (*.qsv)|*.qsv");
         request.DefaultExt = QStringLiteral("qsv");
     } else if (SinglePanelProject()) {
@@ -1031,6 +1030,7 @@ void ProjectFiles::discardWorkingCopy()
     m_entryNames.clear();
     m_unpackedEntries.clear();
     m_network.CloseAll();
+    m_network.CloseProject();
     if (!m_workFolder.empty())
         m_folders.removeWorkFolder(m_workFolder);
     m_workFolder.clear();

@@ -7,7 +7,6 @@
 #include "model/Edition.h"
 #include "model/MessageKind.h"
 #include "model/TextHelpers.h"
-#include "model/ZephraMode.h"
 #include "platform/StoredText.h"
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/PromptService.h"
@@ -236,7 +235,7 @@ void TfrmNew::SetRecentLists(const std::vector<std::string>& files, const std::v
     for (const std::string& file : files) {
         const std::string tail = lowerTail(file);
         // Single-panel projects are listed in either mode: they are found again like the others.
-        const bool listed = tail == "prm" || (ZephraMode() ? tail == "qsv" : (tail == "qsn" || tail == "qsv"));
+        const bool listed = tail == "prm" || (ZephraFiles ? tail == "qsv" : (tail == "qsn" || tail == "qsv"));
         if (!listed)
             continue;
         const std::string folder = qrNewFolderOf(file);
@@ -311,8 +310,8 @@ void TfrmNew::FormShow()
 
 void TfrmNew::FormActivate()
 {
-    // The lite project is not offered for the second configuration file type.
-    radBlankEcon->setHidden(ZephraMode());
+    // The lite project is not offered among Zephra project files.
+    radBlankEcon->setHidden(ZephraFiles);
     if (radBlankEcon->isHidden() && radBlankEcon->isChecked())
         radBlankConfig->setChecked(true);
     m_rowUnderMouse = nullptr;
@@ -416,8 +415,8 @@ void TfrmNew::closeTip()
 
 bool TfrmNew::acceptFile(const std::string& path)
 {
-    // The project kind follows the chosen file: ".qsv" files are of the second type.
-    SetZephraMode(LowerFileExt(path) == ".qsv");
+    // The files offered follow the chosen file; the project's kind is the open's to decide.
+    ZephraFiles = LowerFileExt(path) == ".qsv";
     if (!FileExistsOrNetworkPath(path)) {
         Prompts().message(MessageKind::Error, missingFileText(path));
         return false;
@@ -448,7 +447,7 @@ void TfrmNew::cmdOKClick()
             return;
         FileName = *file;
         dlgSave.FileName = *file;
-        SetZephraMode(LowerFileExt(FileName) == ".qsv");
+        ZephraFiles = LowerFileExt(FileName) == ".qsv";
         ConnectAfterCreate = radConfigUpload->isChecked();
         accept();
         return;
@@ -491,7 +490,7 @@ void TfrmNew::cmdSearchClick()
     if (ShowModal(*frmSearch) != QDialog::Accepted || FileName.empty())
         return;
     CreateNew = false;
-    SetZephraMode(LowerFileExt(FileName) == ".qsv");
+    ZephraFiles = LowerFileExt(FileName) == ".qsv";
     accept();
 }
 

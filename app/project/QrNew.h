@@ -52,8 +52,8 @@ public:
     void SetSearchWindow(TfrmSearch* search) { frmSearch = search; }
     void SetInfoTip(TfrmInfoTip* tip) { frmInfoTip = tip; }
 
-    // Fills the recent list from the files (only ".qsv" ones while the second configuration
-    // file type is in use, else ".qsn" and ".qsv"; letter case ignored) and keeps the
+    // Fills the recent list from the files (only ".qsv" ones while ZephraFiles is set, else
+    // ".qsn" and ".qsv"; letter case ignored) and keeps the
     // summaries; the first row is selected.
     void SetRecentLists(const std::vector<std::string>& files, const std::vector<std::string>& summaries,
                         const std::vector<std::string>& summaryFiles);
@@ -81,7 +81,7 @@ public:
     void lsvRecentConfigMouseMove(QTreeWidgetItem* row);
 
     // The save dialog "New Project" keeps the file last chosen in it (the task pane's New
-    // runs the same dialog); a read-back that switches the project to the second file type
+    // runs the same dialog); a read-back that converts the project to a Zephra project
     // renames it with the project.
     struct SaveDialog {
         std::string FileName;
@@ -92,6 +92,11 @@ public:
     std::string FileName;
     bool CreateNew = true;
     bool ConnectAfterCreate = false;
+    // The project files this dialog lists and offers: while true Zephra projects (".qsv") and
+    // no lite project, else the first type's (".qsn") too. Not the open project's kind, which
+    // is the project's own (model/ZephraProject.h): the main window sets this from the open
+    // project, or the project last closed, and a file chosen here sets it by its extension.
+    bool ZephraFiles = true;
     std::string DefaultFolder;
     std::vector<std::string> Summaries;
     std::vector<std::string> SummaryFiles;

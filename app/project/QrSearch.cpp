@@ -3,7 +3,6 @@
 #include "app/project/QrNew.h"
 #include "model/MessageKind.h"
 #include "model/TextHelpers.h"
-#include "model/ZephraMode.h"
 #include "platform/BareName.h"
 #include "platform/StoredText.h"
 #include "platform/Trash.h"
@@ -71,7 +70,7 @@ public:
 
 constexpr const char* NetworkPattern = "*.qsn";
 constexpr const char* NotSearchedText = "Not searched yet";
-constexpr const char* SecondTypePattern = "*.qsv";
+constexpr const char* ZephraPattern = "*.qsv";
 
 } // namespace
 
@@ -310,7 +309,8 @@ void TfrmSearch::buildUi()
 void TfrmSearch::SetPatterns(bool first, bool second, bool third)
 {
     cmbsearch->clear();
-    cmbsearch->addItem(QString::fromLatin1(ZephraMode() ? SecondTypePattern : NetworkPattern));
+    const bool zephra = frmNew ? frmNew->ZephraFiles : ZephraFiles;
+    cmbsearch->addItem(QString::fromLatin1(zephra ? ZephraPattern : NetworkPattern));
     const int wanted = first ? 0 : second ? 1 : third ? 2 : 0;
     cmbsearch->setCurrentIndex(wanted < cmbsearch->count() ? wanted : 0);
 }

@@ -112,9 +112,12 @@ public:
     // shares (none: the window keeps its own).
     void SetStartDialog(TfrmNew* startDialog) { frmNew = startDialog; }
 
-    // Fills the pattern list ("*.qsv" while the second configuration file type is in use,
-    // else "*.qsn") and selects the entry the flags name.
+    // Fills the pattern list ("*.qsv" for Zephra project files, else "*.qsn") and selects the
+    // entry the flags name.
     void SetPatterns(bool first, bool second, bool third);
+    // The project files searched for without a start dialog: Zephra projects (".qsv") or the
+    // first type's (".qsn"). With one, its TfrmNew::ZephraFiles decides.
+    bool ZephraFiles = true;
     // Whether a search runs. It runs from the window's event loop, a folder a step, each
     // file found listed as it is found and the status line saying where the search is; Cancel,
     // Escape and the window's close stop it before its next folder.

@@ -1,4 +1,5 @@
 #include "app/shell/QrMain.h"
+#include "app/shell/ContentListRows.h"
 #include "app/editing/EditCommands.h"
 
 #include "app/items/AddItems.h"
@@ -22,7 +23,6 @@
 #include "model/TextHelpers.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
-#include "model/ZephraMode.h"
 #include "platform/Pump.h"
 #include "platform/StoredText.h"
 #include "platform/WorkFolders.h"
@@ -117,6 +117,7 @@ void TfrmMain::FormCreate()
                            Guarded("TfrmMain::TreeViewChange", [this] { TreeViewChange(TreeView->currentItem()); }));
     });
     m_tree.SetObserver(m_treeView.get());
+    m_listRows = std::make_unique<ContentListRows>(*ListView, Gauges, m_images);
     m_selectedKey = NoSelectionKey;
     m_selectedPanel = 0;
     UpdateCommandState();
@@ -954,7 +955,7 @@ void TfrmMain::FormShow()
     ApplyBoldFonts(m_settings.BoldFonts);
     mnuKAVIRVersion1->setText(QStringLiteral("KAVIR (Version 1 Only)"));
     mnuKAVIRVersion2->setText(QStringLiteral("KAVIR"));
-    mnuCreateEmulator->setVisible(!ZephraMode());
+    mnuCreateEmulator->setVisible(!Network->ZephraProject());
     lstAdd->sortItems();
     mnuOnlineHelp->setVisible(false);
     mnuAboutOnlineHelp->setVisible(false);

@@ -1,8 +1,10 @@
 #pragma once
 // The main window: the life of the program's one configuration, the settings read when the
 // window is created and written when it closes, the project commands and the recent-file
-// lists, and the frame (menus, tool bar, navigator, content list, status bar) they use.
-// The logic of the project commands lives in ProjectFiles; this window shows its results.
+// lists, and the frame (menus, tool bar, navigator, content list, status bar) they use: its
+// controls are declared in MainFrameControls.h, the content list's rows kept by
+// ContentListRows.h. The logic of the project commands lives in ProjectFiles; this window
+// shows its results.
 
 #include <QMainWindow>
 
@@ -22,6 +24,7 @@
 #include "app/project/ProjectFiles.h"
 #include "app/project/QrNew.h"
 #include "app/project/RecentFiles.h"
+#include "app/shell/MainFrameControls.h"
 #include "app/shell/MainWindowRules.h"
 #include "app/navigator/WhereUsed.h"
 #include "app/items/Palette.h"
@@ -29,25 +32,13 @@
 #include "model/ModelHost.h"
 #include "platform/BuiltOnFirstUse.h"
 #include "platform/SettingsStore.h"
-#include "widgets/ColumnFit.h"
 
 class QAction;
-class QActionGroup;
 class QKeyEvent;
-class QLabel;
-class QListView;
-class QListWidget;
 class QListWidgetItem;
 class QMimeData;
 class QMenu;
-class QProgressBar;
-class QSplitter;
-class QStackedWidget;
-class QTabWidget;
-class QTimer;
-class QToolBar;
 class QToolButton;
-class QTreeWidget;
 class QTreeWidgetItem;
 class QUrl;
 
@@ -64,6 +55,7 @@ class ItemWindow;
 class LoopCommands;
 class ConnectionCommands;
 class BulkEditCommands;
+class ContentListRows;
 class GridLineDelegate;
 class HelpPage;
 class NotesPage;
@@ -87,12 +79,11 @@ class WorkFolders;
 struct CommandLine;
 
 class TfrmMain : public QMainWindow,
+                 public MainFrameControls,
                  public ModelHost,
                  public StartDialogHost {
     Q_OBJECT
 public:
-    static constexpr int StatusPanelCount = 5;
-    static constexpr int GaugeCount = 4;
     // Tree nodes and list rows carry their item key (a QString of the stored text) here.
     static constexpr int ItemKeyRole = Qt::UserRole;
     static constexpr int ToolBarHeight = 36;
@@ -301,8 +292,6 @@ public:
     std::string DragKey;
 
 private:
-    // The list row of a content row, as a refresh shows it.
-    QTreeWidgetItem* listItemOf(const ContentRow& row);
     int32_t nodeIndexOf(QTreeWidgetItem* item) const;
 
 public:
@@ -540,149 +529,8 @@ public:
     // The tool button "Zone Mgr" runs the zone manager.
     void cmdZonesClick() { mnuZoneManagerClick(); }
 
-    // ---- Frame ----------------------------------------------------------------------
+    // ---- Frame (its controls: MainFrameControls) --------------------------------------
     std::unique_ptr<TNetwork> Network;
-
-    // Actions: the commands, with their short cuts; menu items and tool buttons run them.
-    QAction* actNewItem = nullptr;
-    QAction* actNewPanel = nullptr;
-    QAction* actNewDevice = nullptr;
-    QAction* actNewIOModule = nullptr;
-    QAction* actNewCE = nullptr;
-    QAction* actSave = nullptr;
-    QAction* actPrint = nullptr;
-    QAction* actPCConnect = nullptr;
-    QAction* actDialUp = nullptr;
-    QAction* actEdit = nullptr;
-    QAction* actChangeDevType = nullptr;
-    QAction* actQuickConfig = nullptr;
-    QAction* actDelete = nullptr;
-    QAction* actWhereUsed = nullptr;
-    QAction* actFullExpand = nullptr;
-    QAction* actFullContract = nullptr;
-    QAction* actHelp = nullptr;
-    QAction* actUpdate = nullptr;
-
-    // File menu.
-    QMenu* mnuFile = nullptr;
-    QMenu* mnuNew = nullptr;
-    QAction* mnuNewConfig = nullptr;
-    QAction* mnuNewPanel = nullptr;
-    QAction* mnuNewDevice = nullptr;
-    QAction* mnuNewIOModule = nullptr;
-    QAction* mnuNewCE = nullptr;
-    QAction* New2 = nullptr;
-    QMenu* mnuReopen = nullptr;
-    QAction* munSave = nullptr;
-    QAction* mnuSaveAs = nullptr;
-    QAction* mnuClose = nullptr;
-    QAction* mnuOpen = nullptr;
-    QAction* mnuSearchforFiles = nullptr;
-    QAction* mnuCreateEmulator = nullptr;
-    QAction* mnuCreateLoopCalculation = nullptr;
-    QMenu* mnuExportCEX = nullptr;
-    QAction* mnuKAVIRVersion1 = nullptr;
-    QAction* mnuKAVIRVersion2 = nullptr;
-    QAction* mnuKavirControl = nullptr;
-    QAction* mnuPCConnect = nullptr;
-    QAction* mnuPrint = nullptr;
-    QAction* mnuupgrade = nullptr;
-    QAction* mnuOptions = nullptr;
-    QAction* mnuExit = nullptr;
-    // Edit menu.
-    QMenu* mnuEdit = nullptr;
-    QAction* mnuZoneManager = nullptr;
-    QAction* mnuSens = nullptr;
-    QAction* mnuLoopManager = nullptr;
-    QAction* mnuActionMessage = nullptr;
-    QAction* mnuCESummary = nullptr;
-    QAction* mnuSiteDetails = nullptr;
-    QAction* mnuUpdateImageList = nullptr;
-    // Explore menu.
-    QMenu* mnuExploreTop = nullptr;
-    QAction* mnuUp = nullptr;
-    QAction* mnuWhereUsed = nullptr;
-    // View menu.
-    QMenu* mnuView = nullptr;
-    QActionGroup* grpViewStyle = nullptr;
-    QAction* mnuViewDetail = nullptr;
-    QAction* mnuLargeIcons = nullptr;
-    QAction* mnuViewSmallicons = nullptr;
-    QAction* mnuViewListicons = nullptr;
-    QAction* mnuTaskPane = nullptr;
-    QAction* mnuShowLongDeviceNames = nullptr;
-    QAction* mnuShowNotesToolbar = nullptr;
-    QAction* mnuShowLoopNavigator = nullptr;
-    QAction* mnuShowToolBar = nullptr;
-    QAction* mnuShowGridLines = nullptr;
-    QAction* mnuShowStatusBar = nullptr;
-    QAction* chkFontBold = nullptr;
-    // Tools and Help menus.
-    QMenu* mnuTools = nullptr;
-    QAction* mnuCheckUpdates = nullptr;
-    QAction* mnuFlash = nullptr;
-    QAction* mnuSubmitCommentBugReport = nullptr;
-    QMenu* mnuHelp = nullptr;
-    QAction* mnuOnlineHelp = nullptr;
-    QAction* mnuAboutOnlineHelp = nullptr;
-    QAction* mnuWhatsNew = nullptr;
-    QAction* mnuAbout = nullptr;
-
-    // Main tool bar and its buttons, left to right.
-    QToolBar* tlbMain = nullptr;
-    QAction* cmdNew = nullptr;
-    QAction* cmdSave = nullptr;
-    QAction* cmdEdit = nullptr;
-    QAction* cmdChange = nullptr;
-    QAction* cmdDelete = nullptr;
-    QAction* tlbAction = nullptr;
-    QAction* cmdQConfig = nullptr;
-    QAction* cmdZones = nullptr;
-    QAction* cmdSensMgr = nullptr;
-    QAction* cmdLoopMgr = nullptr;
-    QAction* cmdPrint = nullptr;
-    QAction* cmdConnect = nullptr;
-    QAction* cmdDialUp = nullptr;
-    QAction* cmdHelp = nullptr;
-
-    // Navigator on the left, content list above the bottom bar, status bar.
-    QSplitter* splNavigator = nullptr;
-    QWidget* pnlNavigator = nullptr;
-    QLabel* lblNavigator = nullptr;
-    QTreeWidget* TreeView = nullptr;
-    QSplitter* Splitter1 = nullptr;
-    QStackedWidget* stkContent = nullptr;
-    QTreeWidget* ListView = nullptr;
-    // The icon and list styles of the content list show the same rows.
-    QListView* lvwIcons = nullptr;
-    QWidget* pnlAddbar = nullptr;
-    QLabel* pnlmainaddbartop = nullptr;
-    QToolButton* cmdAddBar = nullptr;
-    QTabWidget* pgcMain = nullptr;
-    QListWidget* lstAdd = nullptr;
-    QMenu* pmnuLoad = nullptr; // the start page's pop-up menu
-    QAction* mnuLoadConfig = nullptr;
-    QAction* mnuQuickLoadConfig = nullptr;
-    QMenu* pmnuList = nullptr; // the content list's pop-up menu
-    QAction* mnuExplore = nullptr;
-    QAction* mnuPopListWhereUsed = nullptr;
-    QMenu* mnuPopTreeView = nullptr; // the navigator's pop-up menu
-    QMenu* mnuPanelOperations = nullptr;
-    QAction* mnuPLEFile = nullptr;
-    QAction* mnuCreateLoopCalculationFile = nullptr;
-    QMenu* mnuDeviceOperations = nullptr;
-    QAction* mnuPopTreeWhereUsed = nullptr;
-    QMenu* mnuAddtoCEInput = nullptr;
-    QMenu* mnuAddtoCEOutput = nullptr;
-    QMenu* mnupopAddbar = nullptr;
-    QAction* mnuAddtoconfig = nullptr;
-    std::array<QLabel*, StatusPanelCount> StatusPanels{};
-    std::array<QProgressBar*, GaugeCount> Gauges{};
-    QTimer* tmrSave = nullptr;
-    // The floating task pane, once there is one, and its right-edge mark.
-    QWidget* frmTaskPane = nullptr;
-    QWidget* frmTaskPaneTopBevel = nullptr;
-    bool TaskPaneRightEdgeMark = false;
 
     // The dialogs the first screen does not show are made when first needed.
     TfrmLoad* frmLoad = nullptr;
@@ -753,18 +601,6 @@ private:
     CommandReach reachOrSay(SelectionCommand command);
     // A greyed selection command's key: says why after the key (true), else false.
     bool sayWhyKeyIsGreyed(const QKeyEvent& key, QWidget* focus);
-    void applyContentView(const ContentView& view);
-    // The rows selected in the content list, by key, and its current row.
-    struct ListSelection {
-        std::vector<std::string> Keys;
-        std::string Current;
-    };
-    // The list's selection when it shows the contents of key (else none).
-    ListSelection listSelectionIfShowing(const std::string& key) const;
-    // Selects again the rows of the selection that the list still shows, the current row too;
-    // false when a row selected before is gone.
-    bool reselectListRows(const ListSelection& selection);
-    void placeGauges(const std::vector<UsageBar>& bars);
     ContentOptions listOptions() const;
     std::optional<StartChoice> runStartDialog();
     // The start dialog, and what was chosen there carried out; the choice (none when cancelled).
@@ -772,7 +608,6 @@ private:
     // What the command line asks for once its project is open: Pre View, Synchronize or a send.
     void runStartAction(const CommandLine& commandLine);
     int32_t treeNodeCount() const;
-    int32_t selectedListRows() const;
     // Selects the item without running the selection handler.
     void selectQuietly(QTreeWidgetItem* item);
 
@@ -782,6 +617,9 @@ private:
     ProgramSettings settingsToWrite() const;
     bool startPageShown() const;
     std::string selectedRecentPath() const;
+    // The project files the file dialogs offer (TfrmNew::ZephraFiles): the open project's
+    // kind, else the kind of the project last open or of the file last chosen at the start.
+    bool zephraFilesOffered();
 
     // ---- Recent files: the Reopen menu from the recent paths that still exist ----------
     void fillReopenMenu(const std::vector<std::string>& existingPaths);
@@ -806,8 +644,8 @@ private:
     bool m_exitRequested = false;
     TViewStyle m_viewStyle = TViewStyle::vsReport;
     GridLineDelegate* m_gridDelegate = nullptr;
-    // The content list's column widths, widened to its title and cells on each fill.
-    ColumnFit m_listColumns;
+    // The content list's rows, selection kept across a refresh, columns and gauges.
+    std::unique_ptr<ContentListRows> m_listRows;
     std::map<std::string, QObject*> m_controls;
     int32_t m_selectedPanel = 0;
 
@@ -819,9 +657,6 @@ private:
     // The selection: its key and record, what the content list remembers of its kind, and
     // what New runs for it.
     std::string m_selectedKey = "0";
-    // The navigator item whose contents the list shows: a refresh of the same item keeps the
-    // rows the user selected.
-    std::string m_listShows;
     int64_t m_selectedRecord = 0;
     SelectionKind m_selKind;
     NewTarget m_newTarget = NewTarget::None;

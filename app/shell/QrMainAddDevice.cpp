@@ -3,6 +3,7 @@
 // handlers.
 
 #include "app/shell/QrMain.h"
+#include "app/shell/ContentListRows.h"
 
 #include "app/items/AddCommands.h"
 #include "app/navigator/ContentList.h"
@@ -37,21 +38,6 @@ void TfrmMain::actNewIOModuleExecute()
 
 // ---- Content list rows -----------------------------------------------------------------------
 
-QTreeWidgetItem* TfrmMain::listItemOf(const ContentRow& row)
-{
-    const int columns = ListView->columnCount();
-    auto* item = new QTreeWidgetItem;
-    item->setText(0, storedToQString(row.Caption));
-    for (std::size_t i = 0; i < row.Cells.size() && static_cast<int>(i) + 1 < columns; ++i)
-        item->setText(static_cast<int>(i) + 1, storedToQString(row.Cells[i]));
-    // The large-icon style has no pictures of its own.
-    if (m_viewStyle != TViewStyle::vsIcon && row.ImageIndex >= 0)
-        item->setIcon(0, m_images.image(row.ImageIndex));
-    if (!row.Key.empty())
-        item->setData(0, ItemKeyRole, storedToQString(row.Key));
-    return item;
-}
-
 void TfrmMain::AddDeviceRow(int32_t device)
 {
     // Only while the list shows the device's loop.
@@ -61,7 +47,7 @@ void TfrmMain::AddDeviceRow(int32_t device)
     if (!record || record->GetLoopRecord() != m_selectedRecord)
         return;
     if (const std::optional<ContentRow> row = LoopDeviceRow(*Network, device, listOptions()))
-        ListView->addTopLevelItem(listItemOf(*row));
+        ListView->addTopLevelItem(m_listRows->RowItem(*row, m_viewStyle == TViewStyle::vsIcon));
 }
 
 void TfrmMain::RemoveListRowByKey(const std::string& key)

@@ -25,14 +25,14 @@ namespace corvex {
 namespace {
 
 constexpr const char* FirstTypeExt = ".QSN";
-constexpr const char* SecondTypeExt = ".qsv";
+constexpr const char* ZephraExt = ".qsv";
 
-// The name ends in the first type's extension (any letter case): it takes the second's.
-std::string toSecondTypeName(const std::string& name)
+// The name ends in the first type's extension (any letter case): it takes a Zephra project's.
+std::string toZephraFileName(const std::string& name)
 {
     if (name.size() < 4 || UpperAscii(name.substr(name.size() - 4)) != FirstTypeExt)
         return name;
-    return name.substr(0, name.size() - 4) + SecondTypeExt;
+    return name.substr(0, name.size() - 4) + ZephraExt;
 }
 
 } // namespace
@@ -86,14 +86,14 @@ public:
     {
         return m_window.Editing().FreePanelNumbers();
     }
-    void UseSecondFileType() override
+    void UseZephraFileName() override
     {
         if (m_window.frmNew)
-            m_window.frmNew->dlgSave.FileName = toSecondTypeName(m_window.frmNew->dlgSave.FileName);
+            m_window.frmNew->dlgSave.FileName = toZephraFileName(m_window.frmNew->dlgSave.FileName);
         TNetwork& network = m_window.GetNetwork();
-        network.ProjectPath = toSecondTypeName(network.ProjectPath);
+        network.ProjectPath = toZephraFileName(network.ProjectPath);
         const std::string caption = qStringToStored(m_window.windowTitle());
-        m_window.setWindowTitle(storedToQString(toSecondTypeName(caption)));
+        m_window.setWindowTitle(storedToQString(toZephraFileName(caption)));
     }
     bool ConnectAfterCreate() const override { return m_window.frmNew->ConnectAfterCreate; }
     void SetConnectAfterCreate(bool on) override { m_window.frmNew->ConnectAfterCreate = on; }

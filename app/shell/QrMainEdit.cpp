@@ -4,6 +4,7 @@
 // the selection and the content list's rows.
 
 #include "app/shell/QrMainInternal.h"
+#include "app/shell/ContentListRows.h"
 
 #include "app/cecommands/CECommands.h"
 #include "app/editing/EditCommands.h"
@@ -104,7 +105,7 @@ public:
             if (drop(keyOf(list->topLevelItem(i))))
                 delete list->takeTopLevelItem(i);
         for (const ContentRow& row : rows)
-            list->addTopLevelItem(m_window.listItemOf(row));
+            list->addTopLevelItem(m_window.m_listRows->RowItem(row, m_window.m_viewStyle == TViewStyle::vsIcon));
     }
     void EditAddDeviceRow(int32_t device) override { m_window.AddDeviceRow(device); }
     void EditRemoveListRow(const std::string& key) override { m_window.RemoveListRowByKey(key); }

@@ -1,4 +1,5 @@
 #include "app/shell/QrMain.h"
+#include "app/shell/ContentListRows.h"
 
 #include <algorithm>
 
@@ -21,7 +22,6 @@
 #include "app/shell/QrWhatNew.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
-#include "model/ZephraMode.h"
 #include "platform/Pump.h"
 #include "platform/StoredText.h"
 #include "platform/WorkFolders.h"
@@ -110,11 +110,11 @@ void TfrmMain::TreeViewChange(QTreeWidgetItem* item)
     }
     SelectionContext context;
     context.Lite = m_lite;
-    context.SecondFileType = ZephraMode();
+    context.ZephraProject = Network->ZephraProject();
     // The list is filled again for a node, and no row is selected then; filled again for the
     // node it shows (after a report, a transfer), the rows the user selected stay selected.
-    const ListSelection kept = listSelectionIfShowing(node ? node->Key : std::string());
-    context.SelectedListRows = node ? static_cast<int32_t>(kept.Keys.size()) : selectedListRows();
+    const ContentListRows::Selection kept = m_listRows->SelectionIfShowing(node ? node->Key : std::string());
+    context.SelectedListRows = node ? static_cast<int32_t>(kept.Keys.size()) : m_listRows->SelectedRows();
     context.ListOptions = listOptions();
     const SelectionResult result = corvex::TreeViewChange(*Network, *m_navigator, node, m_selKind, context);
     if (loadingShown)
@@ -125,9 +125,8 @@ void TfrmMain::TreeViewChange(QTreeWidgetItem* item)
         SetStatusPath(storedToQString(*result.StatusPath));
     applyCommandState(result.Commands);
     if (node) {
-        applyContentView(result.Content);
-        m_listShows = node->Key;
-        reselectListRows(kept);
+        m_listRows->Fill(result.Content, m_viewStyle == TViewStyle::vsIcon, node->Key);
+        m_listRows->Reselect(kept);
         // The commands follow the list as it is now filled and selected.
         UpdateCommandState();
     }
@@ -203,11 +202,10 @@ void TfrmMain::RefreshContentView(bool rebuildColumns)
     // A refresh of the same item's list (after Quick Config, a report, an edit) keeps the rows
     // the user selected: the commands go on acting on them. Those gone are no longer selected,
     // and the commands then follow what is left.
-    const ListSelection kept = listSelectionIfShowing(m_selectedKey);
+    const ContentListRows::Selection kept = m_listRows->SelectionIfShowing(m_selectedKey);
     const ContentView view = corvex::RefreshContentView(*Network, m_selectedKey, rebuildColumns, options);
-    applyContentView(view);
-    m_listShows = m_selectedKey;
-    reselectListRows(kept);
+    m_listRows->Fill(view, m_viewStyle == TViewStyle::vsIcon, m_selectedKey);
+    m_listRows->Reselect(kept);
     // The list's rows changed with the project (a device added to an empty loop, a panel
     // gone): the commands follow what they can act on now.
     UpdateCommandState();
@@ -215,99 +213,6 @@ void TfrmMain::RefreshContentView(bool rebuildColumns)
     Adds().ApplyPaletteOffer();
     if (view.RecordsRepaired)
         SetModified(true);
-}
-
-void TfrmMain::applyContentView(const ContentView& view)
-{
-    {
-        const QSignalBlocker quiet(ListView);
-        ListView->setUpdatesEnabled(false);
-        ListView->clear();
-        if (view.Columns) {
-            QStringList captions;
-            for (const ContentColumn& column : *view.Columns)
-                captions.append(storedToQString(column.Caption));
-            if (captions.isEmpty())
-                captions.append(QString());
-            ListView->setColumnCount(static_cast<int>(captions.size()));
-            ListView->setHeaderLabels(captions);
-            for (std::size_t i = 0; i < view.Columns->size(); ++i)
-                ListView->setColumnWidth(static_cast<int>(i), (*view.Columns)[i].Width);
-        }
-        QList<QTreeWidgetItem*> rows;
-        rows.reserve(static_cast<qsizetype>(view.Rows.size()));
-        for (const ContentRow& row : view.Rows)
-            rows.append(listItemOf(row));
-        ListView->addTopLevelItems(rows);
-        // Each column shows its title and its cells' text whole (a device type, a long name):
-        // the list scrolls sideways rather than cut them. A column of no width stays hidden.
-        m_listColumns.Widen(*ListView);
-        ListView->setUpdatesEnabled(true);
-    }
-    placeGauges(view.Bars);
-}
-
-TfrmMain::ListSelection TfrmMain::listSelectionIfShowing(const std::string& key) const
-{
-    ListSelection selection;
-    if (key.empty() || key != m_listShows)
-        return selection;
-    for (int i = 0; i < ListView->topLevelItemCount(); ++i)
-        if (ListView->topLevelItem(i)->isSelected())
-            selection.Keys.push_back(keyOf(ListView->topLevelItem(i)));
-    selection.Current = keyOf(ListView->currentItem());
-    return selection;
-}
-
-bool TfrmMain::reselectListRows(const ListSelection& selection)
-{
-    if (selection.Keys.empty() && selection.Current.empty())
-        return true;
-    const QSignalBlocker quiet(ListView);
-    std::size_t found = 0;
-    for (int i = 0; i < ListView->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* row = ListView->topLevelItem(i);
-        const std::string key = keyOf(row);
-        if (!selection.Current.empty() && key == selection.Current)
-            ListView->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
-        if (std::find(selection.Keys.begin(), selection.Keys.end(), key) != selection.Keys.end()) {
-            row->setSelected(true);
-            ++found;
-        }
-    }
-    return found == selection.Keys.size();
-}
-
-void TfrmMain::placeGauges(const std::vector<UsageBar>& bars)
-{
-    for (QProgressBar* gauge : Gauges)
-        gauge->hide();
-    const int last = ListView->columnCount() - 1;
-    if (last < 0)
-        return;
-    for (const UsageBar& bar : bars) {
-        if (bar.Position < 0 || bar.Position >= GaugeCount)
-            continue;
-        QTreeWidgetItem* row = nullptr;
-        const QString key = storedToQString(bar.RowKey);
-        for (int i = 0; i < ListView->topLevelItemCount() && !row; ++i)
-            if (ListView->topLevelItem(i)->data(0, ItemKeyRole).toString() == key)
-                row = ListView->topLevelItem(i);
-        if (!row)
-            continue;
-        const QRect cell = ListView->visualItemRect(row);
-        QProgressBar* gauge = Gauges[static_cast<std::size_t>(bar.Position)];
-        gauge->setGeometry(ListView->columnViewportPosition(last), cell.top(), ListView->columnWidth(last),
-                           cell.height());
-        gauge->setValue(std::clamp(bar.Value, 0, 100));
-        gauge->setStyleSheet(gaugeStyle(bar.Red));
-        gauge->show();
-    }
-}
-
-int32_t TfrmMain::selectedListRows() const
-{
-    return static_cast<int32_t>(ListView->selectedItems().size());
 }
 
 void TfrmMain::ListViewChange()
@@ -594,7 +499,7 @@ void TfrmMain::UpdateCommandState()
     if (!TaskbarPresent() || !Network || m_windowStateHeld)
         return;
     applyCommandState(corvex::UpdateCommandState(CommandInputsFrom(*Network, treeNodeCount(), m_selectedKey,
-                                                                    selectedListRows(), m_lite, ZephraMode())));
+                                                                    m_listRows->SelectedRows(), m_lite, Network->ZephraProject())));
     applyCommandReach();
     if (frmTask)
         frmTask->UpdateAddPanelLink();

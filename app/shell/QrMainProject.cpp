@@ -16,7 +16,6 @@
 #include "model/RecordFile.h"
 #include "model/TextHelpers.h"
 #include "model/VNetwork.h"
-#include "model/ZephraMode.h"
 #include "platform/Pump.h"
 #include "platform/StoredText.h"
 #include "platform/WorkFolders.h"
@@ -213,7 +212,7 @@ void TfrmMain::mnuOpenClick()
     request.Folder = nativePathText(m_settings.DefFolder);
     request.MustExist = true;
     request.Filter = ProjectOpenFilter();
-    request.DefaultExt = ZephraMode() ? QStringLiteral("qsv") : QStringLiteral("qsn");
+    request.DefaultExt = zephraFilesOffered() ? QStringLiteral("qsv") : QStringLiteral("qsn");
     const std::optional<std::string> file = Prompts().openFileName(request);
     if (!file || file->empty())
         return;
@@ -226,12 +225,12 @@ void TfrmMain::mnuSearchforFilesClick()
 {
     if (!QuerySaveProject())
         return;
+    zephraFilesOffered();
     frmSearch->SetPatterns(true, false, false);
     frmSearch->FileName.clear();
     if (ShowModal(*frmSearch) != QDialog::Accepted || frmSearch->FileName.empty())
         return;
     const std::string file = frmSearch->FileName;
-    SetZephraMode(LowerFileExt(file) == ".qsv");
     CloseProject();
     OpenProject(file, frmSearch->chkQuick->isChecked());
     ShowStartPage();
@@ -316,8 +315,16 @@ void TfrmMain::fillReopenMenu(const std::vector<std::string>& existingPaths)
     }
 }
 
+bool TfrmMain::zephraFilesOffered()
+{
+    if (m_project->IsOpen())
+        frmNew->ZephraFiles = Network->ZephraProject();
+    return frmNew->ZephraFiles;
+}
+
 void TfrmMain::FillStartDialogLists()
 {
+    zephraFilesOffered();
     m_startLists = CollectStartDialogLists(*m_store);
     frmNew->SetRecentLists(m_startLists.Files, m_startLists.Summaries, m_startLists.SummaryFiles);
     LoadRecentFiles(false);

@@ -585,6 +585,8 @@ void MainProjectView::projectShown(bool newProject)
 
 void MainProjectView::projectClosed()
 {
+    // The file dialogs go on offering the files of the project's kind.
+    w.zephraFilesOffered();
     for (QProgressBar* gauge : w.Gauges)
         gauge->hide();
     w.m_tree.Clear();

@@ -36,7 +36,7 @@
 #include "model/VProto.h"
 #include "model/VSubDev.h"
 #include "model/VTest.h"
-#include "model/ZephraMode.h"
+#include "model/ZephraProject.h"
 #include "support/ReadBackSite.h"
 #include "tools/panelsim/PipePort.h"
 #include "support/CEEntries.h"
@@ -683,25 +683,26 @@ TEST_F(UploadFixture, AnExtinguishantModuleIsLeftOutWithALineAndTheReadGoesOn)
     EXPECT_EQ(network.ActionCount, 1);
 }
 
-TEST_F(UploadFixture, AUPanelSwitchesTheProjectToTheSecondFileType)
+TEST_F(UploadFixture, AUPanelConvertsTheProjectToAZephraProject)
 {
     struct Host : UploadHost {
         std::vector<bool> changes;
-        void SecondFileTypeChanged(bool on) override { changes.push_back(on); }
+        void ZephraProjectChanged(bool on) override { changes.push_back(on); }
     } host;
     PanelUpload hosted{commands, host};
     panel().Config.Settings.LoopProtocolCode = 768;
-    SetZephraMode(false);
+    ASSERT_FALSE(network.ZephraProject());
     ASSERT_TRUE(hosted.UploadNode(7));
-    EXPECT_TRUE(ZephraMode());
+    EXPECT_TRUE(network.ZephraProject());
+    EXPECT_TRUE(ZephraProject());
     EXPECT_EQ(host.changes, std::vector<bool>{true});
     // A stopped read puts it back and tells nobody.
-    SetZephraMode(false);
+    network.ConvertProjectKind(false);
     panels.Faults = {panelUploadFault(FaultKind::Refusal, 44)};
     EXPECT_FALSE(hosted.UploadNode(7));
-    EXPECT_FALSE(ZephraMode());
+    EXPECT_FALSE(network.ZephraProject());
+    EXPECT_FALSE(ZephraProject());
     EXPECT_EQ(host.changes.size(), 1u);
-    SetZephraMode(false);
 }
 
 // A `U` sensor's words are stored as the panel holds them, word for word (the same words the
@@ -712,7 +713,7 @@ TEST_F(UploadFixture, USensorModesAreStoredAsThePanelHoldsThem)
     sim::SimPanel& p = panel();
     p.Config.Settings.LoopProtocolCode = 768;
     ASSERT_TRUE(upload.UploadNode(7)) << ::testing::PrintToString(lines());
-    SetZephraMode(false);
+    network.ConvertProjectKind(false);
     TNetNode& nodes = *network.Nodes;
     const int32_t node = nodes.PanelOfAddress(7);
     ASSERT_GE(node, 0);

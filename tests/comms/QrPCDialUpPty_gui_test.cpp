@@ -28,7 +28,6 @@
 #include "model/NodeFields.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
-#include "model/ZephraMode.h"
 #include "platform/HayesModem.h"
 #include "platform/Pump.h"
 #include "platform/SettingsStore.h"

@@ -28,7 +28,6 @@
 #include "model/NodeFields.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
-#include "model/ZephraMode.h"
 #include "platform/HayesModem.h"
 #include "platform/Pump.h"
 #include "platform/SettingsStore.h"
@@ -116,10 +115,6 @@ struct LivePages : ::testing::Test {
         panel.Config.Settings.LoopProtocolCode = sim::SecondTypeLoopProtocolCode;
         panel.AnswersFromConfig = true;
     }
-    // The project of the first configuration type again at the end of a test.
-    struct ProjectTypeBack {
-        ~ProjectTypeBack() { SetZephraMode(false); }
-    };
 };
 
 TEST_F(LivePages, VirtualPanelKeysDisplayAndLeds)
@@ -430,14 +425,13 @@ TEST_F(LivePages, AVirtualPanelWithoutAReplyStopsWithItsWarning)
     });
 }
 
-// A project of the second configuration type talks to panels of that type, whose records
+// A Zephra project talks to panels of its type, whose records
 // carry one more character before the action text: the sample panels send them so, and the
 // window shows the action and the time whole.
 TEST_F(LivePages, ASecondTypePanelsEventsReadWhole)
 {
     makeSecondType(*panels.Network.Find(1));
-    const ProjectTypeBack firstTypeBack;
-    SetZephraMode(true);
+    open.network.ConvertProjectKind(true);
     shown([&] {
         fetchEventLog();
         ASSERT_EQ(pc->lsvEvent->topLevelItemCount(), 2);
@@ -473,7 +467,6 @@ TEST_F(LivePages, EventsReadWholeWhicheverTypeTheProjectAndThePanelAre)
         {"second-type project, first-type panel of code 3.96", true, false, "3.96"},
         {"first-type project, second-type panel of code 3.96", false, true, "3.96"},
     };
-    const ProjectTypeBack firstTypeBack;
     sim::SimPanel& panel = *panels.Network.Find(1);
     const sim::SimPanel sample = panel;
     for (const Case& c : cases) {
@@ -490,7 +483,7 @@ TEST_F(LivePages, EventsReadWholeWhicheverTypeTheProjectAndThePanelAre)
             {"INPUT", "Alarm", 1, 6, 2, 0, 0, 4, "Call Point", "Foyer", "200801151240"}, after396));
         panel.EventLog[2] = sim::BytesOf(testing::EventRecordText(
             {"FAULT", "Fault", 1, 5, 0, 0, 1, 0, "", "", "200801151245"}, after396));
-        SetZephraMode(c.secondTypeProject);
+        open.network.ConvertProjectKind(c.secondTypeProject);
         shown([&] {
             fetchEventLog();
             ASSERT_EQ(pc->lsvEvent->topLevelItemCount(), 3);
@@ -520,7 +513,6 @@ TEST_F(LivePages, EventsReadWholeWhicheverTypeTheProjectAndThePanelAre)
 TEST_F(LivePages, EventLogFetchAndSave)
 {
     const std::string path = files.file("events.csv");
-    SetZephraMode(false);
     shown([&] {
         pc->pgcPCConnect->setCurrentWidget(pc->tabEventLog);
         QTest::mouseClick(pc->cmdSave, Qt::LeftButton);

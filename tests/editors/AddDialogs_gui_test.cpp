@@ -29,7 +29,7 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
-#include "model/ZephraMode.h"
+#include "support/KindProject.h"
 #include "support/ListSite.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
@@ -417,7 +417,7 @@ TEST_F(AddDialogsTest, BoardAddressListsOfTheRepeaterModule)
 
 TEST_F(AddDialogsTest, HostPickerTicksRowsAndAnswersTheTickedOnes)
 {
-    SetZephraMode(false);
+    corvex::testing::KindProject project(false);
     TfrmHost dialog;
     dialog.ClearCandidates();
     dialog.AddCandidate(78, 34, 10, "Hall", "Ionisation Monitor XP95", 3, 4);    // refused
@@ -467,7 +467,7 @@ TEST_F(AddDialogsTest, HostPickerTicksRowsAndAnswersTheTickedOnes)
     EXPECT_EQ(dialog.GetCheckedCount(), 3);
     EXPECT_TRUE(dialog.cmdOK->isEnabled());
 
-    SetZephraMode(true);
+    project.open(true);
     dialog.ClearCandidates();
     EXPECT_FALSE(dialog.cmdOK->isEnabled());
     dialog.AddCandidate(7, 11, 20, "Hall", "RNK/RNW Photo Sensor", 1, 121);
@@ -482,7 +482,7 @@ TEST_F(AddDialogsTest, HostPickerTicksRowsAndAnswersTheTickedOnes)
 // knows, and a change of it only from the object it is on).
 TEST_F(AddDialogsTest, HostPickerRowsAreTickedBySpaceAndHeardAsBoxes)
 {
-    SetZephraMode(false);
+    corvex::testing::KindProject project(false);
     TfrmHost dialog;
     dialog.ClearCandidates();
     dialog.AddCandidate(78, 65, 11, "stairs", "Photoelectric Monitor XPlorer", 12, 9);

@@ -8,7 +8,6 @@
 #include "model/VIOMod.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
-#include "model/ZephraMode.h"
 #include "support/ExportSite.h"
 #include "support/PanelRecords.h"
 #include "support/SiteBuilder.h"
@@ -278,7 +277,7 @@ TEST_F(NodeOk, ANewPanelOfAFamilyTheProjectCannotHoldIsRefusedAndNoRecordChanges
     } refused[] = {{false, "U"}, {true, "H"}, {true, "A"}};
     for (const auto& r : refused) {
         SCOPED_TRACE(std::string(r.letter) + (r.zephra ? " in a Rorez project" : " in a project of the first kind"));
-        SetZephraMode(r.zephra);
+        network().ConvertProjectKind(r.zephra);
         NodeForm form;
         form.PanelName = "New one";
         form.Address = 12;
@@ -292,5 +291,4 @@ TEST_F(NodeOk, ANewPanelOfAFamilyTheProjectCannotHoldIsRefusedAndNoRecordChanges
         EXPECT_EQ(prompts.messages[0].text.rfind("Unable to add Panel\r", 0), 0u) << prompts.messages[0].text;
         EXPECT_EQ(all, AllNodeRecords(network()));
     }
-    SetZephraMode(false);
 }

@@ -12,7 +12,6 @@
 #include "model/VIOMod.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
-#include "model/ZephraMode.h"
 #include "support/ExportSite.h"
 #include "support/PanelRecords.h"
 #include "support/SiteBuilder.h"
@@ -64,7 +63,6 @@ class NodeWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetZephraMode(false); // a project of the first file type
         window.SetHost(&host);
     }
     TNetwork& network() { return scratch.network; }
@@ -682,19 +680,19 @@ TEST_F(NodeWindow, ToneListsFollowTheSoundersAndTheFileType)
     EXPECT_EQ(stored->Bytes().getInt16(NodeField::OtherTones + 2), 9) << "a tone the list lacks is kept";
     EXPECT_EQ(stored->GetDefaultVolume(), 102) << "so is a volume";
 
-    SetZephraMode(true);
+    network().ConvertProjectKind(true); // as a read of a U panel converts it
     edit(n);
     EXPECT_FALSE(window.CheckLoopSounderTones());
     EXPECT_TRUE(window.mSounderTones->isHidden());
     EXPECT_EQ(window.cmbTone[0]->count(), 3);
 }
 
-// A new panel of a second-type project has three tones to choose from: every tone box shows
+// A new panel of a Zephra project has three tones to choose from: every tone box shows
 // one, Fault and Security the last (their defaults, tones 4 and 5, are not in the list), and
 // OK stores the tones shown.
 TEST_F(NodeWindow, ANewPanelOfThreeTonesShowsAToneInEveryBox)
 {
-    SetZephraMode(true);
+    network().ConvertProjectKind(true);
     window.SetNetwork(&network(), 0);
     window.SetAddressList({"1", "2"});
     window.SetNewPanelDefaults('U');

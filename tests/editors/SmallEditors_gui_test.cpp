@@ -84,7 +84,7 @@ namespace {
 
 TEST(NodeTypeDialogTest, EachProjectKindShowsItsGroupAndAnswersItsLetters)
 {
-    enum class Kind { SinglePanel, SecondFileType, Standard };
+    enum class Kind { SinglePanel, ZephraProject, Standard };
     struct Case {
         Kind kind;
         int choice; // -1: OK without touching anything
@@ -92,7 +92,7 @@ TEST(NodeTypeDialogTest, EachProjectKindShowsItsGroupAndAnswersItsLetters)
     };
     const Case cases[] = {
         {Kind::SinglePanel, -1, 'H'},    {Kind::SinglePanel, 1, 'A'},     {Kind::SinglePanel, 0, 'H'},
-        {Kind::SecondFileType, -1, 'U'}, {Kind::SecondFileType, 1, '0'},  {Kind::SecondFileType, 2, 'L'},
+        {Kind::ZephraProject, -1, 'U'}, {Kind::ZephraProject, 1, '0'},  {Kind::ZephraProject, 2, 'L'},
         {Kind::Standard, -1, 'H'},       {Kind::Standard, 1, 'A'},        {Kind::Standard, 2, '0'},
         {Kind::Standard, 3, 'L'},
     };
@@ -101,7 +101,7 @@ TEST(NodeTypeDialogTest, EachProjectKindShowsItsGroupAndAnswersItsLetters)
         RadioGroup* shown = nullptr;
         switch (c.kind) {
         case Kind::SinglePanel: dialog.ShowLoopProtocols(); shown = dialog.radLoopProto; break;
-        case Kind::SecondFileType: dialog.ShowRorezNodeTypes(); shown = dialog.radZephra; break;
+        case Kind::ZephraProject: dialog.ShowRorezNodeTypes(); shown = dialog.radZephra; break;
         case Kind::Standard: dialog.showNetworkNodeTypes(); shown = dialog.radProtocol; break;
         }
         dialog.show();
@@ -115,7 +115,7 @@ TEST(NodeTypeDialogTest, EachProjectKindShowsItsGroupAndAnswersItsLetters)
         QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
         ASSERT_EQ(dialog.result(), QDialog::Accepted);
         const char letter = c.kind == Kind::SinglePanel      ? dialog.GetLoopProtocol()
-                            : c.kind == Kind::SecondFileType ? dialog.GetChosenNodeType()
+                            : c.kind == Kind::ZephraProject ? dialog.GetChosenNodeType()
                                                              : dialog.networkNodeType();
         EXPECT_EQ(letter, c.letter) << static_cast<int>(c.kind) << " choice " << c.choice;
     }

@@ -5,7 +5,7 @@
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/TextHelpers.h"
-#include "model/ZephraMode.h"
+#include "model/ZephraProject.h"
 
 #include <clocale>
 #include <string>
@@ -161,7 +161,8 @@ TEST(QrGlob, MemorySizeIsClampedAndDrivesCapacity)
 TEST(QrGlob, EditionValues)
 {
     ResetEditionBlock();
-    EXPECT_TRUE(ZephraMode());
+    // No project is open: none is a Zephra project (the kind is the open project's own).
+    EXPECT_FALSE(ZephraProject());
     EXPECT_FALSE(SinglePanelProject());
     EXPECT_FALSE(DialUpOnlyMode());
     EXPECT_FALSE(IsUsaEdition() || IsItalianEdition() || IsClassTransferSkipped());

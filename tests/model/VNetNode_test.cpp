@@ -18,7 +18,6 @@
 #include "model/VNetNode.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
-#include "model/ZephraMode.h"
 #include "support/TempDir.h"
 
 #include <cmath>
@@ -108,7 +107,7 @@ TEST_F(NodeTables, NewPanelDefaults)
     EXPECT_EQ(stored.Bytes().getUInt16(NodeField::EventMasks + 2 * 200), 1023);
     EXPECT_EQ(stored.Bytes().getInt32(NodeField::VirtualNodeHost), 5);
     EXPECT_EQ(stored.Bytes().getByte(NodeField::DayNightHours + 3), 0x80);
-    EXPECT_EQ(stored.Bytes().getInt16(NodeField::OtherTones), 1) << "second file type: all tones 1";
+    EXPECT_EQ(stored.Bytes().getInt16(NodeField::OtherTones), 1) << "tone 1 in either kind";
     EXPECT_EQ(nodes.LocalIO->OfNode(node).size(), 25u);
     int loops = 0;
     for (const int32_t loop : nodes.Loops->OfNode(node)) {
@@ -133,7 +132,6 @@ TEST_F(NodeTables, NewPanelDefaults)
 
 TEST_F(NodeTables, FlushAndReopenIsByteIdentical)
 {
-    SetZephraMode(false);
     ASSERT_TRUE(create());
     struct Panel {
         const char* protocol;

@@ -14,7 +14,7 @@
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VTest.h"
-#include "model/ZephraMode.h"
+#include "model/ZephraProject.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 
@@ -407,13 +407,14 @@ TEST_F(NetworkTest, EveryOpenAndNewSetsTheProjectKindFromTheProjectAlone)
             SCOPED_TRACE(std::string(c.edition) + " " + c.project);
             // What a project of the other kind would have left.
             SetNetworkType(leftover ? 1 - c.networkType : c.networkType);
-            SetZephraMode(leftover != c.zephra);
+            network.ConvertProjectKind(leftover != c.zephra);
             host.SetLiteProject(leftover != c.lite);
             editHeader(1, c.edition);
             EXPECT_EQ(network.OpenConfiguration(header(), c.project, "", true), 19);
             EXPECT_EQ(SinglePanelProject(), c.networkType == 1);
             EXPECT_EQ(host.GetLiteProject(), c.lite);
-            EXPECT_EQ(ZephraMode(), c.zephra);
+            EXPECT_EQ(ZephraProject(), c.zephra);
+            EXPECT_EQ(network.ZephraProject(), c.zephra);
             network.CloseAll();
         }
     }
@@ -426,30 +427,35 @@ TEST_F(NetworkTest, EveryOpenAndNewSetsTheProjectKindFromTheProjectAlone)
     network.WriteHeader(false);
     network.CloseAll();
     EXPECT_EQ(network.OpenConfiguration(header(), "/p/Site.qsv", "", true), 0);
-    EXPECT_FALSE(ZephraMode());
+    EXPECT_FALSE(ZephraProject());
     ASSERT_GE(AddPanel(network, "Rorez", "U", 2, 2), 0);
     ASSERT_TRUE(network.DeleteNode(ostara));
     network.WriteHeader(false);
     network.CloseAll();
     EXPECT_EQ(network.OpenConfiguration(header(), "/p/Site.qsn", "", true), 0);
-    EXPECT_TRUE(ZephraMode());
+    EXPECT_TRUE(ZephraProject());
     ASSERT_GE(AddPanel(network, "Apollo", "A", 2, 3), 0);
     network.WriteHeader(false);
     network.CloseAll();
     for (const char* project : {"/p/Site.qsn", "/p/Site.qsv"}) {
         EXPECT_EQ(network.OpenConfiguration(header(), project, "", true), 0);
-        EXPECT_EQ(ZephraMode(), LowerFileExt(project) == ".qsv") << project;
+        EXPECT_EQ(ZephraProject(), LowerFileExt(project) == ".qsv") << project;
         network.CloseAll();
     }
 
     // A new project is of the kind it is made as, and of its file's type.
-    SetZephraMode(true);
+    network.ConvertProjectKind(true);
     SetNetworkType(0);
     ASSERT_TRUE(network.CreateConfiguration(header("N.vqr"), "/p/N.qsn", "", false));
-    EXPECT_FALSE(ZephraMode());
+    EXPECT_FALSE(ZephraProject());
     network.CloseAll();
     ASSERT_TRUE(network.CreateConfiguration(header("R.vqr"), "/p/R.qsv", "", true));
-    EXPECT_TRUE(ZephraMode());
+    EXPECT_TRUE(ZephraProject());
     EXPECT_TRUE(host.GetLiteProject());
     network.CloseAll();
+
+    // Closed, the project's kind reaches nothing: no project is open, and none is Zephra.
+    network.CloseProject();
+    EXPECT_FALSE(network.ZephraProject());
+    EXPECT_FALSE(ZephraProject());
 }

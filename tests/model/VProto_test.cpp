@@ -4,7 +4,7 @@
 #include "model/SensorPage.h"
 #include "model/SubDeviceTemplates.h"
 #include "model/VProto.h"
-#include "model/ZephraMode.h"
+#include "support/KindProject.h"
 
 #include <climits>
 #include <cmath>
@@ -395,7 +395,7 @@ TEST(VProto, FixedNameLists)
 
 TEST(VProto, SounderToneListFollowsProjectKind)
 {
-    SetZephraMode(false);
+    corvex::testing::KindProject project(false);
     const auto shortList = SounderToneList(true);
     const auto longList = SounderToneList(false);
     ASSERT_EQ(shortList.size(), 7u);
@@ -408,7 +408,7 @@ TEST(VProto, SounderToneListFollowsProjectKind)
     for (size_t i = 0; i < longList.size(); ++i)
         EXPECT_EQ(longList[i].rfind(std::to_string(i + 1) + ". ", 0), 0u) << longList[i];
 
-    SetZephraMode(true);
+    project.open(true);
     const std::vector<std::string> zephra = {"800/970Hz", "970Hz Continuous", "970Hz Intermittent"};
     EXPECT_EQ(SounderToneList(true), zephra);
     EXPECT_EQ(SounderToneList(false), zephra);

@@ -14,7 +14,6 @@
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
-#include "model/ZephraMode.h"
 #include "support/ModelProjectTest.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
@@ -109,7 +108,6 @@ class AddItemsTest : public ModelProjectTest {
 protected:
     void create(bool zephra = false, bool single = false, bool lite = false)
     {
-        SetZephraMode(zephra);
         SetNetworkType(single ? 1 : 0);
         host.SetLiteProject(lite);
         // Each configuration of a test gets a folder of its own.
@@ -691,7 +689,7 @@ TEST_F(AddItemsTest, SiteOfferByProjectKind)
         {"single panel, none yet", false, true, false, false, {"!BA1", "!BH1"}},
         {"single panel with its panel", false, true, false, true, {}},
         {"first network kind", false, false, false, true, {"!B0", "!BL", "!H6"}},
-        {"second network kind", true, false, false, true, {"!B0", "!BL", "!BU1N", "!BU2", "!BU4", "!H6"}},
+        {"Zephra project", true, false, false, true, {"!B0", "!BL", "!BU1N", "!BU2", "!BU4", "!H6"}},
         {"lite, no panel", true, false, true, false, {"!BU1N", "!BU2", "!BU4"}},
         {"lite with a panel", true, false, true, true, {}},
     };

@@ -13,7 +13,6 @@
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
-#include "model/ZephraMode.h"
 #include "support/SiteBuilder.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
@@ -83,7 +82,7 @@ protected:
 TEST_F(PaletteAndPickersTest, WirelessAndIntelligentSwitchTheListOfAULoop)
 {
     TfrmMain& window = open();
-    SetZephraMode(true); // 'U' panels belong to projects of the second file type
+    window.GetNetwork().ConvertProjectKind(true); // 'U' panels belong to Zephra projects
     SelectTreeKey(window, MakeItemKey('C', uLoops.at(0)));
 
     // Two buttons with their own captions; the Apollo families are not offered.
@@ -115,7 +114,7 @@ TEST_F(PaletteAndPickersTest, WirelessAndIntelligentSwitchTheListOfAULoop)
     EXPECT_EQ(paletteKeys(window), wired);
 
     // Back on an 'A' loop: one "XPander" button, Discovery pressed once.
-    SetZephraMode(false);
+    window.GetNetwork().ConvertProjectKind(false);
     SelectTreeKey(window, MakeItemKey('C', aLoops.at(0)));
     EXPECT_TRUE(window.Adds().cmdLoop->isHidden());
     EXPECT_EQ(window.Adds().cmdRadioDevices->text(), QStringLiteral("XPander"));
@@ -133,7 +132,7 @@ TEST_F(PaletteAndPickersTest, PalettesShowPicturesAndTheFiltersGoWithTheProject)
         for (int i = 0; i < window.lstAdd->count(); ++i)
             EXPECT_FALSE(window.lstAdd->item(i)->icon().isNull()) << key << ": " << window.lstAdd->item(i)->text().toStdString();
     }
-    SetZephraMode(true);
+    window.GetNetwork().ConvertProjectKind(true);
     SelectTreeKey(window, MakeItemKey('C', uLoops.at(0)));
     ASSERT_FALSE(window.Adds().pnlApollo->isHidden());
     window.mnuClose->trigger();

@@ -187,7 +187,7 @@ TEST(CommandStateTest, DecisionTable)
         {"a content-list key keeps the general rules only", open("s1"),
          {{"target", "-"}, {"actNewItem.enabled", "-"}, {"actDelete.enabled", "-"}, {"cmdPrint.enabled", "-"},
           {"actWhereUsed.enabled", "0"}, {"mnuSaveAs.visible", "1"}, {"cmdSensMgr.enabled", "1"}}},
-        {"second configuration file type", with(open("A0"), [](CommandInputs& in) { in.SecondFileType = true; }),
+        {"Zephra project", with(open("A0"), [](CommandInputs& in) { in.ZephraProject = true; }),
          {{"mnuCreateEmulator.visible", "0"}}},
     };
     for (const Case& c : cases) {

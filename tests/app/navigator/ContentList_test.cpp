@@ -16,7 +16,6 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
-#include "model/ZephraMode.h"
 #include "support/ContentRows.h"
 #include "support/NavigatorSiteTest.h"
 #include "support/StrictWeakOrder.h"
@@ -228,7 +227,7 @@ TEST_F(ContentListTest, LoopListingLimitByProtocolAndProjectKind)
     ASSERT_TRUE(nodes.AddDevice(2, 5, 88, 120, 1, "U host range top"));
     ASSERT_TRUE(nodes.AddDevice(2, 5, 88, 121, 1, "U above"));
     struct Case {
-        bool secondKind;
+        bool zephra;
         const char* loop;
         std::vector<std::string> captions;
     } cases[] = {
@@ -238,8 +237,8 @@ TEST_F(ContentListTest, LoopListingLimitByProtocolAndProjectKind)
         {true, "C5", {"010", "120"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.loop) + (c.secondKind ? " second kind" : ""));
-        SetZephraMode(c.secondKind);
+        SCOPED_TRACE(std::string(c.loop) + (c.zephra ? " in a Zephra project" : ""));
+        network.ConvertProjectKind(c.zephra);
         std::vector<std::string> captions;
         for (const ContentRow& row : RefreshContentView(network, c.loop, true).Rows)
             captions.push_back(row.Caption);

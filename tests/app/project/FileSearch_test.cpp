@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "app/project/QrSearch.h"
-#include "model/ZephraMode.h"
 #include "support/TempDir.h"
 #include "support/gui/ScriptedPrompts.h"
 
@@ -72,8 +71,8 @@ TEST(FileSearch, ShowsWhereItIsAndWhatItFoundAsItGoes)
 {
     SearchTree tree(6);
     ScriptedPrompts prompts;
-    SetZephraMode(false);
     TfrmSearch search;
+    search.ZephraFiles = false;
     search.show();
     prompts.folders = {tree.root};
     QTest::mouseClick(search.cmdLook, Qt::LeftButton);
@@ -120,8 +119,8 @@ TEST_P(FileSearchStop, StopsBetweenTwoFolders)
 {
     SearchTree tree(40);
     ScriptedPrompts prompts;
-    SetZephraMode(false);
     TfrmSearch search;
+    search.ZephraFiles = false;
     search.show();
     prompts.folders = {tree.root};
     QTest::mouseClick(search.cmdLook, Qt::LeftButton);

@@ -10,7 +10,6 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
-#include "model/ZephraMode.h"
 #include "platform/FileWrite.h"
 #include "platform/ZipArchive.h"
 #include "support/OldSiteBuilder.h"
@@ -644,7 +643,6 @@ TEST_F(ProjectFilesTest, SaveAsOntoAnotherProjectReplacesItWhole)
     const std::string other = bench.makeProject("Beta.qsn");
     ASSERT_FALSE(other.empty());
     openAndChange(base);
-    SetZephraMode(false); // as the start dialog leaves it for a ".qsn" project
     prompts.files = {other};
     ASSERT_TRUE(bench.project.SaveAsCommand());
 

@@ -9,7 +9,7 @@
 #include "app/shell/QrSplash.h"
 #include "model/MessageKind.h"
 #include "model/VNetwork.h"
-#include "model/ZephraMode.h"
+#include "model/ZephraProject.h"
 #include "support/TempDir.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
@@ -146,7 +146,7 @@ TEST(TfrmNew, ANewcomerCreatesAProjectFromTheStartDialog)
     EXPECT_EQ(window.frmNew->dlgSave.FileName, file);
     EXPECT_TRUE(window.NewProjectCreated());
     EXPECT_FALSE(window.ExitRequested());
-    EXPECT_TRUE(ZephraMode());
+    EXPECT_TRUE(ZephraProject());
     // Listed first among the recent files, with the new project's own summary.
     EXPECT_EQ(window.Store().recentFiles().front().Path, file);
     EXPECT_NE(window.Store().recentSummary(file).find("Nodes            : 0"), std::string::npos);
@@ -205,7 +205,7 @@ TEST(TfrmNew, ANewProjectKeepsTheNameTypedAndGetsItsTypesExtension)
         }
         const std::string stem = std::string(c.written).substr(0, std::strlen(c.written) - 4);
         EXPECT_EQ(window.GetNetwork().SiteName, stem);
-        EXPECT_TRUE(ZephraMode());
+        EXPECT_TRUE(ZephraProject());
         window.mnuClose->trigger();
         ASSERT_FALSE(window.Project().IsOpen());
 
@@ -221,14 +221,14 @@ TEST(TfrmNew, ANewProjectKeepsTheNameTypedAndGetsItsTypesExtension)
         EXPECT_TRUE(onStartPage) << "start page";
         EXPECT_TRUE(QDir::match(openPatterns, QString::fromLatin1(c.written))) << "Open's filter";
 
-        // The last project was of the other file type; the reopened one is of its own.
-        SetZephraMode(false);
+        // Closed, the project's kind is gone with it; the reopened one is of its own.
+        EXPECT_FALSE(ZephraProject());
         ASSERT_NE(item, nullptr);
         item->trigger();
         ASSERT_TRUE(window.Project().IsOpen()) << bench.prompts.last().toStdString();
         EXPECT_EQ(window.GetNetwork().ProjectPath, written);
         EXPECT_EQ(window.GetNetwork().SiteName, stem);
-        EXPECT_TRUE(ZephraMode());
+        EXPECT_TRUE(ZephraProject());
         window.mnuClose->trigger();
     }
 
@@ -290,7 +290,7 @@ TEST(TfrmNew, TheStartDialogTakesOverFromTheSplashCentredAndItsTipSitsBesideTheR
     TfrmMain& window = bench.window();
     window.Store().addRecentFile(other, "");
     window.Store().addRecentFile(project, "");
-    SetZephraMode(false);
+    window.frmNew->ZephraFiles = false;
     window.ShowSplash();
     ASSERT_NE(window.frmSplash, nullptr);
     ASSERT_FALSE(window.frmSplash->isHidden());
@@ -377,11 +377,11 @@ TEST(TfrmNew, RecentProjectsAreListedByTypeAndOpenFromTheList)
     window.Store().addRecentFile(network, "Type              : Zarvon Network\r");
     window.Store().addRecentFile(second, "");
 
-    // The second file type lists only ".qsv" projects (the extension's letter case aside).
-    SetZephraMode(true);
+    // Zephra project files are listed alone (the extension's letter case aside).
+    window.frmNew->ZephraFiles = true;
     window.FillStartDialogLists();
     EXPECT_EQ(rowTexts(*window.frmNew->lsvRecentConfig), std::vector<QString>{QStringLiteral("Beta.QSV")});
-    SetZephraMode(false);
+    window.frmNew->ZephraFiles = false;
     window.FillStartDialogLists();
     EXPECT_EQ(rowTexts(*window.frmNew->lsvRecentConfig),
               (std::vector<QString>{QStringLiteral("Beta.QSV"), QStringLiteral("Alpha.qsn")}));
@@ -390,7 +390,7 @@ TEST(TfrmNew, RecentProjectsAreListedByTypeAndOpenFromTheList)
     EXPECT_EQ(window.frmNew->SummaryOfFile(network), "Type              : Zarvon Network\r");
     EXPECT_EQ(window.frmNew->SummaryOfFile(second), "");
 
-    // Opening the ".qsv" one puts the second file type in use; the lite choice is hidden at
+    // Opening the ".qsv" one opens a Zephra project; the lite choice is hidden at
     // the next activation.
     std::vector<bool> quick;
     window.Project().setConfigurationOpener(
@@ -411,7 +411,7 @@ TEST(TfrmNew, RecentProjectsAreListedByTypeAndOpenFromTheList)
     ASSERT_TRUE(window.Project().IsOpen()) << bench.prompts.last().toStdString();
     EXPECT_EQ(window.GetNetwork().ProjectPath, second);
     EXPECT_EQ(quick, std::vector<bool>{true});
-    EXPECT_TRUE(ZephraMode());
+    EXPECT_TRUE(ZephraProject());
     window.frmNew->FormActivate();
     EXPECT_TRUE(window.frmNew->radBlankEcon->isHidden());
 }
@@ -422,7 +422,7 @@ TEST(TfrmNew, OpeningWithoutAChoiceOrAMissingFileKeepsTheDialogOpen)
     const std::string project = bench.makeProject("Alpha.qsn");
     TfrmMain& window = bench.window();
     window.Store().addRecentFile(project, "");
-    SetZephraMode(false);
+    window.frmNew->ZephraFiles = false;
 
     ModalScript script;
     script.then<TfrmNew>([&](TfrmNew& start) {
@@ -457,7 +457,7 @@ TEST(TfrmNew, OpeningWithoutAChoiceOrAMissingFileKeepsTheDialogOpen)
     window.mnuNewConfig->trigger();
     EXPECT_TRUE(window.Project().IsOpen());
     EXPECT_EQ(window.GetNetwork().ProjectPath, other);
-    EXPECT_FALSE(ZephraMode());
+    EXPECT_FALSE(ZephraProject());
 }
 
 TEST(TfrmNew, ExitAtStartUpEndsTheProgramButFromTheMenuOnlyClosesTheDialog)
@@ -487,7 +487,7 @@ TEST(TfrmNew, TheInfoTipShowsASummaryAndCanTrashTheFile)
     TfrmMain& window = bench.window();
     window.Store().addRecentFile(other, "");
     window.Store().addRecentFile(project, "Type              : Zarvon Network\rSite Name      : Hill\r");
-    SetZephraMode(false);
+    window.frmNew->ZephraFiles = false;
     window.FillStartDialogLists();
     TfrmNew& start = *window.frmNew;
     start.show();
@@ -567,7 +567,7 @@ TEST(TfrmSearch, TheWindowOpensRenamesAndTrashesFoundFiles)
     const std::string small = bench.projectPath("Small.qsn");
     WriteFileBytes(small, std::string(100, 'x'));
     TfrmMain& window = bench.window();
-    SetZephraMode(false);
+    window.frmNew->ZephraFiles = false;
     TfrmSearch& search = *window.frmSearch;
     window.FillStartDialogLists();
     search.SetPatterns(true, false, false);
@@ -715,7 +715,7 @@ TEST(TfrmSearch, SearchingFromTheStartDialogOpensTheFileFound)
     ASSERT_FALSE(project.empty());
     TfrmMain& window = bench.window();
     window.Store().addRecentFile(project, "");
-    SetZephraMode(false);
+    window.frmNew->ZephraFiles = false;
     std::vector<bool> quick;
     window.Project().setConfigurationOpener(
         [&](TNetwork& net, const std::string& h, const std::string& p, const std::string& n, bool quickLoad) {

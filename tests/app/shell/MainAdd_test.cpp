@@ -15,7 +15,6 @@
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
-#include "model/ZephraMode.h"
 #include "support/SiteBuilder.h"
 #include "support/gui/DropEvents.h"
 #include "support/gui/MainWindowFixture.h"
@@ -197,7 +196,7 @@ TEST_F(MainAddTest, DoubleClickOnAPaletteDeviceAddsItToTheSelectedLoop)
 
     // The XPander button leaves only the XPander devices and releases the others (in a
     // project of the first kind).
-    SetZephraMode(false);
+    window.GetNetwork().ConvertProjectKind(false);
     window.Adds().cmdRadioDevices->click();
     EXPECT_FALSE(window.Adds().cmdlstDisco->isChecked());
     for (const std::string& key : mainAddPaletteKeys(window)) {
@@ -291,7 +290,7 @@ TEST_F(MainAddTest, NewPanelOfASinglePanelProjectAsksForTheLoopProtocol)
 TEST_F(MainAddTest, NewPanelOfANetworkGoesThroughTheNodeTypeAndPanelWindows)
 {
     TfrmMain& window = open();
-    SetZephraMode(false);
+    window.GetNetwork().ConvertProjectKind(false);
     SelectTreeKey(window, "A0");
     TNetNode& nodes = *window.GetNetwork().Nodes;
     ModalScript script;
@@ -350,7 +349,7 @@ protected:
         });
         window.resize(1000, 800);
         QApplication::processEvents();
-        SetZephraMode(false);
+        window.GetNetwork().ConvertProjectKind(false);
         return window;
     }
     int32_t deviceAt(TfrmMain& window, int32_t loop, int32_t address)

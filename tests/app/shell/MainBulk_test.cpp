@@ -11,7 +11,6 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
-#include "model/ZephraMode.h"
 #include "support/SiteBuilder.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
@@ -37,7 +36,6 @@ protected:
     void TearDown() override { ResetEditionBlock(); }
     TfrmMain& open(const MainWindowBench::SiteBuild& build)
     {
-        SetZephraMode(false);
         const std::string project = bench.makeProject("Site.qsn", build);
         TfrmMain& window = bench.openProject(project);
         bench.prompts.clear();

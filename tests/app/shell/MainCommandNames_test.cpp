@@ -52,7 +52,7 @@ std::map<std::string, std::string> everyNameTheRulesSet()
                         in.ModuleType = 1;
                         collect(in);
                         in.Lite = true;
-                        in.SecondFileType = true;
+                        in.ZephraProject = true;
                         in.PanelSecondType = true;
                         collect(in);
                     }

@@ -30,7 +30,6 @@
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
-#include "model/ZephraMode.h"
 #include "platform/Pump.h"
 #include "support/PanelSimSite.h"
 #include "support/SiteBuilder.h"
@@ -65,7 +64,6 @@ protected:
     void TearDown() override { ResetEditionBlock(); }
     TfrmMain& open()
     {
-        SetZephraMode(false);
         project = bench.makeProject("Site.qsn", [](TNetwork& network) { BuildSmallSite(network); });
         TfrmMain& window = bench.window();
         window.show();
@@ -175,7 +173,6 @@ TEST_F(MainConnectTest, NoReportWhenViewChangesIsUnticked)
 
 TEST_F(MainConnectTest, CommandLineSOpensTheSession)
 {
-    SetZephraMode(false);
     project = bench.makeProject("Site.qsn", [](TNetwork& network) { BuildSmallSite(network); });
     TfrmMain& window = bench.window();
     window.Connection().frmPC->SetPort(&port);
@@ -198,7 +195,6 @@ TEST_F(MainConnectTest, CommandLineSOpensTheSession)
 // there opens no session.
 TEST_F(MainConnectTest, CommandLineSWithoutAFileConnectsTheProjectOpenedAtTheStart)
 {
-    SetZephraMode(false);
     project = bench.makeProject("Site.qsn", [](TNetwork& network) { BuildSmallSite(network); });
     TfrmMain& window = bench.window();
     window.Connection().frmPC->SetPort(&port);

@@ -25,7 +25,6 @@
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
-#include "model/ZephraMode.h"
 #include "platform/Pump.h"
 #include "support/PanelSimSite.h"
 #include "support/SiteBuilder.h"
@@ -61,7 +60,6 @@ protected:
     // dialer) of that number, the window's link on the simulator.
     TfrmMain& openModemSite(std::size_t fittedField, const std::string& number)
     {
-        SetZephraMode(false);
         const std::string project = bench.makeProject("Site.qsn", [&](TNetwork& network) {
             BuildSmallSite(network);
             TNetNode& nodes = *network.Nodes;
@@ -343,7 +341,6 @@ TEST_F(MainDialUpTest, AConnectedSessionRebuildsTheNavigatorAndMarksTheProjectOn
 // whenever a project is created or opened.
 TEST_F(MainDialUpTest, DialIsOffForALiteProject)
 {
-    SetZephraMode(false);
     TfrmMain& window = bench.window();
     window.show();
     QApplication::processEvents();

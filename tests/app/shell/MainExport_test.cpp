@@ -11,7 +11,6 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
-#include "model/ZephraMode.h"
 #include "reports/LoopToolFile.h"
 #include "reports/NetworkExport.h"
 #include "support/ExportSite.h"
@@ -48,8 +47,6 @@ protected:
     void TearDown() override { ResetEditionBlock(); }
     TfrmMain& open()
     {
-        // A project of the first file type, as the start dialog leaves it for a .qsn file.
-        SetZephraMode(false);
         const std::string project =
             bench.makeProject("Site.qsn", [this](TNetwork& network) { site = BuildExportSite(network); });
         TfrmMain& window = bench.openProject(project);

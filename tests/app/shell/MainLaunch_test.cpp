@@ -11,7 +11,6 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
-#include "model/ZephraMode.h"
 #include "reports/QrPrint.h"
 #include "support/SiteBuilder.h"
 #include "support/gui/MainWindowFixture.h"
@@ -113,7 +112,6 @@ TEST_F(MainLaunchTest, PrintAsksForThePanelFromTheSiteAndTicksTheCauseAndEffectS
 
 TEST_F(MainLaunchTest, CommandLinePOpensTheReportOfTheOpenedProject)
 {
-    SetZephraMode(false);
     const std::string project = bench.makeProject("Site.qsn", [](TNetwork& network) {
         AddPanel(network, "Only Panel", "H", 1, 1);
     });

@@ -44,7 +44,6 @@
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
-#include "model/ZephraMode.h"
 #include "support/LocalPoints.h"
 #include "support/ModuleChannels.h"
 #include "support/PointEditSite.h"
@@ -414,7 +413,7 @@ TEST_F(MainPointEditTest, EveryModePanelTypeShowsTheModePanelAlike)
     TfrmMain& window = open();
     for (const bool zephra : {false, true}) {
         SCOPED_TRACE(zephra);
-        SetZephraMode(zephra);
+        window.GetNetwork().ConvertProjectKind(zephra);
         std::map<std::string, std::vector<bool>> shown;
         for (const char* role : {"u85", "u102"}) {
             ASSERT_TRUE(edit(window, key(role), [&](TfrmEdit& f) {
@@ -434,7 +433,7 @@ TEST_F(MainPointEditTest, EveryModePanelTypeShowsTheModePanelAlike)
 TEST_F(MainPointEditTest, ThePollingLedOfTheSecondProjectKindIsShownAndStoredInverted)
 {
     TfrmMain& window = open();
-    SetZephraMode(true);
+    window.GetNetwork().ConvertProjectKind(true);
     for (const bool stored : {false, true}) {
         SCOPED_TRACE(stored);
         TSubDevice& points = subs(window);

@@ -1,4 +1,4 @@
-// The project kind (network, the second network kind, single panel) is the open project's on
+// The project kind (network, Zephra project, single panel) is the open project's on
 // every way a project is opened or made: what the palette, the task pane, Add a Panel and the
 // connection window offer never follows the project before.
 
@@ -17,7 +17,7 @@
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
-#include "model/ZephraMode.h"
+#include "model/ZephraProject.h"
 #include "platform/Clock.h"
 #include "platform/Pump.h"
 #include "support/SiteBuilder.h"
@@ -59,7 +59,6 @@ protected:
     void SetUp() override
     {
         fs::create_directories(bench.projectPath(""));
-        SetZephraMode(false);
         net = bench.makeProject("Net.qsn", [](TNetwork& n) { AddPanel(n, "Ostara", "H", 2, 1); });
         rorez = bench.makeProject("Rorez.qsv", [](TNetwork& n) { AddPanel(n, "Rorez", "U", 2, 1); });
         SetNetworkType(1);
@@ -204,6 +203,8 @@ protected:
         TfrmMain& w = window();
         TNetNode& nodes = *w.GetNetwork().Nodes;
         const bool hasPanel = !nodes.LivePanels().empty();
+        EXPECT_EQ(w.GetNetwork().ZephraProject(), kind == Kind::Rorez) << "the project's kind";
+        EXPECT_EQ(ZephraProject(), kind == Kind::Rorez) << "the kind the rules read";
 
         SelectTreeKey(w, "A0");
         std::vector<std::string> palette;
@@ -292,13 +293,13 @@ TEST_F(MainProjectKindTest, EveryWayToAProjectOfOneKindAfterEveryWayToAnotherOff
 TEST_F(MainProjectKindTest, AReopenedRorezProjectAfterATextImportOffersRorezPanelsOnly)
 {
     // The sequence as it was found: the start dialog imports a text configuration, then
-    // File > Reopen opens a project of the second network kind.
+    // File > Reopen opens a Zephra project.
     startDialogOpenFile(text);
     ASSERT_TRUE(SinglePanelProject());
     reopenMenu(rorez);
     ASSERT_TRUE(window().Project().IsOpen());
     EXPECT_FALSE(SinglePanelProject());
-    EXPECT_TRUE(ZephraMode());
+    EXPECT_TRUE(ZephraProject());
     expectOffersOf(Kind::Rorez);
     // Through the dialog too: the Rorez choices only, and the panel added is a Rorez panel.
     ModalScript script;
@@ -313,5 +314,34 @@ TEST_F(MainProjectKindTest, AReopenedRorezProjectAfterATextImportOffersRorezPane
     for (const int32_t n : nodes.LivePanels()) {
         ASSERT_TRUE(nodes.at(n));
         EXPECT_EQ(nodes.at(n)->GetProtocol(), 'U') << nodes.at(n)->GetName();
+    }
+}
+
+// The kind is the open project's and goes with it: a project of one kind after one of the other
+// says its own, a close leaves no project and so none of any kind, and the start dialog then
+// offers the files of the kind last open.
+TEST_F(MainProjectKindTest, TheKindIsTheOpenProjectsAndIsGoneWithItsClose)
+{
+    TfrmMain& w = window();
+    const struct {
+        const std::string* path;
+        bool zephra;
+    } steps[] = {{&net, false}, {&rorez, true}, {&rorez, true}, {&net, false}, {&solo, false}, {&rorez, true}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(*step.path);
+        fileOpen(*step.path);
+        ASSERT_TRUE(w.Project().IsOpen()) << bench.prompts.last().toStdString();
+        EXPECT_EQ(w.GetNetwork().ZephraProject(), step.zephra);
+        EXPECT_EQ(ZephraProject(), step.zephra);
+        EXPECT_EQ(w.mnuCreateEmulator->isVisible(), !step.zephra) << "File > Create Loop Emulator File...";
+
+        w.mnuCloseClick();
+        ASSERT_FALSE(w.Project().IsOpen());
+        EXPECT_FALSE(w.GetNetwork().ZephraProject());
+        EXPECT_FALSE(ZephraProject());
+        w.FillStartDialogLists();
+        EXPECT_EQ(w.frmNew->ZephraFiles, step.zephra) << "the start dialog's files";
+        w.frmNew->FormActivate();
+        EXPECT_EQ(w.frmNew->radBlankEcon->isHidden(), step.zephra) << "the lite project offered";
     }
 }

@@ -22,7 +22,6 @@
 #include "comms/QrPC.h"
 #include "model/QrGlob.h"
 #include "model/VNetwork.h"
-#include "model/ZephraMode.h"
 #include "platform/Pump.h"
 #include "support/ReadBackSite.h"
 #include "support/SiteBuilder.h"
@@ -70,13 +69,11 @@ class BrokenReadBackTest : public ::testing::TestWithParam<Death> {
 protected:
     void TearDown() override
     {
-        SetZephraMode(false);
         ResetEditionBlock();
     }
 
     TfrmMain& open(const MainWindowBench::SiteBuild& build)
     {
-        SetZephraMode(false);
         panels.Network.CableAddress = 1;
         panels.Network.Panels = {ReadableSimPanel(1)};
         const std::string project = bench.makeProject("Site" + std::to_string(++projects) + ".qsn", build);

@@ -31,7 +31,7 @@
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
-#include "model/ZephraMode.h"
+#include "model/ZephraProject.h"
 #include "platform/Pump.h"
 #include "support/ReadBackSite.h"
 #include "support/SiteBuilder.h"
@@ -52,7 +52,6 @@ protected:
     void TearDown() override { ResetEditionBlock(); }
     TfrmMain& open(const MainWindowBench::SiteBuild& build)
     {
-        SetZephraMode(false);
         project = bench.makeProject("Site.qsn", build);
         TfrmMain& window = bench.window();
         window.show();
@@ -137,7 +136,6 @@ struct WindowReadTest : MainReadBackTest {
     }
     void TearDown() override
     {
-        SetZephraMode(false);
         MainReadBackTest::TearDown();
     }
 };
@@ -159,7 +157,7 @@ TEST_F(WindowReadTest, AUPanelGivesTheSecondTypesNameToTheSaveDialogTheProjectAn
 
     TfrmPC& pc = *window.Connection().frmPC;
     ASSERT_TRUE(pc.Transfers->Upload.UploadNode(7)) << ::testing::PrintToString(*pc.Commands.ErrorList);
-    EXPECT_TRUE(ZephraMode());
+    EXPECT_TRUE(ZephraProject());
     EXPECT_EQ(window.frmNew->dlgSave.FileName, stem + ".qsv");
     EXPECT_EQ(network.ProjectPath, stem + ".qsv");
     EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral(".qsv"))) << window.windowTitle().toStdString();

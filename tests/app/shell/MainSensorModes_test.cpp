@@ -28,7 +28,6 @@
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
-#include "model/ZephraMode.h"
 #include "platform/Pump.h"
 #include "support/PanelSimSite.h"
 #include "support/SiteBuilder.h"
@@ -68,13 +67,7 @@ void buildUSite(TNetwork& network)
 
 class MainSensorModesTest : public ::testing::Test {
 protected:
-    // A read-back of a `U` panel switches the project kind; each test starts and ends without.
-    MainSensorModesTest() { SetZephraMode(false); }
-    ~MainSensorModesTest() override
-    {
-        SetZephraMode(false);
-        ResetEditionBlock();
-    }
+    ~MainSensorModesTest() override { ResetEditionBlock(); }
 
     std::string deviceKey(TfrmMain& window, int32_t address)
     {
@@ -258,7 +251,7 @@ TEST_F(MainSensorModesTest, TheSensorPageKeepsItsRowsAtTheTop)
 {
     const std::string project = bench.makeProject("Site.qsn", buildUSite);
     TfrmMain& window = bench.openProject(project);
-    SetZephraMode(true);
+    window.GetNetwork().ConvertProjectKind(true);
     for (const int32_t address : {OpticalAddress, MultiAddress}) {
         const std::string key = deviceKey(window, address);
         ModalScript script;

@@ -14,7 +14,6 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
-#include "model/ZephraMode.h"
 #include "support/TempDir.h"
 #include "support/TextConfiguration.h"
 #include "support/gui/MainWindowFixture.h"
@@ -201,11 +200,10 @@ TEST_F(MainTextImport, TheImportedProjectIsFoundAgainAndReadsTheSameWhenReopened
     EXPECT_TRUE(mainTextImportRowTexts(*window.ListView).contains(QString::fromStdString(projectFile)))
         << mainTextImportRowTexts(*window.ListView).join(QLatin1Char('|')).toStdString();
     for (const bool secondType : {false, true}) {
-        SetZephraMode(secondType);
+        window.frmNew->ZephraFiles = secondType;
         window.FillStartDialogLists();
         EXPECT_EQ(mainTextImportRowTexts(*window.frmNew->lsvRecentConfig), QStringList{QStringLiteral("Warehouse.prm")}) << secondType;
     }
-    SetZephraMode(false);
 
     // Reopened from the menu, the window reads as it did after the import.
     QAction* item = nullptr;

@@ -47,7 +47,6 @@
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
-#include "model/ZephraMode.h"
 #include "platform/Pump.h"
 #include "reports/QrPrint.h"
 #include "support/ListSite.h"

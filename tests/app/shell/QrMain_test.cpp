@@ -7,7 +7,6 @@
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
-#include "model/ZephraMode.h"
 #include "platform/SingleInstance.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
@@ -624,7 +623,7 @@ TEST(TfrmMain, TheOpenCommandAsksForAFileAndListsIt)
     MainWindowBench bench;
     const std::string project = bench.makeProject("Alpha.qsn");
     TfrmMain& window = bench.window();
-    SetZephraMode(false);
+    window.frmNew->ZephraFiles = false; // the files of the first type are offered
     bench.prompts.files = {std::nullopt, project};
     window.mnuOpen->trigger(); // cancelled
     EXPECT_FALSE(window.Project().IsOpen());

@@ -4,7 +4,6 @@
 
 #include "model/QrGlob.h"
 #include "model/VNetwork.h"
-#include "model/ZephraMode.h"
 #include "support/NavigatorSite.h"
 #include "support/SiteBuilder.h"
 
@@ -123,7 +122,6 @@ TfrmMain& MainWindowBench::openProject(const std::string& path)
 
 TfrmMain& MainWindowBench::openShown(const std::string& name, const SiteBuild& build)
 {
-    SetZephraMode(false);
     const std::string project = makeProject(name, build);
     TfrmMain& shown = window();
     shown.show();
