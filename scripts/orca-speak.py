@@ -44,10 +44,13 @@ SETTLE = 2.5      # seconds a window is left alone after its opening key
 
 # ---- Driving --------------------------------------------------------------------------------
 
-def key(k, window="", kind="key", pause=None):
+def key(k, window="", kind="key", pause=None, may_stay=False):
     """Gives a key and waits for Orca's words of it (pause: a fixed wait instead). A key that
     opens a window is given once Orca is idle. A stop (kind "tab") returns what has the focus
-    after it (orca_speak_bus.focus_facts), written down for the check of Orca's words."""
+    after it (orca_speak_bus.focus_facts), written down for the check of Orca's words.
+    may_stay: a stop where the walk feels for an end (Home on what may be the first row, Down
+    on what may be the last), where a key that moves nothing may bring no words; at any other
+    stop silence is not heard."""
     if kind == "open":
         drain()
     elif kind == "tab":
@@ -58,7 +61,10 @@ def key(k, window="", kind="key", pause=None):
     # first row) is known when Orca says nothing of it.
     before = focus_facts() if kind == "tab" else None
     _read_speech()
-    mark(kind, window, k)
+    if may_stay:
+        mark(kind, window, k, may_stay=True)
+    else:
+        mark(kind, window, k)
     subprocess.run(["xdotool", "key", "--clearmodifiers", k], check=False, timeout=10)
     if pause is None:
         settle()
@@ -374,7 +380,7 @@ def tab_to_list_row(window, limit=16):
         if facts and facts["role"] in VIEWS and facts["name"] != "Navigator":
             # A list with no current row takes the focus itself: Down enters its first row;
             # a list that stays there is empty.
-            facts = key("Down", window, "tab")
+            facts = key("Down", window, "tab", may_stay=True)
             return facts if facts and facts["role"] in ROWS else None
         key("Tab", window, "tab")
     return None
@@ -401,13 +407,13 @@ def find_rows(window, pages=5):
 def walk_rows(window, most=60):
     """Down through the focused list's rows from its first (Home), each row a stop whose words
     must name the row, until Down leaves the row where it was (the last row)."""
-    facts = key("Home", window, "tab")
+    facts = key("Home", window, "tab", may_stay=True)
     for _ in range(most):
         before = (facts or {}).get("name"), (facts or {}).get("holder")
-        facts = key("Down", window, "tab")
+        facts = key("Down", window, "tab", may_stay=True)
         if facts is None or (facts.get("name"), facts.get("holder")) == before:
             return
-    mark("note", window, "more than %d rows: the walk went on" % most)
+    mark("note", window, "the rows walked stopped at %d (the list goes on)" % most)
 
 
 def push_button(pattern):
@@ -487,7 +493,7 @@ def offer_next(window, page):
             key("space", window, "tab")
         elif re.search(r"(?i)tick", needs) and f.get("role") in ROWS:
             before = f.get("name")
-            f = key("Down", window, "tab") or {}
+            f = key("Down", window, "tab", may_stay=True) or {}
             if f.get("name") == before:
                 return False
             space_tick(window)
@@ -512,7 +518,7 @@ def finish_wizard(window, pages=4):
             return False
         mark("note", window, "page %d: list %r" % (page + 1, row["holder"]))
         walk_rows(window)
-        key("Home", window, "tab")
+        key("Home", window, "tab", may_stay=True)
         space_tick(window)
         if not offer_next(window, page):
             return False
@@ -556,7 +562,7 @@ def read_to_end(window, most=3000):
     else:
         mark("note", window, "no text of several lines took the focus")
         return
-    facts = key("ctrl+Home", window, "tab")
+    facts = key("ctrl+Home", window, "tab", may_stay=True)
     lines = 1
     for _ in range(most):
         if not facts or facts.get("line") is None:

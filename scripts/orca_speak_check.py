@@ -111,14 +111,18 @@ def describe(facts):
 LINE_CONTEXT = re.compile(r"^(table with \d+ rows? \d+ columns?|leaving table|link)\.?$", re.I)
 
 
-def judge(facts, key, said, before=None):
+def judge(facts, key, said, before=None, may_stay=False):
     """(heard, why): whether the utterances `said` (the stop's words, in order) name the
     control `facts` describes after `key`. A line must be said whole, and nothing more: the
-    report's lines were heard three at a time, then every table at once, then cut short. A key
-    that changed nothing (`before`, the focus before it, is the same: Home on the first row,
-    Down on the last) may bring no words: heard, with why UNCHANGED."""
+    report's lines were heard three at a time, then every table at once, then cut short. Where
+    the walk feels for an end (`may_stay`: Home on what may be the first row, Down on what may
+    be the last), a key that changed nothing (`before`, the focus before it, is the same) may
+    bring no words: heard, with why UNCHANGED. Elsewhere a key that moves nothing and says
+    nothing is not heard (Down in a row of radio buttons that did nothing)."""
     if not said and unchanged(before, facts):
-        return True, UNCHANGED
+        if may_stay:
+            return True, UNCHANGED
+        return False, "the key moved nothing and nothing was said"
     kind, want = expectation(facts, key)
     if kind == "none":
         return False, want
@@ -227,11 +231,12 @@ def _self_test():
     ]
     # Silence after a key that changed nothing is no fault; after one that moved, it is.
     row = {"role": "table cell", "name": "001", "holder": "Loop Inputs", "states": ["selected"]}
-    unchanged_cases = [(row, "Home", [], dict(row), True), (row, "Down", [], dict(row, name="002"), False),
-                       (row, "Down", [], None, False)]
+    radio = {"role": "radio button", "name": "AND / All", "states": ["checkable", "checked"]}
+    unchanged_cases = [(row, "Home", [], dict(row), True, True), (row, "Down", [], dict(row, name="002"), True, False),
+                       (row, "Down", [], None, True, False), (radio, "Down", [], dict(radio), False, False)]
     failed = 0
-    for before, key, said, facts, want in unchanged_cases:
-        if judge(facts, key, said, before)[0] != want:
+    for before, key, said, facts, may_stay, want in unchanged_cases:
+        if judge(facts, key, said, before, may_stay)[0] != want:
             failed += 1
             print("FAIL unchanged %r -> %r" % (before, facts))
     for facts, key, said, want in cases:

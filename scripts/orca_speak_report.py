@@ -100,11 +100,12 @@ def check_stops(stops, marks, keys, said):
         heard = [w for t, cause, w in said if stop["s"] <= cause < until]
         record = next((m for m in marks if m["kind"] == "focus" and stop["s"] <= m["s"] < until), None)
         facts = record.get("facts") if record else None
-        ok, why = judge(facts, stop["what"], heard, record.get("before") if record else None)
+        ok, why = judge(facts, stop["what"], heard, record.get("before") if record else None,
+                        stop.get("may_stay", False))
         if record is None:
             why = "no focus was read after the key"
         print("  %-9s %s" % (stop["what"] + ":", " | ".join(heard) if heard else
-                             "(silent: the key moved nothing)" if why == UNCHANGED else "(silent)"))
+                             "(silent: nothing to move to)" if why == UNCHANGED else "(silent)"))
         if not ok:
             print("    NOT HEARD: expected %s; %s" % (describe(facts), why))
             failed.append((stop["what"], describe(facts), " | ".join(heard) if heard else "(silent)", why))
