@@ -482,13 +482,18 @@ def offer_next(window, page):
         mark("note", window, "page %d: Next grey: %r" % (page + 1, needs))
         f = focus_facts() or {}
         if re.search(r"(?i)^choose", needs) or (radio and f.get("role") == "radio button"):
-            if f.get("role") == "radio button":
+            if radio and f.get("role") == "radio button":
+                # The group's next choice (AND needs two inputs: OR needs one).
                 key("Right", window, "tab")
                 continue
-            for _ in range(12):
+            # The group with nothing chosen: Tab to a radio button not checked (past a group
+            # that has its choice, the zones' Global/By Node), then Space.
+            for _ in range(14):
                 f = key("Tab", window, "tab") or {}
-                if f.get("role") == "radio button":
+                if f.get("role") == "radio button" and "checked" not in f.get("states", []):
                     break
+            else:
+                return False
             radio = True
             key("space", window, "tab")
         elif re.search(r"(?i)tick", needs) and f.get("role") in ROWS:

@@ -243,6 +243,15 @@ def focus_facts():
     except Exception as e:
         facts["error"] = str(e)
         return facts
+    if facts["role"] == "table cell":
+        # The cell's column header: an empty cell is known by its column (and row).
+        try:
+            table = holder.queryTable()
+            column = table.getColumnAtIndex(o.getIndexInParent())
+            header = table.getColumnHeader(column)
+            facts["column"] = (header.name if header is not None else "") or table.getColumnDescription(column)
+        except Exception:
+            pass
     if not facts["name"]:
         # What an unnamed focus holds, for the report of a stop not heard.
         try:

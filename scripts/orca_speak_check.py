@@ -17,6 +17,9 @@ STATE_KEYS = re.compile(r"^(space|Left|Right|plus|minus|KP_Add|KP_Subtract)$")
 # only for objects that can have it.
 STATE_WORDS = {"checked": ("checked", "not checked"), "expanded": ("expanded", "collapsed"),
                "pressed": ("pressed", "not pressed")}
+# Keys that move a caret within a line, and Orca's words when such a key takes a selection away.
+CARET_KEYS = re.compile(r"^(shift\+)?(Left|Right|Home|End)$")
+SELECTION_REMOVED = "Text unselected"
 UNCHANGED = "unchanged: the key moved nothing and Orca said nothing"
 # The facts that say whether a key changed anything a listener could hear.
 SAME = ("role", "name", "holder", "value", "line", "caret", "states")
@@ -81,8 +84,15 @@ def expectation(facts, key):
         phrases.append(value)
     if line is not None and line.strip() and (not moved or not name):
         phrases.append(line.strip())
+    if not name and not value and facts.get("column"):
+        # An empty cell of a grid: its column names where the listener is.
+        phrases.append(facts["column"])
     if STATE_KEYS.match(key):
         phrases.extend(state_phrases(facts, key))
+    if CARET_KEYS.match(key):
+        # An arrow that takes away a selection (the whole text of a cell's editor, selected as
+        # it opened): Orca's word for that change.
+        phrases.append(SELECTION_REMOVED)
     if not phrases:
         return ("none", "an unnamed %s with no value" % (facts.get("role") or "control"))
     return ("any", phrases)
@@ -101,6 +111,8 @@ def describe(facts):
         parts.append("line %r" % facts["line"][:160])
     if facts.get("states"):
         parts.append("[%s]" % ", ".join(s for s in facts["states"] if s not in ("enabled", "sensitive")))
+    if facts.get("column") and not facts.get("name"):
+        parts.append("in column %r" % facts["column"])
     if facts.get("children"):
         parts.append("holding %s" % ", ".join(facts["children"]))
     return " ".join(parts)
@@ -226,6 +238,14 @@ def _self_test():
         ({"role": "radio button", "name": "AND / All", "states": ["checkable", "checked"]}, "space", ["selected"], True),
         ({"role": "radio button", "name": "AND / All", "states": ["checkable", "checked"]}, "space",
          ["not selected"], False),
+        # An empty cell of a grid, by its column.
+        ({"role": "table cell", "name": "", "holder": "Loop 1", "column": "Location Text"}, "Tab",
+         ["Location Text, row 1 text."], True),
+        ({"role": "table cell", "name": "", "holder": "Loop 1", "column": "Location Text"}, "Tab", ["Zone, row 1 text."],
+         False),
+        # Right taking away the selection of a cell's editor.
+        ({"role": "table cell", "name": "3", "holder": "Loop 1"}, "Right", ["Text unselected."], True),
+        ({"role": "table cell", "name": "3", "holder": "Loop 1"}, "Down", ["Text unselected."], False),
         # On Tab a text of several lines is named by its name.
         ({"role": "text", "name": "Report", "line": "Panel 01"}, "Tab", ["Report read only text."], True),
     ]
