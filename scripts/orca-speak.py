@@ -9,8 +9,8 @@ import subprocess
 import sys
 import time
 
-from orca_speak_bus import (VIEWS, _focus_pair, app, atspi, button_letter, current_page, find_named, focus_facts,
-                            focused, focused_object, focused_within)
+from orca_speak_bus import (VIEWS, app, atspi, button_letter, current_page, find_named, focus_facts, focused,
+                            focused_object, push_button, shown_label)
 from orca_speak_follow import _read_speech, _spoken, drain, mark, settle, words_since
 from orca_speak_report import report
 
@@ -414,57 +414,6 @@ def walk_rows(window, most=60):
         if facts is None or (facts.get("name"), facts.get("holder")) == before:
             return
     mark("note", window, "the rows walked stopped at %d (the list goes on)" % most)
-
-
-def push_button(pattern):
-    """The first push button of the active window whose name matches: (name, enabled,
-    showing), else None."""
-    p = atspi()
-    a = app()
-    if a is None:
-        return None
-    a.clearCache()
-    for i in range(a.childCount):
-        w = a.getChildAtIndex(i)
-        if w is None or not w.getState().contains(p.STATE_ACTIVE):
-            continue
-        todo = [w]
-        while todo:
-            o = todo.pop(0)
-            try:
-                if o.getRoleName() == "push button" and re.search(pattern, o.name or ""):
-                    st = o.getState()
-                    return o.name, st.contains(p.STATE_ENABLED), st.contains(p.STATE_SHOWING)
-                if o.getRoleName() not in VIEWS:
-                    todo.extend(o.getChildAtIndex(j) for j in range(min(o.childCount, 400)))
-            except Exception:
-                continue
-    return None
-
-
-def shown_label(pattern):
-    """The text of a showing label of the active window that matches `pattern`, else ""."""
-    p = atspi()
-    a = app()
-    if a is None:
-        return ""
-    a.clearCache()
-    for i in range(a.childCount):
-        w = a.getChildAtIndex(i)
-        if w is None or not w.getState().contains(p.STATE_ACTIVE):
-            continue
-        todo = [w]
-        while todo:
-            o = todo.pop(0)
-            try:
-                if (o.getRoleName() == "label" and o.getState().contains(p.STATE_SHOWING)
-                        and re.search(pattern, o.name or "")):
-                    return o.name
-                if o.getRoleName() not in VIEWS:
-                    todo.extend(o.getChildAtIndex(j) for j in range(min(o.childCount, 400)))
-            except Exception:
-                continue
-    return ""
 
 
 def offer_next(window, page):

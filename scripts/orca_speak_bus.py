@@ -2,6 +2,7 @@
 not this): the program's windows, the focused control of its active window and what that
 control offers a listener (its role, name, value, the line at its caret and its states), which
 the walk checks Orca's words against; objects found by role and name, a button's letter."""
+import re
 import time
 
 _pyatspi = None
@@ -283,3 +284,54 @@ def focus_facts():
         except Exception:
             pass
     return facts
+
+
+def push_button(pattern):
+    """The first push button of the active window whose name matches: (name, enabled,
+    showing), else None."""
+    p = atspi()
+    a = app()
+    if a is None:
+        return None
+    a.clearCache()
+    for i in range(a.childCount):
+        w = a.getChildAtIndex(i)
+        if w is None or not w.getState().contains(p.STATE_ACTIVE):
+            continue
+        todo = [w]
+        while todo:
+            o = todo.pop(0)
+            try:
+                if o.getRoleName() == "push button" and re.search(pattern, o.name or ""):
+                    st = o.getState()
+                    return o.name, st.contains(p.STATE_ENABLED), st.contains(p.STATE_SHOWING)
+                if o.getRoleName() not in VIEWS:
+                    todo.extend(o.getChildAtIndex(j) for j in range(min(o.childCount, 400)))
+            except Exception:
+                continue
+    return None
+
+
+def shown_label(pattern):
+    """The text of a showing label of the active window that matches `pattern`, else ""."""
+    p = atspi()
+    a = app()
+    if a is None:
+        return ""
+    a.clearCache()
+    for i in range(a.childCount):
+        w = a.getChildAtIndex(i)
+        if w is None or not w.getState().contains(p.STATE_ACTIVE):
+            continue
+        todo = [w]
+        while todo:
+            o = todo.pop(0)
+            try:
+                if (o.getRoleName() == "label" and o.getState().contains(p.STATE_SHOWING)
+                        and re.search(pattern, o.name or "")):
+                    return o.name
+                if o.getRoleName() not in VIEWS:
+                    todo.extend(o.getChildAtIndex(j) for j in range(min(o.childCount, 400)))
+            except Exception:
+                continue
+    return ""
