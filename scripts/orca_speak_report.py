@@ -168,6 +168,9 @@ def window_report(window, ms, marks, keys, said, events, activations):
     taken = [(t, title) for t, title in activations if start <= t < min(end, start + 4.0)]
     if taken:
         print("  activated: %s" % ", ".join("+%.1f s %r" % (t - start, title) for t, title in taken))
+    # Every stop of the window is checked, those given before its opening key too (the row of
+    # the transfer list ticked before Synchronize opens its progress window).
+    stops = [m for m in ms if m["kind"] == "tab"]
     failed = check_stops(stops, marks, keys, said)
     print("  stops: %d walked, %d heard, %d not heard" % (len(stops), len(stops) - len(failed), len(failed)))
     for m in ms:
