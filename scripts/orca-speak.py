@@ -1384,7 +1384,8 @@ def drive_single(only):
             if title and not re.search(r"Primo", title) and not re.search(main, title):
                 time.sleep(1.0)
                 mark("note", window, "message %r, focus %r" % (title, focused()))
-                key("Tab", window, "tab")
+                # A message with one button keeps the focus on it: the Tab may move nothing.
+                key("Tab", window, "tab", may_stay=True)
                 key("Return", window, "tab", pause=1.5)
                 mark("note", window, "after the message: %r in %r" % (focused(), active_title()))
                 return True

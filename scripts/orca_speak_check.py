@@ -140,12 +140,16 @@ def judge(facts, key, said, before=None, may_stay=False):
         return False, want
     if kind == "line":
         body = [w for w in said if not LINE_CONTEXT.match(w.strip())]
+        # Character for character (spaces aside): a line that lost its closing bracket was
+        # not said whole.
+        if " ".join(body).split() == (want.split() or ["blank"]):
+            return True, "the line"
         got = tokens(" ".join(body))
         expected = tokens(want) or ["blank"]
-        if got == expected:
-            return True, "the line"
         if not got:
             return False, "the line was not said"
+        if got == expected:
+            return False, "the line was said with other marks"
         if find(got, expected):
             return False, "the line was said among other words (%d words for %d)" % (len(got), len(expected))
         return False, "the line was not said whole"
@@ -229,6 +233,8 @@ def _self_test():
         ({"role": "text", "name": "Report", "line": "Panel Text\n"}, "Down", ["Panel Tex"], False),
         ({"role": "text", "name": "Report", "line": "ZARVON NETWORK CONFIGURATION\n"}, "Down",
          ["ZARVON NETWORK CONFIGURATION /tmp/site.qsn 16/12/2026 15:18"], False),
+        ({"role": "text", "name": "Report", "line": "Default dB(A)"}, "Down", ["Default dB(A"], False),
+        ({"role": "text", "name": "Report", "line": "Default  dB(A)\n"}, "Down", ["Default dB(A)"], True),
         ({"role": "text", "name": "Report", "line": "\n"}, "Down", ["blank"], True),
         ({"role": "text", "name": "Report", "line": "Panel 01"}, "Down", ["table with 3 rows 2 columns", "Panel 01"], True),
         ({"role": "text", "name": "Report", "line": "Panel 01"}, "Down", [], False),
