@@ -9,6 +9,8 @@ import subprocess
 import sys
 import time
 
+from orca_speak_bus import (VIEWS, app, atspi, button_letter, current_page, find_named, focus_facts, focused,
+                            focused_object, push_button, shown_label)
 from orca_speak_follow import _read_speech, _spoken, drain, mark, settle, words_since
 from orca_speak_report import report
 
@@ -42,22 +44,38 @@ SETTLE = 2.5      # seconds a window is left alone after its opening key
 
 # ---- Driving --------------------------------------------------------------------------------
 
-def key(k, window="", kind="key", pause=None):
+def key(k, window="", kind="key", pause=None, may_stay=False):
     """Gives a key and waits for Orca's words of it (pause: a fixed wait instead). A key that
-    opens a window is given once Orca is idle."""
+    opens a window is given once Orca is idle. A stop (kind "tab") returns what has the focus
+    after it (orca_speak_bus.focus_facts), written down for the check of Orca's words.
+    may_stay: a stop where the walk feels for an end (Home on what may be the first row, Down
+    on what may be the last), where a key that moves nothing may bring no words; at any other
+    stop silence is not heard."""
     if kind == "open":
         drain()
     elif kind == "tab":
         # What the last key brought is said before this one is given: words Orca is late with
         # are not taken for this stop's.
         drain(3.0, 0.3)
+    # A stop: the focus before the key too, so that a key that moved nothing (Home on the
+    # first row) is known when Orca says nothing of it.
+    before = focus_facts() if kind == "tab" else None
     _read_speech()
-    mark(kind, window, k)
+    if may_stay:
+        mark(kind, window, k, may_stay=True)
+    else:
+        mark(kind, window, k)
     subprocess.run(["xdotool", "key", "--clearmodifiers", k], check=False, timeout=10)
     if pause is None:
         settle()
     else:
         time.sleep(pause)
+    if kind == "tab":
+        # A stop: what has the focus now, read over the bus, is what Orca's words must name.
+        facts = focus_facts()
+        mark("focus", window, k, facts=facts, before=before)
+        return facts
+    return None
 
 
 def paste_text(text, window=""):
@@ -107,126 +125,6 @@ def shown_titles():
     return titles
 
 
-_pyatspi = None
-
-
-def atspi():
-    global _pyatspi
-    if _pyatspi is None:
-        import pyatspi
-        _pyatspi = pyatspi
-    return _pyatspi
-
-
-def app():
-    desktop = atspi().Registry.getDesktop(0)
-    for _ in range(100):
-        for i in range(desktop.childCount):
-            a = desktop.getChildAtIndex(i)
-            if a is not None and a.name == "Corvex":
-                return a
-        time.sleep(0.1)
-    return None
-
-
-def focused_within(o):
-    """A focused list, tree or table: its focused item (its current one), else itself."""
-    p = atspi()
-    try:
-        if o.getRoleName() not in ("tree", "tree table", "list", "table", "list box"):
-            return o
-        for j in range(min(o.childCount, 400)):
-            c = o.getChildAtIndex(j)
-            if c is not None and c.getState().contains(p.STATE_FOCUSED):
-                return c
-    except Exception:
-        pass
-    return o
-
-
-VIEWS = ("tree", "tree table", "list", "table", "list box")
-
-
-def _focus_pair():
-    """The focused object of the program's active window and the object holding it: (holder,
-    item) where the focus is on an item of a list, tree or table, else (object, object). The
-    items of a view are looked at for the focus, not searched below: a navigator opened out
-    holds thousands of cells, and a search through them ran out before it reached the
-    palette beside it."""
-    p = atspi()
-    a = app()
-    if a is None:
-        return None
-    a.clearCache()
-    for i in range(a.childCount):
-        w = a.getChildAtIndex(i)
-        if w is None or not w.getState().contains(p.STATE_ACTIVE):
-            continue
-        todo = [w]
-        seen = 0
-        fallback = None
-        while todo and seen < 3000:
-            o = todo.pop(0)
-            seen += 1
-            try:
-                st = o.getState()
-                role = o.getRoleName()
-            except Exception:
-                continue
-            if st.contains(p.STATE_FOCUSED) and o is not w:
-                return (o, focused_within(o))
-            if not st.contains(p.STATE_SHOWING) and o is not w:
-                continue
-            if role in VIEWS:
-                # A view's current item says it is focused whether the view has the focus or
-                # not: taken only when nothing else has the focus.
-                if fallback is None:
-                    for j in range(min(o.childCount, 400)):
-                        c = o.getChildAtIndex(j)
-                        try:
-                            if c is not None and c.getState().contains(p.STATE_FOCUSED):
-                                fallback = (o, c)
-                                break
-                        except Exception:
-                            continue
-                continue
-            for j in range(min(o.childCount, 400)):
-                c = o.getChildAtIndex(j)
-                if c is not None:
-                    todo.append(c)
-        return fallback
-    return None
-
-
-def focused_object():
-    """The focused object of the program's active window."""
-    pair = _focus_pair()
-    return pair[1] if pair else None
-
-
-def find_named(role, name):
-    """A showing object of the program's active window by its role and name."""
-    p = atspi()
-    a = app()
-    if a is None:
-        return None
-    a.clearCache()
-    for i in range(a.childCount):
-        w = a.getChildAtIndex(i)
-        if w is None or not w.getState().contains(p.STATE_ACTIVE):
-            continue
-        todo = [w]
-        while todo:
-            o = todo.pop(0)
-            try:
-                if o.getRoleName() == role and o.name == name:
-                    return o
-                todo.extend(o.getChildAtIndex(j) for j in range(min(o.childCount, 400)))
-            except Exception:
-                continue
-    return None
-
-
 def text_probe(window, name):
     """Writes down what a text box offers a reader over the bus: its whole text, its length,
     its selection and the text of that selection, beside what Orca said of it."""
@@ -247,18 +145,6 @@ def text_probe(window, name):
                 t.getText(start, end) if start >= 0 else "", "; ".join(runs)))
     except Exception as e:
         mark("note", window, "text probe of %r failed: %s" % (o.name, e))
-
-
-def focused():
-    """The focused object of the program's active window, as (role, name, holder's name):
-    the holder is the list, tree or table of a focused item, else the object itself."""
-    pair = _focus_pair()
-    if pair is None:
-        return None
-    try:
-        return (pair[1].getRoleName(), pair[1].name or "", pair[0].name or "")
-    except Exception:
-        return None
 
 
 def wait_showing(parent, role, timeout=8.0):
@@ -463,29 +349,6 @@ def full_expand(window):
     return False
 
 
-def button_letter(name):
-    """The mnemonic letter of a push button of the active window, by its name."""
-    p = atspi()
-    a = app()
-    if a is None:
-        return ""
-    for i in range(a.childCount):
-        w = a.getChildAtIndex(i)
-        if w is None or not w.getState().contains(p.STATE_ACTIVE):
-            continue
-        todo = [w]
-        while todo:
-            o = todo.pop()
-            try:
-                if o.getRoleName() == "push button" and o.name == name:
-                    binding = o.queryAction().getKeyBinding(0) if o.queryAction().nActions else ""
-                    return binding.split("+")[-1].lower() if binding.startswith("Alt+") else ""
-                todo.extend(o.getChildAtIndex(j) for j in range(min(o.childCount, 400)))
-            except Exception:
-                continue
-    return ""
-
-
 def tab_to(window, part, limit=25, back=False):
     for _ in range(limit):
         f = focused()
@@ -503,6 +366,171 @@ def tab_to_row(window, list_name, limit=25):
             return True
         key("Tab", window)
     return False
+
+
+ROWS = ("table cell", "tree item", "list item")
+
+
+def tab_to_list_row(window, limit=16):
+    """Tab (each a stop) until a row of a list has the focus; its facts, else None."""
+    for _ in range(limit):
+        facts = focus_facts()
+        if facts and facts["role"] in ROWS and facts["holder"] not in ("Navigator", ""):
+            return facts
+        if facts and facts["role"] in VIEWS and facts["name"] != "Navigator":
+            # A list with no current row takes the focus itself: Down enters its first row;
+            # a list that stays there is empty.
+            facts = key("Down", window, "tab", may_stay=True)
+            return facts if facts and facts["role"] in ROWS else None
+        key("Tab", window, "tab")
+    return None
+
+
+def find_rows(window, pages=5):
+    """A row of the page's list; where the list is empty (no outputs on the loop), the list of
+    the next inner page: Shift+Tab back to its page tab, Right to the next tab."""
+    for _ in range(pages):
+        row = tab_to_list_row(window)
+        if row is not None:
+            return row
+        for _ in range(4):
+            f = key("shift+Tab", window, "tab") or {}
+            if f.get("role") == "page tab":
+                break
+        else:
+            return None
+        f = key("Right", window, "tab") or {}
+        mark("note", window, "an empty list: the inner page %r" % f.get("name"))
+    return None
+
+
+def walk_rows(window, most=60):
+    """Down through the focused list's rows from its first (Home), each row a stop whose words
+    must name the row, until Down leaves the row where it was (the last row)."""
+    facts = key("Home", window, "tab", may_stay=True)
+    for _ in range(most):
+        before = (facts or {}).get("name"), (facts or {}).get("holder")
+        facts = key("Down", window, "tab", may_stay=True)
+        if facts is None or (facts.get("name"), facts.get("holder")) == before:
+            return
+    mark("note", window, "the rows walked stopped at %d (the list goes on)" % most)
+
+
+def offer_next(window, page):
+    """Does what the page says Next still needs (the line beside a grey Next, read over the
+    bus): a choice of how the inputs combine or of the output type (the first of its radio
+    buttons, then the next by Right while Next stays grey), or one more row ticked. Returns
+    whether Next is offered."""
+    radio = False
+    for _ in range(6):
+        nxt = push_button(r"^Next")
+        if nxt and nxt[1]:
+            mark("note", window, "page %d: Next offered" % (page + 1))
+            return True
+        needs = shown_label(r"(?i)tick|choose|needs|untick")
+        mark("note", window, "page %d: Next grey: %r" % (page + 1, needs))
+        f = focus_facts() or {}
+        if re.search(r"(?i)^choose", needs) or (radio and f.get("role") == "radio button"):
+            if radio and f.get("role") == "radio button":
+                # The group's next choice (AND needs two inputs: OR needs one).
+                key("Right", window, "tab")
+                continue
+            # The group with nothing chosen: Tab to a radio button not checked (past a group
+            # that has its choice, the zones' Global/By Node), then Space.
+            for _ in range(14):
+                f = key("Tab", window, "tab") or {}
+                if f.get("role") == "radio button" and "checked" not in f.get("states", []):
+                    break
+            else:
+                return False
+            radio = True
+            key("space", window, "tab")
+        elif re.search(r"(?i)tick", needs) and f.get("role") in ROWS:
+            before = f.get("name")
+            f = key("Down", window, "tab", may_stay=True) or {}
+            if f.get("name") == before:
+                return False
+            space_tick(window)
+        else:
+            return False
+    return False
+
+
+def finish_wizard(window, pages=4):
+    """A wizard to Finish by keys, as a listener goes: on each page with a list, Tab to the
+    list, Down through every row (each row's words must name it), then the first row ticked
+    by Space, more rows until Next is offered, and Next by its letter (a stop: the focus in the
+    new page must be named); on the last page a name pasted into its box, its stops walked,
+    and Finish by its letter. Returns whether the wizard closed back to the summary."""
+    for page in range(pages):
+        # Next becomes Finish on the last page.
+        if push_button(r"^Finish"):
+            break
+        row = find_rows(window)
+        if row is None:
+            mark("note", window, "page %d: no list row (at %r)" % (page + 1, focused()))
+            return False
+        mark("note", window, "page %d: list %r" % (page + 1, row["holder"]))
+        walk_rows(window)
+        key("Home", window, "tab", may_stay=True)
+        space_tick(window)
+        if not offer_next(window, page):
+            return False
+        key("alt+n", window, "tab", pause=1.0)
+    finish = push_button(r"^Finish")
+    mark("note", window, "last page: focus %r, Finish %r" % (focused(), finish))
+    if not finish:
+        return False
+    # The name box (the focus after Next, else found by Tab): Finish waits for a name.
+    for _ in range(10):
+        f = focus_facts() or {}
+        if f.get("role") in ("text", "combo box") and "editable" in f.get("states", []):
+            key("ctrl+a", window)
+            paste_text("Walk action", window)
+            break
+        key("Tab", window, "tab")
+    walk_tabs(window, 6)
+    mark("note", window, "Finish %r" % (push_button(r"^Finish"),))
+    key("alt+f", window, "close", pause=1.0)
+    for _ in range(3):
+        if wait_title(SUMMARY_TITLE, 4):
+            return True
+        # A question of the wizard's (the title of the program alone): its default.
+        if re.match(r"^Corvex$", active_title() or ""):
+            mark("note", window, "a question after Finish; Return")
+            key("Return", window, "close", pause=0.5)
+    mark("note", window, "Finish left %r active" % active_title())
+    return False
+
+
+def read_to_end(window, most=3000):
+    """The report read by Down from its first line to its last, each line a stop whose words
+    must be the line at the caret (the report's own text, read over the bus), whole and alone:
+    from the report's text (Tab until it has the focus), Ctrl+Home, then Down until the caret's
+    line is the last or Down leaves the caret where it was."""
+    for _ in range(6):
+        f = focus_facts() or {}
+        if f.get("line") is not None:
+            break
+        key("Tab", window, "tab")
+    else:
+        mark("note", window, "no text of several lines took the focus")
+        return
+    facts = key("ctrl+Home", window, "tab", may_stay=True)
+    lines = 1
+    for _ in range(most):
+        if not facts or facts.get("line") is None:
+            mark("note", window, "the report's text lost the focus after %d lines (%r)" % (lines, focused()))
+            return
+        if facts.get("line_at", [0, 0])[1] >= facts.get("count", 0):
+            break
+        caret = facts.get("caret")
+        facts = key("Down", window, "tab")
+        if facts and facts.get("caret") == caret:
+            break
+        lines += 1
+    mark("note", window, "read to the end: %d lines, caret %s of %s" % (
+        lines, (facts or {}).get("caret"), (facts or {}).get("count")))
 
 
 def space_tick(window):
@@ -553,36 +581,6 @@ def turn_page(window, heard, limit=9, kind="open"):
     return False
 
 
-def current_page():
-    """The name of the page tab with the focus (Ctrl+Tab leaves it on the tab), else the
-    selected page tab of the active window's first page tab list."""
-    p = atspi()
-    f = focused()
-    if f and f[0] == "page tab":
-        return f[1]
-    a = app()
-    if a is None:
-        return ""
-    a.clearCache()
-    for i in range(a.childCount):
-        w = a.getChildAtIndex(i)
-        if w is None or not w.getState().contains(p.STATE_ACTIVE):
-            continue
-        todo = [w]
-        while todo:
-            o = todo.pop(0)
-            try:
-                if o.getRoleName() == "page tab list" and o.getState().contains(p.STATE_SHOWING):
-                    for j in range(o.childCount):
-                        c = o.getChildAtIndex(j)
-                        if c is not None and c.getState().contains(p.STATE_SELECTED):
-                            return c.name or ""
-                todo.extend(o.getChildAtIndex(j) for j in range(min(o.childCount, 400)))
-            except Exception:
-                continue
-    return ""
-
-
 def turn_to(window, name, limit=9):
     """Ctrl+Tab until the page named `name` is the current one (read over the bus, not from
     Orca's words, which come late under load); no key when it already is."""
@@ -595,7 +593,10 @@ def turn_to(window, name, limit=9):
 
 
 def walk_tabs(window, count):
+    # The window's opening said in full before the first Tab, so that none of it is taken for
+    # that stop's words.
     time.sleep(SETTLE)
+    drain(15.0, 0.8)
     for i in range(count):
         key("Tab", window, "tab")
 
@@ -881,8 +882,9 @@ def drive(only):
         if tab_to(w, "Action"):
             key("Return", "Action wizard", "open", pause=0.2)
             if opened("Action wizard", r"Action|Wizard"):
-                walk_tabs("Action wizard", 10)
-                close("Action wizard", SUMMARY_TITLE)
+                walk_tabs("Action wizard", 4)
+                if not finish_wizard("Action wizard"):
+                    close("Action wizard", SUMMARY_TITLE)
     step("Cause and effect summary", lambda: menu("Cause and effect summary", "Edit", "Cause and Effect Summary..."),
          r"Cause|Summary", 6, after=start_action)
 
@@ -974,9 +976,6 @@ def drive(only):
     step("About", lambda: menu("About", "Help", "About..."), r"About", 3)
     step("Search for files", lambda: menu("Search for files", "File", "Search for Files..."), r"Search|File Manager")
 
-    def report_keys(w):
-        for _ in range(4):
-            key("Down", w, "tab")
     if want("Report") or want("Select panel"):
         key("ctrl+p", "Select panel", "open")
         # With more than one panel the report asks which first.
@@ -989,7 +988,7 @@ def drive(only):
             mark("open", "Report", "ctrl+p")
         if opened("Report", r"Report|Print|Pre"):
             walk_tabs("Report", 3)
-            report_keys("Report")
+            read_to_end("Report")
         close("Report")
 
     if want("Communications") or want("Panel search"):
@@ -1385,7 +1384,8 @@ def drive_single(only):
             if title and not re.search(r"Primo", title) and not re.search(main, title):
                 time.sleep(1.0)
                 mark("note", window, "message %r, focus %r" % (title, focused()))
-                key("Tab", window, "tab")
+                # A message with one button keeps the focus on it: the Tab may move nothing.
+                key("Tab", window, "tab", may_stay=True)
                 key("Return", window, "tab", pause=1.5)
                 mark("note", window, "after the message: %r in %r" % (focused(), active_title()))
                 return True
@@ -1431,4 +1431,4 @@ if __name__ == "__main__":
         sys.exit(0 if sys.argv[2:] and all(n in FIXTURE_WINDOWS for n in sys.argv[2:]) else 1)
     if sys.argv[1] == "drive":
         sys.exit(drive(set(sys.argv[2:])))
-    report()
+    sys.exit(report())

@@ -14,11 +14,16 @@ STEP_MOST = 2.5   # seconds a key's words are waited for at most
 QUIET = 0.35      # seconds of Orca's silence that end a key's words
 
 
-def mark(kind, window, what=""):
+def mark(kind, window, what="", **extra):
+    """Writes down a key given (kinds open, key, tab: a stop, close), a note, a window missing,
+    or what had the focus after a stop's key (kind focus, its facts in `extra`)."""
     now = time.time()
-    _spoken["mark"] = now
+    if kind in ("open", "key", "tab", "close"):
+        _spoken["mark"] = now
+    record = {"t": now, "kind": kind, "window": window, "what": what}
+    record.update(extra)
     with open(MARKS, "a") as f:
-        f.write(json.dumps({"t": now, "kind": kind, "window": window, "what": what}) + "\n")
+        f.write(json.dumps(record) + "\n")
 
 
 # "mark": when the last key was given; "said": Orca's time of each utterance counted.

@@ -8,6 +8,8 @@ import json
 import os
 import re
 
+from orca_speak_check import UNCHANGED, Causes, describe, judge
+
 RUN = os.environ["RUN"]
 MARKS = os.path.join(RUN, "marks.jsonl")
 
@@ -34,9 +36,11 @@ def day_seconds(epoch):
 
 
 def read_log():
-    """Utterances and the program's events, each with its time of day in seconds."""
+    """Utterances (time of day in seconds, the time of day of the program's event Orca was
+    answering, text) and the program's events, each with its time of day in seconds."""
     speech, events = [], []
     current = None
+    causes = Causes()
     with open(os.path.join(RUN, "orca.log"), errors="replace") as f:
         for line in f:
             m = STAMP.match(line)
@@ -44,24 +48,27 @@ def read_log():
                 current = None
                 t = int(m.group(1)) * 3600 + int(m.group(2)) * 60 + float(m.group(3))
                 body = m.group(4)
+                causes.line(t, body)
                 if body.startswith("SPEECH OUTPUT: '"):
-                    current = [t, body[len("SPEECH OUTPUT: '"):]]
+                    current = [t, causes.of(t), body[len("SPEECH OUTPUT: '"):]]
                     speech.append(current)
                 elif EVENT.match(body) and "in [application | Corvex]" in body:
                     m = EVENT.match(body)
                     detail = re.search(r"in \[application \| Corvex\] \((-?\d+),", body)
                     events.append((t, m.group(1), m.group(2).strip(), m.group(3).strip(),
                                    detail.group(1) if detail else ""))
-            elif current is not None:
-                current[1] += " " + line.strip()
+            else:
+                causes.unstamped(line)
+                if current is not None:
+                    current[2] += " " + line.strip()
     said = []
-    for t, text in speech:
+    for t, cause, text in speech:
         text = re.sub(r"'?\{'established'.*$", "", text).rstrip()
         text = re.sub(r"'\s*$", "", text)
         # Orca's echo of the key pressed ("tab ", "left shift "), not the program's words.
         if is_key_echo(text):
             continue
-        said.append((t, " ".join(text.split())))
+        said.append((t, cause, " ".join(text.split())))
     return said, events
 
 
@@ -80,10 +87,103 @@ def read_activations():
     return changes
 
 
+def check_stops(stops, marks, keys, said):
+    """Each stop's words (the utterances that answer what the program sent after the stop's
+    key and before the next key of any window: a window's stops can come after another
+    window's keys, the connection window's after its search's) against the control focused
+    after the key (the stop's focus record, read over the bus). Prints each stop, and under a
+    stop not heard what was expected and why; returns the stops not heard as (key, expected,
+    said, why)."""
+    failed = []
+    for stop in stops:
+        until = min([k for k in keys if k > stop["s"]] or [stop["s"] + 30])
+        heard = [w for t, cause, w in said if stop["s"] <= cause < until]
+        record = next((m for m in marks if m["kind"] == "focus" and stop["s"] <= m["s"] < until), None)
+        facts = record.get("facts") if record else None
+        ok, why = judge(facts, stop["what"], heard, record.get("before") if record else None,
+                        stop.get("may_stay", False))
+        if record is None:
+            why = "no focus was read after the key"
+        print("  %-9s %s" % (stop["what"] + ":", " | ".join(heard) if heard else
+                             "(silent: nothing to move to)" if why == UNCHANGED else "(silent)"))
+        if not ok:
+            print("    NOT HEARD: expected %s; %s" % (describe(facts), why))
+            failed.append((stop["what"], describe(facts), " | ".join(heard) if heard else "(silent)", why))
+    return failed
+
+
+def window_report(window, ms, marks, keys, said, events, activations):
+    """Prints one window's section: its events in the first 2 s, the delay to Orca's first
+    words of it and those words, the windows activated, each stop checked, its notes.
+    Returns (stops walked, stops not heard)."""
+    opening = next((m for m in ms if m["kind"] == "open"), None)
+    if opening is None:
+        # Its opening keys never got as far as the key that opens it: said, with why.
+        print("\n== %s\n  not opened" % window)
+        for m in ms:
+            if m["kind"] in ("note", "missing"):
+                print("  %s: %s" % (m["kind"], m["what"]))
+        return 0, []
+    start = opening["s"]
+    later = [m["s"] for m in marks if m["s"] > start and m["window"] != window]
+    end = min(later) if later else start + 30
+    first = [e for e in events if start <= e[0] < end]
+    # Counted from the window's own showing: the menu that opened it and a question asked
+    # first are not its opening. Without a showing seen, from the first event after the key.
+    # The window the key was given in is not the one it opened (a button that starts a
+    # transfer in it): its activation again after a message would be taken for the showing.
+    before = [title for t, title in activations if t <= start]
+    under = re.sub(r" — Corvex$", "", before[-1]) if before else ""
+    own = [e for e in first if e[2] in WINDOW_ROLES and e[1] in ("object:state-changed:showing", "window:activate")
+           and (window == "Main window" or not re.search(r"site\.(qsn|prm|vkq)( - \w+)?$", e[3]))
+           and e[3] not in ("", "Corvex", under)]
+    shown = own[0][0] if own else (first[0][0] if first else start)
+    # The delay from the last key given before the window showed (the answer to a question
+    # asked first, else the opening key).
+    given = [m["s"] for m in ms if m["s"] <= shown and m["kind"] in ("open", "key", "tab")] if own else []
+    if given and max(given) > start:
+        start = max(given)
+    in2 = [e for e in events if shown <= e[0] < shown + 2.0]
+    kinds = {}
+    for e in in2:
+        kinds[e[1]] = kinds.get(e[1], 0) + 1
+    stops = [m for m in ms if m["kind"] == "tab" and m["s"] >= start]
+    first_key = stops[0]["s"] if stops else end
+    words = [s for s in said if start <= s[0] < min(first_key, end)]
+    print("\n== %s" % window)
+    print("  events in its first 2 s%s: %d%s" % ("" if own else " (from the key)", len(in2), (" (" + ", ".join(
+        "%d %s" % (n, k) for k, n in sorted(kinds.items(), key=lambda x: -x[1])) + ")") if in2 else ""))
+    if not own:
+        # A window of the program's title (a please-wait shown for a moment) is not taken
+        # for the window's own showing, as a question is not: what it sent is listed.
+        shown_windows = [e for e in in2 if e[2] in WINDOW_ROLES and e[1] != "object:state-changed:active"]
+        if shown_windows:
+            print("  windows in its first 2 s: %s" % ", ".join(
+                "+%.3f s %s %s %r (%s)" % (e[0] - start, e[1].split(":")[-1], e[2], e[3], e[4])
+                for e in shown_windows))
+    if words:
+        print("  spoken %.1f s after the key: %s" % (words[0][0] - start, " | ".join(w for _, _, w in words)))
+    else:
+        print("  not spoken before the next key")
+    taken = [(t, title) for t, title in activations if start <= t < min(end, start + 4.0)]
+    if taken:
+        print("  activated: %s" % ", ".join("+%.1f s %r" % (t - start, title) for t, title in taken))
+    # Every stop of the window is checked, those given before its opening key too (the row of
+    # the transfer list ticked before Synchronize opens its progress window).
+    stops = [m for m in ms if m["kind"] == "tab"]
+    failed = check_stops(stops, marks, keys, said)
+    print("  stops: %d walked, %d heard, %d not heard" % (len(stops), len(stops) - len(failed), len(failed)))
+    for m in ms:
+        if m["kind"] in ("note", "missing"):
+            print("  %s: %s" % (m["kind"], m["what"]))
+    return len(stops), failed
+
+
 def report():
+    """Prints the walk's report; returns 3 when a stop was not heard, else 0."""
     if not os.path.exists(MARKS):
         print("no walk was recorded")
-        return
+        return 0
     said, events = read_log()
     activations = read_activations()
     marks = [json.loads(l) for l in open(MARKS)]
@@ -96,68 +196,17 @@ def report():
     for m in marks:
         if m["window"] and m["window"] not in order and m["kind"] in ("open", "missing"):
             order.append(m["window"])
+    walked, failed = 0, []
     for window in order:
         ms = [m for m in marks if m["window"] == window]
-        opening = next((m for m in ms if m["kind"] == "open"), None)
-        if opening is None:
-            # Its opening keys never got as far as the key that opens it: said, with why.
-            print("\n== %s\n  not opened" % window)
-            for m in ms:
-                if m["kind"] in ("note", "missing"):
-                    print("  %s: %s" % (m["kind"], m["what"]))
-            continue
-        start = opening["s"]
-        later = [m["s"] for m in marks if m["s"] > start and m["window"] != window]
-        end = min(later) if later else start + 30
-        first = [e for e in events if start <= e[0] < end]
-        # Counted from the window's own showing: the menu that opened it and a question asked
-        # first are not its opening. Without a showing seen, from the first event after the key.
-        # The window the key was given in is not the one it opened (a button that starts a
-        # transfer in it): its activation again after a message would be taken for the showing.
-        before = [title for t, title in activations if t <= start]
-        under = re.sub(r" — Corvex$", "", before[-1]) if before else ""
-        own = [e for e in first if e[2] in WINDOW_ROLES and e[1] in ("object:state-changed:showing", "window:activate")
-               and (window == "Main window" or not re.search(r"site\.(qsn|prm|vkq)( - \w+)?$", e[3]))
-               and e[3] not in ("", "Corvex", under)]
-        shown = own[0][0] if own else (first[0][0] if first else start)
-        # The delay from the last key given before the window showed (the answer to a question
-        # asked first, else the opening key).
-        given = [m["s"] for m in ms if m["s"] <= shown and m["kind"] in ("open", "key", "tab")] if own else []
-        if given and max(given) > start:
-            start = max(given)
-        in2 = [e for e in events if shown <= e[0] < shown + 2.0]
-        kinds = {}
-        for e in in2:
-            kinds[e[1]] = kinds.get(e[1], 0) + 1
-        stops = [m for m in ms if m["kind"] == "tab" and m["s"] >= start]
-        first_key = stops[0]["s"] if stops else end
-        words = [s for s in said if start <= s[0] < min(first_key, end)]
-        print("\n== %s" % window)
-        print("  events in its first 2 s%s: %d%s" % ("" if own else " (from the key)", len(in2), (" (" + ", ".join(
-            "%d %s" % (n, k) for k, n in sorted(kinds.items(), key=lambda x: -x[1])) + ")") if in2 else ""))
-        if not own:
-            # A window of the program's title (a please-wait shown for a moment) is not taken
-            # for the window's own showing, as a question is not: what it sent is listed.
-            shown_windows = [e for e in in2 if e[2] in WINDOW_ROLES and e[1] != "object:state-changed:active"]
-            if shown_windows:
-                print("  windows in its first 2 s: %s" % ", ".join(
-                    "+%.3f s %s %s %r (%s)" % (e[0] - start, e[1].split(":")[-1], e[2], e[3], e[4])
-                    for e in shown_windows))
-        if words:
-            print("  spoken %.1f s after the key: %s" % (words[0][0] - start, " | ".join(w for _, w in words)))
-        else:
-            print("  not spoken before the next key")
-        taken = [(t, title) for t, title in activations if start <= t < min(end, start + 4.0)]
-        if taken:
-            print("  activated: %s" % ", ".join("+%.1f s %r" % (t - start, title) for t, title in taken))
-        for stop in stops:
-            # A stop's words: until the next key given, of whichever window (a window's stops
-            # can come after another window's keys: the connection window's after its search's).
-            until = min([k for k in keys if k > stop["s"]] or [stop["s"] + 30])
-            heard = [w for t, w in said if stop["s"] <= t < until]
-            print("  %-9s %s" % (stop["what"] + ":", " | ".join(heard) if heard else "(silent)"))
-        for m in ms:
-            if m["kind"] in ("note", "missing"):
-                print("  %s: %s" % (m["kind"], m["what"]))
+        count, missed = window_report(window, ms, marks, keys, said, events, activations)
+        walked += count
+        failed.extend((window,) + f for f in missed)
     floods = sum(1 for _ in open(os.path.join(RUN, "orca.log"), errors="replace") if "FLOOD?" in _)
     print("\nOrca's FLOOD warnings over the run: %d" % floods)
+    print("Stops heard: %d of %d walked" % (walked - len(failed), walked))
+    if failed:
+        print("Stops not heard:")
+        for window, k, expected, heard, why in failed:
+            print("  %s, %s: expected %s; said %s; %s" % (window, k, expected, heard, why))
+    return 3 if failed else 0
