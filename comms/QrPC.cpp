@@ -44,6 +44,7 @@
 #include "platform/StoredText.h"
 #include "widgets/AccessibilityHold.h"
 #include "widgets/AfterEvent.h"
+#include "widgets/CheckTreeAccessible.h"
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/CommandGuard.h"
 #include "widgets/PromptService.h"
@@ -294,6 +295,9 @@ void TfrmPC::buildTransferPage()
     auto* transfer = new QVBoxLayout(tabTransfer);
     lsvTransfere = new QTreeWidget(tabTransfer);
     lsvTransfere->setObjectName(QStringLiteral("lsvTransfere"));
+    // A row's Sync box is heard as a box to tick, ticked or not, and a Space that ticks it is
+    // heard too: the toolkit's own cells offer a reader neither.
+    UseCheckTreeAccessible(*lsvTransfere);
     // A press on the list during a row's fetch has its own meaning (it unticks the row) and a
     // press during another exchange starts nothing: the list keeps its input in the window's
     // waits, where the window's other commands wait until the exchange is over.
