@@ -19,11 +19,17 @@ set(CORVEX_UNITY_GROUPED_HEADERS model/SubDevFields.h model/NodeFields.h model/D
 
 # The include lines of a file, resolved to paths under the source folder: an include is looked
 # up beside the file, then from the top folder, then from tests/ (the test builders' "support/").
+# With a third argument, the library headers it names in angle brackets go there.
 function(corvex_unity_includes file out)
   get_filename_component(dir ${file} DIRECTORY)
-  file(STRINGS ${CMAKE_SOURCE_DIR}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+  file(STRINGS ${CMAKE_SOURCE_DIR}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]+[\">]")
   set(found "")
+  set(library "")
   foreach(line ${lines})
+    if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>")
+      list(APPEND library ${CMAKE_MATCH_1})
+      continue()
+    endif()
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" name "${line}")
     foreach(base ${dir} . tests)
       if(EXISTS ${CMAKE_SOURCE_DIR}/${base}/${name})
@@ -34,6 +40,9 @@ function(corvex_unity_includes file out)
     endforeach()
   endforeach()
   set(${out} ${found} PARENT_SCOPE)
+  if(ARGC GREATER 2)
+    set(${ARGV2} ${library} PARENT_SCOPE)
+  endif()
 endfunction()
 
 # The headers of the tree that include one of the headers given, directly or not (the headers
@@ -185,15 +194,15 @@ function(corvex_unity_group target)
   corvex_unity_cut(${target} "${batched}" ${size})
 endfunction()
 
-# Every unity target of a folder and the folders below it.
-function(corvex_unity_group_folder dir)
+# Calls a function with each target of a folder and the folders below it.
+function(corvex_for_each_target dir command)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target ${targets})
-    corvex_unity_group(${target})
+    cmake_language(CALL ${command} ${target})
   endforeach()
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
   foreach(subdir ${subdirs})
-    corvex_unity_group_folder(${subdir})
+    corvex_for_each_target(${subdir} ${command})
   endforeach()
 endfunction()
 
@@ -203,5 +212,5 @@ if(CMAKE_UNITY_BUILD)
     corvex_unity_reaching_headers(${header} corvex_unity_reaching_${index})
     math(EXPR index "${index} + 1")
   endforeach()
-  corvex_unity_group_folder(${CMAKE_SOURCE_DIR})
+  corvex_for_each_target(${CMAKE_SOURCE_DIR} corvex_unity_group)
 endif()

@@ -127,12 +127,14 @@ def focused_object():
     return pair[1] if pair else None
 
 
-def find_named(role, name):
-    """A showing object of the program's active window by its role and name."""
+def _active_objects(into_views=True):
+    """The objects of the program's active window, the window first, breadth first; the items
+    of a list, tree or table are left out unless into_views (a navigator opened out holds
+    thousands)."""
     p = atspi()
     a = app()
     if a is None:
-        return None
+        return
     a.clearCache()
     for i in range(a.childCount):
         w = a.getChildAtIndex(i)
@@ -142,11 +144,22 @@ def find_named(role, name):
         while todo:
             o = todo.pop(0)
             try:
-                if o.getRoleName() == role and o.name == name:
-                    return o
-                todo.extend(o.getChildAtIndex(j) for j in range(min(o.childCount, 400)))
+                yield o
+                if into_views or o.getRoleName() not in VIEWS:
+                    todo.extend(o.getChildAtIndex(j) for j in range(min(o.childCount, 400)))
             except Exception:
                 continue
+        return
+
+
+def find_named(role, name):
+    """A showing object of the program's active window by its role and name."""
+    for o in _active_objects():
+        try:
+            if o.getRoleName() == role and o.name == name:
+                return o
+        except Exception:
+            continue
     return None
 
 
@@ -164,25 +177,12 @@ def focused():
 
 def button_letter(name):
     """The mnemonic letter of a push button of the active window, by its name."""
-    p = atspi()
-    a = app()
-    if a is None:
+    o = find_named("push button", name)
+    try:
+        binding = o.queryAction().getKeyBinding(0) if o is not None and o.queryAction().nActions else ""
+    except Exception:
         return ""
-    for i in range(a.childCount):
-        w = a.getChildAtIndex(i)
-        if w is None or not w.getState().contains(p.STATE_ACTIVE):
-            continue
-        todo = [w]
-        while todo:
-            o = todo.pop()
-            try:
-                if o.getRoleName() == "push button" and o.name == name:
-                    binding = o.queryAction().getKeyBinding(0) if o.queryAction().nActions else ""
-                    return binding.split("+")[-1].lower() if binding.startswith("Alt+") else ""
-                todo.extend(o.getChildAtIndex(j) for j in range(min(o.childCount, 400)))
-            except Exception:
-                continue
-    return ""
+    return binding.split("+")[-1].lower() if binding.startswith("Alt+") else ""
 
 
 def current_page():
@@ -192,34 +192,16 @@ def current_page():
     f = focused()
     if f and f[0] == "page tab":
         return f[1]
-    a = app()
-    if a is None:
-        return ""
-    a.clearCache()
-    for i in range(a.childCount):
-        w = a.getChildAtIndex(i)
-        if w is None or not w.getState().contains(p.STATE_ACTIVE):
+    for o in _active_objects():
+        try:
+            if o.getRoleName() == "page tab list" and o.getState().contains(p.STATE_SHOWING):
+                for j in range(o.childCount):
+                    c = o.getChildAtIndex(j)
+                    if c is not None and c.getState().contains(p.STATE_SELECTED):
+                        return c.name or ""
+        except Exception:
             continue
-        todo = [w]
-        while todo:
-            o = todo.pop(0)
-            try:
-                if o.getRoleName() == "page tab list" and o.getState().contains(p.STATE_SHOWING):
-                    for j in range(o.childCount):
-                        c = o.getChildAtIndex(j)
-                        if c is not None and c.getState().contains(p.STATE_SELECTED):
-                            return c.name or ""
-                todo.extend(o.getChildAtIndex(j) for j in range(min(o.childCount, 400)))
-            except Exception:
-                continue
     return ""
-
-
-# States a listener hears named as a key changes them (Orca's words for them are in
-# orca_speak_check.STATE_WORDS).
-STATES = ("checked", "expanded", "expandable", "selected", "pressed", "checkable", "editable", "multi line",
-          "enabled", "sensitive")
-TEXT_MOST = 400   # characters of a control's text kept for the check
 
 
 def focus_facts():
@@ -290,48 +272,24 @@ def push_button(pattern):
     """The first push button of the active window whose name matches: (name, enabled,
     showing), else None."""
     p = atspi()
-    a = app()
-    if a is None:
-        return None
-    a.clearCache()
-    for i in range(a.childCount):
-        w = a.getChildAtIndex(i)
-        if w is None or not w.getState().contains(p.STATE_ACTIVE):
+    for o in _active_objects(into_views=False):
+        try:
+            if o.getRoleName() == "push button" and re.search(pattern, o.name or ""):
+                st = o.getState()
+                return o.name, st.contains(p.STATE_ENABLED), st.contains(p.STATE_SHOWING)
+        except Exception:
             continue
-        todo = [w]
-        while todo:
-            o = todo.pop(0)
-            try:
-                if o.getRoleName() == "push button" and re.search(pattern, o.name or ""):
-                    st = o.getState()
-                    return o.name, st.contains(p.STATE_ENABLED), st.contains(p.STATE_SHOWING)
-                if o.getRoleName() not in VIEWS:
-                    todo.extend(o.getChildAtIndex(j) for j in range(min(o.childCount, 400)))
-            except Exception:
-                continue
     return None
 
 
 def shown_label(pattern):
     """The text of a showing label of the active window that matches `pattern`, else ""."""
     p = atspi()
-    a = app()
-    if a is None:
-        return ""
-    a.clearCache()
-    for i in range(a.childCount):
-        w = a.getChildAtIndex(i)
-        if w is None or not w.getState().contains(p.STATE_ACTIVE):
+    for o in _active_objects(into_views=False):
+        try:
+            if (o.getRoleName() == "label" and o.getState().contains(p.STATE_SHOWING)
+                    and re.search(pattern, o.name or "")):
+                return o.name
+        except Exception:
             continue
-        todo = [w]
-        while todo:
-            o = todo.pop(0)
-            try:
-                if (o.getRoleName() == "label" and o.getState().contains(p.STATE_SHOWING)
-                        and re.search(pattern, o.name or "")):
-                    return o.name
-                if o.getRoleName() not in VIEWS:
-                    todo.extend(o.getChildAtIndex(j) for j in range(min(o.childCount, 400)))
-            except Exception:
-                continue
     return ""
