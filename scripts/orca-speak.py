@@ -525,7 +525,9 @@ def read_to_end(window, most=3000):
         if facts.get("line_at", [0, 0])[1] >= facts.get("count", 0):
             break
         caret = facts.get("caret")
-        facts = key("Down", window, "tab")
+        # The last line with words may stand before empty ones the caret never takes: Down
+        # there moves nothing, and is the walk feeling for the end.
+        facts = key("Down", window, "tab", may_stay=True)
         if facts and facts.get("caret") == caret:
             break
         lines += 1
