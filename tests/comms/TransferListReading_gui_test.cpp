@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QAccessibleTableInterface>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -13,6 +14,7 @@
 #include "platform/Pump.h"
 #include "support/OpenSite.h"
 #include "support/PanelSimSite.h"
+#include "support/ReadBackSite.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/ScreenReader.h"
 #include "support/gui/ScriptedPrompts.h"
