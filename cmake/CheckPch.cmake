@@ -147,10 +147,13 @@ function(corvex_check_pch target)
   endforeach()
   corvex_unity_write(${folder}/${target}.hxx "${text}")
   set(pch ${folder}/${target}.pch)
-  # The target's own flags, as its sources are compiled with them.
   set(defines "$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>")
-  set(includes "$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>")
-  set(options "$<TARGET_PROPERTY:${target},COMPILE_OPTIONS>")
+  # The target's own flags, as its sources are compiled with them, less what names the clone's
+  # folders (the tree's include folders, the prefix map): the header holds library headers only,
+  # and a folder named in it would make its bytes, and so every compile that uses it, differ
+  # from clone to clone.
+  set(includes "$<FILTER:$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>,EXCLUDE,^${CMAKE_SOURCE_DIR}>")
+  set(options "$<FILTER:$<TARGET_PROPERTY:${target},COMPILE_OPTIONS>,EXCLUDE,^-fmacro-prefix-map>")
   set(pic "$<$<BOOL:$<TARGET_PROPERTY:${target},POSITION_INDEPENDENT_CODE>>:-fPIC>")
   separate_arguments(flags UNIX_COMMAND "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${CMAKE_BUILD_TYPE_UPPER}}")
   add_custom_command(OUTPUT ${pch}
