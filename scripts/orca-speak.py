@@ -760,7 +760,7 @@ def drive(only):
         heard = []
         for _ in range(20):
             f = focused() or ("", "", "")
-            role, name = f[0], f[1].lower()
+            name = f[1].lower()
             mark("note", w, "at %r" % (f,))
             # The type list, known by what Orca said of the stop ("Ostara tree") or by its own
             # focused state.

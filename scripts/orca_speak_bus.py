@@ -66,6 +66,11 @@ def focused_inside(o, depth=4):
 
 
 VIEWS = ("tree", "tree table", "list", "table", "list box")
+# States a listener hears named as a key changes them (Orca's words for them are in
+# orca_speak_check.STATE_WORDS).
+STATES = ("checked", "expanded", "expandable", "selected", "pressed", "checkable", "editable", "multi line",
+          "enabled", "sensitive")
+TEXT_MOST = 400   # characters of a control's text kept for the check
 BOXES = ("combo box", "spin button", "text", "entry", "password text", "editbar")
 
 
