@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "model/ModeChFields.h"
 #include "model/NodeFields.h"
 #include "model/VModeCh.h"
 #include "model/VNetNode.h"

@@ -1,4 +1,5 @@
 #include "model/VModeCh.h"
+#include "model/ModeChFields.h"
 #include "model/RecordFile.h"
 #include "model/TextHelpers.h"
 

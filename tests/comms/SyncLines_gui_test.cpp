@@ -14,6 +14,7 @@
 
 #include "comms/QrPC.h"
 #include "comms/Synchronise.h"
+#include "model/ActionFields.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"

@@ -17,6 +17,8 @@
 
 #include "editors/IOModuleEdit.h"
 #include "editors/QrIOMod.h"
+#include "model/ActionFields.h"
+#include "model/GroupFields.h"
 #include "model/IOPointFields.h"
 #include "model/QrGlob.h"
 #include "model/VAction.h"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/ModeChFields.h"
 #include "model/VModeCh.h"
 #include "support/ModeChanges.h"
 

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "model/ActionFields.h"
 #include "model/MessageKind.h"
 #include "model/QrGlob.h"
 #include "model/VAction.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/ActionFields.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"

@@ -1,6 +1,9 @@
 #include "support/ListSite.h"
 
+#include "model/ActionFields.h"
+#include "model/ModeChFields.h"
 #include "model/NodeFields.h"
+#include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDisable.h"

@@ -4,10 +4,16 @@
 #include <cstddef>
 #include <iterator>
 
+#include "model/ActionFields.h"
+#include "model/AreaFields.h"
+#include "model/DisableFields.h"
 #include "model/Edition.h"
+#include "model/GroupFields.h"
+#include "model/ModeChFields.h"
 #include "model/QrGlob.h"
 #include "model/SubDevFields.h"
 #include "model/CERecordTable.h"
+#include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"

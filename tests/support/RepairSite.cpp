@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include "model/ActionFields.h"
+#include "model/AreaFields.h"
 #include "model/DeviceFields.h"
+#include "model/DisableFields.h"
+#include "model/GroupFields.h"
+#include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"
