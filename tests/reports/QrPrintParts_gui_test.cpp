@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <regex>
 
-#include "model/ActionFields.h"
 #include "model/MessageKind.h"
 #include "model/QrGlob.h"
 #include "model/VAction.h"

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "model/ActionFields.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"

@@ -46,6 +46,11 @@ sim::SimPanel ConfiguredSimPanel(int32_t address, const std::string& protocolVer
     return ReadableSimPanel(address, protocolVersion);
 }
 
+bool MarkActionAbsent(TNetwork& network, int32_t action)
+{
+    return StoreEditedEntry(*network.Actions, action, [](ActionRecord& record) { record.SetAbsentCount(1); });
+}
+
 ProjectBytes TakeProjectBytes(TNetwork& network)
 {
     ProjectBytes b;

@@ -144,6 +144,23 @@ void fillEntry(Table& table, int32_t record, std::initializer_list<CEListField> 
 
 } // namespace
 
+std::size_t ListPointsInTheFirstAction(TNetwork& network, int64_t most)
+{
+    std::vector<int64_t> points;
+    for (int64_t point = 0; point < SubDeviceTable(network).RecordCount() && point < most; ++point)
+        points.push_back(point);
+    const std::vector<int32_t> live = network.Actions->LiveEntries();
+    std::optional<ActionRecord> action = live.empty() ? std::nullopt : network.Actions->at(live.front());
+    if (!action)
+        return 0;
+    RecordBuffer record = action->Bytes();
+    SetListValues(record, ActionField::InLoopPoints, points);
+    SetListValues(record, ActionField::OutLoopPoints, points);
+    if (!action->SetBytes(record) || !network.Actions->Write(live.front(), *action))
+        return 0;
+    return points.size();
+}
+
 LargestSite BuildLargestSite(TNetwork& network, int32_t panels, int32_t entriesPerKind, int32_t filledSlots)
 {
     LargestSite site;
