@@ -98,6 +98,10 @@ public:
     // compacts the range file. True when a live header of that number was deleted; when
     // there is none, only its ranges are deleted and the file compacted.
     bool DeleteHeader(int32_t header);
+    // Gives every live range of a live header that names panel `oldAddress` panel
+    // `newAddress` (a panel's network address changed). Answers the number of ranges moved,
+    // -1 on a write error (the ranges moved by then stay moved).
+    int32_t MoveSensorRanges(int32_t oldAddress, int32_t newAddress);
     // Rewrites the range file without its deleted ranges, keeping the live ones in order:
     // the new file is built completely as "Regen.vdb" beside it and renamed over it. On any
     // failure the range file keeps its contents. Range numbers change: callers take them
