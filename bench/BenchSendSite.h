@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+#include "model/ActionFields.h"
+#include "model/DisableFields.h"
+#include "model/GroupFields.h"
+#include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VDisable.h"
 #include "model/VGroup.h"

@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "model/ActionFields.h"
+#include "model/DisableFields.h"
+#include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VDisable.h"
 #include "model/VNetwork.h"

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "GrownSite.h"
+#include "model/ActionFields.h"
+#include "model/DisableFields.h"
+#include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VDisable.h"
 #include "model/VNetwork.h"

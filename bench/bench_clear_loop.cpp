@@ -12,11 +12,14 @@
 #include <string>
 
 #include "BenchSupport.h"
+#include "model/ActionFields.h"
+#include "model/DisableFields.h"
 #include "model/Edition.h"
 #include "model/LoopOperations.h"
 #include "model/LoopRules.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
+#include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"

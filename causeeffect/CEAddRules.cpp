@@ -1,6 +1,9 @@
 #include "causeeffect/CEAddRules.h"
 
+#include "model/ActionFields.h"
+#include "model/DisableFields.h"
 #include "model/SiteWalk.h"
+#include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VDisable.h"
 #include "model/VProto.h"

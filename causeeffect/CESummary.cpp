@@ -5,11 +5,18 @@
 #include <initializer_list>
 #include <unordered_set>
 
+#include "model/ActionFields.h"
+#include "model/AreaFields.h"
+#include "model/DisableFields.h"
 #include "model/FixedLabels.h"
+#include "model/GroupFields.h"
+#include "model/ModeChFields.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
+#include "model/TestFields.h"
 #include "model/TextHelpers.h"
 #include "model/VAction.h"
+#include "model/VArea.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"
 #include "model/VGroup.h"

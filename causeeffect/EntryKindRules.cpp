@@ -5,8 +5,11 @@
 #include <optional>
 
 #include "causeeffect/CEWizardRules.h"
+#include "model/AreaFields.h"
 #include "model/FixedLabels.h"
+#include "model/GroupFields.h"
 #include "model/IOModuleTypes.h"
+#include "model/ModeChFields.h"
 #include "model/VArea.h"
 #include "model/VGroup.h"
 #include "model/VModeCh.h"

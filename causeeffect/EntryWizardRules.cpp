@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "model/DisableFields.h"
 #include "model/FixedLabels.h"
 #include "model/IOChanFields.h"
 #include "model/IOModuleTypes.h"
@@ -14,6 +15,7 @@
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
+#include "model/TestFields.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"
 #include "model/VIOChan.h"

@@ -6,6 +6,7 @@
 
 #include "causeeffect/ModeRangeRules.h"
 #include "model/LoopNumber.h"
+#include "model/ModeChFields.h"
 #include "model/NodeFields.h"
 #include "model/SiteWalk.h"
 #include "model/VDevice.h"

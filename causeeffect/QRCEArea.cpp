@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "causeeffect/EntryKindRules.h"
+#include "model/AreaFields.h"
 #include "model/MessageKind.h"
 #include "model/VArea.h"
 #include "model/VNetwork.h"

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "causeeffect/EntryWizardRules.h"
+#include "model/ActionFields.h"
 #include "model/FixedLabels.h"
 #include "model/VAction.h"
 #include "model/VNetNode.h"

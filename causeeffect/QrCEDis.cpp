@@ -9,6 +9,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "model/DisableFields.h"
 #include "model/VDisable.h"
 #include "model/VNetwork.h"
 #include "widgets/SlotGuard.h"

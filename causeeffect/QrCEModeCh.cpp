@@ -17,6 +17,7 @@
 #include "causeeffect/QrModeDlg.h"
 #include "model/LoopNumber.h"
 #include "model/MessageKind.h"
+#include "model/ModeChFields.h"
 #include "model/NodeFields.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"

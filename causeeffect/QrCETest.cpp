@@ -11,6 +11,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "model/TestFields.h"
 #include "model/VNetwork.h"
 #include "model/VTest.h"
 #include "widgets/SlotGuard.h"

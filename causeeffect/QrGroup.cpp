@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "causeeffect/EntryKindRules.h"
+#include "model/GroupFields.h"
 #include "model/MessageKind.h"
 #include "model/VGroup.h"
 #include "model/VNetwork.h"

@@ -16,6 +16,9 @@
 
 set(CORVEX_UNITY_GROUPED_HEADERS model/SubDevFields.h model/NodeFields.h model/DeviceFields.h model/IOChanFields.h
     model/LIOFields.h model/IOPointFields.h)
+# The cause-and-effect records' fields.
+list(APPEND CORVEX_UNITY_GROUPED_HEADERS model/ActionFields.h model/DisableFields.h model/TestFields.h
+     model/ModeChFields.h model/GroupFields.h model/AreaFields.h)
 
 # The include lines of a file, resolved to paths under the source folder: an include is looked
 # up beside the file, then from the top folder, then from tests/ (the test builders' "support/").

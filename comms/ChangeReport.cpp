@@ -3,7 +3,12 @@
 #include <functional>
 #include <optional>
 
+#include "model/ActionFields.h"
+#include "model/DisableFields.h"
+#include "model/GroupFields.h"
+#include "model/ModeChFields.h"
 #include "model/NodeFields.h"
+#include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"

@@ -8,6 +8,7 @@
 #include "comms/PanelCommands.h"
 #include "comms/Synchronise.h"
 #include "editors/NodeRules.h"
+#include "model/AreaFields.h"
 #include "model/Edition.h"
 #include "model/IOChanFields.h"
 #include "model/IOModuleTypes.h"

@@ -6,7 +6,13 @@
 
 #include "comms/PanelCommands.h"
 #include "comms/PanelDownload.h"
+#include "model/ActionFields.h"
+#include "model/AreaFields.h"
+#include "model/DisableFields.h"
+#include "model/GroupFields.h"
 #include "model/LIOFields.h"
+#include "model/ModeChFields.h"
+#include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"

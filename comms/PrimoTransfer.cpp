@@ -2,6 +2,8 @@
 
 #include "comms/ProjectStage.h"
 #include "comms/SinglePanelCodes.h"
+#include "model/ActionFields.h"
+#include "model/DisableFields.h"
 #include "model/FixedLabels.h"
 #include "model/IOChanFields.h"
 #include "model/NodeFields.h"

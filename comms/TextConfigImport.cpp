@@ -1,7 +1,9 @@
 #include "comms/TextConfigImport.h"
 
 #include "comms/SinglePanelCodes.h"
+#include "model/ActionFields.h"
 #include "model/DeviceFields.h"
+#include "model/DisableFields.h"
 #include "model/IOChanFields.h"
 #include "model/NodeFields.h"
 #include "model/OpenCodes.h"

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "model/NodeFields.h"
-#include "model/VModeCh.h"
 #include "model/VNetNode.h"
 
 namespace corvex {
@@ -99,25 +98,6 @@ void RenumberNetworkLoops(TNetNode& nodes)
         }
         previousCount = std::max<int32_t>(0, panel->GetLoopCount());
     }
-}
-
-int32_t MoveSensorRanges(TCEMode& modes, int32_t oldAddress, int32_t newAddress)
-{
-    if (!modes.IsOpen() || oldAddress == newAddress)
-        return 0;
-    int32_t moved = 0;
-    for (const int32_t header : modes.LiveHeaders()) {
-        for (const int32_t n : modes.RangesOf(header)) {
-            std::optional<SensorRangeRecord> range = modes.RangeAt(n);
-            if (!range || range->GetNode() != oldAddress)
-                continue;
-            range->SetNode(newAddress);
-            if (!modes.WriteRange(n, *range))
-                return -1;
-            ++moved;
-        }
-    }
-    return moved;
 }
 
 } // namespace corvex

@@ -9,7 +9,6 @@
 
 namespace corvex {
 
-class TCEMode;
 class TNetNode;
 
 // "1".."64" without the address of any live panel. No cursor moves.
@@ -21,8 +20,5 @@ std::vector<int32_t> SortedPanelNumbers(const TNetNode& nodes);
 // without loops count as offset), any other starts again at 0. Records are written only when
 // their first-loop number changes, each read and written by number (no cursor moves).
 void RenumberNetworkLoops(TNetNode& nodes);
-// Every sensor range of every mode change that names oldAddress gets newAddress. Answers the
-// number of ranges moved, -1 on a write error.
-int32_t MoveSensorRanges(TCEMode& modes, int32_t oldAddress, int32_t newAddress);
 
 } // namespace corvex

@@ -3,24 +3,20 @@
 #include "model/IOModuleTypes.h"
 #include "model/LoopNumber.h"
 #include "model/PanelProtocols.h"
+#include "model/CEZoneUse.h"
 #include "model/FixedLabels.h"
 #include "model/NodeFields.h"
 #include "model/SubDevFields.h"
 #include "model/TextHelpers.h"
-#include "model/VAction.h"
 #include "model/VDevice.h"
-#include "model/VDisable.h"
-#include "model/VGroup.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"
 #include "model/VLoop.h"
-#include "model/VModeCh.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
-#include "model/VTest.h"
 
 #include <cmath>
 #include <cstdio>
@@ -42,14 +38,6 @@ bool isZone(int64_t value)
     return value >= 0 && value < ZoneManagerZones;
 }
 
-// A zone list of floating-point numbers: an entry above -1, truncated.
-int64_t truncatedZone(double value)
-{
-    if (!std::isfinite(value) || value <= -1.0 || value >= 1e9)
-        return -1;
-    return static_cast<int64_t>(value);
-}
-
 std::string threeDigits(int32_t value)
 {
     char text[16];
@@ -62,68 +50,25 @@ int32_t zoneManagerHighestAddress(char protocol)
     return protocol == 'U' ? 240 : protocol == 'A' ? 126 : 127;
 }
 
+// The image of an entry of that kind in the zone lists.
+int32_t causeEffectImage(CEZoneOwner owner)
+{
+    switch (owner) {
+    case CEZoneOwner::Action: return 13;
+    case CEZoneOwner::Disablement: return 14;
+    case CEZoneOwner::Test:
+    case CEZoneOwner::Group: return 20;
+    case CEZoneOwner::ModeChange: return 59;
+    }
+    return 20;
+}
+
 // Every cause-and-effect entry with its zones: visit(image, name, zones).
 void walkCauseEffect(TNetwork& network, const std::function<void(int32_t, const std::string&, const std::vector<int64_t>&)>& visit)
 {
-    std::vector<int64_t> zones;
-    if (const TVAction* actions = network.Actions.get()) {
-        for (const int32_t n : actions->LiveEntries()) {
-            const std::optional<ActionRecord> action = actions->at(n);
-            if (!action)
-                continue;
-            // Causes first, then effects: an action is listed once for either.
-            zones.clear();
-            for (int32_t slot = 0; slot < ActionField::InZones.Slots; ++slot)
-                zones.push_back(action->GetInZones(slot));
-            for (int32_t slot = 0; slot < ActionField::OutZones.Slots; ++slot)
-                zones.push_back(action->GetOutZones(slot));
-            visit(13, action->GetName(), zones);
-        }
-    }
-    if (TDisable* disablements = network.Disablements.get()) {
-        for (const int32_t n : disablements->LiveEntries()) {
-            const auto entry = disablements->at(n);
-            if (!entry)
-                continue;
-            zones.clear();
-            for (int32_t slot = 0; slot < DisableField::DisZones.Slots; ++slot)
-                zones.push_back(truncatedZone(entry->GetDisZones(slot)));
-            visit(14, entry->GetName(), zones);
-        }
-    }
-    if (TTest* tests = network.Tests.get()) {
-        for (const int32_t n : tests->LiveEntries()) {
-            const auto entry = tests->at(n);
-            if (!entry)
-                continue;
-            zones.clear();
-            for (int32_t slot = 0; slot < TestField::TestZones.Slots; ++slot)
-                zones.push_back(truncatedZone(entry->GetTestZones(slot)));
-            visit(20, entry->GetName(), zones);
-        }
-    }
-    if (TGroup* groups = network.Groups.get()) {
-        for (const int32_t n : groups->LiveEntries()) {
-            const auto entry = groups->at(n);
-            if (!entry)
-                continue;
-            zones.clear();
-            for (int32_t slot = 0; slot < GroupField::InZones.Slots; ++slot)
-                zones.push_back(entry->GetInZones(slot));
-            visit(20, entry->GetName(), zones);
-        }
-    }
-    if (TCEMode* modes = network.ModeChanges.get(); modes && modes->IsOpen()) {
-        for (const int32_t n : modes->LiveHeaders()) {
-            const std::optional<ModeHeaderRecord> header = modes->HeaderAt(n);
-            if (!header)
-                continue;
-            zones.clear();
-            for (int32_t slot = 0; slot < ModeHeaderField::InZones.Slots; ++slot)
-                zones.push_back(truncatedZone(header->GetInZones(slot)));
-            visit(59, header->GetName(), zones);
-        }
-    }
+    ForEachEntryZones(network, [&](CEZoneOwner owner, const std::string& name, const std::vector<int64_t>& zones) {
+        visit(causeEffectImage(owner), name, zones);
+    });
 }
 
 struct PanelPoint {

@@ -199,7 +199,7 @@ inline bool ceSameName(const std::string& a, const std::string& b)
 
 // ---- Records ---------------------------------------------------------------------------
 
-template <class Record>
+template <class Record, std::size_t Size, std::size_t DeletedAt>
 class CEEntryTable;
 class TCEMode;
 
@@ -251,7 +251,7 @@ protected:
     }
 
 private:
-    template <class Record>
+    template <class Record, std::size_t Size, std::size_t DeletedAt>
     friend class CEEntryTable;
     friend class TCEMode;
     std::size_t m_deletedOffset;
@@ -296,16 +296,19 @@ private:
     std::unique_ptr<RecordFile> m_file;
 };
 
-// A table over one file of `Record`s reached by record number only: an entry is read with
-// at(n), its edit staged on that copy and stored whole with Write(n, record). It keeps no
-// current record. `Record` provides RecordSize, DeletedOffset, InitRecord() and
-// References(key).
-template <class Record>
+// A table over one file of `Record`s of `Size` bytes, each with its deleted byte at
+// `DeletedAt`, reached by record number only: an entry is read with at(n), its edit staged on
+// that copy and stored whole with Write(n, record). It keeps no current record. `Record`
+// provides InitRecord() and References(key), and is needed whole only where entries are read,
+// written or added: the size and the deleted byte are the table's own, so that the table's
+// counts, names and deletions compile where the record's fields (its kind's field header) are
+// not included.
+template <class Record, std::size_t Size, std::size_t DeletedAt>
 class CEEntryTable {
 public:
     using RecordType = Record;
-    static constexpr std::size_t RecordSize = Record::RecordSize;
-    static constexpr std::size_t DeletedOffset = Record::DeletedOffset;
+    static constexpr std::size_t RecordSize = Size;
+    static constexpr std::size_t DeletedOffset = DeletedAt;
 
     CEEntryTable() = default;
     CEEntryTable(const CEEntryTable&) = delete;
@@ -313,12 +316,12 @@ public:
 
     // Binds the table to the file at path and creates it empty (an existing file is cut to
     // no records). False when the file cannot be created.
-    bool CreateFile(const std::string& path) { return m_file.create(path, Record::RecordSize); }
+    bool CreateFile(const std::string& path) { return m_file.create(path, RecordSize); }
 
     // Binds the table to the existing file at path, for reading and writing. A trailing
     // partial record of a damaged file is ignored (and replaced by the next append). False
     // when it cannot be opened.
-    bool OpenFile(const std::string& path) { return m_file.open(path, Record::RecordSize); }
+    bool OpenFile(const std::string& path) { return m_file.open(path, RecordSize); }
 
     void CloseFile() { m_file.close(); }
 
@@ -337,7 +340,7 @@ public:
     bool IsLiveAt(int32_t n) const
     {
         uint8_t deleted = 1;
-        return n >= 0 && n < RecordCount() && m_file.readPart(n, Record::DeletedOffset, &deleted, 1) && deleted == 0;
+        return n >= 0 && n < RecordCount() && m_file.readPart(n, DeletedOffset, &deleted, 1) && deleted == 0;
     }
     std::string NameAt(int32_t n) const
     {
@@ -352,26 +355,11 @@ public:
     void Reload() {}
 
     // Live entry n by value; none when n is not a live entry.
-    std::optional<Record> at(int32_t n) const
-    {
-        if (n < 0 || n >= RecordCount())
-            return std::nullopt;
-        Record loaded;
-        if (!load(n, loaded) || loaded.GetDeleted())
-            return std::nullopt;
-        return loaded;
-    }
+    std::optional<Record> at(int32_t n) const;
 
     // Stores a staged entry whole as record n, which keeps its own number. False on a file
     // error or when n is not a record.
-    bool Write(int32_t n, const Record& record)
-    {
-        if (n < 0 || n >= RecordCount())
-            return false;
-        Record staged = record;
-        staged.setOwnNumber(static_cast<int16_t>(n));
-        return m_file.write(n, staged.m_bytes);
-    }
+    bool Write(int32_t n, const Record& record);
 
     // The live entries' numbers in file order.
     std::vector<int32_t> LiveEntries() const
@@ -386,61 +374,24 @@ public:
 
     // The live entries whose lists hold the key's item (see the kind's References), in file
     // order.
-    std::vector<int32_t> Referencing(const std::string& key) const
-    {
-        std::vector<int32_t> found;
-        for (const int32_t n : LiveEntries())
-            if (const auto entry = at(n); entry && entry->References(key))
-                found.push_back(n);
-        return found;
-    }
+    std::vector<int32_t> Referencing(const std::string& key) const;
 
     // Appends a record with the kind's defaults, numbered with its position and named `name`
     // (cut to 40 characters), and answers its number (a partial record a damaged file ends
     // in is replaced). None, with the records unchanged, on a file error or when the new
     // record's number would not fit its int16 field.
-    std::optional<int32_t> AppendNamed(const std::string& name)
-    {
-        const int64_t count = m_file.count();
-        if (count < 0 || count >= CEMaxRecordCount)
-            return std::nullopt;
-        Record fresh;
-        fresh.setOwnNumber(static_cast<int16_t>(count));
-        fresh.InitRecord();
-        fresh.SetName(name);
-        if (m_file.append(fresh.m_bytes) != count)
-            return std::nullopt;
-        return static_cast<int32_t>(count);
-    }
+    std::optional<int32_t> AppendNamed(const std::string& name);
 
     // Marks live entry n deleted and writes it; when no live entry is left the file is
     // emptied so numbering starts at 0 again. False (nothing changed) when n is not a live
     // entry or the mark cannot be written. Once the mark is written the answer is true: the
     // entry is gone even if emptying the file then fails.
-    bool Delete(int32_t n)
-    {
-        std::optional<Record> entry = at(n);
-        if (!entry)
-            return false;
-        entry->setDeleted(true);
-        if (!m_file.write(n, entry->m_bytes))
-            return false;
-        // A read error is not "nothing live": only an answer of none empties the file.
-        if (noneLive())
-            m_file.truncate(0);
-        return true;
-    }
+    bool Delete(int32_t n);
 
 protected:
     // Reads record n into `into`; its own number is taken from its position, whatever a
     // damaged file stores, so walks that step on by number always move forward.
-    bool load(int32_t n, Record& into) const
-    {
-        if (!m_file.read(n, into.m_bytes) || into.m_bytes.size() != Record::RecordSize)
-            return false;
-        into.setOwnNumber(static_cast<int16_t>(n));
-        return true;
-    }
+    bool load(int32_t n, Record& into) const;
 
     // True only when every record could be read and none is live.
     bool noneLive() const
@@ -450,7 +401,7 @@ protected:
             return false;
         for (int32_t n = 0; n < count; ++n) {
             uint8_t deleted = 0;
-            if (!m_file.readPart(n, Record::DeletedOffset, &deleted, 1))
+            if (!m_file.readPart(n, DeletedOffset, &deleted, 1))
                 return false;
             if (deleted == 0)
                 return false;
@@ -460,6 +411,82 @@ protected:
 
     CETableFile m_file;
 };
+
+// The steps that need the whole record (its size, defaults, deleted mark and references) are
+// defined here, outside the class, and are not inline: the unit of each kind (model/VAction.cpp
+// and the like) compiles them once for its record, and the kind's table header announces that
+// with an `extern template`, so that a unit that adds, deletes or looks up entries needs only
+// the table header, not the record's fields.
+
+template <class Record, std::size_t Size, std::size_t DeletedAt>
+std::optional<Record> CEEntryTable<Record, Size, DeletedAt>::at(int32_t n) const
+{
+    if (n < 0 || n >= RecordCount())
+        return std::nullopt;
+    Record loaded;
+    if (!load(n, loaded) || loaded.GetDeleted())
+        return std::nullopt;
+    return loaded;
+}
+
+template <class Record, std::size_t Size, std::size_t DeletedAt>
+bool CEEntryTable<Record, Size, DeletedAt>::Write(int32_t n, const Record& record)
+{
+    if (n < 0 || n >= RecordCount())
+        return false;
+    Record staged = record;
+    staged.setOwnNumber(static_cast<int16_t>(n));
+    return m_file.write(n, staged.m_bytes);
+}
+
+template <class Record, std::size_t Size, std::size_t DeletedAt>
+std::vector<int32_t> CEEntryTable<Record, Size, DeletedAt>::Referencing(const std::string& key) const
+{
+    std::vector<int32_t> found;
+    for (const int32_t n : LiveEntries())
+        if (const auto entry = at(n); entry && entry->References(key))
+            found.push_back(n);
+    return found;
+}
+
+template <class Record, std::size_t Size, std::size_t DeletedAt>
+std::optional<int32_t> CEEntryTable<Record, Size, DeletedAt>::AppendNamed(const std::string& name)
+{
+    const int64_t count = m_file.count();
+    if (count < 0 || count >= CEMaxRecordCount)
+        return std::nullopt;
+    Record fresh;
+    fresh.setOwnNumber(static_cast<int16_t>(count));
+    fresh.InitRecord();
+    fresh.SetName(name);
+    if (m_file.append(fresh.m_bytes) != count)
+        return std::nullopt;
+    return static_cast<int32_t>(count);
+}
+
+template <class Record, std::size_t Size, std::size_t DeletedAt>
+bool CEEntryTable<Record, Size, DeletedAt>::Delete(int32_t n)
+{
+    std::optional<Record> entry = at(n);
+    if (!entry)
+        return false;
+    entry->setDeleted(true);
+    if (!m_file.write(n, entry->m_bytes))
+        return false;
+    // A read error is not "nothing live": only an answer of none empties the file.
+    if (noneLive())
+        m_file.truncate(0);
+    return true;
+}
+
+template <class Record, std::size_t Size, std::size_t DeletedAt>
+bool CEEntryTable<Record, Size, DeletedAt>::load(int32_t n, Record& into) const
+{
+    if (!m_file.read(n, into.m_bytes) || into.m_bytes.size() != RecordSize)
+        return false;
+    into.setOwnNumber(static_cast<int16_t>(n));
+    return true;
+}
 
 // ---- Entry counters ------------------------------------------------------------------------
 
@@ -526,10 +553,9 @@ bool DeleteCEEntry(Table& table, int32_t& counter, int32_t n)
 template <class Table>
 std::string StoredEntryName(const Table* table, int32_t n)
 {
-    if (!table)
+    if (!table || !table->IsLiveAt(n))
         return std::string();
-    const auto entry = table->at(n);
-    return entry ? entry->GetName() : std::string();
+    return table->NameAt(n);
 }
 
 } // namespace corvex

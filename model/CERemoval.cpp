@@ -1,6 +1,10 @@
 #include "model/CERemoval.h"
 
+#include "model/ActionFields.h"
 #include "model/CERecordTable.h"
+#include "model/DisableFields.h"
+#include "model/ModeChFields.h"
+#include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"

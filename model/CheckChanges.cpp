@@ -4,13 +4,18 @@
 #include <optional>
 #include <span>
 
+#include "model/ActionFields.h"
+#include "model/AreaFields.h"
 #include "model/DeviceFields.h"
+#include "model/DisableFields.h"
+#include "model/GroupFields.h"
 #include "model/IOChanFields.h"
 #include "model/IOModFields.h"
 #include "model/LIOFields.h"
 #include "model/LoopFields.h"
 #include "model/NodeFields.h"
 #include "model/SubDevFields.h"
+#include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"

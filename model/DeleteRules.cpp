@@ -1,6 +1,10 @@
 #include "model/DeleteRules.h"
+#include "model/ActionFields.h"
+#include "model/AreaFields.h"
+#include "model/DisableFields.h"
 #include "model/IOModuleTypes.h"
 #include "model/LoopNumber.h"
+#include "model/ModeChFields.h"
 #include "model/NodeFields.h"
 
 #include "model/CERemoval.h"

@@ -1,6 +1,9 @@
 #include "model/LoopOperations.h"
 
+#include "model/AreaFields.h"
+#include "model/GroupFields.h"
 #include "model/LoopNumber.h"
+#include "model/ModeChFields.h"
 #include "model/PanelProtocols.h"
 #include "model/NodeFields.h"
 

@@ -11,12 +11,12 @@
 #include <cstdint>
 #include <span>
 
+#include "model/ActionFields.h"
 #include "model/CEFields.h"
 #include "model/ConvertRecords.h"
+#include "model/DisableFields.h"
 #include "model/RecordBuffer.h"
-#include "model/VAction.h"
-#include "model/VDisable.h"
-#include "model/VTest.h"
+#include "model/TestFields.h"
 
 namespace corvex::OldCEFields {
 

@@ -4,20 +4,14 @@
 // loop gathered in one pass over the device table. A full device table holds tens of
 // thousands of records, so walking it once per loop would make a whole-site pass quadratic.
 //
-// Also the loop-point reference lists of every cause-and-effect kind, read and written as
-// 64-bit values whatever their slot width.
+// Also the slots of the cause-and-effect kinds' loop-point reference lists (each kind's field
+// header names its lists), read and written as 64-bit values whatever their slot width.
 
 #include <cstdint>
 #include <vector>
 
 #include "model/CERecordTable.h"
 #include "model/RecordBuffer.h"
-#include "model/VAction.h"
-#include "model/VArea.h"
-#include "model/VDisable.h"
-#include "model/VGroup.h"
-#include "model/VModeCh.h"
-#include "model/VTest.h"
 
 namespace corvex {
 
@@ -73,14 +67,5 @@ inline void WriteIntegerSlot(RecordBuffer& bytes, const CEListField& list, int32
     case CESlotType::Double: break;
     }
 }
-
-// The lists of each kind that name loop points (sub-device record numbers).
-inline constexpr CEListField ActionLoopPointLists[] = {ActionField::InLoopPoints, ActionField::OutLoopPoints};
-inline constexpr CEListField DisableLoopPointLists[] = {DisableField::InLoopPoints, DisableField::DisLoopInputs,
-                                                        DisableField::DisLoopOutputs};
-inline constexpr CEListField TestLoopPointLists[] = {TestField::InLoopPoints};
-inline constexpr CEListField GroupLoopPointLists[] = {GroupField::InLoopPoints};
-inline constexpr CEListField AreaLoopPointLists[] = {AreaField::InLoopPoints, AreaField::OutLoopPoints};
-inline constexpr CEListField ModeHeaderLoopPointLists[] = {ModeHeaderField::InLoopPoints};
 
 } // namespace corvex

@@ -1,4 +1,5 @@
 #include "model/VAction.h"
+#include "model/ActionFields.h"
 #include "model/TextHelpers.h"
 
 namespace corvex {
@@ -30,5 +31,7 @@ bool ActionRecord::References(const std::string& key) const
     default: return false;
     }
 }
+
+template class CEEntryTable<ActionRecord, ActionRecordSize, ActionDeletedOffset>;
 
 } // namespace corvex

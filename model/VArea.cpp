@@ -1,4 +1,5 @@
 #include "model/VArea.h"
+#include "model/AreaFields.h"
 #include "model/TextHelpers.h"
 
 namespace corvex {
@@ -25,5 +26,7 @@ bool AreaRecord::References(const std::string& key) const
     default: return false;
     }
 }
+
+template class CEEntryTable<AreaRecord, AreaRecordSize, AreaDeletedOffset>;
 
 } // namespace corvex

@@ -3,74 +3,21 @@
 // to the outputs that act in it.
 
 #include <cstddef>
-#include <cstdint>
-#include <string>
 
 #include "model/CERecordTable.h"
 
 namespace corvex {
 
 inline constexpr std::size_t AreaRecordSize = 37604;
+// The deleted byte every entry has, which the table reads for its counts and deletions.
+inline constexpr std::size_t AreaDeletedOffset = 37603;
 
-// Byte layout of an area record (little-endian, packed). Its I/O channel lists have 2001
-// slots, unlike the other kinds.
-namespace AreaField {
-inline constexpr std::size_t Number = 0;                                       // int16, own position
-inline constexpr std::size_t Name = 2;                                         // string[40]
-inline constexpr CEListField InLoopPoints{43, 2001, CESlotType::Int32};
-inline constexpr CEListField InPanelIO{8047, 641, CESlotType::Int32};
-inline constexpr CEListField InIOChannels{10611, 2001, CESlotType::Int32};
-inline constexpr CEListField InGroups{18615, 101, CESlotType::Int32};          // group records
-inline constexpr CEListField OutLoopPoints{19019, 2001, CESlotType::Int32};
-inline constexpr CEListField OutPanelIO{27023, 641, CESlotType::Int32};
-inline constexpr CEListField OutIOChannels{29587, 2001, CESlotType::Int32};
-inline constexpr std::size_t InputCount = 37591;                               // int16
-inline constexpr std::size_t OutputCount = 37593;                              // int16
-inline constexpr std::size_t Operator = 37595;                                 // int16, always 2
-inline constexpr std::size_t HoldInputFailSafe = 37597;                        // int16: 1 hold input fail safe
-inline constexpr std::size_t Flags = 37599;                                    // int16 options word
-inline constexpr std::size_t AbsentCount = 37601;                              // int16
-inline constexpr std::size_t Deleted = 37603;                                  // byte
-} // namespace AreaField
-static_assert(AreaField::InLoopPoints.End() == AreaField::InPanelIO.Offset);
-static_assert(AreaField::InPanelIO.End() == AreaField::InIOChannels.Offset);
-static_assert(AreaField::InIOChannels.End() == AreaField::InGroups.Offset);
-static_assert(AreaField::InGroups.End() == AreaField::OutLoopPoints.Offset);
-static_assert(AreaField::OutLoopPoints.End() == AreaField::OutPanelIO.Offset);
-static_assert(AreaField::OutPanelIO.End() == AreaField::OutIOChannels.Offset);
-static_assert(AreaField::OutIOChannels.End() == AreaField::InputCount);
-static_assert(AreaField::Deleted + 1 == AreaRecordSize);
+// The record, its byte layout and the accessors of its fields: model/AreaFields.h.
+class AreaRecord;
 
-class AreaRecord : public CEEntryRecord {
-public:
-    static constexpr std::size_t RecordSize = AreaRecordSize;
-    static constexpr std::size_t DeletedOffset = AreaField::Deleted;
+// The table's steps that need the whole record are compiled once, in model/VArea.cpp.
+extern template class CEEntryTable<AreaRecord, AreaRecordSize, AreaDeletedOffset>;
 
-    AreaRecord() : CEEntryRecord(RecordSize, DeletedOffset) {}
-
-    CORVEX_CE_LIST(int32_t, InLoopPoints, AreaField::InLoopPoints)
-    CORVEX_CE_LIST(int32_t, InPanelIO, AreaField::InPanelIO)
-    CORVEX_CE_LIST(int32_t, InIOChannels, AreaField::InIOChannels)
-    CORVEX_CE_LIST(int32_t, InGroups, AreaField::InGroups)
-    CORVEX_CE_LIST(int32_t, OutLoopPoints, AreaField::OutLoopPoints)
-    CORVEX_CE_LIST(int32_t, OutPanelIO, AreaField::OutPanelIO)
-    CORVEX_CE_LIST(int32_t, OutIOChannels, AreaField::OutIOChannels)
-    CORVEX_CE_FIELD(int16_t, InputCount, AreaField::InputCount)
-    CORVEX_CE_FIELD(int16_t, OutputCount, AreaField::OutputCount)
-    CORVEX_CE_FIELD(int16_t, Operator, AreaField::Operator)
-    CORVEX_CE_FIELD(int16_t, HoldInputFailSafe, AreaField::HoldInputFailSafe)
-    CORVEX_CE_FIELD(int16_t, Flags, AreaField::Flags)
-    CORVEX_CE_FIELD(int16_t, AbsentCount, AreaField::AbsentCount)
-
-    // The defaults of a new area in every field but the own number: name " ", every list
-    // empty, counts 0, operator 2 (OR), hold-input-fail-safe 0, flags 2.
-    void InitRecord();
-    // Whether the record holds the key's item: "E" input and output loop points, "I" input
-    // and output I/O channels, "p" input and output panel I/O points (usable slots only).
-    // The group list is never searched.
-    bool References(const std::string& key) const;
-};
-
-class TArea final : public CEEntryTable<AreaRecord> {};
+class TArea final : public CEEntryTable<AreaRecord, AreaRecordSize, AreaDeletedOffset> {};
 
 } // namespace corvex

@@ -1,4 +1,5 @@
 #include "model/VDisable.h"
+#include "model/DisableFields.h"
 #include "model/TextHelpers.h"
 
 namespace corvex {
@@ -30,5 +31,7 @@ bool DisableRecord::References(const std::string& key) const
     default: return false;
     }
 }
+
+template class CEEntryTable<DisableRecord, DisableRecordSize, DisableDeletedOffset>;
 
 } // namespace corvex

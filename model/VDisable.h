@@ -5,102 +5,22 @@
 // halves.
 
 #include <cstddef>
-#include <cstdint>
-#include <string>
 
 #include "model/CERecordTable.h"
 
 namespace corvex {
 
 inline constexpr std::size_t DisableRecordSize = 66432;
+// The deleted byte every entry has, which the table reads for its counts and deletions.
+inline constexpr std::size_t DisableDeletedOffset = 66403;
 
-// Byte layout of a disablement record (little-endian, packed).
-namespace DisableField {
-inline constexpr CEValueField Number{0, 2};                                    // int16, own position
-inline constexpr CEValueField Name{2, 41};                                     // string[40]
-inline constexpr CEListField InLoopPoints{43, 2001, CESlotType::Int64};
-inline constexpr CEListField InIOChannels{16051, 513, CESlotType::Int32};
-inline constexpr CEListField InPanelIO{18103, 641, CESlotType::Int32};
-inline constexpr CEListField Reserved1{20667, 501, CESlotType::Int32};         // all -1
-inline constexpr CEListField DisLoopInputs{22671, 2001, CESlotType::Int64};
-inline constexpr CEListField DisLoopOutputs{38679, 2001, CESlotType::Int64};
-inline constexpr CEListField DisIOInputs{54687, 513, CESlotType::Int32};
-inline constexpr CEListField DisIOOutputs{56739, 513, CESlotType::Int32};
-inline constexpr CEListField DisLoops{58791, 257, CESlotType::Int32};          // loop records
-inline constexpr CEListField DisZones{59819, 501, CESlotType::Double};         // zone numbers
-inline constexpr CEListField DisPanelIO{63827, 641, CESlotType::Int32};
-inline constexpr CEValueField InputCount{66391, 2};                            // int16
-inline constexpr CEValueField OutputCount{66393, 2};                           // int16
-inline constexpr CEValueField Operator{66395, 2};                              // int16: 1, 2, 4; -1
-inline constexpr CEValueField PanelOption{66397, 2};                           // int16, kept for the panels
-inline constexpr CEValueField Flags{66399, 2};                                 // int16 options word
-inline constexpr CEValueField AbsentCount{66401, 2};                           // int16
-inline constexpr CEValueField Deleted{66403, 1};                               // byte
-inline constexpr CEValueField StartDay{66404, 4};                              // int32 day code
-inline constexpr CEValueField StartHour{66408, 4};                             // int32
-inline constexpr CEValueField StartMinute{66412, 4};                           // int32
-inline constexpr CEValueField DurationHours{66416, 4};                         // int32
-inline constexpr CEValueField DurationMinutes{66420, 4};                       // int32
-inline constexpr CEValueField DelayHours{66424, 4};                            // int32
-inline constexpr CEValueField DelayMinutes{66428, 4};                          // int32
-} // namespace DisableField
-static_assert(DisableField::InLoopPoints.End() == DisableField::InIOChannels.Offset);
-static_assert(DisableField::InIOChannels.End() == DisableField::InPanelIO.Offset);
-static_assert(DisableField::InPanelIO.End() == DisableField::Reserved1.Offset);
-static_assert(DisableField::Reserved1.End() == DisableField::DisLoopInputs.Offset);
-static_assert(DisableField::DisLoopInputs.End() == DisableField::DisLoopOutputs.Offset);
-static_assert(DisableField::DisLoopOutputs.End() == DisableField::DisIOInputs.Offset);
-static_assert(DisableField::DisIOInputs.End() == DisableField::DisIOOutputs.Offset);
-static_assert(DisableField::DisIOOutputs.End() == DisableField::DisLoops.Offset);
-static_assert(DisableField::DisLoops.End() == DisableField::DisZones.Offset);
-static_assert(DisableField::DisZones.End() == DisableField::DisPanelIO.Offset);
-static_assert(DisableField::DisPanelIO.End() == DisableField::InputCount);
-static_assert(DisableField::DelayMinutes + 4 == DisableRecordSize);
+// The record, its byte layout and the accessors of its fields: model/DisableFields.h.
+class DisableRecord;
 
-class DisableRecord : public CEEntryRecord {
-public:
-    static constexpr std::size_t RecordSize = DisableRecordSize;
-    static constexpr std::size_t DeletedOffset = DisableField::Deleted;
+// The table's steps that need the whole record are compiled once, in model/VDisable.cpp.
+extern template class CEEntryTable<DisableRecord, DisableRecordSize, DisableDeletedOffset>;
 
-    DisableRecord() : CEEntryRecord(RecordSize, DeletedOffset) {}
-
-    CORVEX_CE_LIST(int64_t, InLoopPoints, DisableField::InLoopPoints)
-    CORVEX_CE_LIST(int32_t, InIOChannels, DisableField::InIOChannels)
-    CORVEX_CE_LIST(int32_t, InPanelIO, DisableField::InPanelIO)
-    CORVEX_CE_LIST(int32_t, Reserved1, DisableField::Reserved1)
-    CORVEX_CE_LIST(int64_t, DisLoopInputs, DisableField::DisLoopInputs)
-    CORVEX_CE_LIST(int64_t, DisLoopOutputs, DisableField::DisLoopOutputs)
-    CORVEX_CE_LIST(int32_t, DisIOInputs, DisableField::DisIOInputs)
-    CORVEX_CE_LIST(int32_t, DisIOOutputs, DisableField::DisIOOutputs)
-    CORVEX_CE_LIST(int32_t, DisLoops, DisableField::DisLoops)
-    CORVEX_CE_LIST(double, DisZones, DisableField::DisZones)
-    CORVEX_CE_LIST(int32_t, DisPanelIO, DisableField::DisPanelIO)
-    CORVEX_CE_FIELD(int16_t, InputCount, DisableField::InputCount)
-    CORVEX_CE_FIELD(int16_t, OutputCount, DisableField::OutputCount)
-    CORVEX_CE_FIELD(int16_t, Operator, DisableField::Operator)
-    CORVEX_CE_FIELD(int16_t, PanelOption, DisableField::PanelOption)
-    CORVEX_CE_FIELD(int16_t, Flags, DisableField::Flags)
-    CORVEX_CE_FIELD(int16_t, AbsentCount, DisableField::AbsentCount)
-    CORVEX_CE_FIELD(int32_t, StartDay, DisableField::StartDay)
-    CORVEX_CE_FIELD(int32_t, StartHour, DisableField::StartHour)
-    CORVEX_CE_FIELD(int32_t, StartMinute, DisableField::StartMinute)
-    CORVEX_CE_FIELD(int32_t, DurationHours, DisableField::DurationHours)
-    CORVEX_CE_FIELD(int32_t, DurationMinutes, DisableField::DurationMinutes)
-    CORVEX_CE_FIELD(int32_t, DelayHours, DisableField::DelayHours)
-    CORVEX_CE_FIELD(int32_t, DelayMinutes, DisableField::DelayMinutes)
-
-    // The defaults of a new disablement in every field but the own number: name " ", every
-    // list empty (-1, -1.0 for zones), counts 0, operator -1, panel option 0, flags 2,
-    // schedule 0.
-    void InitRecord();
-    // Whether the record holds the key's item: "E" the cause loop points and both lists of
-    // loop points to disable, "I" the cause I/O channels and both lists of channels to
-    // disable, "p" the cause and disabled panel I/O points (usable slots only). Whole loops
-    // and zones are never searched.
-    bool References(const std::string& key) const;
-};
-
-class TDisable final : public CEEntryTable<DisableRecord> {
+class TDisable final : public CEEntryTable<DisableRecord, DisableRecordSize, DisableDeletedOffset> {
 };
 
 } // namespace corvex

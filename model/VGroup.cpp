@@ -1,4 +1,5 @@
 #include "model/VGroup.h"
+#include "model/GroupFields.h"
 #include "model/TextHelpers.h"
 
 namespace corvex {
@@ -26,5 +27,7 @@ bool GroupRecord::References(const std::string& key) const
     default: return false;
     }
 }
+
+template class CEEntryTable<GroupRecord, GroupRecordSize, GroupDeletedOffset>;
 
 } // namespace corvex

@@ -3,63 +3,21 @@
 // single input by actions and areas.
 
 #include <cstddef>
-#include <cstdint>
-#include <string>
 
 #include "model/CERecordTable.h"
 
 namespace corvex {
 
 inline constexpr std::size_t GroupRecordSize = 14680;
+// The deleted byte every entry has, which the table reads for its counts and deletions.
+inline constexpr std::size_t GroupDeletedOffset = 14679;
 
-// Byte layout of a group record (little-endian, packed).
-namespace GroupField {
-inline constexpr std::size_t Number = 0;                                       // int16, own position
-inline constexpr std::size_t Name = 2;                                         // string[40]
-inline constexpr CEListField InLoopPoints{43, 2001, CESlotType::Int32};        // sub-device records
-inline constexpr CEListField InIOChannels{8047, 513, CESlotType::Int32};       // I/O channel records
-inline constexpr CEListField InPanelIO{10099, 641, CESlotType::Int32};         // panel I/O records
-inline constexpr CEListField InZones{12663, 501, CESlotType::Int32};           // zone numbers 1..500
-inline constexpr std::size_t InputCount = 14667;                               // int16
-inline constexpr std::size_t OutputCount = 14669;                              // int16, always 0
-inline constexpr std::size_t Operator = 14671;                                 // int16: 1, 2, 4, 8; -1 none
-inline constexpr std::size_t GroupNumber = 14673;                              // int16: 1..100 on the panels
-inline constexpr std::size_t Flags = 14675;                                    // int16 options word
-inline constexpr std::size_t AbsentCount = 14677;                              // int16
-inline constexpr std::size_t Deleted = 14679;                                  // byte
-} // namespace GroupField
-static_assert(GroupField::InLoopPoints.End() == GroupField::InIOChannels.Offset);
-static_assert(GroupField::InIOChannels.End() == GroupField::InPanelIO.Offset);
-static_assert(GroupField::InPanelIO.End() == GroupField::InZones.Offset);
-static_assert(GroupField::InZones.End() == GroupField::InputCount);
-static_assert(GroupField::Deleted + 1 == GroupRecordSize);
+// The record, its byte layout and the accessors of its fields: model/GroupFields.h.
+class GroupRecord;
 
-class GroupRecord : public CEEntryRecord {
-public:
-    static constexpr std::size_t RecordSize = GroupRecordSize;
-    static constexpr std::size_t DeletedOffset = GroupField::Deleted;
+// The table's steps that need the whole record are compiled once, in model/VGroup.cpp.
+extern template class CEEntryTable<GroupRecord, GroupRecordSize, GroupDeletedOffset>;
 
-    GroupRecord() : CEEntryRecord(RecordSize, DeletedOffset) {}
-
-    CORVEX_CE_LIST(int32_t, InLoopPoints, GroupField::InLoopPoints)
-    CORVEX_CE_LIST(int32_t, InIOChannels, GroupField::InIOChannels)
-    CORVEX_CE_LIST(int32_t, InPanelIO, GroupField::InPanelIO)
-    CORVEX_CE_LIST(int32_t, InZones, GroupField::InZones)
-    CORVEX_CE_FIELD(int16_t, InputCount, GroupField::InputCount)
-    CORVEX_CE_FIELD(int16_t, OutputCount, GroupField::OutputCount)
-    CORVEX_CE_FIELD(int16_t, Operator, GroupField::Operator)
-    CORVEX_CE_FIELD(int16_t, GroupNumber, GroupField::GroupNumber)
-    CORVEX_CE_FIELD(int16_t, Flags, GroupField::Flags)
-    CORVEX_CE_FIELD(int16_t, AbsentCount, GroupField::AbsentCount)
-
-    // The defaults of a new group in every field but the own number: name " ", lists
-    // empty, counts 0, operator and group number -1, flags 2.
-    void InitRecord();
-    // Whether the record's input lists hold the key's item: "E" loop points, "I" I/O
-    // channels, "p" panel I/O points; usable slots only.
-    bool References(const std::string& key) const;
-};
-
-class TGroup final : public CEEntryTable<GroupRecord> {};
+class TGroup final : public CEEntryTable<GroupRecord, GroupRecordSize, GroupDeletedOffset> {};
 
 } // namespace corvex

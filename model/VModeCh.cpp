@@ -1,4 +1,5 @@
 #include "model/VModeCh.h"
+#include "model/ModeChFields.h"
 #include "model/RecordFile.h"
 #include "model/TextHelpers.h"
 
@@ -383,6 +384,25 @@ bool TCEMode::DeleteHeader(int32_t header)
     // The ranges are already marked deleted; a failed compaction only leaves them in place.
     CompactSensorRanges();
     return deleted;
+}
+
+int32_t TCEMode::MoveSensorRanges(int32_t oldAddress, int32_t newAddress)
+{
+    if (!IsOpen() || oldAddress == newAddress)
+        return 0;
+    int32_t moved = 0;
+    for (const int32_t header : LiveHeaders()) {
+        for (const int32_t n : RangesOf(header)) {
+            std::optional<SensorRangeRecord> range = RangeAt(n);
+            if (!range || range->GetNode() != oldAddress)
+                continue;
+            range->SetNode(newAddress);
+            if (!WriteRange(n, *range))
+                return -1;
+            ++moved;
+        }
+    }
+    return moved;
 }
 
 bool TCEMode::CompactSensorRanges()

@@ -1,8 +1,14 @@
 // Name and reference maintenance of the cause-and-effect entries, the device compaction of the
 // repair path and the recount of devices and points.
 
+#include "model/ActionFields.h"
+#include "model/AreaFields.h"
 #include "model/DeviceFields.h"
+#include "model/DisableFields.h"
+#include "model/GroupFields.h"
+#include "model/ModeChFields.h"
 #include "model/SubDevFields.h"
+#include "model/TestFields.h"
 #include "model/TextHelpers.h"
 #include "model/VNetwork.h"
 

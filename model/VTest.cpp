@@ -1,4 +1,5 @@
 #include "model/VTest.h"
+#include "model/TestFields.h"
 #include "model/TextHelpers.h"
 
 namespace corvex {
@@ -25,5 +26,7 @@ bool TestRecord::References(const std::string& key) const
     default: return false;
     }
 }
+
+template class CEEntryTable<TestRecord, TestRecordSize, TestDeletedOffset>;
 
 } // namespace corvex

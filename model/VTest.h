@@ -2,96 +2,22 @@
 // Test modes ("Test.vdb", 27757-byte records): zones put into test while a cause is met.
 
 #include <cstddef>
-#include <cstdint>
-#include <string>
 
 #include "model/CERecordTable.h"
 
 namespace corvex {
 
 inline constexpr std::size_t TestRecordSize = 27757;
+// The deleted byte every entry has, which the table reads for its counts and deletions.
+inline constexpr std::size_t TestDeletedOffset = 27720;
 
-// Byte layout of a test-mode record (little-endian, packed).
-namespace TestField {
-inline constexpr CEValueField Number{0, 2};                                    // int16, own position
-inline constexpr CEValueField Name{2, 41};                                     // string[40]
-inline constexpr CEListField InLoopPoints{43, 2001, CESlotType::Int64};
-inline constexpr CEListField InIOChannels{16051, 513, CESlotType::Int32};
-inline constexpr CEListField InPanelIO{18103, 641, CESlotType::Int32};
-inline constexpr CEListField Reserved1{20667, 501, CESlotType::Int32};         // all -1
-inline constexpr CEListField TestZones{22671, 501, CESlotType::Double};        // zone numbers
-inline constexpr CEListField TestLoops{26679, 257, CESlotType::Int32};         // always all -1
-inline constexpr CEValueField InputCount{27707, 2};                            // int16
-inline constexpr CEValueField OutputCount{27709, 2};                           // int16
-inline constexpr CEValueField Operator{27711, 2};                              // int16: 1, 2, 4; -1
-inline constexpr CEValueField Audible{27713, 2};                               // int16: 0 silent, 1 audible; -1
-inline constexpr CEValueField Flags{27715, 2};                                 // int16: 8 audible, 64 call points, 128 network
-inline constexpr CEValueField AbsentCount{27717, 2};                           // int16
-inline constexpr CEValueField IncludeCallPoints{27719, 1};                     // byte
-inline constexpr CEValueField Deleted{27720, 1};                               // byte
-inline constexpr CEValueField StartDay{27721, 4};                              // int32 day code
-inline constexpr CEValueField StartHour{27725, 4};                             // int32
-inline constexpr CEValueField StartMinute{27729, 4};                           // int32
-inline constexpr CEValueField DurationHours{27733, 4};                         // int32
-inline constexpr CEValueField DurationMinutes{27737, 4};                       // int32
-inline constexpr CEValueField DelayHours{27741, 4};                            // int32
-inline constexpr CEValueField DelayMinutes{27745, 4};                          // int32
-inline constexpr CEValueField Reserved2{27749, 4};                             // int32, 0
-inline constexpr CEValueField Reserved3{27753, 4};                             // int32, 0
-} // namespace TestField
-static_assert(TestField::InLoopPoints.End() == TestField::InIOChannels.Offset);
-static_assert(TestField::InIOChannels.End() == TestField::InPanelIO.Offset);
-static_assert(TestField::InPanelIO.End() == TestField::Reserved1.Offset);
-static_assert(TestField::Reserved1.End() == TestField::TestZones.Offset);
-static_assert(TestField::TestZones.End() == TestField::TestLoops.Offset);
-static_assert(TestField::TestLoops.End() == TestField::InputCount);
-static_assert(TestField::Reserved3 + 4 == TestRecordSize);
+// The record, its byte layout and the accessors of its fields: model/TestFields.h.
+class TestRecord;
 
-// Bits of a test mode's options word that the test-mode wizard sets.
-inline constexpr int16_t TestFlagAudible = 8;
-inline constexpr int16_t TestFlagIncludeCallPoints = 64;
-inline constexpr int16_t TestFlagSendToNetwork = 128;
+// The table's steps that need the whole record are compiled once, in model/VTest.cpp.
+extern template class CEEntryTable<TestRecord, TestRecordSize, TestDeletedOffset>;
 
-class TestRecord : public CEEntryRecord {
-public:
-    static constexpr std::size_t RecordSize = TestRecordSize;
-    static constexpr std::size_t DeletedOffset = TestField::Deleted;
-
-    TestRecord() : CEEntryRecord(RecordSize, DeletedOffset) {}
-
-    CORVEX_CE_LIST(int64_t, InLoopPoints, TestField::InLoopPoints)
-    CORVEX_CE_LIST(int32_t, InIOChannels, TestField::InIOChannels)
-    CORVEX_CE_LIST(int32_t, InPanelIO, TestField::InPanelIO)
-    CORVEX_CE_LIST(int32_t, Reserved1, TestField::Reserved1)
-    CORVEX_CE_LIST(double, TestZones, TestField::TestZones)
-    CORVEX_CE_LIST(int32_t, TestLoops, TestField::TestLoops)
-    CORVEX_CE_FIELD(int16_t, InputCount, TestField::InputCount)
-    CORVEX_CE_FIELD(int16_t, OutputCount, TestField::OutputCount)
-    CORVEX_CE_FIELD(int16_t, Operator, TestField::Operator)
-    CORVEX_CE_FIELD(int16_t, Audible, TestField::Audible)
-    CORVEX_CE_FIELD(int16_t, Flags, TestField::Flags)
-    CORVEX_CE_FIELD(int16_t, AbsentCount, TestField::AbsentCount)
-    CORVEX_CE_FIELD(uint8_t, IncludeCallPoints, TestField::IncludeCallPoints)
-    CORVEX_CE_FIELD(int32_t, StartDay, TestField::StartDay)
-    CORVEX_CE_FIELD(int32_t, StartHour, TestField::StartHour)
-    CORVEX_CE_FIELD(int32_t, StartMinute, TestField::StartMinute)
-    CORVEX_CE_FIELD(int32_t, DurationHours, TestField::DurationHours)
-    CORVEX_CE_FIELD(int32_t, DurationMinutes, TestField::DurationMinutes)
-    CORVEX_CE_FIELD(int32_t, DelayHours, TestField::DelayHours)
-    CORVEX_CE_FIELD(int32_t, DelayMinutes, TestField::DelayMinutes)
-    CORVEX_CE_FIELD(int32_t, Reserved2, TestField::Reserved2)
-    CORVEX_CE_FIELD(int32_t, Reserved3, TestField::Reserved3)
-
-    // The defaults of a new test mode in every field but the own number: name " ", every
-    // list empty (-1, -1.0 for zones), counts 0, operator and audible -1, flags 2, the call
-    // point byte and the schedule 0.
-    void InitRecord();
-    // Whether the record's cause lists hold the key's item: "E" loop points, "I" I/O
-    // channels, "p" panel I/O points (usable slots only).
-    bool References(const std::string& key) const;
-};
-
-class TTest final : public CEEntryTable<TestRecord> {
+class TTest final : public CEEntryTable<TestRecord, TestRecordSize, TestDeletedOffset> {
 };
 
 } // namespace corvex

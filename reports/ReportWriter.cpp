@@ -10,13 +10,17 @@
 #include <type_traits>
 #include <utility>
 
+#include "model/ActionFields.h"
+#include "model/DisableFields.h"
 #include "model/FixedLabels.h"
+#include "model/GroupFields.h"
 #include "model/IOModuleTypes.h"
 #include "model/ItemKinds.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
 #include "model/SubDevFields.h"
+#include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"

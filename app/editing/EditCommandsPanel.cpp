@@ -16,6 +16,7 @@
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLoop.h"
+#include "model/VModeCh.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "platform/StoredText.h"
@@ -150,7 +151,7 @@ void EditCommands::afterPanelEdit(const std::string& key, int32_t record, const 
     const char protocol = edited->GetProtocol();
 
     // Sensor mode changes follow the panel to its new address.
-    if (network->ModeChanges && MoveSensorRanges(*network->ModeChanges, oldAddress, address) < 0)
+    if (network->ModeChanges && network->ModeChanges->MoveSensorRanges(oldAddress, address) < 0)
         Prompts().message(MessageKind::Error, storedToQString(DatabaseErrorText()));
 
     NavigatorNode* owner = tree.FindByKey(ownerKey);

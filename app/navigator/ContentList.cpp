@@ -14,6 +14,7 @@
 #include "model/LoopOperations.h"
 #include "model/LoopRules.h"
 #include "model/MessageKind.h"
+#include "model/ModeChFields.h"
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
 #include "model/PanelProtocols.h"
@@ -21,7 +22,11 @@
 #include "model/SiteWalk.h"
 #include "model/SubDevFields.h"
 #include "model/TextHelpers.h"
+#include "model/VAction.h"
+#include "model/VArea.h"
 #include "model/VDevice.h"
+#include "model/VDisable.h"
+#include "model/VGroup.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"
@@ -31,6 +36,7 @@
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
+#include "model/VTest.h"
 #include "widgets/DeviceTypeImages.h"
 
 namespace corvex {

@@ -11,6 +11,7 @@
 #include "model/ItemOwners.h"
 #include "model/LoopNumber.h"
 #include "model/MessageKind.h"
+#include "model/ModeChFields.h"
 #include "model/NodeFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"

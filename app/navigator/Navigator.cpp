@@ -7,6 +7,10 @@
 #include <utility>
 
 #include "app/navigator/KindOperations.h"
+#include "model/ActionFields.h"
+#include "model/AreaFields.h"
+#include "model/DisableFields.h"
+#include "model/GroupFields.h"
 #include "model/IOModuleTypes.h"
 #include "model/ItemKinds.h"
 #include "model/FixedLabels.h"
@@ -14,14 +18,19 @@
 #include "model/LoopOperations.h"
 #include "model/LoopRules.h"
 #include "model/MessageKind.h"
+#include "model/ModeChFields.h"
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
 #include "model/PanelProtocols.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
+#include "model/TestFields.h"
 #include "model/TextHelpers.h"
 #include "model/VAction.h"
+#include "model/VArea.h"
 #include "model/VDevice.h"
+#include "model/VDisable.h"
+#include "model/VGroup.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"
@@ -31,6 +40,7 @@
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
+#include "model/VTest.h"
 #include "widgets/NavigatorImages.h"
 
 namespace corvex {

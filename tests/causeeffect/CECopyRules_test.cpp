@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "causeeffect/CECopyRules.h"
+#include "model/ActionFields.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
 #include "model/VAction.h"

@@ -7,6 +7,7 @@
 
 #include "causeeffect/ActionWizardRules.h"
 #include "causeeffect/CEWizardRules.h"
+#include "model/ActionFields.h"
 #include "model/FixedLabels.h"
 #include "model/ModelHost.h"
 #include "model/OwnerIndex.h"

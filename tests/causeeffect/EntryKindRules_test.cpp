@@ -6,6 +6,9 @@
 #include <algorithm>
 
 #include "causeeffect/EntryKindRules.h"
+#include "model/AreaFields.h"
+#include "model/GroupFields.h"
+#include "model/ModeChFields.h"
 #include "model/ModelHost.h"
 #include "model/VArea.h"
 #include "model/VGroup.h"

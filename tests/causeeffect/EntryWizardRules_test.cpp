@@ -6,9 +6,11 @@
 #include <algorithm>
 
 #include "causeeffect/EntryWizardRules.h"
+#include "model/DisableFields.h"
 #include "model/IOPointFields.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
+#include "model/TestFields.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"
 #include "model/VIOChan.h"

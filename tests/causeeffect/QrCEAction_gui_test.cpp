@@ -24,6 +24,7 @@
 
 #include "widgets/KeyboardAccess.h"
 #include "causeeffect/QrCEAction.h"
+#include "model/ActionFields.h"
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"

@@ -21,6 +21,7 @@
 #include "causeeffect/QrCEModeCh.h"
 #include "causeeffect/QrCETest.h"
 #include "causeeffect/QrGroup.h"
+#include "model/GroupFields.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"

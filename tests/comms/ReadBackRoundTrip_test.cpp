@@ -8,6 +8,7 @@
 #include "comms/PanelCommands.h"
 #include "comms/PanelDownload.h"
 #include "comms/PanelUpload.h"
+#include "model/ActionFields.h"
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
 #include "model/NodeFields.h"

@@ -28,7 +28,6 @@
 #include "tools/panelsim/PipePort.h"
 #include "widgets/QrStrings.h"
 #include "widgets/ShowModal.h"
-#include "support/CEEntries.h"
 
 namespace corvex {
 namespace {
@@ -95,9 +94,7 @@ struct SyncLinesTest : ::testing::Test {
 TEST_F(SyncLinesTest, AnActionLeftOutByRuleIsNamedAsInformationOnACleanSend)
 {
     panels.Network = testing::SampleSimNetwork();
-    ASSERT_TRUE(StoreEditedEntry(*network.Actions, 0, [&](ActionRecord& action) {
-        action.SetAbsentCount(1);
-    }));
+    ASSERT_TRUE(testing::MarkActionAbsent(network, 0));
     const std::string name = network.Actions->NameAt(0);
     openWindow();
     synchronise(false);

@@ -2,6 +2,8 @@
 
 #include "comms/PrimoTransfer.h"
 #include "comms/TextConfigImport.h"
+#include "model/ActionFields.h"
+#include "model/DisableFields.h"
 #include "model/FixedLabels.h"
 #include "model/IOChanFields.h"
 #include "model/ModelHost.h"

@@ -92,15 +92,6 @@ protected:
             TIOChannel::SetMimicLedMode(b, mode);
         }));
     }
-    // Lets the channel's cause-and-effect entry of that kind hold it.
-    template <class Table>
-    void useChannel(Table& table, int32_t entry, const CEListField& list, int32_t channelRecord)
-    {
-        ASSERT_TRUE(EditEntry(table, entry, [&](RecordBuffer& b) {
-            SetListSlots(b, list, {static_cast<double>(channelRecord)});
-        }));
-    }
-
     IOModuleEditOutcome edit(int32_t module) { return EditIOModule(network, module, editor, host); }
 
     TempDir dir;
@@ -157,8 +148,8 @@ TEST_F(IOModuleEditorTest, RefusedDirectionChangeIsReportedAndOthersStand)
     ASSERT_GE(module, 0);
     const int32_t action = AddEmptyAction(network, "Evacuate");
     const int32_t group = AddEmptyGroup(network, "Stairs");
-    useChannel(*network.Actions, action, ActionField::InIOChannels, ChannelRecord(network, module, 3));
-    useChannel(*network.Groups, group, GroupField::InIOChannels, ChannelRecord(network, module, 5));
+    ASSERT_TRUE(ListChannelInAction(network, action, ChannelRecord(network, module, 3)));
+    ASSERT_TRUE(ListChannelInGroup(network, group, ChannelRecord(network, module, 5)));
     ASSERT_TRUE(channels().UpdateChannel(module, 3, [](RecordBuffer& b) { b.setInt16(IOPointField::InputDelay, 30); }));
     const std::vector<uint8_t> channel3 = channelBytes(module, 3);
     const std::vector<uint8_t> channel5 = channelBytes(module, 5);

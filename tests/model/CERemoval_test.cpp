@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "model/ActionFields.h"
 #include "model/CERemoval.h"
 #include "model/DeleteRules.h"
+#include "model/DisableFields.h"
+#include "model/GroupFields.h"
+#include "model/ModeChFields.h"
 #include "model/NodeFields.h"
+#include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VDisable.h"
 #include "model/VGroup.h"

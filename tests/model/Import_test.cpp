@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "model/ActionFields.h"
+#include "model/AreaFields.h"
 #include "model/ConvertRecords.h"
 #include "model/DeviceFields.h"
+#include "model/DisableFields.h"
 #include "model/Edition.h"
 #include "model/IOChanFields.h"
 #include "model/IOModFields.h"

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "model/ActionFields.h"
+#include "model/AreaFields.h"
 #include "model/Edition.h"
+#include "model/GroupFields.h"
 #include "model/LoopNumber.h"
 #include "model/LoopOperations.h"
 #include "model/MessageKind.h"

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/ModeChFields.h"
 #include "model/VModeCh.h"
 #include "support/ModeChanges.h"
 
@@ -111,6 +112,35 @@ TEST_F(ModeChanges, IsSensorUsedByLiveRangesOfLiveHeaders)
         SCOPED_TRACE(std::to_string(row.node) + "/" + std::to_string(row.loop) + "/" + std::to_string(row.address));
         EXPECT_EQ(modes.IsSensorUsed(row.node, row.loop, row.address), row.used);
     }
+}
+
+// A panel's new address follows into the live ranges of live headers that named the old one;
+// the others (another panel, a deleted range, a deleted header's range) keep theirs.
+TEST_F(ModeChanges, MovedPanelTakesItsLiveRangesAlong)
+{
+    addHeaders(3);
+    addRange(0, 3, 1, 10, 20);
+    addRange(0, 4, 1, 10, 20);
+    addRange(1, 3, 2, 5, 5);
+    addRange(1, 3, 1, 1, 1);
+    ASSERT_TRUE(modes.DeleteHeader(2));
+    SensorRangeRecord orphan;
+    orphan.SetNode(3);
+    ASSERT_TRUE(modes.CopySensorRange(2, orphan)); // a live range of a deleted header
+    const std::vector<int32_t> ofHeader1 = modes.RangesOf(1);
+    ASSERT_EQ(ofHeader1.size(), 2u);
+    std::optional<SensorRangeRecord> gone = modes.RangeAt(ofHeader1[1]);
+    ASSERT_TRUE(gone);
+    gone->SetDeleted(true);
+    ASSERT_TRUE(modes.WriteRange(ofHeader1[1], *gone));
+
+    EXPECT_EQ(modes.MoveSensorRanges(3, 9), 2);
+    const std::vector<int32_t> nodes = {9, 4, 9, 3, 3};
+    const std::vector<Range> onFile = rangesOnFile();
+    ASSERT_EQ(onFile.size(), nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        EXPECT_EQ(onFile[i].node, nodes[i]) << "range " << i;
+    EXPECT_EQ(modes.MoveSensorRanges(9, 9), 0);
 }
 
 TEST_F(ModeChanges, CountInputs)

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "model/ActionFields.h"
 #include "model/DeviceFields.h"
 #include "model/Edition.h"
 #include "model/MessageKind.h"

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "model/VAction.h"
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
 #include "support/RepairSite.h"
@@ -35,25 +34,6 @@ inline bool BalancedTags(const std::string& html)
             open.pop_back();
     }
     return open.empty();
-}
-
-// Makes the cause and the effect list of the first action name the site's first `most` loop
-// points: one row of the report's page far larger than a part. Answers the number of points.
-inline std::size_t ListPointsInTheFirstAction(TNetwork& network, int64_t most)
-{
-    std::vector<int64_t> points;
-    for (int64_t point = 0; point < SubDeviceTable(network).RecordCount() && point < most; ++point)
-        points.push_back(point);
-    const std::vector<int32_t> live = network.Actions->LiveEntries();
-    std::optional<ActionRecord> action = live.empty() ? std::nullopt : network.Actions->at(live.front());
-    if (!action)
-        return 0;
-    RecordBuffer record = action->Bytes();
-    SetListValues(record, ActionField::InLoopPoints, points);
-    SetListValues(record, ActionField::OutLoopPoints, points);
-    if (!action->SetBytes(record) || !network.Actions->Write(live.front(), *action))
-        return 0;
-    return points.size();
 }
 
 } // namespace corvex::testing

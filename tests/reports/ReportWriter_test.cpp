@@ -4,12 +4,15 @@
 #include <functional>
 #include <regex>
 
+#include "model/ActionFields.h"
 #include "model/DeviceFields.h"
+#include "model/DisableFields.h"
 #include "model/IOPointFields.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/SubDevFields.h"
+#include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"

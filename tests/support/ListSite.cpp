@@ -1,6 +1,10 @@
 #include "support/ListSite.h"
 
+#include "model/ActionFields.h"
+#include "model/GroupFields.h"
+#include "model/ModeChFields.h"
 #include "model/NodeFields.h"
+#include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDisable.h"
@@ -69,6 +73,20 @@ int32_t AddEmptyArea(TNetwork& network, const std::string& name)
 int32_t AddEmptyModeChange(TNetwork& network, const std::string& name)
 {
     return network.AddModeHeader(name).value_or(-1);
+}
+
+bool ListChannelInAction(TNetwork& network, int32_t action, int32_t channelRecord)
+{
+    return EditEntry(*network.Actions, action, [&](RecordBuffer& b) {
+        SetListSlots(b, ActionField::InIOChannels, {static_cast<double>(channelRecord)});
+    });
+}
+
+bool ListChannelInGroup(TNetwork& network, int32_t group, int32_t channelRecord)
+{
+    return EditEntry(*network.Groups, group, [&](RecordBuffer& b) {
+        SetListSlots(b, GroupField::InIOChannels, {static_cast<double>(channelRecord)});
+    });
 }
 
 bool EmptyModeChangeLists(TNetwork& network, int32_t header)

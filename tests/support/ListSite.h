@@ -40,6 +40,10 @@ int32_t AddEmptyTest(TNetwork& network, const std::string& name);
 int32_t AddEmptyGroup(TNetwork& network, const std::string& name);
 int32_t AddEmptyArea(TNetwork& network, const std::string& name);
 int32_t AddEmptyModeChange(TNetwork& network, const std::string& name);
+// Lets the cause list of I/O channels of action `action` (of group `group`) hold only that
+// channel record. False when the entry cannot be read or written.
+bool ListChannelInAction(TNetwork& network, int32_t action, int32_t channelRecord);
+bool ListChannelInGroup(TNetwork& network, int32_t group, int32_t channelRecord);
 // Empties the four input lists of mode-change header `header` (its ranges kept) and writes
 // it, so that the project's totals leave room for new entries. False when the header cannot
 // be found or written.

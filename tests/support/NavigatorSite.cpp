@@ -2,7 +2,13 @@
 
 #include <initializer_list>
 
+#include "model/ActionFields.h"
+#include "model/AreaFields.h"
+#include "model/DisableFields.h"
+#include "model/GroupFields.h"
+#include "model/ModeChFields.h"
 #include "model/NodeFields.h"
+#include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDisable.h"

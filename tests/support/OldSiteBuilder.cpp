@@ -5,7 +5,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "model/ActionFields.h"
 #include "model/DeviceFields.h"
+#include "model/DisableFields.h"
 #include "model/Edition.h"
 #include "model/IOChanFields.h"
 #include "model/IOModFields.h"
@@ -15,6 +17,7 @@
 #include "model/OldRecordFields.h"
 #include "model/RecordFile.h"
 #include "model/SubDevFields.h"
+#include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"

@@ -4,10 +4,16 @@
 #include <cstddef>
 #include <iterator>
 
+#include "model/ActionFields.h"
+#include "model/AreaFields.h"
+#include "model/DisableFields.h"
 #include "model/Edition.h"
+#include "model/GroupFields.h"
+#include "model/ModeChFields.h"
 #include "model/QrGlob.h"
 #include "model/SubDevFields.h"
 #include "model/CERecordTable.h"
+#include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"
@@ -38,6 +44,11 @@ int32_t PanelCodeOf(int32_t type, char protocol)
 sim::SimPanel ConfiguredSimPanel(int32_t address, const std::string& protocolVersion)
 {
     return ReadableSimPanel(address, protocolVersion);
+}
+
+bool MarkActionAbsent(TNetwork& network, int32_t action)
+{
+    return StoreEditedEntry(*network.Actions, action, [](ActionRecord& record) { record.SetAbsentCount(1); });
 }
 
 ProjectBytes TakeProjectBytes(TNetwork& network)

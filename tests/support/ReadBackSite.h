@@ -29,6 +29,10 @@ bool PrepareSmallSiteForSending(TNetwork& network, const BuiltSite& site);
 // references up to the last slot): a lighter site that still holds every reference.
 void ThinCauseAndEffectLists(TNetwork& network, int32_t keep);
 
+// Marks action `action` as naming items the project does not hold (its absent count 1), so
+// that a send leaves it out. False when it is not a live action or cannot be written.
+bool MarkActionAbsent(TNetwork& network, int32_t action);
+
 // Everything a read-back may change, to compare before and after: the table and header
 // files, the devices and sub-devices held in memory, the action messages and the node count,
 // and the records the panel tables answer (nodes, loops, I/O modules, channels, local I/O),

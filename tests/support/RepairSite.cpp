@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include "model/ActionFields.h"
+#include "model/AreaFields.h"
 #include "model/DeviceFields.h"
+#include "model/DisableFields.h"
+#include "model/GroupFields.h"
+#include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"
@@ -138,6 +143,23 @@ void fillEntry(Table& table, int32_t record, std::initializer_list<CEListField> 
 }
 
 } // namespace
+
+std::size_t ListPointsInTheFirstAction(TNetwork& network, int64_t most)
+{
+    std::vector<int64_t> points;
+    for (int64_t point = 0; point < SubDeviceTable(network).RecordCount() && point < most; ++point)
+        points.push_back(point);
+    const std::vector<int32_t> live = network.Actions->LiveEntries();
+    std::optional<ActionRecord> action = live.empty() ? std::nullopt : network.Actions->at(live.front());
+    if (!action)
+        return 0;
+    RecordBuffer record = action->Bytes();
+    SetListValues(record, ActionField::InLoopPoints, points);
+    SetListValues(record, ActionField::OutLoopPoints, points);
+    if (!action->SetBytes(record) || !network.Actions->Write(live.front(), *action))
+        return 0;
+    return points.size();
+}
 
 LargestSite BuildLargestSite(TNetwork& network, int32_t panels, int32_t entriesPerKind, int32_t filledSlots)
 {

@@ -3,6 +3,7 @@
 // panels, raw edits of single records (the damage a test needs), list slots written and
 // read whatever their width, and the largest site the tables can hold.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -41,6 +42,10 @@ void EditLoop(TNetwork& network, int32_t loop, const std::function<void(RecordBu
 void SetListValues(RecordBuffer& bytes, const CEListField& list, const std::vector<int64_t>& values);
 // The first `count` slots of a list (double lists: the values cut to integers).
 std::vector<int64_t> ListValues(const RecordBuffer& bytes, const CEListField& list, int32_t count);
+
+// Makes the cause and the effect list of the first action name the site's first `most` loop
+// points: one row of the report's page far larger than a part. Answers the number of points.
+std::size_t ListPointsInTheFirstAction(TNetwork& network, int64_t most);
 
 struct LargestSite {
     int32_t panels = 0;

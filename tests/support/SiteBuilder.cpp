@@ -1,6 +1,12 @@
 #include "support/SiteBuilder.h"
 
+#include "model/ActionFields.h"
+#include "model/AreaFields.h"
+#include "model/DisableFields.h"
+#include "model/GroupFields.h"
+#include "model/ModeChFields.h"
 #include "model/ProjectKind.h"
+#include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"

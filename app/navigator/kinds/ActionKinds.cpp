@@ -4,6 +4,7 @@
 #include "app/navigator/KindContext.h"
 #include "app/navigator/KindOperations.h"
 #include "app/navigator/Navigator.h"
+#include "model/ActionFields.h"
 #include "model/FixedLabels.h"
 #include "model/VAction.h"
 #include "model/VNetwork.h"

@@ -3,6 +3,7 @@
 #include "app/navigator/ContentListBuilder.h"
 #include "app/navigator/KindContext.h"
 #include "app/navigator/KindOperations.h"
+#include "model/AreaFields.h"
 #include "model/VArea.h"
 #include "model/VNetwork.h"
 

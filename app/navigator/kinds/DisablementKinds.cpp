@@ -4,6 +4,7 @@
 #include "app/navigator/KindContext.h"
 #include "app/navigator/KindOperations.h"
 #include "app/navigator/Navigator.h"
+#include "model/DisableFields.h"
 #include "model/VDisable.h"
 #include "model/VNetwork.h"
 

@@ -4,6 +4,7 @@
 #include "app/navigator/KindContext.h"
 #include "app/navigator/KindOperations.h"
 #include "app/navigator/Navigator.h"
+#include "model/GroupFields.h"
 #include "model/VGroup.h"
 #include "model/VNetwork.h"
 

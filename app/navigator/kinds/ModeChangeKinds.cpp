@@ -4,6 +4,7 @@
 #include "app/navigator/KindContext.h"
 #include "app/navigator/KindOperations.h"
 #include "app/navigator/Navigator.h"
+#include "model/ModeChFields.h"
 #include "model/VModeCh.h"
 #include "model/VNetwork.h"
 

@@ -4,6 +4,7 @@
 #include "app/navigator/KindContext.h"
 #include "app/navigator/KindOperations.h"
 #include "app/navigator/Navigator.h"
+#include "model/TestFields.h"
 #include "model/VTest.h"
 #include "model/VNetwork.h"
 

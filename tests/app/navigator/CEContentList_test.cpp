@@ -6,12 +6,18 @@
 #include <limits>
 
 #include "app/navigator/ContentList.h"
+#include "model/ActionFields.h"
+#include "model/AreaFields.h"
 #include "model/DeviceFields.h"
+#include "model/DisableFields.h"
+#include "model/GroupFields.h"
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
 #include "model/MessageKind.h"
+#include "model/ModeChFields.h"
 #include "model/ModelHost.h"
 #include "model/SubDevFields.h"
+#include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"

@@ -14,6 +14,7 @@
 #include "app/navigator/Navigator.h"
 #include "model/CERemoval.h"
 #include "model/ItemKinds.h"
+#include "model/ModeChFields.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
 #include "model/VAction.h"

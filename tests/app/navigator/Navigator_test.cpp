@@ -2,6 +2,7 @@
 
 #include "app/navigator/ContentList.h"
 #include "app/navigator/Navigator.h"
+#include "model/ActionFields.h"
 #include "model/ItemKinds.h"
 #include "model/ItemOwners.h"
 #include "model/LIOFields.h"

@@ -5,6 +5,7 @@
 #include "app/navigator/ContentList.h"
 #include "app/navigator/Navigator.h"
 #include "app/navigator/WhereUsed.h"
+#include "model/ActionFields.h"
 #include "model/ModelHost.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"

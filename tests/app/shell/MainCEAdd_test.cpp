@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "model/ActionFields.h"
+#include "model/DisableFields.h"
 #include "model/ItemKinds.h"
 #include "app/shell/QrMain.h"
 #include "model/QrGlob.h"
@@ -9,11 +11,13 @@
 #include "model/SubDevFields.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
+#include "model/VDisable.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
+#include "model/VTest.h"
 #include "support/NavigatorSite.h"
 #include "support/gui/MainWindowFixture.h"
 #include "widgets/Qrinfo.h"

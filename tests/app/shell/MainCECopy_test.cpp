@@ -5,6 +5,8 @@
 #include "app/cecommands/CECommands.h"
 #include "app/shell/QrMain.h"
 #include "causeeffect/QrCETotal.h"
+#include "model/ActionFields.h"
+#include "model/ModeChFields.h"
 #include "model/QrGlob.h"
 #include "model/VAction.h"
 #include "model/VModeCh.h"

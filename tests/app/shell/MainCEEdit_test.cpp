@@ -13,6 +13,7 @@
 #include "causeeffect/QrCETest.h"
 #include "causeeffect/QrCETotal.h"
 #include "causeeffect/QrGroup.h"
+#include "model/ActionFields.h"
 #include "model/MessageKind.h"
 #include "model/VAction.h"
 #include "model/VArea.h"

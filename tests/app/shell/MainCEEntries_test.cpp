@@ -11,6 +11,7 @@
 #include "model/MessageKind.h"
 #include "model/ProjectKind.h"
 #include "model/SubDevFields.h"
+#include "model/TestFields.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"

@@ -8,6 +8,7 @@
 #include "causeeffect/QrActMsg.h"
 #include "causeeffect/QrCEAction.h"
 #include "causeeffect/QrCETotal.h"
+#include "model/DisableFields.h"
 #include "model/ItemKinds.h"
 #include "model/MessageKind.h"
 #include "model/ProjectKind.h"

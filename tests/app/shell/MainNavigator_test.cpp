@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/ActionFields.h"
 #include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "app/shell/QrMain.h"

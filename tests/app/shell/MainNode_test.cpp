@@ -7,6 +7,7 @@
 #include "editors/PanelNumbers.h"
 #include "editors/QrNode.h"
 #include "model/MessageKind.h"
+#include "model/ModeChFields.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"

@@ -13,6 +13,7 @@
 #include "editors/QrEditNet.h"
 #include "editors/QrIOMod.h"
 #include "editors/QrNode.h"
+#include "model/ActionFields.h"
 #include "model/CEFields.h"
 #include "model/CERecordTable.h"
 #include "model/IOChanFields.h"
