@@ -3,7 +3,6 @@
 #include <functional>
 #include <optional>
 
-#include "model/NodeFields.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"
@@ -101,7 +100,7 @@ void walkSite(TNetwork& network, const SiteVisitor& visitor)
         if (!read)
             continue;
         const PanelItem panel{read->GetNetworkAddress(), read->GetProtocol(), read->GetName(),
-                              read->Bytes().getByte(NodeField::OemVirtualNode) != 0};
+                              read->GetOemVirtualNode() != 0};
         if (!visitor.Node(panel))
             continue;
         if (TLoop* loops = nodes->Loops.get(); loops && loops->IsOpen()) {

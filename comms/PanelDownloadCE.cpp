@@ -6,7 +6,7 @@
 
 #include "comms/PanelCommands.h"
 #include "comms/PanelDownload.h"
-#include "model/LIOFields.h"
+#include "model/IOPointNumbers.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"

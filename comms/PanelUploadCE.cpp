@@ -6,8 +6,7 @@
 
 #include "comms/PanelCommands.h"
 #include "comms/PanelUpload.h"
-#include "model/IOChanFields.h"
-#include "model/LIOFields.h"
+#include "model/IOPointNumbers.h"
 #include "model/TextHelpers.h"
 #include "model/VAction.h"
 #include "model/VArea.h"

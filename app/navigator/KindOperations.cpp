@@ -11,7 +11,6 @@
 #include "model/ItemOwners.h"
 #include "model/LoopNumber.h"
 #include "model/MessageKind.h"
-#include "model/NodeFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDisable.h"
@@ -200,7 +199,7 @@ std::optional<std::string> LoopPath(const TNetwork& network, int32_t loop)
     if (!panel)
         return std::nullopt;
     const int64_t number =
-        DisplayLoopNumber(record->GetLoopNumber(), panel->Bytes().getInt16(NodeField::FirstLoopNumber));
+        DisplayLoopNumber(record->GetLoopNumber(), panel->GetFirstLoopNumber());
     return SitePath(network) + panel->GetName() + "\\Loop " + std::to_string(number) + "\\";
 }
 

@@ -27,7 +27,7 @@
 #include "causeeffect/QRCEArea.h"
 #include "causeeffect/QrCEModeCh.h"
 #include "causeeffect/QrModeDlg.h"
-#include "model/IOPointFields.h"
+#include "model/IOPointTable.h"
 #include "model/VModeCh.h"
 #include "causeeffect/QrGroup.h"
 #include "causeeffect/QrCEAction.h"
@@ -456,8 +456,8 @@ TEST_F(AreaWizard, TheChannel14OfAType32ModuleIsListedOnce)
     ASSERT_GE(channel14, 0);
     TIOChannel& channels = *network.Nodes->Modules->Channels;
     ASSERT_TRUE(EditChannel(channels, channel14, [](RecordBuffer& b) {
-        b.setByte(IOPointField::Direction, 0);
-        b.setInt16(IOPointField::InputAction, 15);
+        IOPointEdit::SetDirection(b, 0);
+        IOPointEdit::SetInputAction(b, 15);
     }));
     const CEWalkRows rows = WalkNetworkRows(network, AreaRowRules(false, false));
     EXPECT_EQ(std::count_if(rows.Lists[AreaInIO].begin(), rows.Lists[AreaInIO].end(),

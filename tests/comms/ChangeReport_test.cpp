@@ -60,7 +60,7 @@ TEST_F(ChangeReportFixture, ListsWhatIsNewAgainstTheSnapshot)
          {"Device 20.0 - " + newDevice + " (Node 3, Loop 1) : Added"}},
         {"a panel whose protocol letter changed", [&] {
              ASSERT_TRUE(network.Nodes->UpdateNode(
-                 site.panels[1], [](RecordBuffer& b) { b.setChar(NodeField::Protocol, 'U'); }));
+                 site.panels[1], [](RecordBuffer& b) { TNetNode::SetProtocol(b, 'U'); }));
          },
          {"Node 2 - Annexe : Added"}},
         {"a panel with its loops and an action", [&] {

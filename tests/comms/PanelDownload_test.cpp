@@ -12,7 +12,7 @@
 #include "comms/PanelCommands.h"
 #include "comms/PanelDownload.h"
 #include "comms/Synchronise.h"
-#include "model/LIOFields.h"
+#include "model/IOPointNumbers.h"
 #include "model/NodeFields.h"
 #include "model/SubDevFields.h"
 #include "model/VAction.h"

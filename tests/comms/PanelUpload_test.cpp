@@ -14,8 +14,6 @@
 #include "comms/PanelUpload.h"
 #include "editors/NodeRules.h"
 #include "model/DeviceFields.h"
-#include "model/IOChanFields.h"
-#include "model/LIOFields.h"
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
@@ -273,7 +271,7 @@ TEST_F(UploadFixture, ACalibrationHourPastTheDayIsPutBackAsTheOpenWould)
         ASSERT_TRUE(upload.UploadNode(7)) << ::testing::PrintToString(lines());
         const std::optional<NodeRecord> read = panelAt(7);
         ASSERT_TRUE(read);
-        EXPECT_EQ(read->Bytes().getInt16(NodeField::CalibrationHour), stored);
+        EXPECT_EQ(read->GetCalibrationHour(), stored);
     }
 }
 

@@ -649,7 +649,7 @@ TEST_F(NodeTables, HandlesReadAndWriteByNumberWithoutMovingACursor)
     ASSERT_TRUE(points.Write(points.IndexOf(onLoop[1], 2), staged));
     EXPECT_EQ(points.point(onLoop[1], 2)->GetLocationText(), "Staged");
     NodeRecord renamed = *nodes.at(second);
-    renamed.Edit().setString(NodeField::Name, NodeField::NameCapacity, "East");
+    TNetNode::SetName(renamed.Edit(), "East");
     ASSERT_TRUE(nodes.Write(second, renamed));
     EXPECT_EQ(nodes.at(second)->GetName(), "East");
     EXPECT_EQ(nodes.at(first)->GetName(), "North");

@@ -1,6 +1,5 @@
 #include "support/ListSite.h"
 
-#include "model/NodeFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDisable.h"
@@ -145,7 +144,7 @@ int32_t LocalIORecordNumber(TNetwork& network, int32_t panel, int32_t channelTyp
 
 bool MarkSecondTypePanel(TNetwork& network, int32_t panel)
 {
-    return network.Nodes->UpdateNode(panel, [](RecordBuffer& b) { b.setDouble(NodeField::VireoMarker, 0.1); });
+    return network.Nodes->UpdateNode(panel, [](RecordBuffer& b) { TNetNode::MarkVireoPanel(b); });
 }
 
 } // namespace corvex::testing
