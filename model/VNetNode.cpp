@@ -737,6 +737,16 @@ std::vector<uint8_t> NodeView::GetDayNightHours() const
     return m_bytes->getBytes(NodeField::DayNightHours, NodeField::DayNightHours.Size);
 }
 
+void TNetNode::SetOemVirtualNode(RecordBuffer& bytes, uint8_t v)
+{
+    bytes.setByte(NodeField::OemVirtualNode, v);
+}
+
+void TNetNode::SetVirtualNodeHost(RecordBuffer& bytes, int32_t v)
+{
+    bytes.setInt32(NodeField::VirtualNodeHost, v);
+}
+
 void TNetNode::SetProtocol(RecordBuffer& bytes, char v)
 {
     bytes.setChar(NodeField::Protocol, v);

@@ -207,6 +207,9 @@ public:
     // The stamp alone (Touch stamps the time now and writes the record).
     static void SetModified(RecordBuffer& bytes, double v);
     static void SetDeleted(RecordBuffer& bytes, bool v);
+    // A virtual panel of another maker's network and the address of the panel that hosts it.
+    static void SetOemVirtualNode(RecordBuffer& bytes, uint8_t v);
+    static void SetVirtualNodeHost(RecordBuffer& bytes, int32_t v);
     static std::size_t PhoneCapacity();
     static constexpr int32_t DialerPhoneCount = 4;
     // Whether this table marked a panel as of the second type since it was made.
