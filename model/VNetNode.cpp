@@ -693,13 +693,20 @@ std::size_t TNetNode::PhoneCapacity()
     return NodeField::PhoneCapacity;
 }
 
-std::string NodeView::GetDialerPhone(int32_t index) const
+namespace {
+// Where the dialer's phone number `index` starts: the numbers stand end to end in their field.
+std::size_t dialerPhoneAt(int32_t index)
 {
     static_assert(NodeField::DialerPhones.Size == TNetNode::DialerPhoneCount * (NodeField::DialerPhoneCapacity + 1));
+    return NodeField::DialerPhones + static_cast<std::size_t>(index) * (NodeField::DialerPhoneCapacity + 1);
+}
+} // namespace
+
+std::string NodeView::GetDialerPhone(int32_t index) const
+{
     if (index < 0 || index >= TNetNode::DialerPhoneCount)
         return {};
-    return m_bytes->getString(NodeField::DialerPhones + static_cast<std::size_t>(index) * (NodeField::DialerPhoneCapacity + 1),
-                              NodeField::DialerPhoneCapacity);
+    return m_bytes->getString(dialerPhoneAt(index), NodeField::DialerPhoneCapacity);
 }
 
 int16_t NodeView::GetRingingMode() const
@@ -755,8 +762,7 @@ void TNetNode::SetProtocol(RecordBuffer& bytes, char v)
 void TNetNode::SetDialerPhone(RecordBuffer& bytes, int32_t index, const std::string& v)
 {
     if (index >= 0 && index < DialerPhoneCount)
-        bytes.setString(NodeField::DialerPhones + static_cast<std::size_t>(index) * (NodeField::DialerPhoneCapacity + 1),
-                        NodeField::DialerPhoneCapacity, v);
+        bytes.setString(dialerPhoneAt(index), NodeField::DialerPhoneCapacity, v);
 }
 
 void TNetNode::SetRingingMode(RecordBuffer& bytes, int16_t v)
