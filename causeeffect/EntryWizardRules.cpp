@@ -8,11 +8,8 @@
 
 #include "model/DisableFields.h"
 #include "model/FixedLabels.h"
-#include "model/IOChanFields.h"
 #include "model/IOModuleTypes.h"
-#include "model/LIOFields.h"
 #include "model/LoopNumber.h"
-#include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
 #include "model/TestFields.h"
@@ -56,12 +53,10 @@ void decorate(const CEWalkRules& rules, int32_t list, std::vector<std::string>& 
 }
 
 // The flags in the order the lists show them, from the option bytes of a point or channel.
-template <class Buffer, class Offsets>
-std::array<bool, CEExtinguishantFlagCount> extinguishantFlags(const Buffer& buffer)
+std::array<bool, CEExtinguishantFlagCount> extinguishantFlags(const IOPointView& point)
 {
-    return {buffer.getByte(Offsets::FollowsTechAlarm) != 0, buffer.getByte(Offsets::FollowsFire) != 0,
-            buffer.getByte(Offsets::FollowsEvacuate) != 0, buffer.getByte(Offsets::FollowsAlert) != 0,
-            buffer.getByte(Offsets::FollowsPreAlarm) != 0};
+    return {point.GetFollowsTechAlarm() != 0, point.GetFollowsFire() != 0, point.GetFollowsEvacuate() != 0,
+            point.GetFollowsAlert() != 0, point.GetFollowsPreAlarm() != 0};
 }
 
 std::array<bool, CEExtinguishantFlagCount> extinguishantFlags(const SubDeviceView& point)
@@ -69,17 +64,6 @@ std::array<bool, CEExtinguishantFlagCount> extinguishantFlags(const SubDeviceVie
     return {point.FollowsTechAlarm(), point.FollowsFire(), point.FollowsEvacuate(), point.FollowsAlert(),
             point.FollowsPreAlarm()};
 }
-struct ChannelOffsets {
-    static constexpr std::size_t FollowsTechAlarm = IOChanField::FollowsTechAlarm, FollowsFire = IOChanField::FollowsFire,
-                                 FollowsEvacuate = IOChanField::FollowsEvacuate, FollowsAlert = IOChanField::FollowsAlert,
-                                 FollowsPreAlarm = IOChanField::FollowsPreAlarm;
-};
-struct PanelIOOffsets {
-    static constexpr std::size_t FollowsTechAlarm = LIOField::FollowsTechAlarm, FollowsFire = LIOField::FollowsFire,
-                                 FollowsEvacuate = LIOField::FollowsEvacuate, FollowsAlert = LIOField::FollowsAlert,
-                                 FollowsPreAlarm = LIOField::FollowsPreAlarm;
-};
-
 void add(CEWalkRows& rows, int32_t list, CEListRow row)
 {
     if (list >= 0 && static_cast<std::size_t>(list) < rows.Lists.size())
@@ -112,7 +96,7 @@ void walkPanelIO(const PanelWalk& walk, TLocalIO& points, const PanelIOContext& 
         if (list == CENoList)
             continue;
         std::vector<std::string> cells{walk.caption, PanelIOItemText(context, item.ChannelType), point->GetLioText()};
-        decorate(rules, list, cells, item.Function, extinguishantFlags<RecordBuffer, PanelIOOffsets>(point->Bytes()));
+        decorate(rules, list, cells, item.Function, extinguishantFlags(*point));
         add(walk.rows, list, {record, std::move(cells)});
     }
 }
@@ -151,8 +135,7 @@ void walkModules(const PanelWalk& walk, const TIOModule& modules, TIOChannel& ch
             else if (type == SounderBoardModuleType && rules.SounderBoardInputsFromOne && item.Channel >= 9)
                 number = entryWizardRulesDigits(item.Channel - 14, 2);
             std::vector<std::string> cells{walk.caption, moduleText, number, channel->GetChannelName()};
-            decorate(rules, list, cells, item.Function,
-                     extinguishantFlags<RecordBuffer, ChannelOffsets>(channel->Bytes()));
+            decorate(rules, list, cells, item.Function, extinguishantFlags(*channel));
             add(walk.rows, list, {record, std::move(cells)});
         }
     }
@@ -224,7 +207,7 @@ CEWalkRows WalkNetworkRows(TNetwork& network, const CEWalkRules& rules, const CE
         context.SecondType = node->IsVireoPanel();
         context.SinglePanel = single && rules.SinglePanelItemNames;
         context.Protocol = node->GetProtocol();
-        const int32_t firstLoop = node->Bytes().getInt16(NodeField::FirstLoopNumber);
+        const int32_t firstLoop = node->GetFirstLoopNumber();
 
         walkPanelIO(walk, points, context, single);
         walkModules(walk, modules, channels);

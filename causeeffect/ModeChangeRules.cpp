@@ -7,7 +7,6 @@
 #include "causeeffect/ModeRangeRules.h"
 #include "model/LoopNumber.h"
 #include "model/ModeChFields.h"
-#include "model/NodeFields.h"
 #include "model/SiteWalk.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
@@ -100,7 +99,7 @@ std::vector<ModeSensorRow> AvailableModeSensors(TNetwork& network, const std::ve
         if (!panelRecord)
             continue;
         const int32_t node = panelRecord->GetNetworkAddress();
-        const int32_t firstLoop = panelRecord->Bytes().getInt16(NodeField::FirstLoopNumber);
+        const int32_t firstLoop = panelRecord->GetFirstLoopNumber();
         const auto& panelLoops = static_cast<std::size_t>(panel) < loopsByPanel.size() ? loopsByPanel[panel] : none;
         progress.begin("Loading Mode...", static_cast<int32_t>(panelLoops.size()));
         for (int32_t loop : panelLoops) {

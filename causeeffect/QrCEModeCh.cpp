@@ -18,7 +18,6 @@
 #include "model/LoopNumber.h"
 #include "model/MessageKind.h"
 #include "model/ModeChFields.h"
-#include "model/NodeFields.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VModeCh.h"
@@ -257,7 +256,7 @@ void TfrmCEMode::cmdaddSensClick()
     if (!panel || !loops.LoopOf(panelRecord, sensor.Loop) || !devices.at(sensor.Device) ||
         devices.SubDevices->IndexOf(sensor.Device, 0) < 0)
         return;
-    const int32_t firstLoop = panel->Bytes().getInt16(NodeField::FirstLoopNumber);
+    const int32_t firstLoop = panel->GetFirstLoopNumber();
     std::vector<std::string> candidates;
     for (const ModeSensorRow& other : m_available)
         if (other.Node == sensor.Node && other.Loop == sensor.Loop && other.Address > sensor.Address)

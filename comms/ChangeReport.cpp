@@ -7,7 +7,6 @@
 #include "model/DisableFields.h"
 #include "model/GroupFields.h"
 #include "model/ModeChFields.h"
-#include "model/NodeFields.h"
 #include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
@@ -106,7 +105,7 @@ void walkSite(TNetwork& network, const SiteVisitor& visitor)
         if (!read)
             continue;
         const PanelItem panel{read->GetNetworkAddress(), read->GetProtocol(), read->GetName(),
-                              read->Bytes().getByte(NodeField::OemVirtualNode) != 0};
+                              read->GetOemVirtualNode() != 0};
         if (!visitor.Node(panel))
             continue;
         if (TLoop* loops = nodes->Loops.get(); loops && loops->IsOpen()) {

@@ -1,6 +1,5 @@
 #include "comms/DialUp.h"
 
-#include "model/NodeFields.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 
@@ -16,11 +15,9 @@ std::vector<ModemPanel> ModemPanels(TNetwork& network)
         const std::optional<NodeRecord> panel = nodes->at(n);
         if (!panel)
             continue;
-        const RecordBuffer& r = panel->Bytes();
-        if (r.getByte(NodeField::ModemFitted) != 1 && r.getByte(NodeField::DialerFitted) != 1)
+        if (panel->GetModemFitted() != 1 && panel->GetDialerFitted() != 1)
             continue;
-        panels.push_back({panel->GetNetworkAddress(), panel->GetName(),
-                          r.getString(NodeField::ModemNumber, NodeField::PhoneCapacity)});
+        panels.push_back({panel->GetNetworkAddress(), panel->GetName(), panel->GetModemNumber()});
     }
     return panels;
 }

@@ -18,7 +18,6 @@
 #include "editors/QrLoopMgr.h"
 #include "editors/QrSens.h"
 #include "editors/QrZones.h"
-#include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/SubDevFields.h"
 #include "model/TextHelpers.h"
@@ -86,7 +85,7 @@ void BulkEditCommands::RunLoopManager(int32_t loop)
     const std::optional<NodeRecord> panel = nodes.at(node);
     if (!panel)
         return;
-    const int32_t firstLoop = panel->Bytes().getInt16(NodeField::FirstLoopNumber);
+    const int32_t firstLoop = panel->GetFirstLoopNumber();
     {
         const QSignalBlocker block(frmLoops->cmdLoops);
         frmLoops->cmdLoops->clear();
@@ -204,7 +203,7 @@ void BulkEditCommands::FillQuickConfig(int32_t panelNumber)
         return;
     m_quickConfigPanel = node;
     const char protocol = panel->GetProtocol();
-    const int32_t firstLoop = panel->Bytes().getInt16(NodeField::FirstLoopNumber);
+    const int32_t firstLoop = panel->GetFirstLoopNumber();
     frmQConf->SetPanel(panel->GetName(), panel->GetLoopCount(), SinglePanelProject() ? 16 : ZoneCount());
     const std::vector<int32_t> panelLoops = loops.OfNode(node);
     for (int32_t index = 0; index < static_cast<int32_t>(panelLoops.size()); ++index) {

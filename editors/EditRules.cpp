@@ -1,6 +1,10 @@
 #include "editors/EditRules.h"
 
+#include "model/VLocalIO.h"
+
 namespace corvex {
+
+std::size_t LioTextCapacity() { return TLocalIO::TextCapacity(); }
 
 std::string CutStoredText(const std::string& text, std::size_t capacity)
 {

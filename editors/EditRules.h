@@ -8,16 +8,16 @@
 #include <optional>
 #include <string>
 
-#include "model/LIOFields.h"
+#include "model/IOPointNumbers.h"
 
 namespace corvex {
 
 // Capacities of the texts these editors edit.
 inline constexpr std::size_t SiteNameCapacity = 25;
 // The panel I/O window's cells take what their record fields hold.
-inline constexpr std::size_t LioTextCapacity = LIOField::Text.TextCapacity();
-inline constexpr int32_t LioZoneLimit = LIOField::Zone.Range.Hi;
-static_assert(LIOField::Zone.Range.Lo == 0, "a zone cell takes digits only");
+std::size_t LioTextCapacity();
+inline constexpr int32_t LioZoneLimit = IOPointZones.Hi;
+static_assert(IOPointZones.Lo == 0, "a zone cell takes digits only");
 
 // The text cut to its first capacity bytes.
 std::string CutStoredText(const std::string& text, std::size_t capacity);

@@ -1,6 +1,5 @@
 #include "editors/IOModuleEdit.h"
 
-#include "model/IOChanFields.h"
 #include "model/IOModFields.h"
 #include "model/IOModuleTypes.h"
 #include "model/TextHelpers.h"
@@ -247,8 +246,8 @@ void storeChannelEdits(TIOChannel& channels, int32_t module, IOModuleEditorView&
         // The window refuses a zone cell that does not check; what it let through is kept.
         const ZoneCellCheck zone = CheckChannelZone(view.ChannelZoneText(c), ZoneCount());
         std::string location = view.ChannelLocation(c);
-        if (location.size() > IOChanField::NameCapacity)
-            location.resize(IOChanField::NameCapacity);
+        if (location.size() > TIOChannel::NameCapacity())
+            location.resize(TIOChannel::NameCapacity());
         const std::optional<IOChannelRecord> channel = zone.Zone ? channels.ChannelRecordOf(module, c) : std::nullopt;
         if (!channel)
             continue;

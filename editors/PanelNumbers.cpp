@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "model/NodeFields.h"
+#include "model/VModeCh.h"
 #include "model/VNetNode.h"
 
 namespace corvex {
@@ -70,7 +70,7 @@ void RenumberNetworkLoops(TNetNode& nodes)
             if (address < 1 || address > 64 || byAddress.count(address))
                 continue;
             const bool loopPanel = isLoopPanel(panel->GetProtocol());
-            const bool offset = !loopPanel || panel->Bytes().getByte(NodeField::LoopsOffset) != 0;
+            const bool offset = !loopPanel || panel->GetLoopsOffset() != 0;
             byAddress[address] = {n, offset, loopPanel};
         }
     }
@@ -78,8 +78,8 @@ void RenumberNetworkLoops(TNetNode& nodes)
     if (firstLoopPanel != byAddress.end()) {
         Panel& lowest = firstLoopPanel->second;
         std::optional<NodeRecord> panel = nodes.at(lowest.record);
-        if (panel && panel->Bytes().getByte(NodeField::LoopsOffset) != 0) {
-            panel->Edit().setByte(NodeField::LoopsOffset, 0);
+        if (panel && panel->GetLoopsOffset() != 0) {
+            TNetNode::SetLoopsOffset(panel->Edit(), 0);
             nodes.Write(lowest.record, *panel);
         }
         lowest.offset = false;
@@ -92,8 +92,8 @@ void RenumberNetworkLoops(TNetNode& nodes)
             continue;
         const int32_t first = entry.offset ? running + previousCount : 0;
         running = first;
-        if (panel->Bytes().getInt16(NodeField::FirstLoopNumber) != first) {
-            panel->Edit().setInt16(NodeField::FirstLoopNumber, static_cast<int16_t>(first));
+        if (panel->GetFirstLoopNumber() != first) {
+            TNetNode::SetFirstLoopNumber(panel->Edit(), static_cast<int16_t>(first));
             nodes.Write(entry.record, *panel);
         }
         previousCount = std::max<int32_t>(0, panel->GetLoopCount());

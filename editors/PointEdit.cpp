@@ -7,7 +7,7 @@
 
 #include "model/ContactMonitorModes.h"
 #include "model/IOModuleTypes.h"
-#include "model/IOChanFields.h"
+#include "model/IOChannelCount.h"
 #include "model/RecordBuffer.h"
 #include "model/RecordField.h"
 #include "model/VIOChan.h"

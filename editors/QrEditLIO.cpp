@@ -2,6 +2,7 @@
 
 #include "editors/EditRules.h"
 #include "model/FixedLabels.h"
+#include "model/LIOFields.h"
 #include "model/MessageKind.h"
 #include "platform/StoredText.h"
 #include "widgets/AfterEvent.h"
@@ -43,7 +44,7 @@ public:
             const int column = index.column();
             const int row = index.row();
             if (column == TfrmEditLIO::TextColumn)
-                LimitCellEditor(line, static_cast<int>(LioTextCapacity));
+                LimitCellEditor(line, static_cast<int>(LioTextCapacity()));
             // A zone cell keeps every key as typed, letters, signs and points too: OK names a
             // cell that holds no zone (CheckZones) rather than a dropped key leaving another
             // number to be stored ("12.5" as 125).
@@ -201,9 +202,9 @@ void TfrmEditLIO::SetOutputRow(int row, int16_t zone, const std::string& text)
 void TfrmEditLIO::setEditText(QTableWidget* table, int column, int row, const QString& text)
 {
     const std::string stored = qStringToStored(text);
-    if (stored.size() <= LioTextCapacity)
+    if (stored.size() <= LioTextCapacity())
         return;
-    const QString cut = storedToQString(CutStoredText(stored, LioTextCapacity));
+    const QString cut = storedToQString(CutStoredText(stored, LioTextCapacity()));
     delegateOf(table)->keepText(cut);
     if (QTableWidgetItem* cell = table->item(row, column))
         cell->setText(cut);
@@ -222,7 +223,7 @@ void TfrmEditLIO::stg2SetEditText(int column, int row, const QString& text)
 std::string TfrmEditLIO::LocationText(bool output, int row) const
 {
     const QTableWidgetItem* cell = grid(output)->item(row, TextColumn);
-    return cell ? CutStoredText(qStringToStored(cell->text()), LioTextCapacity) : std::string();
+    return cell ? CutStoredText(qStringToStored(cell->text()), LioTextCapacity()) : std::string();
 }
 
 std::optional<int16_t> TfrmEditLIO::Zone(bool output, int row) const

@@ -2,7 +2,6 @@
 
 #include "model/LoopNumber.h"
 #include "model/MessageKind.h"
-#include "model/NodeFields.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
@@ -260,7 +259,7 @@ void TfrmSens::radSelectClick()
         std::snprintf(number, sizeof number, "%.2d - ", static_cast<int>(node->GetNetworkAddress()));
         QTreeWidgetItem* panel = addRow(nullptr, QString::fromLatin1(number) + QStringLiteral(" ") + storedToQString(node->GetName()),
                                         1, QStringLiteral("B%1").arg(record), false);
-        const int32_t firstLoop = node->Bytes().getInt16(NodeField::FirstLoopNumber);
+        const int32_t firstLoop = node->GetFirstLoopNumber();
         const char protocol = node->GetProtocol();
         for (const int32_t loopRecord : panelLoops) {
             const std::optional<LoopRecord> loop = loops.at(loopRecord);

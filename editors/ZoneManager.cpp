@@ -5,7 +5,6 @@
 #include "model/PanelProtocols.h"
 #include "model/CEZoneUse.h"
 #include "model/FixedLabels.h"
-#include "model/NodeFields.h"
 #include "model/SubDevFields.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"
@@ -92,7 +91,7 @@ void walkLoopPoints(TNetwork& network, int32_t node, const std::function<void(co
     const std::optional<NodeRecord> panel = nodes.at(node);
     if (!panel)
         return;
-    const int32_t firstLoop = panel->Bytes().getInt16(NodeField::FirstLoopNumber);
+    const int32_t firstLoop = panel->GetFirstLoopNumber();
     for (const int32_t loopRecord : loops.OfNode(node)) {
         const std::optional<LoopRecord> loop = loops.at(loopRecord);
         if (!loop)
@@ -381,7 +380,7 @@ std::string DescribeZoneItem(TNetwork& network, int32_t view, const std::string&
         if (!loop)
             return {};
         const std::optional<NodeRecord> panel = nodes.at(nodes.PanelOfAddress(view));
-        const int32_t firstLoop = panel ? panel->Bytes().getInt16(NodeField::FirstLoopNumber) : 0;
+        const int32_t firstLoop = panel ? panel->GetFirstLoopNumber() : 0;
         return " Selected item on Loop " + std::to_string(DisplayLoopNumber(loop->GetLoopNumber(), firstLoop)) + ": "
                + GetDeviceTemplate(device->GetCatalogType()).Name + " " + threeDigits(device->GetAddress()) + "."
                + std::to_string(point->GetSubAddress()) + "     " + "Location Text" + ": "

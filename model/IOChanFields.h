@@ -10,6 +10,7 @@
 
 #include "model/IOChannelCount.h"
 #include "model/IOPointFields.h"
+#include "model/IOPointNumbers.h"
 #include "model/RecordField.h"
 
 namespace corvex {
@@ -26,7 +27,7 @@ inline constexpr int32_t Int16Min = std::numeric_limits<int16_t>::min();
 
 inline constexpr RecordField OwnNumber{0, T::UInt16, "Own Number"};
 inline constexpr RecordField ModuleNumber{2, T::UInt16, "Module"};
-inline constexpr RecordField Zone{4, T::Int16, {0, 500}, 0, "Zone"};
+inline constexpr RecordField Zone{4, T::Int16, IOPointZones, 0, "Zone"};
 inline constexpr RecordField Name{6, T::Text, 41, "Location Text"};
 inline constexpr std::size_t NameCapacity = Name.TextCapacity();
 inline constexpr RecordField ChannelNumber{47, T::Int16, "Channel"}; // 1..16
@@ -62,8 +63,5 @@ inline constexpr const RecordField* PutBackOnOpen[] = {&InputAction, &ActionMess
 
 static_assert(FieldsCoverRecord(IOChanField::All, IOChanRecordSize),
               "the I/O channel fields must cover the record end to end");
-
-// The highest zone a point of a panel takes (the channel's zone holds it).
-inline constexpr int32_t IOChannelZoneMax = IOChanField::Zone.Range.Hi;
 
 } // namespace corvex

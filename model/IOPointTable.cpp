@@ -100,4 +100,59 @@ float IOPointView::GetSecondStageDelay() const
     return ReadSingle(*m_bytes, IOPointField::SecondStageDelay);
 }
 
+void IOPointEdit::SetDirection(RecordBuffer& bytes, uint8_t v)
+{
+    WriteNumber(bytes, IOPointField::Direction, v);
+}
+
+void IOPointEdit::SetInputAction(RecordBuffer& bytes, int16_t v)
+{
+    WriteNumber(bytes, IOPointField::InputAction, v);
+}
+
+void IOPointEdit::SetActionMessage(RecordBuffer& bytes, int16_t v)
+{
+    WriteNumber(bytes, IOPointField::ActionMessage, v);
+}
+
+void IOPointEdit::SetInputDelay(RecordBuffer& bytes, int16_t v)
+{
+    WriteNumber(bytes, IOPointField::InputDelay, v);
+}
+
+void IOPointEdit::SetLatching(RecordBuffer& bytes, uint8_t v)
+{
+    WriteNumber(bytes, IOPointField::Latching, v);
+}
+
+void IOPointEdit::SetBypassOutputDelays(RecordBuffer& bytes, uint8_t v)
+{
+    WriteNumber(bytes, IOPointField::BypassOutputDelays, v);
+}
+
+void IOPointEdit::SetFollowsEvacuate(RecordBuffer& bytes, uint8_t v)
+{
+    WriteNumber(bytes, IOPointField::FollowsEvacuate, v);
+}
+
+void IOPointEdit::SetFollowsFire(RecordBuffer& bytes, uint8_t v)
+{
+    WriteNumber(bytes, IOPointField::FollowsFire, v);
+}
+
+void IOPointEdit::SetSilenceable(RecordBuffer& bytes, uint8_t v)
+{
+    WriteNumber(bytes, IOPointField::Silenceable, v);
+}
+
+void IOPointEdit::SetFirstStageDelay(RecordBuffer& bytes, float v)
+{
+    bytes.setSingle(IOPointField::FirstStageDelay, v);
+}
+
+void IOPointEdit::SetSecondStageDelay(RecordBuffer& bytes, float v)
+{
+    bytes.setSingle(IOPointField::SecondStageDelay, v);
+}
+
 } // namespace corvex

@@ -42,4 +42,20 @@ private:
     const RecordBuffer* m_bytes;
 };
 
+// The point settings set on a staged record value's bytes (value.Edit()) of either record,
+// stored whole by its table's Write.
+struct IOPointEdit {
+    static void SetDirection(RecordBuffer& bytes, uint8_t v);
+    static void SetInputAction(RecordBuffer& bytes, int16_t v);
+    static void SetActionMessage(RecordBuffer& bytes, int16_t v);
+    static void SetInputDelay(RecordBuffer& bytes, int16_t v);
+    static void SetLatching(RecordBuffer& bytes, uint8_t v);
+    static void SetBypassOutputDelays(RecordBuffer& bytes, uint8_t v);
+    static void SetFollowsEvacuate(RecordBuffer& bytes, uint8_t v);
+    static void SetFollowsFire(RecordBuffer& bytes, uint8_t v);
+    static void SetSilenceable(RecordBuffer& bytes, uint8_t v);
+    static void SetFirstStageDelay(RecordBuffer& bytes, float v);
+    static void SetSecondStageDelay(RecordBuffer& bytes, float v);
+};
+
 } // namespace corvex

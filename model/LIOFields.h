@@ -8,16 +8,13 @@
 #include <cstdint>
 #include <limits>
 
-#include "model/IOChanFields.h"
 #include "model/IOPointFields.h"
+#include "model/IOPointNumbers.h"
 #include "model/RecordField.h"
 
 namespace corvex {
 
 inline constexpr std::size_t LIORecordSize = 93;
-// Channel types 0..9 are inputs, 10..24 outputs.
-inline constexpr int32_t LIOChannelTypeCount = 25;
-inline constexpr int32_t LIOFirstOutputType = 10;
 
 // Byte layout of a local-I/O record (little-endian, fields packed end to end).
 namespace LIOField {
@@ -30,7 +27,7 @@ inline constexpr int32_t Int16Min = std::numeric_limits<int16_t>::min();
 inline constexpr RecordField OwnNumber{0, T::UInt16, "Own Number"};
 inline constexpr RecordField NodeNumber{2, T::UInt16, "Panel"};
 // A panel's own points take the zones its modules' channels take.
-inline constexpr RecordField Zone{4, T::Int16, IOChanField::Zone.Range, IOChanField::Zone.Default, "Zone"};
+inline constexpr RecordField Zone{4, T::Int16, IOPointZones, 0, "Zone"};
 inline constexpr RecordField Text{6, T::Text, 41, "Location Text"};
 inline constexpr std::size_t TextCapacity = Text.TextCapacity();
 inline constexpr RecordField ChannelType{47, T::Int16, {0, LIOChannelTypeCount - 1}, 0, "Channel Type"};
@@ -68,12 +65,5 @@ inline constexpr const RecordField* PutBackOnOpen[] = {&InputAction, &ActionMess
 } // namespace LIOField
 
 static_assert(FieldsCoverRecord(LIOField::All, LIORecordSize), "the local I/O fields must cover the record end to end");
-
-// The output mode an output of channel type `type` takes when its own is outside the range: the
-// LED outputs (types from 22) take 1.
-constexpr int16_t LIOOutputModeDefault(int32_t type)
-{
-    return type < 22 ? 0 : 1;
-}
 
 } // namespace corvex

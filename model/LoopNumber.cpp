@@ -1,5 +1,4 @@
 #include "model/LoopNumber.h"
-#include "model/NodeFields.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
@@ -15,7 +14,7 @@ int32_t DisplayLoopNumber(const TNetwork& network, int32_t loop)
         return 0;
     int32_t first = 0;
     if (const std::optional<NodeRecord> panel = nodes->at(record->GetNodeNumber()))
-        first = panel->Bytes().getInt16(NodeField::FirstLoopNumber);
+        first = panel->GetFirstLoopNumber();
     // Both read as 16-bit numbers: the sum fits.
     return static_cast<int32_t>(DisplayLoopNumber(record->GetLoopNumber(), first));
 }

@@ -5,7 +5,6 @@
 #include "model/LoopNumber.h"
 #include "model/ModeChFields.h"
 #include "model/PanelProtocols.h"
-#include "model/NodeFields.h"
 
 #include "model/CERemoval.h"
 #include "model/DeleteRules.h"
@@ -398,7 +397,7 @@ std::vector<LoopTarget> EmptyLoopTargets(TNetwork& network, int32_t loop)
     const std::optional<NodeRecord> panel = nodes.at(place.Panel);
     if (!panel)
         return targets;
-    const int32_t first = panel->Bytes().getInt16(NodeField::FirstLoopNumber);
+    const int32_t first = panel->GetFirstLoopNumber();
     TLoop& loops = *nodes.Loops;
     std::vector<std::pair<int32_t, int32_t>> candidates;
     for (const int32_t n : loops.OfNode(place.Panel))

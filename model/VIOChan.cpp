@@ -327,6 +327,21 @@ void TIOChannel::SetRepeaterFitted(RecordBuffer& bytes, uint8_t v)
     bytes.setByte(IOChanField::RepeaterFitted, v);
 }
 
+std::size_t TIOChannel::NameCapacity()
+{
+    return IOChanField::NameCapacity;
+}
+
+void TIOChannel::SetChannelNumber(RecordBuffer& bytes, int16_t v)
+{
+    WriteNumber(bytes, IOChanField::ChannelNumber, v);
+}
+
+void TIOChannel::SetOutputType(RecordBuffer& bytes, int16_t v)
+{
+    WriteNumber(bytes, IOChanField::OutputType, v);
+}
+
 std::optional<IOChannelRecord> TIOChannel::at(int32_t n) const
 {
     RecordBuffer bytes;

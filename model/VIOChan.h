@@ -92,11 +92,15 @@ public:
     // The fields of a staged record value's bytes (value.Edit()) that the rooms set.
     static void SetZone(RecordBuffer& bytes, int16_t v);
     static void SetChannelName(RecordBuffer& bytes, const std::string& v);
+    // The bytes the channel's name (its location text) holds.
+    static std::size_t NameCapacity();
     // Channel 1 of a mimic module keeps the common mimic address in the second stage delay's
     // place.
     static void SetMimicAddress(RecordBuffer& bytes, float v);
     static void SetMimicLedMode(RecordBuffer& bytes, int16_t v);
     static void SetRepeaterFitted(RecordBuffer& bytes, uint8_t v);
+    static void SetChannelNumber(RecordBuffer& bytes, int16_t v);
+    static void SetOutputType(RecordBuffer& bytes, int16_t v);
 
 private:
     friend class TIOModule;

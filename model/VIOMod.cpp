@@ -1,5 +1,5 @@
 #include "model/VIOMod.h"
-#include "model/IOChanFields.h"
+#include "model/IOChannelCount.h"
 #include "model/IOModFields.h"
 #include "model/IOModuleTypes.h"
 #include "model/RecordFile.h"

@@ -166,6 +166,23 @@ void TLocalIO::SetOutputMode(RecordBuffer& bytes, int16_t v)
     bytes.setInt16(LIOField::OutputMode, v);
 }
 
+std::size_t TLocalIO::TextCapacity() { return LIOField::TextCapacity; }
+
+void TLocalIO::SetOwnNumber(RecordBuffer& bytes, uint16_t v)
+{
+    WriteNumber(bytes, LIOField::OwnNumber, v);
+}
+
+void TLocalIO::SetLioChannelType(RecordBuffer& bytes, int16_t v)
+{
+    WriteNumber(bytes, LIOField::ChannelType, v);
+}
+
+void TLocalIO::SetOutputType(RecordBuffer& bytes, int16_t v)
+{
+    WriteNumber(bytes, LIOField::OutputType, v);
+}
+
 int16_t LocalIOView::GetOutputType() const
 {
     return static_cast<int16_t>(ReadNumber(Bytes(), LIOField::OutputType));

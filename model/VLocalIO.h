@@ -62,6 +62,11 @@ public:
     static void SetLioZone(RecordBuffer& bytes, int16_t v);
     static void SetLioText(RecordBuffer& bytes, const std::string& v);
     static void SetOutputMode(RecordBuffer& bytes, int16_t v);
+    static void SetOwnNumber(RecordBuffer& bytes, uint16_t v);
+    static void SetLioChannelType(RecordBuffer& bytes, int16_t v);
+    static void SetOutputType(RecordBuffer& bytes, int16_t v);
+    // The bytes the location text holds.
+    static std::size_t TextCapacity();
 };
 
 } // namespace corvex

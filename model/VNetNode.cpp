@@ -628,4 +628,166 @@ bool NodeView::GetBatteryStale() const
     return m_bytes->getByte(NodeField::BatteryStale) != 0;
 }
 
+int16_t NodeView::GetFirstLoopNumber() const
+{
+    return m_bytes->getInt16(NodeField::FirstLoopNumber);
+}
+
+void TNetNode::SetFirstLoopNumber(RecordBuffer& bytes, int16_t v)
+{
+    bytes.setInt16(NodeField::FirstLoopNumber, v);
+}
+
+uint8_t NodeView::GetLoopsOffset() const
+{
+    return m_bytes->getByte(NodeField::LoopsOffset);
+}
+
+void TNetNode::SetLoopsOffset(RecordBuffer& bytes, uint8_t v)
+{
+    bytes.setByte(NodeField::LoopsOffset, v);
+}
+
+uint8_t NodeView::GetModemFitted() const
+{
+    return m_bytes->getByte(NodeField::ModemFitted);
+}
+
+void TNetNode::SetModemFitted(RecordBuffer& bytes, uint8_t v)
+{
+    bytes.setByte(NodeField::ModemFitted, v);
+}
+
+uint8_t NodeView::GetDialerFitted() const
+{
+    return m_bytes->getByte(NodeField::DialerFitted);
+}
+
+void TNetNode::SetDialerFitted(RecordBuffer& bytes, uint8_t v)
+{
+    bytes.setByte(NodeField::DialerFitted, v);
+}
+
+uint8_t NodeView::GetGraphicsFitted() const
+{
+    return m_bytes->getByte(NodeField::GraphicsFitted);
+}
+
+uint8_t NodeView::GetOemVirtualNode() const
+{
+    return m_bytes->getByte(NodeField::OemVirtualNode);
+}
+
+std::string NodeView::GetModemNumber() const
+{
+    return m_bytes->getString(NodeField::ModemNumber, NodeField::PhoneCapacity);
+}
+
+void TNetNode::SetModemNumber(RecordBuffer& bytes, const std::string& v)
+{
+    bytes.setString(NodeField::ModemNumber, NodeField::PhoneCapacity, v);
+}
+
+std::size_t TNetNode::PhoneCapacity()
+{
+    return NodeField::PhoneCapacity;
+}
+
+namespace {
+// Where the dialer's phone number `index` starts: the numbers stand end to end in their field.
+std::size_t dialerPhoneAt(int32_t index)
+{
+    static_assert(NodeField::DialerPhones.Size == TNetNode::DialerPhoneCount * (NodeField::DialerPhoneCapacity + 1));
+    return NodeField::DialerPhones + static_cast<std::size_t>(index) * (NodeField::DialerPhoneCapacity + 1);
+}
+} // namespace
+
+std::string NodeView::GetDialerPhone(int32_t index) const
+{
+    if (index < 0 || index >= TNetNode::DialerPhoneCount)
+        return {};
+    return m_bytes->getString(dialerPhoneAt(index), NodeField::DialerPhoneCapacity);
+}
+
+int16_t NodeView::GetRingingMode() const
+{
+    return m_bytes->getInt16(NodeField::RingingMode);
+}
+
+int16_t NodeView::GetSoundersDelayed() const
+{
+    return m_bytes->getInt16(NodeField::SoundersDelayed);
+}
+
+std::string NodeView::GetLevel2Code() const
+{
+    return m_bytes->getString(NodeField::Level2Code, NodeField::CodeCapacity);
+}
+
+std::string NodeView::GetLevel3Code() const
+{
+    return m_bytes->getString(NodeField::Level3Code, NodeField::CodeCapacity);
+}
+
+int16_t NodeView::GetCalibrationHour() const
+{
+    return m_bytes->getInt16(NodeField::CalibrationHour);
+}
+
+int16_t NodeView::GetCalibrationMinute() const
+{
+    return m_bytes->getInt16(NodeField::CalibrationMinute);
+}
+
+std::vector<uint8_t> NodeView::GetDayNightHours() const
+{
+    return m_bytes->getBytes(NodeField::DayNightHours, NodeField::DayNightHours.Size);
+}
+
+void TNetNode::SetOemVirtualNode(RecordBuffer& bytes, uint8_t v)
+{
+    bytes.setByte(NodeField::OemVirtualNode, v);
+}
+
+void TNetNode::SetVirtualNodeHost(RecordBuffer& bytes, int32_t v)
+{
+    bytes.setInt32(NodeField::VirtualNodeHost, v);
+}
+
+void TNetNode::SetProtocol(RecordBuffer& bytes, char v)
+{
+    bytes.setChar(NodeField::Protocol, v);
+}
+
+void TNetNode::SetDialerPhone(RecordBuffer& bytes, int32_t index, const std::string& v)
+{
+    if (index >= 0 && index < DialerPhoneCount)
+        bytes.setString(dialerPhoneAt(index), NodeField::DialerPhoneCapacity, v);
+}
+
+void TNetNode::SetRingingMode(RecordBuffer& bytes, int16_t v)
+{
+    bytes.setInt16(NodeField::RingingMode, v);
+}
+
+void TNetNode::SetCalibrationHour(RecordBuffer& bytes, int16_t v)
+{
+    bytes.setInt16(NodeField::CalibrationHour, v);
+}
+
+void TNetNode::SetCalibrationMinute(RecordBuffer& bytes, int16_t v)
+{
+    bytes.setInt16(NodeField::CalibrationMinute, v);
+}
+
+void TNetNode::SetModified(RecordBuffer& bytes, double v)
+{
+    bytes.setTime(NodeField::Modified, v);
+}
+
+void TNetNode::SetDeleted(RecordBuffer& bytes, bool v)
+{
+    bytes.setBool(NodeField::Deleted, v);
+}
+
 } // namespace corvex

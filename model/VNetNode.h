@@ -63,6 +63,24 @@ public:
     bool IsDeleted() const;
     double GetModified() const;
     bool GetBatteryStale() const;
+    // The number the panel's first loop is shown under, less one (DisplayLoopNumber).
+    int16_t GetFirstLoopNumber() const;
+    uint8_t GetLoopsOffset() const;
+    uint8_t GetModemFitted() const;
+    uint8_t GetDialerFitted() const;
+    uint8_t GetGraphicsFitted() const;
+    uint8_t GetOemVirtualNode() const;
+    // The modem's phone number, and the dialer's phone number `index` (0..DialerPhoneCount - 1).
+    std::string GetModemNumber() const;
+    std::string GetDialerPhone(int32_t index) const;
+    int16_t GetRingingMode() const;
+    int16_t GetSoundersDelayed() const;
+    std::string GetLevel2Code() const;
+    std::string GetLevel3Code() const;
+    int16_t GetCalibrationHour() const;
+    int16_t GetCalibrationMinute() const;
+    // The day hours of each day of the week, Sunday first: three bytes a day, a bit an hour.
+    std::vector<uint8_t> GetDayNightHours() const;
     // Whether the record carries the second panel type's marker (either stored form).
     bool IsVireoPanel() const;
 
@@ -175,6 +193,25 @@ public:
     static void SetLoopCountField(RecordBuffer& bytes, int16_t v);
     static void SetPointsInUse(RecordBuffer& bytes, int16_t v);
     static void SetDefaultVolume(RecordBuffer& bytes, int16_t v);
+    static void SetProtocol(RecordBuffer& bytes, char v);
+    static void SetFirstLoopNumber(RecordBuffer& bytes, int16_t v);
+    static void SetLoopsOffset(RecordBuffer& bytes, uint8_t v);
+    static void SetModemFitted(RecordBuffer& bytes, uint8_t v);
+    static void SetDialerFitted(RecordBuffer& bytes, uint8_t v);
+    // The phone number cut to what the record holds (PhoneCapacity bytes).
+    static void SetModemNumber(RecordBuffer& bytes, const std::string& v);
+    static void SetDialerPhone(RecordBuffer& bytes, int32_t index, const std::string& v);
+    static void SetRingingMode(RecordBuffer& bytes, int16_t v);
+    static void SetCalibrationHour(RecordBuffer& bytes, int16_t v);
+    static void SetCalibrationMinute(RecordBuffer& bytes, int16_t v);
+    // The stamp alone (Touch stamps the time now and writes the record).
+    static void SetModified(RecordBuffer& bytes, double v);
+    static void SetDeleted(RecordBuffer& bytes, bool v);
+    // A virtual panel of another maker's network and the address of the panel that hosts it.
+    static void SetOemVirtualNode(RecordBuffer& bytes, uint8_t v);
+    static void SetVirtualNodeHost(RecordBuffer& bytes, int32_t v);
+    static std::size_t PhoneCapacity();
+    static constexpr int32_t DialerPhoneCount = 4;
     // Whether this table marked a panel as of the second type since it was made.
     uint8_t GetSecondTypeMarked() const { return m_secondTypeMarked; }
 

@@ -9,8 +9,7 @@
 #include "model/IOModuleTypes.h"
 #include "model/Edition.h"
 #include "model/FixedLabels.h"
-#include "model/IOChanFields.h"
-#include "model/NodeFields.h"
+#include "model/IOChannelCount.h"
 #include "model/RecordBuffer.h"
 #include "model/RecordField.h"
 #include "model/SiteWalk.h"
@@ -106,7 +105,7 @@ private:
 
         // At most as many loops as the panel counts; the count line says how many follow.
         const int32_t loopLimit = panel.GetLoopCount();
-        const int32_t firstLoop = panel.Bytes().getInt16(NodeField::FirstLoopNumber);
+        const int32_t firstLoop = panel.GetFirstLoopNumber();
         ExportLines loops;
         int64_t loopCount = 0;
         if (m_nodes->Loops && m_nodes->Loops->IsOpen()) {

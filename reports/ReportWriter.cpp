@@ -16,9 +16,9 @@
 #include "model/GroupFields.h"
 #include "model/IOModuleTypes.h"
 #include "model/ItemKinds.h"
-#include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
+#include "model/NodeFields.h"
 #include "model/SubDevFields.h"
 #include "model/TestFields.h"
 #include "model/VAction.h"
@@ -301,7 +301,7 @@ std::vector<TReportEntry> ReportEntries(TNetwork& network, int32_t panel, TPanel
         const NodeRecord& record = found->second.second;
         const std::string name = record.GetName();
         const char protocol = record.GetProtocol();
-        const int32_t firstLoop = record.Bytes().getInt16(NodeField::FirstLoopNumber);
+        const int32_t firstLoop = record.GetFirstLoopNumber();
         const bool own = panel == node;
         const bool section = own || panel == -1;
         captions[static_cast<std::size_t>(address)] = format("%.2d - ", address) + name;
@@ -457,7 +457,7 @@ const TReportWriter::NodeInfo* TReportWriter::nodeInfo(int32_t node)
             info.emplace();
             info->Name = panel->GetName();
             info->Protocol = panel->GetProtocol();
-            info->FirstLoop = panel->Bytes().getInt16(NodeField::FirstLoopNumber);
+            info->FirstLoop = panel->GetFirstLoopNumber();
             info->DefaultVolume = panel->GetDefaultVolume();
             info->SecondType = panel->IsVireoPanel();
         }

@@ -15,9 +15,7 @@
 #include "editors/QrEditNet.h"
 #include "editors/QrModem.h"
 #include "editors/QrNode.h"
-#include "model/LIOFields.h"
 #include "model/MessageKind.h"
-#include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/VLocalIO.h"
 #include "model/VNetNode.h"
@@ -262,9 +260,9 @@ void EditCommands::EditPanelIO(int32_t panel)
         const std::optional<int16_t> zone = window.Zone(channel.Output, channel.Row);
         // Only what changed is set, so untouched records keep every byte.
         if (text != point->GetLioText())
-            point->Edit().setString(LIOField::Text, LIOField::TextCapacity, text);
+            TLocalIO::SetLioText(point->Edit(), text);
         if (zone && *zone != point->GetLioZone())
-            point->Edit().setInt16(LIOField::Zone, *zone);
+            TLocalIO::SetLioZone(point->Edit(), *zone);
         written = io.Write(channel.Record, *point) && written;
     }
     written = nodes->Touch(panel) && written;
@@ -286,15 +284,15 @@ void EditCommands::EditModem(int32_t panel)
         return;
     m_frmModem->txtPhone->clear();
     m_frmModem->txtPhone->setText(
-        storedToQString(record->Bytes().getString(NodeField::ModemNumber, NodeField::PhoneCapacity)));
+        storedToQString(record->GetModemNumber()));
     if (ShowModal(*m_frmModem) != QDialog::Accepted)
         return;
-    const std::string phone = CutStoredText(qStringToStored(m_frmModem->txtPhone->text()), NodeField::PhoneCapacity);
+    const std::string phone = CutStoredText(qStringToStored(m_frmModem->txtPhone->text()), TNetNode::PhoneCapacity());
     // The record is read again: the dialog's wait may have let another change reach the panel.
     record = nodes->at(panel);
     bool written = false;
     if (record) {
-        record->Edit().setString(NodeField::ModemNumber, NodeField::PhoneCapacity, phone);
+        TNetNode::SetModemNumber(record->Edit(), phone);
         written = nodes->Write(panel, *record) && nodes->Touch(panel);
     }
     m_window.EditRefreshContentView();

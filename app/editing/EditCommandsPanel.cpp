@@ -8,10 +8,8 @@
 #include "editors/EditRules.h"
 #include "editors/PanelNumbers.h"
 #include "editors/QrNode.h"
-#include "model/IOChanFields.h"
 #include "model/LoopRules.h"
 #include "model/MessageKind.h"
-#include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
@@ -105,7 +103,7 @@ void EditCommands::EditPanel(const std::string& key, int32_t record, const std::
         Prompts().message(MessageKind::Error, storedToQString(DatabaseErrorText()));
     } else {
         const int16_t oldVolume = before->GetDefaultVolume();
-        const uint8_t oldModem = before->Bytes().getByte(NodeField::ModemFitted);
+        const uint8_t oldModem = before->GetModemFitted();
         m_frmNode->SetLocationList(network->RecentTexts);
         m_frmNode->SetAddressList(FreePanelNumbers());
         m_frmNode->SetNetwork(network, m_window.EditLiteProject() ? 1 : 0);
@@ -116,7 +114,7 @@ void EditCommands::EditPanel(const std::string& key, int32_t record, const std::
         const NodeRecord loaded = nodes->at(record).value_or(*before);
         const int16_t oldLoops = loaded.GetLoopCount();
         const int16_t oldAddress = loaded.GetNetworkAddress();
-        const uint8_t oldOffset = loaded.Bytes().getByte(NodeField::LoopsOffset);
+        const uint8_t oldOffset = loaded.GetLoopsOffset();
         m_frmNode->SelectNodeByAddress(*network, oldAddress);
         accepted = ShowModal(*m_frmNode) == QDialog::Accepted;
         if (accepted)
@@ -165,7 +163,7 @@ void EditCommands::afterPanelEdit(const std::string& key, int32_t record, const 
     } else if (NavigatorNode* node = tree.FindChildByKey(owner, key)) {
         tree.SetCaption(*node, panelCaption(address, edited->GetName()));
     }
-    if (edited->GetDefaultVolume() != oldVolume || edited->Bytes().getByte(NodeField::ModemFitted) != oldModem) {
+    if (edited->GetDefaultVolume() != oldVolume || edited->GetModemFitted() != oldModem) {
         rebuildPanelNode();
         if (single) {
             tree.Sort();
@@ -209,7 +207,7 @@ void EditCommands::afterPanelEdit(const std::string& key, int32_t record, const 
         }
     }
 
-    if ((edited->Bytes().getByte(NodeField::LoopsOffset) != oldOffset || address != oldAddress || loops != oldLoops) &&
+    if ((edited->GetLoopsOffset() != oldOffset || address != oldAddress || loops != oldLoops) &&
         !single && !m_window.EditLiteProject()) {
         RenumberNetworkLoops();
         RefreshLoopCaptions();

@@ -19,7 +19,7 @@
 #include "editors/QrHost.h"
 #include "editors/QrIONAC.h"
 #include "editors/QrNode.h"
-#include "model/IOChanFields.h"
+#include "model/IOChannelCount.h"
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"

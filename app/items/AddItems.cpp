@@ -11,7 +11,6 @@
 #include "model/LoopRules.h"
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
-#include "model/NodeFields.h"
 #include "model/PanelProtocols.h"
 #include "model/ProjectKind.h"
 #include "model/TextHelpers.h"
@@ -244,7 +243,7 @@ bool ItemAdder::AddPanel(const std::string& key, bool vireo, bool option)
     const int16_t loopCount = static_cast<int16_t>(parsed->Loops);
     const bool placed = nodes.UpdateNode(panel, [&](RecordBuffer& bytes) {
         TNetNode::SetNetworkAddress(bytes, static_cast<int16_t>(number));
-        bytes.setChar(NodeField::Protocol, protocol);
+        TNetNode::SetProtocol(bytes, protocol);
         TNetNode::SetLoopCountField(bytes, loopCount);
     });
     if (!placed) {
@@ -368,9 +367,9 @@ bool ItemAdder::AddModem(int32_t panel, NavigatorNode* panelNode)
     TNetNode& nodes = *m_network.Nodes;
     std::optional<NodeRecord> record = nodes.at(panel);
     if (!record || ProtocolHas(record->GetProtocol(), &PanelProtocol::DisplayOnly)
-        || record->Bytes().getByte(NodeField::ModemFitted) != 0)
+        || record->GetModemFitted() != 0)
         return false;
-    record->Edit().setByte(NodeField::ModemFitted, 1);
+    TNetNode::SetModemFitted(record->Edit(), 1);
     if (!nodes.Write(panel, *record))
         return false;
     if (panelNode)

@@ -12,7 +12,7 @@
 #include "model/CERemoval.h"
 #include "model/DeleteRules.h"
 #include "model/LoopNumber.h"
-#include "model/IOChanFields.h"
+#include "model/IOChannelCount.h"
 #include "model/LoopRules.h"
 #include "model/MessageKind.h"
 #include "model/ProjectKind.h"

@@ -6,7 +6,6 @@
 #include "model/PanelProtocols.h"
 #include "model/ItemOwners.h"
 #include "model/FixedLabels.h"
-#include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/VDevice.h"
 #include "model/VIOMod.h"
@@ -92,7 +91,7 @@ void offerPanel(TNetNode& nodes, int32_t panel, const PaletteState& state, std::
         out.push_back({"Mimic 08 Zone", 66, "!H8"});
         out.push_back({"Mimic 16 Zone", 66, "!H9"});
     }
-    if (record->Bytes().getByte(NodeField::ModemFitted) == 0)
+    if (record->GetModemFitted() == 0)
         out.push_back({"Modem", 60, "!q"});
 }
 

@@ -16,7 +16,6 @@
 #include "model/MessageKind.h"
 #include "model/ModeChFields.h"
 #include "model/ModelHost.h"
-#include "model/NodeFields.h"
 #include "model/PanelProtocols.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
@@ -248,7 +247,6 @@ void ContentLister::listSite()
         if (!record)
             continue;
         const NodeView& node = *record;
-        const RecordBuffer& b = node.Bytes();
         const char letter = node.GetProtocol();
         const PanelProtocol* protocol = FindPanelProtocol(letter);
         const bool secondType = node.IsVireoPanel();
@@ -277,7 +275,7 @@ void ContentLister::listSite()
             row.Cells.emplace_back(protocol->ListName);
         if (network)
             row.Cells.push_back(std::to_string(loops));
-        switch (b.getInt16(NodeField::RingingMode)) {
+        switch (node.GetRingingMode()) {
         case 0: row.Cells.push_back("Common"); break;
         case 1: row.Cells.push_back("Zonal"); break;
         case 2: row.Cells.push_back("Two Stage"); break;
@@ -285,12 +283,12 @@ void ContentLister::listSite()
         default: break;
         }
         if (network)
-            row.Cells.push_back(b.getString(NodeField::Level2Code, NodeField::CodeCapacity));
-        row.Cells.push_back(b.getString(NodeField::Level3Code, NodeField::CodeCapacity));
+            row.Cells.push_back(node.GetLevel2Code());
+        row.Cells.push_back(node.GetLevel3Code());
         if (network)
             row.Cells.push_back(withoutLoops ? "-"
-                                             : zeroPadded(b.getInt16(NodeField::CalibrationHour), 2) + ":"
-                                                    + zeroPadded(b.getInt16(NodeField::CalibrationMinute), 2));
+                                             : zeroPadded(node.GetCalibrationHour(), 2) + ":"
+                                                    + zeroPadded(node.GetCalibrationMinute(), 2));
         row.Cells.push_back(protocol && protocol->DefaultVolumeShown ? std::to_string(node.GetDefaultVolume()) : "-");
         if (!network)
             row.Cells.push_back(zeroPadded(node.GetPointsInUse(), 3) + "/"
@@ -332,7 +330,7 @@ void ContentLister::listPanel(int32_t panel)
     }
 
     const int32_t loopCount = record->GetLoopCount();
-    const int32_t firstLoop = record->Bytes().getInt16(NodeField::FirstLoopNumber);
+    const int32_t firstLoop = record->GetFirstLoopNumber();
     int32_t position = 0;
     for (const int32_t loop : LiveLoopRecords(m_loops, panel)) {
         if (loopCount > 0 && position >= loopCount)
@@ -359,9 +357,9 @@ void ContentLister::listPanel(int32_t panel)
         }
         ++position;
     }
-    if (record->Bytes().getByte(NodeField::ModemFitted) == 1)
+    if (record->GetModemFitted() == 1)
         AddModemRow(panel);
-    if (record->Bytes().getByte(NodeField::DialerFitted) == 1)
+    if (record->GetDialerFitted() == 1)
         AddDialerRow(panel);
 
     if (!displayOnly && !m_nodes.LocalIO->OfNode(panel).empty())
@@ -655,14 +653,22 @@ void ContentLister::outputCells(const RecordBuffer& b, bool network, std::vector
 
 std::string ContentLister::actionMessageText(RecordBuffer& bytes, std::size_t offset, bool& clamped) const
 {
+    int16_t index = bytes.getInt16(offset);
+    std::string text = actionMessageText(index, clamped);
+    if (clamped)
+        bytes.setInt16(offset, index);
+    return text;
+}
+
+std::string ContentLister::actionMessageText(int16_t& index, bool& clamped) const
+{
     clamped = false;
     const int32_t count = static_cast<int32_t>(m_network.ActionMessages.size());
-    const int32_t index = bytes.getInt16(offset);
     if (count > 0 && index > count - 1) {
-        bytes.setInt16(offset, static_cast<int16_t>(count - 1));
+        index = static_cast<int16_t>(count - 1);
         clamped = true;
     }
-    const int32_t at = bytes.getInt16(offset);
+    const int32_t at = index;
     if (at < 0)
         return UnknownName;
     // Without a message list there is no text to show for any index.

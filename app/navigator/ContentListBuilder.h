@@ -129,6 +129,9 @@ private:
     // The text of an action-message index, clamping an index past the list to its last
     // entry (true through `clamped`); UnknownName for a negative index.
     std::string actionMessageText(RecordBuffer& bytes, std::size_t offset, bool& clamped) const;
+    // The same for a message number read already: a number past the list is brought back to
+    // its last message in `index` (clamped tells), for the caller to store.
+    std::string actionMessageText(int16_t& index, bool& clamped) const;
     // A sub-address's cells after its name, location and zone, by its point kind: a sensor's,
     // an input's, an output's, from the point's bytes. A value out of its range is put back in
     // the bytes (repaired set; the caller stores the record). False: the row takes no

@@ -28,7 +28,6 @@
 #include "model/LoopNumber.h"
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
-#include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
 #include "model/TestFields.h"
@@ -217,7 +216,7 @@ void ContentLister::AddCELoopPointRow(char letter, const std::string& text, int6
         return;
     }
     const int64_t loopNumber =
-        DisplayLoopNumber(loop->GetLoopNumber(), panel->Bytes().getInt16(NodeField::FirstLoopNumber));
+        DisplayLoopNumber(loop->GetLoopNumber(), panel->GetFirstLoopNumber());
     const std::string caption = "Loop " + std::to_string(loopNumber) + " " + zeroPadded(address, 3) + "."
                                 + zeroPadded(subAddress, 2) + " " + catalogName(type, true);
     addRow(caption, rowKey, image).Cells = {panelCell(*panel), location, text};
@@ -319,7 +318,7 @@ void ContentLister::AddSensorRangeRow(const SensorRangeRecord& range)
         cells.push_back(std::to_string(first) + ".0");
     }
     cells.push_back(std::to_string(range.GetNode()));
-    const int32_t firstLoop = panelFound ? panelRecord->Bytes().getInt16(NodeField::FirstLoopNumber) : 0;
+    const int32_t firstLoop = panelFound ? panelRecord->GetFirstLoopNumber() : 0;
     cells.push_back(std::to_string(DisplayLoopNumber(range.GetLoop(), firstLoop)));
     // Some panels number their modes and take no values.
     const bool numbered = panelFound && ProtocolHas(panelRecord->GetProtocol(), &PanelProtocol::NumberedModes);
@@ -513,7 +512,7 @@ void ContentLister::listDisablementEffect(int32_t n)
                                                      : record->GetSounderCurrent();
         const int32_t image = LoopImage(devices > 0, m_rules.SounderLoadPercent(milliamps) > 100.0f);
         const int64_t number =
-            DisplayLoopNumber(record->GetLoopNumber(), panel->Bytes().getInt16(NodeField::FirstLoopNumber));
+            DisplayLoopNumber(record->GetLoopNumber(), panel->GetFirstLoopNumber());
         addRow("Loop " + std::to_string(number), key('d', loop), image).Cells = {panelCell(*panel), "", text};
     }
 

@@ -8,10 +8,7 @@
 #include "model/IOModuleTypes.h"
 #include "model/ItemKinds.h"
 #include "model/FixedLabels.h"
-#include "model/IOChanFields.h"
-#include "model/LIOFields.h"
 #include "model/ModelHost.h"
-#include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
@@ -196,7 +193,10 @@ void ContentLister::AddIOChannelRow(int32_t channel, bool allColumns)
         cells.push_back(zoneText(point.GetZone()));
         cells.push_back(inputFunctionText(point.GetInputAction()));
         bool clamped = false;
-        cells.push_back(actionMessageText(record->Edit(), IOChanField::ActionMessage, clamped));
+        int16_t message = point.GetActionMessage();
+        cells.push_back(actionMessageText(message, clamped));
+        if (clamped)
+            IOPointEdit::SetActionMessage(record->Edit(), message);
         if (clamped && channels.Write(channel, *record))
             m_view.RecordsRepaired = true;
         cells.push_back(std::to_string(point.GetInputDelay()) + " Seconds");
@@ -300,7 +300,10 @@ void ContentLister::AddLocalIORow(int32_t point, bool allColumns)
         cells.push_back(zoneText(lio.GetLioZone()));
         cells.push_back(inputFunctionText(lio.GetInputAction()));
         bool clamped = false;
-        cells.push_back(actionMessageText(b, LIOField::ActionMessage, clamped));
+        int16_t message = lio.GetActionMessage();
+        cells.push_back(actionMessageText(message, clamped));
+        if (clamped)
+            IOPointEdit::SetActionMessage(b, message);
         if (clamped && table.Write(point, lio))
             m_view.RecordsRepaired = true;
         cells.push_back(std::to_string(lio.GetInputDelay()) + " Seconds");
@@ -348,7 +351,7 @@ void ContentLister::AddModemRow(int32_t panel)
     if (!record)
         return;
     ContentRow& row = addRow(KindCaption('q'), MakeItemKey('q', panel), KindImage('q'));
-    row.Cells.push_back(record->Bytes().getString(NodeField::ModemNumber, NodeField::PhoneCapacity));
+    row.Cells.push_back(record->GetModemNumber());
 }
 
 void ContentLister::AddDialerRow(int32_t panel)
@@ -358,9 +361,8 @@ void ContentLister::AddDialerRow(int32_t panel)
         return;
     ContentRow& row = addRow(KindCaption('v'), MakeItemKey('v', panel), KindImage('v'));
     if (m_columnCount > 2)
-        for (std::size_t i = 0; i < 4; ++i)
-            row.Cells.push_back(record->Bytes().getString(
-                NodeField::DialerPhones + i * (NodeField::DialerPhoneCapacity + 1), NodeField::DialerPhoneCapacity));
+        for (int32_t i = 0; i < TNetNode::DialerPhoneCount; ++i)
+            row.Cells.push_back(record->GetDialerPhone(i));
 }
 
 void ContentLister::AddRepeaterRow(int32_t channel)

@@ -12,7 +12,6 @@
 #include "model/LoopNumber.h"
 #include "model/MessageKind.h"
 #include "model/ModeChFields.h"
-#include "model/NodeFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDisable.h"
@@ -201,7 +200,7 @@ std::optional<std::string> LoopPath(const TNetwork& network, int32_t loop)
     if (!panel)
         return std::nullopt;
     const int64_t number =
-        DisplayLoopNumber(record->GetLoopNumber(), panel->Bytes().getInt16(NodeField::FirstLoopNumber));
+        DisplayLoopNumber(record->GetLoopNumber(), panel->GetFirstLoopNumber());
     return SitePath(network) + panel->GetName() + "\\Loop " + std::to_string(number) + "\\";
 }
 

@@ -20,7 +20,6 @@
 #include "model/MessageKind.h"
 #include "model/ModeChFields.h"
 #include "model/ModelHost.h"
-#include "model/NodeFields.h"
 #include "model/PanelProtocols.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
@@ -84,7 +83,7 @@ LoopNumbering loopNumbering(const TNetNode& nodes, int32_t loop)
     if (!read)
         return n;
     if (const std::optional<NodeRecord> panel = nodes.at(read->GetNodeNumber())) {
-        n.firstLoop = panel->Bytes().getInt16(NodeField::FirstLoopNumber);
+        n.firstLoop = panel->GetFirstLoopNumber();
         n.loopCount = panel->GetLoopCount();
     }
     n.number = static_cast<int32_t>(DisplayLoopNumber(read->GetLoopNumber(), n.firstLoop));
@@ -698,10 +697,10 @@ void Navigator::repairPanelProtocol(int32_t panel)
         loop3 = loop3 || record->GetLoopNumber() == 3;
     }
     const bool loopPanel = loop1 || record->GetLoopCount() != 0;
-    record->Edit().setChar(NodeField::Protocol, loopPanel ? OlderLoopPanelProtocol : OlderRepeaterProtocol);
+    TNetNode::SetProtocol(record->Edit(), loopPanel ? OlderLoopPanelProtocol : OlderRepeaterProtocol);
     // A repeater has no loops: only a loop panel gets a loop count.
     if (loopPanel)
-        record->Edit().setInt16(NodeField::LoopCount, static_cast<int16_t>(loop3 ? 4 : 2));
+        TNetNode::SetLoopCountField(record->Edit(), static_cast<int16_t>(loop3 ? 4 : 2));
     nodes.Write(panel, *record);
 }
 

@@ -9,7 +9,7 @@
 #include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "model/ItemOwners.h"
-#include "model/IOChanFields.h"
+#include "model/IOChannelCount.h"
 #include "model/ModeChFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"

@@ -7,7 +7,7 @@
 
 #include "causeeffect/EntryWizardRules.h"
 #include "model/DisableFields.h"
-#include "model/IOPointFields.h"
+#include "model/IOPointTable.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
 #include "model/TestFields.h"
@@ -182,7 +182,7 @@ TEST_F(EntryRulesSite, DisablementWalkFillsEachListOnce)
     ASSERT_TRUE(nacAdded);
     const int32_t nac = *nacAdded;
     TIOChannel& channels = *nodes.Modules->Channels;
-    ASSERT_TRUE(channels.UpdateChannel(nac, 1, [](RecordBuffer& b) { b.setByte(IOPointField::Direction, 1); }));
+    ASSERT_TRUE(channels.UpdateChannel(nac, 1, [](RecordBuffer& b) { IOPointEdit::SetDirection(b, 1); }));
     const int32_t nacChannel = *channels.ChannelOf(nac, 1);
     const int32_t repeater = AddModule(network, panel, 6, 13);
     (void)repeater;

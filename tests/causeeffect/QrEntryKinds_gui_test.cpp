@@ -29,7 +29,7 @@
 #include "causeeffect/QrModeDlg.h"
 #include "model/AreaFields.h"
 #include "model/GroupFields.h"
-#include "model/IOPointFields.h"
+#include "model/IOPointTable.h"
 #include "model/ModeChFields.h"
 #include "model/VModeCh.h"
 #include "causeeffect/QrGroup.h"
@@ -459,8 +459,8 @@ TEST_F(AreaWizard, TheChannel14OfAType32ModuleIsListedOnce)
     ASSERT_GE(channel14, 0);
     TIOChannel& channels = *network.Nodes->Modules->Channels;
     ASSERT_TRUE(EditChannel(channels, channel14, [](RecordBuffer& b) {
-        b.setByte(IOPointField::Direction, 0);
-        b.setInt16(IOPointField::InputAction, 15);
+        IOPointEdit::SetDirection(b, 0);
+        IOPointEdit::SetInputAction(b, 15);
     }));
     const CEWalkRows rows = WalkNetworkRows(network, AreaRowRules(false, false));
     EXPECT_EQ(std::count_if(rows.Lists[AreaInIO].begin(), rows.Lists[AreaInIO].end(),

@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "comms/ChangeReport.h"
-#include "model/NodeFields.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
@@ -60,7 +59,7 @@ TEST_F(ChangeReportFixture, ListsWhatIsNewAgainstTheSnapshot)
          {"Device 20.0 - " + newDevice + " (Node 3, Loop 1) : Added"}},
         {"a panel whose protocol letter changed", [&] {
              ASSERT_TRUE(network.Nodes->UpdateNode(
-                 site.panels[1], [](RecordBuffer& b) { b.setChar(NodeField::Protocol, 'U'); }));
+                 site.panels[1], [](RecordBuffer& b) { TNetNode::SetProtocol(b, 'U'); }));
          },
          {"Node 2 - Annexe : Added"}},
         {"a panel with its loops and an action", [&] {
@@ -80,7 +79,7 @@ TEST_F(ChangeReportFixture, ListsWhatIsNewAgainstTheSnapshot)
 TEST_F(ChangeReportFixture, AVirtualNodeIsReportedEveryTime)
 {
     ASSERT_TRUE(network.Nodes->UpdateNode(site.panels[3],
-                                          [](RecordBuffer& b) { b.setByte(NodeField::OemVirtualNode, 1); }));
+                                          [](RecordBuffer& b) { TNetNode::SetOemVirtualNode(b, 1); }));
     const ChangeSnapshot snapshot = TakeChangeSnapshot(network);
     EXPECT_FALSE(snapshot.Has("L", "B4", 4, 0));
     EXPECT_TRUE(snapshot.Has("H", "B1", 1, 0));

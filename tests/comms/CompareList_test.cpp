@@ -5,7 +5,6 @@
 #include "comms/CompareList.h"
 #include "comms/PanelCommands.h"
 #include "model/DayTime.h"
-#include "model/NodeFields.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "support/OpenSite.h"
@@ -209,15 +208,15 @@ TEST_F(ScanFixture, FullCompareReadsNamesAndStamps)
     // A panel whose stamp matches its node's modification time shows "=".
     const double stamp = at(2008, 1, 15, 12, 30);
     ASSERT_TRUE(network.Nodes->UpdateNode(network.Nodes->PanelOfAddress(1),
-                                          [stamp](RecordBuffer& b) { b.setTime(NodeField::Modified, stamp); }));
+                                          [stamp](RecordBuffer& b) { TNetNode::SetModified(b, stamp); }));
     EXPECT_EQ(ScanNetworkRows(commands, true, view).Rows[0].Direction(), "=");
 }
 
 TEST_F(ScanFixture, VirtualNodesGetNoRow)
 {
     ASSERT_TRUE(network.Nodes->UpdateNode(network.Nodes->PanelOfAddress(3), [](RecordBuffer& b) {
-        b.setByte(NodeField::OemVirtualNode, 1);
-        b.setInt32(NodeField::VirtualNodeHost, 1);
+        TNetNode::SetOemVirtualNode(b, 1);
+        TNetNode::SetVirtualNodeHost(b, 1);
     }));
     EXPECT_EQ(directions(ScanNetworkRows(commands, false, view)), (std::vector<std::string>{"1-->", "2-->", "4!", "5<--"}));
 }

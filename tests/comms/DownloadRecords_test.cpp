@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                        Node n;
                        n.r.setInt16(NodeField::CalibrationHour, 3);
                        n.r.setInt16(NodeField::RingingMode, 1);
-                       n.r.setInt16(NodeField::LoopCount, 2);
+                       TNetNode::SetLoopCountField(n.r, 2);
                        return text(SettingsPayload(n.record, 4.9, 9, 256));
                    },
                    padded("Main", 15) + blanks(18) + "Hall" + blanks(18) + std::string(56, '0') + "03" + "00" + "09" +
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [] {
                        Node n;
                        TNetNode::SetNetworkAddress(n.r, 1);
-                       n.r.setByte(NodeField::LoopsOffset, 4);
+                       TNetNode::SetLoopsOffset(n.r, 4);
                        n.r.setInt16(NodeField::FirstZoneLed, 16);
                        return text(ZoneIndicatorPayload(n.record));
                    },
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"OtherAddressSendsItsLoopOffset",
                    [] {
                        Node n;
-                       n.r.setByte(NodeField::LoopsOffset, 4);
+                       TNetNode::SetLoopsOffset(n.r, 4);
                        return text(ZoneIndicatorPayload(n.record));
                    },
                    "04000000"},

@@ -7,7 +7,6 @@
 #include "comms/PanelCommands.h"
 #include "model/DayTime.h"
 #include "model/Edition.h"
-#include "model/NodeFields.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
@@ -425,8 +424,8 @@ TEST_F(CommandsOnASite, VirtualNodesOfTheSiteGoIntoTheRestartTable)
 {
     TNetNode& nodes = *network.Nodes;
     ASSERT_TRUE(nodes.UpdateNode(site.panels.at(1), [](RecordBuffer& b) {
-        b.setByte(NodeField::OemVirtualNode, 1);
-        b.setInt32(NodeField::VirtualNodeHost, 3);
+        TNetNode::SetOemVirtualNode(b, 1);
+        TNetNode::SetVirtualNodeHost(b, 3);
     }));
     const int16_t virtualAddress = nodes.at(site.panels.at(1))->GetNetworkAddress();
 

@@ -15,7 +15,7 @@
 #include "model/ActionFields.h"
 #include "model/DisableFields.h"
 #include "model/GroupFields.h"
-#include "model/LIOFields.h"
+#include "model/IOPointNumbers.h"
 #include "model/ModeChFields.h"
 #include "model/NodeFields.h"
 #include "model/SubDevFields.h"

@@ -18,8 +18,6 @@
 #include "model/DeviceFields.h"
 #include "model/DisableFields.h"
 #include "model/GroupFields.h"
-#include "model/IOChanFields.h"
-#include "model/LIOFields.h"
 #include "model/ModeChFields.h"
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
@@ -279,7 +277,7 @@ TEST_F(UploadFixture, ACalibrationHourPastTheDayIsPutBackAsTheOpenWould)
         ASSERT_TRUE(upload.UploadNode(7)) << ::testing::PrintToString(lines());
         const std::optional<NodeRecord> read = panelAt(7);
         ASSERT_TRUE(read);
-        EXPECT_EQ(read->Bytes().getInt16(NodeField::CalibrationHour), stored);
+        EXPECT_EQ(read->GetCalibrationHour(), stored);
     }
 }
 

@@ -25,7 +25,6 @@
 #include "comms/QrLivePictures.h"
 #include "comms/QrPC.h"
 #include "model/MessageKind.h"
-#include "model/NodeFields.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "platform/HayesModem.h"
@@ -667,8 +666,8 @@ struct DialUp : LivePages {
         TNetNode& nodes = *open.network.Nodes;
         ASSERT_FALSE(nodes.LivePanels().empty());
         ASSERT_TRUE(nodes.UpdateNode(nodes.LivePanels().front(), [](RecordBuffer& b) {
-            b.setByte(NodeField::ModemFitted, 1);
-            b.setString(NodeField::ModemNumber, NodeField::PhoneCapacity, "0123 456");
+            TNetNode::SetModemFitted(b, 1);
+            TNetNode::SetModemNumber(b, "0123 456");
         }));
         // The user's hand while the window waits for the line.
         robot.setInterval(1);
@@ -1292,7 +1291,7 @@ TEST_F(DialUp, NoPanelWithAModemRefusesWithoutTheDialer)
     TNetNode& nodes = *open.network.Nodes;
     ASSERT_FALSE(nodes.LivePanels().empty());
     ASSERT_TRUE(nodes.UpdateNode(nodes.LivePanels().front(),
-                                 [](RecordBuffer& b) { b.setByte(NodeField::ModemFitted, 0); }));
+                                 [](RecordBuffer& b) { TNetNode::SetModemFitted(b, 0); }));
     bool dialerShown = false;
     act = [&] { dialerShown = dialerShown || !pc->frmDialer->isHidden(); };
     endedSession(false);

@@ -2,7 +2,6 @@
 
 #include "comms/SinglePanelCodes.h"
 #include "model/FixedLabels.h"
-#include "model/LIOFields.h"
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"

@@ -123,8 +123,8 @@ TEST_F(SyncFixture, OrdersTheTransfersAndRestartsThePanelOnTheCableLast)
 {
     // A virtual node makes the restart send its assigned-panel table (208) before 4.
     ASSERT_TRUE(network.Nodes->UpdateNode(network.Nodes->PanelOfAddress(4), [](RecordBuffer& bytes) {
-        bytes.setByte(NodeField::OemVirtualNode, 1);
-        bytes.setInt32(NodeField::VirtualNodeHost, 2);
+        TNetNode::SetOemVirtualNode(bytes, 1);
+        TNetNode::SetVirtualNodeHost(bytes, 2);
     }));
     view.rows = {row(1, "-->", "Zarvon"), row(5, "-->", "LCD"),         row(2, "<--", "Zarvon"),
                  row(6, "-->", "Annun."), row(7, "-->", "Zarvon Vireo"), row(8, "-->", "Zarvon", false),

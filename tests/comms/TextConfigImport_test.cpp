@@ -5,7 +5,6 @@
 #include "model/ActionFields.h"
 #include "model/DisableFields.h"
 #include "model/FixedLabels.h"
-#include "model/IOChanFields.h"
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
@@ -581,7 +580,7 @@ TEST(TextImportLines, DelayCodes)
         panel.Edit().setInt16(NodeField::FireTone, 4);
         ASSERT_TRUE(ParseDelayLine(panel, c.line));
         EXPECT_EQ(panel.Bytes().getInt16(NodeField::FireTone), c.index);
-        EXPECT_EQ(panel.Bytes().getInt16(NodeField::SoundersDelayed), c.delayed);
+        EXPECT_EQ(panel.GetSoundersDelayed(), c.delayed);
     }
 }
 

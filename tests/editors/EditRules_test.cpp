@@ -36,11 +36,11 @@ TEST(EditRulesTest, ModemNumbersTakeDigitsCommasAndBlanksOnly)
 
 TEST(EditRulesTest, TextsAreCutByStoredBytes)
 {
-    EXPECT_EQ(CutStoredText(std::string(45, 'x'), LioTextCapacity), std::string(40, 'x'));
-    EXPECT_EQ(CutStoredText("short", LioTextCapacity), "short");
+    EXPECT_EQ(CutStoredText(std::string(45, 'x'), LioTextCapacity()), std::string(40, 'x'));
+    EXPECT_EQ(CutStoredText("short", LioTextCapacity()), "short");
     // A Windows-1252 byte counts as one.
     const std::string accented(41, '\xE9');
-    EXPECT_EQ(CutStoredText(accented, LioTextCapacity).size(), 40u);
+    EXPECT_EQ(CutStoredText(accented, LioTextCapacity()).size(), 40u);
 }
 
 } // namespace

@@ -17,7 +17,7 @@
 
 #include "editors/IOModuleEdit.h"
 #include "editors/QrIOMod.h"
-#include "model/IOPointFields.h"
+#include "model/IOPointTable.h"
 #include "model/QrGlob.h"
 #include "model/VAction.h"
 #include "model/VGroup.h"
@@ -150,7 +150,7 @@ TEST_F(IOModuleEditorTest, RefusedDirectionChangeIsReportedAndOthersStand)
     const int32_t group = AddEmptyGroup(network, "Stairs");
     ASSERT_TRUE(ListChannelInAction(network, action, ChannelRecord(network, module, 3)));
     ASSERT_TRUE(ListChannelInGroup(network, group, ChannelRecord(network, module, 5)));
-    ASSERT_TRUE(channels().UpdateChannel(module, 3, [](RecordBuffer& b) { b.setInt16(IOPointField::InputDelay, 30); }));
+    ASSERT_TRUE(channels().UpdateChannel(module, 3, [](RecordBuffer& b) { IOPointEdit::SetInputDelay(b, 30); }));
     const std::vector<uint8_t> channel3 = channelBytes(module, 3);
     const std::vector<uint8_t> channel5 = channelBytes(module, 5);
 
@@ -186,8 +186,8 @@ TEST_F(IOModuleEditorTest, OkWithoutChangesKeepsEveryRecord)
     setMimic(mimic8, 8.0f, 2);
     setMimic(mimic16, 8.0f, 2);
     ASSERT_TRUE(channels().UpdateChannel(plain, 2, [](RecordBuffer& b) {
-        b.setByte(IOPointField::Latching, 1);
-        b.setInt16(IOPointField::InputDelay, 20);
+        IOPointEdit::SetLatching(b, 1);
+        IOPointEdit::SetInputDelay(b, 20);
     }));
     for (const int32_t module : {plain, mimic8, mimic16}) {
         SCOPED_TRACE(module);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "editors/NodeForm.h"
-#include "model/IOChanFields.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/VIOChan.h"
@@ -107,7 +106,7 @@ TEST_F(NodeOk, SinglePanelWithRepeatersKeepsRecordAndChannels)
         std::vector<std::vector<uint8_t>> all;
         for (int32_t k = 1; k <= 16; ++k)
             if (const std::optional<IOChannelRecord> record = channels.ChannelRecordOf(module, k))
-                all.push_back(record->Bytes().getBytes(0, IOChanRecordSize));
+                all.push_back(record->Bytes().bytes());
         return all;
     };
     const auto channelsBefore = channelBytes();
@@ -230,7 +229,7 @@ TEST_F(NodeOk, OpenEndsSpreadOverTheNetworkAndVirtualNodeIsListedOnce)
     ASSERT_TRUE(nodes.at(fifth));
     EXPECT_EQ(nodes.at(fifth)->Bytes().getByte(NodeField::OemVirtualNode), 1);
     EXPECT_EQ(nodes.at(fifth)->Bytes().getInt32(NodeField::VirtualNodeHost), 3);
-    EXPECT_EQ(nodes.at(fifth)->Bytes().getString(NodeField::ModemNumber, NodeField::PhoneCapacity), "");
+    EXPECT_EQ(nodes.at(fifth)->Bytes().getString(NodeField::ModemNumber, TNetNode::PhoneCapacity()), "");
     // The own address's masks are never touched.
     form.Matrix[5] = EventCells{};
     const uint16_t own = nodes.at(fifth)->Bytes().getUInt16(NodeField::EventMasks + 8);
@@ -246,7 +245,7 @@ TEST(NodeFormLoad, DamagedValuesLoadClampedOrUnselected)
     r.setInt16(NodeField::OldDayNightTimes, 25);
     r.setInt16(NodeField::OldDayNightTimes + 2, 61);
     r.setInt16(NodeField::RingingMode, 7);
-    r.setInt16(NodeField::LoopCount, 3);
+    TNetNode::SetLoopCountField(r, 3);
     r.setInt16(NodeField::DefaultVolume, 102);
     r.setInt16(NodeField::FireTone, 0);
     r.setUInt16(NodeField::FirstZoneLed, 16);

@@ -4,7 +4,6 @@
 #include "editors/NodeRules.h"
 #include "editors/QrNode.h"
 #include "model/AssignedPanels.h"
-#include "model/IOChanFields.h"
 #include "model/MessageKind.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"

@@ -6,7 +6,6 @@
 #include "model/Edition.h"
 #include "model/LoopOperations.h"
 #include "model/ModelHost.h"
-#include "model/NodeFields.h"
 #include "model/QrGlob.h"
 #include "model/RecordBuffer.h"
 #include "model/VNetNode.h"
@@ -43,12 +42,12 @@ TEST(LoopNumbers, PaddingAndNetworkNumbering)
     const int32_t rep = AddPanel(network, "Rep", "L", 0, 3);
     const int32_t p4 = AddPanel(network, "Four", "A", 2, 4);
     for (const int32_t p : {p2, p4})
-        EditPanel(network, p, [](RecordBuffer& b) { b.setByte(NodeField::LoopsOffset, 1); });
+        EditPanel(network, p, [](RecordBuffer& b) { TNetNode::SetLoopsOffset(b, 1); });
     RenumberNetworkLoops(*network.Nodes);
     std::vector<int16_t> first;
     for (const int32_t p : {p1, p2, rep, p4}) {
         ASSERT_TRUE(network.Nodes->at(p));
-        first.push_back(network.Nodes->at(p)->Bytes().getInt16(NodeField::FirstLoopNumber));
+        first.push_back(network.Nodes->at(p)->GetFirstLoopNumber());
     }
     // The repeater counts as offset and passes the running number on.
     EXPECT_EQ(first, (std::vector<int16_t>{0, 4, 6, 6}));

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editors/ZoneManager.h"
-#include "model/IOPointFields.h"
+#include "model/IOPointTable.h"
 #include "model/QrGlob.h"
 #include "model/ModelHost.h"
 #include "model/VDevice.h"
@@ -186,7 +186,7 @@ TEST_F(ZoneManagerTest, ModuleChannelImageFollowsItsDirectionByte)
     for (const auto& c : cases) {
         ASSERT_TRUE(channels.UpdateChannel(module, 3, [&](RecordBuffer& b) {
             TIOChannel::SetZone(b, 77);
-            b.setByte(IOPointField::Direction, c.direction);
+            IOPointEdit::SetDirection(b, c.direction);
         }));
         const std::vector<ZoneItem> items = ListZoneItems(network, 1, 77, false);
         ASSERT_EQ(items.size(), 1u);

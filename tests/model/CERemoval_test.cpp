@@ -265,7 +265,7 @@ TEST_F(CERemovalTest, ADialerGoesWithoutTheSettingsThatShareItsBytes)
     RecordBuffer& node = panel->Edit();
     for (std::size_t at = 939; at <= 992; ++at)
         node.setByte(at, static_cast<uint8_t>(at));
-    node.setByte(NodeField::DialerFitted, 1);
+    TNetNode::SetDialerFitted(node, 1);
     node.setString(NodeField::DialerPhones, NodeField::DialerPhoneCapacity, "0123 456");
     const RecordBuffer before = node;
     ClearDialerFields(node);

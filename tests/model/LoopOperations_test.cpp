@@ -7,7 +7,6 @@
 #include "model/LoopNumber.h"
 #include "model/LoopOperations.h"
 #include "model/MessageKind.h"
-#include "model/NodeFields.h"
 #include "model/QrGlob.h"
 #include "model/SubDeviceTemplates.h"
 #include "model/VAction.h"
@@ -56,7 +55,7 @@ protected:
     }
     void setPointsInUse(int32_t panel, int16_t points)
     {
-        EditPanel(network(), panel, [&](RecordBuffer& b) { b.setInt16(NodeField::PointsInUse, points); });
+        EditPanel(network(), panel, [&](RecordBuffer& b) { TNetNode::SetPointsInUse(b, points); });
     }
 
     DeleteSite site;
@@ -357,7 +356,7 @@ TEST_F(LoopOperationsTest, DisplayLoopNumberAddsThePanelsFirstLoopNumberAndOne)
 
     const DeletePanel& h = site.panel('H');
     const DeletePanel& a = site.panel('A');
-    EditPanel(network(), h.Panel, [](RecordBuffer& b) { b.setInt16(NodeField::FirstLoopNumber, 8); });
+    EditPanel(network(), h.Panel, [](RecordBuffer& b) { TNetNode::SetFirstLoopNumber(b, 8); });
     EXPECT_EQ(DisplayLoopNumber(network(), h.Loops.at(0)), 9);
     EXPECT_EQ(DisplayLoopNumber(network(), h.Loops.at(1)), 10);
     EXPECT_EQ(DisplayLoopNumber(network(), a.Loops.at(1)), 2) << "another panel keeps its own numbering";

@@ -9,7 +9,6 @@
 #include "model/LoopFields.h"
 #include "model/ModeChFields.h"
 #include "model/ModelHost.h"
-#include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/SubDevFields.h"
@@ -319,7 +318,7 @@ TEST_F(MaintainTest, RecountGivesEachLoopItsDevicesAndEachPanelItsPoints)
     const int32_t gone = AddLoopDevice(network, panel, loops[1], 9, 1);
     network.Nodes->DeleteDevice(panel, loops[1], gone);
     for (const int32_t record : {panel, other})
-        EditPanel(network, record, [](RecordBuffer& b) { b.setInt16(NodeField::PointsInUse, 77); });
+        EditPanel(network, record, [](RecordBuffer& b) { TNetNode::SetPointsInUse(b, 77); });
     for (const int32_t loop : loops)
         EditLoop(network, loop, [](RecordBuffer& b) { b.setInt16(LoopField::DeviceCount, 9); });
 

@@ -3,7 +3,9 @@
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
+#include "model/IOChanFields.h"
 #include "model/LIOFields.h"
+#include "model/VIOChan.h"
 #include "model/VLocalIO.h"
 
 #include <csignal>
@@ -362,4 +364,113 @@ TEST_F(LocalIOTest, FailedWriteLeavesTheFileAsItWas)
     EXPECT_EQ(m_lio.RecordCount(), 25);
     ASSERT_TRUE(m_lio.AddDefault(0, 1, 0, false, false));
     EXPECT_EQ(m_lio.at(25)->GetOwnNumber(), 25);
+}
+
+namespace {
+
+bool onlyPointFieldWritten(const RecordBuffer& bytes, const RecordField& field)
+{
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if ((i < field.Offset || i >= field.End()) && bytes.getByte(i) != 0)
+            return false;
+    return true;
+}
+
+// A setting an I/O point's setter writes, with the entry of each record that holds it and how
+// the shared view reads it back.
+struct PointSetter {
+    const char* name;
+    const RecordField& channelField;
+    const RecordField& localField;
+    void (*set)(RecordBuffer&, int32_t);
+    int32_t (*get)(const IOPointView&);
+    int32_t value;
+};
+
+} // namespace
+
+// A room sets a channel's or a panel point's settings through IOPointEdit and the tables
+// rather than the field lists: in either record each setter writes its own field and no other,
+// and the shared view reads the value back.
+TEST(IOPointAccessors, EachSetterWritesItsOwnFieldInBothRecords)
+{
+    const PointSetter cases[] = {
+        {"direction", IOChanField::Direction, LIOField::Direction,
+         [](RecordBuffer& b, int32_t v) { IOPointEdit::SetDirection(b, static_cast<uint8_t>(v)); },
+         [](const IOPointView& p) -> int32_t { return p.GetDirection(); }, 1},
+        {"input action", IOChanField::InputAction, LIOField::InputAction,
+         [](RecordBuffer& b, int32_t v) { IOPointEdit::SetInputAction(b, static_cast<int16_t>(v)); },
+         [](const IOPointView& p) -> int32_t { return p.GetInputAction(); }, 15},
+        {"action message", IOChanField::ActionMessage, LIOField::ActionMessage,
+         [](RecordBuffer& b, int32_t v) { IOPointEdit::SetActionMessage(b, static_cast<int16_t>(v)); },
+         [](const IOPointView& p) -> int32_t { return p.GetActionMessage(); }, -3},
+        {"input delay", IOChanField::InputDelay, LIOField::InputDelay,
+         [](RecordBuffer& b, int32_t v) { IOPointEdit::SetInputDelay(b, static_cast<int16_t>(v)); },
+         [](const IOPointView& p) -> int32_t { return p.GetInputDelay(); }, 120},
+        {"latching", IOChanField::Latching, LIOField::Latching,
+         [](RecordBuffer& b, int32_t v) { IOPointEdit::SetLatching(b, static_cast<uint8_t>(v)); },
+         [](const IOPointView& p) -> int32_t { return p.GetLatching(); }, 1},
+        {"bypass output delays", IOChanField::BypassOutputDelays, LIOField::BypassOutputDelays,
+         [](RecordBuffer& b, int32_t v) { IOPointEdit::SetBypassOutputDelays(b, static_cast<uint8_t>(v)); },
+         [](const IOPointView& p) -> int32_t { return p.GetBypassOutputDelays(); }, 1},
+        {"evacuate", IOChanField::FollowsEvacuate, LIOField::FollowsEvacuate,
+         [](RecordBuffer& b, int32_t v) { IOPointEdit::SetFollowsEvacuate(b, static_cast<uint8_t>(v)); },
+         [](const IOPointView& p) -> int32_t { return p.GetFollowsEvacuate(); }, 1},
+        {"fire", IOChanField::FollowsFire, LIOField::FollowsFire,
+         [](RecordBuffer& b, int32_t v) { IOPointEdit::SetFollowsFire(b, static_cast<uint8_t>(v)); },
+         [](const IOPointView& p) -> int32_t { return p.GetFollowsFire(); }, 1},
+        {"silenceable", IOChanField::Silenceable, LIOField::Silenceable,
+         [](RecordBuffer& b, int32_t v) { IOPointEdit::SetSilenceable(b, static_cast<uint8_t>(v)); },
+         [](const IOPointView& p) -> int32_t { return p.GetSilenceable(); }, 1},
+        {"first stage delay", IOChanField::FirstStageDelay, LIOField::FirstStageDelay,
+         [](RecordBuffer& b, int32_t v) { IOPointEdit::SetFirstStageDelay(b, static_cast<float>(v)); },
+         [](const IOPointView& p) -> int32_t { return static_cast<int32_t>(p.GetFirstStageDelay()); }, 9},
+        {"second stage delay", IOChanField::SecondStageDelay, LIOField::SecondStageDelay,
+         [](RecordBuffer& b, int32_t v) { IOPointEdit::SetSecondStageDelay(b, static_cast<float>(v)); },
+         [](const IOPointView& p) -> int32_t { return static_cast<int32_t>(p.GetSecondStageDelay()); }, 4},
+    };
+    for (const PointSetter& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool channel : {true, false}) {
+            SCOPED_TRACE(channel ? "I/O channel" : "local I/O");
+            const RecordField& field = channel ? c.channelField : c.localField;
+            RecordBuffer bytes(channel ? IOChanRecordSize : LIORecordSize);
+            c.set(bytes, c.value);
+            EXPECT_EQ(ReadNumber(bytes, field), c.value);
+            EXPECT_TRUE(onlyPointFieldWritten(bytes, field));
+            EXPECT_EQ(c.get(IOPointView(&bytes)), c.value);
+        }
+    }
+}
+
+TEST(IOPointAccessors, EachRecordsOwnSettersWriteTheirFieldOnly)
+{
+    struct Own {
+        const char* name;
+        std::size_t size;
+        const RecordField& field;
+        void (*set)(RecordBuffer&, int32_t);
+        int32_t value;
+    };
+    const Own cases[] = {
+        {"channel number", IOChanRecordSize, IOChanField::ChannelNumber,
+         [](RecordBuffer& b, int32_t v) { TIOChannel::SetChannelNumber(b, static_cast<int16_t>(v)); }, 16},
+        {"channel output type", IOChanRecordSize, IOChanField::OutputType,
+         [](RecordBuffer& b, int32_t v) { TIOChannel::SetOutputType(b, static_cast<int16_t>(v)); }, 1},
+        {"point own number", LIORecordSize, LIOField::OwnNumber,
+         [](RecordBuffer& b, int32_t v) { TLocalIO::SetOwnNumber(b, static_cast<uint16_t>(v)); }, 40000},
+        {"point channel type", LIORecordSize, LIOField::ChannelType,
+         [](RecordBuffer& b, int32_t v) { TLocalIO::SetLioChannelType(b, static_cast<int16_t>(v)); }, 24},
+        {"point output type", LIORecordSize, LIOField::OutputType,
+         [](RecordBuffer& b, int32_t v) { TLocalIO::SetOutputType(b, static_cast<int16_t>(v)); }, 1},
+    };
+    for (const Own& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordBuffer bytes(c.size);
+        c.set(bytes, c.value);
+        EXPECT_EQ(ReadNumber(bytes, c.field), c.value);
+        EXPECT_TRUE(onlyPointFieldWritten(bytes, c.field));
+    }
+    EXPECT_EQ(TIOChannel::NameCapacity(), IOChanField::NameCapacity);
+    EXPECT_EQ(TLocalIO::TextCapacity(), LIOField::TextCapacity);
 }

@@ -649,7 +649,7 @@ TEST_F(NodeTables, HandlesReadAndWriteByNumberWithoutMovingACursor)
     ASSERT_TRUE(points.Write(points.IndexOf(onLoop[1], 2), staged));
     EXPECT_EQ(points.point(onLoop[1], 2)->GetLocationText(), "Staged");
     NodeRecord renamed = *nodes.at(second);
-    renamed.Edit().setString(NodeField::Name, NodeField::NameCapacity, "East");
+    TNetNode::SetName(renamed.Edit(), "East");
     ASSERT_TRUE(nodes.Write(second, renamed));
     EXPECT_EQ(nodes.at(second)->GetName(), "East");
     EXPECT_EQ(nodes.at(first)->GetName(), "North");
@@ -725,4 +725,122 @@ TEST_F(NodeTables, OwnersOfEveryPanelItemByNumber)
     EXPECT_FALSE(OwnersOfItem(nodes, 'C', -1));
     ASSERT_TRUE(nodes.MarkDeleted(panel));
     EXPECT_FALSE(OwnersOfItem(nodes, 'E', point)) << "its panel is deleted";
+}
+
+namespace {
+
+// Whether every byte of a record outside `field` is still 0.
+bool onlyFieldWritten(const RecordBuffer& bytes, const RecordField& field)
+{
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if ((i < field.Offset || i >= field.End()) && bytes.getByte(i) != 0)
+            return false;
+    return true;
+}
+
+// A panel accessor pair: what the room sets (null: the value is written by the entry) and what
+// it reads back (null: read by the entry only).
+struct PanelNumberAccessor {
+    const char* name;
+    const RecordField& field;
+    void (*set)(RecordBuffer&, int32_t);
+    int32_t (*get)(const NodeView&);
+    int32_t value;
+};
+
+} // namespace
+
+// The rooms that need a panel field or two read and set it through the view and the table, not
+// the field list: each accessor reads and writes its own field's bytes and no other.
+TEST(PanelAccessors, EachReadsAndWritesItsOwnFieldOnly)
+{
+    const PanelNumberAccessor cases[] = {
+        {"first loop", NodeField::FirstLoopNumber,
+         [](RecordBuffer& b, int32_t v) { TNetNode::SetFirstLoopNumber(b, static_cast<int16_t>(v)); },
+         [](const NodeView& n) -> int32_t { return n.GetFirstLoopNumber(); }, 7},
+        {"loops offset", NodeField::LoopsOffset,
+         [](RecordBuffer& b, int32_t v) { TNetNode::SetLoopsOffset(b, static_cast<uint8_t>(v)); },
+         [](const NodeView& n) -> int32_t { return n.GetLoopsOffset(); }, 1},
+        {"modem fitted", NodeField::ModemFitted,
+         [](RecordBuffer& b, int32_t v) { TNetNode::SetModemFitted(b, static_cast<uint8_t>(v)); },
+         [](const NodeView& n) -> int32_t { return n.GetModemFitted(); }, 1},
+        {"dialer fitted", NodeField::DialerFitted,
+         [](RecordBuffer& b, int32_t v) { TNetNode::SetDialerFitted(b, static_cast<uint8_t>(v)); },
+         [](const NodeView& n) -> int32_t { return n.GetDialerFitted(); }, 1},
+        {"graphics fitted", NodeField::GraphicsFitted, nullptr,
+         [](const NodeView& n) -> int32_t { return n.GetGraphicsFitted(); }, 1},
+        {"OEM virtual node", NodeField::OemVirtualNode,
+         [](RecordBuffer& b, int32_t v) { TNetNode::SetOemVirtualNode(b, static_cast<uint8_t>(v)); },
+         [](const NodeView& n) -> int32_t { return n.GetOemVirtualNode(); }, 1},
+        {"virtual node host", NodeField::VirtualNodeHost,
+         [](RecordBuffer& b, int32_t v) { TNetNode::SetVirtualNodeHost(b, v); }, nullptr, 70000},
+        {"ringing mode", NodeField::RingingMode,
+         [](RecordBuffer& b, int32_t v) { TNetNode::SetRingingMode(b, static_cast<int16_t>(v)); },
+         [](const NodeView& n) -> int32_t { return n.GetRingingMode(); }, 3},
+        {"sounders delayed", NodeField::SoundersDelayed, nullptr,
+         [](const NodeView& n) -> int32_t { return n.GetSoundersDelayed(); }, 513},
+        {"calibration hour", NodeField::CalibrationHour,
+         [](RecordBuffer& b, int32_t v) { TNetNode::SetCalibrationHour(b, static_cast<int16_t>(v)); },
+         [](const NodeView& n) -> int32_t { return n.GetCalibrationHour(); }, 23},
+        {"calibration minute", NodeField::CalibrationMinute,
+         [](RecordBuffer& b, int32_t v) { TNetNode::SetCalibrationMinute(b, static_cast<int16_t>(v)); },
+         [](const NodeView& n) -> int32_t { return n.GetCalibrationMinute(); }, 30},
+        {"protocol", NodeField::Protocol,
+         [](RecordBuffer& b, int32_t v) { TNetNode::SetProtocol(b, static_cast<char>(v)); },
+         [](const NodeView& n) -> int32_t { return n.GetProtocol(); }, 'U'},
+        {"deleted", NodeField::Deleted, [](RecordBuffer& b, int32_t v) { TNetNode::SetDeleted(b, v != 0); },
+         [](const NodeView& n) -> int32_t { return n.IsDeleted() ? 1 : 0; }, 1},
+    };
+    for (const PanelNumberAccessor& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordBuffer bytes(NodeRecordSize);
+        if (c.set)
+            c.set(bytes, c.value);
+        else
+            WriteNumber(bytes, c.field, c.value);
+        EXPECT_EQ(ReadNumber(bytes, c.field), c.value);
+        EXPECT_TRUE(onlyFieldWritten(bytes, c.field));
+        if (c.get)
+            EXPECT_EQ(c.get(NodeView(&bytes)), c.value);
+    }
+}
+
+TEST(PanelAccessors, TextsAndStampsKeepToTheirFields)
+{
+    RecordBuffer bytes(NodeRecordSize);
+    const NodeView view(&bytes);
+    // A phone number longer than the record holds is cut to its capacity, never spilling over.
+    TNetNode::SetModemNumber(bytes, std::string(40, '7'));
+    EXPECT_EQ(TNetNode::PhoneCapacity(), NodeField::PhoneCapacity);
+    EXPECT_EQ(view.GetModemNumber(), std::string(NodeField::PhoneCapacity, '7'));
+    EXPECT_EQ(ReadText(bytes, NodeField::ModemNumber), view.GetModemNumber());
+    EXPECT_TRUE(onlyFieldWritten(bytes, NodeField::ModemNumber));
+
+    bytes.clear();
+    for (int32_t i = 0; i < TNetNode::DialerPhoneCount; ++i)
+        TNetNode::SetDialerPhone(bytes, i, std::string(30, static_cast<char>('1' + i)));
+    // A number past the dialer's four goes nowhere.
+    TNetNode::SetDialerPhone(bytes, TNetNode::DialerPhoneCount, "999");
+    TNetNode::SetDialerPhone(bytes, -1, "999");
+    EXPECT_TRUE(onlyFieldWritten(bytes, NodeField::DialerPhones));
+    for (int32_t i = 0; i < TNetNode::DialerPhoneCount; ++i)
+        EXPECT_EQ(view.GetDialerPhone(i), std::string(NodeField::DialerPhoneCapacity, static_cast<char>('1' + i)));
+    EXPECT_EQ(view.GetDialerPhone(TNetNode::DialerPhoneCount), "");
+
+    bytes.clear();
+    WriteText(bytes, NodeField::Level2Code, "1234");
+    WriteText(bytes, NodeField::Level3Code, "4321");
+    EXPECT_EQ(view.GetLevel2Code(), "1234");
+    EXPECT_EQ(view.GetLevel3Code(), "4321");
+
+    bytes.clear();
+    TNetNode::SetModified(bytes, 45000.25);
+    EXPECT_DOUBLE_EQ(view.GetModified(), 45000.25);
+    EXPECT_TRUE(onlyFieldWritten(bytes, NodeField::Modified));
+
+    bytes.clear();
+    bytes.setByte(NodeField::DayNightHours + 20, 0x81);
+    const std::vector<uint8_t> hours = view.GetDayNightHours();
+    ASSERT_EQ(hours.size(), NodeField::DayNightHours.Size);
+    EXPECT_EQ(hours.back(), 0x81);
 }

@@ -328,7 +328,7 @@ TEST_F(NetworkExportTest, EdgeCasesOfTheLayout)
         {"a panel of another letter lists all its panel I/O under its own count",
          [](TNetwork& n) {
              const int32_t p = AddPanel(n, "P", "A", 0, 1);
-             ASSERT_TRUE(n.Nodes->UpdateNode(p, [](RecordBuffer& b) { b.setChar(NodeField::Protocol, 'X'); }));
+             ASSERT_TRUE(n.Nodes->UpdateNode(p, [](RecordBuffer& b) { TNetNode::SetProtocol(b, 'X'); }));
          },
          true, true,
          [](const Lines& lines) {
@@ -484,7 +484,7 @@ TEST_F(NetworkExportTest, ADamagedProjectStillGivesCountsThatMatchTheBlocks)
     ASSERT_TRUE(channels.UpdateChannel(site.module3, 2,
                                        [](RecordBuffer& b) { b.setInt16(IOChanField::ChannelNumber, 0); }));
     // A panel of a letter no reader knows.
-    ASSERT_TRUE(nodes.UpdateNode(site.u, [](RecordBuffer& b) { b.setChar(NodeField::Protocol, 'Q'); }));
+    ASSERT_TRUE(nodes.UpdateNode(site.u, [](RecordBuffer& b) { TNetNode::SetProtocol(b, 'Q'); }));
 
     for (const bool version1 : {true, false}) {
         for (const bool control : {false, true}) {

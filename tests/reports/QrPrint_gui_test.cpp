@@ -21,7 +21,7 @@
 #include <regex>
 #include <sys/stat.h>
 
-#include "model/IOPointFields.h"
+#include "model/IOPointTable.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"
@@ -727,7 +727,7 @@ TEST_F(PrintWindowTest, EveryRowHasTheCellsOfItsHeader)
     TIOModule& modules = *network.Nodes->Modules;
     for (const int32_t board : modules.OfNode(panel))
         if (modules.at(board)->GetModuleType() == 4)
-            modules.Channels->UpdateChannel(board, 2, [](RecordBuffer& b) { b.setByte(IOPointField::Direction, 0); });
+            modules.Channels->UpdateChannel(board, 2, [](RecordBuffer& b) { IOPointEdit::SetDirection(b, 0); });
     TLocalIO& points = *network.Nodes->LocalIO;
     for (const int32_t point : points.OfNode(panel))
         ASSERT_TRUE(EditLocalPoint(points, point, [](RecordBuffer& b) { TLocalIO::SetLioText(b, "Point"); }));

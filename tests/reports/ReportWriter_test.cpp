@@ -7,7 +7,7 @@
 #include "model/ActionFields.h"
 #include "model/DeviceFields.h"
 #include "model/DisableFields.h"
-#include "model/IOPointFields.h"
+#include "model/IOPointTable.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
@@ -280,8 +280,8 @@ TEST_F(ReportWriterTest, PanelSettingsAndMatrix)
         b.setUInt16(NodeField::EventMasks + 2 * (2 - 1), 0x0201); // Process of panel 2: Fire, Status
         b.setInt16(NodeField::CalibrationHour, 7);
         b.setInt16(NodeField::CalibrationMinute, 5);
-        b.setByte(NodeField::ModemFitted, 1);
-        b.setString(NodeField::ModemNumber, NodeField::PhoneCapacity, "0555");
+        TNetNode::SetModemFitted(b, 1);
+        TNetNode::SetModemNumber(b, "0555");
     }));
 
     const std::string text = section([&](TReportWriter& w) { w.WritePanelSettings(main); });
@@ -507,8 +507,8 @@ TEST_F(ReportIOTest, ModuleSectionsByType)
 
     const int32_t mimic = module(9, 2);
     editChannel(mimic, 1, [](RecordBuffer& b) {
-        b.setByte(IOPointField::Direction, 1);
-        b.setSingle(IOPointField::SecondStageDelay, 7.0f);
+        IOPointEdit::SetDirection(b, 1);
+        IOPointEdit::SetSecondStageDelay(b, 7.0f);
     });
     const std::string mimicText = moduleSection(mimic);
     EXPECT_TRUE(contains(mimicText, ">Connected to</font></th>"));
@@ -521,7 +521,7 @@ TEST_F(ReportIOTest, ModuleSectionsByType)
 
     // A relay used as an input keeps empty columns; NAC rows are cells like the others.
     const int32_t relay = module(4, 4);
-    editChannel(relay, 2, [](RecordBuffer& b) { b.setByte(IOPointField::Direction, 0); });
+    editChannel(relay, 2, [](RecordBuffer& b) { IOPointEdit::SetDirection(b, 0); });
     const std::string relays = moduleSection(relay);
     EXPECT_EQ(cells(lineWith(relays, ">Relay 02<")).size(), ChannelColumns);
     EXPECT_EQ(cells(lineWith(relays, ">Relay 02<")).at(1), "");
@@ -566,7 +566,7 @@ TEST_F(ReportCETest, EntriesAndItems)
     open();
     std::vector<int32_t> loops;
     const int32_t panel = AddPanel(network, "Main", "H", 2, 64, &loops);
-    ASSERT_TRUE(network.Nodes->UpdateNode(panel, [](RecordBuffer& b) { b.setInt16(NodeField::FirstLoopNumber, 4); }));
+    ASSERT_TRUE(network.Nodes->UpdateNode(panel, [](RecordBuffer& b) { TNetNode::SetFirstLoopNumber(b, 4); }));
     const std::optional<int32_t> tank = network.Nodes->AddDevice(panel, loops.at(1), 11, 7, 1, "Tank <A&B>");
     ASSERT_TRUE(tank);
     const int32_t point = network.Nodes->Loops->Devices->SubDevices->IndexOf(*tank, 0);

@@ -2,7 +2,6 @@
 
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
-#include "model/NodeFields.h"
 #include "model/QrGlob.h"
 #include "model/SubDevFields.h"
 #include "model/VDevice.h"
@@ -75,8 +74,8 @@ void LabelPanelIO(TNetwork& network, int32_t node)
 void SetPanelDetails(TNetwork& network, int32_t node, double stamp, int16_t firstLoop, const std::string& location)
 {
     network.Nodes->UpdateNode(node, [&](RecordBuffer& b) {
-        b.setTime(NodeField::Modified, stamp);
-        b.setInt16(NodeField::FirstLoopNumber, firstLoop);
+        TNetNode::SetModified(b, stamp);
+        TNetNode::SetFirstLoopNumber(b, firstLoop);
         TNetNode::SetLocationText(b, location);
     });
 }

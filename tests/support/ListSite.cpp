@@ -3,7 +3,6 @@
 #include "model/ActionFields.h"
 #include "model/GroupFields.h"
 #include "model/ModeChFields.h"
-#include "model/NodeFields.h"
 #include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
@@ -163,7 +162,7 @@ int32_t LocalIORecordNumber(TNetwork& network, int32_t panel, int32_t channelTyp
 
 bool MarkSecondTypePanel(TNetwork& network, int32_t panel)
 {
-    return network.Nodes->UpdateNode(panel, [](RecordBuffer& b) { b.setDouble(NodeField::VireoMarker, 0.1); });
+    return network.Nodes->UpdateNode(panel, [](RecordBuffer& b) { TNetNode::MarkVireoPanel(b); });
 }
 
 } // namespace corvex::testing

@@ -7,7 +7,6 @@
 #include "model/DisableFields.h"
 #include "model/GroupFields.h"
 #include "model/ModeChFields.h"
-#include "model/NodeFields.h"
 #include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
@@ -43,9 +42,9 @@ void setCounts(Table* table, std::initializer_list<CEListField> inputs, std::ini
     });
 }
 
-void setPanelByte(TNetwork& network, int32_t panel, std::size_t offset)
+void fitPanel(TNetwork& network, int32_t panel, void (*fit)(RecordBuffer&, uint8_t))
 {
-    network.Nodes->UpdateNode(panel, [offset](RecordBuffer& b) { b.setByte(offset, 1); });
+    network.Nodes->UpdateNode(panel, [fit](RecordBuffer& b) { fit(b, 1); });
 }
 
 } // namespace
@@ -80,8 +79,8 @@ NavigatorSite BuildNavigatorSite(TNetwork& network)
     if (TTest* tests = network.Tests.get(); tests && !tests->LiveEntries().empty())
         StoreEditedEntry(*tests, tests->LiveEntries().front(), [](TestRecord& test) { test.SetTestZones(0, 1.0); });
     SetCECountsFromLists(network);
-    setPanelByte(network, built.site.panels.at(0), NodeField::ModemFitted);
-    setPanelByte(network, built.site.panels.at(1), NodeField::DialerFitted);
+    fitPanel(network, built.site.panels.at(0), &TNetNode::SetModemFitted);
+    fitPanel(network, built.site.panels.at(1), &TNetNode::SetDialerFitted);
 
     if (const std::optional<int32_t> added = network.AddAction("No effects")) {
         built.actionWithoutEffects = *added;

@@ -3,7 +3,6 @@
 #include "model/DeviceFields.h"
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
-#include "model/NodeFields.h"
 #include "model/SubDevFields.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
@@ -187,7 +186,7 @@ TableSnapshot TakeTableSnapshot(TNetwork& network)
     take("Node", nodes.RecordCount(), [&](int32_t i) { return (node = nodes.at(i)).has_value(); },
          [&] {
              RecordBuffer b = node->Bytes();
-             b.setDouble(NodeField::Modified, 0.0);
+             TNetNode::SetModified(b, 0.0);
              return b.bytes();
          });
     TLoop& loops = *nodes.Loops;

@@ -5,7 +5,6 @@
 #include "app/navigator/KindOperations.h"
 #include "app/navigator/Navigator.h"
 #include "app/items/AddItems.h"
-#include "model/NodeFields.h"
 #include "model/PanelProtocols.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
@@ -72,9 +71,9 @@ void AddPanelChildren(Navigator& navigator, NavigatorNode& node, int32_t panel)
                 break;
         }
     }
-    if (record->Bytes().getByte(NodeField::ModemFitted) == 1)
+    if (record->GetModemFitted() == 1)
         navigator.AddModemNode(&node, panel);
-    if (record->Bytes().getByte(NodeField::DialerFitted) == 1)
+    if (record->GetDialerFitted() == 1)
         navigator.AddDialerNode(&node, panel);
     if (!loops)
         return;

@@ -11,8 +11,6 @@
 #include "model/DeviceFields.h"
 #include "model/DisableFields.h"
 #include "model/GroupFields.h"
-#include "model/IOChanFields.h"
-#include "model/LIOFields.h"
 #include "model/MessageKind.h"
 #include "model/ModeChFields.h"
 #include "model/ModelHost.h"
@@ -405,16 +403,16 @@ TEST_F(CEContentListTest, OutOfRangeStoredValuesShowQuestionMarks)
     TDevice& devices = *network.Nodes->Loops->Devices;
     ASSERT_TRUE(devices.UpdateDevice(1, [](RecordBuffer& b) { b.setInt16(DeviceField::CatalogType, 999); }));
     TLocalIO& points = *network.Nodes->LocalIO;
-    ASSERT_TRUE(EditLocalPoint(points, point0, [](RecordBuffer& b) { b.setInt16(LIOField::ChannelType, 77); }));
+    ASSERT_TRUE(EditLocalPoint(points, point0, [](RecordBuffer& b) { TLocalIO::SetLioChannelType(b, 77); }));
     TIOChannel& channels = *network.Nodes->Modules->Channels;
     ASSERT_TRUE(EditChannel(channels, channel1, [](RecordBuffer& b) {
-        b.setInt16(IOPointField::InputAction, 99);
-        b.setInt16(IOPointField::ActionMessage, -3);
+        IOPointEdit::SetInputAction(b, 99);
+        IOPointEdit::SetActionMessage(b, -3);
     }));
     const int32_t zoneBoard = AddModule(network, site.site.panels.at(0), 5, 20, "Zones");
     const int32_t zoneChannel = ChannelRecord(network, zoneBoard, 1);
     ASSERT_TRUE(
-        EditChannel(channels, zoneChannel, [](RecordBuffer& b) { b.setInt16(IOChanField::ChannelNumber, 40); }));
+        EditChannel(channels, zoneChannel, [](RecordBuffer& b) { TIOChannel::SetChannelNumber(b, 40); }));
     TSubDevice& subs = *devices.SubDevices;
     // An input of the multi I/O unit.
     ASSERT_TRUE(subs.UpdateSubDevice(35, [](RecordBuffer& b) { b.setInt16(SubDevField::InputAction, 20); }));

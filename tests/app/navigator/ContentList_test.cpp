@@ -7,7 +7,6 @@
 #include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "model/MessageKind.h"
-#include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/SubDevFields.h"
 #include "model/VDevice.h"
@@ -54,17 +53,17 @@ TEST_F(ContentListTest, SiteListsPanelsByAddressThenCauseAndEffect)
 {
     buildSite();
     editPanel(0, [](RecordBuffer& b) {
-        b.setInt16(NodeField::RingingMode, 2);
-        b.setInt16(NodeField::CalibrationHour, 7);
-        b.setInt16(NodeField::CalibrationMinute, 5);
-        b.setInt16(NodeField::DefaultVolume, 3);
-        b.setInt16(NodeField::PointsInUse, 5);
-        b.setString(NodeField::LocationText, NodeField::TextCapacity, "Ground floor");
+        TNetNode::SetRingingMode(b, 2);
+        TNetNode::SetCalibrationHour(b, 7);
+        TNetNode::SetCalibrationMinute(b, 5);
+        TNetNode::SetDefaultVolume(b, 3);
+        TNetNode::SetPointsInUse(b, 5);
+        TNetNode::SetLocationText(b, "Ground floor");
     });
     // A ringing mode outside 0..3 leaves its cell out.
-    editPanel(1, [](RecordBuffer& b) { b.setInt16(NodeField::RingingMode, 9); });
+    editPanel(1, [](RecordBuffer& b) { TNetNode::SetRingingMode(b, 9); });
     // Addresses decide the order, not the records.
-    editPanel(0, [](RecordBuffer& b) { b.setInt16(NodeField::NetworkAddress, 5); });
+    editPanel(0, [](RecordBuffer& b) { TNetNode::SetNetworkAddress(b, 5); });
     std::vector<std::string> progress;
     ContentOptions options;
     options.Progress = [&](const std::string& line) { progress.push_back(line); };
@@ -94,9 +93,9 @@ TEST_F(ContentListTest, SinglePanelSiteRow)
     ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
     const int32_t panel = AddPanel(network, "Primo", "H", 1, 1);
     editPanel(panel, [](RecordBuffer& b) {
-        b.setInt16(NodeField::RingingMode, 1);
-        b.setInt16(NodeField::PointsInUse, 12);
-        b.setInt16(NodeField::DefaultVolume, 2);
+        TNetNode::SetRingingMode(b, 1);
+        TNetNode::SetPointsInUse(b, 12);
+        TNetNode::SetDefaultVolume(b, 2);
     });
     const ContentView view = RefreshContentView(network, "A0", true);
     EXPECT_EQ(ColumnLines(view), (std::vector<std::string>{"Name/150", "Protocol/60", "Def. Ring/80", "Access 3/70",
@@ -143,9 +142,9 @@ TEST_F(ContentListTest, PanelListsLoopsWithUsageBarsThenItsParts)
     }
     editPanel(1, [](RecordBuffer& b) {
         for (std::size_t i = 0; i < 4; ++i)
-            b.setString(NodeField::DialerPhones + i * 25, NodeField::DialerPhoneCapacity, "0100" + std::to_string(i));
+            TNetNode::SetDialerPhone(b, i, "0100" + std::to_string(i));
     });
-    editPanel(0, [](RecordBuffer& b) { b.setString(NodeField::ModemNumber, NodeField::PhoneCapacity, "555"); });
+    editPanel(0, [](RecordBuffer& b) { TNetNode::SetModemNumber(b, "555"); });
 
     struct Case {
         const char* key;

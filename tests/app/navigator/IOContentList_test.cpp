@@ -4,10 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/navigator/ContentList.h"
-#include "model/IOChanFields.h"
-#include "model/LIOFields.h"
+#include "model/IOPointTable.h"
 #include "model/ModelHost.h"
-#include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/TextHelpers.h"
 #include "model/VIOChan.h"
@@ -134,19 +132,19 @@ TEST_F(IOContentListTest, ModuleShowsBothDirectionsAChannelOnlyItsOwn)
     const int32_t input = ChannelRecord(network, module, 15);
     editChannel(sounder, [](RecordBuffer& b) {
         TIOChannel::SetZone(b, 4);
-        b.setByte(IOPointField::FollowsEvacuate, 1);
-        b.setByte(IOPointField::FollowsFire, 0);
-        b.setByte(IOPointField::Silenceable, 1);
-        b.setSingle(IOPointField::FirstStageDelay, 1.5f);
-        b.setSingle(IOPointField::SecondStageDelay, 2.0f);
-        b.setInt16(IOChanField::OutputType, 0);
+        IOPointEdit::SetFollowsEvacuate(b, 1);
+        IOPointEdit::SetFollowsFire(b, 0);
+        IOPointEdit::SetSilenceable(b, 1);
+        IOPointEdit::SetFirstStageDelay(b, 1.5f);
+        IOPointEdit::SetSecondStageDelay(b, 2.0f);
+        TIOChannel::SetOutputType(b, 0);
     });
     editChannel(input, [](RecordBuffer& b) {
         TIOChannel::SetZone(b, 0);
-        b.setInt16(IOPointField::InputAction, 1);
-        b.setInt16(IOPointField::ActionMessage, 1);
-        b.setInt16(IOPointField::InputDelay, 30);
-        b.setByte(IOPointField::Latching, 1);
+        IOPointEdit::SetInputAction(b, 1);
+        IOPointEdit::SetActionMessage(b, 1);
+        IOPointEdit::SetInputDelay(b, 30);
+        IOPointEdit::SetLatching(b, 1);
     });
     std::vector<std::string> searched;
     ContentOptions options;
@@ -170,7 +168,7 @@ TEST_F(IOContentListTest, ModuleShowsBothDirectionsAChannelOnlyItsOwn)
               ioContentListKey('I', sounder) + " | 01 - Sounder | 41 | Sounder 01;Output;4;Yes;No;Yes;1.5 Minute(s);2.0 Minute(s)");
 
     // An output type other than 0 keeps its delays in seconds.
-    editChannel(sounder, [](RecordBuffer& b) { b.setInt16(IOChanField::OutputType, 1); });
+    editChannel(sounder, [](RecordBuffer& b) { TIOChannel::SetOutputType(b, 1); });
     one = RefreshContentView(network, ioContentListKey('I', sounder), false, options);
     EXPECT_FALSE(one.Columns.has_value());
     EXPECT_EQ(RowLines(one).front(),
@@ -195,11 +193,11 @@ TEST_F(IOContentListTest, ListingRepairsModuleTypeAndMessageIndexes)
     TIOModule& modules = *network.Nodes->Modules;
     ASSERT_TRUE(modules.UpdateModule(module, [](RecordBuffer& b) { TIOModule::SetModuleType(b, 0); }));
     const int32_t channel = ChannelRecord(network, module, 2);
-    editChannel(channel, [](RecordBuffer& b) { b.setInt16(IOPointField::ActionMessage, 5); });
+    editChannel(channel, [](RecordBuffer& b) { IOPointEdit::SetActionMessage(b, 5); });
     const int32_t point = LocalIORecordNumber(network, panel, 1);
     editPoint(point, [](RecordBuffer& b) {
-        b.setByte(LIOField::Direction, 0);
-        b.setInt16(LIOField::ActionMessage, 9);
+        IOPointEdit::SetDirection(b, 0);
+        IOPointEdit::SetActionMessage(b, 9);
     });
 
     // A module without a type keeps the list's columns; its channels are listed as the
@@ -269,10 +267,10 @@ TEST_F(IOContentListTest, SinglePanelLocalOutputs)
     editPoint(first, [](RecordBuffer& b) {
         TLocalIO::SetLioText(b, "Bell");
         TLocalIO::SetLioZone(b, 2);
-        b.setByte(LIOField::BypassOutputDelays, 1);
-        b.setByte(IOPointField::FollowsEvacuate, 1);
-        b.setByte(IOPointField::FollowsFire, 1);
-        b.setByte(IOPointField::Silenceable, 0);
+        IOPointEdit::SetBypassOutputDelays(b, 1);
+        IOPointEdit::SetFollowsEvacuate(b, 1);
+        IOPointEdit::SetFollowsFire(b, 1);
+        IOPointEdit::SetSilenceable(b, 0);
     });
 
     const ContentView folder = RefreshContentView(network, ioContentListKey('o', panel), true);
@@ -294,25 +292,25 @@ TEST_F(IOContentListTest, PanelIOPointRowsByDirection)
     const int32_t function = LocalIORecordNumber(network, panel, 8);
     const int32_t fault = LocalIORecordNumber(network, panel, 0);
     editPoint(sounder, [](RecordBuffer& b) {
-        b.setByte(LIOField::Direction, 1);
+        IOPointEdit::SetDirection(b, 1);
         TLocalIO::SetLioText(b, "Corridor");
         TLocalIO::SetLioZone(b, 0);
-        b.setByte(IOPointField::FollowsEvacuate, 0);
-        b.setByte(IOPointField::FollowsFire, 1);
-        b.setByte(IOPointField::Silenceable, 1);
-        b.setSingle(LIOField::FirstStageDelay, 0.5f);
-        b.setSingle(LIOField::SecondStageDelay, 3.0f);
-        b.setInt16(LIOField::OutputType, 1);
+        IOPointEdit::SetFollowsEvacuate(b, 0);
+        IOPointEdit::SetFollowsFire(b, 1);
+        IOPointEdit::SetSilenceable(b, 1);
+        IOPointEdit::SetFirstStageDelay(b, 0.5f);
+        IOPointEdit::SetSecondStageDelay(b, 3.0f);
+        TLocalIO::SetOutputType(b, 1);
     });
     for (const int32_t input : {function, fault})
         editPoint(input, [](RecordBuffer& b) {
-            b.setByte(LIOField::Direction, 0);
+            IOPointEdit::SetDirection(b, 0);
             TLocalIO::SetLioText(b, "Key switch");
             TLocalIO::SetLioZone(b, 3);
-            b.setInt16(LIOField::InputAction, 5);
-            b.setInt16(LIOField::ActionMessage, 2);
-            b.setInt16(LIOField::InputDelay, 10);
-            b.setByte(LIOField::Latching, 0);
+            IOPointEdit::SetInputAction(b, 5);
+            IOPointEdit::SetActionMessage(b, 2);
+            IOPointEdit::SetInputDelay(b, 10);
+            IOPointEdit::SetLatching(b, 0);
         });
 
     const ContentView folder = RefreshContentView(network, ioContentListKey('o', panel), true);
@@ -352,13 +350,12 @@ TEST_F(IOContentListTest, ModemDialerAndRepeaterRows)
     build();
     TNetNode& nodes = *network.Nodes;
     ASSERT_TRUE(nodes.UpdateNode(panel, [&](RecordBuffer& bytes) {
-        bytes.setString(NodeField::ModemNumber, NodeField::PhoneCapacity, "0123");
+        TNetNode::SetModemNumber(bytes, "0123");
     }));
     const int32_t dialerPanel = site.site.panels.at(1);
     ASSERT_TRUE(nodes.UpdateNode(dialerPanel, [](RecordBuffer& bytes) {
-        for (std::size_t i = 0; i < 4; ++i)
-            bytes.setString(NodeField::DialerPhones + i * (NodeField::DialerPhoneCapacity + 1),
-                            NodeField::DialerPhoneCapacity, "55" + std::to_string(i));
+        for (int32_t i = 0; i < TNetNode::DialerPhoneCount; ++i)
+            TNetNode::SetDialerPhone(bytes, i, "55" + std::to_string(i));
     }));
 
     ContentView view = RefreshContentView(network, ioContentListKey('q', panel), true);

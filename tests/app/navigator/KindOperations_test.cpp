@@ -31,7 +31,6 @@
 #include "model/VModeCh.h"
 #include "model/VSubDev.h"
 #include "model/VTest.h"
-#include "model/NodeFields.h"
 #include "support/KindWorkRecorder.h"
 #include "support/NavigatorSite.h"
 #include "support/TempDir.h"
@@ -253,9 +252,9 @@ TEST(KindOperationsTest, DeleteOfAKindDoneWithTheGeneralPieces)
         std::function<bool()> gone;
     } const cases[] = {
         {'q', KeySource::Navigator, first, "Ask Are you sure you want to remove the Modem from this Panel?",
-         panelRewritten, [&] { return nodes.at(first)->Bytes().getByte(NodeField::ModemFitted) == 0; }},
+         panelRewritten, [&] { return nodes.at(first)->GetModemFitted() == 0; }},
         {'v', KeySource::Navigator, second, "Ask Are you sure you want to remove the Dialer from this Panel?",
-         panelRewritten, [&] { return nodes.at(second)->Bytes().getByte(NodeField::DialerFitted) == 0; }},
+         panelRewritten, [&] { return nodes.at(second)->GetDialerFitted() == 0; }},
         {'r', KeySource::Navigator, repeater, "", {"RemoveNode", "MarkModified"},
          [&] { return channels.at(repeater)->GetRepeaterFitted() == 0 && channels.at(repeater)->GetChannelName().empty(); }},
         {'G', KeySource::Navigator, action, question + "Cause and Effect \r" + network.Actions->NameAt(action),

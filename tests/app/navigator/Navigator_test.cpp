@@ -5,9 +5,7 @@
 #include "model/ActionFields.h"
 #include "model/ItemKinds.h"
 #include "model/ItemOwners.h"
-#include "model/LIOFields.h"
 #include "model/MessageKind.h"
-#include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/TextHelpers.h"
 #include "model/VAction.h"
@@ -338,7 +336,7 @@ TEST_F(NavigatorTest, PanelKeysCaptionsImagesAndRepairs)
     const int32_t old = *oldAdded;
     ASSERT_TRUE(nodes.UpdateNode(old, [](RecordBuffer& bytes) {
         TNetNode::SetNetworkAddress(bytes, 9);
-        bytes.setChar(NodeField::Protocol, '\0');
+        TNetNode::SetProtocol(bytes, '\0');
         TNetNode::SetLoopCountField(bytes, 1);
     }));
     nodes.Loops->Add(old, "", 3, "H");
@@ -413,7 +411,7 @@ TEST_F(NavigatorTest, LoopCaptionsAndSounderLoadImage)
     ASSERT_EQ(loops.size(), 4u);
     TNetNode& nodes = *network.Nodes;
     nodes.UpdateNode(panel, [&](RecordBuffer& bytes) {
-        bytes.setInt16(NodeField::FirstLoopNumber, 6);
+        TNetNode::SetFirstLoopNumber(bytes, 6);
     });
     // Loop 07 carries devices with a sounder load above the budget; loop 08 exactly at it.
     ASSERT_TRUE(nodes.AddDevice(panel, loops[0], 11, 1, 1, "A"));
@@ -482,7 +480,7 @@ TEST_F(NavigatorTest, ALoopIsCaptionedAlikeInTheTreeAndTheList)
         const int32_t panel = AddPanel(network, "P" + std::to_string(address), "H", c.loops, address);
         TNetNode& nodes = *network.Nodes;
         nodes.UpdateNode(panel, [&](RecordBuffer& bytes) {
-            bytes.setInt16(NodeField::FirstLoopNumber, c.firstLoop);
+            TNetNode::SetFirstLoopNumber(bytes, c.firstLoop);
         });
         navigator.RebuildNavigator();
         std::vector<std::string> tree;
@@ -582,7 +580,7 @@ TEST_F(NavigatorTest, DamagedPanelIOIsReportedAndLeftOut)
     TLocalIO& points = *network.Nodes->LocalIO;
     const std::vector<int32_t> second = points.OfNode(built.site.panels[1]);
     ASSERT_GE(second.size(), 2u);
-    ASSERT_TRUE(EditLocalPoint(points, second[1], [](RecordBuffer& b) { b.setUInt16(LIOField::OwnNumber, 0); }));
+    ASSERT_TRUE(EditLocalPoint(points, second[1], [](RecordBuffer& b) { TLocalIO::SetOwnNumber(b, 0); }));
 
     const RebuildReport report = navigator.RebuildNavigator();
     ASSERT_EQ(report.Errors.size(), 1u);

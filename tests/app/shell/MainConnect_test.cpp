@@ -26,7 +26,6 @@
 #include "comms/QrPC.h"
 #include "comms/Synchronise.h"
 #include "editors/QrQConf.h"
-#include "model/NodeFields.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
@@ -668,7 +667,7 @@ TEST_F(MainConnectTest, UpgradeAsksAndMarksTheProject)
     TNetNode& nodes = *window.GetNetwork().Nodes;
     const std::optional<NodeRecord> panel2 = nodes.at(nodes.PanelOfAddress(2));
     ASSERT_TRUE(panel2);
-    EXPECT_EQ(panel2->Bytes().getByte(NodeField::DayNightHours + 1), 0xFF); // 08:00 to 18:00
+    EXPECT_EQ(panel2->GetDayNightHours().at(1), 0xFF); // 08:00 to 18:00
 }
 
 } // namespace

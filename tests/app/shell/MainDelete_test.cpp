@@ -7,7 +7,6 @@
 #include "model/ActionFields.h"
 #include "model/ItemKinds.h"
 #include "app/shell/QrMain.h"
-#include "model/NodeFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"
@@ -294,8 +293,8 @@ TEST_F(MainDeleteTest, APanelGoesOnlyWithoutDevicesAndLoopsNumberOn)
     // An empty panel goes on Yes, and the loops after it are numbered again.
     const int32_t spare = AddPanel(network, "Spare", "H", 2, 3);
     const int32_t last = AddPanel(network, "Last", "H", 1, 4);
-    EditPanel(network, last, [](RecordBuffer& b) { b.setByte(NodeField::LoopsOffset, 1); });
-    EditPanel(network, spare, [](RecordBuffer& b) { b.setByte(NodeField::LoopsOffset, 1); });
+    EditPanel(network, last, [](RecordBuffer& b) { TNetNode::SetLoopsOffset(b, 1); });
+    EditPanel(network, spare, [](RecordBuffer& b) { TNetNode::SetLoopsOffset(b, 1); });
     window.RebuildNavigator();
     SelectTreeKey(window, MakeItemKey('B', spare));
     bench.prompts.answers = {PromptAnswer::Yes};
@@ -307,7 +306,7 @@ TEST_F(MainDeleteTest, APanelGoesOnlyWithoutDevicesAndLoopsNumberOn)
     ASSERT_TRUE(network.Nodes->at(1));
     const int16_t radioLoops = network.Nodes->at(1)->GetLoopCount();
     ASSERT_TRUE(network.Nodes->at(last));
-    EXPECT_EQ(network.Nodes->at(last)->Bytes().getInt16(NodeField::FirstLoopNumber), radioLoops);
+    EXPECT_EQ(network.Nodes->at(last)->GetFirstLoopNumber(), radioLoops);
     EXPECT_TRUE(window.Project().IsModified());
 }
 

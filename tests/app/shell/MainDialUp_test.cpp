@@ -21,7 +21,6 @@
 #include "comms/ConnectionCommands.h"
 #include "comms/QrDialing.h"
 #include "comms/QrPC.h"
-#include "model/NodeFields.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
@@ -58,15 +57,15 @@ protected:
 
     // The window shown with the small site open, its first panel fitted with a modem (or a
     // dialer) of that number, the window's link on the simulator.
-    TfrmMain& openModemSite(std::size_t fittedField, const std::string& number)
+    TfrmMain& openModemSite(void (*fit)(RecordBuffer&, uint8_t), const std::string& number)
     {
         const std::string project = bench.makeProject("Site.qsn", [&](TNetwork& network) {
             BuildSmallSite(network);
             TNetNode& nodes = *network.Nodes;
             ASSERT_FALSE(nodes.LivePanels().empty());
             ASSERT_TRUE(nodes.UpdateNode(nodes.LivePanels().front(), [&](RecordBuffer& bytes) {
-                bytes.setByte(fittedField, 1);
-                bytes.setString(NodeField::ModemNumber, NodeField::PhoneCapacity, number);
+                fit(bytes, 1);
+                TNetNode::SetModemNumber(bytes, number);
             }));
         });
         TfrmMain& window = bench.window();
@@ -139,7 +138,7 @@ TEST_F(MainDialUpTest, TheDialerProgramRunsSessionsUntilCancel)
 
 TEST_F(MainDialUpTest, CancellingAPanelListSessionEndsOnlyThatSession)
 {
-    TfrmMain& window = openModemSite(NodeField::DialerFitted, "0400");
+    TfrmMain& window = openModemSite(&TNetNode::SetDialerFitted, "0400");
     window.SetModified(false);
     // A caption only a rebuild puts back.
     QTreeWidgetItem* site = window.TreeView->topLevelItem(0);
@@ -175,7 +174,7 @@ TEST_F(MainDialUpTest, CancellingAPanelListSessionEndsOnlyThatSession)
 // Return open the dial-up session as the button does.
 TEST_F(MainDialUpTest, TheFileMenuReachesTheDialUpByKeys)
 {
-    TfrmMain& window = openModemSite(NodeField::DialerFitted, "0400");
+    TfrmMain& window = openModemSite(&TNetNode::SetDialerFitted, "0400");
     act = [&] {
         TfrmDialer& dialer = *window.Connection().frmPC->frmDialer;
         if (!dialer.isHidden() && dialer.cmdDial->isEnabled())
@@ -209,7 +208,7 @@ TEST_F(MainDialUpTest, TheFileMenuReachesTheDialUpByKeys)
 // the screen, which a window manager stacked behind the main window after a hang-up.
 TEST_F(MainDialUpTest, TheNextSessionsDialerOpensAboveItsWindowAndWaitsForTheUser)
 {
-    TfrmMain& window = openModemSite(NodeField::ModemFitted, "0400 5");
+    TfrmMain& window = openModemSite(&TNetNode::SetModemFitted, "0400 5");
     TfrmPC& pc = *window.Connection().frmPC;
     TfrmDialer& dialer = *pc.frmDialer;
     struct Seen {
@@ -285,7 +284,7 @@ TEST_F(MainDialUpTest, TheNextSessionsDialerOpensAboveItsWindowAndWaitsForTheUse
 // session that read nothing leaves the project saved.
 TEST_F(MainDialUpTest, AConnectedSessionRebuildsTheNavigatorAndMarksTheProjectOnlyWhenChanged)
 {
-    TfrmMain& window = openModemSite(NodeField::ModemFitted, "0400 77");
+    TfrmMain& window = openModemSite(&TNetNode::SetModemFitted, "0400 77");
     ASSERT_TRUE(window.Project().IsOpen());
     act = [&] {
         TfrmDialer& dialer = *window.Connection().frmPC->frmDialer;

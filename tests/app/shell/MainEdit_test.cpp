@@ -12,7 +12,6 @@
 #include "editors/QrEditNet.h"
 #include "editors/QrModem.h"
 #include "model/MessageKind.h"
-#include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/VLocalIO.h"
@@ -390,7 +389,7 @@ TEST_F(MainEditTest, ModemNumbersAreStoredAsTypedAndStampThePanel)
     auto stored = [&nodes] {
         const std::optional<NodeRecord> panel = nodes.at(0);
         EXPECT_TRUE(panel);
-        return panel ? panel->Bytes().getString(NodeField::ModemNumber, NodeField::PhoneCapacity) : std::string();
+        return panel ? panel->GetModemNumber() : std::string();
     };
     auto stamp = [&nodes] {
         const std::optional<NodeRecord> panel = nodes.at(0);
@@ -399,7 +398,7 @@ TEST_F(MainEditTest, ModemNumbersAreStoredAsTypedAndStampThePanel)
     };
     // An old stamp, so that any new one is later.
     nodes.UpdateNode(0, [&](RecordBuffer& bytes) {
-        bytes.setTime(NodeField::Modified, 1000.0);
+        TNetNode::SetModified(bytes, 1000.0);
     });
 
     ModalScript script;
@@ -450,7 +449,7 @@ TEST_F(MainEditTest, APanelThatCannotBeReadOrWrittenEndsTheBranchOrIsReported)
     const std::optional<NodeRecord> live = nodes.at(0);
     ASSERT_TRUE(live);
     NodeRecord gone = *live;
-    gone.Edit().setByte(NodeField::Deleted, 1);
+    TNetNode::SetDeleted(gone.Edit(), true);
     ASSERT_TRUE(nodes.Write(0, gone));
     window.Editing().EditItem("q0", "B0");
     window.Editing().EditItem("o0", "B0");
@@ -483,7 +482,7 @@ TEST_F(MainEditTest, PanelIOZonesAreKeptAsTypedAndNamedNeverCorrectedAndTextsSur
     const double oldStamp = 1000.0;
     TNetNode& nodes = *window.GetNetwork().Nodes;
     nodes.UpdateNode(0, [&](RecordBuffer& bytes) {
-        bytes.setTime(NodeField::Modified, oldStamp);
+        TNetNode::SetModified(bytes, oldStamp);
     });
 
     const QString long45 = QString(45, QLatin1Char('w'));

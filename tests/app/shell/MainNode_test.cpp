@@ -8,7 +8,6 @@
 #include "editors/QrNode.h"
 #include "model/MessageKind.h"
 #include "model/ModeChFields.h"
-#include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/VLoop.h"
@@ -78,7 +77,7 @@ protected:
         TNetNode& nodes = *window.GetNetwork().Nodes;
         const std::optional<NodeRecord> panel = nodes.at(nodes.PanelOfAddress(address));
         EXPECT_TRUE(panel);
-        return panel ? panel->Bytes().getInt16(NodeField::FirstLoopNumber) : -1;
+        return panel ? panel->GetFirstLoopNumber() : -1;
     }
 
     MainWindowBench bench;
@@ -96,7 +95,7 @@ TEST_F(MainNodeTest, AddressChangeMovesSensorRangesAndRenumbersLoops)
         }));
         for (int16_t address : {3, 4}) { // the U panel and the repeater continue the numbering
             ASSERT_TRUE(network.Nodes->UpdateNode(network.Nodes->PanelOfAddress(address), [&](RecordBuffer& bytes) {
-                bytes.setByte(NodeField::LoopsOffset, 1);
+                TNetNode::SetLoopsOffset(bytes, 1);
             }));
         }
     });

@@ -24,7 +24,6 @@
 #include "comms/QrPC.h"
 #include "editors/QrNode.h"
 #include "model/ItemKinds.h"
-#include "model/NodeFields.h"
 #include "model/QrGlob.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"
@@ -110,8 +109,8 @@ TEST_F(MainReadBackTest, ASessionReadsAPanelBackAndItsLoopsAreNumberedAfterIt)
     EXPECT_TRUE(lists[0].contains(QStringLiteral("Node 9 - Read Panel 9 : Added")));
     // Renumbered after the session: its loops follow those of the panels below it (the L
     // panel at 4 has none, so panel 3's two loops from 0 end at 2), not the panel's own 6.
-    EXPECT_EQ(network.Nodes->at(node)->Bytes().getByte(NodeField::LoopsOffset), 1);
-    EXPECT_EQ(network.Nodes->at(node)->Bytes().getInt16(NodeField::FirstLoopNumber), 2);
+    EXPECT_EQ(network.Nodes->at(node)->GetLoopsOffset(), 1);
+    EXPECT_EQ(network.Nodes->at(node)->GetFirstLoopNumber(), 2);
     // The navigator's captions follow the new numbers.
     ASSERT_TRUE(network.Nodes->Loops->LoopOf(node, 0));
     QTreeWidgetItem* loop =

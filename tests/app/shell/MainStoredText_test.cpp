@@ -16,7 +16,6 @@
 #include "model/ActionFields.h"
 #include "model/CEFields.h"
 #include "model/CERecordTable.h"
-#include "model/IOChanFields.h"
 #include "model/MessageKind.h"
 #include "model/QrGlob.h"
 #include "model/VAction.h"
@@ -303,11 +302,11 @@ TEST_F(MainStoredTextTest, EachKindOfBoxKeepsWhatItCanHoldAndRefusesTheRestWhere
          },
          [](TfrmMain& w) { return w.GetNetwork().Actions->at(0)->GetName(); },
          [&](TfrmMain& w) { return std::vector<QString>{treeText(w, "G0")}; }},
-        {QString::fromLatin1(IOChanField::Name.Caption),
+        {QStringLiteral("Location Text"),
          [module](MainStoredTextTest& t, TfrmMain& w) {
              ModalScript script;
              script.then<TfrmIOModule>([&](TfrmIOModule& dialog) {
-                 t.typeIntoCell(*dialog.stg18, 0, 1, QString::fromLatin1(IOChanField::Name.Caption));
+                 t.typeIntoCell(*dialog.stg18, 0, 1, QStringLiteral("Location Text"));
                  QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
              });
              w.Editing().EditItem("H" + std::to_string(module), "");

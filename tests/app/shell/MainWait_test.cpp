@@ -42,7 +42,6 @@
 #include "comms/QrFlash.h"
 #include "comms/QrPC.h"
 #include "comms/QrPrimo.h"
-#include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
@@ -564,8 +563,8 @@ TEST_F(MainWaitTransferTest, ADialUp)
         TNetNode& nodes = *network.Nodes;
         ASSERT_FALSE(nodes.LivePanels().empty());
         ASSERT_TRUE(nodes.UpdateNode(nodes.LivePanels().front(), [](RecordBuffer& bytes) {
-            bytes.setByte(NodeField::ModemFitted, 1);
-            bytes.setString(NodeField::ModemNumber, NodeField::PhoneCapacity, "0400 5");
+            TNetNode::SetModemFitted(bytes, 1);
+            TNetNode::SetModemNumber(bytes, "0400 5");
         }));
     };
     runTable("dial-up", [this](TfrmMain& window, const std::function<void()>& arm) {

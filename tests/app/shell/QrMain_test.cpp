@@ -3,7 +3,6 @@
 #include "app/project/ProgramStart.h"
 #include "app/shell/QrMain.h"
 #include "model/MessageKind.h"
-#include "model/NodeFields.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
@@ -307,7 +306,7 @@ TEST(TfrmMain, QuittingWithUnsavedWorkAsksAndAFailedSaveCancelsTheQuit)
     TNetNode& nodes = *window.GetNetwork().Nodes;
     ASSERT_FALSE(nodes.LivePanels().empty());
     ASSERT_TRUE(nodes.UpdateNode(nodes.LivePanels().front(), [](RecordBuffer& bytes) {
-        bytes.setString(NodeField::Name, NodeField::NameCapacity, "Changed");
+        TNetNode::SetName(bytes, "Changed");
     }));
     window.SetModified(true);
     const std::string work = window.Project().WorkFolder();

@@ -1,7 +1,6 @@
 #include "support/gui/ProjectFixture.h"
 
 #include "model/Edition.h"
-#include "model/NodeFields.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "platform/ZipArchive.h"
@@ -72,7 +71,7 @@ bool ProjectBench::renameFirstPanel(const std::string& name)
 {
     const std::vector<int32_t> panels = network.Nodes ? network.Nodes->LivePanels() : std::vector<int32_t>{};
     return !panels.empty() && network.Nodes->UpdateNode(panels.front(), [&](RecordBuffer& bytes) {
-        bytes.setString(NodeField::Name, NodeField::NameCapacity, name);
+        TNetNode::SetName(bytes, name);
     });
 }
 
