@@ -64,19 +64,19 @@ bool PanelIOOffered(const PanelIOContext& panel, int32_t type, bool output, int3
 {
     if (!output && reservedFunction(inputFunction))
         return false;
-    if (!panel.SecondType && panel.Lite)
+    if (!panel.Vireo && panel.Lite)
         return IsLiteLocalIOChannel(type);
     bool row = false;
     if (output) {
         if (panel.SinglePanel)
             row = type < SinglePanelIOChannelCount;
         else if (panel.Protocol != '0')
-            row = !panel.SecondType || IsVireoLocalIOChannel(type);
+            row = !panel.Vireo || IsVireoLocalIOChannel(type);
         if (panel.Protocol == '0')
             row = IsRepeaterLocalIOChannel(type) && !IsFunctionInputChannel(type);
     } else {
         if (panel.Protocol != '0')
-            row = !panel.SecondType || IsVireoLocalIOChannel(type);
+            row = !panel.Vireo || IsVireoLocalIOChannel(type);
         else
             row = IsFunctionInputChannel(type);
     }
@@ -92,7 +92,7 @@ std::string PanelIOItemText(const PanelIOContext& panel, int32_t type)
     }
     if (type < 0 || type >= LocalIOChannelCount)
         return "?";
-    return knownOrQuestion(LocalIOChannelName(type, panel.SecondType));
+    return knownOrQuestion(LocalIOChannelName(type, panel.Vireo));
 }
 
 bool IOChannelOffered(int32_t moduleType, int32_t moduleAddress, int32_t n, bool output, int32_t inputFunction)

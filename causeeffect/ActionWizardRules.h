@@ -62,7 +62,7 @@ ActionListRows FillActionListRows(TNetwork& network, bool showLocationText, bool
 // The panel I/O rules by themselves: whether a point of that channel type, direction and input
 // function gets a row on a panel of that kind.
 struct PanelIOContext {
-    bool SecondType = false; // a panel of the second panel type
+    bool Vireo = false; // a Vireo panel
     bool Lite = false;       // a lite project
     bool SinglePanel = false;
     char Protocol = 'H';     // the panel's loop-protocol letter; '0' a panel without loops

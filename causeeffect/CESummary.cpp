@@ -303,7 +303,7 @@ bool scanLoopDevices(const PanelScan& scan, TLoop& loops, TDevice& devices, cons
 }
 
 bool scanLocalIO(const PanelScan& scan, TLocalIO& points, const std::vector<int32_t>& panelPoints, char protocol,
-                 bool secondType)
+                 bool vireo)
 {
     const CEItemScanOptions& options = scan.options;
     for (int32_t record : panelPoints) {
@@ -312,8 +312,8 @@ bool scanLocalIO(const PanelScan& scan, TLocalIO& points, const std::vector<int3
             continue;
         const int32_t type = io->GetLioChannelType();
         const bool exists = (protocol == '0' && IsRepeaterLocalIOChannel(type)) ||
-                            (protocol != '0' && !secondType && !options.Lite) ||
-                            (secondType && IsVireoLocalIOChannel(type)) ||
+                            (protocol != '0' && !vireo && !options.Lite) ||
+                            (vireo && IsVireoLocalIOChannel(type)) ||
                             (options.Lite && IsLiteLocalIOChannel(type));
         if (!exists)
             continue;
@@ -323,7 +323,7 @@ bool scanLocalIO(const PanelScan& scan, TLocalIO& points, const std::vector<int3
         item.Uses = scan.uses.Of(item.Key);
         item.Type = io->GetDirection() != 0 ? "Local I/O - Output" : "Local I/O - Input";
         item.Panel = scan.address;
-        const std::string name = type >= 0 && type < LocalIOChannelCount ? LocalIOChannelName(type, secondType) : "";
+        const std::string name = type >= 0 && type < LocalIOChannelCount ? LocalIOChannelName(type, vireo) : "";
         item.Address = name.empty() ? "?" : name;
         if (!scan.add(std::move(item)))
             return false;
@@ -388,14 +388,14 @@ bool ScanItemUses(TNetwork& network, const CEItemUseCounts& uses,
         const std::string address = digits(node->GetNetworkAddress(), 2);
         if (options.PanelStarted)
             options.PanelStarted("Refreshing Panel - " + address);
-        const bool secondType = node->IsVireoPanel();
+        const bool vireo = node->IsVireoPanel();
         const char protocol = node->GetProtocol();
         const PanelScan scan{uses, options, items, address};
         if (options.LoopDevices && static_cast<std::size_t>(panel) < loopsByPanel.size() &&
             !scanLoopDevices(scan, loops, devices, loopsByPanel[panel], devicesByLoop))
             return false;
         if (options.LocalIO &&
-            !scanLocalIO(scan, points, localIOByPanel[static_cast<std::size_t>(panel)], protocol, secondType))
+            !scanLocalIO(scan, points, localIOByPanel[static_cast<std::size_t>(panel)], protocol, vireo))
             return false;
         if (options.IOModules && !scanIOModules(scan, modules, channels, panel, channelsByModule))
             return false;

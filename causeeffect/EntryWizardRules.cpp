@@ -204,7 +204,7 @@ CEWalkRows WalkNetworkRows(TNetwork& network, const CEWalkRules& rules, const CE
         const std::string caption = entryWizardRulesDigits(node->GetNetworkAddress(), 2) + " - " + name;
         const PanelWalk walk{rules, progress, rows, panel, name, caption};
         PanelIOContext context;
-        context.SecondType = node->IsVireoPanel();
+        context.Vireo = node->IsVireoPanel();
         context.SinglePanel = single && rules.SinglePanelItemNames;
         context.Protocol = node->GetProtocol();
         const int32_t firstLoop = node->GetFirstLoopNumber();
@@ -255,7 +255,7 @@ CEWalkRules DisablementRowRules(bool singlePanel)
             offered = IsRepeaterLocalIOChannel(type) && !IsFunctionInputChannel(type);
         else if (singlePanel)
             offered = IsSinglePanelIOChannel(type);
-        else if (item.Panel.SecondType)
+        else if (item.Panel.Vireo)
             offered = IsVireoLocalIOChannel(type);
         return offered ? DisLocalIO : CENoList;
     };

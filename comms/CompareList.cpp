@@ -196,10 +196,10 @@ bool PanelTypeMismatch(TNetwork& network, const CompareRow& row)
         const std::optional<NodeRecord> panel = nodes->at(n);
         if (!panel || panel->GetNetworkAddress() != row.Address)
             continue;
-        const bool secondType = panel->IsVireoPanel();
-        if (secondType && type != "Zarvon Vireo")
+        const bool vireo = panel->IsVireoPanel();
+        if (vireo && type != "Zarvon Vireo")
             return true;
-        if (!secondType && (type == "Zarvon Vireo" || type == "Annun."))
+        if (!vireo && (type == "Zarvon Vireo" || type == "Annun."))
             return true;
     }
     return false;

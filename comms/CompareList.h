@@ -105,7 +105,7 @@ struct CompareSelection {
 CompareSelection SelectionOf(const CompareRow* row);
 
 // True when the row's panel type does not fit the configured node at its address: a
-// second-type node whose panel is not "Zarvon Vireo", or another node whose panel is
+// Vireo node whose panel is not "Zarvon Vireo", or another node whose panel is
 // "Zarvon Vireo" or "Annun.". Rows without a panel never mismatch. The nodes are read by
 // number.
 bool PanelTypeMismatch(TNetwork& network, const CompareRow& row);

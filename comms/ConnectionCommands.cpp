@@ -223,7 +223,7 @@ void ConnectionCommands::RunConnection()
         network.CleanCEReferences();
         m_window.RebuildNavigator();
         // Panels read back can bring other loop counts: first-loop numbers and loop captions
-        // follow, unless the session marked a panel of the second type.
+        // follow, unless the session marked a Vireo panel.
         m_window.RenumberNetworkLoops();
         if (!SessionMarkedVireo)
             m_window.RefreshLoopCaptions();

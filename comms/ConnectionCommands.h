@@ -151,7 +151,7 @@ public:
     QTimer* tmrDetect = nullptr;
     QTimer* tmrBalloon = nullptr;
     ChangeSnapshot tvChanges;
-    // Set when a session marked a node as a panel of the second type.
+    // Set when a session marked a node as a Vireo panel.
     bool SessionMarkedVireo = false;
     bool RefreshAfterDialUp = true;
     bool StopDialling = false;

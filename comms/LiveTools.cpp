@@ -208,7 +208,7 @@ std::optional<EventLogRow> DecodeEventRecord(const std::string& data, const Even
         break;
     case EventAddress::PanelOutput:
         row[EventColumn::Address] =
-            number ? LocalIOChannelName(*number + 10, context.SecondPanelType) : std::string();
+            number ? LocalIOChannelName(*number + 10, context.VireoPanel) : std::string();
         row[EventColumn::Zone] = numberText(parseInt(field(record, 91, 93)));
         break;
     case EventAddress::IOModule:

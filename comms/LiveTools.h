@@ -91,7 +91,7 @@ struct EventRecordContext {
     // The project is a Zephra project: what a record whose length tells neither layout is
     // read as.
     bool ZephraProject = false;
-    bool SecondPanelType = false; // panel-output names of the second panel type
+    bool VireoPanel = false; // panel-output names of a Vireo panel
 };
 // Whether the record carries a Zephra project's extra character at position 98
 // (the address types whose record carries an action text: a device, an unexpected device, a

@@ -859,7 +859,7 @@ void TfrmPC::FetchEventLog()
     // The panel-output names of the fetched panel's own type.
     if (network && network->Nodes && network->Nodes->IsOpen())
         if (const std::optional<NodeRecord> panel = network->Nodes->at(network->Nodes->PanelOfAddress(node)))
-            context.SecondPanelType = panel->IsVireoPanel();
+            context.VireoPanel = panel->IsVireoPanel();
     EventProgress progress(*frmTrans);
     EventFetchResult result = FetchEvents(Commands, node, context, IsDialUp(), &progress);
     m_eventRows = std::move(result.Rows);

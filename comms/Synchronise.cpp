@@ -10,7 +10,7 @@ namespace corvex {
 namespace {
 
 constexpr int32_t ConnectedNodeAttempts = 4;
-constexpr int32_t SecondPanelType = 8;
+constexpr int32_t VireoPanel = 8;
 
 bool typeIs(const CompareRow& row, const char* text)
 {
@@ -60,7 +60,7 @@ void warnOfAccessCode(const std::vector<CompareRow>& rows, SyncView& view)
 }
 
 // After the transfers: the connected panel restarted where a transfer asked it, the closing
-// scan, the errors and notes shown, and a second-type panel found by the scan marked.
+// scan, the errors and notes shown, and a Vireo panel found by the scan marked.
 void finishRun(PanelCommands& commands, SyncView& view, SyncOutcome& outcome)
 {
     if (commands.RestartConnectedNode) {
@@ -86,9 +86,9 @@ void finishRun(PanelCommands& commands, SyncView& view, SyncOutcome& outcome)
     }
     view.KeepAlive(true);
 
-    // The last panel that answered the final scan is of the second panel type: the project's
+    // The last panel that answered the final scan is a Vireo panel: the project's
     // node at that panel's address is marked. It is reported marked only once the mark is stored.
-    if (commands.NodeType == SecondPanelType && final.LastFoundAddress > 0 && commands.Network) {
+    if (commands.NodeType == VireoPanel && final.LastFoundAddress > 0 && commands.Network) {
         TNetNode* nodes = commands.Network->Nodes.get();
         const int32_t panel = nodes && nodes->IsOpen() ? nodes->PanelOfAddress(final.LastFoundAddress) : -1;
         if (panel >= 0 && nodes->MarkVireoPanel(panel))

@@ -80,7 +80,7 @@ struct SyncOutcome {
     // Cancel ended a transfer or the question of the panel on the cable; the rows after it
     // were skipped.
     bool Cancelled = false;
-    // The node at this address was marked as a panel of the second type (0: none).
+    // The node at this address was marked as a Vireo panel (0: none).
     int32_t MarkedVireoAddress = 0;
 };
 

@@ -25,8 +25,8 @@ bool among(int32_t value, std::initializer_list<int32_t> set)
     return std::find(set.begin(), set.end(), value) != set.end();
 }
 
-// Ostara entries that only panels of the second type carry.
-bool secondTypeOnlyOstara(const RDeviceTemplateV2& entry)
+// Ostara entries that only Vireo panels carry.
+bool vireoOnlyOstara(const RDeviceTemplateV2& entry)
 {
     return among(entry.DeviceCode, {66, 126, 153, 252, 253, 254}) || entry.ShortName == "DEXU";
 }
@@ -38,7 +38,7 @@ bool wirelessCode(int32_t code)
 
 bool xpanderOffered(const DeviceProjectKind& kind)
 {
-    return !kind.SinglePanel && !(kind.Lite && !kind.SecondTypePanel);
+    return !kind.SinglePanel && !(kind.Lite && !kind.VireoPanel);
 }
 
 std::optional<DevicePage> pageOf(const RDeviceTemplateV2& entry, char letter)
@@ -107,7 +107,7 @@ std::array<std::vector<int32_t>, DevicePageCount> DeviceCatalogPages(char letter
             continue;
         if (letter == 'A' && index == SounderBeaconDiscovery && !xpanderOffered(kind))
             continue;
-        if (letter == 'H' && secondTypeOnlyOstara(entry) && (kind.SinglePanel || (kind.Lite && !kind.SecondTypePanel)))
+        if (letter == 'H' && vireoOnlyOstara(entry) && (kind.SinglePanel || (kind.Lite && !kind.VireoPanel)))
             continue;
         pages[static_cast<std::size_t>(*page)].push_back(index);
     }

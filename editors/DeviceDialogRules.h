@@ -19,7 +19,7 @@ inline constexpr int DevicePageCount = 8;
 struct DeviceProjectKind {
     bool SinglePanel = false;
     bool Lite = false;
-    bool SecondTypePanel = false;
+    bool VireoPanel = false;
 };
 
 // The pages shown for a loop of that protocol letter, in tab order.

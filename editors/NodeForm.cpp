@@ -107,7 +107,7 @@ NodeForm NewPanelForm(int32_t firstEnd, int32_t lastEnd)
     return f;
 }
 
-NodeForm ReadNodeForm(const RecordBuffer& r, bool secondType)
+NodeForm ReadNodeForm(const RecordBuffer& r, bool vireo)
 {
     NodeForm f;
     const PanelAccessCodes& codes = DefaultPanelAccessCodes();
@@ -126,7 +126,7 @@ NodeForm ReadNodeForm(const RecordBuffer& r, bool secondType)
 
     const int32_t loops = r.getInt16(NodeField::LoopCount);
     f.LoopChoiceEnabled = loops != 0;
-    if (secondType)
+    if (vireo)
         f.LoopChoice = loops == 1 ? 0 : loops == 2 ? 1 : -1;
     else
         f.LoopChoice = loops == 2 ? 0 : loops == 4 ? 1 : -1;
@@ -258,7 +258,7 @@ NodeOkRefusal checkForm(TNetwork& network, const NodeForm& form, const NodeOkCon
         in.ChoiceEnabled = form.LoopChoiceEnabled;
         in.Choice = form.LoopChoice;
         in.PointsUsed = c.PointsUsed;
-        in.SecondType = c.SecondTypeFlag;
+        in.Vireo = c.VireoFlag;
         if (!c.NewPanel) {
             const std::optional<NodeRecord> panel = nodes.at(c.NodeRecord);
             if (!panel) {
@@ -266,7 +266,7 @@ NodeOkRefusal checkForm(TNetwork& network, const NodeForm& form, const NodeOkCon
                 return NodeOkRefusal::WriteFailed;
             }
             in.OldCount = panel->GetLoopCount();
-            in.SecondType = in.SecondType || panel->IsVireoPanel();
+            in.Vireo = in.Vireo || panel->IsVireoPanel();
             in.DevicesOnLoop = DevicesByLoopNumber(nodes, c.NodeRecord);
         } else {
             in.OldCount = 2;
@@ -322,7 +322,7 @@ void writeNumbers(RecordBuffer& r, const NodeForm& f)
             WriteNumber(r, *bound.Field, value->second);
 }
 
-// The form's panel settings into a staged panel record (the second-type mark is the caller's).
+// The form's panel settings into a staged panel record (the Vireo mark is the caller's).
 void writePanel(RecordBuffer& r, const NodeForm& f, const NodeOkContext& c, int32_t address, int32_t loopCount)
 {
     r.setInt32(NodeField::ClassBFirst, f.ClassBFirst);
@@ -476,7 +476,7 @@ NodeOkOutcome ApplyNodeForm(TNetwork& network, const NodeForm& form, const NodeO
     }
     NodeRecord& staged = *panel;
     RecordBuffer& r = staged.Edit();
-    if (!repeater && c.SecondTypeFlag)
+    if (!repeater && c.VireoFlag)
         TNetNode::MarkVireoPanel(r);
     writeOptions(r, form);
     if (repeater)

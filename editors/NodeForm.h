@@ -84,13 +84,13 @@ std::vector<std::string> PrimoDelayChoices();
 // panel data, times and tones, the model's for the options, zone indicators and hour table,
 // and the open-ended ends the network already has (ends: first, last). The tones are those
 // of the short tone list that the window fills its tone lists with at first: where that list
-// is shorter than a default (the three tones of a second-type project, whose Fault and
+// is shorter than a default (the three tones of a Zephra project, whose Fault and
 // Security would be tones 4 and 5), the default is its last tone, never a tone it lacks.
 NodeForm NewPanelForm(int32_t firstEnd, int32_t lastEnd);
 
-// Reads the values the window shows from a node record (secondType: the loop choices are
+// Reads the values the window shows from a node record (vireo: the loop choices are
 // "1 Loop", "2 Loops"). Damaged values come out clamped or empty.
-NodeForm ReadNodeForm(const RecordBuffer& record, bool secondType);
+NodeForm ReadNodeForm(const RecordBuffer& record, bool vireo);
 // The response cells of every other live panel from the record's event masks. Moves the node
 // cursor.
 std::map<int32_t, EventCells> ReadEventMatrix(TNetwork& network, const RecordBuffer& record, int32_t ownAddress);
@@ -103,7 +103,7 @@ struct NodeOkContext {
     int32_t NodeRecord = -1;     // the loaded node (edit)
     int32_t LoadedAddress = 0;
     std::string ProtocolText;    // the node type letter
-    bool SecondTypeFlag = false; // the main window marks the panel as of the second type
+    bool VireoFlag = false; // the main window marks the panel as a Vireo panel
     bool SinglePanel = false;
     int32_t PointsUsed = 0;
     int32_t IOModuleCount = 0;

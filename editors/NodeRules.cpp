@@ -316,7 +316,7 @@ LoopCountDecision DecideLoopCount(const LoopCountInput& in)
     }
     if (in.Protocol == '0' || in.Protocol == 'L' || !in.ChoiceEnabled || in.Choice < 0)
         return result;
-    if (in.SecondType) {
+    if (in.Vireo) {
         if (in.Choice == 0 && in.PointsUsed > 0 && in.DevicesOnLoop[1] > 0) {
             result.Refused = true;
             return result;

@@ -22,8 +22,8 @@ class TNetwork;
 class NodeWindowHost {
 public:
     virtual ~NodeWindowHost() = default;
-    // The main window marks the edited panel as one of the second panel type.
-    virtual bool SecondTypePanel() const { return false; }
+    // The main window marks the edited panel as a Vireo panel.
+    virtual bool VireoPanel() const { return false; }
     // The panel text list completes typed text.
     virtual bool AutoComplete() const { return true; }
     // The open project is a Zephra project (model/ZephraProject.h).
@@ -133,7 +133,7 @@ int32_t ClampTime(int32_t value, int32_t limit);
 struct LoopCountInput {
     bool SinglePanel = false;
     char Protocol = 'H';
-    bool SecondType = false;  // a panel of the second type (one or two loops)
+    bool Vireo = false;  // a Vireo panel (one or two loops)
     bool NewPanel = false;
     bool ChoiceEnabled = true;
     int32_t Choice = 0;       // 0 first item, 1 second, -1 none

@@ -181,10 +181,10 @@ QGroupBox* TfrmDevice::buildTypeGroup()
 
 // ---- Setters and getters ----------------------------------------------------------------------
 
-void TfrmDevice::SetProjectKind(bool lite, bool secondTypePanel)
+void TfrmDevice::SetProjectKind(bool lite, bool vireoPanel)
 {
     m_kind.Lite = lite;
-    m_kind.SecondTypePanel = secondTypePanel;
+    m_kind.VireoPanel = vireoPanel;
 }
 
 DeviceProjectKind TfrmDevice::projectKind() const

@@ -35,8 +35,8 @@ public:
     explicit TfrmDevice(QWidget* parent = nullptr);
 
     // What decides the pages and entries offered besides the loop's letter and the project's
-    // network type: a lite project, a panel of the second type.
-    void SetProjectKind(bool lite, bool secondTypePanel);
+    // network type: a lite project, a Vireo panel.
+    void SetProjectKind(bool lite, bool vireoPanel);
     void SetBoldFonts(bool bold) { m_bold = bold; }
 
     // Add mode names no device; SetSubject names the one a change acts on (its place and

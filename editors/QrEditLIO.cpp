@@ -160,7 +160,7 @@ void TfrmEditLIO::buildUi()
     connect(cmdCancel, &QPushButton::clicked, this, Guarded("TfrmEditLIO::cmdCancelClick", [this] { reject(); }));
 }
 
-void TfrmEditLIO::PrepareGrids(bool secondPanelType)
+void TfrmEditLIO::PrepareGrids(bool vireoPanel)
 {
     for (const bool output : {false, true}) {
         QTableWidget* table = grid(output);
@@ -168,10 +168,10 @@ void TfrmEditLIO::PrepareGrids(bool secondPanelType)
         for (int row = 0; row < table->rowCount(); ++row) {
             const int channel = output ? row + FirstOutputChannel : row;
             table->setRowHeight(row, height);
-            table->item(row, NameColumn)->setText(storedToQString(LocalIOChannelName(channel, secondPanelType)));
+            table->item(row, NameColumn)->setText(storedToQString(LocalIOChannelName(channel, vireoPanel)));
             table->item(row, TextColumn)->setText(QString());
             table->item(row, ZoneColumn)->setText(QString());
-            table->setRowHidden(row, secondPanelType && !IsVireoLocalIOChannel(channel));
+            table->setRowHidden(row, vireoPanel && !IsVireoLocalIOChannel(channel));
         }
         m_filled[output ? 1 : 0].assign(static_cast<std::size_t>(table->rowCount()), false);
     }

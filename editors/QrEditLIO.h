@@ -29,9 +29,9 @@ public:
 
     explicit TfrmEditLIO(QWidget* parent = nullptr);
 
-    // Names every row (emptying its text and zone), opens the Inputs page and, for a panel of
-    // the second panel type, hides the rows that panel does not have (they keep their cells).
-    void PrepareGrids(bool secondPanelType);
+    // Names every row (emptying its text and zone), opens the Inputs page and, for a Vireo
+    // panel, hides the rows that panel does not have (they keep their cells).
+    void PrepareGrids(bool vireoPanel);
     // One row of the inputs (0..9) or outputs (0..14): text and zone in decimal.
     void SetInputRow(int row, int16_t zone, const std::string& text);
     void SetOutputRow(int row, int16_t zone, const std::string& text);

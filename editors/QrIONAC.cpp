@@ -91,11 +91,11 @@ void TfrmNAC::buildUi()
     ClientAreaDrag::Install(this);
 }
 
-void TfrmNAC::SetPanel(TNetwork* network, int32_t panel, bool secondTypePanel, bool lite)
+void TfrmNAC::SetPanel(TNetwork* network, int32_t panel, bool vireoPanel, bool lite)
 {
     m_network = network;
     m_panel = panel;
-    m_secondTypePanel = secondTypePanel;
+    m_vireoPanel = vireoPanel;
     m_lite = lite;
 }
 
@@ -143,7 +143,7 @@ int32_t TfrmNAC::GetModuleType() const
 void TfrmNAC::FormActivate()
 {
     lstNAC->clear();
-    if (m_secondTypePanel && m_lite)
+    if (m_vireoPanel && m_lite)
         return;
     for (const BoardRow& row : BoardRows) {
         auto* item = new QListWidgetItem(DeviceImage(row.Picture), QString::fromLatin1(row.Caption), lstNAC);

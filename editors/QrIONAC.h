@@ -24,9 +24,9 @@ public:
 
     explicit TfrmNAC(QWidget* parent = nullptr);
 
-    // The panel the board is for: its modules' addresses are not offered; a panel of the
-    // second type in a lite project is offered no board.
-    void SetPanel(TNetwork* network, int32_t panel, bool secondTypePanel, bool lite);
+    // The panel the board is for: its modules' addresses are not offered; a Vireo panel
+    // in a lite project is offered no board.
+    void SetPanel(TNetwork* network, int32_t panel, bool vireoPanel, bool lite);
     void SetBoldFonts(bool bold) { m_bold = bold; }
 
     void SetDefaults();
@@ -58,7 +58,7 @@ private:
 
     TNetwork* m_network = nullptr;
     int32_t m_panel = -1;
-    bool m_secondTypePanel = false;
+    bool m_vireoPanel = false;
     bool m_lite = false;
     bool m_bold = false;
 };

@@ -260,7 +260,7 @@ private:
     NodeWindowHost* m_host = nullptr;
     NodeForm m_form;          // the loaded values (new panel: the defaults)
     bool m_lite = false;
-    bool m_secondTypeRecord = false;
+    bool m_vireoRecord = false;
     bool m_versionRewritten = false;
     bool m_matrixBusy = false;
     NodeOkRefusal m_lastRefusal = NodeOkRefusal::None;

@@ -374,7 +374,7 @@ NodeOkContext TfrmNode::OkContext()
     c.NodeRecord = LoadedRecord;
     c.LoadedAddress = LoadedAddress;
     c.ProtocolText = ProtocolText;
-    c.SecondTypeFlag = host().SecondTypePanel();
+    c.VireoFlag = host().VireoPanel();
     c.SinglePanel = SinglePanelProject();
     c.PointsUsed = PointsUsed;
     c.IOModuleCount = IOModuleCount;

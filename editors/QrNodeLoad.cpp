@@ -183,7 +183,7 @@ void TfrmNode::SetNewPanelDefaults(char letter)
     IsNewPanel = false;
     LoadedRecord = -1;
     LoadedAddress = 0;
-    m_secondTypeRecord = host().SecondTypePanel();
+    m_vireoRecord = host().VireoPanel();
     m_versionRewritten = false;
     int32_t first = 0;
     int32_t last = 0;
@@ -194,7 +194,7 @@ void TfrmNode::SetNewPanelDefaults(char letter)
         last = panel->Bytes().getInt32(NodeField::ClassBLast);
     }
     m_form = NewPanelForm(first, last);
-    if (m_secondTypeRecord)
+    if (m_vireoRecord)
         UseVireoLoopChoices();
     else
         UseStandardLoopChoices();
@@ -282,15 +282,15 @@ bool TfrmNode::LoadNode(int32_t record)
     FillConnectablePanels();
 
     // An older file's marker (1.0) is stored again in its current form once the panel is shown.
-    m_secondTypeRecord = panel->IsVireoPanel();
+    m_vireoRecord = panel->IsVireoPanel();
     m_versionRewritten = panel->Bytes().getDouble(NodeField::VireoMarker) == 1.0;
-    const bool secondType = host().SecondTypePanel();
-    if (secondType)
+    const bool vireo = host().VireoPanel();
+    if (vireo)
         UseVireoLoopChoices();
     else
         UseStandardLoopChoices();
     const RecordBuffer& record0 = panel->Bytes();
-    m_form = ReadNodeForm(record0, secondType);
+    m_form = ReadNodeForm(record0, vireo);
     const char letter = panel->GetProtocol();
     PointsUsed = panel->GetPointsInUse();
     IOModuleCount = panel->GetIOModuleCount();
@@ -533,11 +533,11 @@ void TfrmNode::FormShow()
     selectItem(cmbClassb1, cmbClassb1->findData(m_form.ClassBFirst));
     selectItem(cmbClassb2, cmbClassb2->findData(m_form.ClassBLast));
 
-    cbDisplayInvert->setEnabled(m_secondTypeRecord);
-    lblTitle->setText(m_secondTypeRecord ? QStringLiteral("Zarvon Vireo") : QStringLiteral("Zarvon"));
-    rbZone[2]->setEnabled(!m_secondTypeRecord);
-    rbZone[3]->setEnabled(!m_secondTypeRecord);
-    if (m_secondTypeRecord && m_versionRewritten && !IsNewPanel && Network && LoadedRecord >= 0 &&
+    cbDisplayInvert->setEnabled(m_vireoRecord);
+    lblTitle->setText(m_vireoRecord ? QStringLiteral("Zarvon Vireo") : QStringLiteral("Zarvon"));
+    rbZone[2]->setEnabled(!m_vireoRecord);
+    rbZone[3]->setEnabled(!m_vireoRecord);
+    if (m_vireoRecord && m_versionRewritten && !IsNewPanel && Network && LoadedRecord >= 0 &&
         Network->Nodes->at(LoadedRecord)) {
         // Stores the version value that the load rewrote into its current form.
         Network->Nodes->UpdateNode(LoadedRecord, [](RecordBuffer& bytes) {
@@ -613,7 +613,7 @@ void TfrmNode::ArrangePanelDataTab()
         grpZoneIndicators->show();
         grpEN54->hide();
         grpVirtualNode->hide();
-    } else if (m_secondTypeRecord) {
+    } else if (m_vireoRecord) {
         grpZoneIndicators->setVisible(!m_lite);
         grpEN54->show();
         grpVirtualNode->hide();

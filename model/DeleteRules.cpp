@@ -228,7 +228,7 @@ std::vector<std::string> PanelLocalIOLines(TNetwork& network, int32_t panel)
     const std::optional<NodeRecord> node = network.Nodes ? network.Nodes->at(panel) : std::nullopt;
     if (!node || !network.Nodes->LocalIO)
         return lines;
-    const bool secondType = node->IsVireoPanel();
+    const bool vireo = node->IsVireoPanel();
     TLocalIO& localIO = *network.Nodes->LocalIO;
     std::vector<std::pair<int32_t, int32_t>> points; // record, channel type
     for (const int32_t n : localIO.OfNode(panel))
@@ -242,7 +242,7 @@ std::vector<std::string> PanelLocalIOLines(TNetwork& network, int32_t panel)
                  {UseKind::Area, "Area - "},      {UseKind::Mode, "Mode - "}};
     for (const auto& [record, channelType] : points) {
         const std::string key = "p" + std::to_string(record);
-        const std::string channelName = LocalIOChannelName(channelType, secondType);
+        const std::string channelName = LocalIOChannelName(channelType, vireo);
         for (const auto& step : Order)
             eachUsing(network, step.kind, key, [&](const std::string& name) {
                 lines.push_back(step.part + name + " - " + channelName);

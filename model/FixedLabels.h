@@ -19,7 +19,7 @@ int32_t MarchRingCode();
 // ---- Name lists ----------------------------------------------------------------------
 std::string DayName(int32_t day);
 inline constexpr int32_t LocalIOChannelCount = 30;
-std::string LocalIOChannelName(int32_t channel, bool secondType);
+std::string LocalIOChannelName(int32_t channel, bool vireo);
 // Names of the panel I/O channels of a single-panel project, by channel type.
 inline constexpr int32_t SinglePanelIOChannelCount = 24;
 constexpr bool IsSinglePanelIOChannel(int32_t channel)

@@ -454,11 +454,11 @@ int32_t KindImage(char letter)
     return kind ? kind->FixedImage : -1;
 }
 
-std::string MakeItemKey(char letter, int64_t record, bool secondPanelType)
+std::string MakeItemKey(char letter, int64_t record, bool vireoPanel)
 {
     std::string key(1, letter);
     key += std::to_string(record);
-    if (secondPanelType && letter == 'B')
+    if (vireoPanel && letter == 'B')
         key += 'N';
     return key;
 }
@@ -488,7 +488,7 @@ bool IsLoopDeviceKey(const std::string& key)
     return ItemKeyLetter(key) == 'D';
 }
 
-bool IsSecondTypePanelKey(const std::string& key)
+bool IsVireoPanelKey(const std::string& key)
 {
     return key.size() > 2 && key.front() == 'B' && key.back() == 'N';
 }

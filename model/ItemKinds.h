@@ -2,7 +2,7 @@
 // Item keys: the short texts that name a model item for the navigator, the content list, the
 // command state and every command that acts on a selection. A key is one kind letter and the
 // decimal record number of the item ("D17"); a folder carries its owner's number or 0, and a
-// panel of the second panel type carries a trailing "N" ("B3N").
+// Vireo panel carries a trailing "N" ("B3N").
 
 #include <cstdint>
 #include <span>
@@ -174,14 +174,14 @@ inline constexpr const char* SiteRootKey = "A0";
 inline constexpr const char* CEFolderKey = "J0";
 inline constexpr const char* NoSelectionKey = "0";
 
-// letter + record number, + "N" for a panel of the second panel type.
-std::string MakeItemKey(char letter, int64_t record, bool secondPanelType = false);
+// letter + record number, + "N" for a Vireo panel.
+std::string MakeItemKey(char letter, int64_t record, bool vireoPanel = false);
 // The kind letter ('\0' for an empty key).
 char ItemKeyLetter(const std::string& key);
 // The record number (ParseItemKey): -1 when the key carries none.
 int64_t ItemKeyRecord(const std::string& key);
-// Whether the key names a panel of the second panel type ("B3N").
-bool IsSecondTypePanelKey(const std::string& key);
+// Whether the key names a Vireo panel ("B3N").
+bool IsVireoPanelKey(const std::string& key);
 // Whether the key names a panel ("B3", "B3N").
 bool IsPanelKey(const std::string& key);
 // Whether the key names a loop ("C4"): its record is a loop's (ItemKeyKind::Record).

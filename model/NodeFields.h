@@ -82,7 +82,7 @@ inline constexpr RecordField DialerBackup{1008, T::Byte, "Dialer Backup"};
 inline constexpr RecordField Reserved64{1009, T::Bytes, 65, "Reserved"}; // string[64]
 inline constexpr RecordField Reserved16{1074, T::Bytes, 17, "Reserved"}; // string[16]
 inline constexpr RecordField AcFailDelay{1091, T::UInt16, "AC Fail Delay"};
-inline constexpr RecordField VireoMarker{1093, T::Bytes, 8, "Second Type"}; // double, not 0: second type
+inline constexpr RecordField VireoMarker{1093, T::Bytes, 8, "Vireo Marker"}; // double, not 0: a Vireo panel
 // 7 days x 3 bytes: a bit per hour of day mode, hour 0 the lowest bit of the first byte.
 inline constexpr RecordField DayNightHours{1101, T::Bytes, 21, "Panel Day/Night Hours"};
 inline constexpr RecordField StandbyHours{1122, T::Int32, {6, 72}, 24, "Standby Period"};

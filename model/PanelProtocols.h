@@ -38,11 +38,11 @@ class TLoopRules;
 
 // A panel's pictures besides its protocol's: a display-only panel's, a network panel's without
 // loops (also the list's for a protocol without pictures of its own), a single panel's and a
-// panel of the second type's.
+// Vireo panel's.
 inline constexpr int32_t DisplayOnlyPanelImage = 25;
 inline constexpr int32_t PanelWithoutLoopsImage = 37;
 inline constexpr int32_t SinglePanelImage = 43;
-inline constexpr int32_t SecondTypePanelImage = 70;
+inline constexpr int32_t VireoPanelImage = 70;
 
 // A row is written with its members' names; a member left out has the value given here.
 struct PanelProtocol {

@@ -152,7 +152,7 @@ std::string DayName(int32_t day)
     return Names[day];
 }
 
-std::string LocalIOChannelName(int32_t channel, bool secondType)
+std::string LocalIOChannelName(int32_t channel, bool vireo)
 {
     static const char* const Names[LocalIOChannelCount] = {
         "Fault Input (FLT)", "Reset Input (RES)", "Intermittent Input (INT)", "Continuous Input (CNT)",
@@ -165,9 +165,9 @@ std::string LocalIOChannelName(int32_t channel, bool secondType)
         "Evacuate", "Silence"};
     if (channel < 0 || channel >= LocalIOChannelCount)
         return {};
-    if (secondType && channel == 8)
+    if (vireo && channel == 8)
         return "Evacuate";
-    if (secondType && channel == 9)
+    if (vireo && channel == 9)
         return "Function";
     return Names[channel];
 }
@@ -215,7 +215,7 @@ int64_t ParseItemKey(const std::string& key)
 {
     if (key.empty())
         return -1;
-    // A trailing "N" marks a panel of the second type; a leading "N" is the kind letter.
+    // A trailing "N" marks a Vireo panel; a leading "N" is the kind letter.
     std::string_view number(key);
     number.remove_prefix(1);
     if (!number.empty() && number.back() == 'N')

@@ -32,7 +32,7 @@ void setOutput(RecordBuffer& rec, bool fire, bool evacuate, bool alert, bool sil
 }
 
 // Fills a cleared record with the defaults of a network panel's point of this type.
-void applyNetworkDefaults(RecordBuffer& rec, int16_t channelType, bool secondType)
+void applyNetworkDefaults(RecordBuffer& rec, int16_t channelType, bool vireo)
 {
     switch (channelType) {
     case 0: setInput(rec, ActionFault, 2); break;
@@ -42,7 +42,7 @@ void applyNetworkDefaults(RecordBuffer& rec, int16_t channelType, bool secondTyp
     case 4: setInput(rec, ActionSilence, 0); break;
     case 5: case 6: case 7: case 9: setInput(rec, ActionTransparent, 0); break;
     case 8:
-        if (secondType) {
+        if (vireo) {
             setInput(rec, ActionEvacuate, 5);
             rec.setByte(LIOField::Latching, 1);
             rec.setByte(LIOField::FollowsEvacuate, 1);
@@ -73,7 +73,7 @@ void applyNetworkDefaults(RecordBuffer& rec, int16_t channelType, bool secondTyp
 
 TLocalIO::TLocalIO() : ChildRecordTable(LIORecordSize, LIOField::NodeNumber) {}
 
-bool TLocalIO::AddDefault(int32_t channelType, int32_t node, uint8_t networkType, bool secondType, bool option)
+bool TLocalIO::AddDefault(int32_t channelType, int32_t node, uint8_t networkType, bool vireo, bool option)
 {
     (void)option;
     if (!m_file->isOpen() || channelType < 0 || channelType >= LIOChannelTypeCount || !FitsRecordNumber16(node))
@@ -95,7 +95,7 @@ bool TLocalIO::AddDefault(int32_t channelType, int32_t node, uint8_t networkType
         rec.setInt16(LIOField::Zone, 1);
         rec.setByte(LIOField::Resettable, 1);
     } else {
-        applyNetworkDefaults(rec, static_cast<int16_t>(channelType), secondType);
+        applyNetworkDefaults(rec, static_cast<int16_t>(channelType), vireo);
     }
 
     if (!writeRecord(n, rec)) {

@@ -44,7 +44,7 @@ public:
     // networkType 1 is a single-panel configuration. The option flag has no effect. False,
     // with the file unchanged, on a file error, a type outside 0..24 or a node number that a
     // record cannot hold.
-    bool AddDefault(int32_t channelType, int32_t node, uint8_t networkType, bool secondType, bool option);
+    bool AddDefault(int32_t channelType, int32_t node, uint8_t networkType, bool vireo, bool option);
 
     // Local-I/O record n by value; none when n is not a record.
     std::optional<LocalIORecord> at(int32_t n) const;

@@ -66,7 +66,7 @@ bool TNetNode::CreateFiles(const std::string& nodePath, const std::string& loopP
                            const std::string& subDevPath, const std::string& ioModPath,
                            const std::string& ioChanPath, const std::string& lioPath)
 {
-    m_secondTypeMarked = 0;
+    m_vireoMarked = 0;
     if (!m_file->create(nodePath, NodeRecordSize))
         return false;
     Loops = std::make_unique<TLoop>();
@@ -121,7 +121,7 @@ bool TNetNode::readRecord(int32_t n, RecordBuffer& into) const
 }
 
 std::optional<int32_t> TNetNode::AddNode(const std::string& name, const std::string& protocolText,
-                                         uint8_t networkType, bool secondType, bool option)
+                                         uint8_t networkType, bool vireo, bool option)
 {
     const int64_t records = m_file->count();
     if (records < 0 || records > 65535)
@@ -133,7 +133,7 @@ std::optional<int32_t> TNetNode::AddNode(const std::string& name, const std::str
     record.setUInt16(NodeField::OwnNumber, static_cast<uint16_t>(records));
     SetName(record, name.substr(0, NodeField::NameCapacity));
     record.setInt16(NodeField::NetworkAddress, 1);
-    record.setChar(NodeField::Protocol, secondType ? 'U' : (protocolText.empty() ? '\0' : protocolText[0]));
+    record.setChar(NodeField::Protocol, vireo ? 'U' : (protocolText.empty() ? '\0' : protocolText[0]));
     record.setTime(NodeField::Modified, nowDayCount());
     for (std::size_t day = 0; day < 7; ++day) {
         using P = NodeField::DayTimePart;
@@ -171,17 +171,17 @@ std::optional<int32_t> TNetNode::AddNode(const std::string& name, const std::str
         record.setByte(at + 2, 0x01);
     }
     record.setInt32(NodeField::StandbyHours, 24);
-    // The second type's marker goes in with the record: a panel is never stored half made.
-    if (secondType)
+    // The Vireo marker goes in with the record: a panel is never stored half made.
+    if (vireo)
         MarkVireoPanel(record);
     if (!m_file->write(n, record))
         return std::nullopt;
-    if (secondType)
-        m_secondTypeMarked = 1;
+    if (vireo)
+        m_vireoMarked = 1;
 
     if (protocolText != "L") {
         for (int16_t channel = 0; channel <= 24; ++channel)
-            if (!LocalIO || !LocalIO->AddDefault(channel, n, networkType, secondType, option))
+            if (!LocalIO || !LocalIO->AddDefault(channel, n, networkType, vireo, option))
                 return std::nullopt;
     }
     if (single && !AddIOModule(n, "", true, 1, 1))
@@ -273,7 +273,7 @@ bool TNetNode::MarkVireoPanel(int32_t n)
 {
     const bool stored = UpdateNode(n, [](RecordBuffer& bytes) { MarkVireoPanel(bytes); });
     if (stored)
-        m_secondTypeMarked = 1;
+        m_vireoMarked = 1;
     return stored;
 }
 

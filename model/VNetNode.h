@@ -81,7 +81,7 @@ public:
     int16_t GetCalibrationMinute() const;
     // The day hours of each day of the week, Sunday first: three bytes a day, a bit an hour.
     std::vector<uint8_t> GetDayNightHours() const;
-    // Whether the record carries the second panel type's marker (either stored form).
+    // Whether the record carries the Vireo marker (either stored form).
     bool IsVireoPanel() const;
 
 private:
@@ -113,7 +113,7 @@ public:
     // Appends a new panel with its local I/O (and, in a single-panel configuration, its
     // module); answers its record number, none when it could not be stored whole.
     std::optional<int32_t> AddNode(const std::string& name, const std::string& protocolText, uint8_t networkType,
-                                   bool secondType, bool option);
+                                   bool vireo, bool option);
     // Stamps panel record n's modified time and writes it. False when n is not a live panel or
     // on a file error.
     bool Touch(int32_t n);
@@ -123,7 +123,7 @@ public:
     char ProtocolOfAddress(int32_t address) const;
     // The same marker set on a staged record value's bytes (value.Edit()).
     static void MarkVireoPanel(RecordBuffer& bytes);
-    // Marks live panel n as of the second type and stores it. False, and nothing marked, when n
+    // Marks live panel n as a Vireo panel and stores it. False, and nothing marked, when n
     // is not a live panel or the write fails.
     bool MarkVireoPanel(int32_t n);
 
@@ -212,8 +212,8 @@ public:
     static void SetVirtualNodeHost(RecordBuffer& bytes, int32_t v);
     static std::size_t PhoneCapacity();
     static constexpr int32_t DialerPhoneCount = 4;
-    // Whether this table marked a panel as of the second type since it was made.
-    uint8_t GetSecondTypeMarked() const { return m_secondTypeMarked; }
+    // Whether this table marked a panel as a Vireo panel since it was made.
+    uint8_t GetVireoMarked() const { return m_vireoMarked; }
 
     std::unique_ptr<TLoop> Loops;
     std::unique_ptr<TIOModule> Modules;
@@ -225,7 +225,7 @@ private:
 
     // Held through a pointer so that units that use the table need not see the file layer.
     std::unique_ptr<RecordFile> m_file;
-    uint8_t m_secondTypeMarked = 0;
+    uint8_t m_vireoMarked = 0;
     TLoopRules* m_rules = nullptr;
     MimicAddressChooser* m_mimicChooser = nullptr;
 };

@@ -606,11 +606,11 @@ void TNetwork::AddRecentString(const std::string& text)
 }
 
 std::optional<int32_t> TNetwork::AddNode(const std::string& name, const std::string& protocolText,
-                                         uint8_t networkType, bool secondType, bool option)
+                                         uint8_t networkType, bool vireo, bool option)
 {
     if (!Nodes || NodeCount >= MaxNodeCount)
         return std::nullopt;
-    const std::optional<int32_t> added = Nodes->AddNode(name, protocolText, networkType, secondType, option);
+    const std::optional<int32_t> added = Nodes->AddNode(name, protocolText, networkType, vireo, option);
     if (!added)
         return std::nullopt;
     addChecked(NodeCount, 1);

@@ -69,7 +69,7 @@ public:
     // Adds a panel and counts it; answers its record number, none when the site is full or the
     // panel could not be stored.
     std::optional<int32_t> AddNode(const std::string& name, const std::string& protocolText, uint8_t networkType,
-                                   bool secondType, bool option);
+                                   bool vireo, bool option);
     // Adds a named entry of the kind (the name made unique among the kind's names, cut to 40
     // characters) and answers its record number; none when the kind is full or the file
     // cannot be written.

@@ -287,7 +287,7 @@ void Validator::repairPanel(int32_t panel)
     RecordBuffer& record = staged->Edit();
     const RecordBuffer before = record;
 
-    // The second type's marker in its older stored form is kept in the current one.
+    // The Vireo marker in its older stored form is kept in the current one.
     if (record.getDouble(F::VireoMarker) == 1.0)
         record.setDouble(F::VireoMarker, 0.1);
 

@@ -149,8 +149,8 @@ enum class TypeSet {
     MultiIOUnit,      // the multi I/O units, whose first point sends the unit's variant as its
                       // day mode (WireCodes' UnitVariantModeWord): 126, 128
     LedOptionSensor,  // sensors that send their LED flash as the option word: 14, 80
-    ULedOptionSensor, // `U` sensors that send their LED flash as the option word to a panel
-                      // of the second type: 83..85, 109
+    ULedOptionSensor, // `U` sensors that send their LED flash as the option word to a Vireo
+                      // panel: 83..85, 109
     PatternOptionModule, // the pattern-only sounder module, whose option word is 128: 105
     LowVolumeListSounder, // sounders whose editor lists the low volumes too: 113, 129, 130
     // The EN54 warning's sets: the types whose settings it checks.

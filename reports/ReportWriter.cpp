@@ -459,7 +459,7 @@ const TReportWriter::NodeInfo* TReportWriter::nodeInfo(int32_t node)
             info->Protocol = panel->GetProtocol();
             info->FirstLoop = panel->GetFirstLoopNumber();
             info->DefaultVolume = panel->GetDefaultVolume();
-            info->SecondType = panel->IsVireoPanel();
+            info->Vireo = panel->IsVireoPanel();
         }
         found = m_nodes.emplace(node, std::move(info)).first;
     }
@@ -478,9 +478,9 @@ const TReportWriter::LoopInfo* TReportWriter::loopInfo(int32_t loop)
     return found->second ? &*found->second : nullptr;
 }
 
-std::string TReportWriter::localIOChannelName(int32_t channelType, bool secondType) const
+std::string TReportWriter::localIOChannelName(int32_t channelType, bool vireo) const
 {
-    return network() ? LocalIOChannelName(channelType, secondType) : SinglePanelIONames(channelType);
+    return network() ? LocalIOChannelName(channelType, vireo) : SinglePanelIONames(channelType);
 }
 
 // ---- The page ---------------------------------------------------------------------------------
@@ -525,7 +525,7 @@ void TReportWriter::Write()
     for (const std::string& key : m_settings.Keys) {
         if (key.empty())
             continue;
-        // The number as every key is read: a panel of the second type ("B3N") is a panel.
+        // The number as every key is read: a Vireo panel ("B3N") is a panel.
         const int64_t record = ItemKeyRecord(key);
         if (record < 0 || record > INT32_MAX)
             continue;
@@ -909,11 +909,11 @@ void TReportWriter::writeLocalIOPoint(const NodeInfo& panel, const LocalIOView& 
         shown = IsRepeaterLocalIOChannel(type);
     if (!net && type == Led3Channel)
         shown = false;
-    if (panel.SecondType && !IsVireoLocalIOChannel(type))
+    if (panel.Vireo && !IsVireoLocalIOChannel(type))
         shown = false;
     if (!shown)
         return;
-    const std::string name = localIOChannelName(type, panel.SecondType);
+    const std::string name = localIOChannelName(type, panel.Vireo);
     std::string row = "<tr>" + cell(padded(name, 19));
     const std::string zone = fieldText(LocalIOZoneColumn, point.Bytes());
     std::string flags;
@@ -1161,7 +1161,7 @@ void TReportWriter::WritePanelIOItem(int64_t point)
         if (const std::optional<LocalIORecord> point = m_network.Nodes->LocalIO->at(record)) {
             const int32_t channelType = point->GetLioChannelType();
             if (const NodeInfo* panel = nodeInfo(point->GetNodeNumber()))
-                text = "\t" + panel->Name + " - " + localIOChannelName(channelType, panel->SecondType);
+                text = "\t" + panel->Name + " - " + localIOChannelName(channelType, panel->Vireo);
         }
         found = m_panelIOItems.emplace(record, std::move(text)).first;
     }

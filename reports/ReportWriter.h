@@ -151,7 +151,7 @@ private:
         char Protocol = ' ';
         int32_t FirstLoop = 0;
         int32_t DefaultVolume = 0;
-        bool SecondType = false;
+        bool Vireo = false;
     };
     struct LoopInfo {
         int32_t Node = 0;
@@ -174,7 +174,7 @@ private:
     bool network() const;
     const NodeInfo* nodeInfo(int32_t node);
     const LoopInfo* loopInfo(int32_t loop);
-    std::string localIOChannelName(int32_t channelType, bool secondType) const;
+    std::string localIOChannelName(int32_t channelType, bool vireo) const;
     void writeLocalIOPoint(const NodeInfo& panel, const LocalIOView& point);
     void writeChannel(const IOChannelView& c, int32_t moduleType, int32_t address);
     std::string outputCells(const IOChannelView& c, int32_t moduleType, int32_t channel) const;

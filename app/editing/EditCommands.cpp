@@ -146,7 +146,7 @@ void EditCommands::EditTreeItem()
 void EditCommands::EditItem(const std::string& key, const std::string& ownerKey)
 {
     EditTarget target = PlanEdit(key, ownerKey);
-    m_secondTypePanel = target.SecondTypePanel;
+    m_vireoPanel = target.VireoPanel;
     PrepareDeviceEditor();
     // Whatever is queued runs now, but no mouse or key input: a second double click waiting
     // in the queue must not start an edit inside this one.

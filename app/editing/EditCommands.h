@@ -127,9 +127,9 @@ public:
     // site); some branches take their record number from it. Nodes are passed by key because
     // a branch may rebuild the navigator, which frees every node.
     void EditItem(const std::string& key, const std::string& ownerKey);
-    // Set by every EditItem: whether the key marks a panel of the second panel type. The
+    // Set by every EditItem: whether the key marks a Vireo panel. The
     // panel settings window reads it while it loads and stores a panel.
-    bool IsSecondTypePanel() const { return m_secondTypePanel; }
+    bool IsVireoPanel() const { return m_vireoPanel; }
     // The editors built with the dispatcher (EditContext). key is the item's key, record the
     // number the dispatcher took from it (or from ownerKey, as the kind's record source says),
     // ownerKey as for EditItem.
@@ -216,7 +216,7 @@ private:
     void addItemRows(const std::string& itemKey, bool details);
 
     EditWindow& m_window;
-    bool m_secondTypePanel = false;
+    bool m_vireoPanel = false;
     TfrmSelectProtocol* m_frmSelectProtocol = nullptr;
     TfrmEditLIO* m_frmEditLIO = nullptr;
     TfrmEditSite* m_frmEditSite = nullptr;

@@ -31,14 +31,14 @@ namespace corvex {
 
 namespace {
 
-// The second loop of a second-type panel with one loop, while it has no devices: shown as not in
+// The second loop of a Vireo panel with one loop, while it has no devices: shown as not in
 // use (the loops' own pictures are model/ItemKinds.h's LoopImage).
 constexpr int32_t UnusedSecondLoopImage = 23;
 
 class MainNodeHost final : public NodeWindowHost {
 public:
     MainNodeHost(const EditCommands& edits, EditWindow& window) : m_edits(edits), m_window(window) {}
-    bool SecondTypePanel() const override { return m_edits.IsSecondTypePanel(); }
+    bool VireoPanel() const override { return m_edits.IsVireoPanel(); }
     bool AutoComplete() const override { return m_window.EditAutoComplete(); }
     // The main window keeps no list of devices to add yet: nothing to empty.
     void ClearDeviceItems() override {}
@@ -187,7 +187,7 @@ void EditCommands::afterPanelEdit(const std::string& key, int32_t record, const 
             overloaded[static_cast<std::size_t>(number)] = loopRecord;
         }
     }
-    const bool secondType = edited->IsVireoPanel();
+    const bool vireo = edited->IsVireoPanel();
     if (NavigatorNode* panelNode = tree.FindChildByKey(owner, key)) {
         for (const auto& child : panelNode->Children) {
             if (!IsLoopKey(child->Key))
@@ -201,7 +201,7 @@ void EditCommands::afterPanelEdit(const std::string& key, int32_t record, const 
                 continue;
             const auto slot = static_cast<std::size_t>(number);
             int32_t image = LoopImage(devices[slot] > 0, overloaded[slot] == loopRecord);
-            if (number == 1 && devices[slot] <= 0 && secondType && loops == 1 && overloaded[slot] != loopRecord)
+            if (number == 1 && devices[slot] <= 0 && vireo && loops == 1 && overloaded[slot] != loopRecord)
                 image = UnusedSecondLoopImage;
             tree.SetImage(*child, image);
         }
@@ -254,7 +254,7 @@ void EditCommands::EditRepeater(const std::string&, const std::string&)
     TNetwork* network = m_window.EditNetwork();
     if (!network || !network->Nodes || !network->Nodes->at(record))
         return;
-    m_secondTypePanel = IsSecondTypePanelKey(panelKey);
+    m_vireoPanel = IsVireoPanelKey(panelKey);
     EditPanel(panelKey, record, SiteRootKey);
 }
 

@@ -40,7 +40,7 @@ inline constexpr int32_t MaxCaddelRepeaters = 15;
 // "1" to the loop's highest address without the addresses of its live devices; empty when
 // the loop cannot be read. No cursor moves.
 std::vector<std::string> FreeLoopAddresses(TNetNode& nodes, int32_t loop);
-// A new panel's name by its node letter; the Vireo form for the second panel type.
+// A new panel's name by its node letter; the Vireo form for a Vireo panel.
 std::string DefaultPanelName(char letter, bool vireo);
 // The name of a new I/O module of a type the palette offers (1, 3, 4, 5, 6, 8, 9); empty for
 // other types.

@@ -245,9 +245,9 @@ void LoopCommands::ChangeDeviceType(const std::string& key)
     const std::optional<NodeRecord> panel = loopRecord ? nodes.at(loopRecord->GetNodeNumber()) : std::nullopt;
     if (!panel)
         return;
-    const bool secondType = panel->IsVireoPanel();
+    const bool vireo = panel->IsVireoPanel();
     TfrmDevice& dialog = m_window.ItemDeviceDialog();
-    dialog.SetProjectKind(m_window.ItemLiteProject(), secondType);
+    dialog.SetProjectKind(m_window.ItemLiteProject(), vireo);
     dialog.SetAddMode(false);
     dialog.SetLocationList(network().RecentTexts);
     dialog.SetAddressList(m_window.ItemFreeLoopAddresses(loop));

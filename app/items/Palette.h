@@ -33,7 +33,7 @@ struct PaletteFilters {
 
 // Catalog devices of the chosen families. With no filter set, Discovery is taken and
 // pressDiscovery tells the window to press its button. excludeXPander leaves out the
-// XPander radio rows (single-panel projects, lite panels not of the second type).
+// XPander radio rows (single-panel projects, lite panels other than Vireo panels).
 std::vector<PaletteEntry> FillPalette(PaletteFilters filters, bool excludeXPander, bool* pressDiscovery = nullptr);
 // The wireless devices; nothing while the current panel is an 'A' panel.
 std::vector<PaletteEntry> FillWirelessPalette(char panelLetter);

@@ -99,7 +99,7 @@ void CommandRules::loopFilters(const CommandInputs& in)
         r.showAll(Hidden, false);
     } else if (filters == LoopDeviceFilters::Families) {
         r.show("cmdLoop", false);
-        if (in.SinglePanel || (in.Lite && !in.PanelSecondType)) {
+        if (in.SinglePanel || (in.Lite && !in.VireoPanel)) {
             r.show("cmdRadioDevices", false);
             r["cmdlstDisco"].Checked = true;
             m_state.RunDiscoFilter = true;
@@ -268,7 +268,7 @@ CommandInputs CommandInputsFrom(TNetwork& network, int32_t treeNodeCount, const 
     const ItemPlace place = operations->Place(network, static_cast<int32_t>(number));
     if (const std::optional<NodeRecord> panel = place.Panel ? nodes->at(*place.Panel) : std::nullopt) {
         in.PanelProtocol = panel->GetProtocol();
-        in.PanelSecondType = panel->IsVireoPanel();
+        in.VireoPanel = panel->IsVireoPanel();
         in.PanelIOModuleCount = panel->GetIOModuleCount();
     }
     if (const std::optional<IOModuleRecord> module =

@@ -25,7 +25,7 @@ struct CommandInputs {
     bool ZephraProject = false;  // model/ZephraProject.h
     // The selected item's panel and I/O module, and the panel table.
     char PanelProtocol = '\0';
-    bool PanelSecondType = false; // version value 0.1
+    bool VireoPanel = false; // version value 0.1
     int32_t PanelIOModuleCount = 0;
     int32_t ModuleType = 0;
     bool NetworkHasPanel = false;

@@ -117,11 +117,11 @@ std::string catalogName(int32_t catalogType, bool shortName)
     return knownName(shortName ? tmpl.ShortName : tmpl.Name);
 }
 
-std::string localIOCaption(int32_t channelType, bool secondTypePanel)
+std::string localIOCaption(int32_t channelType, bool vireoPanel)
 {
     if (SinglePanelProject())
         return knownName(SinglePanelIONames(channelType));
-    return knownName(LocalIOChannelName(channelType, secondTypePanel));
+    return knownName(LocalIOChannelName(channelType, vireoPanel));
 }
 
 std::string operatorText(int32_t op, bool notAllowed)
@@ -249,9 +249,9 @@ void ContentLister::listSite()
         const NodeView& node = *record;
         const char letter = node.GetProtocol();
         const PanelProtocol* protocol = FindPanelProtocol(letter);
-        const bool secondType = node.IsVireoPanel();
+        const bool vireo = node.IsVireoPanel();
         const std::string address = zeroPadded(node.GetNetworkAddress(), 2);
-        ContentRow& row = addRow(node.GetName(), MakeItemKey('B', panel, secondType), DisplayOnlyPanelImage);
+        ContentRow& row = addRow(node.GetName(), MakeItemKey('B', panel, vireo), DisplayOnlyPanelImage);
         if (protocol && protocol->DisplayOnly) {
             row.Cells = {address, "LCD"};
             row.Cells.insert(row.Cells.end(), 7, "-");
@@ -266,8 +266,8 @@ void ContentLister::listSite()
                 row.ImageIndex = protocol->ImageTwoLoops;
             else if (protocol && loops == 4 && protocol->ImageFourLoops >= 0)
                 row.ImageIndex = protocol->ImageFourLoops;
-            if (secondType)
-                row.ImageIndex = SecondTypePanelImage;
+            if (vireo)
+                row.ImageIndex = VireoPanelImage;
         }
         if (network)
             row.Cells.push_back(address);
@@ -311,7 +311,7 @@ void ContentLister::listPanel(int32_t panel)
     if (!record)
         return;
     const char letter = record->GetProtocol();
-    const bool secondType = record->IsVireoPanel();
+    const bool vireo = record->IsVireoPanel();
     const PanelProtocol* protocol = FindPanelProtocol(letter);
     const bool displayOnly = protocol && protocol->DisplayOnly;
     if (displayOnly) {
@@ -325,7 +325,7 @@ void ContentLister::listPanel(int32_t panel)
     }
 
     if (displayOnly) {
-        ContentRow& row = addRow(record->GetName(), MakeItemKey('B', panel, secondType), DisplayOnlyPanelImage);
+        ContentRow& row = addRow(record->GetName(), MakeItemKey('B', panel, vireo), DisplayOnlyPanelImage);
         row.Cells = {zeroPadded(record->GetNetworkAddress(), 2), record->GetLocationText()};
     }
 

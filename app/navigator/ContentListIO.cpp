@@ -66,12 +66,12 @@ std::string delayText(float minutesOrSeconds, bool seconds)
     return oneDecimal(minutesOrSeconds) + (seconds ? " Seconds" : " Minute(s)");
 }
 
-bool localIOListed(int32_t channelType, char protocol, bool secondType, bool lite)
+bool localIOListed(int32_t channelType, char protocol, bool vireo, bool lite)
 {
-    if (secondType || !lite) {
+    if (vireo || !lite) {
         if (!ProtocolHas(protocol, &PanelProtocol::WithoutLoops)) {
             if (!SinglePanelProject())
-                return secondType ? IsVireoLocalIOChannel(channelType) : true;
+                return vireo ? IsVireoLocalIOChannel(channelType) : true;
             return channelType < SinglePanelIOChannelCount;
         }
         // A panel without loops carries only its function inputs, relays and outputs.
@@ -244,13 +244,13 @@ void ContentLister::listLocalIOFolder(int32_t panel)
         return;
     if (m_rebuild)
         SetLocalIOColumns(true, false);
-    const bool secondType = record->IsVireoPanel();
+    const bool vireo = record->IsVireoPanel();
     const char protocol = record->GetProtocol();
     const bool lite = m_network.Host().GetLiteProject();
     TLocalIO& points = *m_nodes.LocalIO;
     for (const int32_t point : points.OfNode(panel))
         if (const std::optional<LocalIORecord> record = points.at(point);
-            record && localIOListed(record->GetLioChannelType(), protocol, secondType, lite))
+            record && localIOListed(record->GetLioChannelType(), protocol, vireo, lite))
             AddLocalIORow(point, true);
 }
 

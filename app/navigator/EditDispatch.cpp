@@ -8,7 +8,7 @@ namespace corvex {
 EditTarget PlanEdit(const std::string& key, const std::string& ownerKey)
 {
     EditTarget target;
-    target.SecondTypePanel = IsSecondTypePanelKey(key);
+    target.VireoPanel = IsVireoPanelKey(key);
     if (key.empty())
         return target;
     const ItemKeyKind* kind = FindItemKeyKind(key.front());

@@ -19,7 +19,7 @@ struct EditTarget {
     void (*Edit)(EditContext& context, const std::string& key, int32_t record, const std::string& ownerKey) = nullptr;
     RecordSource Source = RecordSource::None;
     int32_t Record = -1;
-    bool SecondTypePanel = false;
+    bool VireoPanel = false;
     // False when the key opens nothing, or its editor needs a record number from a key that
     // carries no valid one: the request then opens nothing.
     bool Runnable = false;

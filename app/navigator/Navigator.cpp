@@ -573,7 +573,7 @@ NavigatorNode* Navigator::AddPanelNode(NavigatorNode* parent, int32_t panel)
     const std::optional<NodeRecord> record = nodes.at(panel);
     if (!record)
         return nullptr;
-    const bool secondType = record->IsVireoPanel();
+    const bool vireo = record->IsVireoPanel();
     std::string caption = zeroPadded(record->GetNetworkAddress(), 2) + " - " + record->GetName();
     if (lite())
         caption += " Lite";
@@ -582,7 +582,7 @@ NavigatorNode* Navigator::AddPanelNode(NavigatorNode* parent, int32_t panel)
     const std::optional<NodeRecord> repaired = nodes.at(panel);
     if (!repaired)
         return nullptr;
-    NavigatorNode* node = m_tree.AddNode(parent, MakeItemKey('B', panel, secondType), caption,
+    NavigatorNode* node = m_tree.AddNode(parent, MakeItemKey('B', panel, vireo), caption,
                                          panelImage(repaired->GetProtocol(), repaired->GetLoopCount(),
                                                     repaired->IsVireoPanel()));
     if (!node)
@@ -633,7 +633,7 @@ bool Navigator::AddPanelIONode(NavigatorNode* parent, int32_t panel)
     const std::optional<NodeRecord> record = nodes.at(panel);
     if (!record || records.empty() || !points.at(records.front()))
         return true;
-    const bool secondType = record->IsVireoPanel();
+    const bool vireo = record->IsVireoPanel();
     const char letter = record->GetProtocol();
     const bool network = !SinglePanelProject();
 
@@ -655,12 +655,12 @@ bool Navigator::AddPanelIONode(NavigatorNode* parent, int32_t panel)
         }
         const int32_t type = point->GetLioChannelType();
         std::optional<std::string> name;
-        if (secondType || !lite()) {
+        if (vireo || !lite()) {
             if (ProtocolHas(letter, &PanelProtocol::WithoutLoops)) {
                 if (IsRepeaterLocalIOChannel(type))
-                    name = LocalIOChannelName(type, secondType);
+                    name = LocalIOChannelName(type, vireo);
             } else if (network) {
-                if (!secondType)
+                if (!vireo)
                     name = LocalIOChannelName(type, false);
                 else if (IsVireoLocalIOChannel(type))
                     name = LocalIOChannelName(type, true);
@@ -704,10 +704,10 @@ void Navigator::repairPanelProtocol(int32_t panel)
     nodes.Write(panel, *record);
 }
 
-int32_t Navigator::panelImage(char letter, int32_t loops, bool secondType)
+int32_t Navigator::panelImage(char letter, int32_t loops, bool vireo)
 {
-    if (secondType)
-        return SecondTypePanelImage;
+    if (vireo)
+        return VireoPanelImage;
     const PanelProtocol* protocol = FindPanelProtocol(letter);
     if (protocol && protocol->DisplayOnly)
         return DisplayOnlyPanelImage;

@@ -237,7 +237,7 @@ public:
 
 private:
     int32_t chooseImage(const std::string& key);
-    int32_t panelImage(char letter, int32_t loops, bool secondType);
+    int32_t panelImage(char letter, int32_t loops, bool vireo);
     // Reads the panel and gives one without a protocol letter its letter (and loop count).
     void repairPanelProtocol(int32_t panel);
     // The rebuild's steps: the panels, the actions (repaired), the other entries.

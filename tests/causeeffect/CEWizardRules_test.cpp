@@ -102,7 +102,7 @@ TEST(ActionFillRules, PanelIOPoints)
     PanelIOContext lite;
     lite.Lite = true;
     PanelIOContext second;
-    second.SecondType = true;
+    second.Vireo = true;
     PanelIOContext repeater;
     repeater.Protocol = '0';
     PanelIOContext single;
@@ -122,9 +122,9 @@ TEST(ActionFillRules, PanelIOPoints)
         {"function above 12", plain, 3, false, 13, false},
         {"lite channel on lite", lite, 8, true, 0, true},
         {"non-lite channel on lite", lite, 3, true, 0, false},
-        {"second type ignores lite", PanelIOContext{true, true, false, 'H'}, 3, true, 0, IsVireoLocalIOChannel(3)},
-        {"second type without channel", second, 5, true, 0, false},
-        {"second type with channel", second, 0, true, 0, true},
+        {"Vireo panel ignores lite", PanelIOContext{true, true, false, 'H'}, 3, true, 0, IsVireoLocalIOChannel(3)},
+        {"Vireo panel without channel", second, 5, true, 0, false},
+        {"Vireo panel with channel", second, 0, true, 0, true},
         {"repeater output 14", repeater, 14, true, 0, true},
         {"repeater output 3", repeater, 3, true, 0, false},
         {"repeater input 8", repeater, 8, false, 0, true},

@@ -90,7 +90,7 @@ TEST(DisablementRowRules, PanelIOAndLoopPoints)
     for (const Case& c : cases) {
         CEPanelIOItem item;
         item.Panel.Protocol = c.protocol;
-        item.Panel.SecondType = c.second;
+        item.Panel.Vireo = c.second;
         item.ChannelType = c.type;
         item.Function = c.function;
         EXPECT_EQ(DisablementRowRules(c.single).PanelIO(item), c.list) << c.protocol << " " << c.type;

@@ -135,7 +135,7 @@ TEST(EventRecord, CodeVersionZephraAndDamage)
         DecodeEventRecord(liveToolsRecord(0, 2, 0, 0, 1), EventRecordContext{3.97, false, false});
     EXPECT_EQ((*newer)[EventColumn::TimeStamp], "05/03/2008 14:07");
 
-    // In a second-type project the character at 98 goes before the fields are read.
+    // In a Zephra project the character at 98 goes before the fields are read.
     std::string withExtra = liveToolsRecord(0, 2, 0, 0, 1);
     withExtra.insert(97, "*");
     const std::optional<EventLogRow> zephra = DecodeEventRecord(withExtra, EventRecordContext{5.0, true, false});
@@ -157,8 +157,8 @@ TEST(EventRecord, CodeVersionZephraAndDamage)
     EXPECT_EQ((*DecodeEventRecord(garbage, EventRecordContext{}))[EventColumn::Address], "");
 }
 
-// A record's layout is told by the record: one character more than a whole first-type record
-// is the second type's, whatever the project is; a record of neither length is read as the
+// A record's layout is told by the record: one character more than a whole ordinary record
+// is a Vireo panel's, whatever the project is; a record of neither length is read as the
 // project's type says.
 TEST(EventRecord, TheRecordsLengthTellsItsLayout)
 {
@@ -175,12 +175,12 @@ TEST(EventRecord, TheRecordsLengthTellsItsLayout)
         bool extra;
     };
     const std::vector<Case> cases = {
-        {"first-type record, second-type project", first, {5.21, true, false}, false},
-        {"second-type record, first-type project", second, {5.21, false, false}, true},
-        {"first-type record, first-type project", first, {5.21, false, false}, false},
-        {"second-type record, second-type project", second, {5.21, true, false}, true},
-        {"code 3.96: first-type record, second-type project", firstOld, {3.96, true, false}, false},
-        {"code 3.96: second-type record, first-type project", secondOld, {3.96, false, false}, true},
+        {"ordinary record, Zephra project", first, {5.21, true, false}, false},
+        {"Vireo record, other project", second, {5.21, false, false}, true},
+        {"ordinary record, other project", first, {5.21, false, false}, false},
+        {"Vireo record, Zephra project", second, {5.21, true, false}, true},
+        {"code 3.96: ordinary record, Zephra project", firstOld, {3.96, true, false}, false},
+        {"code 3.96: Vireo record, other project", secondOld, {3.96, false, false}, true},
         {"zero bytes after the record are no part of it", first + std::string(3, '\0'), {5.21, true, false}, false},
         {"a cut record follows the project: second", first.substr(0, 120), {5.21, true, false}, true},
         {"a cut record follows the project: first", first.substr(0, 120), {5.21, false, false}, false},

@@ -108,10 +108,10 @@ struct LivePages : ::testing::Test {
         QTest::mouseClick(pc->cmdGetEvents, Qt::LeftButton);
     }
     // A panel of the second configuration type (its loops of the 'U' family).
-    static void makeSecondType(sim::SimPanel& panel)
+    static void makeVireo(sim::SimPanel& panel)
     {
         panel.Config = testing::ReadableSimPanel(1).Config;
-        panel.Config.Settings.LoopProtocolCode = sim::SecondTypeLoopProtocolCode;
+        panel.Config.Settings.LoopProtocolCode = sim::VireoLoopProtocolCode;
         panel.AnswersFromConfig = true;
     }
 };
@@ -427,9 +427,9 @@ TEST_F(LivePages, AVirtualPanelWithoutAReplyStopsWithItsWarning)
 // A Zephra project talks to panels of its type, whose records
 // carry one more character before the action text: the sample panels send them so, and the
 // window shows the action and the time whole.
-TEST_F(LivePages, ASecondTypePanelsEventsReadWhole)
+TEST_F(LivePages, AVireoPanelsEventsReadWhole)
 {
-    makeSecondType(*panels.Network.Find(1));
+    makeVireo(*panels.Network.Find(1));
     open.network.ConvertProjectKind(true);
     shown([&] {
         fetchEventLog();
@@ -454,25 +454,25 @@ TEST_F(LivePages, EventsReadWholeWhicheverTypeTheProjectAndThePanelAre)
 {
     struct Case {
         const char* name;
-        bool secondTypeProject;
-        bool secondTypePanel;
+        bool zephraProject;
+        bool vireoPanel;
         const char* codeVersion;
     };
     const Case cases[] = {
-        {"second-type project, first-type panel", true, false, "5.21"},
-        {"first-type project, second-type panel", false, true, "5.21"},
+        {"Zephra project, ordinary panel", true, false, "5.21"},
+        {"other project, Vireo panel", false, true, "5.21"},
         {"both of the first type", false, false, "5.21"},
-        {"both of the second type", true, true, "5.21"},
-        {"second-type project, first-type panel of code 3.96", true, false, "3.96"},
-        {"first-type project, second-type panel of code 3.96", false, true, "3.96"},
+        {"a Vireo panel in a Zephra project", true, true, "5.21"},
+        {"Zephra project, ordinary panel of code 3.96", true, false, "3.96"},
+        {"other project, Vireo panel of code 3.96", false, true, "3.96"},
     };
     sim::SimPanel& panel = *panels.Network.Find(1);
     const sim::SimPanel sample = panel;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         panel = sample;
-        if (c.secondTypePanel)
-            makeSecondType(panel);
+        if (c.vireoPanel)
+            makeVireo(panel);
         const bool after396 = std::string(c.codeVersion) != "3.96";
         panel.CodeVersion = sim::BytesOf(c.codeVersion);
         panel.EventLog[0] = sim::BytesOf(testing::EventRecordText(
@@ -482,7 +482,7 @@ TEST_F(LivePages, EventsReadWholeWhicheverTypeTheProjectAndThePanelAre)
             {"INPUT", "Alarm", 1, 6, 2, 0, 0, 4, "Call Point", "Foyer", "200801151240"}, after396));
         panel.EventLog[2] = sim::BytesOf(testing::EventRecordText(
             {"FAULT", "Fault", 1, 5, 0, 0, 1, 0, "", "", "200801151245"}, after396));
-        open.network.ConvertProjectKind(c.secondTypeProject);
+        open.network.ConvertProjectKind(c.zephraProject);
         shown([&] {
             fetchEventLog();
             ASSERT_EQ(pc->lsvEvent->topLevelItemCount(), 3);

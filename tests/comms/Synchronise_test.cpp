@@ -248,7 +248,7 @@ TEST_F(SyncFixture, AfterADeadPanelTheClosingScanStillComparesTheWholeNetwork)
     EXPECT_EQ(view.events.back(), "full scan");
 }
 
-TEST_F(SyncFixture, ASecondTypePanelAnsweringLastMarksTheNodeAtItsAddress)
+TEST_F(SyncFixture, AVireoPanelAnsweringLastMarksTheNodeAtItsAddress)
 {
     panels.Network.Panels.pop_back(); // no repeater at 5: panel 2 answers last
     panels.Network.Find(2)->NodeType = 8;

@@ -385,7 +385,7 @@ TEST_F(AddDialogsTest, BoardDialogOffersFreeAddressesAndProposesNames)
     EXPECT_EQ(dialog.GetModuleName(), "Mimic 08 Zone");
 }
 
-TEST_F(AddDialogsTest, BoardDialogOffersNothingToASecondTypePanelOfALiteProject)
+TEST_F(AddDialogsTest, BoardDialogOffersNothingToAVireoPanelOfALiteProject)
 {
     TfrmNAC dialog;
     dialog.SetPanel(nullptr, -1, true, true);

@@ -207,14 +207,14 @@ TEST(DeviceDialogRules, CatalogPagesPerLetter)
     EXPECT_TRUE(contains(page(DeviceCatalogPages('A', liteSecond), DevicePage::ApolloDisco), 116));
     EXPECT_EQ(VisibleDevicePages('A', liteSecond).size(), 5u);
 
-    // H: entries of the other market never; the second-type entries only where allowed.
-    const std::vector<int32_t> secondTypeOnly = {80, 81, 112, 113, 114, 115, 126, 129, 130};
+    // H: entries of the other market never; the Vireo-only entries only where allowed.
+    const std::vector<int32_t> vireoOnly = {80, 81, 112, 113, 114, 115, 126, 129, 130};
     const auto h = DeviceCatalogPages('H', network);
     EXPECT_TRUE(contains(page(h, DevicePage::Ostara), 0));
     EXPECT_TRUE(contains(page(h, DevicePage::Ostara), 7));
     EXPECT_FALSE(contains(page(h, DevicePage::Ostara), 17));
     EXPECT_FALSE(contains(page(h, DevicePage::Ostara), 104));
-    for (const int32_t index : secondTypeOnly) {
+    for (const int32_t index : vireoOnly) {
         SCOPED_TRACE(index);
         EXPECT_TRUE(contains(page(h, DevicePage::Ostara), index));
         EXPECT_FALSE(contains(page(DeviceCatalogPages('H', single), DevicePage::Ostara), index));

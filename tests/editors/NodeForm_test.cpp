@@ -21,14 +21,14 @@ using namespace corvex::testing;
 namespace {
 
 // What the window shows for a panel: the record's values and the response rows.
-NodeForm FormOf(TNetwork& network, int32_t record, bool secondType, bool single)
+NodeForm FormOf(TNetwork& network, int32_t record, bool vireo, bool single)
 {
     TNetNode& nodes = *network.Nodes;
     const std::optional<NodeRecord> panel = nodes.at(record);
     EXPECT_TRUE(panel);
     if (!panel)
         return NodeForm{};
-    NodeForm form = ReadNodeForm(panel->Bytes(), secondType);
+    NodeForm form = ReadNodeForm(panel->Bytes(), vireo);
     const RecordBuffer copy = panel->Bytes();
     form.Matrix = ReadEventMatrix(network, copy, copy.getInt16(NodeField::NetworkAddress));
     if (single)
@@ -36,7 +36,7 @@ NodeForm FormOf(TNetwork& network, int32_t record, bool secondType, bool single)
     return form;
 }
 
-NodeOkContext ContextOf(TNetwork& network, int32_t record, bool secondType, bool single)
+NodeOkContext ContextOf(TNetwork& network, int32_t record, bool vireo, bool single)
 {
     TNetNode& nodes = *network.Nodes;
     const std::optional<NodeRecord> panel = nodes.at(record);
@@ -47,7 +47,7 @@ NodeOkContext ContextOf(TNetwork& network, int32_t record, bool secondType, bool
         return c;
     c.LoadedAddress = panel->GetNetworkAddress();
     c.ProtocolText = std::string(1, panel->GetProtocol());
-    c.SecondTypeFlag = secondType;
+    c.VireoFlag = vireo;
     c.SinglePanel = single;
     c.PointsUsed = panel->GetPointsInUse();
     c.IOModuleCount = panel->GetIOModuleCount();
@@ -70,9 +70,9 @@ TEST_F(NodeOk, LoadAndOkWithoutChangesKeepsEveryRecordOfEveryKind)
         const PanelKind& p = EveryPanelKind()[i];
         const auto before = PanelRecordBytes(network(), records[i]);
         const auto others = AllNodeRecords(network());
-        const NodeForm form = FormOf(network(), records[i], p.secondType, false);
+        const NodeForm form = FormOf(network(), records[i], p.vireo, false);
         const NodeOkOutcome out =
-            ApplyNodeForm(network(), form, ContextOf(network(), records[i], p.secondType, false), assigned, prompts);
+            ApplyNodeForm(network(), form, ContextOf(network(), records[i], p.vireo, false), assigned, prompts);
         ASSERT_TRUE(out.ok()) << p.letter;
         EXPECT_TRUE(prompts.messages.empty()) << p.letter;
         const std::vector<Span> excepted = FieldsEveryOkSets(p);

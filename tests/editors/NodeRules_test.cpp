@@ -177,10 +177,10 @@ TEST(OkChecks, LoopCountDecision)
         bool refused;
         int32_t count;
     };
-    LoopCountInput secondType = in(0, 2, {1, 3, 0, 0});
-    secondType.SecondType = true;
-    LoopCountInput secondTypeEmpty = in(0, 2, {1, 0, 0, 0});
-    secondTypeEmpty.SecondType = true;
+    LoopCountInput vireo = in(0, 2, {1, 3, 0, 0});
+    vireo.Vireo = true;
+    LoopCountInput vireoEmpty = in(0, 2, {1, 0, 0, 0});
+    vireoEmpty.Vireo = true;
     LoopCountInput newPanel = in(0, 4, {0, 0, 5, 0});
     newPanel.NewPanel = true;
     LoopCountInput disabled = in(1, 0, {});
@@ -195,8 +195,8 @@ TEST(OkChecks, LoopCountDecision)
         {"4 to 2 with empty loops 3 and 4", in(0, 4, {9, 9, 0, 0}), false, 2},
         {"already 2 is waived", in(0, 2, {0, 0, 2, 0}), false, 2},
         {"2 to 4", in(1, 2, {1, 1, 0, 0}), false, 4},
-        {"second type to one loop with devices on loop 1", secondType, true, 2},
-        {"second type to one loop", secondTypeEmpty, false, 1},
+        {"Vireo panel to one loop with devices on loop 1", vireo, true, 2},
+        {"Vireo panel to one loop", vireoEmpty, false, 1},
         {"new panel", newPanel, false, 2},
         {"choice disabled keeps the count", disabled, false, 0},
         {"single panel", single, false, 1},

@@ -52,9 +52,9 @@ namespace {
 
 class TestHost : public NodeWindowHost {
 public:
-    bool SecondTypePanel() const override { return secondType; }
+    bool VireoPanel() const override { return vireo; }
     void ClearDeviceItems() override { ++cleared; }
-    bool secondType = false;
+    bool vireo = false;
     int cleared = 0;
 };
 
@@ -120,7 +120,7 @@ TEST_F(NodeWindow, LoadShowAndOkWithoutChangesKeepEveryRecord)
     window.hide();
     for (std::size_t i = 0; i < records.size(); ++i) {
         const PanelKind& p = EveryPanelKind()[i];
-        host.secondType = p.secondType;
+        host.vireo = p.vireo;
         const auto others = AllNodeRecords(network());
         const auto before = PanelRecordBytes(network(), records[i]);
         edit(records[i]);
@@ -962,7 +962,7 @@ TEST_F(NodeWindow, PanelDataFitsA1366x768ScreenAndPanelTextShowsItsStart)
     }));
     for (std::size_t i = records.size(); i-- > 0;) { // the first panel kind last: its text is checked below
         const PanelKind& p = EveryPanelKind()[i];
-        host.secondType = p.secondType;
+        host.vireo = p.vireo;
         edit(records[i]);
         window.pgcPanelSettings->setCurrentWidget(window.tabPanelData);
         window.resize(window.sizeHint());

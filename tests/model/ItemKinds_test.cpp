@@ -162,13 +162,13 @@ TEST(ItemKeyTest, KeysAreBuiltAndReadBack)
         EXPECT_EQ(key, c.key);
         EXPECT_EQ(ItemKeyLetter(key), c.letter);
         EXPECT_EQ(ItemKeyRecord(key), c.record);
-        EXPECT_EQ(IsSecondTypePanelKey(key), c.secondKey);
+        EXPECT_EQ(IsVireoPanelKey(key), c.secondKey);
     }
     EXPECT_EQ(ItemKeyLetter(""), '\0');
     EXPECT_EQ(ItemKeyRecord(""), -1);
     EXPECT_EQ(ItemKeyRecord("D"), -1);
     EXPECT_EQ(ItemKeyRecord("Dx1"), -1);
-    EXPECT_FALSE(IsSecondTypePanelKey("BN"));
+    EXPECT_FALSE(IsVireoPanelKey("BN"));
 }
 
 TEST(ItemKeyTest, DoubleClickAndEntryLetters)

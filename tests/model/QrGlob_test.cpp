@@ -23,7 +23,7 @@ TEST(QrGlob, ParseItemKey)
         int64_t number;
     } cases[] = {
         {"B12N", 12}, {"B3N", 3}, {"C7", 7}, {"E12", 12}, {"C", -1}, {"Cx", -1}, {"", -1},
-        {"N12", 12}, // a leading N is the kind letter, not the second-type mark
+        {"N12", 12}, // a leading N is the kind letter, not the Vireo mark
         {"E-5", -5}, {"D2147483647", 2147483647}, {"D2147483648", -1}, {"D12x", -1}, {"BN", -1},
     };
     for (const auto& c : cases)

@@ -34,10 +34,10 @@ protected:
     void TearDown() override { m_lio.CloseFile(); }
 
     // Adds a panel's 25 points as a new panel does.
-    void addPanel(int32_t node, uint8_t networkType, bool secondType = false)
+    void addPanel(int32_t node, uint8_t networkType, bool vireo = false)
     {
         for (int16_t type = 0; type < LIOChannelTypeCount; ++type)
-            ASSERT_TRUE(m_lio.AddDefault(type, node, networkType, secondType, false)) << "type " << type;
+            ASSERT_TRUE(m_lio.AddDefault(type, node, networkType, vireo, false)) << "type " << type;
     }
 
     // Record n's bytes; empty when n is not a record.
@@ -122,7 +122,7 @@ TEST_F(LocalIOTest, NetworkPanelGetsTheDefaultsOfEachChannelType)
     }
 }
 
-TEST_F(LocalIOTest, SecondTypePanelMakesFunctionOneALatchingEvacuateInput)
+TEST_F(LocalIOTest, VireoPanelMakesFunctionOneALatchingEvacuateInput)
 {
     ASSERT_TRUE(m_lio.CreateFile(m_path));
     addPanel(0, 0, true);

@@ -310,20 +310,20 @@ TEST_F(NodeTables, DeletedPanelsAreNotLiveAndDialUpOnlyModeSeesNone)
     EXPECT_EQ(nodes.PanelOfAddress(1), -1);
 }
 
-// A panel of the second type is stored with its marker from the start; the table remembers
+// A Vireo panel is stored with its marker from the start; the table remembers
 // that it marked one.
 TEST_F(NodeTables, SecondPanelTypeIsMarkedWhenAdded)
 {
     ASSERT_TRUE(create());
     const int32_t plain = addPanel("P", "H", 2, 1);
-    EXPECT_EQ(nodes.GetSecondTypeMarked(), 0);
+    EXPECT_EQ(nodes.GetVireoMarked(), 0);
     const std::optional<int32_t> added = nodes.AddNode("V", "H", NetworkType(), true, false);
     ASSERT_TRUE(added);
     EXPECT_FALSE(panel(plain).IsVireoPanel());
     EXPECT_TRUE(panel(*added).IsVireoPanel());
     EXPECT_DOUBLE_EQ(panel(*added).Bytes().getDouble(NodeField::VireoMarker), 0.1);
     EXPECT_EQ(panel(*added).GetProtocol(), 'U');
-    EXPECT_EQ(nodes.GetSecondTypeMarked(), 1);
+    EXPECT_EQ(nodes.GetVireoMarked(), 1);
 }
 
 // By number: the panel is marked and stored, and a panel that is not live is refused with
@@ -335,13 +335,13 @@ TEST_F(NodeTables, SecondPanelTypeMarkedByNumber)
     const int32_t other = addPanel("W", "H", 1, 2);
     EXPECT_FALSE(nodes.MarkVireoPanel(other + 1));
     EXPECT_FALSE(nodes.MarkVireoPanel(-1));
-    EXPECT_EQ(nodes.GetSecondTypeMarked(), 0);
+    EXPECT_EQ(nodes.GetVireoMarked(), 0);
 
     ASSERT_TRUE(nodes.MarkVireoPanel(marked));
     ASSERT_TRUE(nodes.at(marked));
     EXPECT_DOUBLE_EQ(nodes.at(marked)->Bytes().getDouble(NodeField::VireoMarker), 0.1);
     EXPECT_FALSE(nodes.at(other)->IsVireoPanel());
-    EXPECT_EQ(nodes.GetSecondTypeMarked(), 1);
+    EXPECT_EQ(nodes.GetVireoMarked(), 1);
 }
 
 // A panel record held by value tells its type from the same markers, and a value read from an
@@ -352,7 +352,7 @@ TEST_F(NodeTables, SecondPanelTypeOfARecordValue)
     const int32_t panel = addPanel("V", "H", 2, 1);
     const struct {
         double marker;
-        bool secondType;
+        bool vireo;
     } cases[] = {{0.0, false}, {0.1, true}, {1.0, true}, {2.0, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.marker);
@@ -362,14 +362,14 @@ TEST_F(NodeTables, SecondPanelTypeOfARecordValue)
         ASSERT_TRUE(nodes.Write(panel, *record));
         const std::optional<NodeRecord> stored = nodes.at(panel);
         ASSERT_TRUE(stored);
-        EXPECT_EQ(stored->IsVireoPanel(), c.secondType);
+        EXPECT_EQ(stored->IsVireoPanel(), c.vireo);
         EXPECT_DOUBLE_EQ(stored->Bytes().getDouble(NodeField::VireoMarker), c.marker);
     }
 }
 
 // Marking a staged record value and marking a stored panel by number leave the same marker:
 // the whole part of an older marker is kept and an unreadable one starts again from nothing.
-TEST_F(NodeTables, MarkingAStagedRecordAsTheSecondType)
+TEST_F(NodeTables, MarkingAStagedRecordAsAVireoPanel)
 {
     ASSERT_TRUE(create());
     const int32_t panel = addPanel("V", "H", 2, 1);

@@ -231,9 +231,9 @@ TEST_F(ReportWriterTest, ChecklistEntriesAndCaptions)
     EXPECT_TRUE(all.at(5).Checked);
 }
 
-// A panel of the second type is listed and written like any other; its navigator key
+// A Vireo panel is listed and written like any other; its navigator key
 // ("B3N") names the same section as the checklist's ("B3").
-TEST_F(ReportWriterTest, SecondTypePanelHasItsSections)
+TEST_F(ReportWriterTest, VireoPanelHasItsSections)
 {
     open();
     const int32_t panel = AddPanel(network, "Vireo", "U", 1, 4);

@@ -160,7 +160,7 @@ int32_t LocalIORecordNumber(TNetwork& network, int32_t panel, int32_t channelTyp
     return n ? *n : -1;
 }
 
-bool MarkSecondTypePanel(TNetwork& network, int32_t panel)
+bool MarkVireoPanel(TNetwork& network, int32_t panel)
 {
     return network.Nodes->UpdateNode(panel, [](RecordBuffer& b) { TNetNode::MarkVireoPanel(b); });
 }

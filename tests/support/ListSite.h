@@ -1,7 +1,7 @@
 #pragma once
 // Builders for the content-list and where-used tests: entries with a few chosen list slots
 // (the small site's entries fill every slot), I/O modules of any type with their template,
-// and panels of the second panel type.
+// and Vireo panels.
 
 #include <cstdint>
 #include <initializer_list>
@@ -67,7 +67,7 @@ int32_t ChannelRecord(TNetwork& network, int32_t module, int32_t channel);
 // The record of the panel's local-I/O point of that channel type, -1 when there is none.
 int32_t LocalIORecordNumber(TNetwork& network, int32_t panel, int32_t channelType);
 
-// Marks a panel as one of the second panel type and stores it.
-bool MarkSecondTypePanel(TNetwork& network, int32_t panel);
+// Marks a panel as a Vireo panel and stores it.
+bool MarkVireoPanel(TNetwork& network, int32_t panel);
 
 } // namespace corvex::testing

@@ -71,11 +71,11 @@ std::vector<int32_t> AddEveryPanelKind(TNetwork& network, int32_t seed)
             return {};
         const bool decorated = network.Nodes->UpdateNode(n, [&kind, n, seed](RecordBuffer& b) {
             DecoratePanel(b, n + seed);
-            if (kind.secondType)
+            if (kind.vireo)
                 TNetNode::SetLoopCountField(b, 1);
         });
         // Marked through the table, which then saves the configuration as holding that type.
-        if (!decorated || (kind.secondType && !network.Nodes->MarkVireoPanel(n)))
+        if (!decorated || (kind.vireo && !network.Nodes->MarkVireoPanel(n)))
             return {};
         records.push_back(n);
     }

@@ -29,9 +29,9 @@ void DecoratePanel(RecordBuffer& record, int32_t seed);
 struct PanelKind {
     const char* letter;
     int16_t loops;
-    bool secondType;
+    bool vireo;
 };
-// H, A, U, L, 0 and a second-type H with one loop.
+// H, A, U, L, 0 and a Vireo H with one loop.
 const std::vector<PanelKind>& EveryPanelKind();
 // Adds one panel of every kind at addresses 1.., each decorated with its record + seed;
 // record numbers in the order of EveryPanelKind, empty when a panel could not be added.

@@ -106,12 +106,12 @@ std::optional<SimReply> AnswerRequest(PanelSim& sim, const SimRequest& request);
 // its settings.
 bool AnswersFromConfiguration(const SimPanel& panel);
 // The loop-protocol code of the second configuration type ('U' loops).
-constexpr int32_t SecondTypeLoopProtocolCode = 768;
-// The panel is configured as the second type: it answers from Config and its loops are 'U'.
+constexpr int32_t VireoLoopProtocolCode = 768;
+// The panel is configured as a Vireo panel: it answers from Config and its loops are 'U'.
 bool SecondConfigurationType(const SimPanel& panel);
 // An event record as a panel of the second configuration type sends it: one more character
 // at position 98 (from 1) for address types 0, 1, 6 and 8.
-Bytes SecondTypeEventRecord(const Bytes& record);
+Bytes VireoEventRecord(const Bytes& record);
 // The reply of a read-back query built from the panel's Config; nothing for other commands.
 std::optional<SimReply> AnswerFromConfig(SimPanel& panel, int32_t address, const SimRequest& request);
 // The live commands (keep-alive, display, LEDs, event log, analogue values); nothing for

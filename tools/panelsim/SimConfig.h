@@ -51,7 +51,7 @@ struct SimSettings {
     int32_t GraphicsSystem = -1;
     int32_t BypassOutputDelays = -1;  // "Any 2 devices to bypass OP delays"
     int32_t ResoundAlarm = -1;
-    int32_t DisplayInvert = -1;       // only a second-type panel is sent it
+    int32_t DisplayInvert = -1;       // only a Vireo panel is sent it
     int32_t DelaysActiveOnInit = -1;
     int32_t HideDisablementEvent = -1;
     // Zone indicators (114).
@@ -68,7 +68,7 @@ struct SimSettings {
 
 // Network interface towards one peer (43): what the peer is and five event-bit words.
 struct SimPeer {
-    int32_t Kind = -1; // 1 panel, 3 display-only repeater, 8 second panel type, 9 virtual node
+    int32_t Kind = -1; // 1 panel, 3 display-only repeater, 8 Vireo panel, 9 virtual node
     // Process, Display, Log, Print, Buzz.
     std::array<int32_t, 5> Words{-1, -1, -1, -1, -1};
 };

@@ -128,7 +128,7 @@ bool settings(SimPanel& panel, const Bytes& data, double pv)
 
 bool options(SimPanel& panel, const Bytes& data)
 {
-    // A second-type panel is also sent its display-invert flag.
+    // A Vireo panel is also sent its display-invert flag.
     const bool invert = data.size() == 21;
     SimSettings s = panel.Config.Settings;
     Fields f(data);

@@ -10,10 +10,10 @@ namespace corvex::sim {
 
 bool SecondConfigurationType(const SimPanel& panel)
 {
-    return AnswersFromConfiguration(panel) && panel.Config.Settings.LoopProtocolCode == SecondTypeLoopProtocolCode;
+    return AnswersFromConfiguration(panel) && panel.Config.Settings.LoopProtocolCode == VireoLoopProtocolCode;
 }
 
-Bytes SecondTypeEventRecord(const Bytes& record)
+Bytes VireoEventRecord(const Bytes& record)
 {
     // Positions 83 and 84 (from 1) hold the address type; the character goes in at 98.
     constexpr std::size_t TypeAt = 82;
@@ -74,7 +74,7 @@ std::optional<SimReply> AnswerLive(SimPanel& panel, int32_t address, const SimRe
         // A panel of the second configuration type (its loops of the 'U' family) carries one
         // more character before the action text of a device, unexpected-device, panel-input
         // or I/O-module event; the log holds the records as the first type sends them.
-        return SimReply{address, 250, SecondConfigurationType(panel) ? SecondTypeEventRecord(it->second) : it->second};
+        return SimReply{address, 250, SecondConfigurationType(panel) ? VireoEventRecord(it->second) : it->second};
     }
     default:
         return std::nullopt;

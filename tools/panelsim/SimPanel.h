@@ -41,7 +41,7 @@ struct SimFieldText {
 
 struct SimPanel {
     int32_t Address = 1;
-    int32_t NodeType = 1;     // 1 panel, 3 LCD repeater, 4 annunciator, 8 second panel type
+    int32_t NodeType = 1;     // 1 panel, 3 LCD repeater, 4 annunciator, 8 Vireo panel
     bool Lite = false;        // answers the lite query with three data bytes
     bool FireEvent = false;   // refuses program mode as busy (code 60)
     bool InProgramMode = false;

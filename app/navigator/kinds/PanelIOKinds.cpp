@@ -19,7 +19,7 @@ namespace {
 void panelIOFolderCommands(const ItemKeyKind& kind, const CommandInputs& in, CommandRules& r)
 {
     r.newOff();
-    const bool edit = (!in.Lite || in.PanelSecondType) && !in.SinglePanel
+    const bool edit = (!in.Lite || in.VireoPanel) && !in.SinglePanel
                       && !ProtocolHas(in.PanelProtocol, &PanelProtocol::WithoutLoops);
     r.items(DeleteOfferedOn(kind, in), edit, false, true);
     r.printOn();

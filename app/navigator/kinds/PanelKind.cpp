@@ -33,7 +33,7 @@ void panelCommands(const ItemKeyKind& kind, const CommandInputs& in, CommandRule
     r.show("New2", room);
     if (room)
         r.enable("mnuPopEditSettings", true);
-    if (in.Lite && in.PanelSecondType) {
+    if (in.Lite && in.VireoPanel) {
         r.enable("cmdNew", false);
         r.show("New2", false);
     }
@@ -111,7 +111,7 @@ const KindOperations PanelOperations = {
     .Edit = [](EditContext& context, const std::string& key, int32_t record, const std::string& ownerKey) {
         context.EditPanel(key, record, ownerKey);
     },
-    // A palette entry of a panel of the second type ends in "N" ("!BH2N").
+    // A palette entry of a Vireo panel ends in "N" ("!BH2N").
     .DropFromPalette = [](PaletteDropContext& context, const std::string& key, const std::string&,
                           const std::string&) {
         const std::optional<PanelKey> parsed = ParsePanelKey(key);

@@ -114,8 +114,8 @@ TEST(CommandStateTest, DecisionTable)
         {"'A' panel with list rows selected", with(open("B0", 'A'), [](CommandInputs& in) { in.SelectedListRows = 2; }),
          {{"cmdLoopMgr.enabled", "1"}, {"mnuCreateLoopCalculation.visible", "1"},
           {"mnuCreateLoopCalculationFile.visible", "1"}}},
-        {"lite second-type panel",
-         with(open("B0", 'U'), [](CommandInputs& in) { in.Lite = true; in.PanelSecondType = true; }),
+        {"lite Vireo panel",
+         with(open("B0", 'U'), [](CommandInputs& in) { in.Lite = true; in.VireoPanel = true; }),
          {{"actNewItem.enabled", "1"}, {"cmdNew.enabled", "0"}, {"New2.visible", "0"}}},
         {"single-panel panel", with(open("B0"), [](CommandInputs& in) { in.SinglePanel = true; }),
          {{"actNewItem.caption", "New Repeater"}, {"actNewItem.hint", "New|Add Repeater"},
@@ -160,8 +160,8 @@ TEST(CommandStateTest, DecisionTable)
         {"panel I/O of a network panel", open("o0"), {{"actEdit.enabled", "1"}, {"actDelete.enabled", "0"}}},
         {"panel I/O of a lite panel", with(open("o0"), [](CommandInputs& in) { in.Lite = true; }),
          {{"actEdit.enabled", "0"}}},
-        {"panel I/O of a lite second-type panel",
-         with(open("o0"), [](CommandInputs& in) { in.Lite = true; in.PanelSecondType = true; }),
+        {"panel I/O of a lite Vireo panel",
+         with(open("o0"), [](CommandInputs& in) { in.Lite = true; in.VireoPanel = true; }),
          {{"actEdit.enabled", "1"}}},
         {"panel I/O of a repeater panel", open("o0", '0'), {{"actEdit.enabled", "0"}}},
         {"local outputs of a single panel", with(open("o0"), [](CommandInputs& in) { in.SinglePanel = true; }),
@@ -207,7 +207,7 @@ TEST(CommandStateTest, RepeatLoopFilterAndTaskbar)
     CommandInputs liteA = open("C0", 'A');
     liteA.Lite = true;
     EXPECT_TRUE(UpdateCommandState(liteA).RunDiscoFilter);
-    liteA.PanelSecondType = true;
+    liteA.VireoPanel = true;
     EXPECT_FALSE(UpdateCommandState(liteA).RunDiscoFilter);
 
     CommandInputs hidden = open("D0");

@@ -120,7 +120,7 @@ TEST(EditDispatchTest, EveryPrintableLetterOpensItsEditorWithTheRecordOfItsSourc
         const auto expected = expectedEditors().find(letter);
         const std::string key = std::string(1, letter) + "12";
         const EditTarget target = PlanEdit(key, "K7");
-        EXPECT_FALSE(target.SecondTypePanel);
+        EXPECT_FALSE(target.VireoPanel);
         if (expected == expectedEditors().end()) {
             EXPECT_EQ(target.Edit, nullptr);
             EXPECT_FALSE(target.Runnable);
@@ -140,14 +140,14 @@ TEST(EditDispatchTest, EveryPrintableLetterOpensItsEditorWithTheRecordOfItsSourc
         EXPECT_EQ(PlanEdit(std::string(1, letter) + "1", "K7").Edit, nullptr) << letter;
 }
 
-TEST(EditDispatchTest, SecondTypePanelMarkAndMissingNumbers)
+TEST(EditDispatchTest, VireoPanelMarkAndMissingNumbers)
 {
     struct Case {
         std::string key;
         std::string owner;
         bool opens; // the key's kind has an editor
         int32_t record;
-        bool secondType;
+        bool vireo;
         bool runnable;
     };
     const Case cases[] = {
@@ -169,7 +169,7 @@ TEST(EditDispatchTest, SecondTypePanelMarkAndMissingNumbers)
         const EditTarget target = PlanEdit(c.key, c.owner);
         EXPECT_EQ(target.Edit != nullptr, c.opens) << c.key;
         EXPECT_EQ(target.Record, c.record) << c.key;
-        EXPECT_EQ(target.SecondTypePanel, c.secondType) << c.key;
+        EXPECT_EQ(target.VireoPanel, c.vireo) << c.key;
         EXPECT_EQ(target.Runnable, c.runnable) << c.key;
     }
 }

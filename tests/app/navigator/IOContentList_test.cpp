@@ -232,11 +232,11 @@ TEST_F(IOContentListTest, PanelIOFolderFiltersByProjectAndPanelKind)
     std::vector<int32_t> all;
     for (int32_t t = 0; t <= 24; ++t)
         all.push_back(t);
-    const std::vector<int32_t> secondType = {0, 1, 2, 3, 4, 8, 9, 10, 11, 16, 17, 20};
+    const std::vector<int32_t> vireo = {0, 1, 2, 3, 4, 8, 9, 10, 11, 16, 17, 20};
     struct Case {
         const char* name;
         bool lite;
-        bool secondTypePanel;
+        bool vireoPanel;
         int32_t panel;
         std::vector<int32_t> types;
     } cases[] = {
@@ -244,14 +244,14 @@ TEST_F(IOContentListTest, PanelIOFolderFiltersByProjectAndPanelKind)
         {"lite", true, false, panel, {8, 9, 10, 11, 16, 17, 19, 20}},
         {"no loops", false, false, noLoops, {8, 9, 14, 15, 17, 20, 22, 23, 24}},
         {"no loops, lite", true, false, noLoops, {8, 9, 10, 11, 16, 17, 19, 20}},
-        {"second type", false, true, panel, secondType},
-        {"second type, lite", true, true, panel, secondType},
+        {"Vireo panel", false, true, panel, vireo},
+        {"Vireo panel, lite", true, true, panel, vireo},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         host.SetLiteProject(c.lite);
-        if (c.secondTypePanel) {
-            ASSERT_TRUE(MarkSecondTypePanel(network, c.panel));
+        if (c.vireoPanel) {
+            ASSERT_TRUE(MarkVireoPanel(network, c.panel));
         }
         const ContentView view = RefreshContentView(network, ioContentListKey('o', c.panel), true);
         EXPECT_EQ(listedTypes(network, view), c.types);

@@ -306,7 +306,7 @@ TEST_F(NavigatorTest, PanelKeysCaptionsImagesAndRepairs)
         const char* name;
         const char* protocol;
         int16_t loops;
-        bool secondType;
+        bool vireo;
         const char* key;
         int32_t image;
     } cases[] = {
@@ -320,7 +320,7 @@ TEST_F(NavigatorTest, PanelKeysCaptionsImagesAndRepairs)
     };
     int16_t address = 1;
     for (const Case& c : cases) {
-        const std::optional<int32_t> added = network.AddNode(c.name, c.protocol, NetworkType(), c.secondType, false);
+        const std::optional<int32_t> added = network.AddNode(c.name, c.protocol, NetworkType(), c.vireo, false);
         ASSERT_TRUE(added);
         TNetNode& nodes = *network.Nodes;
         const int16_t own = address++;
@@ -349,7 +349,7 @@ TEST_F(NavigatorTest, PanelKeysCaptionsImagesAndRepairs)
         EXPECT_EQ(n->ImageIndex, c.image);
         EXPECT_EQ(n->Caption.substr(n->Caption.size() - 5), " Lite");
     }
-    // The second type's key still names its record.
+    // A Vireo panel's key still names its record.
     EXPECT_TRUE(ItemRecordExists(network, "B6N"));
     // The old panel was given a letter and a loop count, and stored.
     const NavigatorNode* repaired = tree.FindByKey("B" + std::to_string(old));

@@ -119,7 +119,7 @@ protected:
     ~MainAddTest() override { ResetEditionBlock(); }
 
     // Panels: H (record 0, one loop), A (record 1, one loop with devices at 1 and 2), a
-    // second-type U panel, and an L panel.
+    // Vireo U panel, and an L panel.
     TfrmMain& open()
     {
         return openSite([](TNetwork& network) {

@@ -53,7 +53,7 @@ std::map<std::string, std::string> everyNameTheRulesSet()
                         collect(in);
                         in.Lite = true;
                         in.ZephraProject = true;
-                        in.PanelSecondType = true;
+                        in.VireoPanel = true;
                         collect(in);
                     }
     return names;

@@ -166,7 +166,7 @@ TEST_F(MainEditTest, EveryNodeOfTheTreeReachesTheBranchOfItsLetter)
         }
         ASSERT_EQ(reached.size(), 1u) << key;
         EXPECT_EQ(reached[0], key);
-        EXPECT_EQ(window.Editing().IsSecondTypePanel(), IsSecondTypePanelKey(key)) << key;
+        EXPECT_EQ(window.Editing().IsVireoPanel(), IsVireoPanelKey(key)) << key;
     }
     // Every branch opens its dialog: the site, the four panels, the panel I/O of the three
     // panels with loops, the one modem, the three modules, every point in the device editor
@@ -598,7 +598,7 @@ TEST_F(MainEditTest, PanelIOOkWithoutChangesAndCancelKeepEveryByteAndRefreshTheL
     EXPECT_EQ(script.titles.size(), 2u);
 }
 
-TEST_F(MainEditTest, PanelIOOfASecondTypePanelKeepsItsHiddenRows)
+TEST_F(MainEditTest, PanelIOOfAVireoPanelKeepsItsHiddenRows)
 {
     TfrmMain& window = open([](TNetwork& network) {
         TNetNode& nodes = *network.Nodes;

@@ -139,7 +139,7 @@ struct WindowReadTest : MainReadBackTest {
     }
 };
 
-TEST_F(WindowReadTest, AUPanelGivesTheSecondTypesNameToTheSaveDialogTheProjectAndTheCaption)
+TEST_F(WindowReadTest, AUPanelGivesTheZephraNameToTheSaveDialogTheProjectAndTheCaption)
 {
     sim::SimPanel u = ConfiguredSimPanel(7);
     u.Config.Settings.LoopProtocolCode = 768;

@@ -199,10 +199,10 @@ TEST_F(MainTextImport, TheImportedProjectIsFoundAgainAndReadsTheSameWhenReopened
     ASSERT_FALSE(window.Project().IsOpen());
     EXPECT_TRUE(mainTextImportRowTexts(*window.ListView).contains(QString::fromStdString(projectFile)))
         << mainTextImportRowTexts(*window.ListView).join(QLatin1Char('|')).toStdString();
-    for (const bool secondType : {false, true}) {
-        window.frmNew->ZephraFiles = secondType;
+    for (const bool vireo : {false, true}) {
+        window.frmNew->ZephraFiles = vireo;
         window.FillStartDialogLists();
-        EXPECT_EQ(mainTextImportRowTexts(*window.frmNew->lsvRecentConfig), QStringList{QStringLiteral("Warehouse.prm")}) << secondType;
+        EXPECT_EQ(mainTextImportRowTexts(*window.frmNew->lsvRecentConfig), QStringList{QStringLiteral("Warehouse.prm")}) << vireo;
     }
 
     // Reopened from the menu, the window reads as it did after the import.
