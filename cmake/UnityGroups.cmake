@@ -7,8 +7,9 @@
 # one of the headers below (directly or through other headers of the tree) come first, the readers
 # of the first header before the others, then of the second, and so on (a source's place is set by
 # which of the headers it reads, in the order of the list), and the sources are cut into as many
-# batches as the target's batch size makes, shared out evenly: the readers of a header fill few
-# batches together, and a target has the batches it had.
+# batches as the target's batch size makes, the cuts placed where they split the fewest readers
+# (corvex_unity_batch_of): the readers of a header fill few batches together, and a target has the
+# batches it had.
 #
 # Which sources read the headers is read from their include lines when the build is configured;
 # a reader added later compiles in whichever batch it was given until the next configure, which
@@ -92,19 +93,100 @@ endfunction()
 
 # Cuts a target's sources into as many batches as its batch size makes, the sources shared out
 # evenly among the batches in the order given, and compiles the batches in their place.
+# The batch of each source, in order. masks: one number a source, a bit for each grouped header
+# it reads. Without readers the sources are shared out evenly. With them the cuts between the
+# batches are placed where they split the fewest readers: the least sum over the batches of the
+# grouped headers each includes (each is a batch a new field rebuilds), ties going to the most
+# even batches, a batch holding at most twice its even share. Sorting alone left a header's
+# readers across two batches of a target wherever another header's readers sat between them.
+function(corvex_unity_batch_of batches masks out)
+  list(LENGTH masks count)
+  set(any 0)
+  set(index 0)
+  foreach(mask ${masks})
+    set(mask_${index} ${mask})
+    math(EXPR any "${any} | ${mask}")
+    math(EXPR index "${index} + 1")
+  endforeach()
+  set(result "")
+  if(batches LESS 2 OR any EQUAL 0)
+    math(EXPR last "${count} - 1")
+    foreach(index RANGE ${last})
+      math(EXPR batch "${index} * ${batches} / ${count}")
+      list(APPEND result ${batch})
+    endforeach()
+    set(${out} ${result} PARENT_SCOPE)
+    return()
+  endif()
+  math(EXPR most "2 * ((${count} + ${batches} - 1) / ${batches})")
+  # cost_B_J: the least cost of the first J sources in B batches; from_B_J: where its last batch
+  # begins.
+  set(cost_0_0 0)
+  foreach(batch RANGE 1 ${batches})
+    math(EXPR before "${batch} - 1")
+    foreach(end RANGE 1 ${count})
+      set(best "")
+      set(reads 0)
+      math(EXPR begin "${end} - 1")
+      math(EXPR lowest "${end} - ${most}")
+      if(lowest LESS 0)
+        set(lowest 0)
+      endif()
+      while(NOT begin LESS lowest)
+        math(EXPR reads "${reads} | ${mask_${begin}}")
+        if(DEFINED cost_${before}_${begin})
+          if(NOT DEFINED headers_${reads})
+            set(bits ${reads})
+            set(headers 0)
+            while(bits GREATER 0)
+              math(EXPR headers "${headers} + (${bits} & 1)")
+              math(EXPR bits "${bits} >> 1")
+            endwhile()
+            set(headers_${reads} ${headers})
+          endif()
+          math(EXPR cost "${cost_${before}_${begin}} + ${headers_${reads}} * 10000 + (${end} - ${begin}) * (${end} - ${begin})")
+          if(best STREQUAL "" OR cost LESS best)
+            set(best ${cost})
+            set(from_${batch}_${end} ${begin})
+          endif()
+        endif()
+        math(EXPR begin "${begin} - 1")
+      endwhile()
+      if(NOT best STREQUAL "")
+        set(cost_${batch}_${end} ${best})
+      endif()
+    endforeach()
+  endforeach()
+  # Back from the end: each batch's sources.
+  set(end ${count})
+  set(batch ${batches})
+  while(batch GREATER 0)
+    math(EXPR last "${batch} - 1")
+    set(begin ${from_${batch}_${end}})
+    math(EXPR size "${end} - ${begin}")
+    foreach(n RANGE 1 ${size})
+      list(PREPEND result ${last})
+    endforeach()
+    set(end ${begin})
+    set(batch ${last})
+  endwhile()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
 # The batches are written here rather than by CMake's own unity build, which includes each source
 # by its absolute path: a batch's text would then differ from clone to clone, and ccache, which
 # hashes a source's text before anything else, would preprocess every batch of a fresh clone again
 # to find it had compiled it already. Here a batch names its sources by their path from the top
 # folder, found through the top folder on the include path: the same text in every clone.
-function(corvex_unity_cut target sources size)
+function(corvex_unity_cut target sources masks size)
   list(LENGTH sources count)
   math(EXPR batches "(${count} + ${size} - 1) / ${size}")
   get_target_property(binary_dir ${target} BINARY_DIR)
   set(folder ${binary_dir}/${target}_batches)
+  corvex_unity_batch_of(${batches} "${masks}" batch_of)
   set(index 0)
   foreach(source ${sources})
-    math(EXPR batch "${index} * ${batches} / ${count}")
+    list(GET batch_of ${index} batch)
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${source})
     string(APPEND text_${batch} "#include \"${rel}\"\n")
     math(EXPR index "${index} + 1")
@@ -172,29 +254,34 @@ function(corvex_unity_group target)
     endif()
     corvex_unity_includes(${rel} includes)
     set(key "")
+    set(mask 0)
     foreach(index RANGE ${last_grouped})
       set(reads 1)
       foreach(included ${includes})
         if(included IN_LIST corvex_unity_reaching_${index})
           set(reads 0)
+          math(EXPR mask "${mask} | (1 << ${index})")
           break()
         endif()
       endforeach()
       string(APPEND key ${reads})
     endforeach()
     math(EXPR place "${place} + 1")
-    list(APPEND keyed "${key}|${place}|${path}")
+    list(APPEND keyed "${key}|${place}|${mask}|${path}")
   endforeach()
   if(NOT keyed)
     return()
   endif()
   list(SORT keyed)
   set(batched "")
+  set(masks "")
   foreach(entry ${keyed})
-    string(REGEX REPLACE "^[^|]*\\|[^|]*\\|" "" path "${entry}")
+    string(REGEX REPLACE "^[^|]*\\|[^|]*\\|([^|]*)\\|.*$" "\\1" mask "${entry}")
+    string(REGEX REPLACE "^[^|]*\\|[^|]*\\|[^|]*\\|" "" path "${entry}")
     list(APPEND batched ${path})
+    list(APPEND masks ${mask})
   endforeach()
-  corvex_unity_cut(${target} "${batched}" ${size})
+  corvex_unity_cut(${target} "${batched}" "${masks}" ${size})
 endfunction()
 
 # Calls a function with each target of a folder and the folders below it.
