@@ -1,9 +1,10 @@
 #pragma once
 // Field lists of the older action, disablement and test-mode record layouts that projects of
 // earlier versions hold, and the one copy of an older field into its current field. The
-// offsets are literal: they describe files already written, so a change to the current
-// layouts (model/VAction.h, VDisable.h, VTest.h) never moves them; the converters read the
-// older records through these lists only.
+// lists are frozen: they describe files already written, so a change to the current layouts
+// (model/VAction.h, VDisable.h, VTest.h) never moves them; the converters read the older
+// records through these lists only. Each list gives its fields' sizes in order, and their
+// offsets follow from them (LayOut): a field found missing from a list is one line inserted.
 
 #include <algorithm>
 #include <array>
@@ -34,20 +35,39 @@ struct OldField {
 
 constexpr std::size_t SlotBytes(CESlotType type) { return CEListField{0, 1, type}.SlotWidth(); }
 
-// A value the older layout holds at `offset` in `size` bytes.
-constexpr OldField Value(const CEValueField& now, std::size_t offset, std::size_t size)
+// A value the older layout holds in `size` bytes (at the offset LayOut gives it).
+constexpr OldField Value(const CEValueField& now, std::size_t size)
 {
-    return {&now, nullptr, offset, size, 0, CESlotType::Int16};
+    return {&now, nullptr, 0, size, 0, CESlotType::Int16};
 }
-// A list the older layout holds at `offset`: `slotCount` entries of `type`.
-constexpr OldField List(const CEListField& now, std::size_t offset, int32_t slotCount, CESlotType type)
+// A list the older layout holds: `slotCount` entries of `type`.
+constexpr OldField List(const CEListField& now, int32_t slotCount, CESlotType type)
 {
-    return {nullptr, &now, offset, SlotBytes(type) * static_cast<std::size_t>(slotCount), slotCount, type};
+    return {nullptr, &now, 0, SlotBytes(type) * static_cast<std::size_t>(slotCount), slotCount, type};
 }
 // Bytes of an older layout that no current field takes over.
-constexpr OldField NotKept(std::size_t offset, std::size_t size)
+constexpr OldField NotKept(std::size_t size)
 {
-    return {nullptr, nullptr, offset, size, 0, CESlotType::Int16};
+    return {nullptr, nullptr, 0, size, 0, CESlotType::Int16};
+}
+
+// The runs of fields of an older layout, in order from its first byte, laid end to end: each
+// field's offset is the sum of the sizes before it.
+template <std::size_t... N>
+constexpr std::array<OldField, (N + ...)> LayOut(const std::array<OldField, N>&... runs)
+{
+    std::array<OldField, (N + ...)> all{};
+    std::size_t at = 0;
+    std::size_t offset = 0;
+    auto lay = [&](const auto& run) {
+        for (OldField field : run) {
+            field.Offset = offset;
+            offset += field.Size;
+            all[at++] = field;
+        }
+    };
+    (lay(runs), ...);
+    return all;
 }
 
 // True when the fields, in order, cover an older record of `size` bytes end to end.
@@ -94,42 +114,32 @@ constexpr std::size_t OffsetOf(std::span<const OldField> fields, const CEValueFi
     return 0;
 }
 
-// An older layout told in two runs: the front several layouts share, and the back.
-template <std::size_t A, std::size_t B>
-constexpr std::array<OldField, A + B> Join(const std::array<OldField, A>& front, const std::array<OldField, B>& back)
-{
-    std::array<OldField, A + B> all{};
-    std::copy(front.begin(), front.end(), all.begin());
-    std::copy(back.begin(), back.end(), all.begin() + static_cast<std::ptrdiff_t>(A));
-    return all;
-}
-
 // ---- Actions: 44,924 bytes (zone lists of 101 doubles) and 51,324 (of 501) ----
 namespace Action {
 namespace F = ActionField;
 using enum CESlotType;
-inline constexpr std::array<OldField, 18> Fields44924{{
-    Value(F::Number, 0, 2),          Value(F::Name, 2, 41),
-    List(F::InLoopPoints, 43, 2001, Int64), List(F::InIOChannels, 16051, 513, Int32),
-    List(F::InZones, 18103, 101, Double),   List(F::InPanelIO, 18911, 641, Int32),
-    NotKept(21475, 2004),                   List(F::OutLoopPoints, 23479, 2001, Int64),
-    List(F::OutIOChannels, 39487, 513, Int32), List(F::OutZones, 41539, 101, Double),
-    List(F::OutPanelIO, 42347, 641, Int32), Value(F::InputCount, 44911, 2),
-    Value(F::OutputCount, 44913, 2),        Value(F::Operator, 44915, 2),
-    Value(F::OutputType, 44917, 2),         Value(F::Flags, 44919, 2),
-    NotKept(44921, 2),                      Value(F::Deleted, 44923, 1),
-}};
-inline constexpr std::array<OldField, 18> Fields51324{{
-    Value(F::Number, 0, 2),          Value(F::Name, 2, 41),
-    List(F::InLoopPoints, 43, 2001, Int64), List(F::InIOChannels, 16051, 513, Int32),
-    List(F::InZones, 18103, 501, Double),   List(F::InPanelIO, 22111, 641, Int32),
-    NotKept(24675, 2004),                   List(F::OutLoopPoints, 26679, 2001, Int64),
-    List(F::OutIOChannels, 42687, 513, Int32), List(F::OutZones, 44739, 501, Double),
-    List(F::OutPanelIO, 48747, 641, Int32), Value(F::InputCount, 51311, 2),
-    Value(F::OutputCount, 51313, 2),        Value(F::Operator, 51315, 2),
-    Value(F::OutputType, 51317, 2),         Value(F::Flags, 51319, 2),
-    NotKept(51321, 2),                      Value(F::Deleted, 51323, 1),
-}};
+inline constexpr auto Fields44924 = LayOut(std::array<OldField, 18>{{
+    Value(F::Number, 2),          Value(F::Name, 41),
+    List(F::InLoopPoints, 2001, Int64), List(F::InIOChannels, 513, Int32),
+    List(F::InZones, 101, Double),   List(F::InPanelIO, 641, Int32),
+    NotKept(2004),                   List(F::OutLoopPoints, 2001, Int64),
+    List(F::OutIOChannels, 513, Int32), List(F::OutZones, 101, Double),
+    List(F::OutPanelIO, 641, Int32), Value(F::InputCount, 2),
+    Value(F::OutputCount, 2),        Value(F::Operator, 2),
+    Value(F::OutputType, 2),         Value(F::Flags, 2),
+    NotKept(2),                      Value(F::Deleted, 1),
+}});
+inline constexpr auto Fields51324 = LayOut(std::array<OldField, 18>{{
+    Value(F::Number, 2),          Value(F::Name, 41),
+    List(F::InLoopPoints, 2001, Int64), List(F::InIOChannels, 513, Int32),
+    List(F::InZones, 501, Double),   List(F::InPanelIO, 641, Int32),
+    NotKept(2004),                   List(F::OutLoopPoints, 2001, Int64),
+    List(F::OutIOChannels, 513, Int32), List(F::OutZones, 501, Double),
+    List(F::OutPanelIO, 641, Int32), Value(F::InputCount, 2),
+    Value(F::OutputCount, 2),        Value(F::Operator, 2),
+    Value(F::OutputType, 2),         Value(F::Flags, 2),
+    NotKept(2),                      Value(F::Deleted, 1),
+}});
 static_assert(CoversLayout(Fields44924, OldLayout::Action44924));
 static_assert(CoversLayout(Fields51324, OldLayout::Action51324));
 } // namespace Action
@@ -140,29 +150,29 @@ namespace F = DisableField;
 using enum CESlotType;
 // Number, name and every list up to the disabled zones, where both older layouts have them.
 inline constexpr std::array<OldField, 11> Front{{
-    Value(F::Number, 0, 2),                   Value(F::Name, 2, 41),
-    List(F::InLoopPoints, 43, 2001, Int64),   List(F::InIOChannels, 16051, 513, Int32),
-    List(F::InPanelIO, 18103, 641, Int32),    List(F::Reserved1, 20667, 501, Int32),
-    List(F::DisLoopInputs, 22671, 2001, Int64), List(F::DisLoopOutputs, 38679, 2001, Int64),
-    List(F::DisIOInputs, 54687, 513, Int32),  List(F::DisIOOutputs, 56739, 513, Int32),
-    List(F::DisLoops, 58791, 257, Int32),
+    Value(F::Number, 2),                   Value(F::Name, 41),
+    List(F::InLoopPoints, 2001, Int64),   List(F::InIOChannels, 513, Int32),
+    List(F::InPanelIO, 641, Int32),    List(F::Reserved1, 501, Int32),
+    List(F::DisLoopInputs, 2001, Int64), List(F::DisLoopOutputs, 2001, Int64),
+    List(F::DisIOInputs, 513, Int32),  List(F::DisIOOutputs, 513, Int32),
+    List(F::DisLoops, 257, Int32),
 }};
 inline constexpr std::array<OldField, 9> Back63204{{
-    List(F::DisZones, 59819, 101, Double), List(F::DisPanelIO, 60627, 641, Int32),
-    Value(F::InputCount, 63191, 2),        Value(F::OutputCount, 63193, 2),
-    Value(F::Operator, 63195, 2),          Value(F::PanelOption, 63197, 2),
-    Value(F::Flags, 63199, 2),             NotKept(63201, 2),
-    Value(F::Deleted, 63203, 1),
+    List(F::DisZones, 101, Double), List(F::DisPanelIO, 641, Int32),
+    Value(F::InputCount, 2),        Value(F::OutputCount, 2),
+    Value(F::Operator, 2),          Value(F::PanelOption, 2),
+    Value(F::Flags, 2),             NotKept(2),
+    Value(F::Deleted, 1),
 }};
 inline constexpr std::array<OldField, 9> Back66404{{
-    List(F::DisZones, 59819, 501, Double), List(F::DisPanelIO, 63827, 641, Int32),
-    Value(F::InputCount, 66391, 2),        Value(F::OutputCount, 66393, 2),
-    Value(F::Operator, 66395, 2),          Value(F::PanelOption, 66397, 2),
-    Value(F::Flags, 66399, 2),             NotKept(66401, 2),
-    Value(F::Deleted, 66403, 1),
+    List(F::DisZones, 501, Double), List(F::DisPanelIO, 641, Int32),
+    Value(F::InputCount, 2),        Value(F::OutputCount, 2),
+    Value(F::Operator, 2),          Value(F::PanelOption, 2),
+    Value(F::Flags, 2),             NotKept(2),
+    Value(F::Deleted, 1),
 }};
-inline constexpr auto Fields63204 = Join(Front, Back63204);
-inline constexpr auto Fields66404 = Join(Front, Back66404);
+inline constexpr auto Fields63204 = LayOut(Front, Back63204);
+inline constexpr auto Fields66404 = LayOut(Front, Back66404);
 static_assert(CoversLayout(Fields63204, OldLayout::Disable63204));
 static_assert(CoversLayout(Fields66404, OldLayout::Disable66404));
 } // namespace Disable
@@ -172,26 +182,26 @@ namespace Test {
 namespace F = TestField;
 using enum CESlotType;
 inline constexpr std::array<OldField, 6> Front{{
-    Value(F::Number, 0, 2),                 Value(F::Name, 2, 41),
-    List(F::InLoopPoints, 43, 2001, Int64), List(F::InIOChannels, 16051, 513, Int32),
-    List(F::InPanelIO, 18103, 641, Int32),  List(F::Reserved1, 20667, 501, Int32),
+    Value(F::Number, 2),                 Value(F::Name, 41),
+    List(F::InLoopPoints, 2001, Int64), List(F::InIOChannels, 513, Int32),
+    List(F::InPanelIO, 641, Int32),  List(F::Reserved1, 501, Int32),
 }};
 inline constexpr std::array<OldField, 10> Back24521{{
-    List(F::TestZones, 22671, 101, Double), List(F::TestLoops, 23479, 257, Int32),
-    Value(F::InputCount, 24507, 2),         Value(F::OutputCount, 24509, 2),
-    Value(F::Operator, 24511, 2),           Value(F::Audible, 24513, 2),
-    Value(F::Flags, 24515, 2),              NotKept(24517, 2),
-    Value(F::IncludeCallPoints, 24519, 1),  Value(F::Deleted, 24520, 1),
+    List(F::TestZones, 101, Double), List(F::TestLoops, 257, Int32),
+    Value(F::InputCount, 2),         Value(F::OutputCount, 2),
+    Value(F::Operator, 2),           Value(F::Audible, 2),
+    Value(F::Flags, 2),              NotKept(2),
+    Value(F::IncludeCallPoints, 1),  Value(F::Deleted, 1),
 }};
 inline constexpr std::array<OldField, 10> Back27721{{
-    List(F::TestZones, 22671, 501, Double), List(F::TestLoops, 26679, 257, Int32),
-    Value(F::InputCount, 27707, 2),         Value(F::OutputCount, 27709, 2),
-    Value(F::Operator, 27711, 2),           Value(F::Audible, 27713, 2),
-    Value(F::Flags, 27715, 2),              NotKept(27717, 2),
-    Value(F::IncludeCallPoints, 27719, 1),  Value(F::Deleted, 27720, 1),
+    List(F::TestZones, 501, Double), List(F::TestLoops, 257, Int32),
+    Value(F::InputCount, 2),         Value(F::OutputCount, 2),
+    Value(F::Operator, 2),           Value(F::Audible, 2),
+    Value(F::Flags, 2),              NotKept(2),
+    Value(F::IncludeCallPoints, 1),  Value(F::Deleted, 1),
 }};
-inline constexpr auto Fields24521 = Join(Front, Back24521);
-inline constexpr auto Fields27721 = Join(Front, Back27721);
+inline constexpr auto Fields24521 = LayOut(Front, Back24521);
+inline constexpr auto Fields27721 = LayOut(Front, Back27721);
 static_assert(CoversLayout(Fields24521, OldLayout::Test24521));
 static_assert(CoversLayout(Fields27721, OldLayout::Test27721));
 } // namespace Test

@@ -1,9 +1,11 @@
 #pragma once
-// Field offsets of the older panel-family record layouts that projects of earlier versions
-// hold. They describe files already written, so they are frozen: a change to the current
-// layouts (model/*Fields.h) never moves them. The converters read the older records through
-// these names only, and check with static_assert each place where they rely on the current
-// layout still matching an older one.
+// The fields of the older panel-family record layouts that projects of earlier versions hold.
+// They describe files already written, so they are frozen: a change to the current layouts
+// (model/*Fields.h) never moves them. Each list gives its fields' sizes in order and their
+// offsets follow from the sizes (LayOut), so a field found missing from a list is one line
+// inserted there. The converters read the older records through these lists only, and check
+// with static_assert each place where they rely on the current layout still matching an older
+// one.
 
 #include <cstddef>
 
@@ -29,8 +31,7 @@ namespace corvex::OldFields {
 inline constexpr RecordField NotKept{0, FieldType::Bytes, 0, "Not kept"};
 
 // A field of an older layout: the current field it holds (NotKept for none), at the older
-// layout's own offset and size. The offsets are literal: they describe files already
-// written, never the current layout.
+// layout's own offset and size, never the current layout's.
 struct OldField {
     const RecordField* Now;
     std::size_t Offset;
@@ -109,14 +110,40 @@ template <class... Entries>
     return CopyOldFields(out, old, fields, except);
 }
 
-// The runs of fields several older layouts share, joined into one layout.
+// A field of an older layout as the list of that layout writes it: the current field it holds
+// (NotKept for none) and its size in the older record. Its offset follows from the sizes of the
+// fields before it (LayOut), so a field found missing from a list is one line inserted there.
+struct OldSlot {
+    const RecordField* Now;
+    std::size_t Size;
+};
+
+// The runs of slots of an older layout, in order from its first byte, laid out end to end.
 template <std::size_t... N>
-constexpr std::array<OldField, (N + ...)> JoinFields(const std::array<OldField, N>&... runs)
+constexpr std::array<OldField, (N + ...)> LayOut(const std::array<OldSlot, N>&... runs)
 {
     std::array<OldField, (N + ...)> all{};
     std::size_t at = 0;
-    ((std::copy(runs.begin(), runs.end(), all.begin() + static_cast<std::ptrdiff_t>(at)), at += N), ...);
+    std::size_t offset = 0;
+    auto lay = [&](const auto& run) {
+        for (const OldSlot& slot : run) {
+            all[at++] = OldField{slot.Now, offset, slot.Size};
+            offset += slot.Size;
+        }
+    };
+    (lay(runs), ...);
     return all;
+}
+
+// Where an older layout holds the current field `now` (its first byte there). The field is
+// found by its place in the current record, not its address: the sanitizers' build cannot
+// compare the addresses of two objects in a constant expression.
+constexpr std::size_t OffsetIn(std::span<const OldField> fields, const RecordField& now)
+{
+    for (const OldField& field : fields)
+        if (field.Now->Size != 0 && field.Now->Offset == now.Offset && field.Now->Size == now.Size)
+            return field.Offset;
+    throw "the older layout does not hold this field";
 }
 
 // True when every field named is one of the current record's fields (`all`), each at most once
@@ -141,120 +168,105 @@ constexpr bool NamesCurrentFields(std::span<const OldField> fields, std::span<co
 // Every older panel layout begins with the same 155 bytes (names, address, protocol, codes,
 // sounder pattern, counts); the event mask tables (64 uint16 each) follow them.
 namespace Node {
-inline constexpr std::size_t CommonBlock = 155;
-inline constexpr std::size_t SounderPattern = 147;   // int16, used otherwise by 809 and 823
-inline constexpr std::size_t EventMasks = 155;
 inline constexpr std::size_t EventMaskTableBytes = 128;
 namespace F = NodeField;
 // The fields before the word at 147, which 809 and 823 did not use as the sounder pattern.
-inline constexpr std::array<OldField, 15> FirstFields{{
-    {&F::OwnNumber, 0, 2},        {&F::Name, 2, 16},            {&F::LocationText, 18, 41},
-    {&F::NetworkAddress, 59, 2},  {&F::Protocol, 61, 1},        {&F::Modified, 62, 8},
-    {&F::OldDayNightTimes, 70, 56}, {&F::CalibrationHour, 126, 2}, {&F::CalibrationMinute, 128, 2},
-    {&F::DefaultVolume, 130, 2},  {&F::SoundersDelayed, 132, 2}, {&F::RingingMode, 134, 2},
-    {&F::Level2Code, 136, 5},     {&F::Level3Code, 141, 5},     {&F::IntrinsicallySafe, 146, 1},
+inline constexpr std::array<OldSlot, 15> FirstFields{{
+    {&F::OwnNumber, 2},          {&F::Name, 16},              {&F::LocationText, 41},
+    {&F::NetworkAddress, 2},     {&F::Protocol, 1},           {&F::Modified, 8},
+    {&F::OldDayNightTimes, 56},  {&F::CalibrationHour, 2},    {&F::CalibrationMinute, 2},
+    {&F::DefaultVolume, 2},      {&F::SoundersDelayed, 2},    {&F::RingingMode, 2},
+    {&F::Level2Code, 5},         {&F::Level3Code, 5},         {&F::IntrinsicallySafe, 1},
 }};
-inline constexpr std::array<OldField, 1> Pattern{{{&F::SounderPattern, SounderPattern, 2}}};
-inline constexpr std::array<OldField, 1> NoPattern{{{&NotKept, SounderPattern, 2}}};
+inline constexpr std::array<OldSlot, 1> Pattern{{{&F::SounderPattern, 2}}};
+inline constexpr std::array<OldSlot, 1> NoPattern{{{&NotKept, 2}}};
 // The three counts and the five event mask tables.
-inline constexpr std::array<OldField, 4> CountsAndMasks{{
-    {&F::LoopCount, 149, 2}, {&F::IOModuleCount, 151, 2}, {&F::PointsInUse, 153, 2}, {&F::EventMasks, EventMasks, 640},
+inline constexpr std::array<OldSlot, 4> CountsAndMasks{{
+    {&F::LoopCount, 2}, {&F::IOModuleCount, 2}, {&F::PointsInUse, 2}, {&F::EventMasks, 5 * EventMaskTableBytes},
 }};
 // 838 and 1102 hold the current record's fields from the tones to the modem byte in place.
-inline constexpr std::array<OldField, 9> TonesToModem{{
-    {&F::FireTone, 795, 2},         {&F::OtherTones, 797, 12},    {&F::Deleted, 809, 1},
-    {&F::ModemNumber, 810, 17},     {&F::FirstZoneLed, 827, 2},   {&F::ZoneIndicatorSetting, 829, 2},
-    {&F::FirstLoopNumber, 831, 2},  {&F::AlarmVerification, 833, 2}, {&F::ModemFitted, 835, 1},
+inline constexpr std::array<OldSlot, 9> TonesToModem{{
+    {&F::FireTone, 2},           {&F::OtherTones, 12},        {&F::Deleted, 1},
+    {&F::ModemNumber, 17},       {&F::FirstZoneLed, 2},       {&F::ZoneIndicatorSetting, 2},
+    {&F::FirstLoopNumber, 2},    {&F::AlarmVerification, 2},  {&F::ModemFitted, 1},
 }};
+// Where the older layouts hold the sounder pattern word and the event mask tables.
+inline constexpr auto Common = LayOut(FirstFields, Pattern, CountsAndMasks);
+inline constexpr std::size_t SounderPattern = OffsetIn(Common, F::SounderPattern); // int16, used otherwise by 809 and 823
+inline constexpr std::size_t EventMasks = OffsetIn(Common, F::EventMasks);
+inline constexpr std::size_t CommonBlock = EventMasks;
+static_assert(SounderPattern == 147 && EventMasks == 155);
 } // namespace Node
 
 // 169 bytes: no event mask tables.
 namespace Node169 {
-inline constexpr std::size_t Deleted = 155;          // byte, then five int16 and three bytes
+inline constexpr std::size_t Deleted = Node::CommonBlock; // byte, then five int16 and three bytes
 inline constexpr std::size_t TailBytes = 14;         // Deleted .. LoopsOffset
 static_assert(Deleted + TailBytes == OldLayout::Node169);
 } // namespace Node169
 
 // 681 bytes: four event mask tables.
 namespace Node681 {
-inline constexpr std::size_t Deleted = 667;
+inline constexpr std::size_t Deleted = Node::EventMasks + 4 * Node::EventMaskTableBytes;
 inline constexpr std::size_t TailBytes = 14;
-static_assert(Node::EventMasks + 4 * Node::EventMaskTableBytes == Deleted);
 static_assert(Deleted + TailBytes == OldLayout::Node681);
 } // namespace Node681
 
 // 809 bytes: five event mask tables.
 namespace Node809 {
-inline constexpr std::size_t Deleted = 795;          // byte
-inline constexpr std::size_t FirstZoneLed = 798;     // uint16
-inline constexpr std::size_t ZoneIndicatorSetting = 800; // uint16
-inline constexpr std::size_t LoopsOffset = 808;      // byte
-static_assert(Node::EventMasks + 5 * Node::EventMaskTableBytes == Deleted);
-static_assert(LoopsOffset + 1 == OldLayout::Node809);
 namespace F = NodeField;
 // The word at 147 was not yet the sounder pattern, and the words and bytes between the
 // indicator settings and the loops offset are not taken over.
-inline constexpr auto Fields = JoinFields(Node::FirstFields, Node::NoPattern, Node::CountsAndMasks,
-                                          std::array<OldField, 6>{{
-    {&F::Deleted, Deleted, 1},  {&NotKept, 796, 2},   {&F::FirstZoneLed, FirstZoneLed, 2},
-    {&F::ZoneIndicatorSetting, ZoneIndicatorSetting, 2},       {&NotKept, 802, 6}, {&F::LoopsOffset, LoopsOffset, 1},
+inline constexpr auto Fields = LayOut(Node::FirstFields, Node::NoPattern, Node::CountsAndMasks,
+                                      std::array<OldSlot, 6>{{
+    {&F::Deleted, 1},            {&NotKept, 2},               {&F::FirstZoneLed, 2},
+    {&F::ZoneIndicatorSetting, 2}, {&NotKept, 6},             {&F::LoopsOffset, 1},
 }});
 static_assert(CoversLayout(Fields, OldLayout::Node809));
+inline constexpr std::size_t Deleted = OffsetIn(Fields, F::Deleted); // byte
+inline constexpr std::size_t FirstZoneLed = OffsetIn(Fields, F::FirstZoneLed); // uint16
+inline constexpr std::size_t ZoneIndicatorSetting = OffsetIn(Fields, F::ZoneIndicatorSetting); // uint16
+inline constexpr std::size_t LoopsOffset = OffsetIn(Fields, F::LoopsOffset); // byte
+static_assert(Node::EventMasks + 5 * Node::EventMaskTableBytes == Deleted);
 } // namespace Node809
 
 // 823 bytes: five tables, then the seven tones.
 namespace Node823 {
-inline constexpr std::size_t FireTone = 795;         // 7 x int16
-inline constexpr std::size_t ToneCount = 7;
-inline constexpr std::size_t Deleted = 809;          // byte
-inline constexpr std::size_t FirstZoneLed = 812;     // uint16
-inline constexpr std::size_t ZoneIndicatorSetting = 814; // uint16
-static_assert(Node::EventMasks + 5 * Node::EventMaskTableBytes == FireTone);
-static_assert(FireTone + 2 * ToneCount == Deleted);
 namespace F = NodeField;
 // As 809, with the seven tones before the deleted byte; the last byte is not the loops offset.
-inline constexpr auto Fields = JoinFields(Node::FirstFields, Node::NoPattern, Node::CountsAndMasks,
-                                          std::array<OldField, 7>{{
-    {&F::FireTone, FireTone, 2}, {&F::OtherTones, 797, 12}, {&F::Deleted, Deleted, 1},      {&NotKept, 810, 2},
-    {&F::FirstZoneLed, FirstZoneLed, 2}, {&F::ZoneIndicatorSetting, ZoneIndicatorSetting, 2}, {&NotKept, 816, 7},
+inline constexpr auto Fields = LayOut(Node::FirstFields, Node::NoPattern, Node::CountsAndMasks,
+                                      std::array<OldSlot, 7>{{
+    {&F::FireTone, 2},           {&F::OtherTones, 12},        {&F::Deleted, 1},
+    {&NotKept, 2},               {&F::FirstZoneLed, 2},       {&F::ZoneIndicatorSetting, 2},
+    {&NotKept, 7},
 }});
 static_assert(CoversLayout(Fields, OldLayout::Node823));
+inline constexpr std::size_t ToneCount = 7;          // the fire tone and six others, int16 each
+static_assert(OffsetIn(Fields, F::Deleted) - OffsetIn(Fields, F::FireTone) == 2 * ToneCount);
 } // namespace Node823
 
 // 838 bytes: the current record's first 836 bytes, then graphics and the loops offset.
 namespace Node838 {
-inline constexpr std::size_t SharedBytes = 836;      // up to and with the modem byte
-inline constexpr std::size_t GraphicsFitted = 836;   // byte
-inline constexpr std::size_t LoopsOffset = 837;      // byte
-static_assert(LoopsOffset + 1 == OldLayout::Node838);
 namespace F = NodeField;
-inline constexpr auto Fields = JoinFields(Node::FirstFields, Node::Pattern, Node::CountsAndMasks, Node::TonesToModem,
-                                          std::array<OldField, 2>{{
-    {&F::GraphicsFitted, GraphicsFitted, 1}, {&F::LoopsOffset, LoopsOffset, 1},
+inline constexpr auto Fields = LayOut(Node::FirstFields, Node::Pattern, Node::CountsAndMasks, Node::TonesToModem,
+                                      std::array<OldSlot, 2>{{
+    {&F::GraphicsFitted, 1},     {&F::LoopsOffset, 1},
 }});
 static_assert(CoversLayout(Fields, OldLayout::Node838));
 } // namespace Node838
 
 // 1102 bytes: the current record's first 969 bytes; no dialer formats.
 namespace Node1102 {
-inline constexpr std::size_t SharedBytes = 969;
-inline constexpr std::size_t VirtualNodeHost = 993;  // int32, then two int32 class-B nodes
-inline constexpr std::size_t VirtualNodeBytes = 12;
-inline constexpr std::size_t Reserved64 = 1010;     // string[64]
-inline constexpr std::size_t Reserved16 = 1075;     // string[16]
-inline constexpr std::size_t AcFailDelay = 1092;    // uint16
-static_assert(Reserved64 + 65 == Reserved16 && Reserved16 + 17 == AcFailDelay);
-static_assert(AcFailDelay + 2 + 8 == OldLayout::Node1102);
 namespace F = NodeField;
 // The 24 bytes after the dialer accounts, the five after the class-B nodes and the last eight
 // are not taken over.
-inline constexpr auto Fields = JoinFields(Node::FirstFields, Node::Pattern, Node::CountsAndMasks, Node::TonesToModem,
-                                          std::array<OldField, 15>{{
-    {&F::DialerFitted, 836, 1},         {&F::GraphicsFitted, 837, 1},      {&F::LoopsOffset, 838, 1},
-    {&F::DialerPhones, 839, 100},       {&F::DialerLineMonitoring, 939, 2}, {&F::DialerAccounts, 941, 28},
-    {&NotKept, 969, 24},                {&F::VirtualNodeHost, VirtualNodeHost, 4}, {&F::ClassBFirst, 997, 4},
-    {&F::ClassBLast, 1001, 4},          {&NotKept, 1005, 5},                {&F::Reserved64, Reserved64, 65},
-    {&F::Reserved16, Reserved16, 17},   {&F::AcFailDelay, AcFailDelay, 2},  {&NotKept, 1094, 8},
+inline constexpr auto Fields = LayOut(Node::FirstFields, Node::Pattern, Node::CountsAndMasks, Node::TonesToModem,
+                                      std::array<OldSlot, 15>{{
+    {&F::DialerFitted, 1},       {&F::GraphicsFitted, 1},     {&F::LoopsOffset, 1},
+    {&F::DialerPhones, 100},     {&F::DialerLineMonitoring, 2}, {&F::DialerAccounts, 28},
+    {&NotKept, 24},              {&F::VirtualNodeHost, 4},    {&F::ClassBFirst, 4},
+    {&F::ClassBLast, 4},         {&NotKept, 5},               {&F::Reserved64, 65},
+    {&F::Reserved16, 17},        {&F::AcFailDelay, 2},        {&NotKept, 8},
 }});
 static_assert(CoversLayout(Fields, OldLayout::Node1102));
 } // namespace Node1102
@@ -262,104 +274,103 @@ static_assert(CoversLayout(Fields, OldLayout::Node1102));
 // 51 bytes: the current loop record's first 51.
 namespace Loop51 {
 namespace F = LoopField;
-inline constexpr OldField Fields[] = {
-    {&F::OwnNumber, 0, 2}, {&F::NodeRecord, 2, 2}, {&F::LoopNumber, 4, 2}, {&F::Name, 6, 41},
-    {&F::DeviceCount, 47, 2}, {&F::Protocol, 49, 1}, {&F::Deleted, 50, 1},
-};
+inline constexpr auto Fields = LayOut(std::to_array<OldSlot>({
+    {&F::OwnNumber, 2},          {&F::NodeRecord, 2},         {&F::LoopNumber, 2},
+    {&F::Name, 41},              {&F::DeviceCount, 2},        {&F::Protocol, 1},
+    {&F::Deleted, 1},
+}));
 static_assert(CoversLayout(Fields, OldLayout::Loop51));
 } // namespace Loop51
 
 // 29 bytes: a 16-bit first sub-device.
 namespace Device29 {
-inline constexpr std::size_t SharedBytes = 8;        // own index .. catalog type
-inline constexpr std::size_t FirstSubDevice = 8;     // uint16
-inline constexpr std::size_t HasBaseSounder = 10;    // byte, then link, deleted, reserved
-inline constexpr std::size_t TailBytes = 19;
-static_assert(HasBaseSounder + TailBytes == OldLayout::Device29);
 namespace F = DeviceField;
 // The first sub-device is 16-bit here and widens (not a byte copy): it is converted by number.
-inline constexpr OldField Fields[] = {
-    {&F::OwnNumber, 0, 2},         {&F::LoopRecord, 2, 2},        {&F::CatalogType, 4, 2},
-    {&F::Address, 6, 2},           {&F::FirstSubDevice, FirstSubDevice, 2}, {&F::HasBaseSounder, HasBaseSounder, 1},
-    {&F::BaseSounderIndex, 11, 2}, {&F::Deleted, 13, 1},          {&F::Reserved, 14, 15},
-};
+inline constexpr auto Fields = LayOut(std::to_array<OldSlot>({
+    {&F::OwnNumber, 2},          {&F::LoopRecord, 2},         {&F::CatalogType, 2},
+    {&F::Address, 2},            {&F::FirstSubDevice, 2},     {&F::HasBaseSounder, 1},
+    {&F::BaseSounderIndex, 2},   {&F::Deleted, 1},            {&F::Reserved, 15},
+}));
 static_assert(CoversLayout(Fields, OldLayout::Device29));
+inline constexpr std::size_t FirstSubDevice = OffsetIn(Fields, F::FirstSubDevice); // uint16
 } // namespace Device29
 
 // 103 bytes: no follows Alert, technical alarm or security bytes. Every field it has, in its
 // order; a field of the current layout not listed here is one this layout lacks.
 namespace SubDev103 {
 namespace F = SubDevField;
-inline constexpr std::size_t FollowsEvacuate = 63;   // byte
-inline constexpr OldField Fields[] = {
-    {&F::OwnIndex, 0, 4},          {&F::DeviceIndex, 4, 2},       {&F::Zone, 6, 2},
-    {&F::SubAddress, 8, 2},        {&F::LocationText, 10, 41},    {&F::Kind, 51, 2},
-    {&F::InputAction, 53, 2},      {&F::ActionMessage, 55, 2},    {&F::InputDelay, 57, 2},
-    {&F::LedFlash, 59, 1},         {&F::Latching, 60, 1},         {&F::BypassOrDelayed, 61, 1},
-    {&F::ShowPreAlarm, 62, 1},     {&F::FollowsEvacuate, FollowsEvacuate, 1}, {&F::FollowsFire, 64, 1},
-    {&F::Silenceable, 65, 1},      {&F::FollowsPreAlarm, 66, 1},  {&F::FollowsFault, 67, 1},
-    {&F::Pulsed, 68, 1},           {&F::PulseTime, 69, 2},        {&F::FirstStageDelay, 71, 4},
-    {&F::SecondStageDelay, 75, 4}, {&F::DaySensitivity, 79, 2},   {&F::NightSensitivity, 81, 2},
-    {&F::DayMode, 83, 2},          {&F::NightMode, 85, 2},        {&F::ExtraOption, 87, 2},
-    {&F::Deleted, 89, 1},          {&F::OutputType, 90, 2},       {&F::DeviceVariant, 92, 2},
-    {&F::Reserved, 94, 6},         {&F::LinkFlag, 100, 1},        {&F::DayNightSwitching, 101, 1},
-    {&F::Resettable, 102, 1},
-};
+inline constexpr auto Fields = LayOut(std::to_array<OldSlot>({
+    {&F::OwnIndex, 4},           {&F::DeviceIndex, 2},        {&F::Zone, 2},
+    {&F::SubAddress, 2},         {&F::LocationText, 41},      {&F::Kind, 2},
+    {&F::InputAction, 2},        {&F::ActionMessage, 2},      {&F::InputDelay, 2},
+    {&F::LedFlash, 1},           {&F::Latching, 1},           {&F::BypassOrDelayed, 1},
+    {&F::ShowPreAlarm, 1},       {&F::FollowsEvacuate, 1},    {&F::FollowsFire, 1},
+    {&F::Silenceable, 1},        {&F::FollowsPreAlarm, 1},    {&F::FollowsFault, 1},
+    {&F::Pulsed, 1},             {&F::PulseTime, 2},          {&F::FirstStageDelay, 4},
+    {&F::SecondStageDelay, 4},   {&F::DaySensitivity, 2},     {&F::NightSensitivity, 2},
+    {&F::DayMode, 2},            {&F::NightMode, 2},          {&F::ExtraOption, 2},
+    {&F::Deleted, 1},            {&F::OutputType, 2},         {&F::DeviceVariant, 2},
+    {&F::Reserved, 6},           {&F::LinkFlag, 1},           {&F::DayNightSwitching, 1},
+    {&F::Resettable, 1},
+}));
 static_assert(CoversLayout(Fields, OldLayout::SubDev103));
+inline constexpr std::size_t FollowsEvacuate = OffsetIn(Fields, F::FollowsEvacuate); // byte
 } // namespace SubDev103
 
 // 23 bytes: no module type.
 namespace IOMod23 {
 namespace F = IOModField;
-inline constexpr OldField Fields[] = {
-    {&F::OwnNumber, 0, 2}, {&F::NodeNumber, 2, 2}, {&F::Name, 4, 16}, {&F::IOAddress, 20, 2}, {&F::Deleted, 22, 1},
-};
+inline constexpr auto Fields = LayOut(std::to_array<OldSlot>({
+    {&F::OwnNumber, 2},          {&F::NodeNumber, 2},         {&F::Name, 16},
+    {&F::IOAddress, 2},          {&F::Deleted, 1},
+}));
 static_assert(CoversLayout(Fields, OldLayout::IOMod23));
 } // namespace IOMod23
-
-// The older I/O channel and local-I/O records share their first 63 bytes with the current
-// ones; the three newer follows bytes come after them.
-namespace IO {
-inline constexpr std::size_t SharedBytes = 63;
-inline constexpr std::size_t FollowsEvacuate = 58;   // byte
-} // namespace IO
 
 // 88 bytes.
 namespace IOChan88 {
 namespace F = IOChanField;
 // The three newer follows bytes come after the first 63; byte 85 is not taken over (the
 // not-fitted byte starts at 0).
-inline constexpr OldField Fields[] = {
-    {&F::OwnNumber, 0, 2},         {&F::ModuleNumber, 2, 2},     {&F::Zone, 4, 2},
-    {&F::Name, 6, 41},             {&F::ChannelNumber, 47, 2},   {&F::Direction, 49, 1},
-    {&F::InputAction, 50, 2},      {&F::ActionMessage, 52, 2},   {&F::InputDelay, 54, 2},
-    {&F::Latching, 56, 1},         {&F::BypassOutputDelays, 57, 1}, {&F::FollowsEvacuate, IO::FollowsEvacuate, 1},
-    {&F::FollowsFire, 59, 1},      {&F::Silenceable, 60, 1},     {&F::FollowsPreAlarm, 61, 1},
-    {&F::FollowsFault, 62, 1},     {&F::Reserved66, 63, 3},      {&F::FirstStageDelay, 66, 4},
-    {&F::SecondStageDelay, 70, 4}, {&F::Reserved77, 74, 1},      {&F::MimicLedMode, 75, 2},
-    {&F::OutputType, 77, 2},       {&F::Reserved82, 79, 6},      {&NotKept, 85, 1},
-    {&F::RepeaterFitted, 86, 1},   {&F::Reserved90, 87, 1},
-};
+inline constexpr auto Fields = LayOut(std::to_array<OldSlot>({
+    {&F::OwnNumber, 2},          {&F::ModuleNumber, 2},       {&F::Zone, 2},
+    {&F::Name, 41},              {&F::ChannelNumber, 2},      {&F::Direction, 1},
+    {&F::InputAction, 2},        {&F::ActionMessage, 2},      {&F::InputDelay, 2},
+    {&F::Latching, 1},           {&F::BypassOutputDelays, 1}, {&F::FollowsEvacuate, 1},
+    {&F::FollowsFire, 1},        {&F::Silenceable, 1},        {&F::FollowsPreAlarm, 1},
+    {&F::FollowsFault, 1},       {&F::Reserved66, 3},         {&F::FirstStageDelay, 4},
+    {&F::SecondStageDelay, 4},   {&F::Reserved77, 1},         {&F::MimicLedMode, 2},
+    {&F::OutputType, 2},         {&F::Reserved82, 6},         {&NotKept, 1},
+    {&F::RepeaterFitted, 1},     {&F::Reserved90, 1},
+}));
 static_assert(CoversLayout(Fields, OldLayout::IOChan88));
 } // namespace IOChan88
 
 // 90 bytes.
 namespace LIO90 {
-inline constexpr std::size_t ActionMessage = 52;     // int16
 namespace F = LIOField;
-inline constexpr OldField Fields[] = {
-    {&F::OwnNumber, 0, 2},          {&F::NodeNumber, 2, 2},        {&F::Zone, 4, 2},
-    {&F::Text, 6, 41},              {&F::ChannelType, 47, 2},      {&F::Direction, 49, 1},
-    {&F::InputAction, 50, 2},       {&F::ActionMessage, ActionMessage, 2}, {&F::InputDelay, 54, 2},
-    {&F::Latching, 56, 1},          {&F::BypassOutputDelays, 57, 1}, {&F::FollowsEvacuate, IO::FollowsEvacuate, 1},
-    {&F::FollowsFire, 59, 1},       {&F::Silenceable, 60, 1},      {&F::FollowsPreAlarm, 61, 1},
-    {&F::FollowsFault, 62, 1},      {&F::Reserved66, 63, 3},       {&F::FirstStageDelay, 66, 4},
-    {&F::SecondStageDelay, 70, 4},  {&F::OutputMode, 74, 2},       {&F::Reserved79, 76, 3},
-    {&F::OutputType, 79, 2},        {&F::Reserved84, 81, 2},       {&F::ZoneIndicator, 83, 2},
-    {&F::ZoneIndicator2, 85, 2},    {&F::AcFailureReport, 87, 1},  {&F::Reserved91, 88, 1},
-    {&F::Resettable, 89, 1},
-};
+inline constexpr auto Fields = LayOut(std::to_array<OldSlot>({
+    {&F::OwnNumber, 2},          {&F::NodeNumber, 2},         {&F::Zone, 2},
+    {&F::Text, 41},              {&F::ChannelType, 2},        {&F::Direction, 1},
+    {&F::InputAction, 2},        {&F::ActionMessage, 2},      {&F::InputDelay, 2},
+    {&F::Latching, 1},           {&F::BypassOutputDelays, 1}, {&F::FollowsEvacuate, 1},
+    {&F::FollowsFire, 1},        {&F::Silenceable, 1},        {&F::FollowsPreAlarm, 1},
+    {&F::FollowsFault, 1},       {&F::Reserved66, 3},         {&F::FirstStageDelay, 4},
+    {&F::SecondStageDelay, 4},   {&F::OutputMode, 2},         {&F::Reserved79, 3},
+    {&F::OutputType, 2},         {&F::Reserved84, 2},         {&F::ZoneIndicator, 2},
+    {&F::ZoneIndicator2, 2},     {&F::AcFailureReport, 1},    {&F::Reserved91, 1},
+    {&F::Resettable, 1},
+}));
 static_assert(CoversLayout(Fields, OldLayout::LIO90));
+inline constexpr std::size_t ActionMessage = OffsetIn(Fields, F::ActionMessage); // int16
 } // namespace LIO90
+
+// The older I/O channel and local-I/O records share their first 63 bytes with the current
+// ones; the three newer follows bytes come after them.
+namespace IO {
+inline constexpr std::size_t SharedBytes = 63;
+inline constexpr std::size_t FollowsEvacuate = OffsetIn(IOChan88::Fields, IOChanField::FollowsEvacuate); // byte
+static_assert(FollowsEvacuate == OffsetIn(LIO90::Fields, LIOField::FollowsEvacuate));
+} // namespace IO
 
 } // namespace corvex::OldFields

@@ -365,8 +365,8 @@ TEST(CEOldLayouts, AGrownOrMovedFieldShiftsNoByte)
     static constexpr CEListField Grown{6, 6, Int32};
     static constexpr CEListField Points{30, 3, Int32};
     constexpr std::size_t NowSize = 42;
-    static constexpr std::array<O::OldField, 3> older{
-        {O::Value(Count, 0, 2), O::List(Grown, 2, 4, Int32), O::List(Points, 18, 3, Int64)}};
+    static constexpr auto older = O::LayOut(std::array<O::OldField, 3>{
+        {O::Value(Count, 2), O::List(Grown, 4, Int32), O::List(Points, 3, Int64)}});
     static_assert(O::CoversLayout(older, 42));
 
     RecordBuffer old(42);
@@ -392,11 +392,16 @@ TEST(CEOldLayouts, AGrownOrMovedFieldShiftsNoByte)
         const char* what;
         O::OldField field;
     };
+    // One field of an older layout at `offset` in it.
+    const auto placed = [](O::OldField field, std::size_t offset) {
+        field.Offset = offset;
+        return field;
+    };
     const Refused refused[] = {
-        {"a value of another size", O::Value(NewValue, 0, 2)},
-        {"a list longer than its current one", O::List(Shrunk, 2, 4, Int32)},
-        {"entries widened", O::List(Widened, 2, 4, Int32)},
-        {"a list past the older record", O::List(Grown, 30, 4, Int32)},
+        {"a value of another size", O::Value(NewValue, 2)},
+        {"a list longer than its current one", placed(O::List(Shrunk, 4, Int32), 2)},
+        {"entries widened", placed(O::List(Widened, 4, Int32), 2)},
+        {"a list past the older record", placed(O::List(Grown, 4, Int32), 30)},
     };
     for (const Refused& r : refused) {
         SCOPED_TRACE(r.what);

@@ -13,6 +13,7 @@
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
+#include "model/OldRecordFields.h"
 #include "model/QrGlob.h"
 #include "model/SubDevFields.h"
 #include "model/VAction.h"
@@ -388,6 +389,24 @@ struct Move {
     std::size_t from, to, count;
 };
 
+// The bytes a conversion moves, read from the older layout's frozen field list: each field it
+// keeps to its current field's place, a reserved block's tail to the tail of the current block
+// (a field added since took the block's front). `except` is a field the case checks itself.
+std::vector<Move> movesOf(std::span<const OldFields::OldField> fields, const RecordField* except = nullptr)
+{
+    std::vector<Move> moves;
+    for (const OldFields::OldField& field : fields) {
+        if (field.Now == &OldFields::NotKept || field.Now == except)
+            continue;
+        const std::size_t kept = std::min(field.Size, field.Now->Size);
+        if (OldFields::IsReservedBlock(*field.Now))
+            moves.push_back({field.Offset + field.Size - kept, field.Now->End() - kept, kept});
+        else
+            moves.push_back({field.Offset, field.Now->Offset, field.Size});
+    }
+    return moves;
+}
+
 // The fields added to the sub-device record since its 103-byte layout, besides the three
 // follows bytes: a conversion gives each 0. A field added to the current layout is added here.
 const std::vector<const RecordField*> SubDeviceFieldsAfter103 = {};
@@ -421,34 +440,26 @@ TEST_F(ImportTest, OtherPanelTablesMoveEveryField)
 {
     const std::string file = path("Table.vdb");
     const std::vector<TableCase> cases = {
-        {"loop", 51, LoopRecordSize, convert::TLoop::ConvertFrom51, {{0, 0, 51}}, {}},
+        {"loop", 51, LoopRecordSize, convert::TLoop::ConvertFrom51, movesOf(OldFields::Loop51::Fields), {}},
         {"sub-device",
          103,
          SubDevRecordSize,
          convert::TSubDevice::ConvertFrom103,
-         // The reserved bytes a field added since has not taken are the tail of the older six.
-         {{0, 0, 68},
-          {68, SubDevField::Pulsed, 22},
-          {90, SubDevField::OutputType, 2},
-          {92, SubDevField::DeviceVariant, 2},
-          {100 - SubDevField::Reserved.Size, SubDevField::Reserved, SubDevField::Reserved.Size},
-          {100, SubDevField::LinkFlag, 1},
-          {101, SubDevField::DayNightSwitching, 1},
-          {102, SubDevField::Resettable, 1}},
+         movesOf(OldFields::SubDev103::Fields),
          subDeviceBytesAfter103()},
-        {"I/O module", 23, IOModRecordSize, convert::TIOModule::ConvertFrom23, {{0, 0, 22}, {22, 24, 1}},
+        {"I/O module", 23, IOModRecordSize, convert::TIOModule::ConvertFrom23, movesOf(OldFields::IOMod23::Fields),
          {{IOModField::ModuleType, 1}, {IOModField::ModuleType + 1, 0}}},
         {"I/O channel",
          88,
          IOChanRecordSize,
          [&](const std::string& p) { return convert::TIOModule::ConvertChannels(path("IOMod.vdb"), p); },
-         {{0, 0, 63}, {63, 66, 22}, {86, 89, 2}},
+         movesOf(OldFields::IOChan88::Fields),
          {{IOChanField::FollowsTechAlarm, 0}, {IOChanField::FollowsSecurity, 0}, {IOChanField::NotFitted, 0}}},
         {"local I/O",
          90,
          LIORecordSize,
          convert::TLocalIO::ConvertFrom90,
-         {{0, 0, 52}, {54, 54, 9}, {63, 66, 27}},
+         movesOf(OldFields::LIO90::Fields, &LIOField::ActionMessage),
          {{LIOField::FollowsTechAlarm, 0}, {LIOField::FollowsSecurity, 0}}},
     };
     for (const auto& c : cases) {
