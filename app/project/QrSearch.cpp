@@ -4,6 +4,7 @@
 #include "model/MessageKind.h"
 #include "model/TextHelpers.h"
 #include "platform/BareName.h"
+#include "platform/PseudoFileTrees.h"
 #include "platform/StoredText.h"
 #include "platform/Trash.h"
 #include "widgets/DesktopOpen.h"
@@ -98,8 +99,7 @@ std::string FileSizeText(int64_t bytes)
 
 const std::vector<std::string>& FolderWalk::SkippedFolders()
 {
-    static const std::vector<std::string> skipped{"/proc", "/sys", "/dev"};
-    return skipped;
+    return PseudoFileTrees();
 }
 
 FolderWalk::FolderWalk(const std::string& folder, const std::string& pattern)
@@ -116,11 +116,7 @@ bool FolderWalk::skipped(const QString& folder)
     const QString real = QFileInfo(folder).canonicalFilePath();
     if (real.isEmpty())
         return true;
-    const std::string realBytes = pathBytes(real);
-    for (const std::string& tree : SkippedFolders())
-        if (realBytes == tree || realBytes.rfind(tree + "/", 0) == 0)
-            return true;
-    return false;
+    return IsInPseudoFileTree(pathBytes(real));
 }
 
 // Whether a folder is to be listed: a folder (through any link) not listed already.
