@@ -10,6 +10,7 @@
 #include "widgets/DesktopOpen.h"
 #include "widgets/PromptService.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/TextLine.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -227,7 +228,7 @@ void TfrmSearch::buildUi()
     cmbsearch = new QComboBox(this);
     cmdLook = new QPushButton(QStringLiteral("Look in:"), this);
     cmdLook->setToolTip(QStringLiteral("Click to Select a Directory"));
-    lbllook = new QLabel(this);
+    lbllook = new TextLine(this);
     lbllook->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lbllook->setAccessibleName(QStringLiteral("Folder to search"));
     cmdSearch = new QPushButton(QStringLiteral("Search Now"), this);
@@ -253,7 +254,7 @@ void TfrmSearch::buildUi()
     cmdcancel = new QPushButton(QStringLiteral("Cancel"), this);
     chkQuick = new QCheckBox(QStringLiteral("Quick Load"), this);
     // Never empty: its text is what a screen reader calls it.
-    lblStatus = new QLabel(QString::fromLatin1(NotSearchedText), this);
+    lblStatus = new TextLine(QString::fromLatin1(NotSearchedText), this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // The search runs a folder a step from the event loop (searchStep).
