@@ -585,6 +585,8 @@ void ConnectionCommands::showGetLoopLines(const std::vector<std::string>& lines)
     strings.Clear();
     for (const std::string& line : lines)
     strings.AddLine(storedToQString(line));
+    if (frmPC)
+        frmPC->LinesShown(lines);
     strings.SetMessage(QStringLiteral("Get Loop From Panel"));
     strings.cmdRemove->hide();
     strings.cmdcancel->hide();

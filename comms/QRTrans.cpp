@@ -12,6 +12,7 @@
 #include "comms/QrLivePictures.h"
 #include "widgets/AccessibilityHold.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/TextLine.h"
 #include "widgets/WindowPlacement.h"
 
 namespace corvex {
@@ -51,7 +52,7 @@ void TfrmTrans::buildUi()
     grid->addWidget(new QLabel(QStringLiteral("To:"), this), 3, 0);
     lblTo = new QLabel(this);
     grid->addWidget(lblTo, 3, 1);
-    lblTransfer = new QLabel(this);
+    lblTransfer = new TextLine(this);
     grid->addWidget(lblTransfer, 4, 0, 1, 3);
     pgbCurrentTrans = new QProgressBar(this);
     pgbCurrentTrans->setRange(0, 100);

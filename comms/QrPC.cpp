@@ -149,6 +149,7 @@ public:
     }
     void ShowErrors(const std::vector<std::string>& lines) override
     {
+        m_window.LinesShown(lines);
         showSyncLines(m_window.frmStrings, SyncErrorsHeader, lines);
     }
     void KeepAlive(bool on) override { m_window.PauseKeepAlive(!on); }
@@ -1357,6 +1358,7 @@ void TfrmPC::LineLost(const std::string& reason)
     if (m_lineLostPending || m_closeAsked)
         return;
     m_lineLostPending = true;
+    m_lineLostTold = false;
     m_lineLostReason = reason;
     // The status bar says so now; the message waits for the exchange to unwind.
     if (OnLineLost)
@@ -1377,12 +1379,23 @@ void TfrmPC::reportLineLost()
     m_portFailed = true;
     frmTrans->hide();
     frmNetFnd->hide();
-    Prompts().message(MessageKind::Error,
-                      QStringLiteral("The connection to the panels was lost: the COM port reported the line gone "
-                                     "(%1).\rCheck the cable and the adapter, then open the connection again.")
-                          .arg(text(m_lineLostReason)));
+    if (!m_lineLostTold)
+        Prompts().message(MessageKind::Error,
+                          QStringLiteral("The connection to the panels was lost: the COM port reported the line "
+                                         "gone (%1).\rCheck the cable and the adapter, then open the connection again.")
+                              .arg(text(m_lineLostReason)));
     if (!isHidden())
         done(QDialog::Accepted);
+}
+
+void TfrmPC::LinesShown(const std::vector<std::string>& lines)
+{
+    if (!m_lineLostPending)
+        return;
+    const std::string said = LineLostLine(m_lineLostReason);
+    for (const std::string& line : lines)
+        if (line.find(said) != std::string::npos)
+            m_lineLostTold = true;
 }
 
 void TfrmPC::PacketReceived()

@@ -276,6 +276,9 @@ public:
     bool StopRequested() override;
     void EndTransferUi() override;
     void LineLost(const std::string& reason) override;
+    // The lines of a transfer, about to be shown in the list: one that says the line was lost
+    // tells the loss, and no message of its own follows for it. One fault is told once.
+    void LinesShown(const std::vector<std::string>& lines);
 
     // A live-page fetch (event log, analogue values, the virtual panel's reads, the panel
     // clock, a row's name and stamp): a Cancel of an earlier one no longer holds, and once a
@@ -499,6 +502,7 @@ private:
     // The port reported the line gone: said once the exchange that ran has ended.
     std::string m_lineLostReason;
     bool m_lineLostPending = false;
+    bool m_lineLostTold = false; // a transfer's list said it (LinesShown)
     // The user closed the session: a line lost while it hangs up and closes is no news.
     bool m_closeAsked = false;
     void reportLineLost();

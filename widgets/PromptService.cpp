@@ -2,13 +2,19 @@
 
 #include "model/Edition.h"
 #include "model/MessageKind.h"
+#include "platform/PseudoFileTrees.h"
 #include "platform/StoredText.h"
 #include "widgets/ShowModal.h"
 #include "widgets/WindowPlacement.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QMimeDatabase>
+#include <QSettings>
+#include <QUrl>
 #include <QFileSystemModel>
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
@@ -271,19 +277,115 @@ private:
 
 void listDotFilesOfTheFilters(QFileDialog& dialog)
 {
-    // The listing is the program's own, so the rule holds whatever the desktop's dialogs do.
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setFilter(dialog.filter() | QDir::Hidden);
     dialog.setProxyModel(new DotFilesOfTheFilters(dialog));
 }
+
+// The list of a file dialog tells a file's type and icon from its name alone: the toolkit's
+// own provider reads a file's first bytes to guess them, and a pseudo-file (/proc/kmsg) blocks
+// the reader for good.
+class NameOnlyFileIcons final : public QFileIconProvider {
+public:
+    QIcon icon(IconType type) const override { return QFileIconProvider::icon(type); }
+    QIcon icon(const QFileInfo& info) const override
+    {
+        if (info.isRoot())
+            return icon(Drive);
+        if (!info.isFile())
+            return icon(info.isDir() ? Folder : File);
+        const QIcon themed = QIcon::fromTheme(byName(info).iconName());
+        return themed.isNull() ? icon(File) : themed;
+    }
+    QString type(const QFileInfo& info) const override
+    {
+        // Only a plain file is looked into by the toolkit's own answer.
+        if (!info.isFile())
+            return QFileIconProvider::type(info);
+        const QMimeType mime = byName(info);
+        return mime.comment().isEmpty() ? mime.name() : mime.comment();
+    }
+
+private:
+    QMimeType byName(const QFileInfo& info) const
+    {
+        return m_types.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+    }
+    QMimeDatabase m_types;
+};
+
+bool inPseudoFileTree(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString real = info.canonicalFilePath();
+    return IsInPseudoFileTree(QFile::encodeName(QDir::cleanPath(real.isEmpty() ? info.absoluteFilePath() : real))
+                                  .toStdString());
+}
+
+// The folder the last file dialog of this run ended in (never one of the pseudo-file trees).
+QString& lastDialogFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+// Where a dialog opens: the folder asked for, or with none the last folder a dialog ended in
+// (this run's, else the one the toolkit stored from an earlier run); never inside /proc, /sys
+// or /dev, where the dialog would list pseudo-files: the home folder stands in for those.
+QString startFolder(const QString& asked)
+{
+    QString folder = asked;
+    if (folder.isEmpty())
+        folder = lastDialogFolder();
+    if (folder.isEmpty()) {
+        const QSettings toolkit(QSettings::UserScope, QStringLiteral("QtProject"));
+        const QUrl stored(toolkit.value(QStringLiteral("FileDialog/lastVisited")).toString());
+        if (stored.isLocalFile() && QFileInfo(stored.toLocalFile()).isDir())
+            folder = stored.toLocalFile();
+    }
+    if (folder.isEmpty() || inPseudoFileTree(folder))
+        folder = QDir::homePath();
+    return folder;
+}
+
+// Every file and folder dialog of the program: the program's own dialog (the desktop's may
+// read what it likes), opened in a safe folder, listing by names only, and leaving no pseudo
+// folder behind as the folder or history the toolkit stores for the next dialog and start.
+class FileDialogRun {
+public:
+    FileDialogRun(const QString& title, const QString& folder, const QString& filter = {})
+        : m_dialog(dialogParent(), title, startFolder(folder), filter)
+    {
+        m_dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        m_dialog.setIconProvider(&m_icons);
+        // No folder's own icon file (.directory) is read either.
+        m_dialog.setOption(QFileDialog::DontUseCustomDirectoryIcons, true);
+    }
+    ~FileDialogRun()
+    {
+        if (inPseudoFileTree(m_dialog.directory().absolutePath()))
+            m_dialog.setDirectory(startFolder({}));
+        QStringList history = m_dialog.history();
+        history.erase(std::remove_if(history.begin(), history.end(), inPseudoFileTree), history.end());
+        m_dialog.setHistory(history);
+        lastDialogFolder() = m_dialog.directory().absolutePath();
+    }
+    FileDialogRun(const FileDialogRun&) = delete;
+    FileDialogRun& operator=(const FileDialogRun&) = delete;
+    QFileDialog& dialog() { return m_dialog; }
+
+private:
+    const ModalScope m_scope;
+    const FocusKept m_focus{dialogParent()};
+    NameOnlyFileIcons m_icons; // outlives the dialog that uses it
+    QFileDialog m_dialog;
+};
 
 } // namespace
 
 std::optional<std::string> QtPromptService::openFileName(const FileDialogRequest& request)
 {
-    const ModalScope scope;
-    const FocusKept focus(dialogParent());
-    QFileDialog dialog(dialogParent(), request.Title, request.Folder, QtFileFilter(request.Filter));
+    FileDialogRun run(request.Title, request.Folder, QtFileFilter(request.Filter));
+    QFileDialog& dialog = run.dialog();
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(request.MustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setDefaultSuffix(request.DefaultExt);
@@ -297,9 +399,8 @@ std::optional<std::string> QtPromptService::openFileName(const FileDialogRequest
 
 std::optional<std::string> QtPromptService::saveFileName(const FileDialogRequest& request)
 {
-    const ModalScope scope;
-    const FocusKept focus(dialogParent());
-    QFileDialog dialog(dialogParent(), request.Title, request.Folder, QtFileFilter(request.Filter));
+    FileDialogRun run(request.Title, request.Folder, QtFileFilter(request.Filter));
+    QFileDialog& dialog = run.dialog();
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(request.DefaultExt);
@@ -315,9 +416,8 @@ std::optional<std::string> QtPromptService::saveFileName(const FileDialogRequest
 
 std::optional<std::string> QtPromptService::folderName(const QString& title, const QString& folder)
 {
-    const ModalScope scope;
-    const FocusKept focus(dialogParent());
-    QFileDialog dialog(dialogParent(), title, folder);
+    FileDialogRun run(title, folder);
+    QFileDialog& dialog = run.dialog();
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);

@@ -2,6 +2,7 @@
 
 #include "model/Edition.h"
 #include "platform/StoredText.h"
+#include "widgets/TextLine.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -32,7 +33,7 @@ void TfrmLoad::buildUi()
     big.setBold(true);
     big.setPointSize(big.pointSize() + 5);
     lblload->setFont(big);
-    lbl = new QLabel(QStringLiteral("Loading..."), this);
+    lbl = new TextLine(QStringLiteral("Loading..."), this);
     QFont bold(QStringLiteral("Tahoma"));
     bold.setBold(true);
     lbl->setFont(bold);

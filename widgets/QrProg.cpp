@@ -2,6 +2,7 @@
 
 #include "platform/Pump.h"
 #include "widgets/AccessibilityHold.h"
+#include "widgets/TextLine.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -28,7 +29,7 @@ void TfrmProgress::buildUi()
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
 
-    lblMsg = new QLabel(QStringLiteral("Loading... Please Wait"), this);
+    lblMsg = new TextLine(QStringLiteral("Loading... Please Wait"), this);
     QFont bold = lblMsg->font();
     bold.setBold(true);
     lblMsg->setFont(bold);

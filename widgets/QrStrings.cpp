@@ -1,6 +1,7 @@
 #include "widgets/QrStrings.h"
 
 #include "widgets/SlotGuard.h"
+#include "widgets/TextLine.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,7 +36,7 @@ void TfrmStrings::buildUi()
     auto* icon = new QLabel(header);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
     lblMsg = new QLabel(QStringLiteral("Infomation"), header);
-    lblMsg->setWordWrap(true);
+    WrapWithinWindow(*lblMsg);
     QFont headerFont(QStringLiteral("Tahoma"));
     headerFont.setPixelSize(13);
     headerFont.setBold(true);

@@ -12,6 +12,7 @@
 #include "platform/QtRtf.h"
 #include "platform/StoredText.h"
 #include "widgets/AfterEvent.h"
+#include "widgets/PasteGuard.h"
 #include "widgets/PromptService.h"
 #include "widgets/StoredTextGuard.h"
 #include "widgets/ShowModal.h"
@@ -228,7 +229,7 @@ void NotesPage::Copy()
 
 void NotesPage::Paste()
 {
-    txtnotes->paste();
+    PasteInto(*txtnotes);
 }
 
 void NotesPage::SelectAll()

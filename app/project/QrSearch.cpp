@@ -4,11 +4,13 @@
 #include "model/MessageKind.h"
 #include "model/TextHelpers.h"
 #include "platform/BareName.h"
+#include "platform/PseudoFileTrees.h"
 #include "platform/StoredText.h"
 #include "platform/Trash.h"
 #include "widgets/DesktopOpen.h"
 #include "widgets/PromptService.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/TextLine.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -98,8 +100,7 @@ std::string FileSizeText(int64_t bytes)
 
 const std::vector<std::string>& FolderWalk::SkippedFolders()
 {
-    static const std::vector<std::string> skipped{"/proc", "/sys", "/dev"};
-    return skipped;
+    return PseudoFileTrees();
 }
 
 FolderWalk::FolderWalk(const std::string& folder, const std::string& pattern)
@@ -116,11 +117,7 @@ bool FolderWalk::skipped(const QString& folder)
     const QString real = QFileInfo(folder).canonicalFilePath();
     if (real.isEmpty())
         return true;
-    const std::string realBytes = pathBytes(real);
-    for (const std::string& tree : SkippedFolders())
-        if (realBytes == tree || realBytes.rfind(tree + "/", 0) == 0)
-            return true;
-    return false;
+    return IsInPseudoFileTree(pathBytes(real));
 }
 
 // Whether a folder is to be listed: a folder (through any link) not listed already.
@@ -231,7 +228,7 @@ void TfrmSearch::buildUi()
     cmbsearch = new QComboBox(this);
     cmdLook = new QPushButton(QStringLiteral("Look in:"), this);
     cmdLook->setToolTip(QStringLiteral("Click to Select a Directory"));
-    lbllook = new QLabel(this);
+    lbllook = new TextLine(this);
     lbllook->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lbllook->setAccessibleName(QStringLiteral("Folder to search"));
     cmdSearch = new QPushButton(QStringLiteral("Search Now"), this);
@@ -257,7 +254,7 @@ void TfrmSearch::buildUi()
     cmdcancel = new QPushButton(QStringLiteral("Cancel"), this);
     chkQuick = new QCheckBox(QStringLiteral("Quick Load"), this);
     // Never empty: its text is what a screen reader calls it.
-    lblStatus = new QLabel(QString::fromLatin1(NotSearchedText), this);
+    lblStatus = new TextLine(QString::fromLatin1(NotSearchedText), this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // The search runs a folder a step from the event loop (searchStep).

@@ -473,10 +473,21 @@ TEST_F(DeadLine, CancelOfTheVirtualPanelsFirstReadStopsIt)
 
 // ---- The port reports the line gone ---------------------------------------------------------
 
-// The adapter is pulled out in the middle of a send: the send ends at once (no retry, no
-// closing scan on the dead port), its line says why, and the window says so and closes.
-TEST_F(DeadLine, ThePortsReportOfTheLineGoneEndsASendAtOnce)
+// The adapter is pulled out in the middle of a send or of a read-back: the transfer ends at once
+// (no retry, no closing scan on the dead port), its line in the list of errors says why, and the
+// window closes after it. One fault is told once: no second box says the line was lost.
+struct LineGoneCase {
+    const char* Name;
+    const char* Direction; // of the panel's row
+    const char* Lost;      // the list's line, after the node and the reason
+    std::size_t Asked;     // the transfer's requests before the adapter is pulled out
+};
+
+class LineGoneMidTransfer : public DeadLine, public ::testing::WithParamInterface<LineGoneCase> {};
+
+TEST_P(LineGoneMidTransfer, EndsItAtOnceAndIsToldOnce)
 {
+    const LineGoneCase& c = GetParam();
     const std::string reason = "/dev/ttyUSB0: Input/output error";
     int64_t pulledAtMs = -1, endedAtMs = -1;
     std::size_t requestsAtPull = 0;
@@ -487,11 +498,13 @@ TEST_F(DeadLine, ThePortsReportOfTheLineGoneEndsASendAtOnce)
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           QPoint(list->header()->sectionPosition(3) + 4, rect.center().y()));
         QTest::mouseClick(pc->cmdTag, Qt::LeftButton);
-        for (int i = 0; i < 3 && row(0)->text(CompareColumn::Direction + 1) != "-->"; ++i)
+        for (int i = 0; i < 3 && row(0)->text(CompareColumn::Direction + 1) != c.Direction; ++i)
             QTest::mouseClick(pc->cmdChange, Qt::LeftButton);
-        ASSERT_EQ(row(0)->text(CompareColumn::Direction + 1), "-->");
+        ASSERT_EQ(row(0)->text(CompareColumn::Direction + 1), c.Direction);
+        const std::size_t requestsAtStart = panels.Requests.size();
         Hand hand([&] {
-            if (panels.SetCommands.size() < 10 || !pc->Link.LinkBusy)
+            // Into the transfer, while it waits on the line.
+            if (panels.Requests.size() < requestsAtStart + c.Asked || !pc->Link.LinkBusy)
                 return false;
             requestsAtPull = panels.Requests.size();
             pulledAtMs = clock.nowMs();
@@ -500,7 +513,7 @@ TEST_F(DeadLine, ThePortsReportOfTheLineGoneEndsASendAtOnce)
         });
         QTest::mouseClick(pc->cmdSync, Qt::LeftButton);
         endedAtMs = clock.nowMs();
-        // The message comes once the send has unwound, and the window closes after it.
+        // The window closes once the transfer has unwound and its list was read.
         EXPECT_TRUE(QTest::qWaitFor([&] { return pc->isHidden(); }, 2000));
     });
     script.then<TfrmStrings>([&](TfrmStrings& list) {
@@ -509,16 +522,17 @@ TEST_F(DeadLine, ThePortsReportOfTheLineGoneEndsASendAtOnce)
     });
     EXPECT_EQ(ShowModal(*pc), QDialog::Accepted);
     ASSERT_GE(pulledAtMs, 0);
-    EXPECT_LT(endedAtMs - pulledAtMs, 2 * PanelLink::WaitStepMs) << "the send waited on after the port's report";
+    EXPECT_LT(endedAtMs - pulledAtMs, 2 * PanelLink::WaitStepMs) << "the transfer waited on after the port's report";
     EXPECT_EQ(panels.Requests.size(), requestsAtPull);
-    EXPECT_EQ(errorLines, (QStringList{QString::fromStdString("Node 1 Connection lost (" + reason +
-                                                              "): panel 1 left in program mode")}));
-    const std::vector<QString> errors = prompts.messages(MessageKind::Error);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(errors[0].contains("The connection to the panels was lost")) << errors[0].toStdString();
-    EXPECT_TRUE(errors[0].contains(QString::fromStdString(reason))) << errors[0].toStdString();
+    EXPECT_EQ(errorLines.join(QLatin1Char('|')).toStdString(), "Node 1 Connection lost (" + reason + ")" + c.Lost);
+    EXPECT_TRUE(prompts.messages(MessageKind::Error).empty()) << prompts.messages(MessageKind::Error).front().toStdString();
     EXPECT_TRUE(pc->PortFailed());
 }
+
+INSTANTIATE_TEST_SUITE_P(SendAndReadBack, LineGoneMidTransfer,
+                         ::testing::Values(LineGoneCase{"Send", "-->", ": panel 1 left in program mode", 30},
+                                           LineGoneCase{"ReadBack", "<--", "", 3}),
+                         [](const ::testing::TestParamInfo<LineGoneCase>& info) { return info.param.Name; });
 
 // The adapter is pulled out while the window waits for the user: the message comes at once
 // and the window closes; nothing is sent on the dead port.

@@ -2,6 +2,8 @@
 #include "widgets/KeyboardAccess.h"
 #endif
 
+#include "widgets/PasteGuard.h"
+
 #include <QApplication>
 #include <QString>
 #include <cstdlib>
@@ -70,6 +72,8 @@ int main(int argc, char** argv)
     g_previousHandler = qInstallMessageHandler(failOnProgramFaults);
     QApplication::setOrganizationName("Velmora");
     QApplication::setApplicationName("Quorin");
+    // As the program does: a paste of nothing leaves every control as it was.
+    corvex::InstallPasteGuard(app);
 #ifdef CORVEX_TEST_KEYBOARD_ACCESS
     // As the program does: every window shown gets its control names and mnemonics.
     corvex::InstallKeyboardAccess(app);

@@ -20,6 +20,8 @@
 #include <QAbstractProxyModel>
 #include <QFileSystemModel>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QDialogButtonBox>
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
@@ -706,6 +708,71 @@ TEST(FileDialogs, ProjectFilesAreListedWhateverTheirFirstCharacter)
         else
             EXPECT_FALSE(Prompts().openFileName(request).has_value());
         EXPECT_EQ(looked, 2 * static_cast<int>(std::size(table)));
+    }
+}
+
+// The kernel's trees hold pseudo-files a reader waits on for good (/proc/kmsg): no file or
+// folder dialog opens in one, whether asked to or sent there by the folder the last dialog
+// ended in, even after the user went there and chose it; and a dialog tells a file's type from
+// its name, never from its contents.
+TEST(FileDialogs, NoneStartsInOrRemembersAPseudoFileTreeAndNoneReadsAFile)
+{
+    TempDir dir;
+    WriteFileBytes(dir.file("scan"), "%PDF-1.4\n");                  // a document by its bytes
+    WriteFileBytes(dir.file("notes.txt"), "\x89PNG\r\n\x1a\n");  // a picture by its bytes
+    QtPromptService real;
+    const PromptOverride useTheRealDialogs(real);
+    const auto pseudo = [](const QString& path) {
+        return path == QLatin1String("/proc") || path.startsWith(QLatin1String("/proc/")) ||
+               path.startsWith(QLatin1String("/sys")) || path.startsWith(QLatin1String("/dev"));
+    };
+    enum class Kind { Open, Save, Folder };
+    struct Case {
+        const char* name;
+        Kind kind;
+        QString asked; // the folder the program asks the dialog to open in
+    };
+    const Case cases[] = {{"Open in /proc", Kind::Open, QStringLiteral("/proc")},
+                          {"Save in /sys/kernel", Kind::Save, QStringLiteral("/sys/kernel")},
+                          {"Folder in /dev", Kind::Folder, QStringLiteral("/dev")},
+                          {"Open with no folder", Kind::Open, {}},
+                          {"Save with no folder", Kind::Save, {}},
+                          {"Folder with no folder", Kind::Folder, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool leaveInProc : {true, false}) {
+            bool looked = false;
+            QTimer::singleShot(0, qApp, [&] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(dialog, nullptr) << "no file dialog";
+                looked = true;
+                EXPECT_FALSE(pseudo(dialog->directory().absolutePath())) << dialog->directory().absolutePath().toStdString();
+                const QAbstractFileIconProvider* icons = dialog->iconProvider();
+                ASSERT_NE(icons, nullptr);
+                EXPECT_FALSE(icons->type(QFileInfo(QString::fromStdString(dir.file("scan")))).contains(QLatin1String("PDF")));
+                EXPECT_FALSE(icons->type(QFileInfo(QString::fromStdString(dir.file("notes.txt")))).contains(QLatin1String("PNG")));
+                // The user goes into /proc (as a double click on it does) and leaves the dialog
+                // there: the folder chooser by Choose, the others by Escape.
+                if (leaveInProc)
+                    dialog->setDirectory(QStringLiteral("/proc"));
+                if (c.kind == Kind::Folder && leaveInProc) {
+                    auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+                    ASSERT_NE(buttons, nullptr);
+                    QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
+                } else
+                    QTest::keyClick(dialog, Qt::Key_Escape);
+            });
+            FileDialogRequest request;
+            request.Title = QStringLiteral("Look in");
+            request.Folder = c.asked;
+            if (c.kind == Kind::Open)
+                (void)Prompts().openFileName(request);
+            else if (c.kind == Kind::Save)
+                (void)Prompts().saveFileName(request);
+            else
+                (void)Prompts().folderName(request.Title, request.Folder);
+            EXPECT_TRUE(looked);
+        }
     }
 }
 

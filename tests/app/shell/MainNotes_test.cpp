@@ -22,6 +22,7 @@
 #include "support/NavigatorSite.h"
 #include "support/SiteBuilder.h"
 #include "support/gui/DropEvents.h"
+#include "support/gui/EmptyClipboard.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
 
@@ -30,6 +31,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QToolBar>
+#include <QToolButton>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPrintDialog>
@@ -41,6 +43,9 @@
 #include <QTreeWidget>
 
 #include <filesystem>
+#include <functional>
+#include <utility>
+#include <vector>
 #include <fstream>
 
 using namespace corvex;
@@ -208,6 +213,37 @@ TEST_F(MainNotesTest, EditingKeysActOnTheNotesNotOnTheWindowsCommands)
     window.TreeView->setFocus();
     QTest::keyClick(window.TreeView, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(deleted.count(), 1);
+}
+
+// Copied in a program since closed, the clipboard hands over nothing: Paste on the tool bar,
+// Paste of the notes' menu and Ctrl+V in the notes leave the selected notes as they were, and
+// the project unchanged.
+TEST_F(MainNotesTest, APasteOfAClipboardThatHoldsNothingLeavesTheNotes)
+{
+    TfrmMain& window = open();
+    typeNotes(window, QStringLiteral("Panel notes"));
+    window.SetModified(false);
+    QToolButton* toolBarPaste = nullptr;
+    for (QAction* action : window.Notes().tlbnotes->actions())
+        if (action->objectName() == QStringLiteral("cmdpaste"))
+            toolBarPaste = qobject_cast<QToolButton*>(window.Notes().tlbnotes->widgetForAction(action));
+    ASSERT_NE(toolBarPaste, nullptr);
+    const std::vector<std::pair<const char*, std::function<void()>>> pastes = {
+        {"the tool bar's Paste", [&] { QTest::mouseClick(toolBarPaste, Qt::LeftButton); }},
+        {"the menu's Paste", [&] { window.Notes().mnutxtPaste->trigger(); }},
+        {"Ctrl+V", [&] { QTest::keyClick(window.Notes().txtnotes, Qt::Key_V, Qt::ControlModifier); }},
+    };
+    for (const EmptyClipboard& clipboard : EmptyClipboards()) {
+        for (const auto& [name, paste] : pastes) {
+            SCOPED_TRACE(std::string(name) + " of " + clipboard.Name);
+            clipboard.Set();
+            window.Notes().txtnotes->setFocus();
+            window.Notes().txtnotes->selectAll();
+            paste();
+            EXPECT_EQ(window.Notes().txtnotes->toPlainText(), QStringLiteral("Panel notes"));
+            EXPECT_FALSE(window.Project().IsModified());
+        }
+    }
 }
 
 TEST_F(MainNotesTest, DateAndTimeStayOnTheClipboard)

@@ -42,6 +42,7 @@
 #include "support/PanelSimSite.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
+#include "support/gui/EmptyClipboard.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ScreenReader.h"
 #include "tools/panelsim/PipePort.h"
@@ -1143,6 +1144,7 @@ struct WindowFaults {
     std::vector<std::string> Flood;    // too many accessibility updates as it opened
     std::vector<std::string> Place;    // off its screen, or changing size across its own tabs
     QSize Size;                        // as it opened
+    std::vector<std::string> Paste;    // a text control changed by a paste of nothing
 };
 
 // A screen reader falls silent under a flood of updates: a window opens with a handful (its
@@ -1200,6 +1202,8 @@ const WalkFindings& sharedWalk()
                 faults.TabStops = tabStops(w);
                 faults.Size = w.size();
                 faults.Place = placeFaults(w, c.DialogClass != nullptr);
+                // Last: it moves the focus and presses keys.
+                faults.Paste = EmptyPasteFaults(w);
                 found.Windows.push_back(std::move(faults));
             });
         }
@@ -1240,6 +1244,13 @@ TEST(WindowLayout, EveryWindowOpensWholeOnItsScreenAndKeepsItsSizeAcrossItsTabs)
         EXPECT_EQ(window.Size, *connection) << window.Name;
     }
     EXPECT_TRUE(connection.has_value());
+}
+
+// Copied in a program since closed, the clipboard hands over nothing: Ctrl+V or Shift+Insert in
+// any editable text control of any window, over its selected text, leaves the text as it was.
+TEST(WindowLayout, APasteOfNothingLeavesEveryTextControlAsItWas)
+{
+    expectNoFaults(&WindowFaults::Paste);
 }
 
 TEST(WindowLayout, EveryControlHasANameForAScreenReader)

@@ -1,0 +1,19 @@
+#include "platform/PseudoFileTrees.h"
+
+namespace corvex {
+
+const std::vector<std::string>& PseudoFileTrees()
+{
+    static const std::vector<std::string> trees{"/proc", "/sys", "/dev"};
+    return trees;
+}
+
+bool IsInPseudoFileTree(const std::string& path)
+{
+    for (const std::string& tree : PseudoFileTrees())
+        if (path == tree || path.rfind(tree + "/", 0) == 0)
+            return true;
+    return false;
+}
+
+} // namespace corvex
