@@ -14,6 +14,7 @@
 #include "model/CERemoval.h"
 #include "model/IOModuleTypes.h"
 #include "model/LoopFields.h"
+#include "model/LoopNumber.h"
 #include "model/PanelProtocols.h"
 #include "model/SubDevFields.h"
 #include "model/SubDeviceTemplates.h"
@@ -134,8 +135,13 @@ bool PanelUpload::adjustLoops(int32_t nodeRecord, int32_t oldCount)
             }
             if (!nodes.SetLoopCount(nodeRecord, oldCount, letter))
                 return missing();
-            if (!points.empty())
-                removeFromCauseAndEffect(m_address, points, {}, "Loops " + str(count + 1) + " to " + str(oldCount));
+            if (!points.empty()) {
+                // The loops as the tree names them.
+                const int16_t first = panel->GetFirstLoopNumber();
+                removeFromCauseAndEffect(m_address, points, {},
+                                         "Loops " + std::to_string(DisplayLoopNumber(count, first)) + " to " +
+                                             std::to_string(DisplayLoopNumber(oldCount - 1, first)));
+            }
         } else if (count != oldCount && !nodes.SetLoopCount(nodeRecord, oldCount, letter)) {
             return missing();
         }
@@ -187,7 +193,9 @@ void PanelUpload::UploadLoopDevice(int32_t nodeRecord, int32_t loop, double prot
     const char loopLetter = stored->GetProtocol();
     const int32_t nodeAddress = panel->GetNetworkAddress();
     const char nodeLetter = panel->GetProtocol();
-    m_host.ProgressMessage(format("Loop %d Address %.3d", loop + 1, address));
+    // The loop as the tree names it.
+    const auto shown = static_cast<int32_t>(DisplayLoopNumber(loop, panel->GetFirstLoopNumber()));
+    m_host.ProgressMessage(format("Loop %d Address %.3d", shown, address));
     m_commands.OldPanelProtocol = m_commands.ConfigCommsVersion() > protocol;
 
     const LoopDeviceAnswer answer = m_commands.QueryLoopDeviceType(nodeAddress, loop, address);
@@ -197,10 +205,10 @@ void PanelUpload::UploadLoopDevice(int32_t nodeRecord, int32_t loop, double prot
     auto deviceAt = [&](int32_t a) { return a >= 1 ? devices.DeviceAt(loopRecord, a) : std::nullopt; };
     if (answer.Kind == LoopDeviceKind::Failed) {
         // A refused or unanswered query says nothing about the device: it stays.
-        line("Node " + str(nodeAddress) + " " + format("Loop %d Address %.3d ", loop + 1, address) + NoData);
+        line("Node " + str(nodeAddress) + " " + format("Loop %d Address %.3d ", shown, address) + NoData);
         return;
     }
-    const std::string where = format("Loop %d Address %.3d", loop + 1, address);
+    const std::string where = format("Loop %d Address %.3d", shown, address);
     if (answer.Kind == LoopDeviceKind::NoDevice) {
         if (const std::optional<int32_t> gone = deviceAt(address))
             deleteDevice(nodeAddress, loopRecord, *gone, where);
@@ -208,7 +216,7 @@ void PanelUpload::UploadLoopDevice(int32_t nodeRecord, int32_t loop, double prot
     }
     int32_t c = FindTemplateByPanelCode(answer.Type, loopLetter);
     if (c == -1) {
-        line(format("Loop %d Address %.3d Unknown Device Type", loop + 1, address));
+        line(format("Loop %d Address %.3d Unknown Device Type", shown, address));
         return;
     }
     // Where the protocol's base sounders lie above its highest device address ('H', 'A'), such a
@@ -245,7 +253,7 @@ void PanelUpload::UploadLoopDevice(int32_t nodeRecord, int32_t loop, double prot
         if (typeAt(present) != c)
             nodes.ChangeDeviceType(nodeRecord, loopRecord, *present, c);
     } else if (!nodes.AddDevice(nodeRecord, loopRecord, c, address, 1, "")) {
-        line("Node " + str(nodeAddress) + " " + format("Loop %d Address %.3d ", loop + 1, address) +
+        line("Node " + str(nodeAddress) + " " + format("Loop %d Address %.3d ", shown, address) +
              "Unable to add the device: the panel's point limit is reached");
         return;
     }
@@ -422,14 +430,14 @@ void PanelUpload::UploadLoopAddress(int32_t nodeRecord, int32_t loopRecord, doub
     }
     const int32_t nodeAddress = panel->GetNetworkAddress();
     const int32_t loopNumber = loop->GetLoopNumber();
+    const std::string loopText = "Loop " + std::to_string(DisplayLoopNumber(loopNumber, panel->GetFirstLoopNumber()));
     const int32_t deviceAddress = stored->GetAddress();
     const int32_t t = stored->GetCatalogType();
     const std::string where = format("%.03d.%.02d", deviceAddress, subAddress);
     const std::string text = m_commands.GetSubAddress(nodeAddress, loopNumber, deviceAddress, subAddress);
     noteReply();
     if (text.empty()) {
-        line("Node " + str(nodeAddress) + " " + "Loop" + " " + str(loopNumber + 1) + " " + "Address" + " " + where + " " +
-             NoData);
+        line("Node " + str(nodeAddress) + " " + loopText + " Address " + where + " " + NoData);
         return;
     }
     std::optional<SubAddressFields> f = DecodeSubAddress(text, protocol, subAddress);
@@ -469,10 +477,10 @@ void PanelUpload::UploadLoopAddress(int32_t nodeRecord, int32_t loopRecord, doub
     // A kind the project cannot hold leaves the point out, and the transfer says so: stored, it
     // would make the open's full check refuse the project.
     if (const std::string refused = valueOutOfRange(*f); !refused.empty()) {
-        line("Node " + str(nodeAddress) + " Loop " + str(loopNumber + 1) + " Address " + where + " left out: " + refused);
+        line("Node " + str(nodeAddress) + " " + loopText + " Address " + where + " left out: " + refused);
         return;
     }
-    linesPutBack("Node " + str(nodeAddress) + " Loop " + str(loopNumber + 1) + " Address " + where, f->PutBack);
+    linesPutBack("Node " + str(nodeAddress) + " " + loopText + " Address " + where, f->PutBack);
     // The point is read again after the panel's reply: a copy staged before the wait could be
     // stale.
     const int32_t point = subs.IndexOf(device, subAddress);

@@ -420,6 +420,31 @@ TEST_F(ValidateTest, AStoredValueAboveItsHighestIsPutBackOnceAndTheRecordKept)
     EXPECT_EQ(door->GetLioText(), "Door input");
 }
 
+// On a panel whose loops start at 5, every line of the check names a loop as the tree does:
+// what it put back (the change list) and what it took out.
+TEST_F(ValidateTest, TheChecksLinesNameALoopAsTheTreeNamesIt)
+{
+    std::vector<int32_t> loops;
+    const int32_t node = AddPanel(network, "Main", "H", 2, 1, &loops);
+    EditPanel(network, node, [](RecordBuffer& b) { TNetNode::SetFirstLoopNumber(b, 4); });
+    const int32_t device = AddLoopDevice(network, node, loops[1], 9, 1);
+    ASSERT_GE(device, 0);
+    EditPoint(network, PointOf(network, device, 3), [](RecordBuffer& b) { b.setInt16(SubDevField::InputAction, 26); });
+    ASSERT_GE(AddLoopDevice(network, node, loops[0], 32, 2), 0);
+
+    const TNetwork::GateResult check = network.PassEntryGate();
+    ASSERT_TRUE(check.Passed()) << ::testing::PrintToString(check.Lines);
+    const char* const expected[] = {
+        "Panel 1 (Main), loop 6, address 1, sub-address 3: Input Action 26 put back to 1",
+        "Panel Main, loop 5, address 2: this device type is no longer supported",
+    };
+    for (const char* text : expected) {
+        const bool found = std::any_of(check.Lines.begin(), check.Lines.end(),
+                                       [&](const std::string& line) { return line.find(text) != std::string::npos; });
+        EXPECT_TRUE(found) << "no line holds: " << text << "\n" << ::testing::PrintToString(check.Lines);
+    }
+}
+
 TEST_F(ValidateTest, RetiredDeviceTypeIsTakenOffItsPanel)
 {
     std::vector<int32_t> loops;
