@@ -78,9 +78,10 @@ public:
     int32_t NumberOr(std::size_t from, std::size_t width, int32_t fallback) const;
     // The number at `from` as `field` takes it: nothing when the characters are not a number;
     // a number outside field.Range is put back to field.Fallback and `notes` names it. Every
-    // number field whose value a record stores is read through here; those that name what a
-    // record is or refers to (a module type, a cause-and-effect entry) are read with Number and
-    // a number outside leaves the record out.
+    // number field whose value a record stores is read through here (a field's entry says
+    // which: Digits); those that name what a record is or refers to (a sub type as its entry
+    // says, a module type, a cause-and-effect entry) are taken as sent and a number outside
+    // leaves the record out.
     std::optional<int32_t> Take(std::size_t from, std::size_t width, const ReplyNumber& field,
                                 PutBackNotes& notes) const;
     // The text at `from`, cut at the reply's end, blanks trimmed.

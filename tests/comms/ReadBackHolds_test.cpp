@@ -165,3 +165,52 @@ TEST_F(ReadBackHolds, GetLoopStoresOnlyWhatTheProjectCanHold)
 }
 
 } // namespace corvex
+
+namespace corvex {
+
+// On a panel whose loops start at 5, the read-back's and Get Loop's lines, and the check's that
+// follow them, name each loop as the tree does.
+TEST_F(ReadBackHolds, TheLinesOfAReadBackAndGetLoopNameALoopAsTheTreeNamesIt)
+{
+    ASSERT_TRUE(read.created);
+    sim::SimConfig config = testing::ConfiguredSimPanel(HostileAddress).Config;
+    config.Settings.LoopOffset = 4;
+    config.Loops[0].Devices[1].Points[0].ActionMessage = 26;
+    config.Loops[1].Devices[5].Points[0].DayValue = 60;
+    connect(config);
+    commands.Network = &read.network;
+    {
+        PanelUpload upload{commands};
+        ASSERT_TRUE(upload.UploadNode(HostileAddress)) << ::testing::PrintToString(*commands.ErrorList);
+    }
+    struct Expected {
+        const char* entry;
+        std::vector<std::string> lines;
+    };
+    std::vector<Expected> rows = {{"read-back",
+                                   {"Node 64 Loop 5 Address 001.00 Action Message 26 put back to 1",
+                                    "loop 6, address 5, sub-address 0: Day Sensitivity 600 put back to 300"}}};
+    std::vector<std::string> listed[2] = {*commands.ErrorList, {}};
+    commands.ErrorList->clear();
+    TNetNode& nodes = *read.network.Nodes;
+    const int32_t node = nodes.PanelOfAddress(HostileAddress);
+    ASSERT_TRUE(nodes.at(node));
+    PanelUpload upload{commands};
+    const int32_t code = nodes.at(node)->GetProtocol() == 'H' ? 1 : 0;
+    EXPECT_EQ(ReadLoopFromPanel(commands, upload, HostileAddress, code, node, 1, {}, {}), GetLoopResult::Read);
+    listed[1] = *commands.ErrorList;
+    rows.push_back({"Get Loop", {"Loop 6 ", "loop 6, address 5, sub-address 0: Day Sensitivity 600 put back to 300"}});
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].entry);
+        for (const std::string& part : rows[i].lines) {
+            const bool found = std::any_of(listed[i].begin(), listed[i].end(),
+                                           [&](const std::string& line) { return line.find(part) != std::string::npos; });
+            EXPECT_TRUE(found) << "no line holds: " << part << "\n" << ::testing::PrintToString(listed[i]);
+        }
+        for (const std::string& line : listed[i])
+            for (const char* other : {"Loop 1 ", "Loop 2 ", "loop 1,", "loop 2,"})
+                EXPECT_EQ(line.find(other), std::string::npos) << line;
+    }
+}
+
+} // namespace corvex
