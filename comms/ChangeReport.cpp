@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 
+#include "model/LoopNumber.h"
 #include "model/ActionFields.h"
 #include "model/DisableFields.h"
 #include "model/GroupFields.h"
@@ -33,6 +34,7 @@ struct PanelItem {
 };
 struct LoopItem {
     int32_t Number = 0; // the stored loop number, from 0
+    int32_t Shown = 0;  // as the tree names it (DisplayLoopNumber)
 };
 struct DeviceItem {
     int32_t Address = 0;
@@ -113,7 +115,8 @@ void walkSite(TNetwork& network, const SiteVisitor& visitor)
                 const std::optional<LoopRecord> loopRead = loops->at(loopRecord);
                 if (!loopRead)
                     continue;
-                const LoopItem loop{loopRead->GetLoopNumber()};
+                const LoopItem loop{loopRead->GetLoopNumber(), static_cast<int32_t>(DisplayLoopNumber(
+                                                                   loopRead->GetLoopNumber(), read->GetFirstLoopNumber()))};
                 visitor.Loop(panel, loop);
                 if (TDevice* devices = loops->Devices.get(); devices && devices->IsOpen())
                     for (const int32_t device : devices->onLoop(loopRecord))
@@ -179,7 +182,7 @@ std::vector<std::string> ChangeReportLines(TNetwork& network, const ChangeSnapsh
     };
     visitor.Loop = [&](const PanelItem& panel, const LoopItem& loop) {
         if (missing(loopEntry(panel.Address, loop)))
-            lines.push_back("Loop " + std::to_string(loop.Number + 1) + " (Node " + nodeText(panel) + ") : Added");
+            lines.push_back("Loop " + std::to_string(loop.Shown) + " (Node " + nodeText(panel) + ") : Added");
     };
     visitor.Device = [&](const PanelItem& panel, const LoopItem& loop, const DeviceItem& device) {
         if (!missing(deviceEntry(panel.Address, loop, device)))

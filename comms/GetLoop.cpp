@@ -3,6 +3,7 @@
 #include "comms/PanelCommands.h"
 #include "comms/PanelUpload.h"
 #include "comms/ProjectStage.h"
+#include "model/LoopNumber.h"
 #include "model/OpenCodes.h"
 #include "model/TextHelpers.h"
 #include "model/VNetNode.h"
@@ -43,6 +44,8 @@ GetLoopResult ReadLoopFromPanel(PanelCommands& commands, PanelUpload& upload, in
         network && network->Nodes ? network->Nodes->at(nodeRecord) : std::nullopt;
     if (!panel || !LoopProtocolMatches(panel->GetProtocol(), detectedCode))
         return GetLoopResult::ProtocolDiffers;
+    // The loop as the tree names it.
+    const std::string loopText = "Loop " + std::to_string(DisplayLoopNumber(loopNumber, panel->GetFirstLoopNumber())) + " ";
     commands.LoopBlockStale = true;
 
     ProjectStage stage;
@@ -61,14 +64,12 @@ GetLoopResult ReadLoopFromPanel(PanelCommands& commands, PanelUpload& upload, in
             // Nothing of the loop stays, so neither do the lines about its devices.
             if (commands.ErrorList)
                 commands.ErrorList->resize(linesBefore);
-            commands.AddSyncError(std::string("Loop ") + std::to_string(loopNumber + 1) + " " +
-                                  (cancelled ? CancelledText : LinkLostText));
+            commands.AddSyncError(loopText + (cancelled ? CancelledText : LinkLostText));
             return GetLoopResult::Stopped;
         }
     }
     // The loop read passes the open's full check before it is kept.
     const TNetwork::GateResult gate = network->PassEntryGate();
-    const std::string loopText = "Loop " + std::to_string(loopNumber + 1) + " ";
     if (!gate.Passed()) {
         stage.Restore(upload.Created);
         if (commands.ErrorList)

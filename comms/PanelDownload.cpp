@@ -8,6 +8,7 @@
 #include "comms/PanelCommands.h"
 #include "comms/Synchronise.h"
 #include "editors/NodeRules.h"
+#include "model/LoopNumber.h"
 #include "model/AreaFields.h"
 #include "model/Edition.h"
 #include "model/IOChanFields.h"
@@ -563,7 +564,9 @@ bool PanelDownload::sendPoints(double pv)
         for (int32_t a = 0; a < LoopAddressesPerLoop; ++a) {
             if (stopped())
                 return false;
-            m_progress.SetMessage(printf3("Loop %d Address %.3d", k + 1, a));
+            // The loop as the tree names it.
+            m_progress.SetMessage(printf3("Loop %d Address %.3d",
+                                          static_cast<int32_t>(DisplayLoopNumber(k, panel->GetFirstLoopNumber())), a));
             DownloadLoopAddress(m_nodeRecord, k, pv, a);
             m_progress.StepProgress();
         }

@@ -6,6 +6,7 @@
 
 #include "comms/PanelCommands.h"
 #include "comms/PanelUpload.h"
+#include "comms/PanelUploadInternal.h"
 #include "model/ActionFields.h"
 #include "model/AreaFields.h"
 #include "model/DisableFields.h"
@@ -349,7 +350,11 @@ void PanelUpload::UploadCauseEffect(int32_t address, int32_t index, double proto
         linesPutBack(where + " " + "Cause & Effect" + " " + std::to_string(index) + ".", f->PutBack);
     std::unique_ptr<CETable> table = f ? tableOf(*network, f->Kind) : nullptr;
     if (f && !table) {
-        // A kind this program does not keep: the record is passed over.
+        // A kind this program does not keep: the record is passed over. The kind says what the
+        // record is, so no other can stand in; one above every kind is said (0 is an empty slot).
+        if (f->Kind > CEKindGroup2)
+            line(where + " " + "Cause & Effect" + " " + std::to_string(index) + ". left out: " +
+                 readback::outside("the kind", f->Kind));
         m_host.ProgressMessage("C&E : " + f->Name);
         return;
     }

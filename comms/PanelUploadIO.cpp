@@ -24,7 +24,6 @@
 
 namespace corvex {
 
-using readback::firstOutOfRange;
 using readback::InvalidData;
 using readback::NoData;
 using readback::NodeMissing;
@@ -64,17 +63,12 @@ void PanelUpload::UploadLocalInput(int32_t nodeRecord, int32_t index, double pro
     const std::string text = localIOReply(nodeRecord, index, false, what, record);
     if (text.empty())
         return;
-    const std::optional<LocalInputFields> f = DecodeLocalInput(text, protocol);
+    // A value outside what the input's fields hold was put back as the open puts it back (none
+    // of them says what the point is), and the rest of the point is read.
+    const std::optional<LocalInputFields> f = DecodeLocalInput(text, protocol, LIOInputActionDefault(index));
     if (!f) {
         m_commands.EndTransferUi();
         line(what + " " + InvalidData);
-        return;
-    }
-    // What the panel answered for each field of LIOField::PutBackOnOpen, in its order.
-    const std::optional<int32_t> answered[] = {f->InputFunction, f->ActionMessage, f->InputDelay};
-    const std::string refused = firstOutOfRange(LIOField::PutBackOnOpen, answered);
-    if (!refused.empty()) {
-        line(what + " left out: " + refused);
         return;
     }
     linesPutBack(what, f->PutBack);
@@ -214,15 +208,8 @@ void PanelUpload::UploadIOModules(int32_t nodeRecord, int32_t address, double pr
             line(where + "Channel " + " " + str(c) + InvalidData);
             return;
         }
-        // What the panel answered for each field of IOChanField::PutBackOnOpen, in its order.
-        const std::optional<int32_t> answered[] = {ch->InputFunction, ch->ActionMessage};
-        const std::string refused = firstOutOfRange(IOChanField::PutBackOnOpen, answered);
-        if (!refused.empty()) {
-            line(where + " Channel " + str(c) + " left out: " + refused);
-            continue;
-        }
-        // A number the channel's field cannot hold (a zone above the highest, one below 0) was
-        // put back, and the rest of the module is read.
+        // A number the channel's field cannot hold (a zone or an input action above the highest,
+        // one below 0) was put back as the open puts it back, and the rest of the module is read.
         linesPutBack(where + " Channel " + str(c), ch->PutBack);
         if (ch->Output)
             channels.InitOutput(f->Type, moduleRecord, c);

@@ -26,13 +26,14 @@ inline std::string outside(const char* what, int32_t value)
     return std::string(what) + " " + std::to_string(value) + " is outside what the project can hold";
 }
 
-// The first of `fields` whose answered value (none: not answered) the project could not hold,
-// in words for the transfer's list; empty when it holds every value.
+// The first of `fields` that says what its record is (LeavesRecordOut) whose answered value
+// (none: not answered) the project could not hold, in words for the transfer's list; empty when
+// the record is kept. A value outside any other field was put back by the decoder.
 template <std::size_t N>
-std::string firstOutOfRange(const RecordField* const (&fields)[N], const std::optional<int32_t> (&answered)[N])
+std::string firstLeavingOut(const RecordField* const (&fields)[N], const std::optional<int32_t> (&answered)[N])
 {
     for (std::size_t i = 0; i < N; ++i)
-        if (answered[i] && !fields[i]->Range.Holds(*answered[i]))
+        if (LeavesRecordOut(*fields[i]) && answered[i] && !fields[i]->Range.Holds(*answered[i]))
             return outside(FieldInWords(*fields[i]).c_str(), *answered[i]);
     return {};
 }

@@ -14,8 +14,10 @@
 #include "model/CERemoval.h"
 #include "model/IOModuleTypes.h"
 #include "model/LoopFields.h"
+#include "model/LoopNumber.h"
 #include "model/PanelProtocols.h"
 #include "model/SubDevFields.h"
+#include "model/SubDeviceTemplates.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
@@ -25,7 +27,7 @@
 
 namespace corvex {
 
-using readback::firstOutOfRange;
+using readback::firstLeavingOut;
 using readback::InvalidData;
 using readback::MaxLoops;
 using readback::NoData;
@@ -35,30 +37,45 @@ using readback::str;
 
 namespace {
 
-// The fields of a sub-address the read-back checks: its kind, then those the open's full
-// check puts back, in the open's order, so that what a transfer stores always opens again.
-constexpr const RecordField* ReadBackChecked[] = {&SubDevField::Kind, &SubDevField::InputAction,
-                                                  &SubDevField::ActionMessage, &SubDevField::InputDelay};
-constexpr bool readBackChecksWhatTheOpenChecks()
-{
-    if (std::size(ReadBackChecked) != 1 + std::size(SubDevField::PutBackOnOpen))
-        return false;
-    for (std::size_t i = 0; i < std::size(SubDevField::PutBackOnOpen); ++i)
-        if (ReadBackChecked[i + 1] != SubDevField::PutBackOnOpen[i])
-            return false;
-    return true;
-}
-static_assert(readBackChecksWhatTheOpenChecks());
-
 // What of a sub-address the project could not hold, in words for the transfer's list; empty
-// when it holds every value.
-std::string valueOutOfRange(const SubAddressFields& f, bool delayCase)
+// when the point is kept. Of the fields a reply answers only the kind says what the point is.
+std::string valueOutOfRange(const SubAddressFields& f)
 {
-    // What the panel answered for each field of ReadBackChecked; the stage delays stand where
-    // the input delay would (delayCase).
-    const std::optional<int32_t> answered[] = {f.IOType, f.InputFunction, f.ActionMessage,
-                                               delayCase ? std::nullopt : std::optional<int32_t>(f.V)};
-    return firstOutOfRange(ReadBackChecked, answered);
+    static constexpr const RecordField* answeredFields[] = {&SubDevField::Kind, &SubDevField::Zone,
+                                                            &SubDevField::InputAction, &SubDevField::ActionMessage};
+    const std::optional<int32_t> answered[] = {f.IOType, f.Zone, f.InputFunction, f.ActionMessage};
+    return firstLeavingOut(answeredFields, answered);
+}
+
+// A sensitivity the panel sent below 0, or one its type's scale takes above what the record
+// holds (`day`, `night`: as they would be stored), goes back to what the open's full check puts
+// back: a sensor's window value, or the field's default. One line a field, naming what the
+// panel sent: the decoder's line of the same field gives way to it, so the check that follows
+// finds the value in its window and lists it no second time.
+void keepSensitivities(const std::string& reply, int32_t type, SubAddressFields& f, int64_t& day, int64_t& night)
+{
+    namespace S = SubDevField;
+    const ReplyFields sent(reply);
+    const auto outside = [&](std::size_t at, int64_t value) {
+        const std::optional<int32_t> number = sent.Number(at, 3);
+        return value > INT16_MAX || (number && *number < 0);
+    };
+    const bool dayOut = outside(16, day), nightOut = outside(19, night);
+    if (!dayOut && !nightOut)
+        return;
+    const int32_t offset = ModeWireOffset(type);
+    const std::optional<SensitivityWindow> window =
+        f.IOType == S::SensorKind ? StoredSensitivityWindow(type, f.Word86 - offset, f.Word88 - offset) : std::nullopt;
+    const auto putBack = [&](const RecordField& field, std::size_t at, int64_t& value, int64_t to) {
+        const std::string caption = std::string(field.Caption) + " ";
+        std::erase_if(f.PutBack, [&](const std::string& note) { return note.starts_with(caption); });
+        f.PutBack.push_back(caption + str(sent.NumberOr(at, 3, 0)) + " put back to " + std::to_string(to));
+        value = to;
+    };
+    if (dayOut)
+        putBack(S::DaySensitivity, 16, day, window ? window->Day : S::DaySensitivity.Default);
+    if (nightOut)
+        putBack(S::NightSensitivity, 19, night, window ? window->Night : S::NightSensitivity.Default);
 }
 
 std::string format(const char* pattern, int32_t a, int32_t b)
@@ -118,8 +135,13 @@ bool PanelUpload::adjustLoops(int32_t nodeRecord, int32_t oldCount)
             }
             if (!nodes.SetLoopCount(nodeRecord, oldCount, letter))
                 return missing();
-            if (!points.empty())
-                removeFromCauseAndEffect(m_address, points, {}, "Loops " + str(count + 1) + " to " + str(oldCount));
+            if (!points.empty()) {
+                // The loops as the tree names them.
+                const int16_t first = panel->GetFirstLoopNumber();
+                removeFromCauseAndEffect(m_address, points, {},
+                                         "Loops " + std::to_string(DisplayLoopNumber(count, first)) + " to " +
+                                             std::to_string(DisplayLoopNumber(oldCount - 1, first)));
+            }
         } else if (count != oldCount && !nodes.SetLoopCount(nodeRecord, oldCount, letter)) {
             return missing();
         }
@@ -171,7 +193,9 @@ void PanelUpload::UploadLoopDevice(int32_t nodeRecord, int32_t loop, double prot
     const char loopLetter = stored->GetProtocol();
     const int32_t nodeAddress = panel->GetNetworkAddress();
     const char nodeLetter = panel->GetProtocol();
-    m_host.ProgressMessage(format("Loop %d Address %.3d", loop + 1, address));
+    // The loop as the tree names it.
+    const auto shown = static_cast<int32_t>(DisplayLoopNumber(loop, panel->GetFirstLoopNumber()));
+    m_host.ProgressMessage(format("Loop %d Address %.3d", shown, address));
     m_commands.OldPanelProtocol = m_commands.ConfigCommsVersion() > protocol;
 
     const LoopDeviceAnswer answer = m_commands.QueryLoopDeviceType(nodeAddress, loop, address);
@@ -181,10 +205,10 @@ void PanelUpload::UploadLoopDevice(int32_t nodeRecord, int32_t loop, double prot
     auto deviceAt = [&](int32_t a) { return a >= 1 ? devices.DeviceAt(loopRecord, a) : std::nullopt; };
     if (answer.Kind == LoopDeviceKind::Failed) {
         // A refused or unanswered query says nothing about the device: it stays.
-        line("Node " + str(nodeAddress) + " " + format("Loop %d Address %.3d ", loop + 1, address) + NoData);
+        line("Node " + str(nodeAddress) + " " + format("Loop %d Address %.3d ", shown, address) + NoData);
         return;
     }
-    const std::string where = format("Loop %d Address %.3d", loop + 1, address);
+    const std::string where = format("Loop %d Address %.3d", shown, address);
     if (answer.Kind == LoopDeviceKind::NoDevice) {
         if (const std::optional<int32_t> gone = deviceAt(address))
             deleteDevice(nodeAddress, loopRecord, *gone, where);
@@ -192,7 +216,7 @@ void PanelUpload::UploadLoopDevice(int32_t nodeRecord, int32_t loop, double prot
     }
     int32_t c = FindTemplateByPanelCode(answer.Type, loopLetter);
     if (c == -1) {
-        line(format("Loop %d Address %.3d Unknown Device Type", loop + 1, address));
+        line(format("Loop %d Address %.3d Unknown Device Type", shown, address));
         return;
     }
     // Where the protocol's base sounders lie above its highest device address ('H', 'A'), such a
@@ -229,7 +253,7 @@ void PanelUpload::UploadLoopDevice(int32_t nodeRecord, int32_t loop, double prot
         if (typeAt(present) != c)
             nodes.ChangeDeviceType(nodeRecord, loopRecord, *present, c);
     } else if (!nodes.AddDevice(nodeRecord, loopRecord, c, address, 1, "")) {
-        line("Node " + str(nodeAddress) + " " + format("Loop %d Address %.3d ", loop + 1, address) +
+        line("Node " + str(nodeAddress) + " " + format("Loop %d Address %.3d ", shown, address) +
              "Unable to add the device: the panel's point limit is reached");
         return;
     }
@@ -406,22 +430,30 @@ void PanelUpload::UploadLoopAddress(int32_t nodeRecord, int32_t loopRecord, doub
     }
     const int32_t nodeAddress = panel->GetNetworkAddress();
     const int32_t loopNumber = loop->GetLoopNumber();
+    const std::string loopText = "Loop " + std::to_string(DisplayLoopNumber(loopNumber, panel->GetFirstLoopNumber()));
     const int32_t deviceAddress = stored->GetAddress();
     const int32_t t = stored->GetCatalogType();
     const std::string where = format("%.03d.%.02d", deviceAddress, subAddress);
     const std::string text = m_commands.GetSubAddress(nodeAddress, loopNumber, deviceAddress, subAddress);
     noteReply();
     if (text.empty()) {
-        line("Node " + str(nodeAddress) + " " + "Loop" + " " + str(loopNumber + 1) + " " + "Address" + " " + where + " " +
-             NoData);
+        line("Node " + str(nodeAddress) + " " + loopText + " Address " + where + " " + NoData);
         return;
     }
     std::optional<SubAddressFields> f = DecodeSubAddress(text, protocol, subAddress);
     const bool delayCase = f && !(SubDevField::TakesInputDelay(f->IOType) || InTypeSet(TypeSet::InputDelayBase, t));
     std::optional<ScaledSubAddressValues> scaled;
-    if (f)
-        scaled = ScaleSubAddressValues(t, *f, sounderToneCheck());
-    int64_t a82 = scaled ? scaled->Value82 : 0, b84 = scaled ? scaled->Value84 : 0;
+    int64_t a82 = 0, b84 = 0;
+    if (f) {
+        // A sensitivity its type's scale takes above what the record holds is put back below
+        // (keepSensitivities); the other values scale as they came.
+        SubAddressFields unscaled = *f;
+        unscaled.A = unscaled.B = 0;
+        scaled = ScaleSubAddressValues(t, unscaled, sounderToneCheck());
+        const bool volume = ModeWordIsVolume(t);
+        a82 = int64_t{f->A} * (volume ? 1 : SensitivityScale(t, f->Word86));
+        b84 = int64_t{f->B} * (volume ? 1 : SensitivityScale(t, f->Word88));
+    }
     const bool aProtocol = GetDeviceTemplate(t).Protocol == 'A';
     if (f && aProtocol) {
         if (f->A > 0)
@@ -434,26 +466,21 @@ void PanelUpload::UploadLoopAddress(int32_t nodeRecord, int32_t loopRecord, doub
         line("Node " + str(nodeAddress) + " " + "Address" + " " + where + InvalidData);
         return;
     }
-    // The duration is stored only where V is the first delay.
+    // The duration is stored only where V is the first delay; elsewhere V is the input delay,
+    // put back as the open puts it back.
     if (delayCase)
         f->D = TakeNumber(Digits(SubDevField::SecondStageDelay), *f->D, f->PutBack);
-    // A sensitivity that its type's scale takes above what the record holds is a number out of
-    // range, not unreadable data: the sub-address is left out, with a line, as for the values
-    // the open would put back.
-    if (!scaled || a82 > INT16_MAX || b84 > INT16_MAX) {
-        const int64_t dayScale = ModeWordIsVolume(t) ? 1 : SensitivityScale(t, f->Word86);
-        const bool day = a82 > INT16_MAX || int64_t{f->A} * dayScale > INT16_MAX;
-        line("Node " + str(nodeAddress) + " Loop " + str(loopNumber + 1) + " Address " + where + " left out: " +
-             readback::outside(day ? "the day sensitivity" : "the night sensitivity", day ? f->A : f->B));
+    else
+        f->V = TakeNumber(Digits(SubDevField::InputDelay), f->V, f->PutBack);
+    if (scaled && (scaled->WriteValues || aProtocol))
+        keepSensitivities(text, t, *f, a82, b84);
+    // A kind the project cannot hold leaves the point out, and the transfer says so: stored, it
+    // would make the open's full check refuse the project.
+    if (const std::string refused = valueOutOfRange(*f); !refused.empty()) {
+        line("Node " + str(nodeAddress) + " " + loopText + " Address " + where + " left out: " + refused);
         return;
     }
-    // A value the project cannot hold is left out, and the transfer says so: stored, it would
-    // make the open's full check refuse the project or put another value in its place.
-    if (const std::string refused = valueOutOfRange(*f, delayCase); !refused.empty()) {
-        line("Node " + str(nodeAddress) + " Loop " + str(loopNumber + 1) + " Address " + where + " left out: " + refused);
-        return;
-    }
-    linesPutBack("Node " + str(nodeAddress) + " Loop " + str(loopNumber + 1) + " Address " + where, f->PutBack);
+    linesPutBack("Node " + str(nodeAddress) + " " + loopText + " Address " + where, f->PutBack);
     // The point is read again after the panel's reply: a copy staged before the wait could be
     // stale.
     const int32_t point = subs.IndexOf(device, subAddress);

@@ -36,6 +36,19 @@ std::string putBackLine(const ReplyNumber& field, int32_t sent)
     return field.Caption + " " + std::to_string(sent) + " put back to " + std::to_string(field.Fallback);
 }
 
+// A field whose characters are no number as it goes to the list's line: "Calibration Hour XX
+// is not a number, put back to 7".
+std::string notANumberLine(const ReplyNumber& field, const ReplyFields& fields, std::size_t at, std::size_t width)
+{
+    const std::string to = ", put back to " + std::to_string(field.Fallback);
+    if (!fields.Has(at, width))
+        return field.Caption + " not sent" + to;
+    const std::string sent = trimBlanks(fields.Text(at, width));
+    if (sent.empty())
+        return field.Caption + " blank" + to;
+    return field.Caption + " " + sent + " is not a number" + to;
+}
+
 // Reads consecutive fields from a running position.
 class Cursor {
 public:
@@ -48,14 +61,18 @@ public:
         m_at += width;
         return value;
     }
-    // A field that is not a number reads `notANumber`, which is then judged as any number.
-    int32_t NextOr(std::size_t width, const ReplyNumber& field, int32_t notANumber)
+    // A field that is not a number is put back to its fallback, its line naming what came.
+    int32_t NextOr(std::size_t width, const ReplyNumber& field)
     {
-        const int32_t value = m_fields.NumberOr(m_at, width, notANumber);
+        const std::optional<int32_t> value = m_fields.Number(m_at, width);
+        const std::size_t at = m_at;
         m_at += width;
-        return TakeNumber(field, value, m_notes);
+        if (value)
+            return TakeNumber(field, *value, m_notes);
+        m_notes.push_back(notANumberLine(field, m_fields, at, width));
+        return field.Fallback;
     }
-    bool NextFlag(const char* caption) { return NextOr(1, Digits(caption), 0) > 0; }
+    bool NextFlag(const char* caption) { return NextOr(1, Digits(caption)) > 0; }
     std::string NextText(std::size_t width)
     {
         std::string text = m_fields.Text(m_at, width);
@@ -164,13 +181,13 @@ void readDayNightTimes(Cursor& at, PanelSettingsFields& s)
         for (std::size_t i = 0; i < s.DayNightHourBytes.size(); ++i) {
             const std::string caption = std::string(DayNames[i / 3]) + " Day Hours " + std::to_string(i % 3 * 8) +
                                         "-" + std::to_string(i % 3 * 8 + 7);
-            s.DayNightHourBytes[i] = at.NextOr(3, {caption, {0, 255}, 0}, -1);
+            s.DayNightHourBytes[i] = at.NextOr(3, {caption, {0, 255}, 0});
         }
     } else {
         for (std::size_t i = 0; i < s.DayNightTimes.size(); ++i) {
             const int32_t limit = i % 2 == 0 ? 23 : 59;
             const std::string caption = std::string(DayNames[i / 4]) + " " + TimeParts[i % 4];
-            s.DayNightTimes[i] = at.NextOr(2, {caption, {0, limit}, 0}, -1);
+            s.DayNightTimes[i] = at.NextOr(2, {caption, {0, limit}, 0});
         }
     }
 }
@@ -187,16 +204,16 @@ std::optional<PanelSettingsFields> DecodePanelSettings(const std::string& text, 
     Cursor at(fields, 56, s.PutBack);
     s.HourBits = protocol > 4.9;
     readDayNightTimes(at, s);
-    s.CalibrationHour = at.NextOr(2, Within(NodeField::CalibrationHour), -1);
+    s.CalibrationHour = at.NextOr(2, Within(NodeField::CalibrationHour));
     at.Skip(2);
     // The volume is the panel's level code; one below 0 is put back to the code of the
     // stored level's default.
     const int32_t defaultLevel = PcVolumeToPanel(NodeField::DefaultVolume.Default, 255, false);
-    s.DefaultVolume = at.NextOr(2, {"Default Sounder Level", {0, 99}, defaultLevel}, -1);
-    s.SoundersDelayed = at.NextOr(2, Within(NodeField::SoundersDelayed), -1);
-    s.RingingMode = at.NextOr(2, Within(NodeField::RingingMode), -1);
-    s.ProtocolCode = at.NextOr(3, Digits("Loop Protocol Code", stored.ProtocolCode), -1);
-    s.IntrinsicallySafe = at.NextOr(1, Digits(NodeField::IntrinsicallySafe), -1) >= 1;
+    s.DefaultVolume = at.NextOr(2, {"Default Sounder Level", {0, 99}, defaultLevel});
+    s.SoundersDelayed = at.NextOr(2, Within(NodeField::SoundersDelayed));
+    s.RingingMode = at.NextOr(2, Within(NodeField::RingingMode));
+    s.ProtocolCode = at.NextOr(3, Digits("Loop Protocol Code", stored.ProtocolCode));
+    s.IntrinsicallySafe = at.NextOr(1, Digits(NodeField::IntrinsicallySafe)) >= 1;
     at.Skip(2);
     const std::optional<int32_t> loops = at.Next(2, {NodeField::LoopCount.Caption, {0, 99}, stored.Loops});
     const std::optional<int32_t> progress = at.Next(2, Digits("I/O Module Count"));
@@ -213,7 +230,7 @@ std::optional<PanelSettingsFields> DecodePanelSettings(const std::string& text, 
     if (protocol >= 3.0) {
         s.HasTones = true;
         for (std::size_t i = 0; i < s.Tones.size(); ++i)
-            s.Tones[i] = at.NextOr(2, {ToneNames[i], NodeField::Tones[i].Range, NodeField::Tones[i].Default}, -1);
+            s.Tones[i] = at.NextOr(2, {ToneNames[i], NodeField::Tones[i].Range, NodeField::Tones[i].Default});
     }
     if (!liteProject && protocol > 3.5) {
         s.HasOptionFlags = true;
@@ -281,7 +298,7 @@ std::vector<TOEMNodesAssignedPanels> DecodeAssignedPanelTable(const std::string&
     return pairs;
 }
 
-std::optional<LocalInputFields> DecodeLocalInput(const std::string& text, double protocol)
+std::optional<LocalInputFields> DecodeLocalInput(const std::string& text, double protocol, int32_t actionDefault)
 {
     const ReplyFields fields(text);
     LocalInputFields f;
@@ -290,8 +307,8 @@ std::optional<LocalInputFields> DecodeLocalInput(const std::string& text, double
     const std::size_t zoneWidth = longLayout ? 3 : 2;
     const std::size_t after = 1 + zoneWidth + 40; // input function
     const std::optional<int32_t> zone = fields.Take(1, zoneWidth, Within(LIOField::Zone), notes),
-                                 function = fields.Take(after, 2, Digits(LIOField::InputAction), notes),
-                                 message = fields.Take(after + 2, 2, Digits(LIOField::ActionMessage), notes),
+                                 function = fields.Take(after, 2, Digits(LIOField::InputAction, actionDefault), notes),
+                                 message = fields.Take(after + 2, 2, Digits(LIOField::ActionMessage, actionDefault), notes),
                                  delay = fields.Take(after + 4, 3, Digits(LIOField::InputDelay), notes);
     const std::optional<bool> latch = takeFlag(fields, after + 7, LIOField::Latching, notes),
                               bypass = takeFlag(fields, after + 9, LIOField::BypassOutputDelays, notes);
@@ -370,11 +387,10 @@ std::optional<SubAddressFields> DecodeSubAddress(const std::string& text, double
     SubAddressFields f;
     PutBackNotes& notes = f.PutBack;
     namespace S = SubDevField;
-    // The sub type says what every other field means: one outside its range is not put back
-    // but leaves the sub-address out (the read-back's check of Kind), so it is taken as sent.
-    const ReplyNumber kindAsSent{S::Kind.Caption, FieldTypeRange(FieldType::Int16), 0};
+    // The sub type says what every other field means: its entry takes it as sent, and one
+    // outside its range leaves the sub-address out (the read-back's check of Kind).
     const std::optional<int32_t> zone = fields.Take(1, 3, Digits(S::Zone), notes),
-                                 ioType = fields.Take(4, 2, kindAsSent, notes),
+                                 ioType = fields.Take(4, 2, Digits(S::Kind), notes),
                                  function = fields.Take(6, 2, Digits(S::InputAction), notes),
                                  message = fields.Take(8, 2, Digits(S::ActionMessage), notes),
                                  v = fields.Take(10, 3, Digits("Delay"), notes),

@@ -9,6 +9,7 @@
 //
 // Positions in the comments count from 1, as the panels document them.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -38,10 +39,19 @@ inline ReplyNumber Digits(std::string caption, int32_t fallback = 0)
 {
     return {std::move(caption), {0, ReplyInt16Max}, fallback};
 }
-// Digits that go to `field`: below 0 put back to the field's default.
+// Digits that go to `field`, judged as its entry decides (OutsideRange): outside the field's
+// range, or below 0, put back to `fallback`; a field that says what the record is takes the
+// number as sent, and the record is left out when the field's range does not hold it.
+inline ReplyNumber Digits(const RecordField& field, int32_t fallback)
+{
+    if (LeavesRecordOut(field))
+        return {field.Caption, FieldTypeRange(field.Type), fallback};
+    return {field.Caption, {std::max(field.Range.Lo, 0), std::min(field.Range.Hi, ReplyInt16Max)}, fallback};
+}
+// The same, put back to the field's default.
 inline ReplyNumber Digits(const RecordField& field)
 {
-    return {field.Caption, {0, ReplyInt16Max}, field.Default};
+    return Digits(field, field.Default);
 }
 // Digits of a field the read-back puts back whole: outside the field's own range, its default.
 inline ReplyNumber Within(const RecordField& field)
@@ -68,9 +78,10 @@ public:
     int32_t NumberOr(std::size_t from, std::size_t width, int32_t fallback) const;
     // The number at `from` as `field` takes it: nothing when the characters are not a number;
     // a number outside field.Range is put back to field.Fallback and `notes` names it. Every
-    // number field whose value a record stores is read through here; those that name what a
-    // record is or refers to (a module type, a cause-and-effect entry) are read with Number and
-    // a number outside leaves the record out.
+    // number field whose value a record stores is read through here (a field's entry says
+    // which: Digits); those that name what a record is or refers to (a sub type as its entry
+    // says, a module type, a cause-and-effect entry) are taken as sent and a number outside
+    // leaves the record out.
     std::optional<int32_t> Take(std::size_t from, std::size_t width, const ReplyNumber& field,
                                 PutBackNotes& notes) const;
     // The text at `from`, cut at the reply's end, blanks trimmed.
@@ -126,8 +137,9 @@ struct StoredPanelSettings {
 // Nothing when the reply cannot configure a panel: the record count C, the loop count or the
 // progress count is not a number. A number outside its field is put back: a time to 0, C
 // beyond what the six kinds can hold together to 0 (no record is read), the loop count and
-// the protocol code to `stored`; any other field that is not a number reads -1 and is judged
-// as one.
+// the protocol code to `stored`; any other field that is not a number is put back as one
+// outside it is, its line naming the characters sent ("Calibration Hour XX is not a number,
+// put back to 7").
 std::optional<PanelSettingsFields> DecodePanelSettings(const std::string& text, double protocol, bool liteProject,
                                                        bool secondModel, const StoredPanelSettings& stored = {});
 
@@ -162,7 +174,9 @@ struct LocalInputFields {
     bool Latching = false;   // byte 56
     bool BypassDelays = false; // byte 57
 };
-std::optional<LocalInputFields> DecodeLocalInput(const std::string& text, double protocol);
+// `actionDefault`: the input action and message the input's channel type puts back
+// (LIOInputActionDefault).
+std::optional<LocalInputFields> DecodeLocalInput(const std::string& text, double protocol, int32_t actionDefault = 1);
 
 struct LocalOutputFields {
     PutBackNotes PutBack;

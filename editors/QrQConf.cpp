@@ -1339,7 +1339,9 @@ void TfrmQConf::PrintActiveGrid(QPrinter& printer)
     const std::string title = qStringToStored(QApplication::applicationDisplayName()) + " - "
                               + qStringToStored(cmbPanel->currentText());
     int32_t page = 0;
-    for (const PrintText& text : LayoutLoopPrint(title, pgcQConf->currentIndex() + 1, lines, lineHeight)) {
+    // The loop as its tab names it (DisplayLoopNumber, given with the tab's caption).
+    const int32_t shownLoop = pgcQConf->tabText(pgcQConf->currentIndex()).section(QLatin1Char(' '), 1, 1).toInt();
+    for (const PrintText& text : LayoutLoopPrint(title, shownLoop, lines, lineHeight)) {
         for (; page < text.Page; ++page)
             printer.newPage();
         // Printer units: the text's top-left corner, as the layout gives it.

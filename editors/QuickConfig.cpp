@@ -307,11 +307,11 @@ std::string LoopPrintLine(const std::array<std::string, 5>& cells, bool heading)
     return line + text + (heading ? "Checked" : "[]");
 }
 
-std::vector<PrintText> LayoutLoopPrint(const std::string& title, int32_t tabPosition,
+std::vector<PrintText> LayoutLoopPrint(const std::string& title, int32_t shownLoop,
                                        const std::vector<std::string>& lines, int32_t lineHeight)
 {
     std::vector<PrintText> out;
-    const std::string loop = "Loop " + std::to_string(tabPosition);
+    const std::string loop = "Loop " + std::to_string(shownLoop);
     auto pageNumber = [](int32_t page) { return "[ " + std::to_string(page + 1) + "]"; };
     int32_t page = 0;
     out.push_back({page, 75, 250, title});

@@ -113,9 +113,10 @@ struct PrintText {
     int32_t Y = 0;
     std::string Text;
 };
-// Where every text of a printed loop goes, in printer units: title, loop caption, the row
-// lines (the heading first), page numbers; 51 lines a page.
-std::vector<PrintText> LayoutLoopPrint(const std::string& title, int32_t tabPosition,
+// Where every text of a printed loop goes, in printer units: title, loop caption ("Loop " and
+// `shownLoop`, the loop as the tree names it), the row lines (the heading first), page
+// numbers; 51 lines a page.
+std::vector<PrintText> LayoutLoopPrint(const std::string& title, int32_t shownLoop,
                                        const std::vector<std::string>& lines, int32_t lineHeight);
 inline constexpr int32_t PrintLinesPerPage = 51;
 

@@ -12,6 +12,7 @@
 #include "model/IOChanFields.h"
 #include "model/IOModFields.h"
 #include "model/LIOFields.h"
+#include "model/LoopNumber.h"
 #include "model/LoopFields.h"
 #include "model/NodeFields.h"
 #include "model/SubDevFields.h"
@@ -120,8 +121,10 @@ public:
         const std::optional<LoopRecord> loop = m_t.loops ? m_t.loops->at(record) : std::nullopt;
         if (!loop)
             return "Loop record " + std::to_string(record);
-        return panel(ReadNumber(loop->Bytes(), LoopField::NodeRecord)) + ", loop " +
-               std::to_string(loop->GetLoopNumber() + 1);
+        const int32_t node = ReadNumber(loop->Bytes(), LoopField::NodeRecord);
+        const std::optional<NodeRecord> panelRecord = m_t.nodes ? m_t.nodes->at(node) : std::nullopt;
+        const int32_t first = panelRecord ? panelRecord->GetFirstLoopNumber() : 0;
+        return panel(node) + ", loop " + std::to_string(DisplayLoopNumber(loop->GetLoopNumber(), first));
     }
     std::string device(int32_t record) const
     {

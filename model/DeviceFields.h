@@ -13,8 +13,9 @@ namespace DeviceField {
 using T = FieldType;
 inline constexpr RecordField OwnNumber{0, T::UInt16, "Own Number"}; // equals the index in the table
 inline constexpr RecordField LoopRecord{2, T::UInt16, "Loop"};      // record number of the loop
-// A type outside the catalog refuses the open (code 7, "Device Type Invalid").
-inline constexpr RecordField CatalogType{4, T::Int16, {0, DeviceTemplateCount - 1}, 0, "Device Type"};
+// Says what the device is: a type outside the catalog refuses the open (code 7, "Device Type
+// Invalid").
+inline constexpr RecordField CatalogType = NamingTheRecord({4, T::Int16, {0, DeviceTemplateCount - 1}, 0, "Device Type"});
 inline constexpr RecordField Address{6, T::Int16, "Address"};                  // loop address
 inline constexpr RecordField FirstSubDevice{8, T::Int32, "First Sub-Address"}; // index of sub-address 0's record
 inline constexpr RecordField HasBaseSounder{12, T::Byte, "Base Sounder"};      // 1: carries a base sounder

@@ -56,9 +56,10 @@ inline constexpr const RecordField* All[] = {
 };
 
 // The values of a channel taken from outside that the open's full check puts back to their
-// default when outside their range; the read-back leaves out a channel with any of these
-// outside, so that what a transfer stores always opens again.
+// default when outside their range; the read-back puts them back as the open does, each with
+// a line, so that what a transfer stores opens again unchanged.
 inline constexpr const RecordField* PutBackOnOpen[] = {&InputAction, &ActionMessage};
+static_assert(PutBackEvery(PutBackOnOpen));
 } // namespace IOChanField
 
 static_assert(FieldsCoverRecord(IOChanField::All, IOChanRecordSize),

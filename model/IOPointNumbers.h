@@ -19,6 +19,14 @@ inline constexpr int32_t IOChannelZoneMax = IOPointZones.Hi;
 inline constexpr int32_t LIOChannelTypeCount = 25;
 inline constexpr int32_t LIOFirstOutputType = 10;
 
+// The input action (and its action message) an input of channel type `type` (0..9) takes when
+// its own is outside the range (LIOField::InputAction, ActionMessage): each type its own.
+constexpr int16_t LIOInputActionDefault(int32_t type)
+{
+    constexpr int16_t actions[LIOFirstOutputType] = {2, 9, 6, 1, 8, 10, 10, 10, 10, 10};
+    return type >= 0 && type < LIOFirstOutputType ? actions[type] : 1;
+}
+
 // The output mode an output of channel type `type` takes when its own is outside the range: the
 // LED outputs (types from 22) take 1.
 constexpr int16_t LIOOutputModeDefault(int32_t type)

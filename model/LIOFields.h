@@ -30,7 +30,9 @@ inline constexpr RecordField NodeNumber{2, T::UInt16, "Panel"};
 inline constexpr RecordField Zone{4, T::Int16, IOPointZones, 0, "Zone"};
 inline constexpr RecordField Text{6, T::Text, 41, "Location Text"};
 inline constexpr std::size_t TextCapacity = Text.TextCapacity();
-inline constexpr RecordField ChannelType{47, T::Int16, {0, LIOChannelTypeCount - 1}, 0, "Channel Type"};
+// Says what the point is (an input, an output, which one).
+inline constexpr RecordField ChannelType =
+    NamingTheRecord({47, T::Int16, {0, LIOChannelTypeCount - 1}, 0, "Channel Type"});
 // The full check sets a value outside the range of these three back to the default: for the
 // input action and the action message, the input type's own default action.
 inline constexpr RecordField InputAction{50, T::Int16, {1, 25}, 1, "Input Action"}; // input function number
@@ -59,9 +61,10 @@ inline constexpr const RecordField* All[] = {
 };
 
 // The values of a local input taken from outside that the open's full check puts back when
-// outside their range; the read-back leaves out a local input with any of these outside, so
-// that what a transfer stores always opens again.
+// outside their range; the read-back puts them back as the open does, each with a line, so that
+// what a transfer stores opens again unchanged.
 inline constexpr const RecordField* PutBackOnOpen[] = {&InputAction, &ActionMessage, &InputDelay};
+static_assert(PutBackEvery(PutBackOnOpen));
 } // namespace LIOField
 
 static_assert(FieldsCoverRecord(LIOField::All, LIORecordSize), "the local I/O fields must cover the record end to end");

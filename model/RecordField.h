@@ -62,6 +62,17 @@ constexpr StoredRange FieldTypeRange(FieldType type)
     return {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
 }
 
+// What a value outside a field's range costs the record it came in with (from a file or a
+// panel). Decided once, by the field's entry: the full check, the read-back's decoders, Get
+// Loop and the imports all read it from there.
+enum class OutsideRange : uint8_t {
+    // The value goes back to the field's default, with a line naming it; the record is kept.
+    PutBack,
+    // The field says what the record is or refers to (its kind, its type): no other value can
+    // stand in, so the record is left out (a transfer) or the file refused (the open).
+    LeavesOut,
+};
+
 struct RecordField {
     std::size_t Offset;
     FieldType Type;
@@ -69,6 +80,7 @@ struct RecordField {
     StoredRange Range;
     int32_t Default;
     const char* Caption;
+    OutsideRange Outside = OutsideRange::PutBack;
 
     // A number field whose range is the whole of its type.
     constexpr RecordField(std::size_t offset, FieldType type, const char* caption)
@@ -93,6 +105,25 @@ struct RecordField {
     // Characters a text field holds after its length byte.
     constexpr std::size_t TextCapacity() const { return Size - 1; }
 };
+
+// `field` as a field that says what its record is or refers to (see OutsideRange).
+constexpr RecordField NamingTheRecord(RecordField field)
+{
+    field.Outside = OutsideRange::LeavesOut;
+    return field;
+}
+constexpr bool LeavesRecordOut(const RecordField& field)
+{
+    return field.Outside == OutsideRange::LeavesOut;
+}
+// True when none of `fields` leaves its record out: each is one a check may put back.
+constexpr bool PutBackEvery(std::span<const RecordField* const> fields)
+{
+    for (const RecordField* field : fields)
+        if (LeavesRecordOut(*field))
+            return false;
+    return true;
+}
 
 // True when `fields`, in order, cover a record of `recordSize` bytes end to end, every byte
 // by exactly one field. Each record's list of every field passes this at compile time, so a

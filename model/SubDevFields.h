@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "model/IOPointNumbers.h"
 #include "model/RecordField.h"
 
 namespace corvex {
@@ -23,12 +24,15 @@ inline constexpr int32_t Int16Min = std::numeric_limits<int16_t>::min();
 
 inline constexpr RecordField OwnIndex{0, T::Int32, "Own Index"};
 inline constexpr RecordField DeviceIndex{4, T::UInt16, "Device"};
-inline constexpr RecordField Zone{6, T::Int16, "Zone"};
+// A loop point takes the zones a panel's own points and its modules' channels take.
+inline constexpr RecordField Zone{6, T::Int16, IOPointZones, 0, "Zone"};
 inline constexpr RecordField SubAddress{8, T::Int16, {0, 16}, 0, "Sub-Address"};
 inline constexpr RecordField LocationText{10, T::Text, 41, "Text"};
-// 0 none .. 7 sounder; a kind outside the range refuses the open (code 13, "Sub Type Invalid").
-inline constexpr RecordField Kind{51, T::Int16, {0, 7}, 0, "Sub Type"};
-// The full check sets a value above the range of these three back to the default.
+// 0 none .. 7 sounder: what every other field of the point means. A kind outside the range
+// refuses the open (code 13, "Sub Type Invalid") and leaves a point read back out.
+inline constexpr RecordField Kind = NamingTheRecord({51, T::Int16, {0, 7}, 0, "Sub Type"});
+// The full check sets a value above the range of these three back to the default, and so does
+// the read-back (with a line; below 0 too, as the panels send unsigned digits).
 inline constexpr RecordField InputAction{53, T::Int16, {Int16Min, 25}, 1, "Input Action"}; // 1-based
 inline constexpr RecordField ActionMessage{55, T::Int16, {Int16Min, 25}, 1, "Action Message"}; // +7 above 12
 inline constexpr RecordField InputDelay{57, T::Int16, {Int16Min, 120}, 0, "Input Delay"};  // seconds
@@ -102,8 +106,9 @@ constexpr bool TakesFireAction(int32_t subAddress, int16_t kind, int16_t inputAc
 
 // The values of a sub-address taken from outside that the open's full check puts back to
 // their default when outside their range (a kind outside, Kind.Range, refuses the open). The
-// read-back leaves out a sub-address with its kind or any of these outside.
-inline constexpr const RecordField* PutBackOnOpen[] = {&InputAction, &ActionMessage, &InputDelay};
+// read-back puts them back as the open does, each with a line, and keeps the point.
+inline constexpr const RecordField* PutBackOnOpen[] = {&Zone, &InputAction, &ActionMessage, &InputDelay};
+static_assert(PutBackEvery(PutBackOnOpen) && LeavesRecordOut(Kind));
 } // namespace SubDevField
 
 static_assert(FieldsCoverRecord(SubDevField::All, SubDevRecordSize),

@@ -1,6 +1,7 @@
 // Name and reference maintenance of the cause-and-effect entries, the device compaction of the
 // repair path and the recount of devices and points.
 
+#include "model/LoopNumber.h"
 #include "model/ActionFields.h"
 #include "model/AreaFields.h"
 #include "model/DeviceFields.h"
@@ -856,7 +857,7 @@ void TNetwork::CompactDevices()
         const auto describe = [&](const std::string& why) {
             std::string line = "Device " + std::to_string(d) + ", address " + std::to_string(address);
             if (loop < loopCount)
-                line += ", loop " + std::to_string(loopFacts.number[static_cast<std::size_t>(loop)] + 1);
+                line += ", loop " + std::to_string(DisplayLoopNumber(*this, loop));
             return line + ": " + why;
         };
         if (type < 0 || type >= DeviceTemplateCount) {

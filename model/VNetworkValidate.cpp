@@ -5,6 +5,7 @@
 #include "model/IOChanFields.h"
 #include "model/IOModuleTypes.h"
 #include "model/LIOFields.h"
+#include "model/LoopNumber.h"
 #include "model/MessageKind.h"
 #include "model/NodeFields.h"
 #include "model/OpenCodes.h"
@@ -363,7 +364,8 @@ void Validator::repairLoops(int32_t panel)
                     m_loops.Add(panel, "Loop " + std::to_string(number + 1), number, std::string(1, letter)))
                 loopsOf(panel).push_back(*added);
             else
-                m_removed.push_back("Panel " + staged->GetName() + ": loop " + std::to_string(number + 1)
+                m_removed.push_back("Panel " + staged->GetName() + ": loop "
+                                    + std::to_string(DisplayLoopNumber(number, staged->GetFirstLoopNumber()))
                                     + " is missing and could not be made again");
         }
     } else {
@@ -393,7 +395,7 @@ std::string Validator::describeDevice(int32_t panel, int32_t loop, int32_t addre
     const std::optional<NodeRecord> node = m_nodes.at(panel);
     std::string text = node ? "Panel " + node->GetName() : "Panel " + std::to_string(panel);
     if (const std::optional<LoopRecord> record = m_loops.at(loop))
-        text += ", loop " + std::to_string(record->GetLoopNumber() + 1);
+        text += ", loop " + std::to_string(DisplayLoopNumber(record->GetLoopNumber(), node ? node->GetFirstLoopNumber() : 0));
     return text + ", address " + std::to_string(address);
 }
 
@@ -566,12 +568,11 @@ void Validator::repairLocalIO(int32_t panel)
         RecordBuffer& r = point.Edit();
         const int32_t type = point.GetLioChannelType();
         if (type >= 0 && type < LIOFirstOutputType) {
-            static constexpr int16_t DefaultAction[LIOFirstOutputType] = {2, 9, 6, 1, 8, 10, 10, 10, 10, 10};
             for (const RecordField* field : LIOField::PutBackOnOpen) {
                 // The input action and its message go back to the input type's own default.
                 const bool action = field == &LIOField::InputAction || field == &LIOField::ActionMessage;
                 if (!field->Range.Holds(ReadNumber(r, *field)))
-                    WriteNumber(r, *field, action ? DefaultAction[type] : field->Default);
+                    WriteNumber(r, *field, action ? LIOInputActionDefault(type) : field->Default);
             }
         } else if (type >= LIOFirstOutputType) {
             // A delay that is not a number is damage as much as a negative one.

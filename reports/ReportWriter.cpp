@@ -728,7 +728,7 @@ void TReportWriter::WriteLoop(int32_t loop)
     if (!panel)
         return;
     const NodeInfo panelFacts = *panel;
-    status("Loop " + std::to_string(loopFacts.LoopNumber));
+    status("Loop " + std::to_string(DisplayLoopNumber(loopFacts.LoopNumber, panelFacts.FirstLoop)));
     line(SectionTableStart());
     line("<tr>" + WideHeaderCellStart() + HtmlEscape(panelFacts.Name) + " - Loop " +
          std::to_string(DisplayLoopNumber(loopFacts.LoopNumber, panelFacts.FirstLoop)) + " (" +
@@ -1134,7 +1134,8 @@ void TReportWriter::WriteLoopPointItem(int64_t subDevice)
     const NodeInfo* panel = loop ? nodeInfo(loop->Node) : nullptr;
     if (!panel)
         return;
-    itemLine("\t" + panel->Name + " - Loop " + std::to_string(loop->LoopNumber + 1) + " Address " +
+    itemLine("\t" + panel->Name + " - Loop " + std::to_string(DisplayLoopNumber(loop->LoopNumber, panel->FirstLoop)) +
+             " Address " +
              format("%.3d.%.2d", device->GetAddress(), subAddress));
 }
 

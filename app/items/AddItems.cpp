@@ -1,5 +1,6 @@
 #include "app/items/AddItems.h"
 
+#include "model/LoopNumber.h"
 #include "model/DeviceFields.h"
 #include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
@@ -606,7 +607,7 @@ bool ItemAdder::placeBaseSounders(const LoopPlace& place, int32_t loop, int32_t 
             continue;
         }
         const int32_t panelNumber = now->Node.GetNetworkAddress();
-        const int32_t loopNumber = now->Loop.GetLoopNumber() + 1;
+        const auto loopNumber = static_cast<int32_t>(DisplayLoopNumber(now->Loop.GetLoopNumber(), now->Node.GetFirstLoopNumber()));
         if (sounderAddressTaken(place.Letter, loop, panelNumber, loopNumber, hostAddress)) {
             m_host.showMessage(MessageKind::Plain, SounderAddressTakenText);
             continue;
@@ -800,7 +801,8 @@ bool ItemAdder::baseSounderRun(const DeviceTurn& turn, HostDialogOps& hosts, std
         return false;
     (void)m_network.Nodes->Touch(turn.Panel);
     const int32_t panelNumber = chosen->Node.GetNetworkAddress();
-    const int32_t loopNumber = chosen->Loop.GetLoopNumber() + 1;
+    const auto loopNumber =
+        static_cast<int32_t>(DisplayLoopNumber(chosen->Loop.GetLoopNumber(), chosen->Node.GetFirstLoopNumber()));
     for (const int32_t host : hosts.GetCheckedHosts()) {
         const std::optional<DeviceRef> device = devices.at(host);
         if (!device || device->GetLoopRecord() != loop || device->GetHasBaseSounder())

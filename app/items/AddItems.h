@@ -29,7 +29,7 @@ struct NavigatorNode;
 // stored.
 struct TDeviceItem {
     int32_t PanelNumber = 0; // the panel's network address
-    int32_t LoopNumber = 0;  // counted from 1
+    int32_t LoopNumber = 0;  // as the tree names it (DisplayLoopNumber)
     int32_t Address = 0;     // the host's address plus 120
 };
 

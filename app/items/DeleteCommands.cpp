@@ -290,11 +290,11 @@ void DeleteCommands::DeleteDevice(int32_t device)
     if (!panelRecord)
         return;
     const int32_t panelAddress = panelRecord->GetNetworkAddress();
-    const int32_t loopNumber = loopRecord->GetLoopNumber();
+    const int64_t loopNumber = DisplayLoopNumber(loopRecord->GetLoopNumber(), panelRecord->GetFirstLoopNumber());
     // A placed base sounder's note goes as soon as the command starts on its device.
     auto& items = m_window.ItemAdderOf().DeviceItems();
     for (auto it = items.begin(); it != items.end(); ++it)
-        if (it->PanelNumber == panelAddress && it->LoopNumber == loopNumber + 1 && it->Address == address) {
+        if (it->PanelNumber == panelAddress && it->LoopNumber == loopNumber && it->Address == address) {
             items.erase(it);
             break;
         }

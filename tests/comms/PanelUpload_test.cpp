@@ -901,7 +901,10 @@ TEST_F(UploadFixture, GroupEffectsAreCountedAbsentAndUnknownKindsArePassedOver)
         panel().Config.CauseEffect[{kind, 3}] = odd;
     }
     ASSERT_TRUE(upload.UploadNode(7));
-    EXPECT_TRUE(lines().empty()) << ::testing::PrintToString(lines());
+    // A kind above every kind is passed over with a line; 0, an empty slot, silently.
+    ASSERT_EQ(lines().size(), 1u) << ::testing::PrintToString(lines());
+    EXPECT_NE(lines().front().find("left out: the kind 9 is outside what the project can hold"), std::string::npos)
+        << lines().front();
     EXPECT_EQ(network.ActionCount, 1);
     ASSERT_EQ(network.GroupCount, 2);
     for (const char* name : {"Panel Group", "Not Group"}) {

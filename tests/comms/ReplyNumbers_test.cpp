@@ -1,6 +1,7 @@
 // A number a panel sends outside what its field takes (below 0 however the field is padded:
 // "-01", " -1", "-99"; or above the field's highest) is read as a number: put back or left
-// out, with a line naming the field and the value, and the rest of the record is read. One
+// out, with a line naming the field and the value, and the rest of the record is read; only a
+// field that says what the record is (its kind, its type, what it refers to) leaves it out. One
 // table over every number field of every reply (support/ReplyNumberFields.h), each value sent
 // by the simulated panel in the real wire format, through a read-back into a new project, into
 // an open one, and Get Loop; each time the project saved opens again with the full check
@@ -91,6 +92,8 @@ protected:
                 found = leftOut = true;
         }
         EXPECT_TRUE(found) << "no line names " << GetParam().Caption << " " << value << "\n" << list();
+        // Only a field that says what the record is may cost the record: any other is put back.
+        EXPECT_TRUE(!leftOut || GetParam().NamesTheRecord()) << "the record was left out\n" << list();
         return leftOut;
     }
     // The record the row's value went in was read with the rest of its fields: its text (or,

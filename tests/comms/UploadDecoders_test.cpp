@@ -100,8 +100,11 @@ TEST(UploadDecoders, PanelSettingsPutBackANumberOutsideItsFieldAndReadTheRest)
     const Case cases[] = {
         {55, "25", "Sunday Day Start Hour 25 put back to 0"},
         {57, "-1", "Sunday Day Start Minute -1 put back to 0"},
-        {111, "xx", "Calibration Hour -1 put back to 7"},
-        {115, "xx", "Default Sounder Level -1 put back to 10"},
+        // What came in place of a number is named, not a number it never was.
+        {111, "xx", "Calibration Hour xx is not a number, put back to 7"},
+        {111, "  ", "Calibration Hour blank, put back to 7"},
+        {115, "xx", "Default Sounder Level xx is not a number, put back to 10"},
+        {115, "1x", "Default Sounder Level 1x is not a number, put back to 10"},
         {115, "-5", "Default Sounder Level -5 put back to 10"},
         {121, "-01", "Loop Protocol Code -1 put back to 512"},
         {127, "-1", "Number Of Loops -1 put back to 2"},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -369,6 +370,78 @@ TEST_F(ValidateTest, SubAddressSettingsAreRepairedByTypeAndKind)
         EditPoint(network, point, c.damage);
         EXPECT_EQ(network.ValidateAndRepair(false), 0);
         c.check(pointBytes(point));
+    }
+}
+
+// A stored file whose point, panel input and channel hold one above the highest of a field that
+// does not say what the record is: the open's full check keeps each record, puts the value back
+// and lists it once. A sub-address's zone is held to the zones every other point takes.
+TEST_F(ValidateTest, AStoredValueAboveItsHighestIsPutBackOnceAndTheRecordKept)
+{
+    std::vector<int32_t> loops;
+    const int32_t node = AddPanel(network, "Main", "H", 2, 1, &loops);
+    const int32_t device = AddLoopDevice(network, node, loops[0], 9, 1);
+    ASSERT_GE(device, 0);
+    const int32_t point = PointOf(network, device, 3);
+    EditPoint(network, point, [](RecordBuffer& b) {
+        b.setInt16(SubDevField::Zone, 501);
+        b.setInt16(SubDevField::InputAction, 26);
+        b.setString(SubDevField::LocationText, SubDevField::LocationTextCapacity, "Plant room");
+    });
+    TLocalIO& panelIO = *network.Nodes->LocalIO;
+    const std::optional<int32_t> input = panelIO.PointOf(node, 1);
+    ASSERT_TRUE(input);
+    std::optional<LocalIORecord> staged = panelIO.at(*input);
+    ASSERT_TRUE(staged);
+    staged->Edit().setInt16(LIOField::ActionMessage, 21);
+    TLocalIO::SetLioText(staged->Edit(), "Door input");
+    ASSERT_TRUE(panelIO.Write(*input, *staged));
+    ASSERT_TRUE(network.WriteHeader(false));
+    ASSERT_TRUE(network.Flush());
+    network.CloseAll();
+    ASSERT_EQ(reopen(true), 0);
+
+    const TNetwork::GateResult check = network.PassEntryGate();
+    ASSERT_TRUE(check.Passed());
+    const auto linesHolding = [&](const std::string& text) {
+        return std::count_if(check.Lines.begin(), check.Lines.end(),
+                             [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_EQ(linesHolding("address 1, sub-address 3: Zone 501 put back to 0"), 1) << ::testing::PrintToString(check.Lines);
+    EXPECT_EQ(linesHolding("address 1, sub-address 3: Input Action 26 put back to 1"), 1)
+        << ::testing::PrintToString(check.Lines);
+    EXPECT_EQ(linesHolding("Action Message 21 put back to 9"), 1) << ::testing::PrintToString(check.Lines);
+    EXPECT_EQ(check.Lines.size(), 3u) << ::testing::PrintToString(check.Lines);
+    const RecordBuffer kept = pointBytes(PointOf(network, DeviceTable(network).DeviceAt(loops[0], 1).value_or(-1), 3));
+    EXPECT_EQ(kept.getString(SubDevField::LocationText, SubDevField::LocationTextCapacity), "Plant room");
+    EXPECT_EQ(kept.getInt16(SubDevField::Zone), 0);
+    const std::optional<LocalIORecord> door = panelIO.at(*input);
+    ASSERT_TRUE(door);
+    EXPECT_EQ(door->GetLioText(), "Door input");
+}
+
+// On a panel whose loops start at 5, every line of the check names a loop as the tree does:
+// what it put back (the change list) and what it took out.
+TEST_F(ValidateTest, TheChecksLinesNameALoopAsTheTreeNamesIt)
+{
+    std::vector<int32_t> loops;
+    const int32_t node = AddPanel(network, "Main", "H", 2, 1, &loops);
+    EditPanel(network, node, [](RecordBuffer& b) { TNetNode::SetFirstLoopNumber(b, 4); });
+    const int32_t device = AddLoopDevice(network, node, loops[1], 9, 1);
+    ASSERT_GE(device, 0);
+    EditPoint(network, PointOf(network, device, 3), [](RecordBuffer& b) { b.setInt16(SubDevField::InputAction, 26); });
+    ASSERT_GE(AddLoopDevice(network, node, loops[0], 32, 2), 0);
+
+    const TNetwork::GateResult check = network.PassEntryGate();
+    ASSERT_TRUE(check.Passed()) << ::testing::PrintToString(check.Lines);
+    const char* const expected[] = {
+        "Panel 1 (Main), loop 6, address 1, sub-address 3: Input Action 26 put back to 1",
+        "Panel Main, loop 5, address 2: this device type is no longer supported",
+    };
+    for (const char* text : expected) {
+        const bool found = std::any_of(check.Lines.begin(), check.Lines.end(),
+                                       [&](const std::string& line) { return line.find(text) != std::string::npos; });
+        EXPECT_TRUE(found) << "no line holds: " << text << "\n" << ::testing::PrintToString(check.Lines);
     }
 }
 

@@ -601,7 +601,7 @@ TEST_F(ReportCETest, EntriesAndItems)
     const std::string actions = section([](TReportWriter& w) { w.WriteActions(); });
     EXPECT_TRUE(contains(actions, ">Action : Sprinkler</font></th>"));
     EXPECT_TRUE(contains(actions, ">Cause ()</font></th>"));
-    EXPECT_TRUE(contains(actions, "\r\n\tMain - Loop 2 Address 007.00\r\n"));
+    EXPECT_TRUE(contains(actions, "\r\n\tMain - Loop 6 Address 007.00\r\n"));
     EXPECT_TRUE(contains(actions, "\r\n\tZone 32771\r\n"));
     EXPECT_TRUE(contains(actions, "\r\n\tZone 5\r\n"));
     EXPECT_TRUE(contains(actions, ">Effect (Continuous)</font></th>"));
@@ -609,8 +609,9 @@ TEST_F(ReportCETest, EntriesAndItems)
     EXPECT_EQ(reportWriterCount(actions, "\tMain - Loop"), 1);
 
     const std::string disablements = section([](TReportWriter& w) { w.WriteDisablements(); });
+    // A loop and a point on it name the loop alike, as the tree does.
     EXPECT_TRUE(contains(disablements, "\r\n\tMain - Loop 6\r\n"));
-    EXPECT_TRUE(contains(disablements, "\r\n\tMain - Loop 2 Address 007.00\r\n"));
+    EXPECT_TRUE(contains(disablements, "\r\n\tMain - Loop 6 Address 007.00\r\n"));
     EXPECT_TRUE(contains(disablements, "\r\n\tZone 12\r\n"));
     EXPECT_TRUE(contains(disablements, "\r\n\tZone 2.5\r\n"));
 

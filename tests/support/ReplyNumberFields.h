@@ -28,6 +28,15 @@ struct ReplyNumberField {
     const char* Protocol = "4.9"; // the panel's protocol version for the row's layout
     bool LoopPoint = false;       // Get Loop reads it too
 
+    // The field says what its record is (a module's type, a point's sub type, a cause-and-effect
+    // record's kind or an entry's references): a number outside may leave the record out. Any
+    // other field's number is put back and the record kept.
+    bool NamesTheRecord() const
+    {
+        const std::string caption = Caption;
+        return caption == "module type" || caption == "Sub Type" || (Command == 36 && Position == 1) || Command == 37;
+    }
+
     sim::SimFieldText As(const std::string& text) const { return {Command, Request, Position, text}; }
 };
 
@@ -45,7 +54,8 @@ inline std::string ReplyNumberText(int32_t value, std::size_t width, bool blanks
 }
 
 // What a row sends: the lowest number less one zero-padded and blank-padded, -99 and the
-// highest plus one, each where the field's characters can carry it (a two-character field
+// highest plus one (every row whose characters carry a number above what its field takes has
+// its highest), each where the field's characters can carry it (a two-character field
 // carries no blank before "-1"; one character no minus at all).
 inline std::vector<std::string> ReplyNumberTexts(const ReplyNumberField& field)
 {
@@ -151,7 +161,7 @@ inline std::vector<ReplyNumberField> EveryReplyNumberField()
         {"I/O channel", 39, {1, 2}, 82, 2, "Technical Alarm"},
         {"I/O channel", 39, {1, 2}, 84, 2, "Security"},
         // Loop 1, the sensor at address 1, sub-address 0.
-        {"sub-address", 18, {0, 1, 0}, 1, 3, "Zone", 0, -1, "4.9", true},
+        {"sub-address", 18, {0, 1, 0}, 1, 3, "Zone", 0, 500, "4.9", true},
         {"sub-address", 18, {0, 1, 0}, 4, 2, "Sub Type", 0, 7, "4.9", true},
         {"sub-address", 18, {0, 1, 0}, 6, 2, "Input Action", 0, 25, "4.9", true},
         {"sub-address", 18, {0, 1, 0}, 8, 2, "Action Message", 0, 25, "4.9", true},
@@ -177,7 +187,7 @@ inline std::vector<ReplyNumberField> EveryReplyNumberField()
         {"sub-address", 18, {0, 1, 0}, 94, 2, "Security", 0, -1, "4.9", true},
         {"sub-address", 18, {0, 1, 0}, 96, 2, "Variant", 0, 2, "4.9", true},
         // The action (record 0), its header and its lists; the newer layout's times and tone.
-        {"cause and effect", 36, {0, 0}, 1, 2, "Kind"},
+        {"cause and effect", 36, {0, 0}, 1, 2, "Kind", 0, 7},
         {"cause and effect", 36, {0, 0}, 43, 2, "Logic"},
         {"cause and effect", 36, {0, 0}, 45, 2, "Setting"},
         {"cause and effect", 36, {0, 0}, 47, 6, "Options", 0, 32767},
