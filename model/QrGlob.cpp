@@ -20,7 +20,6 @@ struct EditionBlock {
     std::string productTitle = "Corvex";
     std::string liteEditionName = "Corvex Lite";
     std::string singlePanelEditionName = "Corvex Primo";
-    uint8_t networkType = 0;
     int32_t memorySize = DefaultMemorySize;
     bool dialUpOnlyMode = false;
 };
@@ -94,9 +93,6 @@ std::string ReleaseDate() { return "19/03/2008"; }
 bool IsUsaEdition() { return false; }
 bool IsItalianEdition() { return false; }
 bool IsClassTransferSkipped() { return false; }
-
-uint8_t NetworkType() { return edition().networkType; }
-void SetNetworkType(uint8_t type) { edition().networkType = type; }
 
 std::string PanelFamilyRefusal(char letter)
 {

@@ -255,9 +255,9 @@ TEST_F(MainAddTest, NewPanelOfASinglePanelProjectAsksForTheLoopProtocol)
     TfrmMain& window = b.window();
     window.show();
     QApplication::processEvents();
-    window.SetSinglePanelMode(true);
-    window.NewProject(b.projectPath("Single.vkq"), 0);
+    window.NewProject(b.projectPath("Single.prm"), 0);
     ASSERT_TRUE(window.Project().IsOpen());
+    ASSERT_TRUE(SinglePanelProject());
     SelectTreeKey(window, "A0");
     EXPECT_EQ(mainAddPaletteKeys(window), (std::vector<std::string>{"!BA1", "!BH1"}));
 
