@@ -60,6 +60,16 @@ std::optional<int32_t> ParseDecimalInt32(std::string_view text)
     return value;
 }
 
+std::optional<int32_t> ParseTypedNumber(std::string_view text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return ParseDecimalInt32(text);
+}
+
 std::string UpperAscii(std::string text)
 {
     for (char& c : text)
