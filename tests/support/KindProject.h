@@ -29,21 +29,6 @@ inline std::string KindProjectFile(ProjectKindOf kind, const std::string& stem =
     return stem + ".qsn";
 }
 
-// The network's configuration opened again as a single-panel project (its project file a
-// ".prm" file), for a test that builds a site as a network before it needs a single panel.
-// The open decides the kind, as it does for the user's files; its quick check runs too.
-// True when the project opened as a single-panel project.
-inline bool ReopenAsSinglePanel(TNetwork& network)
-{
-    const std::string project = network.GetProjectFileName();
-    const std::string stem = project.empty() ? network.Folder + "Site" : project.substr(0, project.rfind('.'));
-    const std::string header = network.HeaderPath;
-    const std::string notes = network.NotesPath;
-    network.CloseAll();
-    network.OpenConfiguration(header, KindProjectFile(ProjectKindOf::SinglePanel, stem), notes, true);
-    return network.SinglePanelProject() && network.Nodes;
-}
-
 class KindProject {
 public:
     explicit KindProject(ProjectKindOf kind)
