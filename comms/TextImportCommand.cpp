@@ -55,8 +55,7 @@ bool ImportTextConfigFile(const std::string& fileName, TextImportProject& projec
         if (!keptCopy.empty())
             fs::rename(keptCopy, projectPath, ec);
     };
-    // Whoever calls, the project made is a single-panel one.
-    SetNetworkType(1);
+    // Whoever calls, the project made is a single-panel one: its file is a ".prm" file.
     if (!project.CreateProject(projectPath)) {
         restore();
         return false;

@@ -124,11 +124,11 @@ std::optional<DevicePage> PageOfDeviceType(int32_t catalogIndex, char letter)
 ZoneFieldCheck ValidateZoneText(const std::string& text, bool emptyAllowed, int32_t zoneCount)
 {
     ZoneFieldCheck check;
-    if (text.empty()) {
+    const std::optional<int32_t> value = ParseTypedNumber(text);
+    if (!value && text.find_first_not_of(" \t") == std::string::npos) {
         check.Valid = emptyAllowed;
         return check;
     }
-    const std::optional<int32_t> value = ParseDecimalInt32(text);
     check.Valid = value && *value >= 0 && *value <= zoneCount;
     return check;
 }

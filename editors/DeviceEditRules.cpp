@@ -87,12 +87,11 @@ bool En54WarningShown(const En54State& s)
 ZoneCheck CheckZoneText(const std::string& text, bool strict, int32_t zoneCount)
 {
     ZoneCheck result;
-    const std::string trimmed = trim(text);
-    if (trimmed.empty()) {
+    const std::optional<int32_t> value = ParseTypedNumber(text);
+    if (!value && trim(text).empty()) {
         result.Passed = !strict;
         return result;
     }
-    const std::optional<int32_t> value = ParseDecimalInt32(trimmed);
     result.Passed = value && *value >= 0 && *value <= zoneCount;
     return result;
 }

@@ -1,5 +1,6 @@
 #include "editors/EditRules.h"
 
+#include "model/TextHelpers.h"
 #include "model/VLocalIO.h"
 
 namespace corvex {
@@ -13,20 +14,10 @@ std::string CutStoredText(const std::string& text, std::size_t capacity)
 
 std::optional<int16_t> LioZoneOf(const std::string& cell)
 {
-    if (cell.empty())
+    const std::optional<int32_t> value = ParseTypedNumber(cell);
+    if (!value || *value < 0 || *value > LioZoneLimit)
         return std::nullopt;
-    // Digits are added up only while the value can still matter, so no length of text can
-    // overflow.
-    int32_t value = 0;
-    for (const char c : cell) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        if (value <= LioZoneLimit)
-            value = value * 10 + (c - '0');
-    }
-    if (value > LioZoneLimit)
-        return std::nullopt;
-    return static_cast<int16_t>(value);
+    return static_cast<int16_t>(*value);
 }
 
 bool IsValidModemPhone(const std::string& phone)

@@ -135,7 +135,7 @@ void RemoveAvailableAddress(AddressChoice& list, int32_t address, int32_t module
 ZoneCellCheck CheckChannelZone(const std::string& text, int32_t zoneCount)
 {
     ZoneCellCheck check;
-    const std::optional<int32_t> value = ParseDecimalInt32(text);
+    const std::optional<int32_t> value = ParseTypedNumber(text);
     if (!value || *value < 0)
         check.Error = "Zone must be numeric";
     else if (*value > zoneCount)

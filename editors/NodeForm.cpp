@@ -457,7 +457,7 @@ NodeOkOutcome ApplyNodeForm(TNetwork& network, const NodeForm& form, const NodeO
         const std::string name = repeater ? form.LcdName : form.PanelName;
         // A new panel is appended: its number is the count of records before it.
         const int64_t before = nodes.RecordCount();
-        if (before < 0 || !network.AddNode(name, c.ProtocolText, NetworkType(), false, false)) {
+        if (before < 0 || !network.AddNode(name, c.ProtocolText, network.NetworkType(), false, false)) {
             prompts.showMessage(MessageKind::Error, PanelLimitMessage);
             outcome.Refusal = NodeOkRefusal::PanelLimit;
             return outcome;

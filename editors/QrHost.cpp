@@ -64,7 +64,7 @@ protected:
 
 int32_t numberIn(const QString& text)
 {
-    return ParseDecimalInt32(text.trimmed().toStdString()).value_or(-1);
+    return ParseTypedNumber(qStringToStored(text)).value_or(-1);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "model/RecordField.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "model/TextHelpers.h"
 #include "platform/StoredText.h"
 #include "widgets/PromptService.h"
 #include "widgets/RadioGroup.h"
@@ -38,9 +39,7 @@ constexpr int GroupRole = Qt::UserRole + 1;
 
 std::optional<int32_t> qrNodeEditNumberIn(const QString& text)
 {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? std::optional<int32_t>(value) : std::nullopt;
+    return ParseTypedNumber(qStringToStored(text));
 }
 
 // The OK step's messages through the program's prompts; the address warning has OK and Cancel.

@@ -1,4 +1,5 @@
 #include "editors/QrQConf.h"
+#include "model/TextHelpers.h"
 
 #include "model/MessageKind.h"
 #include "model/ProjectKind.h"
@@ -1167,7 +1168,7 @@ bool TfrmQConf::zoneCellsTaken(bool emptyRefused)
             }
             pgcQConf->setCurrentWidget(GetLoopTab(loop));
             openCellEditor(loop, r, ZoneColumn);
-            const std::optional<int32_t> typed = WholeNumber(qStringToStored(text.trimmed()));
+            const std::optional<int32_t> typed = ParseTypedNumber(qStringToStored(text));
             if (SinglePanelProject() && typed && *typed < 1) {
                 // A single panel has no zone 0: below 1 the zone is 1, shown for a second Back.
                 words += QStringLiteral(": %1 is now 1").arg(*typed);
@@ -1216,7 +1217,7 @@ std::vector<CxlSection> TfrmQConf::exportSections() const
                 CxlRow row;
                 row.AddressText = qStringToStored(cellText(loop, r, AddressColumn));
                 // An empty Zone cell stands for the zone its row keeps.
-                row.Zone = WholeNumber(qStringToStored(cellText(loop, r, ZoneColumn))).value_or(rows[static_cast<std::size_t>(r)].Zone);
+                row.Zone = ParseTypedNumber(qStringToStored(cellText(loop, r, ZoneColumn))).value_or(rows[static_cast<std::size_t>(r)].Zone);
                 row.LocationText = qStringToStored(cellText(loop, r, TextColumn));
                 section.push_back(std::move(row));
             }

@@ -1,4 +1,5 @@
 #include "editors/QuickConfig.h"
+#include "model/TextHelpers.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -179,9 +180,9 @@ std::optional<int32_t> WholeNumber(const std::string& text)
 QConfZoneCheck CheckQConfZoneText(const std::string& text, int32_t zoneCount, bool singlePanel)
 {
     QConfZoneCheck check;
-    if (trimmed(text).empty())
+    const auto zone = ParseTypedNumber(text);
+    if (!zone && trimmed(text).empty())
         return check;
-    const auto zone = WholeNumber(text);
     if (!zone) {
         check.Entry = ZoneEntry::NotNumeric;
         return check;

@@ -1,22 +1,22 @@
 #pragma once
 // Whether the open project is a network of panels or a single-panel configuration: the one
-// run-time value most rules of the program ask. Apart from the rest of the edition block
-// (model/QrGlob.h) because far more files read it than change anything else there.
+// question about the open project most rules of the program ask. The project holds it, never
+// the edition block (model/QrGlob.h).
 
 #include <cstdint>
 #include <string>
 
 namespace corvex {
 
-// Whether the open project is a single-panel configuration; false for a network of panels.
-// The question every rule asks.
+// Whether the open project is a single-panel configuration; false for a network of panels,
+// and while no project is open, so nothing of a closed or refused project reaches the next.
+// The open project (TNetwork::SinglePanelProject()) holds the answer and alone decides it, at
+// its open, its creation and the import of an older layout; this reads it for the rules that
+// have no network to hand.
 bool SinglePanelProject();
 
-// The same as the byte it is kept and passed on as: 0 network of panels, 1 single-panel
-// configuration. Set from the project's header line (any other line refuses the open), the
-// file's type and the new-project and import commands, never to another value.
+// The same as the byte it is passed on as: 0 network of panels, 1 single-panel configuration.
 uint8_t NetworkType();
-void SetNetworkType(uint8_t type);
 
 // Why the open project cannot hold a panel of this loop-protocol letter, in words for the
 // user; empty when it can. A single-panel project holds one H or A panel; a Zephra project

@@ -20,7 +20,6 @@ struct EditionBlock {
     std::string productTitle = "Corvex";
     std::string liteEditionName = "Corvex Lite";
     std::string singlePanelEditionName = "Corvex Primo";
-    uint8_t networkType = 0;
     int32_t memorySize = DefaultMemorySize;
     bool dialUpOnlyMode = false;
 };
@@ -61,6 +60,16 @@ std::optional<int32_t> ParseDecimalInt32(std::string_view text)
     return value;
 }
 
+std::optional<int32_t> ParseTypedNumber(std::string_view text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    return ParseDecimalInt32(text);
+}
+
 std::string UpperAscii(std::string text)
 {
     for (char& c : text)
@@ -94,9 +103,6 @@ std::string ReleaseDate() { return "19/03/2008"; }
 bool IsUsaEdition() { return false; }
 bool IsItalianEdition() { return false; }
 bool IsClassTransferSkipped() { return false; }
-
-uint8_t NetworkType() { return edition().networkType; }
-void SetNetworkType(uint8_t type) { edition().networkType = type; }
 
 std::string PanelFamilyRefusal(char letter)
 {

@@ -2,9 +2,9 @@
 // The edition block: process-wide values that describe the open project (memory size,
 // dial-up only) and the reset that restores them all. The other edition values have headers
 // of their own, so that a file includes only what it reads: model/Edition.h (names, version),
-// model/ProjectKind.h (network or single panel), model/FixedLabels.h (labels, codes, channel
-// names), model/TextHelpers.h (text helpers). Whether the project is a Zephra project is the
-// open project's own (model/ZephraProject.h), never the edition block's.
+// model/FixedLabels.h (labels, codes, channel names), model/TextHelpers.h (text helpers).
+// Whether the project is a single-panel or a Zephra project is the open project's own
+// (model/ProjectKind.h, model/ZephraProject.h), never the edition block's.
 
 #include <cstdint>
 

@@ -13,6 +13,12 @@ namespace corvex {
 // ---- Item key and text helpers -------------------------------------------------------
 // A whole text as a decimal int32 (an optional sign, digits, nothing else).
 std::optional<int32_t> ParseDecimalInt32(std::string_view text);
+// What a number the user typed into a box or a grid cell is: the one reading every box and
+// cell of the program takes. Blanks (spaces, tabs) before and after are no part of it; then
+// an optional sign, "+" or "-", and decimal digits, nothing else: "+7", "07" and " 7 " are 7,
+// "-0" is 0. A text of blanks only, letters, a blank inside the digits ("1 2") or a number
+// past the int32 range is no number (none); the box's own range is its caller's to check.
+std::optional<int32_t> ParseTypedNumber(std::string_view text);
 // The text with its ASCII letters in upper or lower case; other bytes stay as they are.
 std::string UpperAscii(std::string text);
 std::string LowerAscii(std::string text);

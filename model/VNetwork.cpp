@@ -66,7 +66,7 @@ bool addChecked(int32_t& counter, int32_t delta)
 // `byFileType`. A read-back of Ostara panels into a ".qsv" file keeps the first kind.
 bool openedZephraKind(TNetwork& network, bool byFileType)
 {
-    if (SinglePanelProject() || !network.Nodes)
+    if (network.SinglePanelProject() || !network.Nodes)
         return false;
     bool second = false;
     bool first = false;
@@ -83,11 +83,17 @@ bool openedZephraKind(TNetwork& network, bool byFileType)
 }
 
 // The header's first line: the edition the project is of.
-std::string editionLine(bool lite)
+std::string editionLine(bool lite, bool singlePanel)
 {
     if (lite)
         return LiteEditionName();
-    return SinglePanelProject() ? SinglePanelEditionName() : ProductTitle();
+    return singlePanel ? SinglePanelEditionName() : ProductTitle();
+}
+
+// The project file's extension that makes a project single-panel.
+bool singlePanelFile(const std::string& projectPath)
+{
+    return LowerFileExt(projectPath) == ".prm";
 }
 
 } // namespace
@@ -196,6 +202,16 @@ bool ZephraProject()
     return g_openProject && g_openProject->ZephraProject();
 }
 
+bool SinglePanelProject()
+{
+    return g_openProject && g_openProject->SinglePanelProject();
+}
+
+uint8_t NetworkType()
+{
+    return SinglePanelProject() ? 1 : 0;
+}
+
 TNetwork::TNetwork() : m_silentHost(std::make_unique<SilentModelHost>()), m_host(m_silentHost.get()) {}
 
 TNetwork::~TNetwork()
@@ -207,6 +223,7 @@ TNetwork::~TNetwork()
 void TNetwork::CloseProject()
 {
     m_zephraProject = false;
+    m_singlePanel = false;
     if (g_openProject == this)
         g_openProject = nullptr;
 }
@@ -242,6 +259,7 @@ bool TNetwork::CreateConfiguration(const std::string& headerPath, const std::str
                                    const std::string& notesPath, bool lite)
 {
     CloseAll();
+    CloseProject();
     HeaderPath = headerPath;
     NotesPath = notesPath;
     Folder = folderOfPath(headerPath);
@@ -268,6 +286,8 @@ bool TNetwork::CreateConfiguration(const std::string& headerPath, const std::str
         std::snprintf(text, sizeof text, "User Message%02d", i);
         ActionMessages.emplace_back(text);
     }
+    // Made as the kind its file names, before the header that says it is written.
+    m_singlePanel = singlePanelFile(projectPath);
     if (!WriteHeader(lite))
         return false;
 
@@ -288,16 +308,21 @@ bool TNetwork::CreateConfiguration(const std::string& headerPath, const std::str
         !ModeChanges->CreateFiles(TablePath(ModeHdrFileName), TablePath(ModeDevFileName)))
         return false;
     ProjectPath = projectPath;
-    applyProjectKind(editionLine(lite));
+    applyProjectKind(editionLine(lite, m_singlePanel));
     return true;
 }
 
 void TNetwork::applyProjectKind(const std::string& edition)
 {
-    const bool single = edition == SinglePanelEditionName();
+    const bool single = edition == SinglePanelEditionName() || singlePanelFile(ProjectPath);
     m_host->SetLiteProject(edition == LiteEditionName());
-    SetNetworkType(single ? 1 : 0);
     m_zephraProject = !single && LowerFileExt(ProjectPath) == ".qsv";
+    becomeOpenProject(single);
+}
+
+void TNetwork::becomeOpenProject(bool singlePanel)
+{
+    m_singlePanel = singlePanel;
     g_openProject = this;
 }
 
@@ -515,10 +540,11 @@ int32_t TNetwork::OpenConfiguration(const std::string& headerPath, const std::st
     ProjectPath = projectPath;
 
     int32_t result = OpenOk;
-    if (!readHeader(result))
+    // A file the open refuses leaves no project, and so nothing of its kind, behind.
+    if (!readHeader(result) || !openTables(result)) {
+        CloseProject();
         return result;
-    if (!openTables(result))
-        return result;
+    }
     m_zephraProject = openedZephraKind(*this, m_zephraProject);
 
     if (NotesPath.empty()) {
@@ -554,7 +580,7 @@ bool TNetwork::WriteHeader(bool lite)
 {
     std::ostringstream out;
     auto put = [&](const std::string& text) { out << headerText(text) << "\r\n"; };
-    put(editionLine(lite));
+    put(editionLine(lite, m_singlePanel));
     put(ProgramVersion());
     put(CurrentHeaderVersion);
     put(SiteName);

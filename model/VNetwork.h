@@ -47,8 +47,18 @@ public:
                               const std::string& notesPath, bool quickLoad);
     static uint8_t ReadHeaderVersion(const std::string& headerPath);
     // The project's end: it is no longer the open project (ZephraProject() of
-    // model/ZephraProject.h answers false until the next open or creation).
+    // model/ZephraProject.h and SinglePanelProject() of model/ProjectKind.h answer false until
+    // the next open or creation).
     void CloseProject();
+
+    // Whether this is a single-panel project (model/ProjectKind.h). The open decides it from
+    // the file: a header naming the single-panel edition, or a ".prm" project file; the
+    // creation from its file's extension (".prm", as the text import's project has too); an
+    // older layout's import from its header. False once the project is closed, and after an
+    // open that refused the file.
+    bool SinglePanelProject() const { return m_singlePanel; }
+    // The same as the byte it is kept and passed on as: 0 network of panels, 1 single panel.
+    uint8_t NetworkType() const { return m_singlePanel ? 1 : 0; }
 
     // Whether this is a Zephra project (model/ZephraProject.h). The open and the creation
     // decide it from the file's extension (".qsv"), the open then from panels all of one
@@ -153,6 +163,7 @@ public:
     DeviceChainRepair RepairDeviceChain();
 
     // ---- Import of older versions (VNetworkImport.cpp) ----------------------------------
+    // A refused import leaves no open project behind.
     bool ImportOldVersion(const std::string& headerPath);
 
     // Full path of a table file of this configuration.
@@ -202,16 +213,22 @@ private:
     bool openTables(int32_t& result);
     bool readHeader(int32_t& result);
     bool tableFilesDistinct() const;
-    // Sets every fact that follows the project from the project itself: lite and single panel
-    // from its header's edition line, a Zephra project from its file's extension (".qsv"; an
-    // open then lets panels all of one family decide it). Run by every open and every new
-    // project, so nothing of the project before is left; this becomes the open project.
+    // Sets every fact that follows the project from the project itself: lite from its header's
+    // edition line, single panel from that line or its file's extension (".prm"), a Zephra
+    // project from its file's extension (".qsv"; an open then lets panels all of one family
+    // decide it). Run by every open and every new project, so nothing of the project before is
+    // left; this becomes the open project.
     void applyProjectKind(const std::string& edition);
+    // This becomes the open project, single-panel or not (the import of an older layout sets
+    // the kind this way for its conversions, before the open that follows decides it again).
+    void becomeOpenProject(bool singlePanel);
+    bool importOldVersion(const std::string& headerPath);
 
     // Held through a pointer so that this header needs only the host's name.
     std::unique_ptr<SilentModelHost> m_silentHost;
     ModelHost* m_host = nullptr;
     bool m_zephraProject = false;
+    bool m_singlePanel = false;
 };
 
 // A unique entry name: the name itself (cut to the 40 characters a record holds) when `taken`

@@ -332,6 +332,15 @@ bool readVersionLines(HeaderLines& lines, TNetwork& network, const OldVersionInf
 
 bool TNetwork::ImportOldVersion(const std::string& headerPath)
 {
+    CloseProject();
+    if (importOldVersion(headerPath))
+        return true;
+    CloseProject();
+    return false;
+}
+
+bool TNetwork::importOldVersion(const std::string& headerPath)
+{
     // Nothing of a configuration opened earlier may reach the converted header.
     ActionMessages.clear();
     RecentTexts.clear();
@@ -386,14 +395,10 @@ bool TNetwork::ImportOldVersion(const std::string& headerPath)
                            path(TestFileName),  path(LIOFileName)};
     // A single-panel project stays one; its conversions give its panel what a single panel
     // holds where the older layout had nothing.
-    const uint8_t typeBefore = NetworkType();
-    if (edition == SinglePanelEditionName())
-        SetNetworkType(1);
+    becomeOpenProject(edition == SinglePanelEditionName());
     ConversionRun run(paths, version->panelLayout);
-    if (!run.run(version->version)) {
-        SetNetworkType(typeBefore);
+    if (!run.run(version->version))
         return false;
-    }
 
     if (version->version == OldVersion::V115) {
         // The test file of this version is kept as it is; where the project has none, an
@@ -405,8 +410,7 @@ bool TNetwork::ImportOldVersion(const std::string& headerPath)
                 return false;
         }
     }
-    // The rewritten header names the edition by the network type (set above for a single-panel
-    // project).
+    // The rewritten header names the edition by the project's kind (set above).
     return WriteHeader(lite);
 }
 

@@ -13,15 +13,6 @@
 
 namespace corvex {
 
-std::optional<int32_t> ParseSpinText(const std::string& text)
-{
-    const size_t begin = text.find_first_not_of(" \t");
-    if (begin == std::string::npos)
-        return std::nullopt;
-    const size_t end = text.find_last_not_of(" \t") + 1;
-    return ParseDecimalInt32(text.substr(begin, end - begin));
-}
-
 SpinEdit::SpinEdit(QWidget* parent) : QAbstractSpinBox(parent)
 {
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
@@ -48,7 +39,7 @@ void SpinEdit::setRawText(const QString& text)
 
 std::optional<int32_t> SpinEdit::value() const
 {
-    return ParseSpinText(qStringToStored(rawText()));
+    return ParseTypedNumber(qStringToStored(rawText()));
 }
 
 void SpinEdit::setValue(int32_t value)

@@ -19,10 +19,6 @@
 
 namespace corvex {
 
-// The integer that the whole text spells (blanks around it allowed, an optional sign);
-// empty for anything else, an empty text and values outside 32 bits included.
-std::optional<int32_t> ParseSpinText(const std::string& text);
-
 // What OK does with a number past the box's range.
 enum class PastRange : uint8_t {
     Refuse,    // names the box and its range; the box keeps what was typed

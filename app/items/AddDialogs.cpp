@@ -15,7 +15,7 @@ namespace {
 
 int32_t numberIn(const QComboBox& box)
 {
-    return ParseDecimalInt32(box.currentText().trimmed().toStdString()).value_or(-1);
+    return ParseTypedNumber(qStringToStored(box.currentText())).value_or(-1);
 }
 
 } // namespace

@@ -234,7 +234,7 @@ bool ItemAdder::AddPanel(const std::string& key, bool vireo, bool option)
     const int32_t number = std::stoi(free.front());
     const std::string letter(1, parsed->Letter);
     const std::optional<int32_t> added =
-        m_network.AddNode(DefaultPanelName(parsed->Letter, vireo), letter, NetworkType(), vireo, option);
+        m_network.AddNode(DefaultPanelName(parsed->Letter, vireo), letter, m_network.NetworkType(), vireo, option);
     if (!added) {
         memoryError();
         return false;

@@ -226,6 +226,17 @@ void letterRules(const CommandInputs& in, CommandRules& r)
 
 } // namespace
 
+std::string WhyGreyedBySelection(const std::string& command, const std::string& selectedKey, bool projectOpen)
+{
+    if (!projectOpen)
+        return command + ": no project is open. Open or create a project first";
+    const char letter = selectedKey.empty() || selectedKey == NoSelectionKey ? '\0' : selectedKey.front();
+    const ItemKeyKind* kind = letter ? FindItemKeyKind(letter, KeySource::Navigator) : nullptr;
+    if (!kind)
+        return command + ": nothing is selected. Select an item in the navigator first";
+    return command + ": not for the " + std::string(kind->Item) + " selected. Select an item it acts on";
+}
+
 const ControlState* CommandState::Find(const std::string& name) const
 {
     const auto it = Controls.find(name);

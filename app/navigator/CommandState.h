@@ -66,6 +66,10 @@ struct CommandState {
 
 CommandState UpdateCommandState(const CommandInputs& inputs);
 
+// Why a command the rules greyed for the selection cannot act, in words for the user: no
+// project open, nothing selected, or the kind of item selected (selectedKey) is none it acts on.
+std::string WhyGreyedBySelection(const std::string& command, const std::string& selectedKey, bool projectOpen);
+
 // The inputs from the records the selected key names: the panel and the I/O module its item is
 // kept in, read by number (no cursor moved); none for an item kept in no panel.
 CommandInputs CommandInputsFrom(TNetwork& network, int32_t treeNodeCount, const std::string& selectedKey,

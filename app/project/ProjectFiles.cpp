@@ -401,12 +401,6 @@ void ProjectFiles::OpenProject(const std::string& fileName, bool quickLoad)
 
     if (!isRegularFile(fileName))
         return;
-    const std::string ext = LowerFileExt(fileName);
-    if (ext == ".qsn" || ext == ".osa")
-        SetNetworkType(0);
-    else if (ext == ".vkq" || ext == ".prm")
-        SetNetworkType(1);
-
     if (IsReadOnlyFile(fileName)) {
         Prompts().message(MessageKind::Error,
                           joinLines({QStringLiteral("Unable to open file:"), pathText(fileName),
@@ -1039,7 +1033,6 @@ void ProjectFiles::discardWorkingCopy()
 void ProjectFiles::CloseProject()
 {
     m_view.projectClosed();
-    SetNetworkType(0);
     // Whatever state an open or a repair ended in, its tables are closed and its working
     // folder removed.
     discardWorkingCopy();

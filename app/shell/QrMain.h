@@ -137,7 +137,6 @@ public:
     void tmrSaveTimer();
     void ApplyAutoSaveInterval();
     std::string GetDefaultFolder() const { return m_settings.DefFolder; }
-    void SetSinglePanelMode(bool singlePanel);
 
     // ---- Firmware flash and the single-panel transfer --------------------------------
     void mnuFlashClick();

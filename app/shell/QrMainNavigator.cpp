@@ -476,6 +476,32 @@ void TfrmMain::applyCommandReach()
             showWhyGreyed(item, reach.CanAct ? QString() : storedToQString(reach.Why));
         }
     }
+    // Greyed by the rules of the selection alone, a tool bar command says so, naming what is
+    // selected, rather than its own name only; a command of the table above keeps its reason.
+    const bool open = m_tree.NodeCount() > 0;
+    QList<QAction*> greyable = tlbMain->actions();
+    greyable << actNewItem << actEdit << actDelete << actChangeDevType << actQuickConfig << actPrint;
+    for (QAction* item : greyable) {
+        if (item->isSeparator() || item->text().isEmpty())
+            continue;
+        // A reason of its own (the table's, or its action's it follows) stands; only the one
+        // given here the last time is given again.
+        static const char* const Given = "corvexSelectionWhy";
+        if (item->isEnabled()) {
+            if (item->property(Given).isValid() && item->statusTip() == item->property(Given).toString())
+                showWhyGreyed(item, {});
+            item->setProperty(Given, QVariant());
+            continue;
+        }
+        const QString shown = whyGreyed(item);
+        if (!shown.isEmpty() && shown != item->property(Given).toString())
+            continue;
+        const std::string name = qStringToStored(item->text().remove(QLatin1Char('&')).remove(QStringLiteral("...")));
+        const QString why = storedToQString(WhyGreyedBySelection(name, selection.TreeKey, open));
+        showWhyGreyed(item, {});
+        showWhyGreyed(item, why);
+        item->setProperty(Given, why);
+    }
     // A menu item that runs the same command as a button is enabled with it.
     mnuZoneManager->setEnabled(cmdZones->isEnabled());
     mnuSens->setEnabled(cmdSensMgr->isEnabled());

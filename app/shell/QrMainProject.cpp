@@ -58,7 +58,6 @@ void TfrmMain::OpenProject(const std::string& fileName, bool quickLoad)
     std::error_code ec;
     if (!std::filesystem::is_regular_file(fileName, ec))
         return;
-    SetNetworkType(1);
     ImportTextConfig(fileName);
     RebuildNavigator();
     if (m_project->IsOpen())
@@ -118,11 +117,6 @@ void TfrmMain::ApplyAutoSaveInterval()
     m_projectView->modifiedChanged(m_project->IsModified());
 }
 
-void TfrmMain::SetSinglePanelMode(bool singlePanel)
-{
-    SetNetworkType(singlePanel ? 1 : 0);
-}
-
 // ---- Recent files and project commands -------------------------------------------------
 
 void TfrmMain::mnuNewConfigClick()
@@ -164,12 +158,7 @@ void TfrmMain::ApplyStartChoice(const StartChoice& choice)
 {
     if (m_project->IsOpen())
         CloseProject();
-    const std::string ext = LowerFileExt(choice.File);
-    if (ext == ".qsn" || ext == ".osa")
-        SetNetworkType(0);
-    else if (ext == ".vkq" || ext == ".prm")
-        SetNetworkType(1);
-    if (ext == ".vkq") {
+    if (LowerFileExt(choice.File) == ".vkq") {
         ImportTextConfig(choice.File);
         RebuildNavigator();
         return;

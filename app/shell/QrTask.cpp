@@ -349,9 +349,8 @@ void TfrmTaskPane::NewProject(bool lite, bool singlePanel)
         m_main.frmNew->dlgSave.FileName = *file;
     if (m_main.TreeView->topLevelItemCount() > 0)
         m_main.CloseProject();
-    m_main.SetSinglePanelMode(singlePanel);
+    // The file's type (".prm" for a single panel) makes the project of its kind.
     m_main.NewProject(*file, lite ? 1 : 0);
-    m_main.SetSinglePanelMode(singlePanel);
     m_main.MarkNewProjectCreated();
 }
 

@@ -35,8 +35,7 @@ class SummarySite : public ModelProjectTest {
 protected:
     void create(bool single = false)
     {
-        SetNetworkType(single ? 1 : 0);
-        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
+        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), single ? "/p/Site.prm" : "/p/Site.qsn", "", false));
     }
     void setCounts(TVAction& actions, int32_t record, int16_t inputs, int16_t outputs)
     {

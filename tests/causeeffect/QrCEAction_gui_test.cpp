@@ -84,8 +84,7 @@ protected:
     {
         network.CloseAll();
         single.SetHost(&host);
-        SetNetworkType(1);
-        ASSERT_TRUE(single.CreateConfiguration(dir.file("Single.vqr"), "/p/Single.qsn", "", false));
+        ASSERT_TRUE(single.CreateConfiguration(dir.file("Single.vqr"), "/p/Single.prm", "", false));
         ASSERT_GE(AddPanel(single, "Panel", "H", 1, 1), 0);
         wizard->FillLists(single, true, false);
     }
@@ -431,7 +430,6 @@ TEST_F(ActionWizard, TabsThatDoNotApplyAreTakenOffAndComeBack)
     wizard->close();
     single.CloseAll();
 
-    SetNetworkType(0);
     TNetwork site2;
     site2.SetHost(&host);
     ASSERT_TRUE(site2.CreateConfiguration(dir.file("Site2.vqr"), "/p/Site2.qsn", "", false));

@@ -17,6 +17,7 @@
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "support/gui/ScreenReader.h"
+#include "support/KindProject.h"
 
 using namespace corvex;
 using corvex::testing::OpeningWords;
@@ -53,7 +54,7 @@ TEST(TfrmCETotal, LabelsFollowTheProjectKind)
     EXPECT_TRUE(summary.RefreshPending);
     summary.close();
 
-    SetNetworkType(1);
+    const corvex::testing::KindProject single(corvex::testing::ProjectKindOf::SinglePanel);
     summary.ShowSummary(twoEntries());
     summary.show();
     EXPECT_EQ(summary.lblttlinput->text(), QStringLiteral("7 / 750"));

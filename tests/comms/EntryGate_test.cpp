@@ -467,14 +467,12 @@ struct SinglePanelProject {
     SinglePanelProject()
     {
         ResetEditionBlock();
-        SetNetworkType(1);
         network.SetHost(&host);
         created = network.CreateConfiguration(dir.file("Site.vqr"), dir.file("Site.prm"), "", false);
     }
     ~SinglePanelProject()
     {
         network.CloseAll();
-        SetNetworkType(0);
         ResetEditionBlock();
     }
     SinglePanelProject(const SinglePanelProject&) = delete;

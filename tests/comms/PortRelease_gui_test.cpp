@@ -19,6 +19,7 @@
 #include "platform/Clock.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/ScriptedPrompts.h"
+#include "support/KindProject.h"
 #include "tools/panelsim/PanelSim.h"
 #include "tools/panelsim/PipePort.h"
 #include "widgets/ShowModal.h"
@@ -70,7 +71,7 @@ TEST_P(PortRelease, TheFlashWindowGivesItsPortBack)
 
 TEST_P(PortRelease, TheSinglePanelWindowGivesItsPortBackAndStopsItsMonitor)
 {
-    SetNetworkType(1);
+    const corvex::testing::KindProject single(corvex::testing::ProjectKindOf::SinglePanel);
     TfrmPrimo window;
     window.UsePort(&port);
     window.UseClock(&clock);
@@ -86,7 +87,6 @@ TEST_P(PortRelease, TheSinglePanelWindowGivesItsPortBackAndStopsItsMonitor)
         GetParam().close(dialog, window.cmdclose);
     });
     ShowModal(window);
-    SetNetworkType(0);
     EXPECT_TRUE(monitoring);
     EXPECT_TRUE(window.isHidden());
     EXPECT_FALSE(port.isOpen());

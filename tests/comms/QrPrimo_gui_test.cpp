@@ -60,7 +60,6 @@ struct PrimoWindow : ::testing::Test {
     void SetUp() override
     {
         ResetEditionBlock();
-        SetNetworkType(1);
         network.SetHost(&host);
         ASSERT_TRUE(network.CreateConfiguration(dir.file("Shop.vqr"), dir.file("Shop.prm"), "", false));
         std::istringstream in(smallConfiguration());
@@ -74,7 +73,6 @@ struct PrimoWindow : ::testing::Test {
     void TearDown() override
     {
         network.CloseAll();
-        SetNetworkType(0);
     }
 };
 

@@ -83,7 +83,6 @@ protected:
     void SetUp() override
     {
         ResetEditionBlock();
-        SetNetworkType(1);
         network.SetHost(&host);
         ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), dir.file("Site.prm"), "", false));
         std::vector<int32_t> loops;
@@ -93,7 +92,6 @@ protected:
     void TearDown() override
     {
         network.CloseAll();
-        SetNetworkType(0);
         ResetEditionBlock();
     }
     int32_t addDevice(int32_t type, int32_t address)

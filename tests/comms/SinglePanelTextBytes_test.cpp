@@ -86,11 +86,9 @@ struct SinglePanelTextBytes : ::testing::Test {
     void SetUp() override
     {
         ResetEditionBlock();
-        SetNetworkType(1);
     }
     void TearDown() override
     {
-        SetNetworkType(0);
         ResetEditionBlock();
     }
     SilentModelHost host;

@@ -84,14 +84,12 @@ protected:
     void SetUp() override
     {
         ResetEditionBlock();
-        SetNetworkType(1);
         network.SetHost(&host);
         ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), dir.file("Site.prm"), "", false));
     }
     void TearDown() override
     {
         network.CloseAll();
-        SetNetworkType(0);
         ResetEditionBlock();
     }
     TextImportResult import(const std::string& text)

@@ -182,7 +182,7 @@ TEST_F(AddDialogsTest, ZoneFieldIsNeverCorrectedAndOkNeedsAValidZone)
     EXPECT_EQ(dialog.GetZone(), 20);
     EXPECT_EQ(dialog.RememberedZone(), 20);
 
-    SetNetworkType(1);
+    const KindProject project(ProjectKindOf::SinglePanel);
     TfrmDevice single;
     prepareAdd(single, 'A', {"1"});
     ModalScript singleScript;

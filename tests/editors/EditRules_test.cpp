@@ -9,7 +9,7 @@ using namespace corvex;
 
 namespace {
 
-TEST(EditRulesTest, PanelIOZonesAreWholeNumbersFrom0To500AndNothingElse)
+TEST(EditRulesTest, PanelIOZonesAreTypedNumbersFrom0To500AndNothingElse)
 {
     struct Case {
         std::string cell;
@@ -18,8 +18,9 @@ TEST(EditRulesTest, PanelIOZonesAreWholeNumbersFrom0To500AndNothingElse)
     const std::optional<int16_t> none;
     const Case cases[] = {
         {"12", 12},     {"0", 0},       {"500", 500},  {"007", 7},   {"abc", none},
-        {"750", none},  {"501", none},  {"-3", none},  {"-0", none}, {"+7", none},
-        {"12.5", none}, {"", none},     {"-", none},   {"1a", none}, {" 12", none},
+        {"750", none},  {"501", none},  {"-3", none},  {"-0", 0},    {"+7", 7},
+        {"12.5", none}, {"", none},     {"-", none},   {"1a", none}, {" 12\t", 12},
+        {"   ", none},  {"1 2", none},  {"+-7", none},
         {"99999999999", none}, {"99999999999999999999999999", none},
     };
     for (const Case& c : cases)

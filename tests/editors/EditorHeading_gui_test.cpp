@@ -119,10 +119,9 @@ TEST_F(EditorHeadingTest, TheHeadingFollowsThePointsKindForEveryTypeOfDevice)
 
     // A single panel's project, whose points the editor shows on pages of their own.
     network.CloseAll();
-    SetNetworkType(1);
     TNetwork single;
     single.SetHost(&host);
-    ASSERT_TRUE(single.CreateConfiguration(dir.file("Single.vqr"), "/p/Single.qsn", "", false));
+    ASSERT_TRUE(single.CreateConfiguration(dir.file("Single.vqr"), "/p/Single.prm", "", false));
     editor.SetNetwork(&single);
     for (const char* protocol : {"H", "A"}) {
         const int32_t panel = AddPanel(single, std::string("Panel ") + protocol, protocol, 1, 1);

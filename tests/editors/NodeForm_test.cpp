@@ -85,7 +85,7 @@ TEST_F(NodeOk, LoadAndOkWithoutChangesKeepsEveryRecordOfEveryKind)
 
 TEST_F(NodeOk, SinglePanelWithRepeatersKeepsRecordAndChannels)
 {
-    SetNetworkType(1);
+    ASSERT_TRUE(scratch.Renew(true));
     const int32_t n = AddPanel(network(), "Primo", "H", 1, 1);
     ASSERT_GE(n, 0);
     TNetNode& nodes = *network().Nodes;

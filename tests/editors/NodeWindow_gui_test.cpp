@@ -145,7 +145,7 @@ TEST_F(NodeWindow, LoadShowAndOkWithoutChangesKeepEveryRecord)
 
 TEST_F(NodeWindow, SinglePanelRepeatersRoundTripAndTheRepeaterPageRequest)
 {
-    SetNetworkType(1);
+    ASSERT_TRUE(scratch.Renew(true));
     const int32_t n = AddPanel(network(), "Primo", "H", 1, 1);
     TNetNode& nodes = *network().Nodes;
     const std::optional<int32_t> moduleFirst = nodes.Modules->FirstModuleOf(n);
@@ -179,7 +179,7 @@ TEST_F(NodeWindow, SinglePanelRepeatersRoundTripAndTheRepeaterPageRequest)
 // left, that points at it.
 TEST_F(NodeWindow, SinglePanelTextAndAccessCodeBoxesAreLabelled)
 {
-    SetNetworkType(1);
+    ASSERT_TRUE(scratch.Renew(true));
     const int32_t n = AddPanel(network(), "Primo", "H", 1, 1);
     edit(n);
     window.pgcPanelSettings->setCurrentWidget(window.tabPrimo);
@@ -203,7 +203,6 @@ TEST_F(NodeWindow, SinglePanelTextAndAccessCodeBoxesAreLabelled)
     ASSERT_TRUE(pressOk());
     ASSERT_TRUE(network().Nodes->at(n));
     EXPECT_EQ(network().Nodes->at(n)->GetLocationText(), "Gatehouse");
-    SetNetworkType(0);
 }
 
 // The four digit boxes of each access code stand under one title: each is labelled by the code

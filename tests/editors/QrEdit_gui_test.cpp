@@ -36,6 +36,7 @@
 #include "support/gui/QueuedInput.h"
 #include "support/gui/ScreenReader.h"
 #include "support/gui/ScriptedPrompts.h"
+#include "support/KindProject.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/ShowModal.h"
 #include "widgets/SpinEdit.h"
@@ -345,7 +346,7 @@ TEST_F(EditorTest, ZoneKeepsWhatIsTypedAndABadZoneIsNamedAndKeepsTheWindowOpen)
     });
     EXPECT_EQ(result, QDialog::Rejected);
 
-    SetNetworkType(1);
+    const KindProject single(ProjectKindOf::SinglePanel);
     fillInput(editor, 11, 1, false);
     {
         const QSignalBlocker block(editor.speZone);
@@ -363,7 +364,7 @@ TEST_F(EditorTest, ZoneKeepsWhatIsTypedAndABadZoneIsNamedAndKeepsTheWindowOpen)
 TEST_F(EditorTest, ATypedZoneIsStoredAsShownNeverAsTheLastZone)
 {
     for (const uint8_t networkType : {uint8_t{0}, uint8_t{1}}) {
-        SetNetworkType(networkType);
+        const KindProject project(networkType == 1 ? ProjectKindOf::SinglePanel : ProjectKindOf::Network);
         fillInput(editor, 11, 1, false);
         QString shown;
         const int result = show([&](TfrmEdit& f) {
@@ -552,7 +553,7 @@ TEST_F(EditorTest, AlertOutputAndTheTwoOptionGroups)
 
 TEST_F(EditorTest, SinglePanelResettableAndSilenceable)
 {
-    SetNetworkType(1);
+    const KindProject single(ProjectKindOf::SinglePanel);
     editor.EditDeviceType = 6;
     editor.ResetControls();
     editor.ShowSinglePanelOutputPage(true);
@@ -568,7 +569,7 @@ TEST_F(EditorTest, SinglePanelResettableAndSilenceable)
 // night box keeps "Night".
 TEST_F(EditorTest, SinglePanelSensorPageLabelsItsDayBox)
 {
-    SetNetworkType(1);
+    const KindProject single(ProjectKindOf::SinglePanel);
     fillInput(editor, 11, 1, true);
     show([](TfrmEdit& f) {
         f.pgcEdit->setCurrentWidget(f.tabSensor);

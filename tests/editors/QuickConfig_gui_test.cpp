@@ -11,6 +11,7 @@
 #include "support/gui/QueuedInput.h"
 #include "support/gui/ScreenReader.h"
 #include "support/gui/ScriptedPrompts.h"
+#include "support/KindProject.h"
 #include "widgets/ShowModal.h"
 
 #include <QAction>
@@ -217,7 +218,7 @@ TEST_F(QuickConfigWindowTest, ARefusedZoneLeavesTheVahPartnerWithItsOwnZone)
 
 TEST_F(QuickConfigWindowTest, SingleProjectZoneBelowOneBecomesOneAtBack)
 {
-    SetNetworkType(1);
+    const KindProject single(ProjectKindOf::SinglePanel);
     window.FormShow();
     EXPECT_TRUE(window.cmbPanel->isHidden());
     // "0" stays as typed (a "5" typed after it makes "05", not "15"); Back shows 1 in its

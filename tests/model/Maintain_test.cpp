@@ -356,7 +356,6 @@ TEST_F(MaintainTest, RenumberingGivesEveryDeviceItsPositionAndKeepsIt)
 
 TEST_F(MaintainTest, DeviceChainRepairCountsTheBreaksOfTheRuns)
 {
-    SetNetworkType(0);
     std::vector<int32_t> hLoops;
     std::vector<int32_t> uLoops;
     const int32_t h = AddPanel(network, "Main", "H", 2, 1, &hLoops);

@@ -24,6 +24,7 @@
 #include "model/TableConverters.h"
 #include "support/OldSiteBuilder.h"
 #include "support/TempDir.h"
+#include "support/KindProject.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -254,11 +255,11 @@ TEST(OldLayouts, EveryFieldAnOlderLayoutLacksTakesItsDefault)
 
     // In a single-panel project the fire tone's word is the global delay, whose first choice
     // (0) a new single panel has too; the other tones take their default.
-    SetNetworkType(1);
     ASSERT_TRUE(WriteRecords(file, OldLayout::Node809, {filled(OldLayout::Node809, 5)}));
-    const bool converted = from809(file);
-    SetNetworkType(0);
-    ASSERT_TRUE(converted);
+    {
+        const KindProject single(ProjectKindOf::SinglePanel);
+        ASSERT_TRUE(from809(file));
+    }
     const std::vector<RecordBuffer> single = ReadRecords(file, NodeRecordSize);
     ASSERT_EQ(single.size(), 1u);
     EXPECT_EQ(ReadNumber(single[0], N::FireTone), 0);

@@ -19,11 +19,14 @@
 #include "model/VProto.h"
 #include "model/VSubDev.h"
 #include "support/TempDir.h"
+#include "support/KindProject.h"
 
 #include <cmath>
 #include <map>
 
 using namespace corvex;
+using corvex::testing::KindProject;
+using corvex::testing::ProjectKindOf;
 using corvex::testing::ReadFileBytes;
 using corvex::testing::TempDir;
 
@@ -119,7 +122,7 @@ TEST_F(NodeTables, NewPanelDefaults)
     // A display-only repeater has no local I/O; a single panel gets one type-1 module at 1.
     const int32_t repeater = addPanel("Repeater", "L", 0, 2);
     EXPECT_TRUE(nodes.LocalIO->OfNode(repeater).empty());
-    SetNetworkType(1);
+    const KindProject singlePanel(ProjectKindOf::SinglePanel);
     const int32_t single = addPanel("Primo", "H", 1, 3);
     EXPECT_EQ(panel(single).Bytes().getString(NodeField::Level3Code, 4), "6958");
     EXPECT_EQ(panel(single).GetIOModuleCount(), 1);
@@ -194,7 +197,7 @@ TEST_F(NodeTables, PointLimitRefusesWithoutChangingAnything)
         TNetNode panel;
         ResetEditionBlock();
         SetMemorySize(2);
-        SetNetworkType(c.networkType);
+        const KindProject project(c.networkType == 1 ? ProjectKindOf::SinglePanel : ProjectKindOf::Network);
         auto at = [&](const char* name) { return dir.file(name); };
         ASSERT_TRUE(panel.CreateFiles(at("N"), at("L"), at("D"), at("S"), at("M"), at("C"), at("I")));
         const std::optional<int32_t> added = panel.AddNode("P", "H", c.networkType, false, false);
@@ -477,7 +480,7 @@ TEST_F(NodeTables, BatteryWorkedExample)
     untouched.FullAlarmCurrent = 42;
     nodes.BatteryCalculation(99, 4, false, false, false, 24, 0, 0, untouched);
     EXPECT_EQ(untouched.FullAlarmCurrent, 42) << "no such panel leaves the result alone";
-    SetNetworkType(1);
+    const KindProject singlePanel(ProjectKindOf::SinglePanel);
     nodes.BatteryCalculation(u, 4, false, false, false, 24, 0, 0, untouched);
     EXPECT_EQ(untouched.FullAlarmCurrent, 42) << "a single-panel configuration leaves the result alone";
 }
@@ -494,15 +497,16 @@ TEST_F(NodeTables, SounderCurrentsByVolume)
         float milliamps;
     } cases[] = {{0, 98, 16.2f}, {0, 50, 0.8f}, {0, 100, 8.0f}, {0, 0, 3.0f}, {0, 42, 0.0f},
                  {1, 80, 0.0f},  {1, 100, 0.0f}, {1, 81, 1.9f}, {1, 0, 2.8f}};
+    KindProject project(ProjectKindOf::Network);
     for (const auto& c : cases) {
-        SetNetworkType(c.networkType);
+        project.open(c.networkType == 1 ? ProjectKindOf::SinglePanel : ProjectKindOf::Network);
         EXPECT_FLOAT_EQ(rules.SounderCurrent(node, c.code), c.milliamps) << c.code;
     }
-    SetNetworkType(0);
+    project.open(ProjectKindOf::Network);
     EXPECT_NEAR(rules.SounderLoadPercent(16.2f), 4.15, 0.01);
-    SetNetworkType(1);
+    project.open(ProjectKindOf::SinglePanel);
     EXPECT_NEAR(rules.SounderLoadPercent(18.0f), 10.0, 1e-4);
-    SetNetworkType(0);
+    project.open(ProjectKindOf::Network);
     ASSERT_TRUE(nodes.UpdateNode(node, [](RecordBuffer& bytes) { TNetNode::SetDefaultVolume(bytes, 0); }));
     EXPECT_EQ(rules.SounderCurrent(node, 98), 0.0f) << "a panel volume of 0 silences every sounder";
 }

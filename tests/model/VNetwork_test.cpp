@@ -17,6 +17,7 @@
 #include "model/ZephraProject.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
+#include "support/KindProject.h"
 
 #include <filesystem>
 #include <map>
@@ -401,17 +402,22 @@ TEST_F(NetworkTest, EveryOpenAndNewSetsTheProjectKindFromTheProjectAlone)
         {"Corvex Primo", "/p/Site.prm", 1, false, false}, {"Corvex", "/p/Site.qsv", 0, false, true},
         {"Corvex Lite", "/p/Site.qsn", 0, true, false},   {"Corvex Primo", "/p/Site.prm", 1, false, false},
         {"Corvex", "/p/Site.QSV", 0, false, true},         {"Corvex", "/p/Site.qsn", 0, false, false},
+        // A single-panel project's file makes it one whatever its header's edition.
+        {"Corvex", "/p/Site.prm", 1, false, false},        {"Corvex Primo", "/p/Site.qsn", 1, false, false},
     };
     for (const bool leftover : {false, true}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.edition) + " " + c.project);
-            // What a project of the other kind would have left.
-            SetNetworkType(leftover ? 1 - c.networkType : c.networkType);
+            // A project of the other kind open before.
+            std::optional<KindProject> before;
+            if (leftover)
+                before.emplace(c.networkType == 1 ? ProjectKindOf::Network : ProjectKindOf::SinglePanel);
             network.ConvertProjectKind(leftover != c.zephra);
             host.SetLiteProject(leftover != c.lite);
             editHeader(1, c.edition);
             EXPECT_EQ(network.OpenConfiguration(header(), c.project, "", true), 19);
             EXPECT_EQ(SinglePanelProject(), c.networkType == 1);
+            EXPECT_EQ(network.NetworkType(), c.networkType);
             EXPECT_EQ(host.GetLiteProject(), c.lite);
             EXPECT_EQ(ZephraProject(), c.zephra);
             EXPECT_EQ(network.ZephraProject(), c.zephra);
@@ -445,9 +451,17 @@ TEST_F(NetworkTest, EveryOpenAndNewSetsTheProjectKindFromTheProjectAlone)
 
     // A new project is of the kind it is made as, and of its file's type.
     network.ConvertProjectKind(true);
-    SetNetworkType(0);
     ASSERT_TRUE(network.CreateConfiguration(header("N.vqr"), "/p/N.qsn", "", false));
     EXPECT_FALSE(ZephraProject());
+    EXPECT_FALSE(SinglePanelProject());
+    network.CloseAll();
+    ASSERT_TRUE(network.CreateConfiguration(header("P.vqr"), "/p/P.prm", "", false));
+    EXPECT_TRUE(SinglePanelProject());
+    EXPECT_FALSE(ZephraProject());
+    network.CloseAll();
+    EXPECT_EQ(network.OpenConfiguration(header("P.vqr"), "/p/P.qsn", "", true), 19)
+        << "its header names the single-panel edition";
+    EXPECT_TRUE(SinglePanelProject());
     network.CloseAll();
     ASSERT_TRUE(network.CreateConfiguration(header("R.vqr"), "/p/R.qsv", "", true));
     EXPECT_TRUE(ZephraProject());
@@ -458,4 +472,15 @@ TEST_F(NetworkTest, EveryOpenAndNewSetsTheProjectKindFromTheProjectAlone)
     network.CloseProject();
     EXPECT_FALSE(network.ZephraProject());
     EXPECT_FALSE(ZephraProject());
+
+    // A single-panel project, then a header the open refuses: nothing of the kind before is
+    // left, neither the project's nor the rules'.
+    ASSERT_TRUE(network.CreateConfiguration(header("Q.vqr"), "/p/Q.prm", "", false));
+    ASSERT_TRUE(SinglePanelProject());
+    network.CloseAll();
+    editHeader(1, "Corvex Primo Deluxe", "Q.vqr");
+    EXPECT_EQ(network.OpenConfiguration(header("Q.vqr"), "/p/Q.qsn", "", true), OpenBadEdition);
+    EXPECT_FALSE(network.SinglePanelProject());
+    EXPECT_FALSE(SinglePanelProject());
+    EXPECT_EQ(NetworkType(), 0);
 }

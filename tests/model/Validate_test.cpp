@@ -57,7 +57,12 @@ protected:
         network.CloseAll();
         ResetEditionBlock();
     }
-    bool create() { return network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false); }
+    // A project of a single panel when asked: its file's type makes it one.
+    bool create(bool singlePanel = false)
+    {
+        return network.CreateConfiguration(dir.file("Site.vqr"), singlePanel ? "/p/Site.prm" : "/p/Site.qsn", "",
+                                           false);
+    }
     int32_t reopen(bool quick) { return network.OpenConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", quick); }
 
     RecordBuffer panel(int32_t record)
@@ -598,8 +603,7 @@ TEST_F(ValidateTest, IOModulesAndLocalIO)
 TEST_F(ValidateTest, SinglePanelConfigurationKeepsOneLoop)
 {
     network.CloseAll();
-    SetNetworkType(1);
-    ASSERT_TRUE(create());
+    ASSERT_TRUE(create(true));
     std::vector<int32_t> loops;
     const int32_t node = AddPanel(network, "Primo", "A", 2, 1, &loops);
     const int32_t sensor = AddLoopDevice(network, node, loops[0], 28, 1);

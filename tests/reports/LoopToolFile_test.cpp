@@ -182,7 +182,7 @@ TEST_F(LoopToolFileTest, OnlyAAndHPanelsWithPointsGetAFile)
 
 TEST_F(LoopToolFileTest, PanelTypeOfASinglePanelProject)
 {
-    SetNetworkType(1);
+    ASSERT_TRUE(scratch.Renew(true));
     const int32_t node = panel("A", {{{35, 1}}});
     const std::string text = build(node, true);
     EXPECT_NE(text.find("\r\nPanelType=\"Primo\"\r\nSiteName=\"Site\"\r\n"), std::string::npos) << text;

@@ -56,8 +56,9 @@ protected:
 
     void open(uint8_t networkType = 0)
     {
-        SetNetworkType(networkType);
-        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), dir.file("Site & Co.qsn"), "", false));
+        // A single-panel project's file makes it one.
+        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"),
+                                                dir.file(networkType == 1 ? "Site & Co.prm" : "Site & Co.qsn"), "", false));
         window.SetReportFolder(dir.file("report"));
         window.SetClock([] { return CalendarTime{2026, 1, 2, 13, 4}; });
     }

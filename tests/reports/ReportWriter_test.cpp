@@ -69,8 +69,9 @@ protected:
 
     void open(uint8_t networkType = 0)
     {
-        SetNetworkType(networkType);
-        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/A & B/Site.qsn", "", false));
+        // A single-panel project's file makes it one.
+        ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"),
+                                                networkType == 1 ? "/p/A & B/Site.prm" : "/p/A & B/Site.qsn", "", false));
     }
 
     TReportSettings settings(std::vector<std::string> keys, int32_t font = 0, bool lite = false)

@@ -27,14 +27,16 @@ ScratchNetwork::ScratchNetwork()
 ScratchNetwork::~ScratchNetwork()
 {
     network.CloseAll();
+    network.CloseProject();
     ResetEditionBlock();
 }
 
-bool ScratchNetwork::Renew()
+bool ScratchNetwork::Renew(bool singlePanel)
 {
     network.CloseAll();
     m_dir = std::make_unique<TempDir>();
-    return network.CreateConfiguration(m_dir->file("Site.vqr"), "/p/Site.qsn", "", false);
+    return network.CreateConfiguration(m_dir->file("Site.vqr"), singlePanel ? "/p/Site.prm" : "/p/Site.qsn", "",
+                                       false);
 }
 
 void LabelDevicePoints(TNetwork& network, int32_t device)

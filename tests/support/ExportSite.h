@@ -16,14 +16,15 @@
 namespace corvex::testing {
 
 // An empty configuration in a private folder, with the edition values a process starts
-// with; Renew closes it and starts another empty one.
+// with; Renew closes it and starts another empty one, of a single panel when asked (its
+// project file a ".prm" file, the way the program makes one).
 class ScratchNetwork {
 public:
     ScratchNetwork();
     ~ScratchNetwork();
     ScratchNetwork(const ScratchNetwork&) = delete;
     ScratchNetwork& operator=(const ScratchNetwork&) = delete;
-    bool Renew();
+    bool Renew(bool singlePanel = false);
 
     SilentModelHost host;
     TNetwork network;

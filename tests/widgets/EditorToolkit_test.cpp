@@ -85,7 +85,8 @@ TEST(SpinEdit, KeepsWhatWasTypedAndAnswersAValueOnlyForAWholeNumber)
     const Case cases[] = {
         {"", std::nullopt},          {"-3", -3},           {"abc", std::nullopt}, {" 12 ", 12},
         {"12.5", std::nullopt},      {"+7", 7},            {"+-7", std::nullopt}, {"2147483647", 2147483647},
-        {"2147483648", std::nullopt}, {"99999999999", std::nullopt},
+        {"2147483648", std::nullopt}, {"99999999999", std::nullopt}, {"07", 7}, {"-0", 0}, {"\t7\t", 7},
+        {"   ", std::nullopt},       {"1 2", std::nullopt},
     };
     SpinEdit spin;
     spin.setRange(0, 10);

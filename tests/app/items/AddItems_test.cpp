@@ -108,13 +108,13 @@ class AddItemsTest : public ModelProjectTest {
 protected:
     void create(bool zephra = false, bool single = false, bool lite = false)
     {
-        SetNetworkType(single ? 1 : 0);
         host.SetLiteProject(lite);
         // Each configuration of a test gets a folder of its own.
         folder = dir.path() / ("run" + std::to_string(++runs));
         std::filesystem::create_directories(folder);
         ASSERT_TRUE(network.CreateConfiguration((folder / "Site.vqr").string(),
-                                                zephra ? "/p/Site.qsv" : "/p/Site.qsn", "", lite));
+                                                zephra ? "/p/Site.qsv" : (single ? "/p/Site.prm" : "/p/Site.qsn"), "",
+                                                lite));
     }
     void rebuild() { navigator.RebuildNavigator(); }
     // Every table file's bytes, after the tables wrote what they hold.

@@ -89,8 +89,7 @@ TEST_F(ContentListTest, SiteListsPanelsByAddressThenCauseAndEffect)
 
 TEST_F(ContentListTest, SinglePanelSiteRow)
 {
-    SetNetworkType(1);
-    ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
+    ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.prm", "", false));
     const int32_t panel = AddPanel(network, "Primo", "H", 1, 1);
     editPanel(panel, [](RecordBuffer& b) {
         TNetNode::SetRingingMode(b, 1);

@@ -260,8 +260,7 @@ TEST_F(IOContentListTest, PanelIOFolderFiltersByProjectAndPanelKind)
 
 TEST_F(IOContentListTest, SinglePanelLocalOutputs)
 {
-    SetNetworkType(1);
-    ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
+    ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.prm", "", false));
     panel = AddPanel(network, "Primo", "H", 1, 1);
     const int32_t first = LocalIORecordNumber(network, panel, 0);
     editPoint(first, [](RecordBuffer& b) {
@@ -372,8 +371,7 @@ TEST_F(IOContentListTest, ModemDialerAndRepeaterRows)
 
 TEST_F(IOContentListTest, SinglePanelRepeaterChannel)
 {
-    SetNetworkType(1);
-    ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
+    ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.prm", "", false));
     panel = AddPanel(network, "Primo", "H", 1, 1);
     TIOModule& modules = *network.Nodes->Modules;
     ASSERT_TRUE(modules.FirstModuleOf(panel));

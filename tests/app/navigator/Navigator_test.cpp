@@ -70,10 +70,12 @@ std::size_t countNodes(const std::vector<std::unique_ptr<NavigatorNode>>& nodes)
 
 class NavigatorTest : public ModelProjectTest {
 protected:
-    bool create(bool lite = false)
+    // A single-panel project when asked: its file's type makes it one.
+    bool create(bool lite = false, bool singlePanel = false)
     {
         host.SetLiteProject(lite);
-        return network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", lite);
+        return network.CreateConfiguration(dir.file("Site.vqr"), singlePanel ? "/p/Site.prm" : "/p/Site.qsn", "",
+                                           lite);
     }
     const NavigatorNode& node(const std::string& key) const
     {
@@ -362,8 +364,7 @@ TEST_F(NavigatorTest, PanelKeysCaptionsImagesAndRepairs)
 
 TEST_F(NavigatorTest, SinglePanelProjectShowsLocalOutputsAndRepeaters)
 {
-    SetNetworkType(1);
-    ASSERT_TRUE(create());
+    ASSERT_TRUE(create(false, true));
     const int32_t panel = AddPanel(network, "Primo", "H", 1, 1);
     TNetNode& nodes = *network.Nodes;
     // Repeaters hang on the panel's first module (a single panel may come with one).

@@ -31,13 +31,13 @@ TEST(RecentFiles, SummaryTextHasItsLinesForEachProjectKind)
               "Test Modes    : 1\r"
               "Last Opened  : 12/03/2008 10:11:12\r");
     // The lite flag wins over the kind; a single-panel project has no last two lines.
-    SetNetworkType(1);
+    ASSERT_TRUE(bench.project.NewProject(bench.projectPath("Solo.prm"), 0));
     const std::string single = RecentSummaryText(bench.network, false, "now");
     EXPECT_TRUE(single.starts_with("Type              : Primo\r"));
     EXPECT_EQ(single.find("Test Modes"), std::string::npos);
     EXPECT_EQ(single.find("Last Opened"), std::string::npos);
     EXPECT_EQ(ProjectTypeText(true), "Zarvon Lite");
-    SetNetworkType(0);
+    ASSERT_TRUE(bench.project.NewProject(bench.projectPath("Net.qsn"), 0));
     EXPECT_EQ(ProjectTypeText(false), "Zarvon Network");
 }
 

@@ -147,7 +147,6 @@ void ChooseRadio(QWidget& dialog, QRadioButton* choice, const char* what)
 
 class KeyboardWalkTest : public ::testing::Test {
 protected:
-    void TearDown() override { SetNetworkType(0); }
 
     static std::string currentKey(TfrmMain& window)
     {

@@ -9,6 +9,7 @@
 #include "editors/QrHost.h"
 #include "editors/QrIONAC.h"
 #include "editors/QrNode.h"
+#include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"
 #include "model/VIOMod.h"
@@ -255,9 +256,9 @@ TEST_F(MainAddTest, NewPanelOfASinglePanelProjectAsksForTheLoopProtocol)
     TfrmMain& window = b.window();
     window.show();
     QApplication::processEvents();
-    window.SetSinglePanelMode(true);
-    window.NewProject(b.projectPath("Single.vkq"), 0);
+    window.NewProject(b.projectPath("Single.prm"), 0);
     ASSERT_TRUE(window.Project().IsOpen());
+    ASSERT_TRUE(SinglePanelProject());
     SelectTreeKey(window, "A0");
     EXPECT_EQ(mainAddPaletteKeys(window), (std::vector<std::string>{"!BA1", "!BH1"}));
 

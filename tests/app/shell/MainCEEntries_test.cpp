@@ -43,10 +43,11 @@ class MainCEEntriesTest : public ::testing::Test {
 protected:
     // The small site; with `testPoint` its first loop point is programmed "Test Mode", with
     // `disablementPoint` its second "Disablement".
-    TfrmMain& open(bool testPoint, bool disablementPoint = false)
+    // A network project, or a single-panel one (its file a ".prm" file) when asked.
+    TfrmMain& open(bool testPoint, bool disablementPoint = false, bool singlePanel = false)
     {
         // The mode change's lists are emptied so that the project's totals leave room.
-        const std::string project = bench.makeProject("Site.qsn", [this](TNetwork& network) {
+        const std::string project = bench.makeProject(singlePanel ? "Site.prm" : "Site.qsn", [this](TNetwork& network) {
             site = BuildSmallSite(network);
             EmptyModeChangeLists(network, 0);
         });
@@ -100,15 +101,15 @@ TEST_F(MainCEEntriesTest, TheDisablementWarningLeavesTheWizardClosed)
 
 TEST_F(MainCEEntriesTest, Limits)
 {
-    TfrmMain& window = open(true, true);
-    TNetwork& network = window.GetNetwork();
     struct Case {
         int networkType;
         int32_t disablements, tests;
         bool disablementOpens, testOpens;
     } cases[] = {{1, 24, 0, false, true}, {1, 23, 0, true, true}, {0, 499, 500, true, false}, {0, 500, 499, false, true}};
     for (const Case& c : cases) {
-        SetNetworkType(static_cast<uint8_t>(c.networkType));
+        TfrmMain& window = open(true, true, c.networkType == 1);
+        ASSERT_EQ(NetworkType(), c.networkType);
+        TNetwork& network = window.GetNetwork();
         network.DisablementCount = c.disablements;
         network.TestCount = c.tests;
         {
@@ -124,7 +125,6 @@ TEST_F(MainCEEntriesTest, Limits)
             EXPECT_EQ(script.titles.size(), c.testOpens ? 1u : 0u) << c.tests;
         }
     }
-    SetNetworkType(0);
 }
 
 TEST_F(MainCEEntriesTest, ATestModeCreatedThroughTheMouseAndKeyboard)

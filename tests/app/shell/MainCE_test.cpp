@@ -293,8 +293,9 @@ TEST_F(MainCETest, LimitsRefuseNewEntries)
         EXPECT_EQ(bench.prompts.last(), QStringLiteral("This will exceed the Cause and Effect data limits"));
     }
     // A single-panel project stops at 40 actions.
+    bench.openProject(bench.makeProject("Solo.prm", [](TNetwork& n) { AddPanel(n, "Primo", "H", 1, 1); }));
+    ASSERT_TRUE(SinglePanelProject());
     network.ActionCount = 40;
-    SetNetworkType(1);
     bench.prompts.clear();
     {
         ModalScript script;
@@ -309,7 +310,6 @@ TEST_F(MainCETest, LimitsRefuseNewEntries)
         window.CauseAndEffect().NewAction(false);
         EXPECT_EQ(script.titles.size(), 1u);
     }
-    SetNetworkType(0);
 }
 
 TEST_F(MainCETest, SummaryShowsTheTotalsAndTheWizardGetsThem)
@@ -438,13 +438,13 @@ TEST_F(MainCETest, ActionMessagesAreEditedAndKept)
     EXPECT_TRUE(window.Project().IsModified());
 
     // In a single-panel project the command does nothing.
-    SetNetworkType(1);
+    bench.openProject(bench.makeProject("Solo.prm", [](TNetwork& n) { AddPanel(n, "Primo", "H", 1, 1); }));
+    ASSERT_TRUE(SinglePanelProject());
     {
         ModalScript script;
         window.actActionTextExecute();
         EXPECT_TRUE(script.titles.empty());
     }
-    SetNetworkType(0);
 }
 
 } // namespace

@@ -221,6 +221,12 @@ void checkButtons(MainWindowBench& bench, TfrmMain& window, const std::string& k
         }
         EXPECT_EQ(pressed.windows + pressed.questions + static_cast<int>(pressed.messages.size()), 0)
             << "greyed, and pressed it answered";
+        // Greyed, it says why: its tip and status text are more than its name.
+        const QString name = WithoutMnemonic(item->text()).remove(QStringLiteral("..."));
+        for (const QString& said : {shownTip, widget->statusTip()}) {
+            EXPECT_TRUE(said.startsWith(name) || said.contains(QLatin1Char(' '))) << said.toStdString();
+            EXPECT_GT(said.size(), name.size() + 10) << "greyed, it says only \"" << said.toStdString() << "\"";
+        }
         if (expected[b] != 'x')
             continue;
         // Reached all the same: refused with what it needs, nothing opened.
@@ -271,6 +277,8 @@ TEST_F(MainCommandButtonsTest, EachButtonIsEnabledExactlyWhenItsCommandCanActOnT
         {"a device's point row", 'D', QStringLiteral("005"), 'E', 0, 1, "-axxaaa-a"},
         {"an I/O module", 'H', {}, 0, 0, 0, "-axaaaa-a"},
         {"a cause and effect", 'G', {}, 0, 0, 0, "aaxaaaa-a"},
+        {"a panel's I/O folder", 'o', {}, 0, 0, 0, "-a--aaa-a"},
+        {"the cause-and-effect folder", 'J', {}, 0, 0, 0, "aa--aaa-a"},
     };
     for (const Selection& selection : table) {
         SCOPED_TRACE(selection.name);

@@ -374,7 +374,8 @@ TEST_F(MainEditTest, TheDialInTimeOutIsHiddenInLiteAndSinglePanelProjects)
     window.SetLiteProject(true);
     window.mnuSiteDetailsClick();
     window.SetLiteProject(false);
-    SetNetworkType(1);
+    bench.openProject(bench.makeProject("Solo.prm", [](TNetwork& n) { AddPanel(n, "Primo", "H", 1, 1); }));
+    ASSERT_TRUE(SinglePanelProject());
     window.mnuSiteDetailsClick();
     EXPECT_EQ(window.Editing().SiteWindow().lblHeader->text(), QStringLiteral("Site Details"));
     EXPECT_EQ(hidden, (std::vector<bool>{false, true, true}));
@@ -664,14 +665,19 @@ TEST_F(MainEditTest, PanelIOOpensNothingInLiteOrSinglePanelProjectsOrForAPanelWi
     window.SetLiteProject(true);
     edit(0);
     window.SetLiteProject(false);
-    SetNetworkType(1);
+    EXPECT_EQ(fileBytes(lioPath(window)), before);
+    // A single-panel project's panel opens nothing either.
+    const std::string networkProject = project;
+    bench.openProject(bench.makeProject("Solo.prm", [](TNetwork& n) { AddPanel(n, "Primo", "H", 1, 1); }));
+    ASSERT_TRUE(SinglePanelProject());
+    const QByteArray soloBefore = fileBytes(lioPath(window));
     edit(0);
-    SetNetworkType(0);
     EXPECT_TRUE(script.titles.empty());
     EXPECT_EQ(script.unscripted, 0);
     EXPECT_TRUE(bench.prompts.shown.empty());
-    EXPECT_EQ(fileBytes(lioPath(window)), before);
+    EXPECT_EQ(fileBytes(lioPath(window)), soloBefore);
     // The same panel in a network project does open.
+    bench.openProject(networkProject);
     edit(0);
     EXPECT_EQ(script.unscripted, 1);
 }

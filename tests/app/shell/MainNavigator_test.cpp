@@ -429,12 +429,12 @@ TEST_F(MainNavigatorTest, TheCommandsFollowTheSelection)
     EXPECT_FALSE(window.actChangeDevType->isEnabled());
 
     // A single-panel project: a panel's New adds a repeater, and the network tools go.
-    SetNetworkType(1);
-    select(window, "B1");
+    bench.openProject(bench.makeProject("Solo.prm", [](TNetwork& n) { AddPanel(n, "Primo", "H", 1, 1); }));
+    ASSERT_TRUE(SinglePanelProject());
+    select(window, "B0");
     EXPECT_EQ(window.NewItemTarget(), NewTarget::NewRepeater);
     EXPECT_FALSE(window.cmdZones->isVisible());
     EXPECT_FALSE(window.actNewIOModule->isEnabled());
-    SetNetworkType(0);
 }
 
 // A keyboard without a Menu key opens the navigator's pop-up by Shift+F10, on the selected
@@ -703,10 +703,6 @@ TEST_F(MainNavigatorTest, AnEntryWithNeitherCauseNorEffectIsMendedInTheOneListin
 
 TEST_F(MainNavigatorTest, OpeningASinglePanelProjectLeavesABaseSounderFlagWhoseLinkNamesRecordZero)
 {
-    struct SinglePanel {
-        SinglePanel() { SetNetworkType(1); }
-        ~SinglePanel() { SetNetworkType(0); }
-    } single;
     // Device record 0 is a plain device; the next carries a base sounder, its link naming
     // record 0 as a single panel's devices may.
     int32_t carrier = -1;

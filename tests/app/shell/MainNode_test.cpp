@@ -198,14 +198,12 @@ TEST_F(MainNodeTest, OverloadedLoopWarnsAndIsMarked)
 
 TEST_F(MainNodeTest, RepeaterOfASinglePanelOpensTheRepeatersPage)
 {
-    const std::string project = bench.makeProject("Single.qsn", [](TNetwork& network) {
-        SetNetworkType(1);
+    const std::string project = bench.makeProject("Single.prm", [](TNetwork& network) {
         ASSERT_GE(AddPanel(network, "Primo", "H", 1, 1), 0);
     });
     TfrmMain& window = bench.window();
     window.show();
     QApplication::processEvents();
-    SetNetworkType(1);
     window.OpenProject(project, false);
     ASSERT_TRUE(SinglePanelProject());
     const NavigatorNode* root = window.Tree().FindChildByKey(nullptr, SiteRootKey);

@@ -265,6 +265,44 @@ struct Typed {
     std::optional<int32_t> End; // what a box whose number past the range becomes its end shows
 };
 
+// The one reading of a typed number, as every box and cell takes it: `n` is a number of the
+// box's range. A sign, leading zeros and blanks around the digits are the number's; a blank
+// text, a blank inside the digits and letters are none.
+struct TypedForm {
+    const char* Kind;
+    QString Text;
+    std::optional<int32_t> Meant;
+};
+std::vector<TypedForm> typedForms(int32_t n)
+{
+    // The refused forms first: a window that takes OK is met again only by taken forms.
+    return {
+        {"blanks only", QStringLiteral("   "), std::nullopt},
+        {"a blank inside", QStringLiteral("%1 %1").arg(n), std::nullopt},
+        {"letters after", QStringLiteral("%1a").arg(n), std::nullopt},
+        {"a plus sign", QStringLiteral("+%1").arg(n), n},
+        {"a leading zero", QStringLiteral("0%1").arg(n), n},
+        {"blanks around", QStringLiteral("  %1 ").arg(n), n},
+        {"minus zero", QStringLiteral("-0"), 0},
+    };
+}
+
+// Presses OK for a typed form; answers the error messages said. A window that took OK (every
+// other box holds a number of its range) is shown again for the next form.
+std::vector<QString> pressOkFor(MainWindowBench& bench, QDialog& dialog, QAbstractButton& ok)
+{
+    bench.prompts.clear();
+    dialog.setResult(QDialog::Rejected);
+    QTest::mouseClick(&ok, Qt::LeftButton);
+    RunQueuedCalls();
+    if (dialog.isHidden()) {
+        dialog.show();
+        dialog.activateWindow();
+        QCoreApplication::processEvents();
+    }
+    return bench.prompts.messages(MessageKind::Error);
+}
+
 class NumberBoxTable {
 public:
     NumberBoxTable(MainWindowBench& bench, TfrmMain& window) : m_bench(bench), m_window(window) {}
@@ -335,6 +373,11 @@ private:
             editor = qobject_cast<QLineEdit*>(grid.indexWidget(index));
         }
         if (!editor) {
+            // A window shown again after it took OK: the first click only brings it forward.
+            QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(index).center());
+            editor = qobject_cast<QLineEdit*>(grid.indexWidget(index));
+        }
+        if (!editor) {
             ADD_FAILURE() << "no editor opened on the Zone cell";
             return nullptr;
         }
@@ -349,6 +392,7 @@ private:
         const QString address = grid.item(0, 0)->text();
         const std::string where = std::string(c.Name) + ", the Zone cell of " + address.toStdString();
         const QString original = grid.item(0, column)->text();
+        const QString nextOriginal = grid.rowCount() > 1 && grid.item(1, column) ? grid.item(1, column)->text() : QString();
         const int32_t top = ZoneCount();
         const QString range = QStringLiteral("Zone of %1 must be a number from 0 to %2").arg(address.trimmed()).arg(top);
         const TableSnapshot before = TakeTableSnapshot(m_window.GetNetwork());
@@ -374,6 +418,33 @@ private:
             EXPECT_EQ(SnapshotDifferences(before, TakeTableSnapshot(m_window.GetNetwork())), std::vector<std::string>{})
                 << "a refused Back stored";
         }
+        // The typed forms of a number: taken as the number they spell, blanks as an empty cell.
+        typeIntoCell(grid, 0, column, QString());
+        const std::vector<QString> empty = pressOkFor(m_bench, dialog, ok);
+        for (const TypedForm& form : typedForms(7)) {
+            SCOPED_TRACE(where + ": " + form.Kind + " \"" + form.Text.toStdString() + "\"");
+            // A taken form is met with letters in the next row's cell, so that OK, refusing
+            // that cell alone, leaves the window open for the next form.
+            const bool nextRow = form.Meant && grid.rowCount() > 1 && grid.item(1, column) &&
+                                 (grid.item(1, column)->flags() & Qt::ItemIsEditable);
+            const QString nextAddress = nextRow ? grid.item(1, 0)->text() : QString();
+            if (nextRow)
+                typeIntoCell(grid, 1, column, QStringLiteral("x"));
+            QLineEdit* editor = typeIntoCell(grid, 0, column, form.Text);
+            ASSERT_NE(editor, nullptr);
+            const std::vector<QString> said = pressOkFor(m_bench, dialog, ok);
+            if (!form.Meant && form.Text.trimmed().isEmpty())
+                EXPECT_EQ(said, empty) << "blanks are met as an empty cell is";
+            else if (nextRow)
+                EXPECT_EQ(said, std::vector<QString>{QString(range).replace(address.trimmed(), nextAddress.trimmed())})
+                    << "OK refused a zone of the range, or took the letters";
+            else if (form.Meant)
+                EXPECT_EQ(std::count(said.begin(), said.end(), range), 0) << "OK refused a zone of the range";
+            else
+                EXPECT_EQ(said, std::vector<QString>{range}) << "OK took no number";
+        }
+        if (grid.rowCount() > 1 && grid.item(1, column) && (grid.item(1, column)->flags() & Qt::ItemIsEditable))
+            typeIntoCell(grid, 1, column, nextOriginal);
         // Back as loaded.
         typeIntoCell(grid, 0, column, original);
         m_bench.prompts.clear();
@@ -464,8 +535,45 @@ private:
             EXPECT_EQ(SnapshotDifferences(before, TakeTableSnapshot(m_window.GetNetwork())), std::vector<std::string>{})
                 << "a refused OK stored";
         }
+        checkForms(c, dialog, ok, box, range);
         // Back as loaded (a stored value is kept as it stands, even one outside the range).
         box->setRawText(original);
+    }
+
+    // A number typed with a sign, a leading zero or blanks around it is the number it spells, in
+    // this box as in every other: OK takes it when it is of the range and names the box
+    // otherwise; a text of blanks is met as an empty box is.
+    void checkForms(const EditorCase& c, QDialog& dialog, QAbstractButton& ok, SpinEdit* box, const QString& range)
+    {
+        const std::string where = std::string(c.Name) + ", " + box->accessibleName().toStdString();
+        const int32_t n = std::clamp<int32_t>(7, box->minimum(), box->maximum());
+        turnTo(dialog, box);
+        typeInto(box, QString());
+        const std::vector<QString> empty = pressOkFor(m_bench, dialog, ok);
+        for (const TypedForm& form : typedForms(n)) {
+            SCOPED_TRACE(where + ": " + form.Kind + " \"" + form.Text.toStdString() + "\"");
+            turnTo(dialog, box);
+            typeInto(box, form.Text);
+            EXPECT_EQ(box->value(), form.Meant) << "the box reads another number";
+            const bool taken = form.Meant && *form.Meant >= box->minimum() && *form.Meant <= box->maximum();
+            if (taken) {
+                // What OK holds the box to: a number of its range (OK is not pressed, so the
+                // window stays as it is for the boxes after it).
+                EXPECT_TRUE(box->InRange());
+                EXPECT_EQ(box->RangeMessage(QStringLiteral("x")), QString());
+                continue;
+            }
+            const bool toEnd = c.BecomesEnd.count(box->objectName()) > 0;
+            const std::vector<QString> said = pressOkFor(m_bench, dialog, ok);
+            if (!form.Meant && form.Text.trimmed().isEmpty()) {
+                EXPECT_EQ(said, empty) << "blanks are met as an empty box is";
+                continue;
+            }
+            const bool named = std::any_of(said.begin(), said.end(), [&](const QString& s) { return s.startsWith(range); });
+            if (!toEnd || !form.Meant) {
+                EXPECT_TRUE(named || !ok.isEnabled()) << "OK took no number";
+            }
+        }
     }
 
     MainWindowBench& m_bench;

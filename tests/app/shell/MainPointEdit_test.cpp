@@ -451,8 +451,7 @@ TEST_F(MainPointEditTest, SinglePanelInputsAndOutputsUseTheSinglePanelPage)
 {
     int32_t callPoint = -1;
     int32_t sounder = -1;
-    const std::string project = bench.makeProject("Single.qsn", [&](TNetwork& network) {
-        SetNetworkType(1);
+    const std::string project = bench.makeProject("Single.prm", [&](TNetwork& network) {
         std::vector<int32_t> loops;
         const int32_t panel = AddPanel(network, "Primo", "H", 1, 1, &loops);
         TNetNode& nodes = *network.Nodes;
@@ -464,7 +463,6 @@ TEST_F(MainPointEditTest, SinglePanelInputsAndOutputsUseTheSinglePanelPage)
     TfrmMain& window = bench.window();
     window.show();
     QApplication::processEvents();
-    SetNetworkType(1);
     window.OpenProject(project, false);
     ASSERT_TRUE(SinglePanelProject());
     const std::string callKey = "D" + std::to_string(callPoint);

@@ -61,9 +61,7 @@ protected:
         fs::create_directories(bench.projectPath(""));
         net = bench.makeProject("Net.qsn", [](TNetwork& n) { AddPanel(n, "Ostara", "H", 2, 1); });
         rorez = bench.makeProject("Rorez.qsv", [](TNetwork& n) { AddPanel(n, "Rorez", "U", 2, 1); });
-        SetNetworkType(1);
         solo = bench.makeProject("Solo.prm", [](TNetwork& n) { AddPanel(n, "Primo", "H", 1, 1); });
-        SetNetworkType(0);
         ASSERT_FALSE(net.empty() || rorez.empty() || solo.empty());
         text = bench.projectPath("Text.vkq");
         std::ofstream(text, std::ios::binary) << SinglePanelTextConfiguration();
@@ -293,8 +291,10 @@ TEST_F(MainProjectKindTest, EveryWayToAProjectOfOneKindAfterEveryWayToAnotherOff
 TEST_F(MainProjectKindTest, AReopenedRorezProjectAfterATextImportOffersRorezPanelsOnly)
 {
     // The sequence as it was found: the start dialog imports a text configuration, then
-    // File > Reopen opens a Zephra project.
+    // File > Reopen opens a Zephra project. The import replaces the project it made before.
+    bench.prompts.answers.push_back(PromptAnswer::Yes);
     startDialogOpenFile(text);
+    ASSERT_TRUE(window().Project().IsOpen()) << bench.prompts.last().toStdString();
     ASSERT_TRUE(SinglePanelProject());
     reopenMenu(rorez);
     ASSERT_TRUE(window().Project().IsOpen());
@@ -343,5 +343,75 @@ TEST_F(MainProjectKindTest, TheKindIsTheOpenProjectsAndIsGoneWithItsClose)
         EXPECT_EQ(w.frmNew->ZephraFiles, step.zephra) << "the start dialog's files";
         w.frmNew->FormActivate();
         EXPECT_EQ(w.frmNew->radBlankEcon->isHidden(), step.zephra) << "the lite project offered";
+    }
+}
+
+// A file the open refuses leaves nothing of its kind behind: neither while no project is open
+// nor in the project made next, which is of its own file's kind, as the one opened after it.
+TEST_F(MainProjectKindTest, ARefusedFileOfOneKindLeavesNothingOfItsKindToTheProjectsAfterIt)
+{
+    TfrmMain& w = window();
+    const auto copyAs = [this](const std::string& from, const char* name) {
+        const std::string to = bench.projectPath(name);
+        fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+        return to;
+    };
+    // Read only: refused before anything is read.
+    const std::string lockedSolo = copyAs(solo, "Locked.prm");
+    fs::permissions(lockedSolo, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const std::string lockedNet = copyAs(net, "Locked.qsn");
+    fs::permissions(lockedNet, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    // Not a project at all: refused once it is read.
+    const std::string brokenSolo = bench.projectPath("Broken.prm");
+    std::ofstream(brokenSolo, std::ios::binary) << "not a project";
+    const std::string brokenText = bench.projectPath("Garbled.vkq");
+    std::ofstream(brokenText, std::ios::binary) << "no configuration here\r\n";
+
+    const struct {
+        const char* what;
+        std::string refused;
+        std::string before; // the project open when the refused file is asked for
+        Kind next;          // the kind of the projects made and opened after it
+    } cases[] = {
+        {"a read-only single-panel file", lockedSolo, net, Kind::Network},
+        {"a damaged single-panel file", brokenSolo, net, Kind::Network},
+        {"a damaged text configuration", brokenText, rorez, Kind::Network},
+        {"a read-only single-panel file after a single-panel project", lockedSolo, solo, Kind::Network},
+        {"a read-only network file", lockedNet, solo, Kind::Single},
+    };
+    int made = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fileOpen(c.before);
+        ASSERT_TRUE(w.Project().IsOpen());
+        bench.prompts.clear();
+        w.OpenProject(c.refused, false);
+        ASSERT_FALSE(w.Project().IsOpen()) << "the file is refused";
+        EXPECT_FALSE(bench.prompts.messages(MessageKind::Error).empty()) << "and the user told why";
+        EXPECT_FALSE(SinglePanelProject()) << "no project open, none of any kind";
+        EXPECT_FALSE(ZephraProject());
+        EXPECT_EQ(NetworkType(), 0);
+
+        // A project made then is of its own file's kind, and says so in its header.
+        const std::string file = bench.projectPath("Made" + std::to_string(++made) +
+                                                    (c.next == Kind::Single ? ".prm" : ".qsn"));
+        w.NewProject(file, 0);
+        ASSERT_TRUE(w.Project().IsOpen()) << bench.prompts.last().toStdString();
+        EXPECT_EQ(SinglePanelProject(), c.next == Kind::Single) << "the project made";
+        expectOffersOf(c.next);
+        std::ifstream header(w.GetNetwork().HeaderPath, std::ios::binary);
+        std::string edition;
+        std::getline(header, edition);
+        EXPECT_EQ(edition, c.next == Kind::Single ? "Corvex Primo\r" : "Corvex\r") << "its header";
+
+        // And a project of that kind opened after it is one.
+        w.mnuCloseClick();
+        fileOpen(c.next == Kind::Single ? solo : net);
+        ASSERT_TRUE(w.Project().IsOpen());
+        EXPECT_EQ(SinglePanelProject(), c.next == Kind::Single) << "the project opened";
+        expectOffersOf(c.next);
+        w.mnuCloseClick();
     }
 }

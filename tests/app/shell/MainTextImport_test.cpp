@@ -46,7 +46,6 @@ protected:
         textFile = bench.projectPath("Warehouse.vkq");
         projectFile = bench.projectPath("Warehouse.prm");
     }
-    void TearDown() override { SetNetworkType(0); }
     void write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
     // The record number of the first loop's device at address 5.
     std::optional<int32_t> deviceAt5()

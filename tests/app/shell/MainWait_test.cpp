@@ -117,20 +117,15 @@ protected:
         panels.Network.Panels[0].EventLog = sample.EventLog;
         panels.Network.Panels[0].EventCountText = sample.EventCountText;
     }
-    void TearDown() override
-    {
-        ResetEditionBlock();
-        SetNetworkType(0);
-    }
+    void TearDown() override { ResetEditionBlock(); }
 
     // The project a case opens: the small site unless a row asks for another.
     std::string projectName = "Site.qsn";
-    int32_t networkType = 0; // a single-panel project is made as one
+    int32_t networkType = 0; // a single-panel project's name is a ".prm" file's
     std::function<void(TNetwork&)> buildSite = [](TNetwork& network) { BuildSmallSite(network); };
 
     TfrmMain& open()
     {
-        SetNetworkType(networkType);
         TfrmMain& window = bench.openShown(projectName, buildSite);
         projectPath = bench.projectPath(projectName);
         // The simulated line is the connection window's (a window reads what arrives on its port).
@@ -651,7 +646,6 @@ TEST_F(MainWaitTransferTest, ASinglePanelTransfer)
         return said == QStringLiteral("Configuration successfully transferred") && single->Lines.size() > lines
                && single->Lines.back() == "X" && script.titles.size() == 1 && script.unscripted == 0;
     }, true, Outcome::Refused);
-    SetNetworkType(0);
 }
 
 // ---- A window's own commands inside its own wait ------------------------------------------------

@@ -15,6 +15,7 @@
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"
 #include "support/gui/MainWindowFixture.h"
+#include "support/SiteBuilder.h"
 #include "widgets/KeyboardAccess.h"
 #include "widgets/Qrinfo.h"
 
@@ -496,13 +497,13 @@ TEST(TfrmMainShell, EveryMenuItemExistsAndFollowsTheProjectState)
     EXPECT_FALSE(window.mnuExploreTop->menuAction()->isVisible());
 
     // A single-panel project has no zones, dial-up or action tools.
-    SetNetworkType(1);
+    window.OpenProject(bench.makeProject("Solo.prm", [](TNetwork& n) { AddPanel(n, "Primo", "H", 1, 1); }), false);
+    ASSERT_TRUE(SinglePanelProject());
     window.UpdateCommandState();
     EXPECT_FALSE(window.cmdZones->isVisible());
     EXPECT_FALSE(window.tlbAction->isVisible());
     EXPECT_FALSE(window.mnuSens->isVisible());
     EXPECT_FALSE(window.mnuExportCEX->menuAction()->isVisible());
-    SetNetworkType(0);
 }
 
 TEST(TfrmMainShell, StatusTextsAndTheMemoryErrorBox)

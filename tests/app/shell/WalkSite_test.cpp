@@ -117,5 +117,4 @@ TEST(WalkSite, TheShippedTextConfigurationImportsAsASinglePanelProjectWithAPanel
     EXPECT_TRUE(bench.prompts.texts().empty());
     EXPECT_FALSE(window.GetNetwork().Nodes->LivePanels().empty()) << "a panel to send";
     EXPECT_TRUE(std::filesystem::exists(bench.projectPath("site.prm")));
-    SetNetworkType(0);
 }
