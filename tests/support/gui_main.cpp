@@ -1,8 +1,7 @@
 #ifdef CORVEX_TEST_KEYBOARD_ACCESS
 #include "widgets/KeyboardAccess.h"
-#endif
-
 #include "widgets/PasteGuard.h"
+#endif
 
 #include <QApplication>
 #include <QString>
@@ -72,9 +71,10 @@ int main(int argc, char** argv)
     g_previousHandler = qInstallMessageHandler(failOnProgramFaults);
     QApplication::setOrganizationName("Velmora");
     QApplication::setApplicationName("Quorin");
-    // As the program does: a paste of nothing leaves every control as it was.
-    corvex::InstallPasteGuard(app);
 #ifdef CORVEX_TEST_KEYBOARD_ACCESS
+    // As the program does: a paste of nothing leaves every control as it was (the platform's
+    // tests, which have no windows, link no window toolkit).
+    corvex::InstallPasteGuard(app);
     // As the program does: every window shown gets its control names and mnemonics.
     corvex::InstallKeyboardAccess(app);
 #endif
