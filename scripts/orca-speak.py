@@ -603,6 +603,33 @@ def walk_tabs(window, count):
         key("Tab", window, "tab")
 
 
+# The keys that change a choice box's choice, each a stop: the new choice must be heard whole.
+CHOICE_KEYS = ("Home", "End", "Home", "End", "Up", "Down")
+
+
+def choice_keys(window, facts=None):
+    """Home, End, Home, End again, Up and Down on the focused choice box (not editable), each a
+    stop: a key that changed the choice is heard only with the new choice, whole. Each may leave
+    the choice as it was (Home on the first), and then say nothing."""
+    facts = facts or focus_facts() or {}
+    if facts.get("role") != "combo box" or "editable" in facts.get("states", []):
+        return False
+    for k in CHOICE_KEYS:
+        key(k, window, "tab", may_stay=True)
+    return True
+
+
+def walk_choice_boxes(window, tabs):
+    """Tab through the window (at most `tabs` stops) and give the choice keys on each choice box
+    met, once each."""
+    done = set()
+    for _ in range(tabs):
+        facts = key("Tab", window, "tab") or {}
+        name = facts.get("name")
+        if name not in done and choice_keys(window, facts):
+            done.add(name)
+
+
 def close(window, main_pattern=r"site\.qsn"):
     for _ in range(3):
         if re.search(main_pattern, active_title() or ""):
@@ -775,6 +802,9 @@ def drive(only):
                 key("3", w, "tab")
             elif "quantity" in name and "qty" not in done:
                 done.add("qty")
+                # The choice keys end on the last quantity; Home and Down then choose two.
+                choice_keys(w)
+                key("Home", w, "tab", may_stay=True)
                 key("Down", w, "tab")
             if len(done) == 3:
                 break
@@ -796,7 +826,8 @@ def drive(only):
             break
         key("Down", "Main window")
     mark("note", "Main window", "navigator at %r before the device editor" % (focused(),))
-    step("Device editor", lambda: key("ctrl+e", "Device editor", "open"), r"^(?!.*site\.qsn)", 10)
+    step("Device editor", lambda: key("ctrl+e", "Device editor", "open"), r"^(?!.*site\.qsn)", 10,
+         after=lambda w: walk_choice_boxes(w, 16))
 
     # The two devices' input functions: disablement and test mode, so that the summary offers
     # those entries. Each device by the arrows, its editor by Ctrl+E, the function by Down on
@@ -875,7 +906,9 @@ def drive(only):
                 walk_tabs("Quick config replace", 6)
                 close("Quick config replace", r"Quick")
     step("Quick config", lambda: menu("Quick config", "Edit", "Quick Config..."), r"Quick", 4, after=grid_keys)
-    step("Zone manager", lambda: menu("Zone manager", "Edit", "Zone Manager..."), r"Zone")
+    # Each control met twice by Tab (the window holds five stops), the choice box's keys between.
+    step("Zone manager", lambda: menu("Zone manager", "Edit", "Zone Manager..."), r"Zone", 12,
+         after=lambda w: walk_choice_boxes(w, 6))
     step("Sensitivity manager", lambda: menu("Sensitivity manager", "Edit", "Sensitivity Manager..."), r"Sensitiv")
     step("Site details", lambda: menu("Site details", "Edit", "Site Details..."), r"Site")
     step("Action messages", lambda: menu("Action messages", "Edit", "Action Messages..."), r"Message")

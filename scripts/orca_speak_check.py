@@ -60,15 +60,40 @@ def state_phrases(facts, key=""):
     return out
 
 
+def changed_in_place(before, after, key):
+    """Whether a key that keeps the focus where it was (an arrow, Space, Home, End, a typed
+    key) changed the focused control's value or one of the states Orca speaks: the same
+    control (role, name, holder) with another value or state. A listener then needs the new
+    value or state; the control's name alone says nothing of what the key did. A key that
+    moved to another row or button (another name) is not this."""
+    return bool(what_changed(before, after, key))
+
+
+def what_changed(before, after, key):
+    """The set of what a key changed in place: "value", "state" (see changed_in_place)."""
+    if before is None or after is None or MOVES_FOCUS.match(key):
+        return set()
+    if any(before.get(k) != after.get(k) for k in ("role", "name", "holder")):
+        return set()
+    spoken = lambda facts: {s for s in facts.get("states") or [] if s in STATE_WORDS}
+    out = set()
+    if (before.get("value") or "").strip() != (after.get("value") or "").strip():
+        out.add("value")
+    if spoken(before) != spoken(after):
+        out.add("state")
+    return out
+
+
 def unchanged(before, after):
     """Whether the key left the focus where it was, as it was."""
     return before is not None and after is not None and all(before.get(k) == after.get(k) for k in SAME)
 
 
-def expectation(facts, key):
+def expectation(facts, key, before=None):
     """What the words of a stop must hold: ("line", text), the line at the caret, to be said
     whole and alone; ("any", [phrases]), one of them said; ("none", why) when the control
-    offers a listener nothing to hear (unnamed and empty)."""
+    offers a listener nothing to hear (unnamed and empty). `before`, the focus before the key:
+    where the key changed the control's value or state, only the new value or state will do."""
     if facts is None:
         return ("none", "no control of the program has the focus")
     name = (facts.get("name") or "").strip()
@@ -76,6 +101,10 @@ def expectation(facts, key):
     line = facts.get("line")
     if line is not None and LINE_KEYS.match(key):
         return ("line", line)
+    changed = what_changed(before, facts, key)
+    news = ([value] if "value" in changed and value else []) + (state_phrases(facts, key) if "state" in changed else [])
+    if news:
+        return ("any", news)
     phrases = []
     if name:
         phrases.append(name)
@@ -135,7 +164,7 @@ def judge(facts, key, said, before=None, may_stay=False):
         if may_stay:
             return True, UNCHANGED
         return False, "the key moved nothing and nothing was said"
-    kind, want = expectation(facts, key)
+    kind, want = expectation(facts, key, before)
     if kind == "none":
         return False, want
     if kind == "line":
@@ -260,7 +289,43 @@ def _self_test():
     radio = {"role": "radio button", "name": "AND / All", "states": ["checkable", "checked"]}
     unchanged_cases = [(row, "Home", [], dict(row), True, True), (row, "Down", [], dict(row, name="002"), True, False),
                        (row, "Down", [], None, True, False), (radio, "Down", [], dict(radio), False, False)]
+    # A key that changed the value or state in place: the new value or state must be said, the
+    # control's name alone is not enough (the name-only rows passed before), and a value said
+    # in part is not the value.
+    qty = {"role": "combo box", "name": "Quantity", "holder": "New Device", "value": "1"}
+    delay = {"role": "combo box", "name": "Input Delay", "holder": "Device", "value": "0"}
+    night = {"role": "combo box", "name": "Night Mode", "holder": "Device", "value": "Disabled"}
+    address = {"role": "combo box", "name": "Address", "holder": "Node", "value": "1"}
+    bypass = {"role": "check box", "name": "Bypass", "holder": "Device", "states": ["checkable"]}
+    changed_cases = [
+        (address, "Down", ["Address combo box. 1."], dict(address, value="2"), False),
+        (address, "Down", ["2."], dict(address, value="2"), True),
+        (bypass, "space", ["Bypass check box not checked."], dict(bypass, states=["checkable", "checked"]), False),
+        (bypass, "space", ["checked."], dict(bypass, states=["checkable", "checked"]), True),
+        (qty, "End", ["Quantity combo box."], dict(qty, value="240"), False),
+        (qty, "End", ["240 selected"], dict(qty, value="240"), True),
+        (dict(qty, value="240"), "Home", ["unselected"], qty, False),
+        (dict(qty, value="240"), "Home", ["Quantity combo box 240."], qty, False),
+        (dict(qty, value="240"), "Home", ["1"], qty, True),
+        (qty, "End", ["40 selected"], dict(qty, value="240"), False),
+        (delay, "End", ["20 selected"], dict(delay, value="120"), False),
+        (delay, "End", ["Input Delay combo box"], dict(delay, value="120"), False),
+        (delay, "End", ["120"], dict(delay, value="120"), True),
+        (dict(night, value="Enabled"), "Home", [], night, False),
+        (dict(night, value="Enabled"), "Home", ["Night Mode"], night, False),
+        (dict(night, value="Enabled"), "Home", ["Disabled."], night, True),
+        (address, "a", ["Address"], dict(address, value="2"), False),
+        # Down to another row of a list: the row's name is what changed, as before.
+        (row, "Down", ["002"], dict(row, name="002"), True),
+        # A Tab names the control it reached, whatever its value.
+        (qty, "Tab", ["Quantity combo box"], dict(qty, value="240"), True),
+    ]
     failed = 0
+    for before, key, said, facts, want in changed_cases:
+        got, why = judge(facts, key, said, before)
+        if got != want:
+            failed += 1
+            print("FAIL changed %r %s %r -> %r: %s (%s)" % (before, key, said, facts, got, why))
     for before, key, said, facts, may_stay, want in unchanged_cases:
         if judge(facts, key, said, before, may_stay)[0] != want:
             failed += 1
@@ -292,7 +357,7 @@ def _self_test():
     if got != [10.0, 10.1, 12.2, 12.2]:
         failed += 1
         print("FAIL causes: %r" % got)
-    print("%d passed, %d failed" % (len(cases) + len(unchanged_cases) + 1 - failed, failed))
+    print("%d passed, %d failed" % (len(cases) + len(unchanged_cases) + len(changed_cases) + 1 - failed, failed))
     return 1 if failed else 0
 
 

@@ -63,7 +63,9 @@ def read_log():
                     current[2] += " " + line.strip()
     said = []
     for t, cause, text in speech:
-        text = re.sub(r"'?\{'established'.*$", "", text).rstrip()
+        # The voice Orca spoke it in follows, alone or in a list when a voice was asked for
+        # ("'127'[{'established': False}]").
+        text = re.sub(r"'?\s*\[?\{'established'.*$", "", text).rstrip()
         text = re.sub(r"'\s*$", "", text)
         # Orca's echo of the key pressed ("tab ", "left shift "), not the program's words.
         if is_key_echo(text):

@@ -738,36 +738,15 @@ private:
 
 // The choice of a box that is not editable is also its text, one line long: a reader on this
 // desktop reads a box's value from its text (the toolkit offers no other way to a box's
-// choice), and says the line again when a change of choice moves the caret. A reader passes
-// over a caret move to the offset where it last saw the caret, so each change puts the caret
-// at the other end of the choice (its start, then its end): a caret always at the start was
-// never heard to move, and the box changed in silence.
+// choice). A change of choice made where the box holds its window's focus is told as the new
+// choice inserted whole, and the choice is the box's selected text: a reader speaks an insertion
+// that is the selected text whole, whatever key made it. Told as a caret move instead, the
+// reader said what the key would say in a line of text (one character after Home or End,
+// nothing after a letter), and told with a selection made by Home and End, it said only the
+// difference between the old and the new selection ("unselected" for 1 after 240, "40
+// selected" for 240 after 1). No text is told removed: a reader says "selection deleted" when
+// the selected text goes.
 constexpr const char* ChoiceTellsProperty = "corvexChoiceTells";
-constexpr const char* ChoiceCaretProperty = "corvexChoiceCaret";
-// Home and End choose the first and the last choice, and a reader says the character at the
-// caret after them (as after Home and End in a line of text): never the whole choice, and at
-// its end nothing ("blank" for a quantity of 240). A choice made by either is the box's
-// selected text until the next change or until the focus leaves, which a reader says whole
-// (with "selected").
-constexpr const char* ChoiceByLineEndProperty = "corvexChoiceByLineEnd";
-constexpr const char* ChoiceSelectedProperty = "corvexChoiceSelected";
-
-class ChoiceKeys : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            const bool lineEnd = (key->key() == Qt::Key_Home || key->key() == Qt::Key_End) &&
-                                 !(key->modifiers() & Qt::ControlModifier);
-            watched->setProperty(ChoiceByLineEndProperty, lineEnd);
-        } else if (event->type() == QEvent::FocusOut) {
-            watched->setProperty(ChoiceSelectedProperty, false);
-        }
-        return false;
-    }
-};
 
 class ChoiceBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
@@ -779,17 +758,13 @@ public:
     {
         if (!box->property(ChoiceTellsProperty).toBool()) {
             box->setProperty(ChoiceTellsProperty, true);
-            box->installEventFilter(new ChoiceKeys(box));
             QObject::connect(box, &QComboBox::currentIndexChanged, box, [box] {
-                const int caret = box->property(ChoiceCaretProperty).toInt() > 0 ? 0 : int(box->currentText().size());
-                box->setProperty(ChoiceCaretProperty, caret);
-                box->setProperty(ChoiceSelectedProperty, box->property(ChoiceByLineEndProperty).toBool() &&
-                                                              box->window()->focusWidget() == box);
                 // The box says its new choice where it holds its window's focus; elsewhere the
                 // change is the program's own and is read with the box when the focus comes.
-                if (!box->isEditable() && box->window()->focusWidget() == box && QAccessible::isActive()) {
-                    QAccessibleTextCursorEvent moved(box, caret);
-                    QAccessible::updateAccessibility(&moved);
+                if (!box->isEditable() && !box->currentText().isEmpty() && box->window()->focusWidget() == box &&
+                    QAccessible::isActive()) {
+                    QAccessibleTextInsertEvent chosen(box, 0, box->currentText());
+                    QAccessible::updateAccessibility(&chosen);
                 }
             });
         }
@@ -878,23 +853,17 @@ public:
     }
 
     // The text: the choice, one line, whatever offset it is asked at (its end included, where
-    // the caret may stand); selected whole after Home or End chose it (ChoiceSelectedProperty).
+    // the caret stands), selected whole.
     void selection(int index, int* startOffset, int* endOffset) const override
     {
         *startOffset = 0;
         *endOffset = index == 0 && selectionCount() > 0 ? characterCount() : 0;
     }
-    int selectionCount() const override
-    {
-        return box()->property(ChoiceSelectedProperty).toBool() && characterCount() > 0 ? 1 : 0;
-    }
+    int selectionCount() const override { return characterCount() > 0 ? 1 : 0; }
     void addSelection(int, int) override {}
     void removeSelection(int) override {}
     void setSelection(int, int, int) override {}
-    int cursorPosition() const override
-    {
-        return std::clamp(box()->property(ChoiceCaretProperty).toInt(), 0, characterCount());
-    }
+    int cursorPosition() const override { return characterCount(); }
     QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
                          int* endOffset) const override
     {

@@ -284,27 +284,20 @@ TEST_F(NodeWindow, EveryChoiceBoxIsNamedByItsCaptionAndTellsItsChoice)
         EXPECT_EQ(face->text(QAccessible::Value), box->currentText());
         EXPECT_EQ(face->text(QAccessible::Name), name);
         EXPECT_FALSE(reader.Of(box, QAccessible::ValueChanged).empty()) << "the new choice is not told";
-        // The reader says the line at the caret when the caret is moved by an arrow.
-        EXPECT_FALSE(reader.Of(box, QAccessible::TextCaretMoved).empty()) << "the new choice is not said";
-        EXPECT_EQ(text->text(0, text->characterCount()), box->currentText());
-        // A reader passes over a caret move to the offset where it last saw the caret (at the
-        // focus, or the move before): each change moves it somewhere else, and the line at the
-        // caret is the whole choice.
-        box->setCurrentIndex(0);
-        box->clearFocus();
-        box->setFocus();
-        int seen = text->cursorPosition();
-        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) {
+        // The reader speaks an insertion that is the selected text whole: each change is told as
+        // the new choice inserted, the choice being the box's selected text, and never as a caret
+        // move (a reader says the character at the caret after Home and End, and after a letter
+        // nothing). The whole walk of the keys over every box is ChoiceBoxSpeech_gui_test.
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up}) {
             reader.Clear();
             QTest::keyClick(box, key);
-            const std::vector<HeardUpdate> moved = reader.Of(box, QAccessible::TextCaretMoved);
-            ASSERT_FALSE(moved.empty()) << box->currentText().toStdString();
-            EXPECT_NE(moved.back().Caret, seen) << "the change to " << box->currentText().toStdString()
-                                                << " leaves the caret where the reader saw it";
-            EXPECT_EQ(text->cursorPosition(), moved.back().Caret);
-            EXPECT_EQ(text->textAtOffset(moved.back().Caret, QAccessible::LineBoundary, &start, &end),
-                      box->currentText());
-            seen = moved.back().Caret;
+            const std::vector<HeardUpdate> inserted = reader.Of(box, QAccessible::TextInserted);
+            ASSERT_EQ(inserted.size(), 1u) << box->currentText().toStdString();
+            EXPECT_EQ(inserted[0].Inserted, box->currentText());
+            EXPECT_TRUE(reader.Of(box, QAccessible::TextCaretMoved).empty());
+            ASSERT_EQ(text->selectionCount(), 1);
+            text->selection(0, &start, &end);
+            EXPECT_EQ(text->text(start, end), box->currentText());
         }
     }
     window.hide();

@@ -6,6 +6,7 @@
 #include "model/VNetwork.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
+#include "support/gui/ScreenReader.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -13,7 +14,10 @@
 #include <QEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QTest>
 #include <QTreeWidget>
+
+#include <map>
 
 using namespace corvex;
 using namespace corvex::testing;
@@ -164,6 +168,32 @@ TEST_F(ZoneWindowTest, EveryWayOfClosingClearsTheItemSelection)
     window.close();
     EXPECT_TRUE(window.isHidden());
     EXPECT_TRUE(window.lstZoneItm->selectedItems().isEmpty());
+}
+
+// A listener reported every control silent on its second visit by Tab: each control the keys
+// reach is told as it takes the focus on every round, not only on the first.
+TEST_F(ZoneWindowTest, EveryControlIsToldOnEveryVisitByTab)
+{
+    QApplication::setActiveWindow(&window);
+    window.lstZone->setFocus();
+    QApplication::processEvents();
+    ScreenReaderListener reader;
+    std::map<QWidget*, int> visits;
+    for (int stop = 0; stop < 15; ++stop) {
+        reader.Clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        ASSERT_EQ(focus->window(), &window);
+        ++visits[focus];
+        EXPECT_FALSE(reader.Of(focus, QAccessible::Focus).empty())
+            << focus->metaObject()->className() << " " << HeardName(focus).toStdString() << ", visit " << visits[focus];
+    }
+    // Fifteen stops go round the window's controls at least twice.
+    ASSERT_GE(visits.size(), 4u);
+    for (const auto& [control, count] : visits)
+        EXPECT_GE(count, 2) << HeardName(control).toStdString();
 }
 
 } // namespace

@@ -66,6 +66,13 @@ void ScreenReaderListener::record(QAccessibleEvent* event)
     HeardUpdate heard{event->type(), event->object(), event->child(), -1, {}};
     if (event->type() == QAccessible::TextCaretMoved)
         heard.Caret = static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition();
+    if (event->type() == QAccessible::TextInserted) {
+        heard.Inserted = static_cast<QAccessibleTextInsertEvent*>(event)->textInserted();
+        heard.At = static_cast<QAccessibleTextInsertEvent*>(event)->changePosition();
+    } else if (event->type() == QAccessible::TextUpdated) {
+        heard.Inserted = static_cast<QAccessibleTextUpdateEvent*>(event)->textInserted();
+        heard.At = static_cast<QAccessibleTextUpdateEvent*>(event)->changePosition();
+    }
     if (event->child() >= 0)
         if (QAccessibleInterface* face = event->accessibleInterface()) {
             heard.ChildName = face->text(QAccessible::Name);

@@ -31,6 +31,10 @@ struct HeardUpdate {
     // The accessible object the update is about, when it names a child or a state (0: none):
     // a reader knows an object again by it, and speaks a change only of the object it is on.
     QAccessible::Id Face = 0;
+    // A text insertion's (or update's) inserted text and where it goes: a reader speaks an
+    // insertion whole when it is the control's selected text.
+    QString Inserted = {};
+    int At = -1;
 };
 
 // Listens as a screen reader does while it lives, keeping every update the program lets
