@@ -1,5 +1,7 @@
 #include "model/IOPointTable.h"
 
+#include "model/FieldSetter.h"
+
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
 
@@ -100,59 +102,16 @@ float IOPointView::GetSecondStageDelay() const
     return ReadSingle(*m_bytes, IOPointField::SecondStageDelay);
 }
 
-void IOPointEdit::SetDirection(RecordBuffer& bytes, uint8_t v)
-{
-    WriteNumber(bytes, IOPointField::Direction, v);
-}
-
-void IOPointEdit::SetInputAction(RecordBuffer& bytes, int16_t v)
-{
-    WriteNumber(bytes, IOPointField::InputAction, v);
-}
-
-void IOPointEdit::SetActionMessage(RecordBuffer& bytes, int16_t v)
-{
-    WriteNumber(bytes, IOPointField::ActionMessage, v);
-}
-
-void IOPointEdit::SetInputDelay(RecordBuffer& bytes, int16_t v)
-{
-    WriteNumber(bytes, IOPointField::InputDelay, v);
-}
-
-void IOPointEdit::SetLatching(RecordBuffer& bytes, uint8_t v)
-{
-    WriteNumber(bytes, IOPointField::Latching, v);
-}
-
-void IOPointEdit::SetBypassOutputDelays(RecordBuffer& bytes, uint8_t v)
-{
-    WriteNumber(bytes, IOPointField::BypassOutputDelays, v);
-}
-
-void IOPointEdit::SetFollowsEvacuate(RecordBuffer& bytes, uint8_t v)
-{
-    WriteNumber(bytes, IOPointField::FollowsEvacuate, v);
-}
-
-void IOPointEdit::SetFollowsFire(RecordBuffer& bytes, uint8_t v)
-{
-    WriteNumber(bytes, IOPointField::FollowsFire, v);
-}
-
-void IOPointEdit::SetSilenceable(RecordBuffer& bytes, uint8_t v)
-{
-    WriteNumber(bytes, IOPointField::Silenceable, v);
-}
-
-void IOPointEdit::SetFirstStageDelay(RecordBuffer& bytes, float v)
-{
-    bytes.setSingle(IOPointField::FirstStageDelay, v);
-}
-
-void IOPointEdit::SetSecondStageDelay(RecordBuffer& bytes, float v)
-{
-    bytes.setSingle(IOPointField::SecondStageDelay, v);
-}
+CORVEX_FIELD_SETTER(IOPointEdit, Direction, uint8_t, IOPointField::Direction)
+CORVEX_FIELD_SETTER(IOPointEdit, InputAction, int16_t, IOPointField::InputAction)
+CORVEX_FIELD_SETTER(IOPointEdit, ActionMessage, int16_t, IOPointField::ActionMessage)
+CORVEX_FIELD_SETTER(IOPointEdit, InputDelay, int16_t, IOPointField::InputDelay)
+CORVEX_FIELD_SETTER(IOPointEdit, Latching, uint8_t, IOPointField::Latching)
+CORVEX_FIELD_SETTER(IOPointEdit, BypassOutputDelays, uint8_t, IOPointField::BypassOutputDelays)
+CORVEX_FIELD_SETTER(IOPointEdit, FollowsEvacuate, uint8_t, IOPointField::FollowsEvacuate)
+CORVEX_FIELD_SETTER(IOPointEdit, FollowsFire, uint8_t, IOPointField::FollowsFire)
+CORVEX_FIELD_SETTER(IOPointEdit, Silenceable, uint8_t, IOPointField::Silenceable)
+CORVEX_FIELD_SETTER(IOPointEdit, FirstStageDelay, float, IOPointField::FirstStageDelay)
+CORVEX_FIELD_SETTER(IOPointEdit, SecondStageDelay, float, IOPointField::SecondStageDelay)
 
 } // namespace corvex

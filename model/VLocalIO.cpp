@@ -1,4 +1,6 @@
 #include "model/VLocalIO.h"
+
+#include "model/FieldSetter.h"
 #include "model/LIOFields.h"
 #include "model/RecordFile.h"
 
@@ -136,20 +138,14 @@ int16_t LocalIOView::GetLioZone() const
     return static_cast<int16_t>(ReadNumber(Bytes(), LIOField::Zone));
 }
 
-void TLocalIO::SetLioZone(RecordBuffer& bytes, int16_t v)
-{
-    bytes.setInt16(LIOField::Zone, v);
-}
+CORVEX_FIELD_SETTER(TLocalIO, LioZone, int16_t, LIOField::Zone)
 
 std::string LocalIOView::GetLioText() const
 {
     return ReadText(Bytes(), LIOField::Text);
 }
 
-void TLocalIO::SetLioText(RecordBuffer& bytes, const std::string& v)
-{
-    bytes.setString(LIOField::Text, LIOField::TextCapacity, v);
-}
+CORVEX_FIELD_SETTER(TLocalIO, LioText, const std::string&, LIOField::Text)
 
 int16_t LocalIOView::GetLioChannelType() const
 {
@@ -161,27 +157,15 @@ int16_t LocalIOView::GetOutputMode() const
     return static_cast<int16_t>(ReadNumber(Bytes(), LIOField::OutputMode));
 }
 
-void TLocalIO::SetOutputMode(RecordBuffer& bytes, int16_t v)
-{
-    bytes.setInt16(LIOField::OutputMode, v);
-}
+CORVEX_FIELD_SETTER(TLocalIO, OutputMode, int16_t, LIOField::OutputMode)
 
 std::size_t TLocalIO::TextCapacity() { return LIOField::TextCapacity; }
 
-void TLocalIO::SetOwnNumber(RecordBuffer& bytes, uint16_t v)
-{
-    WriteNumber(bytes, LIOField::OwnNumber, v);
-}
+CORVEX_FIELD_SETTER(TLocalIO, OwnNumber, uint16_t, LIOField::OwnNumber)
 
-void TLocalIO::SetLioChannelType(RecordBuffer& bytes, int16_t v)
-{
-    WriteNumber(bytes, LIOField::ChannelType, v);
-}
+CORVEX_FIELD_SETTER(TLocalIO, LioChannelType, int16_t, LIOField::ChannelType)
 
-void TLocalIO::SetOutputType(RecordBuffer& bytes, int16_t v)
-{
-    WriteNumber(bytes, LIOField::OutputType, v);
-}
+CORVEX_FIELD_SETTER(TLocalIO, OutputType, int16_t, LIOField::OutputType)
 
 int16_t LocalIOView::GetOutputType() const
 {

@@ -64,7 +64,7 @@ private:
     void rebuildPanelOfLoop(int32_t loop, const std::string& reselect);
     void runLoopTransfer(int32_t source, int32_t target,
                          bool (*transfer)(TNetwork&, TLoopRules&, ModelHost&, int32_t source, int32_t target));
-    // Selects the node of the key, then puts the tables' cursors on the selected item.
+    // Selects the node of the key (the navigator's own selection, which the commands read).
     void reselectKey(const std::string& key);
 
     ItemWindow& m_window;

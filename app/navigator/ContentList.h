@@ -95,13 +95,12 @@ ContentView RefreshContentView(TNetwork& network, const std::string& selectedKey
 // a sub-address "E", an I/O channel "I" or a panel I/O point "p"): the item's row and the
 // where-used rows listed with it, made exactly as RefreshContentView makes them. details is
 // the all-columns form of channel and panel I/O rows (the lists of an I/O module and of the
-// panel I/O folder). Listing repairs are stored as in a refresh. The cursors end on the item.
+// panel I/O folder). Listing repairs are stored as in a refresh.
 ContentView BuildItemRows(TNetwork& network, const std::string& listedKey, const std::string& itemKey, bool details,
                           const ContentOptions& options = {});
 
 // The row a loop's list shows for one of its devices, as a refresh of the loop would list it;
-// none for a device that list leaves out (a radio loop's base sounder above its hosts). The
-// device and sub-device cursors end on the device.
+// none for a device that list leaves out (a radio loop's base sounder above its hosts).
 std::optional<ContentRow> LoopDeviceRow(TNetwork& network, int32_t device, const ContentOptions& options = {});
 
 // The columns of sub-address rows for a point of that kind (SubDeviceView::GetKind); allColumns

@@ -3,10 +3,8 @@
 //
 // Each branch receives the number of the entry it lists and reads that entry itself, by
 // number, into a copy taken before any row is built; each row builder receives the number of
-// the record its row shows and reads it (and the records it hangs from) itself. Reading by
-// number leaves a table's cursor on the record read, where the list's callers expect it: on the
-// last row's item, and on the entry being listed (a row builder reads other tables, never the
-// entry's).
+// the record its row shows and reads it (and the records it hangs from) itself, so no row
+// depends on what another row or command read before it.
 
 #include <cmath>
 #include <limits>
