@@ -2,6 +2,7 @@
 
 #include "model/ActionFields.h"
 #include "model/DisableFields.h"
+#include "model/ItemKinds.h"
 #include "model/SiteWalk.h"
 #include "model/TestFields.h"
 #include "model/VAction.h"
@@ -39,7 +40,7 @@ CEAddDecision refuse(const char* text)
 
 bool isPoint(char letter)
 {
-    return letter == 'D' || letter == 'E';
+    return letter == KindLetter::Device || letter == KindLetter::SubDevice;
 }
 
 } // namespace
@@ -54,9 +55,9 @@ CEAddDecision DecideCEAdd(CEAddHandler handler, const CEAddItem& item)
         constexpr const char* text = "Must be an Action Input to Add it to a Cause and Effect";
         if (isPoint(letter))
             return inputKind && !programmed(item.Function) ? accept(ActionField::InLoopPoints, true) : refuse(text);
-        if (letter == 'I')
+        if (letter == KindLetter::IOChannel)
             return !item.Output && !programmed(item.Function) ? accept(ActionField::InIOChannels, true) : refuse(text);
-        if (letter == 'p')
+        if (letter == KindLetter::PanelIOPoint)
             return !item.Output && !programmed(item.Function) ? accept(ActionField::InPanelIO, true) : refuse(text);
         return refuse("Can not Add that to a Cause and Effect");
     }
@@ -67,9 +68,9 @@ CEAddDecision DecideCEAdd(CEAddHandler handler, const CEAddItem& item)
                 return refuse("This device can not be added to cause and effects in this manner.");
             return outputKind ? accept(ActionField::OutLoopPoints, false) : refuse(text);
         }
-        if (letter == 'I')
+        if (letter == KindLetter::IOChannel)
             return item.Output ? accept(ActionField::OutIOChannels, false) : refuse(text);
-        if (letter == 'p')
+        if (letter == KindLetter::PanelIOPoint)
             return item.Output ? accept(ActionField::OutPanelIO, false) : refuse(text);
         return refuse("Can not Add that to a Cause and Effect");
     }
@@ -78,30 +79,30 @@ CEAddDecision DecideCEAdd(CEAddHandler handler, const CEAddItem& item)
             return inputKind && item.Function == DisablementFunctionCode
                        ? accept(DisableField::InLoopPoints, true)
                        : refuse("Device Must be a Disablement Input to Add it to a Cause and Effect");
-        if (letter == 'I')
+        if (letter == KindLetter::IOChannel)
             return !item.Output && item.Function == DisablementFunctionCode
                        ? accept(DisableField::InIOChannels, true)
                        : refuse("I/O Channel Must be a Disablement Input to Add it to a Cause and Effect");
-        if (letter == 'p')
+        if (letter == KindLetter::PanelIOPoint)
             return !item.Output && item.Function == DisablementFunctionCode
                        ? accept(DisableField::InPanelIO, true)
                        : refuse("Local I/O item Must be a Disablement Input to Add it to a Cause and Effect");
         return refuse("Can not Add that to a Disablement Cause and Effect");
     case CEAddHandler::DisablementOutput: {
         constexpr const char* text = "Can not Add that to a Disablement Cause and Effect";
-        if (letter == 'C')
+        if (letter == KindLetter::Loop)
             return accept(DisableField::DisLoops, false);
         if (isPoint(letter)) {
             if (outputKind)
                 return accept(DisableField::DisLoopOutputs, false);
             return programmed(item.Function) ? refuse(text) : accept(DisableField::DisLoopInputs, false);
         }
-        if (letter == 'I') {
+        if (letter == KindLetter::IOChannel) {
             if (programmed(item.Function))
                 return refuse(text);
             return accept(item.Output ? DisableField::DisIOOutputs : DisableField::DisIOInputs, false);
         }
-        if (letter == 'p')
+        if (letter == KindLetter::PanelIOPoint)
             return accept(DisableField::DisPanelIO, false);
         return refuse(text);
     }
@@ -110,11 +111,11 @@ CEAddDecision DecideCEAdd(CEAddHandler handler, const CEAddItem& item)
             return inputKind && item.Function == TestModeFunctionCode
                        ? accept(TestField::InLoopPoints, true, "Device already present in the Test Mode")
                        : refuse("Device Must be a Test Input to Add it to a Cause and Effect");
-        if (letter == 'I')
+        if (letter == KindLetter::IOChannel)
             return !item.Output && item.Function == TestModeFunctionCode
                        ? accept(TestField::InIOChannels, true)
                        : refuse("I/O Channel Must be a Test Input to Add it to a Cause and Effect");
-        if (letter == 'p')
+        if (letter == KindLetter::PanelIOPoint)
             return !item.Output && item.Function == TestModeFunctionCode
                        ? accept(TestField::InPanelIO, true)
                        : refuse("Local I/O Must be a Test Input to Add it to a Cause and Effect");

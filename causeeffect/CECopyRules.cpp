@@ -1,6 +1,7 @@
 #include "causeeffect/CECopyRules.h"
 
 #include "causeeffect/CEWizardRules.h"
+#include "model/ItemKinds.h"
 #include "model/VModeCh.h"
 
 #include <optional>
@@ -24,8 +25,8 @@ bool ModeNameInUse(const TCEMode& modes, const std::string& name)
 bool CopyExceedsLimits(const CECopyLimits& l)
 {
     if (l.SinglePanel) {
-        if ((l.Letter == 'G' && l.Actions >= CESinglePanelActionLimit) ||
-            (l.Letter == 'F' && l.Disablements >= CESinglePanelDisablementLimit))
+        if ((l.Letter == KindLetter::Action && l.Actions >= CESinglePanelActionLimit) ||
+            (l.Letter == KindLetter::Disablement && l.Disablements >= CESinglePanelDisablementLimit))
             return true;
         return l.EntryInputs + l.EntryOutputs + l.TotalInputs > CESinglePanelPointLimit;
     }

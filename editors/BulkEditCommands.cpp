@@ -120,7 +120,7 @@ void BulkEditCommands::RunZoneManager()
         return;
     TNetwork& network = *m_window.BulkNetwork();
     const std::string key = m_window.BulkSelectedKey();
-    if (!key.empty() && key[0] == 'B') {
+    if (!key.empty() && key[0] == KindLetter::Panel) {
         const int64_t panel = ParseItemKey(key);
         const std::optional<NodeRecord> record =
             panel < 0 || panel > INT32_MAX ? std::nullopt : network.Nodes->at(static_cast<int32_t>(panel));
@@ -150,7 +150,7 @@ void BulkEditCommands::RunQuickConfigCommand()
         return;
     // A panel chosen in the chooser is checked as a selected one is: one without loops is said.
     CommandSelection choice;
-    choice.TreeKey = MakeItemKey('B', static_cast<int32_t>(panel));
+    choice.TreeKey = MakeItemKey(KindLetter::Panel, static_cast<int32_t>(panel));
     if (const CommandReach reach = ReachOf(SelectionCommand::QuickConfig, network, choice); !reach.CanAct) {
         Prompts().message(MessageKind::Information, storedToQString(reach.Why));
         return;

@@ -17,6 +17,7 @@
 #include "model/FixedLabels.h"
 #include "model/IOChanFields.h"
 #include "model/IOModuleTypes.h"
+#include "model/ItemKinds.h"
 #include "model/LIOFields.h"
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
@@ -227,7 +228,7 @@ std::optional<LoopPointEdit::Records> LoopPointEdit::readRecords(char letter, in
     TLoop& loops = *nodes->Loops;
     TDevice& devices = *loops.Devices;
     TSubDevice& subs = *devices.SubDevices;
-    if (letter == 'D') {
+    if (letter == KindLetter::Device) {
         const std::optional<corvex::DeviceRef> device = devices.at(record);
         if (!device)
             return std::nullopt;

@@ -65,7 +65,7 @@ CommandReach deleteReach(const CommandSelection& selection)
 CommandReach changeTypeReach(const CommandSelection& selection)
 {
     CommandReach reach = onSelectedItem(selection);
-    if (ItemKeyLetter(reach.Key) != 'D' || !recordOf(reach.Key))
+    if (ItemKeyLetter(reach.Key) != KindLetter::Device || !recordOf(reach.Key))
         return refused("Select the device whose type you want to change: choose it in the list or in the navigator, "
                        "then Change Device Type.");
     if (reach.FromList && selection.ListKeys.size() > 1)
@@ -109,7 +109,7 @@ CommandReach zoneManagerReach(const TNetNode& nodes, const CommandSelection& sel
         return refused("The site has no panels yet: add a panel, then Zone Manager.");
     CommandReach reach;
     reach.Key = selection.TreeKey;
-    if (ItemKeyLetter(reach.Key) == 'B') {
+    if (ItemKeyLetter(reach.Key) == KindLetter::Panel) {
         const std::optional<int32_t> panel = recordOf(reach.Key);
         const std::optional<NodeRecord> record = panel ? nodes.at(*panel) : std::nullopt;
         if (!record || record->GetProtocol() == 'L')
@@ -125,7 +125,7 @@ CommandReach loopManagerReach(const TNetNode& nodes, const CommandSelection& sel
     std::vector<std::string> keys;
     if (!selection.ListKeys.empty()) {
         const char letter = ItemKeyLetter(selection.ListKeys.front());
-        if (letter == 'C' || letter == 'D' || letter == 'E')
+        if (letter == KindLetter::Loop || letter == KindLetter::Device || letter == KindLetter::SubDevice)
             keys.push_back(selection.ListKeys.front());
     }
     keys.push_back(selection.TreeKey);

@@ -12,6 +12,92 @@
 
 namespace corvex {
 
+// Every kind letter by name. The kinds table (ItemKeyKinds) writes its rows with these names,
+// and the rooms make and compare keys with them, so a letter is typed once, here.
+namespace KindLetter {
+// The tree's kinds.
+inline constexpr char Site = 'A';
+inline constexpr char Panel = 'B';
+inline constexpr char Loop = 'C';
+inline constexpr char Device = 'D';
+inline constexpr char SubDevice = 'E';
+inline constexpr char PanelIOFolder = 'o';
+inline constexpr char PanelIOPoint = 'p';
+inline constexpr char Modem = 'q';
+inline constexpr char Dialer = 'v';
+inline constexpr char IOModule = 'H';
+inline constexpr char IOChannel = 'I';
+inline constexpr char Repeater = 'r';
+inline constexpr char CEFolder = 'J';
+inline constexpr char Action = 'G';
+inline constexpr char ActionCause = 'K';
+inline constexpr char ActionEffect = 'P';
+inline constexpr char Disablement = 'F';
+inline constexpr char DisablementCause = 'U';
+inline constexpr char DisablementEffect = 'Y';
+inline constexpr char TestMode = 'g';
+inline constexpr char TestCause = 'h';
+inline constexpr char TestEffect = 'l';
+inline constexpr char Group = 'y';
+inline constexpr char GroupInputs = 'z';
+inline constexpr char Area = 'x';
+inline constexpr char AreaInputs = '*';
+inline constexpr char AreaOutputs = '^';
+inline constexpr char ModeChange = '1';
+inline constexpr char ModeChangeCause = '2';
+inline constexpr char ModeChangeEffect = '3';
+// The content list's rows of an action's causes and effects.
+inline constexpr char ActionInLoopPoint = 'L';
+inline constexpr char ActionInIOChannel = 'M';
+inline constexpr char ActionInPanelIO = 'O';
+inline constexpr char ActionInGroup = '~';
+inline constexpr char ActionInZone = 'N';
+inline constexpr char StartTime = '9';
+inline constexpr char ActionOutLoopPoint = 'Q';
+inline constexpr char ActionOutIOChannel = 'R';
+inline constexpr char ActionOutPanelIO = 'T';
+inline constexpr char ActionOutZone = 'S';
+// The rows of a disablement's, a test mode's, a group's, an area's and a mode change's lists.
+inline constexpr char DisableInLoopPoint = 'V';
+inline constexpr char DisableInIOChannel = 'W';
+inline constexpr char DisableInPanelIO = 'X';
+inline constexpr char DisableLoopInput = 'Z';
+inline constexpr char DisableLoopOutput = 'a';
+inline constexpr char DisableIOInput = 'b';
+inline constexpr char DisableIOOutput = 'c';
+inline constexpr char DisableLoop = 'd';
+inline constexpr char DisableZone = 'e';
+inline constexpr char DisablePanelIO = 'f';
+inline constexpr char TestInLoopPoint = 'i';
+inline constexpr char TestInIOChannel = 'j';
+inline constexpr char TestInPanelIO = 'k';
+inline constexpr char TestZone = 'm';
+inline constexpr char TestSecondTab = 'n';
+inline constexpr char GroupInLoopPoint = '+';
+inline constexpr char GroupInIOChannel = '-';
+inline constexpr char GroupInPanelIO = '_';
+inline constexpr char GroupInZone = '=';
+inline constexpr char AreaInput = '*';  // the tree's AreaInputs letter
+inline constexpr char AreaOutput = '^'; // the tree's AreaOutputs letter
+inline constexpr char ModeInLoopPoint = '4';
+inline constexpr char ModeInIOChannel = '5';
+inline constexpr char ModeInPanelIO = '7';
+inline constexpr char ModeInZone = '6';
+inline constexpr char ModeStartTime = '8';
+// Where-used rows: the entries that use a loop point or an I/O point.
+inline constexpr char UsedByAction = 's';
+inline constexpr char UsedByDisablement = 't';
+inline constexpr char UsedByTest = 'u';
+inline constexpr char LoopPointInGroup = '}';
+inline constexpr char LoopPointInArea = '#';
+inline constexpr char LoopPointInModeChange = '{';
+inline constexpr char IOPointInGroup = 'y';      // the tree's Group letter
+inline constexpr char IOPointInArea = 'x';       // the tree's Area letter
+inline constexpr char IOPointInModeChange = '1'; // the tree's ModeChange letter
+// A Vireo panel's key ends in this after its record number ("B3N").
+inline constexpr char VireoSuffix = 'N';
+} // namespace KindLetter
+
 // Longest key a node or row keeps (the buffer size every holder reserves).
 inline constexpr std::size_t ItemKeyCapacity = 260;
 

@@ -306,31 +306,31 @@ std::vector<TReportEntry> ReportEntries(TNetwork& network, int32_t panel, TPanel
         const bool section = own || panel == -1;
         captions[static_cast<std::size_t>(address)] = format("%.2d - ", address) + name;
         entries.push_back({name + " - " + std::to_string(address), own, 0, protocol == 'L' ? 25 : 1,
-                           MakeItemKey('B', node)});
+                           MakeItemKey(KindLetter::Panel, node)});
         const TLoop& loops = *nodes.Loops;
         for (const int32_t loop : loops.OfNode(node))
             if (const std::optional<LoopRecord> loopRecord = loops.at(loop))
                 entries.push_back({"Loop " + std::to_string(DisplayLoopNumber(loopRecord->GetLoopNumber(), firstLoop)),
-                                   section, 1, 2, MakeItemKey('C', loop)});
+                                   section, 1, 2, MakeItemKey(KindLetter::Loop, loop)});
         if (protocol != 'L')
-            entries.push_back({"Local I/O", section, 1, KindImage('o'), MakeItemKey('o', node)});
+            entries.push_back({"Local I/O", section, 1, KindImage(KindLetter::PanelIOFolder), MakeItemKey(KindLetter::PanelIOFolder, node)});
         if (networkProject) {
             const TIOModule& modules = *nodes.Modules;
             for (const int32_t module : modules.OfNode(node))
                 if (const std::optional<IOModuleRecord> moduleRecord = modules.at(module))
                     entries.push_back({moduleRecord->GetModuleName() + " - " + std::to_string(moduleRecord->GetIOAddress()),
                                        section, 1, IOModuleImage(moduleRecord->GetModuleType()),
-                                       MakeItemKey('H', module)});
+                                       MakeItemKey(KindLetter::IOModule, module)});
         }
     }
     const auto ceEntry = [&](std::string_view caption, int32_t indent, char letter) {
         entries.push_back({std::string(caption), false, indent, KindImage(letter), MakeItemKey(letter, 0)});
     };
-    ceEntry("Cause And Effects", 0, 'J');
-    ceEntry(EntryName('G'), 1, 'G');
-    ceEntry(EntryName('F'), 1, 'F');
+    ceEntry("Cause And Effects", 0, KindLetter::CEFolder);
+    ceEntry(EntryName(KindLetter::Action), 1, KindLetter::Action);
+    ceEntry(EntryName(KindLetter::Disablement), 1, KindLetter::Disablement);
     if (networkProject)
-        ceEntry(EntryName('g'), 1, 'g');
+        ceEntry(EntryName(KindLetter::TestMode), 1, KindLetter::TestMode);
     return entries;
 }
 

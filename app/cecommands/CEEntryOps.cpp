@@ -202,7 +202,7 @@ void CECommands::CopyAction(int32_t record)
 {
     if (!m_window.CENetwork() || !network().Actions)
         return;
-    copyTableEntry(*network().Actions, record, network().GetActionCount(), 'G',
+    copyTableEntry(*network().Actions, record, network().GetActionCount(), KindLetter::Action,
                    [this](const std::string& n) { return network().AddAction(n); },
                    [this](int32_t r) { network().DeleteAction(r); },
                    [this](int32_t r) { m_window.CENavigator().AddActionNode(r); });
@@ -212,7 +212,7 @@ void CECommands::CopyDisablement(int32_t record)
 {
     if (!m_window.CENetwork() || !network().Disablements)
         return;
-    copyTableEntry(*network().Disablements, record, network().GetDisablementCount(), 'F',
+    copyTableEntry(*network().Disablements, record, network().GetDisablementCount(), KindLetter::Disablement,
                    [this](const std::string& n) { return network().AddDisablement(n); },
                    [this](int32_t r) { network().DeleteDisablement(r); },
                    [this](int32_t r) { m_window.CENavigator().AddDisablementNode(r); });
@@ -222,7 +222,7 @@ void CECommands::CopyTestMode(int32_t record)
 {
     if (!m_window.CENetwork() || !network().Tests)
         return;
-    copyTableEntry(*network().Tests, record, network().GetTestCount(), 'g',
+    copyTableEntry(*network().Tests, record, network().GetTestCount(), KindLetter::TestMode,
                    [this](const std::string& n) { return network().AddTest(n); },
                    [this](int32_t r) { network().DeleteTest(r); },
                    [this](int32_t r) { m_window.CENavigator().AddTestModeNode(r); });
@@ -232,7 +232,7 @@ void CECommands::CopyGroup(int32_t record)
 {
     if (!m_window.CENetwork() || !network().Groups)
         return;
-    copyTableEntry(*network().Groups, record, network().GetGroupCount(), 'y',
+    copyTableEntry(*network().Groups, record, network().GetGroupCount(), KindLetter::Group,
                    [this](const std::string& n) { return network().AddGroup(n); },
                    [this](int32_t r) { network().DeleteGroup(r); },
                    [this](int32_t r) { m_window.CENavigator().AddGroupNode(r); });
@@ -278,7 +278,7 @@ void CECommands::CopyModeChange(int32_t header)
         Prompts().message(MessageKind::Error, QString::fromLatin1(CopyFailedText));
         return;
     }
-    finishCopy('1', copy, [this](int32_t r) { m_window.CENavigator().AddModeChangeNode(r); });
+    finishCopy(KindLetter::ModeChange, copy, [this](int32_t r) { m_window.CENavigator().AddModeChangeNode(r); });
 }
 
 void CECommands::copyByLetter(char letter, int32_t record)

@@ -62,12 +62,12 @@ bool runPointEdit(EditWindow& window, TfrmEdit& editor, Edit& edit, PointEditSta
 
 void EditCommands::EditLoopDevice(const std::string& key, int32_t record, const std::string&)
 {
-    editLoopPoint('D', key, record);
+    editLoopPoint(KindLetter::Device, key, record);
 }
 
 void EditCommands::EditSubDevice(const std::string& key, int32_t record, const std::string&)
 {
-    editLoopPoint('E', key, record);
+    editLoopPoint(KindLetter::SubDevice, key, record);
 }
 
 void EditCommands::editLoopPoint(char letter, const std::string& key, int32_t record)
@@ -129,17 +129,17 @@ void EditCommands::showEditedPoint(const std::string& key, bool details)
 
 void EditCommands::AddSubDeviceRow(int32_t subDevice)
 {
-    addItemRows(MakeItemKey('E', subDevice), false);
+    addItemRows(MakeItemKey(KindLetter::SubDevice, subDevice), false);
 }
 
 void EditCommands::AddIOChannelRow(int32_t channel, bool details)
 {
-    addItemRows(MakeItemKey('I', channel), details);
+    addItemRows(MakeItemKey(KindLetter::IOChannel, channel), details);
 }
 
 void EditCommands::AddLocalIORow(int32_t point, bool details)
 {
-    addItemRows(MakeItemKey('p', point), details);
+    addItemRows(MakeItemKey(KindLetter::PanelIOPoint, point), details);
 }
 
 void EditCommands::addItemRows(const std::string& itemKey, bool details)

@@ -451,7 +451,7 @@ void AddCommands::AddIOModule(const std::string& key, const std::string& targetK
             chosen < 0 || chosen > INT32_MAX ? std::nullopt : network().Nodes->at(static_cast<int32_t>(chosen));
         if (!record)
             return;
-        panelKey = MakeItemKey('B', chosen, record->IsVireoPanel());
+        panelKey = MakeItemKey(KindLetter::Panel, chosen, record->IsVireoPanel());
     }
     if (!IsPanelKey(panelKey))
         return;
@@ -515,7 +515,7 @@ bool AddCommands::PlaceDevice(const std::string& key, const std::string& targetK
         if (!device)
             return false;
         loop = device->GetLoopRecord();
-        loopKey = MakeItemKey('C', loop);
+        loopKey = MakeItemKey(KindLetter::Loop, loop);
     } else {
         return false;
     }

@@ -143,7 +143,7 @@ std::string NewModuleName(int32_t moduleType)
 
 std::optional<PanelKey> ParsePanelKey(const std::string& key)
 {
-    if (key.size() < 3 || key.size() > 5 || key[1] != 'B')
+    if (key.size() < 3 || key.size() > 5 || key[1] != KindLetter::Panel)
         return std::nullopt;
     PanelKey parsed;
     parsed.Letter = key[2];
@@ -158,7 +158,7 @@ std::optional<PanelKey> ParsePanelKey(const std::string& key)
         next = 4;
     }
     if (key.size() == next + 1) {
-        if (key[next] != 'N')
+        if (key[next] != KindLetter::VireoSuffix)
             return std::nullopt;
         parsed.Vireo = true;
     } else if (key.size() != next) {
@@ -494,7 +494,7 @@ void ItemAdder::rebuildHostNode(NavigatorNode* loopNode, int32_t host)
 {
     if (!loopNode)
         return;
-    const std::string key = MakeItemKey('D', host);
+    const std::string key = MakeItemKey(KindLetter::Device, host);
     m_navigator.Tree().RemoveChildByKey(loopNode, key);
     m_navigator.AddDeviceNode(loopNode, host);
 }
@@ -882,7 +882,7 @@ bool ItemAdder::storePlacement(const DeviceTurn& turn, const DevicePlacement& pl
         }
         rebuildHostNode(loadedLoopNode(loopNode), place.host);
         if (RemoveListRowByKey)
-            RemoveListRowByKey(MakeItemKey('D', place.host));
+            RemoveListRowByKey(MakeItemKey(KindLetter::Device, place.host));
         if (AddDeviceRow) {
             AddDeviceRow(place.host);
             AddDeviceRow(device); // listed only where the loop's list shows sounders

@@ -357,17 +357,17 @@ bool DeleteCommands::performDeviceDeletion(int32_t device)
         return false;
     m_window.ItemSetModified();
     rules.LoopSounderCurrent(loop, true);
-    const std::string key = MakeItemKey('D', device);
+    const std::string key = MakeItemKey(KindLetter::Device, device);
     if (host >= 0 && devices.at(host)) {
         devices.UpdateDevice(host, [](RecordBuffer& bytes) { TDevice::SetHasBaseSounder(bytes, false); });
-        const std::string hostKey = MakeItemKey('D', host);
+        const std::string hostKey = MakeItemKey(KindLetter::Device, host);
         if (NavigatorNode* hostNode = m_window.ItemTree().FindByKey(hostKey)) {
             NavigatorNode* parent = hostNode->Parent;
             m_window.ItemTree().RemoveChildByKey(parent, hostKey);
             m_window.ItemNavigator().AddDeviceNode(parent, host);
         }
     } else {
-        if (NavigatorNode* loopNode = m_window.ItemTree().FindByKey(MakeItemKey('C', loop))) {
+        if (NavigatorNode* loopNode = m_window.ItemTree().FindByKey(MakeItemKey(KindLetter::Loop, loop))) {
             const bool empty = devices.LoopDevices(loop).empty();
             const std::optional<LoopRecord> loopRecord = nodes.Loops->at(loop);
             const int32_t image = LoopImage(
@@ -405,7 +405,7 @@ bool DeleteCommands::RemoveDeviceFromAllCE(int32_t device)
         if (key.size() < 2)
             return false;
     } else {
-        key = MakeItemKey('D', device);
+        key = MakeItemKey(KindLetter::Device, device);
     }
     CEItemSet items;
     const PanelRecord kind = KindRecordOf(ItemKeyLetter(key));
@@ -489,7 +489,7 @@ bool DeleteCommands::performModuleDeletion()
         if (!nodes.at(stored->GetNodeNumber()) || !nodes.DeleteIOModule(module))
             continue;
         any = true;
-        const std::string key = MakeItemKey('H', *record);
+        const std::string key = MakeItemKey(KindLetter::IOModule, *record);
         if (NavigatorNode* node = m_window.ItemTree().FindByKey(key))
             m_window.ItemTree().RemoveChildByKey(node->Parent, key);
     }

@@ -56,7 +56,7 @@ void LoopCommands::reselectKey(const std::string& key)
 
 void LoopCommands::rebuildPanelOfLoop(int32_t loop, const std::string& reselect)
 {
-    NavigatorNode* loopNode = m_window.ItemTree().FindByKey(MakeItemKey('C', loop));
+    NavigatorNode* loopNode = m_window.ItemTree().FindByKey(MakeItemKey(KindLetter::Loop, loop));
     if (loopNode && loopNode->Parent) {
         NavigatorNode* panelNode = loopNode->Parent;
         NavigatorNode* owner = panelNode->Parent;
@@ -165,7 +165,7 @@ int32_t LoopCommands::PickFreeAddress(int32_t device)
     QStringList rows;
     for (const int32_t address : addresses)
         rows << QString::fromStdString(addressRow(address));
-    const std::optional<std::string> path = ShowItemPath(network(), MakeItemKey('D', device));
+    const std::optional<std::string> path = ShowItemPath(network(), MakeItemKey(KindLetter::Device, device));
     m_window.ItemPanelChooser().FillAddresses(rows, path ? storedToQString(*path) : QString());
     const bool chosen = ShowModal(m_window.ItemPanelChooser()) == QDialog::Accepted;
     if (!chosen)
@@ -196,7 +196,7 @@ void LoopCommands::CopyDevice(int32_t device, bool nextFree)
     if (copy < 0)
         return;
     m_window.ItemSetModified();
-    if (NavigatorNode* loopNode = m_window.ItemTree().FindByKey(MakeItemKey('C', loop)); loopNode && !loopNode->Children.empty())
+    if (NavigatorNode* loopNode = m_window.ItemTree().FindByKey(MakeItemKey(KindLetter::Loop, loop)); loopNode && !loopNode->Children.empty())
         m_window.ItemNavigator().AddDeviceNode(loopNode, copy);
     m_window.ItemTree().Sort();
     reselectKey(key);
@@ -205,7 +205,7 @@ void LoopCommands::CopyDevice(int32_t device, bool nextFree)
 
 void LoopCommands::ChangeAddress(int32_t device)
 {
-    const std::string key = MakeItemKey('D', device);
+    const std::string key = MakeItemKey(KindLetter::Device, device);
     if (!CanChangeAddress(network(), m_window.ItemModelHost(), device))
         return;
     const int32_t address = PickFreeAddress(device);

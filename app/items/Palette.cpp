@@ -241,10 +241,10 @@ public:
     {
         if (m_nodes.LivePanels().empty())
             return;
-        m_offer.Entries.push_back({std::string(EntryName('G')), 63, "!G"});
-        m_offer.Entries.push_back({std::string(EntryName('F')), 64, "!F"});
+        m_offer.Entries.push_back({std::string(EntryName(KindLetter::Action)), 63, "!G"});
+        m_offer.Entries.push_back({std::string(EntryName(KindLetter::Disablement)), 64, "!F"});
         if (!SinglePanelProject())
-            m_offer.Entries.push_back({std::string(EntryName('g')), 65, "!g"});
+            m_offer.Entries.push_back({std::string(EntryName(KindLetter::TestMode)), 65, "!g"});
     }
 
 private:

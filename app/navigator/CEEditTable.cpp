@@ -16,17 +16,50 @@ CEEditPlace CEEditPlaceOf(EntryTable wizard, char letter)
     };
     static const Row Pages[] = {
         // action
-        {'G', 0, 0}, {'K', 0, 0}, {'L', 0, 0}, {'M', 0, 1}, {'N', 0, 2}, {'O', 0, 3},
-        {'P', 1, 0}, {'Q', 1, 0}, {'R', 1, 1}, {'S', 1, 2}, {'T', 1, 3},
+        {KindLetter::Action, 0, 0},
+        {KindLetter::ActionCause, 0, 0},
+        {KindLetter::ActionInLoopPoint, 0, 0},
+        {KindLetter::ActionInIOChannel, 0, 1},
+        {KindLetter::ActionInZone, 0, 2},
+        {KindLetter::ActionInPanelIO, 0, 3},
+        {KindLetter::ActionEffect, 1, 0},
+        {KindLetter::ActionOutLoopPoint, 1, 0},
+        {KindLetter::ActionOutIOChannel, 1, 1},
+        {KindLetter::ActionOutZone, 1, 2},
+        {KindLetter::ActionOutPanelIO, 1, 3},
         // disablement
-        {'F', 0, 0}, {'U', 0, 0}, {'V', 0, 0}, {'W', 0, 1}, {'X', 0, 2}, {'Y', 1, 0}, {'Z', 1, 0},
-        {'a', 1, 1}, {'b', 1, 2}, {'c', 1, 3}, {'d', 1, 4}, {'e', 1, 5}, {'f', 1, 6},
-        // test mode: the effect page has a single tab, so "n" leaves it on its first
-        {'g', 0, 0}, {'h', 0, 0}, {'i', 0, 0}, {'j', 0, 1}, {'k', 0, 2}, {'l', 1, 0}, {'m', 1, 0}, {'n', 1, 1},
+        {KindLetter::Disablement, 0, 0},
+        {KindLetter::DisablementCause, 0, 0},
+        {KindLetter::DisableInLoopPoint, 0, 0},
+        {KindLetter::DisableInIOChannel, 0, 1},
+        {KindLetter::DisableInPanelIO, 0, 2},
+        {KindLetter::DisablementEffect, 1, 0},
+        {KindLetter::DisableLoopInput, 1, 0},
+        {KindLetter::DisableLoopOutput, 1, 1},
+        {KindLetter::DisableIOInput, 1, 2},
+        {KindLetter::DisableIOOutput, 1, 3},
+        {KindLetter::DisableLoop, 1, 4},
+        {KindLetter::DisableZone, 1, 5},
+        {KindLetter::DisablePanelIO, 1, 6},
+        // test mode: the effect page has a single tab, so its second tab leaves it on its first
+        {KindLetter::TestMode, 0, 0},
+        {KindLetter::TestCause, 0, 0},
+        {KindLetter::TestInLoopPoint, 0, 0},
+        {KindLetter::TestInIOChannel, 0, 1},
+        {KindLetter::TestInPanelIO, 0, 2},
+        {KindLetter::TestEffect, 1, 0},
+        {KindLetter::TestZone, 1, 0},
+        {KindLetter::TestSecondTab, 1, 1},
         // group
-        {'y', 0, 0}, {'z', 0, 0}, {'+', 0, 0}, {'-', 0, 1}, {'=', 0, 2}, {'_', 0, 3},
+        {KindLetter::Group, 0, 0},
+        {KindLetter::GroupInputs, 0, 0},
+        {KindLetter::GroupInLoopPoint, 0, 0},
+        {KindLetter::GroupInIOChannel, 0, 1},
+        {KindLetter::GroupInZone, 0, 2},
+        {KindLetter::GroupInPanelIO, 0, 3},
         // area folders: the page only
-        {'*', 0, -1}, {'^', 1, -1},
+        {KindLetter::AreaInputs, 0, -1},
+        {KindLetter::AreaOutputs, 1, -1},
     };
     for (const Row& row : Pages)
         if (row.letter == letter) {

@@ -251,7 +251,7 @@ void ContentLister::listSite()
         const PanelProtocol* protocol = FindPanelProtocol(letter);
         const bool vireo = node.IsVireoPanel();
         const std::string address = zeroPadded(node.GetNetworkAddress(), 2);
-        ContentRow& row = addRow(node.GetName(), MakeItemKey('B', panel, vireo), DisplayOnlyPanelImage);
+        ContentRow& row = addRow(node.GetName(), MakeItemKey(KindLetter::Panel, panel, vireo), DisplayOnlyPanelImage);
         if (protocol && protocol->DisplayOnly) {
             row.Cells = {address, "LCD"};
             row.Cells.insert(row.Cells.end(), 7, "-");
@@ -300,7 +300,7 @@ void ContentLister::listSite()
         progress("Refreshing Node - " + std::to_string(node.GetNetworkAddress()));
         row.Cells.push_back(node.GetLocationText());
     }
-    addRow(KindCaption('J'), CEFolderKey, KindImage('J'));
+    addRow(KindCaption(KindLetter::CEFolder), CEFolderKey, KindImage(KindLetter::CEFolder));
 }
 
 // ---- Panel ---------------------------------------------------------------------------------
@@ -325,7 +325,7 @@ void ContentLister::listPanel(int32_t panel)
     }
 
     if (displayOnly) {
-        ContentRow& row = addRow(record->GetName(), MakeItemKey('B', panel, vireo), DisplayOnlyPanelImage);
+        ContentRow& row = addRow(record->GetName(), MakeItemKey(KindLetter::Panel, panel, vireo), DisplayOnlyPanelImage);
         row.Cells = {zeroPadded(record->GetNetworkAddress(), 2), record->GetLocationText()};
     }
 
@@ -344,7 +344,7 @@ void ContentLister::listPanel(int32_t panel)
             SinglePanelProject() ? m_rules.LoopSounderCurrent(loop, true) : record->GetSounderCurrent();
         const float load = m_rules.SounderLoadPercent(milliamps);
         ContentRow& row = addRow("Loop " + PadLoopNumber(number, loopCount + firstLoop),
-                                 MakeItemKey('C', loop), LoopImage(devices > 0, load > 100.0f));
+                                 MakeItemKey(KindLetter::Loop, loop), LoopImage(devices > 0, load > 100.0f));
         // "0 Devices Installed", "1 Device Installed", "2 Devices Installed".
         row.Cells.push_back(std::to_string(devices) + (devices == 1 ? " Device Installed" : " Devices Installed"));
         const LoopListDetail detail = protocol ? protocol->LoopDetail : LoopListDetail::None;
@@ -363,13 +363,13 @@ void ContentLister::listPanel(int32_t panel)
         AddDialerRow(panel);
 
     if (!displayOnly && !m_nodes.LocalIO->OfNode(panel).empty())
-        addRow(SinglePanelProject() ? "Local Outputs" : "Panel I/O", MakeItemKey('o', panel), 23);
+        addRow(SinglePanelProject() ? "Local Outputs" : "Panel I/O", MakeItemKey(KindLetter::PanelIOFolder, panel), 23);
 
     TIOModule& modules = *m_nodes.Modules;
     if (!SinglePanelProject()) {
         for (const int32_t module : modules.OfNode(panel))
             if (const std::optional<IOModuleRecord> record = modules.at(module))
-                addRow(record->GetModuleName(), MakeItemKey('H', module), IOModuleImage(record->GetModuleType()));
+                addRow(record->GetModuleName(), MakeItemKey(KindLetter::IOModule, module), IOModuleImage(record->GetModuleType()));
     } else if (const std::optional<int32_t> module = modules.FirstModuleOf(panel)) {
         TIOChannel& channels = *modules.Channels;
         for (const int32_t channel : channels.OfModule(*module))
@@ -397,7 +397,7 @@ int32_t highestListedAddress(int32_t maxAddress, char letter, bool zephraProject
 void ContentLister::listLoop(int32_t loop)
 {
     if (m_rebuild)
-        setColumns(kindColumns('C'));
+        setColumns(kindColumns(KindLetter::Loop));
     const std::optional<LoopRecord> record = m_loops.at(loop);
     if (!record)
         return;
@@ -439,7 +439,7 @@ void ContentLister::AddDeviceRow(int32_t device)
     const RDeviceTemplateV2 tmpl = GetDeviceTemplate(type);
     // A first point that cannot be read leaves its cells empty (never another device's).
     const std::optional<SubDeviceRef> first = m_subDevices.at(record->GetFirstSubDevice());
-    ContentRow& row = addRow(zeroPadded(record->GetAddress(), 3), MakeItemKey('D', device), -1);
+    ContentRow& row = addRow(zeroPadded(record->GetAddress(), 3), MakeItemKey(KindLetter::Device, device), -1);
     row.Cells = {catalogName(type, false), first ? zoneText(first->GetZone()) : std::string(),
                  first ? first->GetLocationText() : std::string()};
     if (m_options.LargeIcons) {
@@ -525,7 +525,7 @@ void ContentLister::AddSubDeviceRow(int32_t subDevice)
     else if (kind == 2 || kind == 3 || kind == 5)
         image = 45;
     ContentRow& row = addRow(zeroPadded(record->GetSubAddress(), 2) + " - Sub Addr",
-                             MakeItemKey('E', subDevice), image);
+                             MakeItemKey(KindLetter::SubDevice, subDevice), image);
     std::vector<std::string> cells;
     switch (kind) {
     case 1: case 2: case 3: case 4: case 7: cells.push_back(catalogName(device->GetCatalogType(), false)); break;
@@ -774,7 +774,7 @@ std::optional<ContentRow> LoopDeviceRow(TNetwork& network, int32_t device, const
     if (!nodes || !nodes->IsOpen() || !nodes->Loops || !nodes->Loops->Devices || !nodes->Modules || !nodes->LocalIO)
         return std::nullopt;
     ContentView view;
-    const std::string key = MakeItemKey('D', device);
+    const std::string key = MakeItemKey(KindLetter::Device, device);
     contentlist::ContentLister(network, key, false, options, view).listLoopDevice(device);
     if (view.Rows.empty())
         return std::nullopt;

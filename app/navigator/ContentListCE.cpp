@@ -58,7 +58,7 @@ inline constexpr double HighestShownZone = 99999.0;
 // The cause columns of an action, the operator column widened for the two-in-zone operators.
 std::vector<ContentColumn> actionCauseColumns(int32_t op)
 {
-    std::vector<ContentColumn> columns = kindColumns('K');
+    std::vector<ContentColumn> columns = kindColumns(KindLetter::ActionCause);
     if (op == CEOperatorAnyTwoInZone || op == CEOperatorAnyTwoInZoneNoCallPoints)
         columns.back().Width = 140;
     return columns;
@@ -287,7 +287,7 @@ void ContentLister::AddModeChangeRow(int32_t header)
     if (!entry)
         return;
     const int32_t ranges = modes.CountSensorRanges(header);
-    addRow("Sensor Mode Change", key('1', header), 60).Cells = {
+    addRow("Sensor Mode Change", key(KindLetter::ModeChange, header), 60).Cells = {
         ranges < 0 ? std::string(UnknownName) : std::to_string(ranges),
         std::to_string(entry->GetDurationHours()) + " Hr " + std::to_string(entry->GetDurationMinutes()) + " Min"};
 }
@@ -332,12 +332,12 @@ void ContentLister::AddSensorRangeRow(const SensorRangeRecord& range)
 void ContentLister::listCEFolder()
 {
     if (m_rebuild)
-        setColumns(kindColumns('J'));
-    addEntryRows('G', liveEntries(m_network.Actions.get()));
-    addEntryRows('F', liveEntries(m_network.Disablements.get()));
-    addEntryRows('g', liveEntries(m_network.Tests.get()));
-    addEntryRows('y', liveEntries(m_network.Groups.get()));
-    addEntryRows('1', liveModeChanges(m_network.ModeChanges.get()));
+        setColumns(kindColumns(KindLetter::CEFolder));
+    addEntryRows(KindLetter::Action, liveEntries(m_network.Actions.get()));
+    addEntryRows(KindLetter::Disablement, liveEntries(m_network.Disablements.get()));
+    addEntryRows(KindLetter::TestMode, liveEntries(m_network.Tests.get()));
+    addEntryRows(KindLetter::Group, liveEntries(m_network.Groups.get()));
+    addEntryRows(KindLetter::ModeChange, liveModeChanges(m_network.ModeChanges.get()));
 }
 
 void ContentLister::listAction(int32_t n)
@@ -346,10 +346,10 @@ void ContentLister::listAction(int32_t n)
     if (!action)
         return;
     if (m_rebuild)
-        setColumns(kindColumns('G'));
+        setColumns(kindColumns(KindLetter::Action));
     const int32_t outputType = action->GetOutputType();
-    addCauseRow('K', n, action->GetOperator(), false, "The inputs used to cause the Action");
-    ContentRow& effect = addRow(KindCaption('P'), key('P', n), outputTypeImage(outputType));
+    addCauseRow(KindLetter::ActionCause, n, action->GetOperator(), false, "The inputs used to cause the Action");
+    ContentRow& effect = addRow(KindCaption(KindLetter::ActionEffect), key(KindLetter::ActionEffect, n), outputTypeImage(outputType));
     if (const std::string text = outputTypeText(outputType); !text.empty())
         effect.Cells.push_back(text);
     effect.Cells.push_back("The outputs operated by the Action");
@@ -361,9 +361,9 @@ void ContentLister::listDisablement(int32_t n)
     if (!disablement)
         return;
     if (m_rebuild)
-        setColumns(kindColumns('F'));
-    addCauseRow('U', n, disablement->GetOperator(), false, "The inputs used to cause the Disablement");
-    addRow(KindCaption('Y'), key('Y', n), KindImage('Y')).Cells = {"Disable", "The outputs isolated by the Disablement"};
+        setColumns(kindColumns(KindLetter::Disablement));
+    addCauseRow(KindLetter::DisablementCause, n, disablement->GetOperator(), false, "The inputs used to cause the Disablement");
+    addRow(KindCaption(KindLetter::DisablementEffect), key(KindLetter::DisablementEffect, n), KindImage(KindLetter::DisablementEffect)).Cells = {"Disable", "The outputs isolated by the Disablement"};
 }
 
 void ContentLister::listTestMode(int32_t n)
@@ -372,11 +372,11 @@ void ContentLister::listTestMode(int32_t n)
     if (!test)
         return;
     if (m_rebuild)
-        setColumns(kindColumns('g'));
+        setColumns(kindColumns(KindLetter::TestMode));
     const int32_t audible = test->GetAudible();
     const bool callPoints = test->GetIncludeCallPoints() != 0;
-    addCauseRow('h', n, test->GetOperator(), false, "The inputs used to start the Test Mode");
-    ContentRow& effect = addRow(KindCaption('l'), key('l', n), audible == 0 ? 21 : audible == 1 ? 22 : -1);
+    addCauseRow(KindLetter::TestCause, n, test->GetOperator(), false, "The inputs used to start the Test Mode");
+    ContentRow& effect = addRow(KindCaption(KindLetter::TestEffect), key(KindLetter::TestEffect, n), audible == 0 ? 21 : audible == 1 ? 22 : -1);
     if (audible == 0)
         effect.Cells.push_back("Silent");
     else if (audible == 1)
@@ -391,8 +391,8 @@ void ContentLister::listGroup(int32_t n)
     if (!group)
         return;
     if (m_rebuild)
-        setColumns(kindColumns('y'));
-    addCauseRow('z', n, group->GetOperator(), true, "The inputs used to cause the Group");
+        setColumns(kindColumns(KindLetter::Group));
+    addCauseRow(KindLetter::GroupInputs, n, group->GetOperator(), true, "The inputs used to cause the Group");
 }
 
 void ContentLister::listArea(int32_t n)
@@ -400,15 +400,15 @@ void ContentLister::listArea(int32_t n)
     if (!ReadEntryRecord(m_network.Areas.get(), n))
         return;
     if (m_rebuild)
-        setColumns(kindColumns('x'));
-    addRow(KindCaption('*'), key('*', n), KindImage('*')).Cells = {"The inputs used to cause the Action"};
-    addRow(KindCaption('^'), key('^', n), KindImage('^')).Cells = {"The outputs operated by the Area"};
+        setColumns(kindColumns(KindLetter::Area));
+    addRow(KindCaption(KindLetter::AreaInputs), key(KindLetter::AreaInputs, n), KindImage(KindLetter::AreaInputs)).Cells = {"The inputs used to cause the Action"};
+    addRow(KindCaption(KindLetter::AreaOutputs), key(KindLetter::AreaOutputs, n), KindImage(KindLetter::AreaOutputs)).Cells = {"The outputs operated by the Area"};
 }
 
 void ContentLister::listModeChange(int32_t n)
 {
     if (m_rebuild)
-        setColumns(kindColumns('1'));
+        setColumns(kindColumns(KindLetter::ModeChange));
     AddModeChangeRow(n);
 }
 
@@ -428,17 +428,17 @@ void ContentLister::listActionCause(int32_t n)
     if (m_rebuild)
         setColumns(actionCauseColumns(op));
     const std::string text = operatorText(op, false);
-    AddStartTimeRow('9', n, action->GetStartDay(), action->GetStartHour(), action->GetStartMinute(), text);
-    addLoopPointRows(bytes, ActionField::InLoopPoints, 'L', text);
-    addPanelIORows(bytes, ActionField::InPanelIO, 'O', text);
-    addIOChannelRows(bytes, ActionField::InIOChannels, 'M', text);
+    AddStartTimeRow(KindLetter::StartTime, n, action->GetStartDay(), action->GetStartHour(), action->GetStartMinute(), text);
+    addLoopPointRows(bytes, ActionField::InLoopPoints, KindLetter::ActionInLoopPoint, text);
+    addPanelIORows(bytes, ActionField::InPanelIO, KindLetter::ActionInPanelIO, text);
+    addIOChannelRows(bytes, ActionField::InIOChannels, KindLetter::ActionInIOChannel, text);
     if (group >= 0)
-        AddCEGroupRow(group, '~');
+        AddCEGroupRow(group, KindLetter::ActionInGroup);
     // A zone range stands for the zones: the single zones are not listed beside it.
     if (firstZone > 0)
         AddZoneRangeRow(firstZone, filter, lastZone, text);
     else
-        addZoneRows(bytes, ActionField::InZones, 'N', true, {knownName(DeviceFilterName(filter)), "", text});
+        addZoneRows(bytes, ActionField::InZones, KindLetter::ActionInZone, true, {knownName(DeviceFilterName(filter)), "", text});
 }
 
 void ContentLister::listActionEffect(int32_t n)
@@ -450,15 +450,15 @@ void ContentLister::listActionEffect(int32_t n)
     const int32_t firstZone = action->GetOutZoneFirst();
     const int32_t lastZone = action->GetOutZoneLast();
     if (m_rebuild)
-        setColumns(kindColumns('P'));
+        setColumns(kindColumns(KindLetter::ActionEffect));
     const std::string text = outputTypeText(action->GetOutputType());
-    addLoopPointRows(bytes, ActionField::OutLoopPoints, 'Q', text);
-    addIOChannelRows(bytes, ActionField::OutIOChannels, 'R', text);
+    addLoopPointRows(bytes, ActionField::OutLoopPoints, KindLetter::ActionOutLoopPoint, text);
+    addIOChannelRows(bytes, ActionField::OutIOChannels, KindLetter::ActionOutIOChannel, text);
     if (firstZone > 0)
         AddZoneRangeRow(firstZone, 0, lastZone, text);
     else
-        addZoneRows(bytes, ActionField::OutZones, 'S', true, {"", "", text});
-    addPanelIORows(bytes, ActionField::OutPanelIO, 'T', text);
+        addZoneRows(bytes, ActionField::OutZones, KindLetter::ActionOutZone, true, {"", "", text});
+    addPanelIORows(bytes, ActionField::OutPanelIO, KindLetter::ActionOutPanelIO, text);
 }
 
 void ContentLister::listDisablementCause(int32_t n)
@@ -468,13 +468,13 @@ void ContentLister::listDisablementCause(int32_t n)
         return;
     const RecordBuffer& bytes = disablement->Bytes();
     if (m_rebuild)
-        setColumns(kindColumns('U'));
+        setColumns(kindColumns(KindLetter::DisablementCause));
     const std::string text = operatorText(disablement->GetOperator(), false);
-    AddStartTimeRow('9', n, disablement->GetStartDay(), disablement->GetStartHour(), disablement->GetStartMinute(),
+    AddStartTimeRow(KindLetter::StartTime, n, disablement->GetStartDay(), disablement->GetStartHour(), disablement->GetStartMinute(),
                     text);
-    addLoopPointRows(bytes, DisableField::InLoopPoints, 'V', text);
-    addPanelIORows(bytes, DisableField::InPanelIO, 'X', text);
-    addIOChannelRows(bytes, DisableField::InIOChannels, 'W', text);
+    addLoopPointRows(bytes, DisableField::InLoopPoints, KindLetter::DisableInLoopPoint, text);
+    addPanelIORows(bytes, DisableField::InPanelIO, KindLetter::DisableInPanelIO, text);
+    addIOChannelRows(bytes, DisableField::InIOChannels, KindLetter::DisableInIOChannel, text);
 }
 
 void ContentLister::listDisablementEffect(int32_t n)
@@ -484,12 +484,12 @@ void ContentLister::listDisablementEffect(int32_t n)
         return;
     const RecordBuffer& bytes = disablement->Bytes();
     if (m_rebuild)
-        setColumns(kindColumns('Y'));
+        setColumns(kindColumns(KindLetter::DisablementEffect));
     const std::string text = "Disable";
-    addLoopPointRows(bytes, DisableField::DisLoopInputs, 'Z', text);
-    addLoopPointRows(bytes, DisableField::DisLoopOutputs, 'a', text);
-    addIOChannelRows(bytes, DisableField::DisIOInputs, 'b', text);
-    addIOChannelRows(bytes, DisableField::DisIOOutputs, 'c', text);
+    addLoopPointRows(bytes, DisableField::DisLoopInputs, KindLetter::DisableLoopInput, text);
+    addLoopPointRows(bytes, DisableField::DisLoopOutputs, KindLetter::DisableLoopOutput, text);
+    addIOChannelRows(bytes, DisableField::DisIOInputs, KindLetter::DisableIOInput, text);
+    addIOChannelRows(bytes, DisableField::DisIOOutputs, KindLetter::DisableIOOutput, text);
 
     const CEListField& loops = DisableField::DisLoops;
     for (int32_t slot = 0; slot < loops.Slots; ++slot) {
@@ -502,7 +502,7 @@ void ContentLister::listDisablementEffect(int32_t n)
                                                      : m_loops.at(static_cast<int32_t>(loop));
         const std::optional<NodeRecord> panel = record ? m_nodes.at(record->GetNodeNumber()) : std::nullopt;
         if (!panel) {
-            addRow(UnknownName, key('d', loop), EmptyLoopImage).Cells = {UnknownName, "", text};
+            addRow(UnknownName, key(KindLetter::DisableLoop, loop), EmptyLoopImage).Cells = {UnknownName, "", text};
             continue;
         }
         const int32_t devices = record->GetDeviceCount();
@@ -511,11 +511,11 @@ void ContentLister::listDisablementEffect(int32_t n)
         const int32_t image = LoopImage(devices > 0, m_rules.SounderLoadPercent(milliamps) > 100.0f);
         const int64_t number =
             DisplayLoopNumber(record->GetLoopNumber(), panel->GetFirstLoopNumber());
-        addRow("Loop " + std::to_string(number), key('d', loop), image).Cells = {panelCell(*panel), "", text};
+        addRow("Loop " + std::to_string(number), key(KindLetter::DisableLoop, loop), image).Cells = {panelCell(*panel), "", text};
     }
 
-    addZoneRows(bytes, DisableField::DisZones, 'e', false, {"", "", text});
-    addPanelIORows(bytes, DisableField::DisPanelIO, 'f', text);
+    addZoneRows(bytes, DisableField::DisZones, KindLetter::DisableZone, false, {"", "", text});
+    addPanelIORows(bytes, DisableField::DisPanelIO, KindLetter::DisablePanelIO, text);
 }
 
 void ContentLister::listTestCause(int32_t n)
@@ -525,11 +525,11 @@ void ContentLister::listTestCause(int32_t n)
         return;
     const RecordBuffer& bytes = test->Bytes();
     if (m_rebuild)
-        setColumns(kindColumns('h'));
+        setColumns(kindColumns(KindLetter::TestCause));
     const std::string text = operatorText(test->GetOperator(), false);
-    addLoopPointRows(bytes, TestField::InLoopPoints, 'i', text);
-    addIOChannelRows(bytes, TestField::InIOChannels, 'j', text);
-    addPanelIORows(bytes, TestField::InPanelIO, 'k', text);
+    addLoopPointRows(bytes, TestField::InLoopPoints, KindLetter::TestInLoopPoint, text);
+    addIOChannelRows(bytes, TestField::InIOChannels, KindLetter::TestInIOChannel, text);
+    addPanelIORows(bytes, TestField::InPanelIO, KindLetter::TestInPanelIO, text);
 }
 
 void ContentLister::listTestEffect(int32_t n)
@@ -539,10 +539,10 @@ void ContentLister::listTestEffect(int32_t n)
         return;
     const RecordBuffer& bytes = test->Bytes();
     if (m_rebuild)
-        setColumns(kindColumns('l'));
+        setColumns(kindColumns(KindLetter::TestEffect));
     const int32_t audible = test->GetAudible();
     const std::string type = audible == 0 ? "Silent" : audible == 1 ? "Audible" : "";
-    addZoneRows(bytes, TestField::TestZones, 'm', false, {"", type});
+    addZoneRows(bytes, TestField::TestZones, KindLetter::TestZone, false, {"", type});
 }
 
 void ContentLister::listGroupInputs(int32_t n)
@@ -552,12 +552,12 @@ void ContentLister::listGroupInputs(int32_t n)
         return;
     const RecordBuffer& bytes = group->Bytes();
     if (m_rebuild)
-        setColumns(kindColumns('z'));
+        setColumns(kindColumns(KindLetter::GroupInputs));
     const std::string text = operatorText(group->GetOperator(), true);
-    addLoopPointRows(bytes, GroupField::InLoopPoints, '+', text);
-    addPanelIORows(bytes, GroupField::InPanelIO, '_', text);
-    addIOChannelRows(bytes, GroupField::InIOChannels, '-', text);
-    addZoneRows(bytes, GroupField::InZones, '=', false, {"", "", text});
+    addLoopPointRows(bytes, GroupField::InLoopPoints, KindLetter::GroupInLoopPoint, text);
+    addPanelIORows(bytes, GroupField::InPanelIO, KindLetter::GroupInPanelIO, text);
+    addIOChannelRows(bytes, GroupField::InIOChannels, KindLetter::GroupInIOChannel, text);
+    addZoneRows(bytes, GroupField::InZones, KindLetter::GroupInZone, false, {"", "", text});
 }
 
 void ContentLister::listAreaInputs(int32_t n)
@@ -567,12 +567,12 @@ void ContentLister::listAreaInputs(int32_t n)
         return;
     const RecordBuffer& bytes = area->Bytes();
     if (m_rebuild)
-        setColumns(kindColumns('*'));
+        setColumns(kindColumns(KindLetter::AreaInputs));
     const std::string text = operatorText(area->GetOperator(), false);
-    addLoopPointRows(bytes, AreaField::InLoopPoints, '*', text);
-    addPanelIORows(bytes, AreaField::InPanelIO, '*', text);
-    addIOChannelRows(bytes, AreaField::InIOChannels, '*', text);
-    addGroupRows(bytes, AreaField::InGroups, '*');
+    addLoopPointRows(bytes, AreaField::InLoopPoints, KindLetter::AreaInput, text);
+    addPanelIORows(bytes, AreaField::InPanelIO, KindLetter::AreaInput, text);
+    addIOChannelRows(bytes, AreaField::InIOChannels, KindLetter::AreaInput, text);
+    addGroupRows(bytes, AreaField::InGroups, KindLetter::AreaInput);
 }
 
 void ContentLister::listAreaOutputs(int32_t n)
@@ -582,12 +582,12 @@ void ContentLister::listAreaOutputs(int32_t n)
         return;
     const RecordBuffer& bytes = area->Bytes();
     if (m_rebuild)
-        setColumns(kindColumns('^'));
+        setColumns(kindColumns(KindLetter::AreaOutputs));
     // The area keeps its output type where the other kinds keep theirs.
     const std::string text = outputTypeText(area->GetHoldInputFailSafe());
-    addLoopPointRows(bytes, AreaField::OutLoopPoints, '^', text);
-    addIOChannelRows(bytes, AreaField::OutIOChannels, '^', text);
-    addPanelIORows(bytes, AreaField::OutPanelIO, '^', text);
+    addLoopPointRows(bytes, AreaField::OutLoopPoints, KindLetter::AreaOutput, text);
+    addIOChannelRows(bytes, AreaField::OutIOChannels, KindLetter::AreaOutput, text);
+    addPanelIORows(bytes, AreaField::OutPanelIO, KindLetter::AreaOutput, text);
 }
 
 void ContentLister::listModeChangeCause(int32_t n)
@@ -598,14 +598,14 @@ void ContentLister::listModeChangeCause(int32_t n)
     const ModeHeaderRecord& header = *entry;
     const RecordBuffer& bytes = header.Bytes();
     if (m_rebuild)
-        setColumns(kindColumns('2'));
+        setColumns(kindColumns(KindLetter::ModeChangeCause));
     const std::string text = operatorText(header.GetOperator(), false);
-    AddStartTimeRow('8', n, header.GetStartDay(), header.GetStartHour(), header.GetStartMinute(),
+    AddStartTimeRow(KindLetter::ModeStartTime, n, header.GetStartDay(), header.GetStartHour(), header.GetStartMinute(),
                     text);
-    addLoopPointRows(bytes, ModeHeaderField::InLoopPoints, '4', text);
-    addIOChannelRows(bytes, ModeHeaderField::InIOChannels, '5', text);
-    addPanelIORows(bytes, ModeHeaderField::InPanelIO, '7', text);
-    addZoneRows(bytes, ModeHeaderField::InZones, '6', false, {"", "", text});
+    addLoopPointRows(bytes, ModeHeaderField::InLoopPoints, KindLetter::ModeInLoopPoint, text);
+    addIOChannelRows(bytes, ModeHeaderField::InIOChannels, KindLetter::ModeInIOChannel, text);
+    addPanelIORows(bytes, ModeHeaderField::InPanelIO, KindLetter::ModeInPanelIO, text);
+    addZoneRows(bytes, ModeHeaderField::InZones, KindLetter::ModeInZone, false, {"", "", text});
 }
 
 void ContentLister::listModeChangeEffect(int32_t header)
@@ -614,7 +614,7 @@ void ContentLister::listModeChangeEffect(int32_t header)
     if (!modes.HeaderAt(header))
         return;
     if (m_rebuild)
-        setColumns(kindColumns('3'));
+        setColumns(kindColumns(KindLetter::ModeChangeEffect));
     for (const int32_t n : modes.RangesOf(header))
         if (const std::optional<SensorRangeRecord> range = modes.RangeAt(n))
             AddSensorRangeRow(*range);

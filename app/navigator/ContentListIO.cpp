@@ -133,7 +133,7 @@ void ContentLister::listIOModule(int32_t ownNumber)
     SetIOModuleColumns(true, type, false);
     if (type == RepeaterModuleType) {
         // A repeater module has no channels to show: the module itself is the one row.
-        addRow(record->GetModuleName(), MakeItemKey('H', *module), 57);
+        addRow(record->GetModuleName(), MakeItemKey(KindLetter::IOModule, *module), 57);
         return;
     }
     TIOChannel& channels = *modules.Channels;
@@ -172,7 +172,7 @@ void ContentLister::AddIOChannelRow(int32_t channel, bool allColumns)
         type = 1;
     }
 
-    ContentRow& row = addRow(channelCaption(type, number), MakeItemKey('I', channel), -1);
+    ContentRow& row = addRow(channelCaption(type, number), MakeItemKey(KindLetter::IOChannel, channel), -1);
     std::vector<std::string> cells = {point.GetChannelName()};
     if (point.GetDirection() != 0) {
         row.ImageIndex = 41;
@@ -275,7 +275,7 @@ void ContentLister::AddLocalIORow(int32_t point, bool allColumns)
     // The channel names of the point's own panel's type.
     const std::optional<NodeRecord> panel = m_nodes.at(lio.GetNodeNumber());
     ContentRow& row =
-        addRow(localIOCaption(type, panel && panel->IsVireoPanel()), MakeItemKey('p', point), -1);
+        addRow(localIOCaption(type, panel && panel->IsVireoPanel()), MakeItemKey(KindLetter::PanelIOPoint, point), -1);
     RecordBuffer& b = record->Edit();
     std::vector<std::string> cells = {lio.GetLioText()};
     if (lio.GetDirection() != 0) {
@@ -323,25 +323,25 @@ void ContentLister::AddLocalIORow(int32_t point, bool allColumns)
 void ContentLister::listModem(int32_t panel)
 {
     if (m_rebuild)
-        setColumns(kindColumns('q'));
+        setColumns(kindColumns(KindLetter::Modem));
     AddModemRow(panel);
 }
 
 void ContentLister::listDialer(int32_t panel)
 {
     if (m_rebuild)
-        setColumns(kindColumns('v'));
+        setColumns(kindColumns(KindLetter::Dialer));
     else
         // The list is rebuilt whenever the selected kind changes, so a dialer listed again
         // still has its own five columns.
-        m_columnCount = KindColumns('v').size();
+        m_columnCount = KindColumns(KindLetter::Dialer).size();
     AddDialerRow(panel);
 }
 
 void ContentLister::listRepeater(int32_t channel)
 {
     if (m_rebuild)
-        setColumns(kindColumns('r'));
+        setColumns(kindColumns(KindLetter::Repeater));
     AddRepeaterRow(channel);
 }
 
@@ -350,7 +350,7 @@ void ContentLister::AddModemRow(int32_t panel)
     const std::optional<NodeRecord> record = m_nodes.at(panel);
     if (!record)
         return;
-    ContentRow& row = addRow(KindCaption('q'), MakeItemKey('q', panel), KindImage('q'));
+    ContentRow& row = addRow(KindCaption(KindLetter::Modem), MakeItemKey(KindLetter::Modem, panel), KindImage(KindLetter::Modem));
     row.Cells.push_back(record->GetModemNumber());
 }
 
@@ -359,7 +359,7 @@ void ContentLister::AddDialerRow(int32_t panel)
     const std::optional<NodeRecord> record = m_nodes.at(panel);
     if (!record)
         return;
-    ContentRow& row = addRow(KindCaption('v'), MakeItemKey('v', panel), KindImage('v'));
+    ContentRow& row = addRow(KindCaption(KindLetter::Dialer), MakeItemKey(KindLetter::Dialer, panel), KindImage(KindLetter::Dialer));
     if (m_columnCount > 2)
         for (int32_t i = 0; i < TNetNode::DialerPhoneCount; ++i)
             row.Cells.push_back(record->GetDialerPhone(i));
@@ -371,7 +371,7 @@ void ContentLister::AddRepeaterRow(int32_t channel)
     const std::optional<IOChannelRecord> record = channels.at(channel);
     if (!record)
         return;
-    addRow(zeroPadded(record->GetChannelNumber(), 2) + " - " + record->GetChannelName(), MakeItemKey('r', channel), 25);
+    addRow(zeroPadded(record->GetChannelNumber(), 2) + " - " + record->GetChannelName(), MakeItemKey(KindLetter::Repeater, channel), 25);
 }
 
 } // namespace corvex::contentlist

@@ -420,7 +420,7 @@ RebuildReport Navigator::RebuildNavigator()
     if (nodes && nodes->IsOpen())
         addPanelNodes(root, report);
 
-    m_ceFolder = m_tree.AddNode(root, CEFolderKey, KindCaption('J'), KindImage('J'));
+    m_ceFolder = m_tree.AddNode(root, CEFolderKey, KindCaption(KindLetter::CEFolder), KindImage(KindLetter::CEFolder));
     addActionNodes(report);
     addOtherEntryNodes(report);
 
@@ -498,7 +498,7 @@ void Navigator::addActionNodes(RebuildReport& report)
                                                         : std::string("could not be repaired")));
             report.ModelChanged = report.ModelChanged || written;
         }
-        report.Menus.Inputs.push_back({'G', n, action->GetName()});
+        report.Menus.Inputs.push_back({KindLetter::Action, n, action->GetName()});
         AddActionNode(n);
     }
 }
@@ -541,10 +541,10 @@ std::vector<CEMenuEntry> Navigator::pruneOrAddEntries(Table* table, char letter,
 void Navigator::addOtherEntryNodes(RebuildReport& report)
 {
     const std::vector<CEMenuEntry> disablements =
-        pruneOrAddEntries(m_network.Disablements.get(), 'F', "Loading Disablement: ", "disablement",
+        pruneOrAddEntries(m_network.Disablements.get(), KindLetter::Disablement, "Loading Disablement: ", "disablement",
                           &TNetwork::DeleteDisablement, &Navigator::AddDisablementNode, report);
     const std::vector<CEMenuEntry> tests =
-        pruneOrAddEntries(m_network.Tests.get(), 'g', "Loading Test Mode: ", "test mode", &TNetwork::DeleteTest,
+        pruneOrAddEntries(m_network.Tests.get(), KindLetter::TestMode, "Loading Test Mode: ", "test mode", &TNetwork::DeleteTest,
                           &Navigator::AddTestModeNode, report);
     // The add-to menus as BuildAddToCEMenus reads them: each kind newest first, actions and
     // disablements in both menus, test modes as inputs only.
@@ -582,7 +582,7 @@ NavigatorNode* Navigator::AddPanelNode(NavigatorNode* parent, int32_t panel)
     const std::optional<NodeRecord> repaired = nodes.at(panel);
     if (!repaired)
         return nullptr;
-    NavigatorNode* node = m_tree.AddNode(parent, MakeItemKey('B', panel, vireo), caption,
+    NavigatorNode* node = m_tree.AddNode(parent, MakeItemKey(KindLetter::Panel, panel, vireo), caption,
                                          panelImage(repaired->GetProtocol(), repaired->GetLoopCount(),
                                                     repaired->IsVireoPanel()));
     if (!node)
@@ -638,7 +638,7 @@ bool Navigator::AddPanelIONode(NavigatorNode* parent, int32_t panel)
     const bool network = !SinglePanelProject();
 
     NavigatorNode* folder =
-        AddNavigatorNode(parent, MakeItemKey('o', panel), network ? "Panel I/O" : "Local Outputs");
+        AddNavigatorNode(parent, MakeItemKey(KindLetter::PanelIOFolder, panel), network ? "Panel I/O" : "Local Outputs");
     if (!folder)
         return false;
 
@@ -671,7 +671,7 @@ bool Navigator::AddPanelIONode(NavigatorNode* parent, int32_t panel)
             name = LocalIOChannelName(type, false);
         }
         if (name && !name->empty())
-            AddNavigatorNode(folder, MakeItemKey('p', record), *name);
+            AddNavigatorNode(folder, MakeItemKey(KindLetter::PanelIOPoint, record), *name);
         ++visited;
     }
     return true;
@@ -778,7 +778,7 @@ NavigatorNode* Navigator::AddLoopNode(NavigatorNode* parent, int32_t loop, bool 
     TLoopRules rules(*m_network.Nodes, m_network.Host());
     const int32_t image = LoopImage(record->GetDeviceCount() > 0,
                                     rules.SounderLoadPercent(rules.LoopSounderCurrent(loop, SinglePanelProject())) > 100.0f);
-    NavigatorNode* node = m_tree.AddNode(parent, MakeItemKey('C', loop), caption, image);
+    NavigatorNode* node = m_tree.AddNode(parent, MakeItemKey(KindLetter::Loop, loop), caption, image);
     if (node && !folded)
         addChildren(*node);
     return node;
@@ -807,7 +807,7 @@ NavigatorNode* Navigator::AddDeviceNode(NavigatorNode* parent, int32_t device)
     const RDeviceTemplateV2& tmpl = DeviceTemplateOf(record->GetCatalogType());
     const std::string caption = zeroPadded(record->GetAddress(), 3) + " - "
                                 + (m_options.ShortDevName ? tmpl.ShortName : tmpl.Name);
-    NavigatorNode* node = AddNavigatorNode(parent, MakeItemKey('D', device), caption);
+    NavigatorNode* node = AddNavigatorNode(parent, MakeItemKey(KindLetter::Device, device), caption);
     if (!node)
         return nullptr;
     addChildren(*node);
@@ -856,18 +856,18 @@ NavigatorNode* Navigator::AddSubDeviceNode(NavigatorNode* parent, int32_t subDev
     const std::optional<SubDeviceRef> point = subDevices.at(subDevice);
     if (!point)
         return nullptr;
-    return m_tree.AddNode(parent, MakeItemKey('E', subDevice), zeroPadded(point->GetSubAddress(), 2),
+    return m_tree.AddNode(parent, MakeItemKey(KindLetter::SubDevice, subDevice), zeroPadded(point->GetSubAddress(), 2),
                           point->GetKind() == 5 ? 45 : 44);
 }
 
 NavigatorNode* Navigator::AddModemNode(NavigatorNode* parent, int32_t panel)
 {
-    return AddNavigatorNode(parent, MakeItemKey('q', panel), KindCaption('q'));
+    return AddNavigatorNode(parent, MakeItemKey(KindLetter::Modem, panel), KindCaption(KindLetter::Modem));
 }
 
 NavigatorNode* Navigator::AddDialerNode(NavigatorNode* parent, int32_t panel)
 {
-    return AddNavigatorNode(parent, MakeItemKey('v', panel), KindCaption('v'));
+    return AddNavigatorNode(parent, MakeItemKey(KindLetter::Dialer, panel), KindCaption(KindLetter::Dialer));
 }
 
 NavigatorNode* Navigator::AddIOModuleNode(NavigatorNode* parent, int32_t module)
@@ -883,7 +883,7 @@ NavigatorNode* Navigator::AddIOModuleNode(NavigatorNode* parent, int32_t module)
         modules.UpdateModule(*stored, [](RecordBuffer& bytes) { TIOModule::SetModuleType(bytes, PlainModuleType); }))
         moduleType = 1;
     // A module of a type without a picture of its own shows the first picture.
-    NavigatorNode* node = m_tree.AddNode(parent, MakeItemKey('H', *stored), caption,
+    NavigatorNode* node = m_tree.AddNode(parent, MakeItemKey(KindLetter::IOModule, *stored), caption,
                                          std::max(IOModuleImage(moduleType), 0));
     if (!node)
         return nullptr;
@@ -902,7 +902,7 @@ NavigatorNode* Navigator::AddIOChannelNode(NavigatorNode* parent, int32_t channe
     if (!caption)
         return nullptr;
     const int32_t image = moduleType == NacModuleType ? 33 : record->GetDirection() != 0 ? 41 : 40;
-    return m_tree.AddNode(parent, MakeItemKey('I', channel), *caption, image);
+    return m_tree.AddNode(parent, MakeItemKey(KindLetter::IOChannel, channel), *caption, image);
 }
 
 NavigatorNode* Navigator::AddRepeaterNode(NavigatorNode* parent, int32_t channel)
@@ -912,7 +912,7 @@ NavigatorNode* Navigator::AddRepeaterNode(NavigatorNode* parent, int32_t channel
     if (!record || record->GetRepeaterFitted() != 1)
         return nullptr;
     const std::string caption = zeroPadded(record->GetChannelNumber(), 2) + " - " + record->GetChannelName();
-    return AddNavigatorNode(parent, MakeItemKey('r', channel), caption);
+    return AddNavigatorNode(parent, MakeItemKey(KindLetter::Repeater, channel), caption);
 }
 
 NavigatorNode* Navigator::addCEEntry(NavigatorNode* parent, char letter, int32_t record, const std::string& caption)
@@ -943,28 +943,28 @@ NavigatorNode* Navigator::addCEFolderEntry(Table* table, char letter, int32_t re
 
 NavigatorNode* Navigator::AddActionNode(int32_t record)
 {
-    return addCEFolderEntry(m_network.Actions.get(), 'G', record);
+    return addCEFolderEntry(m_network.Actions.get(), KindLetter::Action, record);
 }
 
 NavigatorNode* Navigator::AddDisablementNode(int32_t record)
 {
-    return addCEFolderEntry(m_network.Disablements.get(), 'F', record);
+    return addCEFolderEntry(m_network.Disablements.get(), KindLetter::Disablement, record);
 }
 
 NavigatorNode* Navigator::AddTestModeNode(int32_t record)
 {
-    return addCEFolderEntry(m_network.Tests.get(), 'g', record);
+    return addCEFolderEntry(m_network.Tests.get(), KindLetter::TestMode, record);
 }
 
 NavigatorNode* Navigator::AddGroupNode(int32_t record)
 {
-    return addCEFolderEntry(m_network.Groups.get(), 'y', record);
+    return addCEFolderEntry(m_network.Groups.get(), KindLetter::Group, record);
 }
 
 // Areas stand beside the site root.
 NavigatorNode* Navigator::AddAreaNode(int32_t record)
 {
-    return addTableEntry(nullptr, m_network.Areas.get(), 'x', record);
+    return addTableEntry(nullptr, m_network.Areas.get(), KindLetter::Area, record);
 }
 
 NavigatorNode* Navigator::AddModeChangeNode(int32_t header)
@@ -974,7 +974,7 @@ NavigatorNode* Navigator::AddModeChangeNode(int32_t header)
     const std::optional<ModeHeaderRecord> entry = modes ? modes->HeaderAt(header) : std::nullopt;
     if (!folder || !entry)
         return nullptr;
-    return addCEEntry(folder, '1', header, entry->GetName());
+    return addCEEntry(folder, KindLetter::ModeChange, header, entry->GetName());
 }
 
 // ---- Selection helpers -------------------------------------------------------------------
@@ -1051,9 +1051,9 @@ CEMenus BuildAddToCEMenus(TNetwork& network)
         std::reverse(entries.begin(), entries.end());
         return entries;
     };
-    const std::vector<CEMenuEntry> actions = descending(network.Actions.get(), 'G');
-    const std::vector<CEMenuEntry> disablements = descending(network.Disablements.get(), 'F');
-    const std::vector<CEMenuEntry> tests = descending(network.Tests.get(), 'g');
+    const std::vector<CEMenuEntry> actions = descending(network.Actions.get(), KindLetter::Action);
+    const std::vector<CEMenuEntry> disablements = descending(network.Disablements.get(), KindLetter::Disablement);
+    const std::vector<CEMenuEntry> tests = descending(network.Tests.get(), KindLetter::TestMode);
     for (const auto* kind : {&actions, &disablements, &tests})
         menus.Inputs.insert(menus.Inputs.end(), kind->begin(), kind->end());
     for (const auto* kind : {&actions, &disablements})

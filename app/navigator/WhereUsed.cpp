@@ -43,12 +43,12 @@ std::string twoDigits(int64_t value)
 char kindLetter(Kind kind)
 {
     switch (kind) {
-    case Kind::Action: return 'G';
-    case Kind::Disablement: return 'F';
-    case Kind::TestMode: return 'g';
-    case Kind::ModeChange: return '1';
-    case Kind::Group: return 'y';
-    case Kind::Area: return 'x';
+    case Kind::Action: return KindLetter::Action;
+    case Kind::Disablement: return KindLetter::Disablement;
+    case Kind::TestMode: return KindLetter::TestMode;
+    case Kind::ModeChange: return KindLetter::ModeChange;
+    case Kind::Group: return KindLetter::Group;
+    case Kind::Area: return KindLetter::Area;
     }
     return '\0';
 }
@@ -159,7 +159,7 @@ void searchDevice(TNetwork& network, int32_t device, Searcher& searcher)
             || !subDevices.at(static_cast<int32_t>(at)))
             continue;
         searcher.searchAll({Kind::Action, Kind::Disablement, Kind::TestMode, Kind::ModeChange, Kind::Group, Kind::Area},
-                           MakeItemKey('E', at), "Address " + std::to_string(address) + "." + twoDigits(i));
+                           MakeItemKey(KindLetter::SubDevice, at), "Address " + std::to_string(address) + "." + twoDigits(i));
     }
     searcher.searchSensorRanges(panel->GetNetworkAddress(), loop->GetLoopNumber(), address);
 }
@@ -172,7 +172,7 @@ void searchModule(TNetwork& network, int32_t module, Searcher& searcher)
         if (!record)
             continue;
         searcher.searchAll({Kind::Action, Kind::Disablement, Kind::TestMode, Kind::ModeChange, Kind::Group, Kind::Area},
-                           MakeItemKey('I', *record), "Channel " + twoDigits(channel));
+                           MakeItemKey(KindLetter::IOChannel, *record), "Channel " + twoDigits(channel));
     }
 }
 

@@ -47,7 +47,7 @@ const KindOperations ActionOperations = {
     .Edit = EditCEEntryOf<EntryTable::Action>,
     .DropFromPalette = [](PaletteDropContext& context, const std::string& key, const std::string&,
                           const std::string&) { context.AddNewEntry(key[1]); },
-    .AddChildren = AddFolderChildren<'K', 'P'>,
+    .AddChildren = AddFolderChildren<KindLetter::ActionCause, KindLetter::ActionEffect>,
 };
 
 extern const KindOperations ActionCauseOperations;

@@ -19,7 +19,7 @@ const KindOperations AreaOperations = {
     .Path = CEEntryPathOf<&TNetwork::Areas>,
     .Delete = DeleteCEEntry,
     .Edit = EditCEEntryOf<EntryTable::Area>,
-    .AddChildren = AddFolderChildren<'*', '^'>,
+    .AddChildren = AddFolderChildren<KindLetter::AreaInputs, KindLetter::AreaOutputs>,
 };
 
 extern const KindOperations AreaInputsOperations;

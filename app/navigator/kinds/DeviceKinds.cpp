@@ -150,7 +150,7 @@ const KindOperations DeviceOperations = {
     .Commands = [](const ItemKeyKind& kind, const CommandInputs& in, CommandRules& r) {
         pointCommands(kind, in, r, true);
     },
-    .Exists = PanelItemExistsOf<'D'>,
+    .Exists = PanelItemExistsOf<KindLetter::Device>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listDevice(n); },
     .ItemRow = [](contentlist::ContentLister& lister, int32_t record, bool) { lister.AddDeviceRow(record); },
     .ColumnDetail = deviceKind,
@@ -194,7 +194,7 @@ const KindOperations SubDeviceOperations = {
     .Commands = [](const ItemKeyKind& kind, const CommandInputs& in, CommandRules& r) {
         pointCommands(kind, in, r, false);
     },
-    .Exists = PanelItemExistsOf<'E'>,
+    .Exists = PanelItemExistsOf<KindLetter::SubDevice>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listSubAddress(n); },
     .ItemRow = [](contentlist::ContentLister& lister, int32_t record, bool) { lister.AddSubDeviceRow(record); },
     .ColumnDetail = subDevicePointKind,

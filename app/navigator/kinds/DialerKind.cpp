@@ -10,7 +10,7 @@ namespace corvex {
 extern const KindOperations DialerOperations;
 const KindOperations DialerOperations = {
     .Commands = PanelAttachmentCommands,
-    .Exists = PanelItemExistsOf<'v'>,
+    .Exists = PanelItemExistsOf<KindLetter::Dialer>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listDialer(n); },
     .Place = PanelPlace,
     .Path = [](const ItemKeyKind&, TNetwork& network, int32_t n) -> std::optional<std::string> {

@@ -34,7 +34,7 @@ const KindOperations DisablementOperations = {
     .Edit = EditCEEntryOf<EntryTable::Disablement>,
     .DropFromPalette = [](PaletteDropContext& context, const std::string& key, const std::string&,
                           const std::string&) { context.AddNewEntry(key[1]); },
-    .AddChildren = AddFolderChildren<'U', 'Y'>,
+    .AddChildren = AddFolderChildren<KindLetter::DisablementCause, KindLetter::DisablementEffect>,
 };
 
 extern const KindOperations DisablementCauseOperations;

@@ -31,7 +31,7 @@ const KindOperations GroupOperations = {
     .Path = CEEntryPathOf<&TNetwork::Groups>,
     .Delete = DeleteCEEntry,
     .Edit = EditCEEntryOf<EntryTable::Group>,
-    .AddChildren = AddFolderChildren<'z'>,
+    .AddChildren = AddFolderChildren<KindLetter::GroupInputs>,
 };
 
 extern const KindOperations GroupInputsOperations;

@@ -102,7 +102,7 @@ void addModuleChannels(Navigator& navigator, NavigatorNode& node, int32_t n)
 extern const KindOperations IOModuleOperations;
 const KindOperations IOModuleOperations = {
     .Commands = moduleCommands,
-    .Exists = PanelItemExistsOf<'H'>,
+    .Exists = PanelItemExistsOf<KindLetter::IOModule>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listIOModule(n); },
     .Place = modulePlace,
     .Path = [](const ItemKeyKind&, TNetwork& network, int32_t n) { return modulePath(network, n, ""); },
@@ -119,7 +119,7 @@ const KindOperations IOModuleOperations = {
 extern const KindOperations IOChannelOperations;
 const KindOperations IOChannelOperations = {
     .Commands = IOPointCommands,
-    .Exists = PanelItemExistsOf<'I'>,
+    .Exists = PanelItemExistsOf<KindLetter::IOChannel>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listIOChannel(n); },
     .ItemRow = [](contentlist::ContentLister& lister, int32_t record, bool details) {
         lister.AddIOChannelRow(record, details);

@@ -44,7 +44,7 @@ ItemPlace loopPlace(const TNetwork& network, int32_t n)
 extern const KindOperations LoopOperations;
 const KindOperations LoopOperations = {
     .Commands = loopCommands,
-    .Exists = PanelItemExistsOf<'C'>,
+    .Exists = PanelItemExistsOf<KindLetter::Loop>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listLoop(n); },
     .Place = loopPlace,
     .Path = [](const ItemKeyKind&, TNetwork& network, int32_t n) { return LoopPath(network, n); },

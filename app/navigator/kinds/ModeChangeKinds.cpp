@@ -45,7 +45,7 @@ const KindOperations ModeChangeOperations = {
     .Path = modeChangePath,
     .Delete = DeleteCEEntry,
     .Edit = EditCEEntryOf<EntryTable::ModeChange>,
-    .AddChildren = AddFolderChildren<'2', '3'>,
+    .AddChildren = AddFolderChildren<KindLetter::ModeChangeCause, KindLetter::ModeChangeEffect>,
 };
 
 extern const KindOperations ModeChangeCauseOperations;

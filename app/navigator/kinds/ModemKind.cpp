@@ -22,7 +22,7 @@ void removeModem(RecordBuffer& node)
 extern const KindOperations ModemOperations;
 const KindOperations ModemOperations = {
     .Commands = PanelAttachmentCommands,
-    .Exists = PanelItemExistsOf<'q'>,
+    .Exists = PanelItemExistsOf<KindLetter::Modem>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listModem(n); },
     .Place = PanelPlace,
     .Path = [](const ItemKeyKind&, TNetwork& network, int32_t n) -> std::optional<std::string> {

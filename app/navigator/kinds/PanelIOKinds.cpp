@@ -59,7 +59,7 @@ std::optional<std::string> panelIOPath(const TNetwork& network, int32_t panel)
 extern const KindOperations PanelIOFolderOperations;
 const KindOperations PanelIOFolderOperations = {
     .Commands = panelIOFolderCommands,
-    .Exists = PanelItemExistsOf<'o'>,
+    .Exists = PanelItemExistsOf<KindLetter::PanelIOFolder>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listLocalIOFolder(n); },
     .Place = PanelPlace,
     .Path = [](const ItemKeyKind&, TNetwork& network, int32_t n) { return panelIOPath(network, n); },
@@ -71,7 +71,7 @@ const KindOperations PanelIOFolderOperations = {
 extern const KindOperations PanelIOPointOperations;
 const KindOperations PanelIOPointOperations = {
     .Commands = IOPointCommands,
-    .Exists = PanelItemExistsOf<'p'>,
+    .Exists = PanelItemExistsOf<KindLetter::PanelIOPoint>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listLocalIOPoint(n); },
     .ItemRow = [](contentlist::ContentLister& lister, int32_t record, bool details) {
         lister.AddLocalIORow(record, details);

@@ -99,7 +99,7 @@ void AddPanelChildren(Navigator& navigator, NavigatorNode& node, int32_t panel)
 extern const KindOperations PanelOperations;
 const KindOperations PanelOperations = {
     .Commands = panelCommands,
-    .Exists = PanelItemExistsOf<'B'>,
+    .Exists = PanelItemExistsOf<KindLetter::Panel>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listPanel(n); },
     .Place = PanelPlace,
     .Path = [](const ItemKeyKind&, TNetwork& network, int32_t n) { return PanelPath(network, n); },

@@ -43,7 +43,7 @@ void clearRepeater(DeleteContext& context, const ItemKeyKind&, int32_t channel)
 extern const KindOperations RepeaterOperations;
 const KindOperations RepeaterOperations = {
     .Commands = repeaterCommands,
-    .Exists = PanelItemExistsOf<'r'>,
+    .Exists = PanelItemExistsOf<KindLetter::Repeater>,
     .List = [](contentlist::ContentLister& lister, int32_t n) { lister.listRepeater(n); },
     .Delete = clearRepeater,
     .Edit = [](EditContext& context, const std::string& key, int32_t, const std::string& ownerKey) {

@@ -42,7 +42,7 @@ const KindOperations TestModeOperations = {
     .Edit = EditCEEntryOf<EntryTable::Test>,
     .DropFromPalette = [](PaletteDropContext& context, const std::string& key, const std::string&,
                           const std::string&) { context.AddNewEntry(key[1]); },
-    .AddChildren = AddFolderChildren<'h', 'l'>,
+    .AddChildren = AddFolderChildren<KindLetter::TestCause, KindLetter::TestEffect>,
 };
 
 extern const KindOperations TestCauseOperations;
