@@ -4,8 +4,6 @@
 #include "model/TextHelpers.h"
 #include "model/VProto.h"
 
-#include <algorithm>
-#include <initializer_list>
 
 namespace corvex {
 
@@ -20,20 +18,10 @@ int32_t highestHostAddressZephra()
     return u ? HighestHostAddress(*u) : 0;
 }
 
-bool among(int32_t value, std::initializer_list<int32_t> set)
-{
-    return std::find(set.begin(), set.end(), value) != set.end();
-}
-
 // Ostara entries that only Vireo panels carry.
 bool vireoOnlyOstara(const RDeviceTemplateV2& entry)
 {
-    return among(entry.DeviceCode, {66, 126, 153, 252, 253, 254}) || entry.ShortName == "DEXU";
-}
-
-bool wirelessCode(int32_t code)
-{
-    return among(code, {32, 33, 37, 38, 39, 40, 41, 43, 44});
+    return InCodeSet(CodeSet::VireoOnlyOstara, entry.DeviceCode) || entry.ShortName == "DEXU";
 }
 
 bool xpanderOffered(const DeviceProjectKind& kind)
@@ -61,7 +49,7 @@ std::optional<DevicePage> pageOf(const RDeviceTemplateV2& entry, char letter)
         }
     case 'U':
         if (entry.Family == 6)
-            return wirelessCode(entry.DeviceCode) ? DevicePage::Wireless : DevicePage::Intelligent;
+            return InCodeSet(CodeSet::Wireless, entry.DeviceCode) ? DevicePage::Wireless : DevicePage::Intelligent;
         return std::nullopt;
     default:
         return std::nullopt;

@@ -438,7 +438,7 @@ void LoopPointEdit::prepareOtherInput(corvex::SubDeviceRecord& point)
         e.SetCallPointLedFlash(b.getInt16(SubDevField::ExtraOption) == 0);
         m_callPointLed = true;
     }
-    if (m_deviceCode == 6) {
+    if (m_deviceCode == PullStationCode) {
         e.radAction->show();
         e.radLatch->setItemIndex(0);
         e.radLatch->setEnabled(false);
@@ -483,7 +483,7 @@ void LoopPointEdit::prepareOtherInput(corvex::SubDeviceRecord& point)
         e.bevSensitivity->setTitle(QStringLiteral("Alarm Threshold"));
         e.lblUnits->setText(QStringLiteral("Settings"));
         e.grpRQRKMinMax->hide();
-    } else if (m_deviceCode == 191) {
+    } else if (m_deviceCode == ModedCallPointCode) {
         e.SetApolloModes(b.getByte(SubDevField::LedFlash) != 0, b.getInt16(SubDevField::DaySensitivity),
                          b.getInt16(SubDevField::NightSensitivity));
     }

@@ -396,16 +396,16 @@ void GetDeviceCurrents(int32_t index, int32_t ownVolume, int32_t panelVolume,
     }
 }
 
-int32_t FindTemplateByPanelCode(int32_t code, char protocol)
+int32_t FindTemplateByPanelCode(int32_t deviceCode, char protocol)
 {
     // Walk the rows in ascending index order so the lowest index wins where rows share a
     // code. Indexes without a row never match: their blank letter is not a protocol.
     for (const auto& row : CatalogRows) {
-        if (code == 8 && protocol != 'U' && row.Protocol == protocol)
-            return 74; // the ancillary base sounder reports code 8 on these loops
-        if (code == 253 && protocol == 'A')
-            return 64; // the three-channel I/O unit reports 253 although its code is 130
-        if (row.DeviceCode == code && row.Protocol == protocol)
+        if (deviceCode == AncillaryBaseSounderReportedCode && protocol != 'U' && row.Protocol == protocol)
+            return 74; // the ancillary base sounder (74) reports this code on these loops
+        if (deviceCode == ThreeChannelIOUnitReportedCode && protocol == 'A')
+            return ThreeChannelIOUnitType; // reported under another code than its own (130)
+        if (row.DeviceCode == deviceCode && row.Protocol == protocol)
             return row.Index;
     }
     return -1;
@@ -533,6 +533,31 @@ bool InTypeSet(TypeSet set, int32_t catalogType)
 {
     for (const TypeSetRange& range : TypeSetRanges)
         if (range.set == set && catalogType >= range.first && catalogType <= range.last)
+            return true;
+    return false;
+}
+
+namespace {
+
+struct CodeSetRange {
+    CodeSet Set;
+    int32_t First;
+    int32_t Last;
+};
+
+constexpr CodeSetRange CodeSetRanges[] = {
+    {CodeSet::Wireless, 32, 33},         {CodeSet::Wireless, 37, 41},         {CodeSet::Wireless, 43, 44},
+    {CodeSet::VireoOnlyOstara, 66, 66},  {CodeSet::VireoOnlyOstara, 126, 126}, {CodeSet::VireoOnlyOstara, 153, 153},
+    {CodeSet::VireoOnlyOstara, 252, 254},
+    {CodeSet::ContactMonitor, 26, 26},   {CodeSet::ContactMonitor, 253, 253},
+};
+
+} // namespace
+
+bool InCodeSet(CodeSet set, int32_t deviceCode)
+{
+    for (const CodeSetRange& range : CodeSetRanges)
+        if (range.Set == set && deviceCode >= range.First && deviceCode <= range.Last)
             return true;
     return false;
 }

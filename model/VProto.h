@@ -199,6 +199,30 @@ inline constexpr int32_t XplorerBaseSounderType = 78;
 // single panel under a code of its own.
 inline constexpr int32_t ThreeChannelIOUnitType = 64;
 
+// ---- Device code sets ----------------------------------------------------------------
+// The panel's own codes for its loop devices (RDeviceTemplateV2::DeviceCode), as a panel reports
+// them and the palette, the new-device window and the point editors ask about them. Each set is
+// written once, in VProto.cpp; a variable that holds a device code is named for it
+// (deviceCode, DeviceCode) so that scripts/type-literals finds any comparison by number.
+
+enum class CodeSet {
+    Wireless,          // the wireless devices, offered on their own page: 32, 33, 37..41, 43, 44
+    VireoOnlyOstara,   // `H` devices only a Vireo panel carries: 66, 126, 153, 252..254
+    ContactMonitor,    // inputs whose point is a contact monitor with a sensor page: 26, 253
+};
+
+// True when `deviceCode` is in `set`.
+bool InCodeSet(CodeSet set, int32_t deviceCode);
+
+// The `H` pull station's code: an input that always latches and takes an action.
+inline constexpr int32_t PullStationCode = 6;
+// The `A` call point whose point takes sensor modes (LED flash and two sensitivities).
+inline constexpr int32_t ModedCallPointCode = 191;
+// Codes a panel reports for a device other than its own: the ancillary base sounder on a loop of
+// another protocol than `U`, and the `A` three-channel I/O unit.
+inline constexpr int32_t AncillaryBaseSounderReportedCode = 8;
+inline constexpr int32_t ThreeChannelIOUnitReportedCode = 253;
+
 // ---- Type tests ----------------------------------------------------------------------
 
 // Base sounders 7, 74, 78, 101, 112, 113, and the aux-powered sounder 71 unless excludeAux.

@@ -39,11 +39,6 @@ PaletteEntry deviceEntry(char letter, int32_t index)
     return {tmpl.Name, tmpl.ImageIndex, std::string("!D") + letter + std::to_string(index)};
 }
 
-bool isWirelessCode(int32_t code)
-{
-    return code == 32 || code == 33 || (code >= 37 && code <= 41) || code == 43 || code == 44;
-}
-
 void offerSite(const TNetNode& nodes, const PaletteState& state, std::vector<PaletteEntry>& out)
 {
     const bool single = SinglePanelProject();
@@ -114,8 +109,7 @@ void offerOstaraLoop(const NodeRecord& panel, const PaletteState& state, Palette
         const RDeviceTemplateV2 tmpl = GetDeviceTemplate(index);
         if (tmpl.Protocol != panel.GetProtocol() || tmpl.OtherMarket != 0)
             continue;
-        const int32_t code = tmpl.DeviceCode;
-        if (trimmed && (code == 66 || code == 126 || code == 153 || code >= 252 || tmpl.ShortName == "DEXU"))
+        if (trimmed && (InCodeSet(CodeSet::VireoOnlyOstara, tmpl.DeviceCode) || tmpl.ShortName == "DEXU"))
             continue;
         offer.Entries.push_back(deviceEntry(panel.GetProtocol(), index));
     }
@@ -130,7 +124,7 @@ void offerRorezLoop(const NodeRecord& panel, const PaletteState& state, PaletteO
     }
     for (int32_t index = 0; index < DeviceTemplateCount; ++index) {
         const RDeviceTemplateV2 tmpl = GetDeviceTemplate(index);
-        if (tmpl.Protocol != panel.GetProtocol() || isWirelessCode(tmpl.DeviceCode))
+        if (tmpl.Protocol != panel.GetProtocol() || InCodeSet(CodeSet::Wireless, tmpl.DeviceCode))
             continue;
         offer.Entries.push_back(deviceEntry(panel.GetProtocol(), index));
     }
@@ -308,7 +302,7 @@ std::vector<PaletteEntry> FillWirelessPalette(char panelLetter)
         return entries;
     for (int32_t index = 0; index < DeviceTemplateCount; ++index) {
         const RDeviceTemplateV2 tmpl = GetDeviceTemplate(index);
-        if (tmpl.OtherMarket != 0 || index == 54 || index == 58 || !isWirelessCode(tmpl.DeviceCode))
+        if (tmpl.OtherMarket != 0 || index == 54 || index == 58 || !InCodeSet(CodeSet::Wireless, tmpl.DeviceCode))
             continue;
         entries.push_back(deviceEntry('A', index));
     }
