@@ -46,14 +46,6 @@ namespace corvex {
 
 namespace {
 
-bool qrPointEditInList(int32_t value, std::initializer_list<int32_t> list)
-{
-    for (const int32_t entry : list)
-        if (entry == value)
-            return true;
-    return false;
-}
-
 void qrPointEditSelectIndex(QComboBox* combo, int32_t index)
 {
     combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
@@ -493,7 +485,9 @@ void LoopPointEdit::prepareAllInputs(const SubDeviceView& point)
 {
     TfrmEdit& e = m_editor;
     const RecordBuffer b(point.Bytes());
-    if (ZephraProject() && qrPointEditInList(m_deviceCode, {86, 87, 89})) {
+    // The form shows the LED box in a Zephra project for these catalog types; the box loads and
+    // saves the stored option wherever it is shown.
+    if (ZephraProject() && InTypeSet(TypeSet::CallPointLedFlash, m_type)) {
         e.SetCallPointLedFlash(b.getInt16(SubDevField::ExtraOption) == 0);
         m_callPointLed = true;
     }
