@@ -33,16 +33,6 @@
 
 namespace corvex {
 
-namespace {
-
-// Highest address + 1 that quick configuration lists for a panel's protocol letter.
-int32_t quickConfigAddressLimit(char protocol)
-{
-    return protocol == 'U' ? 241 : protocol == 'A' ? 127 : 128;
-}
-
-} // namespace
-
 BulkEditCommands::BulkEditCommands(BulkEditWindow& window, QWidget* parent) : m_window(window)
 {
     frmQConf.SetMaker([this, parent] {
@@ -219,7 +209,7 @@ void BulkEditCommands::FillQuickConfig(int32_t panelNumber)
                 continue;
             const int32_t type = device->GetCatalogType();
             const int32_t address = device->GetAddress();
-            if (address >= quickConfigAddressLimit(protocol))
+            if (address > MaxLoopAddressOf(protocol))
                 continue;
             const RDeviceTemplateV2 tmpl = GetDeviceTemplate(type);
             for (int32_t j = 0; j < tmpl.Points; ++j) {

@@ -2,6 +2,7 @@
 
 #include "model/LoopNumber.h"
 #include "model/MessageKind.h"
+#include "model/PanelProtocols.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
@@ -39,11 +40,6 @@ constexpr int QrSensKeyRole = Qt::UserRole;
 QStringList numberedModes()
 {
     return {QStringLiteral("Mode 1"), QStringLiteral("Mode 2"), QStringLiteral("Mode 3"), QStringLiteral("Mode 4")};
-}
-
-int32_t highestAddress(char protocol)
-{
-    return protocol == 'U' ? 240 : protocol == 'A' ? 126 : 127;
 }
 
 SensFamily familyOf(const QComboBox* box)
@@ -281,7 +277,7 @@ void TfrmSens::radSelectClick()
                 addRow(panel, caption, any ? 2 : 27, QStringLiteral("C%1").arg(loopRecord), !byDevices);
             if (!byDevices)
                 continue;
-            for (int32_t address = 1; address <= highestAddress(protocol); ++address) {
+            for (int32_t address = 1; address <= MaxLoopAddressOf(protocol); ++address) {
                 const std::optional<int32_t> n = devices.DeviceAt(loopRecord, address);
                 const std::optional<DeviceRef> device = n ? devices.at(*n) : std::nullopt;
                 if (!device)

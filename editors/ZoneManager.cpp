@@ -44,11 +44,6 @@ std::string threeDigits(int32_t value)
     return text;
 }
 
-int32_t zoneManagerHighestAddress(char protocol)
-{
-    return protocol == 'U' ? 240 : protocol == 'A' ? 126 : 127;
-}
-
 // The image of an entry of that kind in the zone lists.
 int32_t causeEffectImage(CEZoneOwner owner)
 {
@@ -260,7 +255,7 @@ std::vector<ZoneItem> ListZoneItems(TNetwork& network, int32_t view, int32_t zon
     walkLoopPoints(network, node, [&](const PanelPoint& p) {
         if (p.zone != zone || (p.type == StatusUnitType && p.point > 0))
             return;
-        if (p.address > zoneManagerHighestAddress(protocol) && p.type != AuxSounderType)
+        if (p.address > MaxLoopAddressOf(protocol) && p.type != AuxSounderType)
             return;
         std::string caption = "L" + std::to_string(p.loopNumber) + " " + threeDigits(p.address);
         if (p.point > 0)

@@ -65,6 +65,12 @@ bool ProtocolHas(char letter, bool PanelProtocol::*trait)
     return protocol && protocol->*trait;
 }
 
+int32_t MaxLoopAddressOf(char letter)
+{
+    const PanelProtocol* protocol = FindPanelProtocol(letter);
+    return protocol ? protocol->MaxLoopAddress : 0;
+}
+
 int32_t HighestHostAddress(const PanelProtocol& protocol)
 {
     return protocol.MaxBaseSounderAddress - protocol.BaseSounderOffset;

@@ -115,6 +115,9 @@ std::span<const PanelProtocol> PanelProtocols();
 // Whether the letter's row has the trait (ProtocolHas(letter, &PanelProtocol::DisplayOnly));
 // false for a letter no panel has.
 bool ProtocolHas(char letter, bool PanelProtocol::*trait);
+// The highest device address on a loop of the letter's protocol (PanelProtocol::MaxLoopAddress);
+// 0 for a letter no panel has or a panel without loops.
+int32_t MaxLoopAddressOf(char letter);
 // The highest address a host of a base sounder may have on a loop of the row: its sounder
 // still fits below the row's highest sounder address.
 int32_t HighestHostAddress(const PanelProtocol& protocol);

@@ -184,8 +184,7 @@ std::vector<int32_t> TLoop::OfNode(int32_t nodeRecord) const
 
 int32_t LoopView::MaxAddress() const
 {
-    const PanelProtocol* protocol = FindPanelProtocol(GetProtocol());
-    return protocol ? protocol->MaxLoopAddress : 0;
+    return MaxLoopAddressOf(GetProtocol());
 }
 
 int32_t LoopView::MaxDevices() const

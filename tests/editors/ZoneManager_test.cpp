@@ -11,6 +11,7 @@
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "model/VProto.h"
 #include "model/VSubDev.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
@@ -204,6 +205,28 @@ TEST_F(ZoneManagerTest, PanelWithoutLoopsListsItsOwnLocalChannelsOnly)
     std::vector<std::string> listed = keys(ListZoneItems(network, 12, 11, false));
     EXPECT_EQ(listed, (std::vector<std::string>{"p8", "p9", "p14", "p15", "p17", "p20", "p22", "p23", "p24"}));
     EXPECT_EQ(DescribeZoneItem(network, 12, "p8").rfind("Selected Local I/O item Location Text: ", 0), 0u);
+}
+
+TEST_F(ZoneManagerTest, ListsLoopPointsUpToEachProtocolsHighestAddress)
+{
+    struct Case {
+        const char* protocol;
+        int32_t type;
+        int32_t highest;
+        int16_t panelAddress;
+    };
+    const Case cases[] = {{"H", 11, 127, 20}, {"A", 28, 126, 21}, {"U", 83, 240, 22}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.protocol);
+        std::vector<int32_t> loops;
+        const int32_t panel = AddPanel(network, c.protocol, c.protocol, 1, c.panelAddress, &loops);
+        ASSERT_TRUE(network.Nodes->AddDevice(panel, loops.at(0), c.type, c.highest, 400, "Top"));
+        ASSERT_TRUE(network.Nodes->AddDevice(panel, loops.at(0), c.type, c.highest + 1, 400, "Above"));
+        const std::vector<ZoneItem> items = ListZoneItems(network, c.panelAddress, 400, false);
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0].Caption, "L1 " + std::to_string(c.highest) + " - " + GetDeviceTemplate(c.type).ShortName);
+        EXPECT_EQ(items[0].SubItem, "Top");
+    }
 }
 
 } // namespace

@@ -163,6 +163,40 @@ TEST_F(MainQuickConfigTest, StatusUnitListsItsFirstPointAndUnlistedPointsKeepThe
     EXPECT_EQ(point(window, 1).zone, 3);
 }
 
+// Quick configuration lists a loop's devices up to the highest address of the panel's protocol,
+// that one included (above it only base sounders sit, listed with their hosts).
+TEST_F(MainQuickConfigTest, ListsADeviceAtEachProtocolsHighestAddress)
+{
+    struct Case {
+        const char* protocol;
+        int32_t type;
+        int32_t highest;
+    };
+    const Case cases[] = {{"H", 11, 127}, {"A", 28, 126}, {"U", 83, 240}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.protocol);
+        const std::string project = bench.makeProject(std::string("Site") + c.protocol + ".qsn", [&c](TNetwork& network) {
+            std::vector<int32_t> loops;
+            const int32_t panel = AddPanel(network, "Main Panel", c.protocol, 1, 1, &loops);
+            network.Nodes->AddDevice(panel, loops.at(0), c.type, 2, 1, "Low");
+            network.Nodes->AddDevice(panel, loops.at(0), c.type, c.highest, 1, "Top");
+        });
+        TfrmMain& window = bench.openProject(project);
+        QStringList listed;
+        ModalScript script;
+        script.then<TfrmQConf>([&listed](TfrmQConf& dialog) {
+            QTableWidget* grid = dialog.Grid(0);
+            for (int row = 0; row < grid->rowCount(); ++row)
+                listed << grid->item(row, 0)->text() + QLatin1Char(' ') + grid->item(row, TfrmQConf::TextColumn)->text();
+            dialog.mnuClose->trigger();
+        });
+        window.actQuickConfig->trigger();
+        EXPECT_EQ(script.titles.size(), 1u);
+        EXPECT_EQ(listed, (QStringList{QStringLiteral("002.00 Low"), QStringLiteral("%1.00 Top").arg(c.highest)}));
+        window.Project().CloseProject();
+    }
+}
+
 TEST_F(MainQuickConfigTest, UnchangedDialogWritesNothing)
 {
     TfrmMain& window = open(buildHPanel);
