@@ -18,6 +18,8 @@ inline constexpr int32_t IOChannelZoneMax = IOPointZones.Hi;
 // A local I/O record's channel types: 0..9 are inputs, 10..24 outputs.
 inline constexpr int32_t LIOChannelTypeCount = 25;
 inline constexpr int32_t LIOFirstOutputType = 10;
+// The outputs from this type on are LEDs.
+inline constexpr int32_t LIOFirstLedOutputType = 22;
 
 // The input action (and its action message) an input of channel type `type` (0..9) takes when
 // its own is outside the range (LIOField::InputAction, ActionMessage): each type its own.
@@ -28,10 +30,10 @@ constexpr int16_t LIOInputActionDefault(int32_t type)
 }
 
 // The output mode an output of channel type `type` takes when its own is outside the range: the
-// LED outputs (types from 22) take 1.
+// LED outputs take 1.
 constexpr int16_t LIOOutputModeDefault(int32_t type)
 {
-    return type < 22 ? 0 : 1;
+    return type < LIOFirstLedOutputType ? 0 : 1;
 }
 
 } // namespace corvex

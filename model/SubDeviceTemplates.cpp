@@ -243,7 +243,9 @@ std::optional<SensitivityWindow> StoredSensitivityWindow(int32_t catalogType, in
         return same(10, 45, 28);
     if (InTypeSet(TypeSet::HHeatSensor, catalogType))
         return same(0, 8800, 6000);
-    if (catalogType < 28)
+    // The types before the first of the ranged families keep no window beyond the sets above.
+    constexpr int32_t firstRangedType = 28;
+    if (catalogType < firstRangedType)
         return std::nullopt;
     if (GetDeviceTemplate(catalogType).Protocol == 'A')
         return same(2500, 7000, 5500);

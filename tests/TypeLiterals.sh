@@ -1,0 +1,57 @@
+#!/bin/sh
+# scripts/type-literals finds no fact typed by hand in the program, and finds each way one is
+# typed: every line of the table below, put in a scratch checkout, is listed or passed over as
+# its first word says (a check that lists nothing would pass the first run without looking).
+#   tests/TypeLiterals.sh SOURCE_DIR
+set -eu
+source_dir=$1
+"$source_dir/scripts/type-literals" --check "$source_dir"
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+mkdir -p "$scratch/app" "$scratch/editors" "$scratch/model"
+# listed|passed  room  line
+cat > "$scratch/cases" <<'CASES'
+listed app     if (type == 114)
+listed editors if (m_deviceCode == 191)
+listed editors if (deviceCode != 6)
+listed model   return tmpl.DeviceCode >= 252;
+listed editors if (253 == panelDeviceCode)
+listed editors if (inList(m_deviceCode, {86, 87, 89}))
+listed app     const std::string key = MakeItemKey('D', device);
+listed app     .Exists = PanelItemExistsOf<'q'>,
+listed app     .AddChildren = AddFolderChildren<'K', 'P'>,
+listed model   return ItemKeyLetter(key) == 'B';
+listed app     if (letter == 'p')
+listed app     if (key.front() == 'E')
+listed app     {'G', KeySource::Navigator, &ActionOperations},
+listed app     addRow(KindCaption('J'), CEFolderKey, KindImage('J'));
+listed model   {.Letter = 'x', .Source = S::Navigator, .Item = "area"},
+passed model   if (tmpl.DeviceCode == -1)
+passed editors if (InCodeSet(CodeSet::Wireless, deviceCode))
+passed app     if (letter == 'U')
+passed app     if (key.front() == '!')
+passed app     const std::string key = MakeItemKey(KindLetter::Device, device);
+passed app     // MakeItemKey('D', 1) names the first device
+CASES
+n=0
+while read -r expect room line; do
+  n=$((n + 1))
+  printf '%s\n' "$line" > "$scratch/$room/case$n.cpp"
+done < "$scratch/cases"
+listing=$("$source_dir/scripts/type-literals" "$scratch")
+status=0
+n=0
+while read -r expect room line; do
+  n=$((n + 1))
+  if printf '%s\n' "$listing" | grep -q "^$room/case$n.cpp:"; then found=listed; else found=passed; fi
+  if [ "$found" != "$expect" ]; then
+    echo "expected $expect, was $found: $line" >&2
+    status=1
+  fi
+done < "$scratch/cases"
+if "$source_dir/scripts/type-literals" --check "$scratch" >/dev/null 2>&1; then
+  echo "--check passed a checkout with hand-typed facts" >&2
+  status=1
+fi
+exit $status
