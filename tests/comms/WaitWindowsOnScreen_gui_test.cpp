@@ -200,7 +200,8 @@ const Place Places[] = {
 
 TEST_P(WaitWindowsOnScreen, ComesUpWholeOnTheScreen)
 {
-    const auto& [window, place] = GetParam();
+    const WaitWindowCase& window = std::get<0>(GetParam());
+    const Place& place = std::get<1>(GetParam());
     QWidget* wait = window.Window(*this);
     bool seen = false;
     QRect frameSeen, available;
