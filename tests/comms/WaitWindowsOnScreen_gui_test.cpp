@@ -1,7 +1,7 @@
 // The windows the connection window shows while it waits (a scan's search window, a fetch's
 // progress window, the dialer, a read's load window) come up whole on the screen wherever they
-// were left: a place kept from an earlier drag, or the connection window itself off the
-// screen. The search window of a scan that waits on a panel gone silent after its node type
+// were left: a place kept from an earlier drag, the connection window itself off the screen,
+// or a screen whose available area changed while they showed. The search window of a scan that waits on a panel gone silent after its node type
 // is the active window and holds the keys; shown off the screen, it left the user a
 // connection window that took no input and a Stop Search no one could see.
 
@@ -78,6 +78,9 @@ struct Place {
     const char* Name;
     QPoint Window;       // the wait window's own place; (0, 0): left where the program puts it
     QPoint Owner;        // the connection window's place; (0, 0): where it opened
+    // The window is put at Window while it shows, and its screen then tells of a new available
+    // area (a smaller screen, a panel added to the desktop) that leaves it there.
+    bool WhileShown = false;
 };
 
 void PrintTo(const WaitWindowCase& c, std::ostream* out)
@@ -196,6 +199,7 @@ const Place Places[] = {
     {"LeftAboveLeftOfTheScreen", QPoint(-3000, -2000), QPoint()},
     {"OverlappingTheRightEdge", QPoint(1300, 100), QPoint()},
     {"ConnectionWindowOffTheScreen", QPoint(), QPoint(-5000, -4000)},
+    {"ScreenChangedWhileShown", QPoint(4000, 3000), QPoint(), true},
 };
 
 TEST_P(WaitWindowsOnScreen, ComesUpWholeOnTheScreen)
@@ -209,9 +213,14 @@ TEST_P(WaitWindowsOnScreen, ComesUpWholeOnTheScreen)
     script.then([&](QDialog&) {
         if (!place.Owner.isNull())
             pc->move(place.Owner);
-        if (!place.Window.isNull())
+        if (!place.Window.isNull() && !place.WhileShown)
             wait->move(place.Window);
         window.BringUp(*this, [&] {
+            if (place.WhileShown) {
+                wait->move(place.Window);
+                QScreen* screen = wait->screen();
+                Q_EMIT screen->availableGeometryChanged(screen->availableGeometry());
+            }
             seen = true;
             frameSeen = wait->frameGeometry();
             const QScreen* screen = wait->screen() ? wait->screen() : QGuiApplication::primaryScreen();
