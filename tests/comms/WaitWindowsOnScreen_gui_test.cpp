@@ -65,6 +65,16 @@ sim::SimFault silentForGood(int32_t command, int32_t address = -1)
 
 struct WaitWindowsOnScreen;
 
+// A panel at every address: the scan that opens the window asks nothing in vain.
+sim::SimNetwork everyAddressAnswers()
+{
+    sim::SimNetwork network;
+    network.CableAddress = 3;
+    for (int32_t address = 1; address <= 64; ++address)
+        network.Panels.push_back(testing::SampleSimPanel(address));
+    return network;
+}
+
 // One wait window, brought up the way the program brings it up, with `seen` called while it
 // shows (during the wait it stands for), and then ended as a user ends it.
 struct WaitWindowCase {
@@ -95,7 +105,7 @@ void PrintTo(const Place& p, std::ostream* out)
 struct WaitWindowsOnScreen : ::testing::TestWithParam<std::tuple<WaitWindowCase, Place>> {
     VirtualClock clock;
     PumpClockOverride pumpClock{AppPump(), clock};
-    sim::PanelSim panels{testing::SampleSimNetwork()};
+    sim::PanelSim panels{everyAddressAnswers()};
     sim::PipePort port{panels, clock};
     testing::OpenSmallSite open;
     testing::ScriptedPrompts prompts;
@@ -237,10 +247,20 @@ TEST_P(WaitWindowsOnScreen, ComesUpWholeOnTheScreen)
         << frameSeen.height() << ", the screen's available area " << available.width() << "x" << available.height();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWait, WaitWindowsOnScreen, ::testing::Combine(::testing::ValuesIn(Windows), ::testing::ValuesIn(Places)),
-                         [](const ::testing::TestParamInfo<std::tuple<WaitWindowCase, Place>>& info) {
-                             return std::string(std::get<0>(info.param).Name) + "_" + std::get<1>(info.param).Name;
-                         });
+// One suite a window, each over every place.
+std::string placeName(const ::testing::TestParamInfo<std::tuple<WaitWindowCase, Place>>& info)
+{
+    return std::get<1>(info.param).Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(SearchWindow, WaitWindowsOnScreen,
+                         ::testing::Combine(::testing::Values(Windows[0]), ::testing::ValuesIn(Places)), placeName);
+INSTANTIATE_TEST_SUITE_P(ProgressWindow, WaitWindowsOnScreen,
+                         ::testing::Combine(::testing::Values(Windows[1]), ::testing::ValuesIn(Places)), placeName);
+INSTANTIATE_TEST_SUITE_P(Dialer, WaitWindowsOnScreen,
+                         ::testing::Combine(::testing::Values(Windows[2]), ::testing::ValuesIn(Places)), placeName);
+INSTANTIATE_TEST_SUITE_P(LoadWindow, WaitWindowsOnScreen,
+                         ::testing::Combine(::testing::Values(Windows[3]), ::testing::ValuesIn(Places)), placeName);
 
 } // namespace
 } // namespace corvex
