@@ -35,6 +35,8 @@ TfrmNetFnd::TfrmNetFnd(QWidget* parent)
     setMinimumWidth(TitleBarWidth(*this));
     buildUi();
     ClientAreaDrag::Install(this);
+    // Stop Search is the only way out of a scan: never shown off the screen.
+    KeepOnScreenWhenShown(*this);
 }
 
 void TfrmNetFnd::buildUi()

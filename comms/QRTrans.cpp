@@ -32,6 +32,8 @@ TfrmTrans::TfrmTrans(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::WindowS
     setMinimumWidth(TitleBarWidth(*this));
     setWindowTitle(QStringLiteral("Processing"));
     buildUi();
+    // Its Cancel ends the running wait: never shown off the screen.
+    KeepOnScreenWhenShown(*this);
 }
 
 void TfrmTrans::buildUi()

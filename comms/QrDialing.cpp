@@ -23,6 +23,7 @@
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/PromptService.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/WindowPlacement.h"
 
 namespace corvex {
 
@@ -48,6 +49,8 @@ TfrmDialer::TfrmDialer(TfrmPC& pc, QWidget* parent) : QDialog(parent), m_pc(pc)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     buildUi();
     ClientAreaDrag::Install(this);
+    // Its Cancel ends the dial: never shown off the screen.
+    KeepOnScreenWhenShown(*this);
 }
 
 void TfrmDialer::buildUi()

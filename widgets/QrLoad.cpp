@@ -3,6 +3,7 @@
 #include "model/Edition.h"
 #include "platform/StoredText.h"
 #include "widgets/TextLine.h"
+#include "widgets/WindowPlacement.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -14,6 +15,8 @@ namespace corvex {
 TfrmLoad::TfrmLoad(QWidget* parent) : QDialog(parent)
 {
     buildUi();
+    // Shown over a running read: never off the screen.
+    KeepOnScreenWhenShown(*this);
 }
 
 void TfrmLoad::buildUi()

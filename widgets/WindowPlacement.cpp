@@ -101,8 +101,23 @@ void keepWithin(QWidget& window, const QRect& area)
         window.move(fitted.topLeft());
 }
 
-// A window whose own show fills it and so changes its size (a list as long as its records, a
-// page chosen for the record) is brought whole onto its screen again once that is done.
+// The window's inside moved (and, when larger, shrunk) so that its whole frame, title bar
+// included, lies within the available area of its screen.
+void keepClientOnScreen(QWidget& window)
+{
+    if (!window.isVisible() || window.isMaximized() || window.isFullScreen())
+        return;
+    const QRect area = availableAreaOf(window);
+    const QRect kept = KeptClientRect(window.geometry(), FrameMarginsFor(window), area, window.minimumSize());
+    if (!area.isEmpty() && kept != window.geometry())
+        window.setGeometry(kept);
+}
+
+// Brings a window whole onto its screen as it shows, before the window system maps it (a
+// place it kept from an earlier drag, or one on a screen since made smaller), once more after
+// its own show has filled it and so may have changed its size (a list as long as its records,
+// a page chosen for the record), and whenever the screen's available area changes while it
+// shows.
 class KeepOnScreenAfterShow final : public QObject {
 public:
     explicit KeepOnScreenAfterShow(QWidget& window) : QObject(&window), m_window(window) {}
@@ -110,25 +125,33 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == &m_window && event->type() == QEvent::Show)
-            QTimer::singleShot(0, this, [this] { refit(); });
+        if (watched != &m_window)
+            return false;
+        if (event->type() == QEvent::Show) {
+            keepClientOnScreen(m_window);
+            QTimer::singleShot(0, this, [this] { keepClientOnScreen(m_window); });
+            watchScreen();
+        } else if (event->type() == QEvent::Hide) {
+            QObject::disconnect(m_screenWatch);
+        }
         return false;
     }
 
 private:
-    void refit()
+    void watchScreen()
     {
-        if (!m_window.isVisible() || m_window.isMaximized() || m_window.isFullScreen())
-            return;
-        const QRect area = availableAreaOf(m_window);
-        const QRect kept = KeptClientRect(m_window.geometry(), FrameMarginsFor(m_window), area, m_window.minimumSize());
-        if (!area.isEmpty() && kept != m_window.geometry())
-            m_window.setGeometry(kept);
+        QObject::disconnect(m_screenWatch);
+        if (QScreen* screen = m_window.screen())
+            m_screenWatch = connect(screen, &QScreen::availableGeometryChanged, this,
+                                    [this] { keepClientOnScreen(m_window); });
     }
     QWidget& m_window;
+    QMetaObject::Connection m_screenWatch;
 };
 
-void keepOnScreenOnceShown(QWidget& window)
+} // namespace
+
+void KeepOnScreenWhenShown(QWidget& window)
 {
     constexpr const char* KeptProperty = "corvexKeptOnScreen";
     if (window.property(KeptProperty).toBool())
@@ -136,8 +159,6 @@ void keepOnScreenOnceShown(QWidget& window)
     window.setProperty(KeptProperty, true);
     window.installEventFilter(new KeepOnScreenAfterShow(window));
 }
-
-} // namespace
 
 QMargins FrameMarginsFor(const QWidget& window)
 {
@@ -177,7 +198,7 @@ void CentreOnParentOrScreen(QWidget& window)
         layout->activate();
     if (!window.testAttribute(Qt::WA_Resized))
         window.adjustSize();
-    keepOnScreenOnceShown(window);
+    KeepOnScreenWhenShown(window);
     const QWidget* parent = window.parentWidget() ? window.parentWidget()->window() : nullptr;
     const QRect over = parent && !parent->isHidden() ? parent->frameGeometry() : screenArea;
     // The inside is placed, not the frame: before the first show the frame is not drawn yet,

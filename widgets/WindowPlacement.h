@@ -54,6 +54,14 @@ QRect KeptClientRect(const QRect& client, const QMargins& frame, const QRect& av
 // every window manager keeps where it was asked.
 void CentreOnParentOrScreen(QWidget& window);
 
+// For a window the program shows without ShowModal (a wait window over a running exchange,
+// which the window's user must see to stop it): each time it shows, its frame, title bar
+// included, is brought whole onto the available area of its screen before the window system
+// maps it, and again when that area changes while it shows. A place kept from an earlier drag
+// or from a larger screen would otherwise leave it the active window where no one can see it.
+// CentreOnParentOrScreen installs it too.
+void KeepOnScreenWhenShown(QWidget& window);
+
 // Moves a window's frame within the available area of the screen it stands on, making it
 // smaller where it is larger (a place stored on a wider screen, or at a smaller scale).
 void KeepWithinScreen(QWidget& window);
