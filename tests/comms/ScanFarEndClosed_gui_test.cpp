@@ -123,6 +123,7 @@ TEST_P(ScanFarEndClosed, EndsTheScanAtOnceAndSaysSoOnce)
     EXPECT_FALSE(stoppedByHand) << "the scan waited on after the port reported the line gone";
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(endedAt - closedAt).count(), 1000);
     const std::vector<QString> errors = prompts.messages(MessageKind::Error);
+    EXPECT_EQ(script.unscripted, 0) << "a list of errors came beside the message";
     ASSERT_EQ(prompts.texts().size(), 1u) << "one lost line, told once";
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].contains(QString::fromStdString(transport.SlavePath() + ": the device closed the line")))
