@@ -109,9 +109,11 @@ QString ScanTimeText(int64_t ms)
 void TfrmNetFnd::SetSearchProgress(int32_t position, int32_t count, int64_t mostMsLeft)
 {
     // Told to a reader with Stop Search's description at every tenth address, not a second time
-    // by the label.
+    // by the label. The bound holds only while no further panel answers: a panel that answers
+    // and then keeps silent is asked again and again, which no bound worth showing covers, so
+    // the text says on what it rests rather than promise what a silent panel can break.
     const ControlUpdateHold hold(*lblProgress);
-    lblProgress->setText(QStringLiteral("Address %1 of %2, at most %3 left")
+    lblProgress->setText(QStringLiteral("Address %1 of %2, at most %3 left if no more panels answer")
                              .arg(position)
                              .arg(count)
                              .arg(ScanTimeText(mostMsLeft)));

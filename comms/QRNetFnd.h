@@ -25,8 +25,8 @@ public:
     explicit TfrmNetFnd(QWidget* parent = nullptr);
 
     void SetSearchAddress(int32_t address);
-    // "Address 2 of 3, at most 40 s left": where the scan stands among the addresses it asks
-    // and the longest the rest can take.
+    // "Address 2 of 3, at most 40 s left if no more panels answer": where the scan stands among
+    // the addresses it asks and the longest the rest can take while no further panel answers.
     void SetSearchProgress(int32_t position, int32_t count, int64_t mostMsLeft);
     // One entry per panel found ("%.2d"), focused and scrolled into view.
     void AddFoundPanel(int32_t address);

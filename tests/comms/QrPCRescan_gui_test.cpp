@@ -129,9 +129,9 @@ TEST_F(RescanWindow, TheSearchWindowCountsTheAddressesAndTheTimeLeft)
     });
     ShowModal(*pc);
     ASSERT_FALSE(firstScan.empty());
-    EXPECT_EQ(firstScan.front(), "Address 1 of 64, at most 21 min 40 s left");
-    EXPECT_EQ(firstScan.back(), "Address 64 of 64, at most 20 s left");
-    EXPECT_NE(std::find(firstScan.begin(), firstScan.end(), QString("Address 2 of 64, at most 21 min left")),
+    EXPECT_EQ(firstScan.front(), "Address 1 of 64, at most 21 min 40 s left if no more panels answer");
+    EXPECT_EQ(firstScan.back(), "Address 64 of 64, at most 20 s left if no more panels answer");
+    EXPECT_NE(std::find(firstScan.begin(), firstScan.end(), QString("Address 2 of 64, at most 21 min left if no more panels answer")),
               firstScan.end());
 }
 

@@ -347,7 +347,7 @@ TEST_P(ClosingScan, ComparesTheWholeNetworkInSight)
         EXPECT_FALSE(namesAfter[i].isEmpty()) << i;
         EXPECT_NE(namesAfter[i], QLatin1String(PanelFoundText)) << i;
     }
-    EXPECT_EQ(lastCount, "Address 64 of 64, at most 20 s left");
+    EXPECT_EQ(lastCount, "Address 64 of 64, at most 20 s left if no more panels answer");
     // A wait shows what it waits for once it has lasted a second.
     EXPECT_LE(longestHiddenMs, TfrmPC::SlowWaitMs + 2 * PanelLink::WaitStepMs);
 }
