@@ -88,7 +88,7 @@ Table buildTable()
 {
     Table t;
     // Every index starts as a one-record device kept as created, so that no index is left
-    // without a template; the assignments below cover all of 0..135.
+    // without a template; the assignments below cover every type of the catalog.
     for (auto& entry : t)
         entry = SubDeviceTemplate{{}, true, true};
 

@@ -92,7 +92,7 @@ public:
     // Answers the new device's record number.
     std::optional<int32_t> Add(int32_t loopRecord, int32_t catalogType, int32_t address, int32_t zone,
                                const std::string& text);
-    // Gives the device a new catalog type (0..135) and rebuilds its sub-addresses, keeping
+    // Gives the device a new catalog type (below DeviceTemplateCount) and rebuilds its sub-addresses, keeping
     // their zones and texts. False, with nothing changed, when the device cannot be read or
     // its sub-device records cannot take the new type (see TSubDevice::ApplyTemplate).
     bool ChangeType(int32_t index, int32_t newType);

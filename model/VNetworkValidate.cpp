@@ -9,6 +9,7 @@
 #include "model/MessageKind.h"
 #include "model/NodeFields.h"
 #include "model/OpenCodes.h"
+#include "model/PanelProtocols.h"
 #include "model/SubDevFields.h"
 #include "model/VNetwork.h"
 
@@ -600,7 +601,12 @@ int32_t Validator::checkBaseSounders(const std::vector<int32_t>& panels)
         const char letter = node->GetProtocol();
         if (letter != 'H' && letter != 'A')
             continue;
-        const int32_t highest = letter == 'H' ? 127 : 126;
+        // A device above the loop's highest address is a base sounder; its host sits the
+        // protocol's base-sounder offset below it.
+        const PanelProtocol* row = FindPanelProtocol(letter);
+        if (!row)
+            continue;
+        const int32_t highest = row->MaxLoopAddress;
         for (const int32_t loop : loopsOf(panel)) {
             if (static_cast<std::size_t>(loop) >= devicesByLoop().size())
                 continue;
@@ -618,7 +624,7 @@ int32_t Validator::checkBaseSounders(const std::vector<int32_t>& panels)
                 if (address <= highest)
                     continue;
                 const int32_t sounderType = d->GetCatalogType();
-                const std::optional<int32_t> host = m_devices.DeviceAt(loop, address - highest);
+                const std::optional<int32_t> host = m_devices.DeviceAt(loop, address - row->BaseSounderOffset);
                 const std::optional<DeviceRecord> h = host ? CopyOf(m_devices.at(*host)) : std::nullopt;
                 if (!h) {
                     if (deleteDevice(panel, loop, device, "a base sounder without its host device"))

@@ -1,5 +1,5 @@
 #pragma once
-// The device catalog: every loop device type the system knows (catalog indexes 0..135 across
+// The device catalog: every loop device type the system knows (catalog indexes below DeviceTemplateCount across
 // the H, A and U loop protocols), the classification tests applied to device types, the
 // reverse lookup from a panel's type code, sensitivity bounds, sounder currents by volume and
 // the fixed name lists of kinds, functions, modes, filters, tones and volumes.
@@ -47,7 +47,7 @@ inline constexpr int32_t DeviceFilterCount = 8;
 
 // ---- Lookups -------------------------------------------------------------------------
 
-// Fills tmpl with catalog row `index`; the empty record for an index outside 0..135 or
+// Fills tmpl with catalog row `index`; the empty record for an index outside the catalog or
 // without a row (callers test DeviceCode == -1 or Protocol == ' ').
 void GetDeviceTemplate(int32_t index, RDeviceTemplateV2& tmpl);
 // Same, returned by value.
@@ -56,7 +56,7 @@ RDeviceTemplateV2 GetDeviceTemplate(int32_t index);
 // stays valid for the life of the program.
 const RDeviceTemplateV2& DeviceTemplateOf(int32_t index);
 
-// True when `index` is within 0..135 and has a catalog row.
+// True when `index` is within the catalog (0..DeviceTemplateCount-1) and has a catalog row.
 bool HasDeviceTemplate(int32_t index);
 
 // GetDeviceTemplate, then replaces AlarmMA for the sounders whose alarm current depends on

@@ -246,7 +246,7 @@ TEST(SensorHealth, RatingsAndBands)
         {13, 15, 0, HealthColour::Red, 7},
         {13, 50, 100, HealthColour::Lime, 5},
         {20, 39, 30, HealthColour::Red, 7},
-        {136, 20, 0, HealthColour::Red, 7},
+        {DeviceTemplateCount, 20, 0, HealthColour::Red, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.index) + "/" + std::to_string(c.value));

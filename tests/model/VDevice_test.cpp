@@ -9,6 +9,7 @@
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VSubDev.h"
+#include "model/VProto.h"
 
 #include <filesystem>
 #include <unistd.h>
@@ -292,7 +293,7 @@ TEST_F(DeviceTables, ChangeTypeNeverOverwritesTheNextDevice)
         {"one record ending the table, into seventeen", {6, 87}, 1, 17, true, 17},
         {"seventeen into a one-record type", {9, 6}, 0, 87, true, 17},
         {"one record into one record", {87, 87}, 0, 88, true, 1},
-        {"type outside the catalog", {6}, 0, 136, false, 17},
+        {"type outside the catalog", {6}, 0, DeviceTemplateCount, false, 17},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -174,7 +174,7 @@ TEST_F(SubDevTable, EveryCatalogTypeOwnsOneOrSeventeenConsecutiveRecords)
         ASSERT_EQ(sub.RecordCount() - before, expected) << type;
         EXPECT_EQ(sub.OwnedRecordCount(first, type), expected) << type;
     }
-    EXPECT_EQ(FindSubDeviceTemplate(136), nullptr);
+    EXPECT_EQ(FindSubDeviceTemplate(DeviceTemplateCount), nullptr);
     EXPECT_EQ(FindSubDeviceTemplate(-1), nullptr);
 }
 
