@@ -804,8 +804,9 @@ TEST(PanelAccessors, EachReadsAndWritesItsOwnFieldOnly)
             WriteNumber(bytes, c.field, c.value);
         EXPECT_EQ(ReadNumber(bytes, c.field), c.value);
         EXPECT_TRUE(onlyFieldWritten(bytes, c.field));
-        if (c.get)
+        if (c.get) {
             EXPECT_EQ(c.get(NodeView(&bytes)), c.value);
+        }
     }
 }
 

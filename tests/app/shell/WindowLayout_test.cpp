@@ -1189,7 +1189,7 @@ const WalkFindings& sharedWalk()
                 ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &failures);
             walkEveryWindow([&](const WindowCase& c, QWidget& w) {
                 const OpeningUpdates opening = g_openingUpdates;
-                WindowFaults faults{c.Name, layoutFaults(w), {}, {}, {}, {}, {}, {}, {}};
+                WindowFaults faults{c.Name, layoutFaults(w), {}, {}, {}, {}, {}, {}, {}, {}};
                 faults.Flood = floodFaults(opening, std::string_view(c.Name).rfind("Communications", 0) == 0);
                 if (!gallery.isEmpty()) {
                     const QString file = QDir(gallery).filePath(QString::fromStdString(fileNameOf(c.Name)));
