@@ -26,6 +26,7 @@
 #include "widgets/KeyboardAccess.h"
 #include "widgets/QrSelNode.h"
 #include "widgets/RadioGroup.h"
+#include "widgets/SpinEdit.h"
 
 #include <QAction>
 #include <QApplication>
