@@ -203,10 +203,7 @@ protected:
         if (watched != &m_browser || event->type() != QEvent::KeyPress)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
-        const Qt::KeyboardModifiers held = key->modifiers() & ~Qt::KeypadModifier;
-        if (held == Qt::ControlModifier && (key->key() == Qt::Key_Home || key->key() == Qt::Key_End))
-            return moveToEdge(key->key() == Qt::Key_Home);
-        if (held != Qt::NoModifier)
+        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
             return false;
         if (key->key() == Qt::Key_Down)
             return moveByLine(QTextCursor::Down);
@@ -234,33 +231,6 @@ private:
             const std::pair<int, int> line = lineAround(cursor.position());
             if (line != from && heardLine(line))
                 break;
-        }
-        m_browser.setTextCursor(cursor);
-        m_browser.ensureCursorVisible();
-        return true;
-    }
-
-    // Ctrl+Home and Ctrl+End: the caret to the first or the last line heard, not to the empty
-    // line at a table's edge that begins or ends the page (said as "blank" where the report's
-    // first line was wanted); a page with no line heard keeps the caret at its edge.
-    bool moveToEdge(bool first)
-    {
-        QTextCursor edge = m_browser.textCursor();
-        edge.clearSelection();
-        edge.movePosition(first ? QTextCursor::Start : QTextCursor::End);
-        QTextCursor cursor = edge;
-        while (!heardLine(lineAround(cursor.position()))) {
-            const int before = cursor.position();
-            if (!cursor.movePosition(first ? QTextCursor::Down : QTextCursor::Up) || cursor.position() == before) {
-                cursor = edge;
-                break;
-            }
-        }
-        if (!first) {
-            // At the start of the last line heard, where its reading begins.
-            const std::pair<int, int> line = lineAround(cursor.position());
-            if (line.first != line.second)
-                cursor.setPosition(line.first);
         }
         m_browser.setTextCursor(cursor);
         m_browser.ensureCursorVisible();
