@@ -82,6 +82,8 @@ void TfrmDevice::buildUi()
     speZone->setRawText(QStringLiteral("1"));
     speZone->setAccessibleName(QStringLiteral("Zone"));
     cmbQty = new QComboBox;
+    TakeTypedNumbers(*cmbAddress);
+    TakeTypedNumbers(*cmbQty);
     cmbLocation = new QComboBox;
     cmbLocation->setEditable(true);
     cmbLocation->setInsertPolicy(QComboBox::NoInsert);

@@ -64,8 +64,9 @@ def read_log():
     said = []
     for t, cause, text in speech:
         # The voice Orca spoke it in follows, alone or in a list when a voice was asked for
-        # ("'127'[{'established': False}]").
-        text = re.sub(r"'?\s*\[?\{'established'.*$", "", text).rstrip()
+        # ("'127'[{'established': False}]"); the blank before the closing quote stays, for it
+        # marks Orca's echo of a key ("'tab ' {'established': False}").
+        text = re.sub(r"\s*\[?\{'established'.*$", "", text)
         text = re.sub(r"'\s*$", "", text)
         # Orca's echo of the key pressed ("tab ", "left shift "), not the program's words.
         if is_key_echo(text):

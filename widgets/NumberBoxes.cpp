@@ -1,15 +1,20 @@
 #include "widgets/NumberBoxes.h"
 
 #include "model/MessageKind.h"
+#include "model/TextHelpers.h"
 #include "widgets/AfterEvent.h"
 #include "widgets/PromptService.h"
 #include "widgets/SpinEdit.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTabWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace corvex {
 
@@ -51,7 +56,75 @@ void turnToBox(SpinEdit* box, QWidget& window)
     box->setFocus(Qt::OtherFocusReason);
 }
 
+// The characters of a number typed on a drop-down list, gathered while each follows the one
+// before within the toolkit's keyboard search interval (by the keys' own times, not a clock).
+class TypedNumberChoice final : public QObject {
+public:
+    explicit TypedNumberChoice(QComboBox& list) : QObject(&list), m_list(list) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &m_list)
+            return false;
+        // A number is typed in one visit: what was typed before the list last took the focus
+        // or was shown is no part of it.
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut || event->type() == QEvent::Show)
+            m_typed.clear();
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        const bool numberKey = text.size() == 1 && (text.front().isDigit() || text.front() == QLatin1Char('+') ||
+                                                    text.front() == QLatin1Char('-'));
+        if (!numberKey || (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
+            m_typed.clear();
+            return false;
+        }
+        const auto interval = static_cast<quint64>(QApplication::keyboardInputInterval());
+        if (key->timestamp() < m_last || key->timestamp() - m_last > interval)
+            m_typed.clear();
+        m_last = key->timestamp();
+        m_typed += text;
+        std::optional<int32_t> number = ParseTypedNumber(m_typed.toStdString());
+        if (!number && m_typed.size() > 1) {
+            // A sign after digits starts a number of its own.
+            m_typed = text;
+            number = ParseTypedNumber(m_typed.toStdString());
+        }
+        if (number)
+            choose(*number);
+        return true;
+    }
+
+private:
+    void choose(int32_t number)
+    {
+        int at = -1;
+        const QString digits = QString::number(number);
+        for (int i = 0; i < m_list.count() && at < 0; ++i)
+            if (ParseTypedNumber(m_list.itemText(i).toStdString()) == number)
+                at = i;
+        for (int i = 0; i < m_list.count() && at < 0; ++i)
+            if (m_list.itemText(i).trimmed().startsWith(digits))
+                at = i;
+        if (at < 0 || at == m_list.currentIndex())
+            return;
+        m_list.setCurrentIndex(at);
+        emit m_list.activated(at);
+    }
+
+    QComboBox& m_list;
+    QString m_typed;
+    quint64 m_last = 0;
+};
+
 } // namespace
+
+void TakeTypedNumbers(QComboBox& list)
+{
+    list.installEventFilter(new TypedNumberChoice(list));
+}
 
 std::vector<SpinEdit*> TypedNumberBoxes(QWidget& window)
 {

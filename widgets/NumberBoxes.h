@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+class QComboBox;
 class QWidget;
 
 namespace corvex {
@@ -32,5 +33,13 @@ bool CheckNumberBoxesAtOk(QWidget& window);
 // The cell keeps what was typed; the window turns to it and shows these words after the
 // current event.
 QString CellRangeMessage(const QString& column, const QString& row, int32_t minimum, int32_t maximum);
+
+// A drop-down list of numbers (addresses, quantities) takes a number typed on it as the number
+// boxes do: the characters typed one after another are read as one number (ParseTypedNumber),
+// so "+7" and "07" choose the entry 7 where the list's own search looked for an entry
+// beginning "+7" and chose nothing. A number no entry holds chooses the first entry that
+// begins with its digits ("1" on a list from 6 chooses 10), else nothing. Space still opens
+// the list.
+void TakeTypedNumbers(QComboBox& list);
 
 } // namespace corvex

@@ -594,6 +594,8 @@ private:
     CommandSelection commandSelection() const;
     // Greys each selection command that has nothing to act on (a menu twin with its button).
     void applyCommandReach();
+    void explainGreyedCommands();
+    QString greyedByProject(const QAction* item) const;
     // The status bar's path of the selected list row, else of the navigator's item.
     void showSelectionPath();
     // What the command acts on; when nothing, the user is told why and CanAct is false.

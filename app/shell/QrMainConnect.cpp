@@ -62,7 +62,11 @@ public:
     void RefreshSelection() override { m_window.TreeViewChange(m_window.TreeView->currentItem()); }
     std::string LinkSelectedKey() const override { return m_window.commandItemKey(); }
     bool NavigatorHasNodes() const override { return m_window.Tree().NodeCount() > 0; }
-    void DisableDialUp() override { m_window.cmdDialUp->setEnabled(false); }
+    void DisableDialUp() override
+    {
+        m_window.cmdDialUp->setEnabled(false);
+        m_window.explainGreyedCommands();
+    }
     bool LinkWindowMinimized() const override { return m_window.isMinimized(); }
     bool LinkWindowActive() const override { return m_window.isActiveWindow(); }
     void ShowDetection(bool found, const QString& statusText) override

@@ -27,6 +27,7 @@
 #include "platform/WorkFolders.h"
 #include "widgets/DesktopOpen.h"
 #include "widgets/GPanel.h"
+#include "widgets/KeyboardAccess.h"
 #include "widgets/PromptService.h"
 #include "widgets/QrLoad.h"
 #include "widgets/QrProg.h"
@@ -38,6 +39,8 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QToolButton>
 
 namespace corvex {
@@ -476,17 +479,53 @@ void TfrmMain::applyCommandReach()
             showWhyGreyed(item, reach.CanAct ? QString() : storedToQString(reach.Why));
         }
     }
-    // Greyed by the rules of the selection alone, a tool bar command says so, naming what is
-    // selected, rather than its own name only; a command of the table above keeps its reason.
+    // A menu item that runs the same command as a button is enabled with it.
+    mnuZoneManager->setEnabled(cmdZones->isEnabled());
+    mnuSens->setEnabled(cmdSensMgr->isEnabled());
+    mnuActionMessage->setEnabled(tlbAction->isEnabled());
+    explainGreyedCommands();
+}
+
+// Why a command is greyed when the reason is the project's state, not what is selected; empty
+// when the selection is the reason.
+QString TfrmMain::greyedByProject(const QAction* item) const
+{
+    if (m_tree.NodeCount() == 0)
+        return {};
+    if (item == actSave && m_project && m_project->IsOpen() && !m_project->IsModified())
+        return QStringLiteral("Save: nothing has changed since the project was last saved");
+    if ((item == cmdDialUp || item == actDialUp) && m_lite)
+        return QStringLiteral("Dial: a lite project has no dial-up connection");
+    return {};
+}
+
+// Every greyed command of the menus and the tool bar says why, rather than its own name only:
+// the project's state where that is the reason (nothing to save, no project open), else what is
+// selected. A reason of its own (the selection commands' reach, or the action a menu item or
+// button follows) stands; only the one given here the last time is given again.
+void TfrmMain::explainGreyedCommands()
+{
+    static const char* const Given = "corvexSelectionWhy";
     const bool open = m_tree.NodeCount() > 0;
-    QList<QAction*> greyable = tlbMain->actions();
-    greyable << actNewItem << actEdit << actDelete << actChangeDevType << actQuickConfig << actPrint;
-    for (QAction* item : greyable) {
+    const std::string selected = commandSelection().TreeKey;
+    // The actions first, then the buttons, so that the buttons and menu items that follow them
+    // show their reason.
+    QList<QAction*> commands{actNewItem, actSave, actEdit, actDelete, actChangeDevType, actQuickConfig, actPrint,
+                             actPCConnect, actDialUp, actWhereUsed, actFullExpand, actFullContract};
+    commands << tlbMain->actions();
+    std::vector<QMenu*> menus;
+    for (QAction* top : menuBar()->actions())
+        if (top->menu())
+            menus.push_back(top->menu());
+    for (std::size_t at = 0; at < menus.size(); ++at)
+        for (QAction* item : menus[at]->actions()) {
+            if (item->menu())
+                menus.push_back(item->menu());
+            commands << item;
+        }
+    for (QAction* item : commands) {
         if (item->isSeparator() || item->text().isEmpty())
             continue;
-        // A reason of its own (the table's, or its action's it follows) stands; only the one
-        // given here the last time is given again.
-        static const char* const Given = "corvexSelectionWhy";
         if (item->isEnabled()) {
             if (item->property(Given).isValid() && item->statusTip() == item->property(Given).toString())
                 showWhyGreyed(item, {});
@@ -496,16 +535,16 @@ void TfrmMain::applyCommandReach()
         const QString shown = whyGreyed(item);
         if (!shown.isEmpty() && shown != item->property(Given).toString())
             continue;
-        const std::string name = qStringToStored(item->text().remove(QLatin1Char('&')).remove(QStringLiteral("...")));
-        const QString why = storedToQString(WhyGreyedBySelection(name, selection.TreeKey, open));
+        QString why = greyedByProject(item);
+        if (why.isEmpty()) {
+            const std::string name = qStringToStored(
+                WithoutMnemonic(item->text().section(QLatin1Char('\t'), 0, 0)).remove(QStringLiteral("...")));
+            why = storedToQString(WhyGreyedBySelection(name, selected, open));
+        }
         showWhyGreyed(item, {});
         showWhyGreyed(item, why);
         item->setProperty(Given, why);
     }
-    // A menu item that runs the same command as a button is enabled with it.
-    mnuZoneManager->setEnabled(cmdZones->isEnabled());
-    mnuSens->setEnabled(cmdSensMgr->isEnabled());
-    mnuActionMessage->setEnabled(tlbAction->isEnabled());
 }
 
 CommandReach TfrmMain::reachOrSay(SelectionCommand command)

@@ -482,6 +482,7 @@ public:
     void modifiedChanged(bool modified) override
     {
         w.actSave->setEnabled(modified);
+        w.explainGreyedCommands();
         w.StatusPanels[2]->setText(ModifiedStatusText(modified, w.tmrSave->interval() > 0 && w.tmrSave->isActive()));
         w.StatusPanels[2]->setToolTip(QString());
     }
@@ -572,6 +573,7 @@ void MainProjectView::projectShown(bool newProject)
     w.UpdateCommandState();
     // Dial-up serves standard projects only: a lite project keeps the Dial button off.
     w.cmdDialUp->setEnabled(!w.m_lite);
+    w.explainGreyedCommands();
     w.TreeView->setEnabled(w.TreeView->topLevelItemCount() > 0);
     // The keyboard starts in the navigator, on the site: the tree was off while no project
     // was open, and the focus it lost had gone on to the content list.

@@ -12,7 +12,10 @@
 #include "widgets/SpinEdit.h"
 #include "widgets/TabPages.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QDialog>
 #include <QGroupBox>
 #include <QTabWidget>
@@ -129,4 +132,48 @@ TEST(NumberBoxes, ARefusalTurnsToTheBoxAndNamesItAfterTheClick)
         EXPECT_TRUE(box->hasFocus()) << c.typed;
         EXPECT_TRUE(box->isVisible()) << c.typed << ": its page was not turned to";
     }
+}
+
+// A drop-down list of numbers reads what is typed on it as one number: the keys that follow one
+// another within the search interval, as their own times say.
+TEST(NumberBoxes, ANumberListChoosesTheNumberTypedWhateverItsForm)
+{
+    struct Case {
+        const char* typed;
+        const char* chosen; // the entry shown after the keys
+    };
+    const Case cases[] = {
+        {"7", "7"},   {"+7", "7"},  {"07", "7"},  {"+007", "7"}, {"12", "12"},
+        // A number no entry holds: the first entry beginning with its digits, else no change.
+        {"1", "10"},  {"3", "30"},   {"-0", "6"},  {"+", "6"},    {"9x", "9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QComboBox list;
+        for (int n = 6; n <= 126; ++n)
+            list.addItem(QString::number(n));
+        TakeTypedNumbers(list);
+        list.show();
+        list.setFocus();
+        QTest::keyClicks(&list, QString::fromLatin1(c.typed));
+        EXPECT_EQ(list.currentText(), QString::fromLatin1(c.chosen));
+        EXPECT_FALSE(list.view()->isVisible()) << "typing opened the list";
+    }
+    // Keys further apart than the interval are numbers of their own: "1" then, later, "2" is 12
+    // typed slowly, not twelve.
+    QComboBox list;
+    for (int n = 1; n <= 20; ++n)
+        list.addItem(QString::number(n));
+    TakeTypedNumbers(list);
+    const auto press = [&list](Qt::Key key, const QString& text, quint64 at) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+        event.setTimestamp(at);
+        QApplication::sendEvent(&list, &event);
+    };
+    const auto interval = static_cast<quint64>(QApplication::keyboardInputInterval());
+    press(Qt::Key_1, QStringLiteral("1"), 1000);
+    press(Qt::Key_2, QStringLiteral("2"), 1000 + interval / 2);
+    EXPECT_EQ(list.currentText(), QStringLiteral("12"));
+    press(Qt::Key_2, QStringLiteral("2"), 1000 + 3 * interval);
+    EXPECT_EQ(list.currentText(), QStringLiteral("2"));
 }

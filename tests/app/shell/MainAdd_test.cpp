@@ -16,13 +16,17 @@
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "model/VSubDev.h"
+#include "model/MessageKind.h"
 #include "support/SiteBuilder.h"
 #include "support/gui/DropEvents.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
+#include "support/gui/QueuedInput.h"
 #include "widgets/KeyboardAccess.h"
 #include "widgets/QrSelNode.h"
 #include "widgets/RadioGroup.h"
+#include "widgets/SpinEdit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -853,4 +857,73 @@ TEST_F(MainAddDialogsTest, TheAddWindowOffersTheTypeLastAdded)
     EXPECT_EQ(offeredAgain, chosen);
     EXPECT_EQ(page, xp95);
     EXPECT_EQ(pageAgain, xp95);
+}
+
+// A number typed into the add-device window with a sign or a leading zero, or with blanks
+// around it, is the number it spells in each of its boxes (the zone, the address list and the
+// quantity list), typed with the keys and taken by Add: the devices go in at that address, that
+// many, in that zone. The lists took "+7" and "07" for an entry that begins so, which none
+// does, and stayed on 1; Space on a list opens it, so blanks are typed into the zone alone.
+TEST_F(MainAddDialogsTest, NewDeviceTakesEachTypedFormOfANumberInEachBox)
+{
+    struct Form {
+        const char* Kind;
+        QString Zone;
+        QString Listed; // typed on the address and quantity lists
+        int32_t MeantZone;
+    };
+    const Form forms[] = {
+        {"a plus sign", QStringLiteral("+7"), QStringLiteral("+7"), 7},
+        {"a leading zero", QStringLiteral("07"), QStringLiteral("07"), 7},
+        {"blanks around", QStringLiteral(" 7 "), QStringLiteral("7"), 7},
+        {"minus zero", QStringLiteral("-0"), QStringLiteral("7"), 0},
+    };
+    const auto loopCount = static_cast<int16_t>(std::size(forms));
+    std::vector<int32_t> loops;
+    TfrmMain& window = openSite([&loops, loopCount](TNetwork& network) { AddPanel(network, "Apollo", "A", loopCount, 1, &loops); });
+    ASSERT_EQ(loops.size(), std::size(forms));
+    const auto typeOn = [](QWidget* box, const QString& text) {
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(box, text);
+    };
+    for (std::size_t f = 0; f < std::size(forms); ++f) {
+        const Form& form = forms[f];
+        SCOPED_TRACE(form.Kind);
+        const int32_t loop = loops[f];
+        SelectTreeKey(window, MakeItemKey('C', loop));
+        ModalScript script;
+        script.then<TfrmDevice>([&](TfrmDevice& d) {
+            d.pgcDevType->setCurrentWidget(d.tabApolloDisco);
+            QTreeWidget* list = d.lstApolloDevicesDisco;
+            pick(list, 29);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->currentItem()).center());
+            QLineEdit* zone = d.speZone->findChild<QLineEdit*>();
+            QTest::mouseClick(zone, Qt::LeftButton);
+            QTest::keyClick(zone, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(zone, form.Zone);
+            typeOn(d.cmbAddress, form.Listed);
+            typeOn(d.cmbQty, form.Listed);
+            EXPECT_EQ(d.speZone->rawText(), form.Zone);
+            EXPECT_EQ(d.cmbAddress->currentText(), QStringLiteral("7"));
+            EXPECT_EQ(d.cmbQty->currentText(), QStringLiteral("7"));
+            ASSERT_TRUE(d.cmdOK->isEnabled()) << d.cmdOK->toolTip().toStdString();
+            QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+            RunQueuedCalls();
+        });
+        window.actNewDevice->trigger();
+        // The window comes back for the next run of devices: closed.
+        EXPECT_EQ(script.unscripted, 1);
+        EXPECT_TRUE(bench.prompts.messages(MessageKind::Error).empty());
+        TDevice& devices = *window.GetNetwork().Nodes->Loops->Devices;
+        for (int32_t address = 7; address < 14; ++address) {
+            const int32_t device = deviceAt(window, loop, address);
+            ASSERT_GE(device, 0) << "no device at " << address;
+            const std::optional<SubDeviceRef> point = devices.SubDevices->point(device, 0);
+            ASSERT_TRUE(point.has_value());
+            EXPECT_EQ(point->GetZone(), form.MeantZone) << "the zone of " << address;
+        }
+        EXPECT_LT(deviceAt(window, loop, 6), 0);
+        EXPECT_LT(deviceAt(window, loop, 14), 0);
+        bench.prompts.clear();
+    }
 }

@@ -361,3 +361,135 @@ TEST_F(MainCommandButtonsTest, AGreyedCommandsKeySaysWhyItCannotAct)
     EXPECT_TRUE(window.actDelete->isEnabled());
     EXPECT_EQ(button->toolTip(), QStringLiteral("Delete selected item"));
 }
+
+namespace {
+
+// A command of the menus or a tool bar as the user meets it, greyed: its words (the menu item's
+// status text, the button's tip and status text) and its name without its letter or dots.
+struct Greyed {
+    QString where;
+    QString name;
+    std::vector<QString> said;
+};
+
+std::vector<Greyed> greyedCommands(TfrmMain& window)
+{
+    std::vector<Greyed> found;
+    const auto nameOf = [](const QAction* item) {
+        return WithoutMnemonic(item->text().section(QLatin1Char('\t'), 0, 0)).remove(QStringLiteral("...")).trimmed();
+    };
+    std::vector<std::pair<QMenu*, QString>> menus;
+    for (QAction* top : window.menuBar()->actions())
+        if (top->isVisible() && top->menu())
+            menus.emplace_back(top->menu(), nameOf(top));
+    for (std::size_t at = 0; at < menus.size(); ++at) {
+        const auto [menu, path] = menus[at];
+        for (QAction* item : menu->actions()) {
+            if (!item->isVisible() || item->isSeparator() || item->text().isEmpty())
+                continue;
+            const QString where = path + QStringLiteral(" > ") + nameOf(item);
+            if (item->menu() && item->isEnabled())
+                menus.emplace_back(item->menu(), where);
+            else if (!item->isEnabled())
+                found.push_back({where, nameOf(item), {item->statusTip()}});
+        }
+    }
+    for (QToolBar* bar : window.findChildren<QToolBar*>()) {
+        if (!bar->isVisibleTo(&window))
+            continue;
+        for (QAction* item : bar->actions()) {
+            auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(item));
+            if (!button || !item->isVisible() || button->isEnabled())
+                continue;
+            found.push_back({bar->windowTitle() + QStringLiteral(" bar > ") + nameOf(item), nameOf(item),
+                             {button->toolTip(), button->statusTip()}});
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+// Every greyed command of the menus and the tool bars says why it cannot act, in its status text
+// and, on a tool bar, its tip: with no project open, that no project is open; where the project's
+// state greys it (Save with nothing changed), that state; else what is selected. The rows are
+// the kinds of selection of the buttons' table; Save greyed on the site was told "not for the
+// site selected", and the menus' greyed items said only their names.
+TEST_F(MainCommandButtonsTest, EveryGreyedCommandOfTheMenusAndToolBarsSaysWhy)
+{
+    const QString nothingToSave = QStringLiteral("Save: nothing has changed since the project was last saved");
+    const QString noDialUp = QStringLiteral("Dial: a lite project has no dial-up connection");
+    bool lite = false;
+    const auto check = [&](TfrmMain& window, const char* situation, bool open) {
+        const std::vector<Greyed> greyed = greyedCommands(window);
+        EXPECT_FALSE(greyed.empty()) << situation;
+        for (const Greyed& g : greyed) {
+            SCOPED_TRACE(std::string(situation) + ": " + g.where.toStdString());
+            for (const QString& said : g.said) {
+                EXPECT_TRUE(said != g.name && said.size() > 15) << "greyed, it says only \"" << said.toStdString() << "\"";
+                EXPECT_EQ(said.contains(QLatin1String("no project is open"), Qt::CaseInsensitive), !open)
+                    << said.toStdString();
+                if (open && g.name == QLatin1String("Save")) {
+                    EXPECT_EQ(said, nothingToSave);
+                }
+                if (g.name.startsWith(QLatin1String("Dial"))) {
+                    EXPECT_EQ(said == noDialUp, lite) << said.toStdString();
+                }
+            }
+        }
+        return greyed;
+    };
+    {
+        TfrmMain& window = bench.window();
+        window.show();
+        QApplication::processEvents();
+        check(window, "no project open", false);
+    }
+    TfrmMain& window = bench.openProject(bench.makeProject("Site.qsn", [](TNetwork& network) {
+        BuildSmallSite(network);
+        SetCECountsFromLists(network);
+    }));
+    window.resize(1200, 800);
+    const std::pair<const char*, std::pair<char, QString>> kinds[] = {
+        {"the site", {'A', {}}},
+        {"a panel", {'B', QStringLiteral("Main Panel")}},
+        {"a repeater panel", {'B', QStringLiteral("Repeater")}},
+        {"a loop", {'C', QStringLiteral("Loop 1")}},
+        {"a loop without devices", {'C', QStringLiteral("Loop 2")}},
+        {"a device", {'D', {}}},
+        {"an I/O module", {'H', {}}},
+        {"a cause and effect", {'G', {}}},
+        {"a panel's I/O folder", {'o', {}}},
+        {"the cause-and-effect folder", {'J', {}}},
+    };
+    bool saveSeen = false;
+    for (const auto& [situation, kind] : kinds) {
+        const std::string key = treeKey(window, kind.first, kind.second);
+        ASSERT_FALSE(key.empty()) << situation;
+        select(window, key, 0, 0, 0);
+        ASSERT_FALSE(window.Project().IsModified());
+        for (const Greyed& g : check(window, situation, true))
+            saveSeen = saveSeen || g.name == QLatin1String("Save");
+    }
+    EXPECT_TRUE(saveSeen) << "Save, nothing changed, was not greyed";
+    // A lite project: Dial is greyed for the project's kind, whatever is selected.
+    window.CloseProject();
+    window.NewProject(bench.projectPath("Lite.qsn"), 1);
+    ASSERT_TRUE(window.GetLiteProject());
+    lite = true;
+    select(window, treeKey(window, 'A'), 0, 0, 0);
+    bool dialSeen = false;
+    for (const Greyed& g : check(window, "a lite project", true))
+        dialSeen = dialSeen || g.name.startsWith(QLatin1String("Dial"));
+    EXPECT_TRUE(dialSeen) << "Dial was not greyed in a lite project";
+    window.CloseProject();
+    window.OpenProject(bench.makeProject("Changed.qsn"), false);
+    lite = false;
+    // Changed, Save acts and shows its own words again.
+    window.SetModified(true);
+    ASSERT_TRUE(window.actSave->isEnabled());
+    auto* save = qobject_cast<QToolButton*>(window.tlbMain->widgetForAction(window.cmdSave));
+    ASSERT_NE(save, nullptr);
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_EQ(save->toolTip(), QStringLiteral("Save the current project"));
+}
