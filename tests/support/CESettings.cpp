@@ -39,6 +39,7 @@ bool SetActionFields(TVAction& actions, int32_t action, const ActionSettings& s)
         fits = setSlots(s.InZones, [&](int32_t n, int16_t v) { return r.SetInZones(n, v); }) && fits;
         setValue(s.Operator, [&](int16_t v) { r.SetOperator(v); });
         setValue(s.OutputType, [&](int16_t v) { r.SetOutputType(v); });
+        setValue(s.AbsentCount, [&](int16_t v) { r.SetAbsentCount(v); });
         setValue(s.Group, [&](int32_t v) { r.SetGroup(v); });
         setValue(s.InZoneFirst, [&](int32_t v) { r.SetInZoneFirst(v); });
         setValue(s.InZoneLast, [&](int32_t v) { r.SetInZoneLast(v); });

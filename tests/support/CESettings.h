@@ -21,6 +21,7 @@ struct ActionSettings {
     std::vector<int16_t> InZones; // zone codes
     std::optional<int16_t> Operator;
     std::optional<int16_t> OutputType;
+    std::optional<int16_t> AbsentCount;
     std::optional<int32_t> Group;
     std::optional<int32_t> InZoneFirst;
     std::optional<int32_t> InZoneLast;
