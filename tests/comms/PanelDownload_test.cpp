@@ -12,7 +12,6 @@
 #include "comms/PanelCommands.h"
 #include "comms/PanelDownload.h"
 #include "comms/Synchronise.h"
-#include "model/ActionFields.h"
 #include "model/DisableFields.h"
 #include "model/GroupFields.h"
 #include "model/IOPointNumbers.h"
@@ -39,6 +38,7 @@
 #include "tools/panelsim/PipePort.h"
 #include "support/LocalPoints.h"
 #include "support/CEEntries.h"
+#include "support/CESettings.h"
 #include "support/ModeChanges.h"
 
 namespace corvex {
@@ -46,6 +46,7 @@ namespace {
 
 using sim::FaultKind;
 using sim::SimFault;
+using testing::SetActionFields;
 
 struct RecordingProgress : DownloadProgress {
     std::vector<std::string> messages;
@@ -115,10 +116,7 @@ struct DownloadFixture : ::testing::Test {
                     ch.StoreNameAndZone(board, c, c + address, "Chan " + std::to_string(address) + "." + std::to_string(c));
         }
         // Cause logic and output type as the wizards set them (a new record holds -1).
-        ASSERT_TRUE(StoreEditedEntry(*network.Actions, 0, [&](ActionRecord& action) {
-            action.SetOperator(2);
-            action.SetOutputType(1);
-        }));
+        ASSERT_TRUE(SetActionFields(*network.Actions, 0, {.Operator = 2, .OutputType = 1}));
         ASSERT_TRUE(StoreEditedEntry(*network.Disablements, 0, [](DisableRecord& d) { d.SetOperator(2); }));
         ASSERT_TRUE(StoreEditedEntry(*network.Tests, 0, [](TestRecord& t) {
             t.SetOperator(2);
@@ -490,9 +488,7 @@ INSTANTIATE_TEST_SUITE_P(
         // line; the other records are sent.
         FailureCase{"ActionWithoutCauseLogic",
                     [](DownloadFixture& f) {
-                        ASSERT_TRUE(StoreEditedEntry(*f.network.Actions, 0, [&](ActionRecord& action) {
-                            action.SetOperator(-1);
-                        }));
+                        ASSERT_TRUE(SetActionFields(*f.network.Actions, 0, {.Operator = -1}));
                     },
                     {"Node 1 Action Evacuate all not sent: no cause logic is chosen; choose one in the wizard and "
                      "send again",
@@ -500,9 +496,7 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         FailureCase{"ActionWithoutOutputType",
                     [](DownloadFixture& f) {
-                        ASSERT_TRUE(StoreEditedEntry(*f.network.Actions, 0, [&](ActionRecord& action) {
-                            action.SetOutputType(-1);
-                        }));
+                        ASSERT_TRUE(SetActionFields(*f.network.Actions, 0, {.OutputType = -1}));
                     },
                     {"Node 1 Action Evacuate all not sent: no output type is chosen; choose one in the wizard and "
                      "send again",
@@ -560,9 +554,7 @@ TEST_F(DownloadFixture, OverTheModemNothingIsSent)
 
 TEST_F(DownloadFixture, AnActionWithUnmatchedReferencesIsNotSentButNamed)
 {
-    ASSERT_TRUE(StoreEditedEntry(*network.Actions, 0, [&](ActionRecord& action) {
-        action.SetAbsentCount(1);
-    }));
+    ASSERT_TRUE(SetActionFields(*network.Actions, 0, {.AbsentCount = 1}));
     download.DownloadNode(1);
     // A note, not an error: the send itself was clean.
     EXPECT_TRUE(lines().empty()) << ::testing::PrintToString(lines());
@@ -591,10 +583,8 @@ TEST_P(ZoneCodeTest, ZoneCode1541IsZone5OfNode3)
 {
     usePanel(1, GetParam());
     const bool extended = std::stod(GetParam()) > 4.9;
-    ASSERT_TRUE(StoreEditedEntry(*network.Actions, 0, [&](ActionRecord& action) {
-        action.SetInZones(0, 1541);
-        action.SetInDeviceType(2); // the cause-zone qualifier
-    }));
+    // InDeviceType: the cause-zone qualifier.
+    ASSERT_TRUE(SetActionFields(*network.Actions, 0, {.InZones = {1541}, .InDeviceType = 2}));
     download.DownloadNode(1);
     const sim::SimCERecord& action = panel().Config.CauseEffect.at({1, 0});
     sim::SimCEEntry zone{4, {0, 5, 3, 0}};

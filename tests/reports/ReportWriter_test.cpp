@@ -4,15 +4,12 @@
 #include <functional>
 #include <regex>
 
-#include "model/ActionFields.h"
 #include "model/DeviceFields.h"
-#include "model/DisableFields.h"
 #include "model/IOPointTable.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/SubDevFields.h"
-#include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"
@@ -30,8 +27,8 @@
 #include "reports/ReportColumns.h"
 #include "reports/ReportWriter.h"
 #include "support/SiteBuilder.h"
+#include "support/CESettings.h"
 #include "support/TempDir.h"
-#include "support/CEEntries.h"
 
 using namespace corvex;
 using namespace corvex::testing;
@@ -575,29 +572,22 @@ TEST_F(ReportCETest, EntriesAndItems)
 
     const std::optional<int32_t> sprinkler = network.AddAction("Sprinkler");
     ASSERT_TRUE(sprinkler);
-    ASSERT_TRUE(StoreEditedEntry(*network.Actions, *sprinkler, [&](ActionRecord& action) {
-        action.SetOperator(16);
-        action.SetInLoopPoints(0, point);
-        action.SetInLoopPoints(1, 9999); // gone: skipped
-        action.SetInZones(0, static_cast<int16_t>(64 * 512 + 3));
-        action.SetInZones(1, 5);
-        action.SetOutputType(2);
-        action.SetOutZoneFirst(3);
-        action.SetOutZoneLast(9);
-    }));
+    ASSERT_TRUE(SetActionFields(*network.Actions, *sprinkler,
+                                {.InLoopPoints = {point, 9999}, // 9999 gone: skipped
+                                 .InZones = {static_cast<int16_t>(64 * 512 + 3), 5},
+                                 .Operator = 16,
+                                 .OutputType = 2,
+                                 .OutZoneFirst = 3,
+                                 .OutZoneLast = 9}));
 
     const std::optional<int32_t> works = network.AddDisablement("Works");
     ASSERT_TRUE(works);
-    ASSERT_TRUE(StoreEditedEntry(*network.Disablements, *works, [&](DisableRecord& dis) {
-        dis.SetDisLoops(0, loops.at(1));
-        dis.SetDisLoopInputs(0, point);
-        dis.SetDisZones(0, 12.0);
-        dis.SetDisZones(1, 2.5);
-    }));
+    ASSERT_TRUE(SetDisableFields(*network.Disablements, *works,
+                                 {.DisLoops = {loops.at(1)}, .DisLoopInputs = {point}, .DisZones = {12.0, 2.5}}));
 
     const std::optional<int32_t> weekly = network.AddTest("Weekly");
     ASSERT_TRUE(weekly);
-    ASSERT_TRUE(StoreEditedEntry(*network.Tests, *weekly, [](TestRecord& test) { test.SetAudible(-1); }));
+    ASSERT_TRUE(SetTestFields(*network.Tests, *weekly, {.Audible = -1}));
 
     const std::string actions = section([](TReportWriter& w) { w.WriteActions(); });
     EXPECT_TRUE(contains(actions, ">Action : Sprinkler</font></th>"));
@@ -619,7 +609,7 @@ TEST_F(ReportCETest, EntriesAndItems)
     const std::string tests = section([](TReportWriter& w) { w.WriteTestModes(); });
     EXPECT_TRUE(contains(tests, ">Sounders: </font></td>"));
     EXPECT_TRUE(contains(tests, ">Include Call Points: No</font></td>"));
-    ASSERT_TRUE(StoreEditedEntry(*network.Tests, *weekly, [](TestRecord& test) { test.SetAudible(1); }));
+    ASSERT_TRUE(SetTestFields(*network.Tests, *weekly, {.Audible = 1}));
     EXPECT_TRUE(contains(section([](TReportWriter& w) { w.WriteTestModes(); }), ">Sounders: Audible</font></td>"));
 
     // Deleted entries and kinds without entries print nothing.
@@ -755,21 +745,16 @@ TEST_F(ReportCETest, GroupLineAndInputRange)
     const int32_t group = *added;
     const std::optional<int32_t> lifts = network.AddAction("Lifts");
     ASSERT_TRUE(lifts);
-    ASSERT_TRUE(StoreEditedEntry(*network.Actions, *lifts, [&](ActionRecord& action) {
-        action.SetOperator(1);
-        action.SetGroup(group);
-        action.SetInZoneFirst(2);
-        action.SetInZoneLast(4);
-        action.SetInDeviceType(1);
-        action.SetOutputType(7);
-    }));
+    ASSERT_TRUE(SetActionFields(
+        *network.Actions, *lifts,
+        {.Operator = 1, .OutputType = 7, .Group = group, .InZoneFirst = 2, .InZoneLast = 4, .InDeviceType = 1}));
     const std::string text = section([](TReportWriter& w) { w.WriteActions(); });
     EXPECT_TRUE(contains(text, ">Cause (AND)</font></th>"));
     EXPECT_TRUE(contains(text, "<tr><td><font face = \"Tahoma, Arial\" size =1>\tStairs &amp; lifts</font></td></tr>"));
     EXPECT_TRUE(contains(text, "\tZone Range 2 - 4, Device Type : " + DeviceFilterName(1) + "\r\n"));
     EXPECT_TRUE(contains(text, ">Effect ()</font></th>"));
     // A group that cannot be read is left out.
-    ASSERT_TRUE(StoreEditedEntry(*network.Actions, *lifts, [](ActionRecord& action) { action.SetGroup(77); }));
+    ASSERT_TRUE(SetActionFields(*network.Actions, *lifts, {.Group = 77}));
     EXPECT_FALSE(contains(section([](TReportWriter& w) { w.WriteActions(); }), "Stairs"));
 }
 
