@@ -108,7 +108,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        return watched == &m_list && take(event);
+        // A list being destroyed is a plain widget by now (its focus leaving as it goes): not
+        // one to read.
+        return watched == &m_list && qobject_cast<QComboBox*>(watched) && take(event);
     }
 
 private:
