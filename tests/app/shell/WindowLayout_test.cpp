@@ -1328,8 +1328,9 @@ TEST(WindowLayout, EveryListOfNumbersChoosesANumberTypedInEachForm)
         {"New I/O module", "Address"},
     };
     for (const auto& [window, list] : expected) {
+        const std::string name = window;
         const auto found = std::find_if(sharedWalk().Windows.begin(), sharedWalk().Windows.end(),
-                                        [&](const WindowFaults& w) { return w.Name == window; });
+                                        [&name](const WindowFaults& w) { return w.Name == name; });
         ASSERT_NE(found, sharedWalk().Windows.end()) << window;
         EXPECT_NE(std::find(found->NumberLists.begin(), found->NumberLists.end(), list), found->NumberLists.end())
             << window << " " << list << ": lists tried:" << joined(found->NumberLists);
