@@ -60,12 +60,20 @@ void turnToBox(SpinEdit* box, QWidget& window)
 // before within the toolkit's keyboard search interval (by the keys' own times, not a clock).
 class TypedNumberChoice final : public QObject {
 public:
-    explicit TypedNumberChoice(QComboBox& list) : QObject(&list), m_list(list) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    // whileNumbers: the list was found to be one of numbers, not made one by its window, and
+    // is read so only while every entry still is a number.
+    TypedNumberChoice(QComboBox& list, bool whileNumbers) : QObject(&list), m_list(list), m_whileNumbers(whileNumbers)
     {
-        if (watched != &m_list)
+        setObjectName(Name);
+    }
+
+    // Found by name: the class carries no meta object of its own to be found by.
+    static constexpr QLatin1StringView Name{"corvexTypedNumberChoice"};
+    static bool IsOn(const QComboBox& list) { return list.findChild<QObject*>(Name, Qt::FindDirectChildrenOnly); }
+
+    bool take(QEvent* event)
+    {
+        if (m_whileNumbers && !IsNumberList(m_list))
             return false;
         // A number is typed in one visit: what was typed before the list last took the focus
         // or was shown is no part of it.
@@ -97,6 +105,14 @@ protected:
         return true;
     }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A list being destroyed is a plain widget by now (its focus leaving as it goes): not
+        // one to read.
+        return watched == &m_list && qobject_cast<QComboBox*>(watched) && take(event);
+    }
+
 private:
     void choose(int32_t number)
     {
@@ -115,15 +131,58 @@ private:
     }
 
     QComboBox& m_list;
+    const bool m_whileNumbers;
     QString m_typed;
     quint64 m_last = 0;
 };
 
+// Finds the lists of numbers as the user meets them, so that no window has to name its own.
+class TypedNumberLists final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::FocusIn && type != QEvent::FocusOut && type != QEvent::Show)
+            return false;
+        auto* list = qobject_cast<QComboBox*>(watched);
+        if (!list || TypedNumberChoice::IsOn(*list) || !IsNumberList(*list))
+            return false;
+        // From now on the list's own filter reads its keys; this event has already passed it.
+        auto* choice = new TypedNumberChoice(*list, true);
+        list->installEventFilter(choice);
+        return choice->take(event);
+    }
+};
+
 } // namespace
+
+bool IsNumberList(const QComboBox& list)
+{
+    if (list.isEditable() || list.count() == 0)
+        return false;
+    for (int i = 0; i < list.count(); ++i)
+        if (!ParseTypedNumber(list.itemText(i).toStdString()))
+            return false;
+    return true;
+}
 
 void TakeTypedNumbers(QComboBox& list)
 {
-    list.installEventFilter(new TypedNumberChoice(list));
+    if (!TypedNumberChoice::IsOn(list))
+        list.installEventFilter(new TypedNumberChoice(list, false));
+}
+
+void InstallTypedNumberLists(QCoreApplication& app)
+{
+    static const char* const Name = "corvexTypedNumberLists";
+    if (app.findChild<TypedNumberLists*>(QString::fromLatin1(Name), Qt::FindDirectChildrenOnly))
+        return;
+    auto* lists = new TypedNumberLists(&app);
+    lists->setObjectName(QString::fromLatin1(Name));
+    app.installEventFilter(lists);
 }
 
 std::vector<SpinEdit*> TypedNumberBoxes(QWidget& window)

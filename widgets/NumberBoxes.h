@@ -9,6 +9,7 @@
 #include <vector>
 
 class QComboBox;
+class QCoreApplication;
 class QWidget;
 
 namespace corvex {
@@ -41,5 +42,13 @@ QString CellRangeMessage(const QString& column, const QString& row, int32_t mini
 // begins with its digits ("1" on a list from 6 chooses 10), else nothing. Space still opens
 // the list.
 void TakeTypedNumbers(QComboBox& list);
+
+// A list the user picks from, not types into, whose entries are all numbers (at least one).
+bool IsNumberList(const QComboBox& list);
+
+// Every list of numbers of every window takes a typed number as TakeTypedNumbers says, once
+// the user first meets it (focus, showing, a key) and while its entries stay numbers: a list a
+// window adds later is read so without the window naming it. Installed once.
+void InstallTypedNumberLists(QCoreApplication& app);
 
 } // namespace corvex

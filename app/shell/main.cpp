@@ -2,6 +2,7 @@
 #include "app/shell/QrMain.h"
 #include "platform/SingleInstance.h"
 #include "widgets/KeyboardAccess.h"
+#include "widgets/NumberBoxes.h"
 #include "widgets/PasteGuard.h"
 #include "widgets/ProgramIcon.h"
 #include "widgets/SlotGuard.h"
@@ -28,6 +29,7 @@ int main(int argc, char* argv[])
     corvex::UseProgramIcon();
     corvex::InstallKeyboardAccess(app);
     corvex::InstallPasteGuard(app);
+    corvex::InstallTypedNumberLists(app);
 
     corvex::SingleInstance instance;
     if (const std::optional<int> exitCode = corvex::ClaimSingleInstance(instance))

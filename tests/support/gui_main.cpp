@@ -1,5 +1,6 @@
 #ifdef CORVEX_TEST_KEYBOARD_ACCESS
 #include "widgets/KeyboardAccess.h"
+#include "widgets/NumberBoxes.h"
 #include "widgets/PasteGuard.h"
 #endif
 
@@ -77,6 +78,8 @@ int main(int argc, char** argv)
     corvex::InstallPasteGuard(app);
     // As the program does: every window shown gets its control names and mnemonics.
     corvex::InstallKeyboardAccess(app);
+    // As the program does: a number typed on a list of numbers chooses that number.
+    corvex::InstallTypedNumberLists(app);
 #endif
     return RUN_ALL_TESTS();
 }

@@ -177,3 +177,47 @@ TEST(NumberBoxes, ANumberListChoosesTheNumberTypedWhateverItsForm)
     press(Qt::Key_2, QStringLiteral("2"), 1000 + 3 * interval);
     EXPECT_EQ(list.currentText(), QStringLiteral("2"));
 }
+
+// Installed on the program, every list of numbers reads a typed number so without its window
+// naming it; a list of other words, or one the user types into, keeps the toolkit's own keys.
+TEST(NumberBoxes, EveryNumberListOfTheProgramChoosesATypedNumber)
+{
+    InstallTypedNumberLists(*qApp);
+    struct Case {
+        const char* name;
+        QStringList entries;
+        bool editable;
+        const char* typed;
+        const char* shown; // the list's text after the keys
+    };
+    const Case cases[] = {
+        {"numbers", {"5", "6", "7", "8"}, false, "+7", "7"},
+        {"padded numbers", {"01", "05", "07"}, false, "7", "07"},
+        {"words", {"All", "7", "+7 spare"}, false, "+7", "+7 spare"},
+        {"typed into", {"5", "7"}, true, "+7", "5+7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QComboBox list;
+        list.setEditable(c.editable);
+        list.addItems(c.entries);
+        list.show();
+        list.setFocus();
+        QTest::keyClicks(&list, QString::fromLatin1(c.typed));
+        EXPECT_EQ(list.currentText(), QString::fromLatin1(c.shown));
+    }
+    // A list read as numbers once and given a word later is the toolkit's again.
+    QComboBox list;
+    list.addItems({"1", "2", "3"});
+    list.show();
+    list.setFocus();
+    QTest::keyClicks(&list, QStringLiteral("+2"));
+    EXPECT_EQ(list.currentText(), QStringLiteral("2"));
+    list.addItem(QStringLiteral("+3 spare"));
+    list.clearFocus();
+    list.setFocus();
+    QKeyEvent plus(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier, QStringLiteral("+"));
+    plus.setTimestamp(1'000'000);
+    QApplication::sendEvent(&list, &plus);
+    EXPECT_EQ(list.currentText(), QStringLiteral("+3 spare"));
+}

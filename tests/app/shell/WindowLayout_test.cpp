@@ -32,6 +32,7 @@
 #include "editors/QrQConf.h"
 #include "editors/QrUpdate.h"
 #include "model/MessageKind.h"
+#include "model/TextHelpers.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
@@ -48,6 +49,7 @@
 #include "tools/panelsim/PipePort.h"
 #include "widgets/AccessibilityHold.h"
 #include "widgets/KeyboardAccess.h"
+#include "widgets/NumberBoxes.h"
 #include "widgets/PromptService.h"
 #include "widgets/QrLoad.h"
 #include "widgets/QrProg.h"
@@ -62,6 +64,7 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -71,7 +74,9 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMainWindow>
+#include <QStackedWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -1145,7 +1150,64 @@ struct WindowFaults {
     std::vector<std::string> Place;    // off its screen, or changing size across its own tabs
     QSize Size;                        // as it opened
     std::vector<std::string> Paste;    // a text control changed by a paste of nothing
+    std::vector<std::string> Numbers;  // a list of numbers that did not choose a number typed on it
+    std::vector<std::string> NumberLists; // the lists of numbers the window shows, by name
 };
+
+// Every list of numbers the window shows takes a number typed on it in each form a number box
+// takes: "+7" and "07" choose the entry 7 (the list's greatest where 7 is none), from another
+// entry, as the user types it after moving onto the list, on whichever page of the window holds
+// it. Each list is put back as it was.
+std::vector<std::string> typedNumberFaults(QWidget& window, std::vector<std::string>& lists)
+{
+    std::vector<std::string> faults;
+    static quint64 keyTime = 0;
+    for (QComboBox* list : window.findChildren<QComboBox*>()) {
+        if (!IsNumberList(*list) || !list->isEnabled() || list->count() < 2)
+            continue;
+        for (QWidget* w = list; w && w != &window; w = w->parentWidget())
+            if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget()); stack && stack->indexOf(w) >= 0) {
+                if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()); tabs && tabs->indexOf(w) >= 0)
+                    tabs->setCurrentWidget(w);
+                else if (!tabs)
+                    stack->setCurrentWidget(w);
+            }
+        if (!list->isVisibleTo(&window))
+            continue;
+        const std::string name = spokenName(*list).toStdString();
+        lists.push_back(name);
+        int target = list->count() - 1;
+        for (int i = 0; i < list->count(); ++i)
+            if (ParseTypedNumber(list->itemText(i).toStdString()) == 7)
+                target = i;
+        const int32_t number = *ParseTypedNumber(list->itemText(target).toStdString());
+        if (number < 0)
+            continue;
+        const int was = list->currentIndex();
+        for (const QString& typed : {QStringLiteral("+%1").arg(number), QStringLiteral("0%1").arg(number)}) {
+            // Each form in a visit of its own, as from another control, typed a while after the
+            // one before (by the keys' own times: a window the walk shows need not be active, and
+            // then no focus change tells the list a new number starts).
+            list->setCurrentIndex(target == 0 ? 1 : 0);
+            list->clearFocus();
+            list->setFocus(Qt::TabFocusReason);
+            keyTime += static_cast<quint64>(QApplication::keyboardInputInterval()) + 1;
+            for (const QChar ch : typed) {
+                const int code = ch == QLatin1Char('+') ? Qt::Key_Plus : Qt::Key_0 + ch.digitValue();
+                for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                    QKeyEvent key(type, code, Qt::NoModifier, QString(ch));
+                    key.setTimestamp(++keyTime);
+                    QApplication::sendEvent(list, &key);
+                }
+            }
+            if (list->currentIndex() != target)
+                faults.push_back(name + " chose \"" + list->currentText().toStdString() + "\" for \"" +
+                                 typed.toStdString() + "\"");
+        }
+        list->setCurrentIndex(was);
+    }
+    return faults;
+}
 
 // A screen reader falls silent under a flood of updates: a window opens with a handful (its
 // own showing, the focus, a page's selection, a progress message), not one for each value it
@@ -1189,7 +1251,7 @@ const WalkFindings& sharedWalk()
                 ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &failures);
             walkEveryWindow([&](const WindowCase& c, QWidget& w) {
                 const OpeningUpdates opening = g_openingUpdates;
-                WindowFaults faults{c.Name, layoutFaults(w), {}, {}, {}, {}, {}, {}, {}, {}};
+                WindowFaults faults{c.Name, layoutFaults(w), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
                 faults.Flood = floodFaults(opening, std::string_view(c.Name).rfind("Communications", 0) == 0);
                 if (!gallery.isEmpty()) {
                     const QString file = QDir(gallery).filePath(QString::fromStdString(fileNameOf(c.Name)));
@@ -1204,6 +1266,7 @@ const WalkFindings& sharedWalk()
                 faults.Place = placeFaults(w, c.DialogClass != nullptr);
                 // Last: it moves the focus and presses keys.
                 faults.Paste = EmptyPasteFaults(w);
+                faults.Numbers = typedNumberFaults(w, faults.NumberLists);
                 found.Windows.push_back(std::move(faults));
             });
         }
@@ -1251,6 +1314,27 @@ TEST(WindowLayout, EveryWindowOpensWholeOnItsScreenAndKeepsItsSizeAcrossItsTabs)
 TEST(WindowLayout, APasteOfNothingLeavesEveryTextControlAsItWas)
 {
     expectNoFaults(&WindowFaults::Paste);
+}
+
+// A number typed on a drop-down list of numbers (an address, a quantity) in any window chooses
+// that number whether written "+7" or "07", as the number boxes read it. The lists named are
+// among those tried, so that the walk cannot pass by finding none.
+TEST(WindowLayout, EveryListOfNumbersChoosesANumberTypedInEachForm)
+{
+    expectNoFaults(&WindowFaults::Numbers);
+    const std::pair<const char*, const char*> expected[] = {
+        {"New device", "Address"},
+        {"New device", "Quantity"},
+        {"New I/O module", "Address"},
+    };
+    for (const auto& [window, list] : expected) {
+        const std::string name = window;
+        const auto found = std::find_if(sharedWalk().Windows.begin(), sharedWalk().Windows.end(),
+                                        [&name](const WindowFaults& w) { return w.Name == name; });
+        ASSERT_NE(found, sharedWalk().Windows.end()) << window;
+        EXPECT_NE(std::find(found->NumberLists.begin(), found->NumberLists.end(), list), found->NumberLists.end())
+            << window << " " << list << ": lists tried:" << joined(found->NumberLists);
+    }
 }
 
 TEST(WindowLayout, EveryControlHasANameForAScreenReader)
