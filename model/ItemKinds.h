@@ -77,8 +77,8 @@ inline constexpr char GroupInLoopPoint = '+';
 inline constexpr char GroupInIOChannel = '-';
 inline constexpr char GroupInPanelIO = '_';
 inline constexpr char GroupInZone = '=';
-inline constexpr char AreaInput = '*';  // the tree's AreaInputs letter
-inline constexpr char AreaOutput = '^'; // the tree's AreaOutputs letter
+inline constexpr char AreaInput = AreaInputs; // the row takes the tree's letter
+inline constexpr char AreaOutput = AreaOutputs;
 inline constexpr char ModeInLoopPoint = '4';
 inline constexpr char ModeInIOChannel = '5';
 inline constexpr char ModeInPanelIO = '7';
@@ -91,9 +91,9 @@ inline constexpr char UsedByTest = 'u';
 inline constexpr char LoopPointInGroup = '}';
 inline constexpr char LoopPointInArea = '#';
 inline constexpr char LoopPointInModeChange = '{';
-inline constexpr char IOPointInGroup = 'y';      // the tree's Group letter
-inline constexpr char IOPointInArea = 'x';       // the tree's Area letter
-inline constexpr char IOPointInModeChange = '1'; // the tree's ModeChange letter
+inline constexpr char IOPointInGroup = Group; // these rows take the tree's letters
+inline constexpr char IOPointInArea = Area;
+inline constexpr char IOPointInModeChange = ModeChange;
 // A Vireo panel's key ends in this after its record number ("B3N").
 inline constexpr char VireoSuffix = 'N';
 } // namespace KindLetter
