@@ -1,6 +1,7 @@
 #include "widgets/KeyboardAccess.h"
 
 #include "widgets/AccessibilityHold.h"
+#include "widgets/AppFilter.h"
 #include "widgets/CheckTreeAccessible.h"
 #include "widgets/CurrentItem.h"
 #include "widgets/LineEditAccessible.h"
@@ -946,14 +947,10 @@ QAccessibleInterface* programAccessible(const QString& className, QObject* objec
 
 void InstallKeyboardAccess(QApplication& app)
 {
-    static const char* const Name = "corvexKeyboardAccess";
-    if (app.findChild<ShowFilter*>(QString::fromLatin1(Name), Qt::FindDirectChildrenOnly))
+    if (!InstallAppFilterOnce<ShowFilter>(app, "corvexKeyboardAccess"))
         return;
     QAccessible::installFactory(programAccessible);
     InstallUnshownWindowHold();
-    auto* filter = new ShowFilter(&app);
-    filter->setObjectName(QString::fromLatin1(Name));
-    app.installEventFilter(filter);
 }
 
 void NamePage(QWidget& page, const QString& heading, const QString& instruction)

@@ -3,6 +3,7 @@
 #include "model/MessageKind.h"
 #include "model/TextHelpers.h"
 #include "widgets/AfterEvent.h"
+#include "widgets/AppFilter.h"
 #include "widgets/PromptService.h"
 #include "widgets/SpinEdit.h"
 
@@ -56,6 +57,12 @@ void turnToBox(SpinEdit* box, QWidget& window)
     box->setFocus(Qt::OtherFocusReason);
 }
 
+// The events a typed number is read from: its keys, and the visits that begin and end it.
+bool marksATypedNumber(QEvent::Type type)
+{
+    return type == QEvent::KeyPress || type == QEvent::FocusIn || type == QEvent::FocusOut || type == QEvent::Show;
+}
+
 // The characters of a number typed on a drop-down list, gathered while each follows the one
 // before within the toolkit's keyboard search interval (by the keys' own times, not a clock).
 class TypedNumberChoice final : public QObject {
@@ -73,14 +80,18 @@ public:
 
     bool take(QEvent* event)
     {
+        const QEvent::Type type = event->type();
+        if (!marksATypedNumber(type))
+            return false;
+        // Every entry is read only for the few events that matter, not for each paint or move.
         if (m_whileNumbers && !IsNumberList(m_list))
             return false;
         // A number is typed in one visit: what was typed before the list last took the focus
         // or was shown is no part of it.
-        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut || event->type() == QEvent::Show)
+        if (type != QEvent::KeyPress) {
             m_typed.clear();
-        if (event->type() != QEvent::KeyPress)
             return false;
+        }
         const auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
         const bool numberKey = text.size() == 1 && (text.front().isDigit() || text.front() == QLatin1Char('+') ||
@@ -144,8 +155,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        const QEvent::Type type = event->type();
-        if (type != QEvent::KeyPress && type != QEvent::FocusIn && type != QEvent::FocusOut && type != QEvent::Show)
+        if (!marksATypedNumber(event->type()))
             return false;
         auto* list = qobject_cast<QComboBox*>(watched);
         if (!list || TypedNumberChoice::IsOn(*list) || !IsNumberList(*list))
@@ -177,12 +187,7 @@ void TakeTypedNumbers(QComboBox& list)
 
 void InstallTypedNumberLists(QCoreApplication& app)
 {
-    static const char* const Name = "corvexTypedNumberLists";
-    if (app.findChild<TypedNumberLists*>(QString::fromLatin1(Name), Qt::FindDirectChildrenOnly))
-        return;
-    auto* lists = new TypedNumberLists(&app);
-    lists->setObjectName(QString::fromLatin1(Name));
-    app.installEventFilter(lists);
+    InstallAppFilterOnce<TypedNumberLists>(app, "corvexTypedNumberLists");
 }
 
 std::vector<SpinEdit*> TypedNumberBoxes(QWidget& window)

@@ -1,5 +1,7 @@
 #include "widgets/PasteGuard.h"
 
+#include "widgets/AppFilter.h"
+
 #include <QAbstractSpinBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -53,12 +55,7 @@ protected:
 
 void InstallPasteGuard(QCoreApplication& app)
 {
-    static const char* const Name = "corvexPasteGuard";
-    if (app.findChild<PasteKeys*>(QString::fromLatin1(Name), Qt::FindDirectChildrenOnly))
-        return;
-    auto* guard = new PasteKeys(&app);
-    guard->setObjectName(QString::fromLatin1(Name));
-    app.installEventFilter(guard);
+    InstallAppFilterOnce<PasteKeys>(app, "corvexPasteGuard");
 }
 
 bool ClipboardHasText()
