@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <unordered_set>
 
+#include "model/ItemKinds.h"
 #include "model/ActionFields.h"
 #include "model/AreaFields.h"
 #include "model/DisableFields.h"
@@ -148,7 +149,7 @@ CESummaryData ComputeCESummary(TNetwork& network)
             row.Name = header->GetName();
             row.Absent = header->GetAbsentCount();
             row.Type = "Mode";
-            row.Key = "1" + std::to_string(n);
+            row.Key = MakeItemKey(KindLetter::ModeChange, n);
             row.Image = 59;
             data.TotalInputs += row.Inputs;
             data.TotalOutputs += row.Outputs;
@@ -289,7 +290,7 @@ bool scanLoopDevices(const PanelScan& scan, TLoop& loops, TDevice& devices, cons
                     continue;
                 CEItemUse item;
                 item.Family = CEItemFamily::LoopDevice;
-                item.Key = "E" + std::to_string(record);
+                item.Key = MakeItemKey(KindLetter::SubDevice, record);
                 item.Uses = scan.uses.Of(item.Key);
                 item.Type = IsInputKind(sub->GetKind()) ? "Device - Input" : "Device - Output";
                 item.Panel = scan.address;
@@ -319,7 +320,7 @@ bool scanLocalIO(const PanelScan& scan, TLocalIO& points, const std::vector<int3
             continue;
         CEItemUse item;
         item.Family = CEItemFamily::LocalIO;
-        item.Key = "p" + std::to_string(record);
+        item.Key = MakeItemKey(KindLetter::PanelIOPoint, record);
         item.Uses = scan.uses.Of(item.Key);
         item.Type = io->GetDirection() != 0 ? "Local I/O - Output" : "Local I/O - Input";
         item.Panel = scan.address;
@@ -351,7 +352,7 @@ bool scanIOModules(const PanelScan& scan, TIOModule& modules, TIOChannel& channe
                 continue;
             CEItemUse item;
             item.Family = CEItemFamily::IOModule;
-            item.Key = "I" + std::to_string(record);
+            item.Key = MakeItemKey(KindLetter::IOChannel, record);
             item.Uses = scan.uses.Of(item.Key);
             item.Type = channel->GetDirection() != 0 ? "I/O Module - Output" : "I/O Module - Input";
             item.Panel = scan.address;

@@ -1,5 +1,6 @@
 #include "editors/IOModuleEdit.h"
 
+#include "model/ItemKinds.h"
 #include "model/IOModFields.h"
 #include "model/IOModuleTypes.h"
 #include "model/TextHelpers.h"
@@ -148,7 +149,7 @@ ZoneCellCheck CheckChannelZone(const std::string& text, int32_t zoneCount)
 std::vector<std::string> ChannelUsageLines(TNetwork& network, int32_t channel, int32_t channelRecord)
 {
     std::vector<std::string> lines;
-    const std::string key = "I" + std::to_string(channelRecord);
+    const std::string key = MakeItemKey(KindLetter::IOChannel, channelRecord);
     const std::string prefix = channelLabel(channel);
     collectUsers(network.Actions.get(), key, prefix, "Action", lines);
     collectUsers(network.Disablements.get(), key, prefix, "Disablement", lines);

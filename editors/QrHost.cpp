@@ -1,6 +1,7 @@
 #include "editors/QrHost.h"
 
 #include "editors/DeviceDialogRules.h"
+#include "model/ItemKinds.h"
 #include "model/TextHelpers.h"
 #include "model/ZephraProject.h"
 #include "platform/StoredText.h"
@@ -132,7 +133,7 @@ void TfrmHost::AddCandidate(int32_t sounderType, int32_t hostType, int32_t devic
     auto* row = new HostRow(QStringList{QString::fromLatin1(caption), storedToQString(typeName),
                                         QString::number(zone), storedToQString(location)});
     row->setIcon(0, NavigatorImage(HostImage));
-    row->setData(0, KeyRole, QStringLiteral("D%1").arg(deviceRecord));
+    row->setData(0, KeyRole, QString::fromStdString(MakeItemKey(KindLetter::Device, deviceRecord)));
     // A click anywhere on the row toggles its tick once (see RowTickDelegate).
     row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     row->setCheckState(0, Qt::Unchecked);

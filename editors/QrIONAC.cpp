@@ -2,6 +2,7 @@
 
 #include "editors/IOModuleEdit.h"
 #include "editors/QrAddressCombo.h"
+#include "model/ItemKinds.h"
 #include "model/TextHelpers.h"
 #include "model/VIOMod.h"
 #include "model/VNetNode.h"
@@ -147,7 +148,7 @@ void TfrmNAC::FormActivate()
         return;
     for (const BoardRow& row : BoardRows) {
         auto* item = new QListWidgetItem(DeviceImage(row.Picture), QString::fromLatin1(row.Caption), lstNAC);
-        item->setData(KeyRole, QStringLiteral("H%1").arg(row.ModuleType));
+        item->setData(KeyRole, QString::fromStdString(MakeItemKey(KindLetter::IOModule, row.ModuleType)));
     }
     lstNAC->setCurrentRow(0);
     lstNAC->item(0)->setSelected(true);

@@ -1,5 +1,6 @@
 #include "editors/QrLoopMgr.h"
 
+#include "model/ItemKinds.h"
 #include "model/MessageKind.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
@@ -185,7 +186,7 @@ void TfrmLoops::LoadLoop(TNetwork* network, int32_t loopRecord)
         if (InTypeSet(TypeSet::LoopIndicator, device.CatalogType))
             image = 51;
         row->setIcon(0, m_images.image(image));
-        row->setData(0, KeyRole, QStringLiteral("D%1").arg(device.Device));
+        row->setData(0, KeyRole, QString::fromStdString(MakeItemKey(KindLetter::Device, device.Device)));
         row->setData(0, SubDeviceRole, device.SubDevice);
         row->setData(0, KindRole, device.Kind);
         row->setData(0, TypeRole, device.CatalogType);
@@ -193,7 +194,7 @@ void TfrmLoops::LoadLoop(TNetwork* network, int32_t loopRecord)
             auto* child = new QTreeWidgetItem(row, {padded(point.Point, 2), storedToQString(point.TypeText),
                                                     padded(point.Zone, 3), storedToQString(point.LocationText)});
             child->setIcon(0, m_images.image(point.Kind == 5 ? 45 : 44));
-            child->setData(0, KeyRole, QStringLiteral("E%1").arg(point.SubDevice));
+            child->setData(0, KeyRole, QString::fromStdString(MakeItemKey(KindLetter::SubDevice, point.SubDevice)));
             child->setData(0, SubDeviceRole, point.SubDevice);
             child->setData(0, KindRole, point.Kind);
             child->setData(0, TypeRole, point.CatalogType);

@@ -1,5 +1,6 @@
 #include "editors/QrSens.h"
 
+#include "model/ItemKinds.h"
 #include "model/LoopNumber.h"
 #include "model/MessageKind.h"
 #include "model/PanelProtocols.h"
@@ -254,7 +255,7 @@ void TfrmSens::radSelectClick()
         char number[16];
         std::snprintf(number, sizeof number, "%.2d - ", static_cast<int>(node->GetNetworkAddress()));
         QTreeWidgetItem* panel = addRow(nullptr, QString::fromLatin1(number) + QStringLiteral(" ") + storedToQString(node->GetName()),
-                                        1, QStringLiteral("B%1").arg(record), false);
+                                        1, QString::fromStdString(MakeItemKey(KindLetter::Panel, record)), false);
         const int32_t firstLoop = node->GetFirstLoopNumber();
         const char protocol = node->GetProtocol();
         for (const int32_t loopRecord : panelLoops) {
@@ -274,7 +275,7 @@ void TfrmSens::radSelectClick()
                                         .arg(sensors)
                                         .arg(sensors == 1 ? QStringLiteral("Sensor") : QStringLiteral("Sensors"));
             QTreeWidgetItem* loopRow =
-                addRow(panel, caption, any ? 2 : 27, QStringLiteral("C%1").arg(loopRecord), !byDevices);
+                addRow(panel, caption, any ? 2 : 27, QString::fromStdString(MakeItemKey(KindLetter::Loop, loopRecord)), !byDevices);
             if (!byDevices)
                 continue;
             for (int32_t address = 1; address <= MaxLoopAddressOf(protocol); ++address) {
@@ -288,7 +289,7 @@ void TfrmSens::radSelectClick()
                 char text[16];
                 std::snprintf(text, sizeof text, "%.3d - ", static_cast<int>(address));
                 addRow(loopRow, QString::fromLatin1(text) + storedToQString(tmpl.Name), 7,
-                       QStringLiteral("D%1").arg(*n), true);
+                       QString::fromStdString(MakeItemKey(KindLetter::Device, *n)), true);
             }
         }
     }

@@ -1,5 +1,6 @@
 #include "editors/ZoneManager.h"
 
+#include "model/ItemKinds.h"
 #include "model/IOModuleTypes.h"
 #include "model/LoopNumber.h"
 #include "model/PanelProtocols.h"
@@ -261,7 +262,7 @@ std::vector<ZoneItem> ListZoneItems(TNetwork& network, int32_t view, int32_t zon
         if (p.point > 0)
             caption += "." + std::to_string(p.point);
         caption += " - " + GetDeviceTemplate(p.type).ShortName;
-        items.push_back({caption, p.text, "E" + std::to_string(p.subDevice), pointImage(p)});
+        items.push_back({caption, p.text, MakeItemKey(KindLetter::SubDevice, p.subDevice), pointImage(p)});
     });
     for (int32_t channel = 0; channel < PanelIOChannels; ++channel) {
         if (!panelIOShown(channel, protocol, lite, vireo))
@@ -269,7 +270,7 @@ std::vector<ZoneItem> ListZoneItems(TNetwork& network, int32_t view, int32_t zon
         const std::optional<LocalIORecord> point = nodes.LocalIO->PointRecordOf(node, channel);
         if (!point || point->GetLioZone() != zone)
             continue;
-        items.push_back({LocalIOChannelName(channel, vireo), point->GetLioText(), "p" + std::to_string(channel),
+        items.push_back({LocalIOChannelName(channel, vireo), point->GetLioText(), MakeItemKey(KindLetter::PanelIOPoint, channel),
                          channel <= 9 ? 39 : 38});
     }
     TIOModule& modules = *nodes.Modules;
@@ -284,7 +285,7 @@ std::vector<ZoneItem> ListZoneItems(TNetwork& network, int32_t view, int32_t zon
                                                              board->GetModuleName(), channel);
             if (caption.empty())
                 continue;
-            items.push_back({caption, record->GetChannelName(), "I" + std::to_string(*n),
+            items.push_back({caption, record->GetChannelName(), MakeItemKey(KindLetter::IOChannel, *n),
                              // Any set direction byte is an output, as everywhere else in the program.
                              record->GetDirection() != 0 ? 41 : 40});
         }

@@ -1,3 +1,4 @@
+#include "model/ItemKinds.h"
 #include "model/DeleteRules.h"
 #include "model/ActionFields.h"
 #include "model/AreaFields.h"
@@ -91,7 +92,7 @@ UsageReport DeviceUsageReport(TNetwork& network, int32_t device, bool changeForm
                  {UseKind::Test, " - Test Mode - "}, {UseKind::Mode, " - Mode - "},
                  {UseKind::Group, " - Group - "},    {UseKind::Area, " - Area - "}};
     for (std::size_t j = 0; j < points.size(); ++j) {
-        const std::string key = "E" + std::to_string(points[j]);
+        const std::string key = MakeItemKey(KindLetter::SubDevice, points[j]);
         const std::string prefix = "Address " + address + "." + twoDigits(static_cast<int32_t>(j));
         for (const auto& step : Order) {
             eachUsing(network, step.kind, key, [&](const std::string& name) {
@@ -121,7 +122,7 @@ UsageReport ModuleUsageReport(TNetwork& network, const std::vector<int32_t>& mod
             const std::optional<IOChannelRecord> record = channels.at(channel);
             if (!record)
                 continue;
-            const std::string key = "I" + std::to_string(channel);
+            const std::string key = MakeItemKey(KindLetter::IOChannel, channel);
             const std::string prefix = "Channel  " + twoDigits(record->GetChannelNumber());
             for (const auto& step : Order) {
                 eachUsing(network, step.kind, key, [&](const std::string& name) {
@@ -241,7 +242,7 @@ std::vector<std::string> PanelLocalIOLines(TNetwork& network, int32_t panel)
                  {UseKind::Test, "Test Mode - "}, {UseKind::Group, "Group - "},
                  {UseKind::Area, "Area - "},      {UseKind::Mode, "Mode - "}};
     for (const auto& [record, channelType] : points) {
-        const std::string key = "p" + std::to_string(record);
+        const std::string key = MakeItemKey(KindLetter::PanelIOPoint, record);
         const std::string channelName = LocalIOChannelName(channelType, vireo);
         for (const auto& step : Order)
             eachUsing(network, step.kind, key, [&](const std::string& name) {

@@ -463,6 +463,18 @@ std::string MakeItemKey(char letter, int64_t record, bool vireoPanel)
     return key;
 }
 
+std::string PaletteKey(char letter, std::string_view rest)
+{
+    std::string key{PaletteKeyMark, letter};
+    key += rest;
+    return key;
+}
+
+bool IsPaletteKeyOf(const std::string& key, char letter)
+{
+    return key.size() >= 2 && key[0] == PaletteKeyMark && key[1] == letter;
+}
+
 char ItemKeyLetter(const std::string& key)
 {
     return key.empty() ? '\0' : key.front();
@@ -528,7 +540,7 @@ const ItemKeyKind* FindListKind(char letter)
 
 const ItemKeyKind* FindPaletteKind(const std::string& paletteKey)
 {
-    if (paletteKey.size() < 2 || paletteKey[0] != '!')
+    if (paletteKey.size() < 2 || paletteKey[0] != PaletteKeyMark)
         return nullptr;
     return FindItemKeyKind(paletteKey[1], KeySource::Navigator);
 }

@@ -262,6 +262,13 @@ inline constexpr const char* NoSelectionKey = "0";
 
 // letter + record number, + "N" for a Vireo panel.
 std::string MakeItemKey(char letter, int64_t record, bool vireoPanel = false);
+// A palette entry's key: the mark, the kind letter of what it adds, then what that kind needs to
+// make one (a panel's protocol letter and loop count, a module's type, a device's protocol
+// letter and catalog row; nothing for a cause-and-effect entry).
+inline constexpr char PaletteKeyMark = '!';
+std::string PaletteKey(char letter, std::string_view rest = {});
+// Whether the key is a palette entry that adds an item of the letter's kind.
+bool IsPaletteKeyOf(const std::string& key, char letter);
 // The kind letter ('\0' for an empty key).
 char ItemKeyLetter(const std::string& key);
 // The record number (ParseItemKey): -1 when the key carries none.

@@ -27,12 +27,18 @@ listed app     if (key.front() == 'E')
 listed app     {'G', KeySource::Navigator, &ActionOperations},
 listed app     addRow(KindCaption('J'), CEFolderKey, KindImage('J'));
 listed model   {.Letter = 'x', .Source = S::Navigator, .Item = "area"},
+listed editors items.push_back({caption, p.text, "E" + std::to_string(p.subDevice), image});
+listed editors row->setData(0, KeyRole, QStringLiteral("D%1").arg(device));
+listed app     out.push_back({"Modem", 60, "!q"});
+listed model   const std::string key = "p" + std::to_string(record);
 passed model   if (tmpl.DeviceCode == -1)
 passed editors if (InCodeSet(CodeSet::Wireless, deviceCode))
 passed app     if (letter == 'U')
 passed app     if (key.front() == '!')
 passed app     const std::string key = MakeItemKey(KindLetter::Device, device);
 passed app     // MakeItemKey('D', 1) names the first device
+passed editors std::string caption = "L" + std::to_string(loop) + " " + threeDigits(address);
+passed editors row->setData(0, KeyRole, QString::fromStdString(MakeItemKey(KindLetter::Device, device)));
 CASES
 n=0
 while read -r expect room line; do

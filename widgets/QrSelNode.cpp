@@ -1,5 +1,6 @@
 #include "widgets/QrSelNode.h"
 
+#include "model/ItemKinds.h"
 #include "model/TextHelpers.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
@@ -123,7 +124,7 @@ bool TfrmSelNode::FillPanels(TNetwork& network, bool includeDisplayOnly)
         const QString caption = QString::asprintf("%.2d - ", static_cast<int>(panel->GetNetworkAddress())) +
                                 storedToQString(panel->GetName());
         auto* row = new QListWidgetItem(caption);
-        row->setData(KeyRole, QStringLiteral("B%1").arg(n));
+        row->setData(KeyRole, QString::fromStdString(MakeItemKey(KindLetter::Panel, n)));
         // The picture of a panel (57) or a display-only panel (58) in the device pictures.
         row->setData(Qt::UserRole + 1, displayOnly ? 58 : 57);
         row->setIcon(DeviceImage(displayOnly ? 58 : 57));

@@ -40,13 +40,13 @@ namespace {
 
 struct NewItemOffer {
     const char* caption;
-    const char* key;
+    char letter; // the kind the entry adds
     QStyle::StandardPixmap icon;
 };
 
-constexpr NewItemOffer NewCEOffers[] = {{"Action", "!G", QStyle::SP_FileIcon},
-                                        {"Disablement", "!F", QStyle::SP_DialogCancelButton},
-                                        {"Test Mode", "!g", QStyle::SP_DialogApplyButton}};
+constexpr NewItemOffer NewCEOffers[] = {{"Action", KindLetter::Action, QStyle::SP_FileIcon},
+                                        {"Disablement", KindLetter::Disablement, QStyle::SP_DialogCancelButton},
+                                        {"Test Mode", KindLetter::TestMode, QStyle::SP_DialogApplyButton}};
 
 // Gives the recent names; false, after `emptyWarning`, when no cause can be offered: the
 // warning tells the user to set an input's action and start again, so the wizard, whose
@@ -313,14 +313,14 @@ void CECommands::OfferNewCEItems()
 {
     QListWidget& palette = m_window.CEPalette();
     for (int i = 0; i < palette.count(); ++i)
-        if (palette.item(i)->data(Qt::UserRole).toString() == QLatin1String("!G"))
+        if (palette.item(i)->data(Qt::UserRole).toString() == QString::fromStdString(PaletteKey(KindLetter::Action)))
             return;
     QStyle* style = m_window.CEDialogParent().style();
     for (const NewItemOffer& offer : NewCEOffers) {
-        if (QLatin1String(offer.key) == QLatin1String("!g") && SinglePanelProject())
+        if (offer.letter == KindLetter::TestMode && SinglePanelProject())
             continue;
         auto* item = new QListWidgetItem(style->standardIcon(offer.icon), QString::fromLatin1(offer.caption), &palette);
-        item->setData(Qt::UserRole, QString::fromLatin1(offer.key));
+        item->setData(Qt::UserRole, QString::fromStdString(PaletteKey(offer.letter)));
     }
 }
 

@@ -740,7 +740,10 @@ void AddCommands::ApplyPaletteOffer()
     PaletteOffer offer = OfferForSelection(network(), selectedKey, state);
     // New action, disablement and test mode are put in by the cause-and-effect commands
     // (OfferNewCEItems), with their pictures.
-    std::erase_if(offer.Entries, [](const PaletteEntry& e) { return e.Key == "!G" || e.Key == "!F" || e.Key == "!g"; });
+    std::erase_if(offer.Entries, [](const PaletteEntry& e) {
+        return e.Key == PaletteKey(KindLetter::Action) || e.Key == PaletteKey(KindLetter::Disablement) ||
+               e.Key == PaletteKey(KindLetter::TestMode);
+    });
     if (offer.ClearSlideIn)
         m_slideIn = false;
     if (offer.PressDiscovery) {

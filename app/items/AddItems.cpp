@@ -169,7 +169,7 @@ std::optional<PanelKey> ParsePanelKey(const std::string& key)
 
 std::optional<int32_t> ParseModuleKey(const std::string& key)
 {
-    if (key.rfind("!H", 0) != 0)
+    if (!IsPaletteKeyOf(key, KindLetter::IOModule))
         return std::nullopt;
     const std::optional<int32_t> type = ParseDecimalInt32(key.substr(2));
     if (!type || NewModuleName(*type).empty() || key.size() > 4)
@@ -179,7 +179,7 @@ std::optional<int32_t> ParseModuleKey(const std::string& key)
 
 std::optional<DeviceKey> ParseDeviceKey(const std::string& key)
 {
-    if (key.size() < 4 || key.size() > 6 || key.rfind("!D", 0) != 0)
+    if (key.size() < 4 || key.size() > 6 || !IsPaletteKeyOf(key, KindLetter::Device))
         return std::nullopt;
     const std::string digits = key.substr(3);
     if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
@@ -217,7 +217,7 @@ bool ItemAdder::UsesExtendedTones(int32_t panel)
 
 bool ItemAdder::AddPanel(const std::string& key, bool vireo, bool option)
 {
-    const std::optional<PanelKey> parsed = ParsePanelKey(key.size() >= 3 && key[0] == ' ' ? "!B" + key.substr(2) : key);
+    const std::optional<PanelKey> parsed = ParsePanelKey(key.size() >= 3 && key[0] == ' ' ? PaletteKey(KindLetter::Panel) + key.substr(2) : key);
     if (!parsed)
         return false;
     if (const std::string refusal = PanelFamilyRefusal(parsed->Letter); !refusal.empty()) {

@@ -6,6 +6,7 @@
 #include "model/PanelProtocols.h"
 #include "model/ItemOwners.h"
 #include "model/FixedLabels.h"
+#include "model/IOModuleTypes.h"
 #include "model/ProjectKind.h"
 #include "model/VDevice.h"
 #include "model/VIOMod.h"
@@ -33,10 +34,22 @@ std::string lower(std::string text)
     return text;
 }
 
+std::string moduleEntryKey(int32_t moduleType)
+{
+    return PaletteKey(KindLetter::IOModule, std::to_string(moduleType));
+}
+
+// The Ostara base sounder's entry: a device key of that panel's catalog, which adds to a sensor
+// rather than to a loop.
+std::string baseSounderEntryKey()
+{
+    return PaletteKey(KindLetter::Device, "H7");
+}
+
 PaletteEntry deviceEntry(char letter, int32_t index)
 {
     const RDeviceTemplateV2 tmpl = GetDeviceTemplate(index);
-    return {tmpl.Name, tmpl.ImageIndex, std::string("!D") + letter + std::to_string(index)};
+    return {tmpl.Name, tmpl.ImageIndex, PaletteKey(KindLetter::Device, std::string(1, letter) + std::to_string(index))};
 }
 
 void offerSite(const TNetNode& nodes, const PaletteState& state, std::vector<PaletteEntry>& out)
@@ -45,24 +58,24 @@ void offerSite(const TNetNode& nodes, const PaletteState& state, std::vector<Pal
     const bool hasPanel = !nodes.LivePanels().empty();
     if (single) {
         if (!hasPanel) {
-            out.push_back({"Apollo Panel", 69, "!BA1"});
-            out.push_back({"Ostara Panel", 69, "!BH1"});
+            out.push_back({"Apollo Panel", 69, PaletteKey(KindLetter::Panel, "A1")});
+            out.push_back({"Ostara Panel", 69, PaletteKey(KindLetter::Panel, "H1")});
         }
         return;
     }
     if (ZephraProject()) {
-        out.push_back({"Zarvon Rorez 2 Loop", 55, "!BU2"});
-        out.push_back({"Zarvon Rorez 4 Loop", 56, "!BU4"});
-        out.push_back({"Zarvon Vireo Rorez", 55, "!BU1N"});
+        out.push_back({"Zarvon Rorez 2 Loop", 55, PaletteKey(KindLetter::Panel, "U2")});
+        out.push_back({"Zarvon Rorez 4 Loop", 56, PaletteKey(KindLetter::Panel, "U4")});
+        out.push_back({"Zarvon Vireo Rorez", 55, PaletteKey(KindLetter::Panel, "U1N")});
     }
     if (!state.Lite) {
-        out.push_back({RepeaterPanelName(), 57, "!B0"});
-        out.push_back({"Zarvon Vantor Repeater (3 or 6 button)", 58, "!BL"});
+        out.push_back({RepeaterPanelName(), 57, PaletteKey(KindLetter::Panel, "0")});
+        out.push_back({"Zarvon Vantor Repeater (3 or 6 button)", 58, PaletteKey(KindLetter::Panel, "L")});
     }
     if (hasPanel && state.Lite)
         out.clear();
     if (!state.Lite)
-        out.push_back({CaddelRepeaterLabel(), 78, "!H6"});
+        out.push_back({CaddelRepeaterLabel(), 78, moduleEntryKey(RepeaterModuleType)});
 }
 
 void offerPanel(TNetNode& nodes, int32_t panel, const PaletteState& state, std::vector<PaletteEntry>& out)
@@ -71,7 +84,7 @@ void offerPanel(TNetNode& nodes, int32_t panel, const PaletteState& state, std::
     if (!record)
         return;
     if (SinglePanelProject()) {
-        out.push_back({"Repeater", 58, "!r"});
+        out.push_back({"Repeater", 58, PaletteKey(KindLetter::Repeater)});
         return;
     }
     if (ProtocolHas(record->GetProtocol(), &PanelProtocol::DisplayOnly))
@@ -79,15 +92,15 @@ void offerPanel(TNetNode& nodes, int32_t panel, const PaletteState& state, std::
     const bool liteVireo = state.Lite && record->IsVireoPanel();
     const std::size_t modules = std::min<std::size_t>(nodes.Modules->OfNode(panel).size(), 32);
     if (!liteVireo && modules < 32) {
-        out.push_back({"I/O Module", 59, "!H1"});
-        out.push_back({"I/O Sounder Board", 67, "!H3"});
-        out.push_back({"I/O Relay Board", 68, "!H4"});
-        out.push_back({"I/O Zone Board", 70, "!H5"});
-        out.push_back({"Mimic 08 Zone", 66, "!H8"});
-        out.push_back({"Mimic 16 Zone", 66, "!H9"});
+        out.push_back({"I/O Module", 59, moduleEntryKey(PlainModuleType)});
+        out.push_back({"I/O Sounder Board", 67, moduleEntryKey(SounderBoardModuleType)});
+        out.push_back({"I/O Relay Board", 68, moduleEntryKey(RelayBoardModuleType)});
+        out.push_back({"I/O Zone Board", 70, moduleEntryKey(ZoneBoardModuleType)});
+        out.push_back({"Mimic 08 Zone", 66, moduleEntryKey(Mimic8ModuleType)});
+        out.push_back({"Mimic 16 Zone", 66, moduleEntryKey(Mimic16ModuleType)});
     }
     if (record->GetModemFitted() == 0)
-        out.push_back({"Modem", 60, "!q"});
+        out.push_back({"Modem", 60, PaletteKey(KindLetter::Modem)});
 }
 
 // The live panel a live loop stands on.
@@ -235,10 +248,10 @@ public:
     {
         if (m_nodes.LivePanels().empty())
             return;
-        m_offer.Entries.push_back({std::string(EntryName(KindLetter::Action)), 63, "!G"});
-        m_offer.Entries.push_back({std::string(EntryName(KindLetter::Disablement)), 64, "!F"});
+        m_offer.Entries.push_back({std::string(EntryName(KindLetter::Action)), 63, PaletteKey(KindLetter::Action)});
+        m_offer.Entries.push_back({std::string(EntryName(KindLetter::Disablement)), 64, PaletteKey(KindLetter::Disablement)});
         if (!SinglePanelProject())
-            m_offer.Entries.push_back({std::string(EntryName(KindLetter::TestMode)), 65, "!g"});
+            m_offer.Entries.push_back({std::string(EntryName(KindLetter::TestMode)), 65, PaletteKey(KindLetter::TestMode)});
     }
 
 private:
@@ -341,7 +354,7 @@ std::string PaletteInfoTip(const std::string& key, const std::string& caption)
     const std::string head = " " + caption + "\r";
     if (key[0] == '%')
         return head + "  Type: New Configuration Project" + "\r";
-    if (key == "!DH7")
+    if (key == baseSounderEntryKey())
         return head + " Type:Base Sounder Device" + "\r" + "Adds To: Ostara Sensor" + "\r";
     if (key.size() < 2)
         return {};
@@ -352,7 +365,7 @@ std::string PaletteInfoTip(const std::string& key, const std::string& caption)
 
 bool RepeatItemsFit(const std::string& key)
 {
-    return key.rfind("!D", 0) == 0 && key != "!DH7";
+    return IsPaletteKeyOf(key, KindLetter::Device) && key != baseSounderEntryKey();
 }
 
 bool TreeAcceptsDrop(const std::string& dragKey, const std::string& nodeKey)
