@@ -1,6 +1,7 @@
 #include "model/SubDeviceTemplates.h"
 
 #include <array>
+#include <optional>
 #include <cmath>
 #include <initializer_list>
 
@@ -66,7 +67,9 @@ Set outFireEvacAlert() { return output().fire().evac().alert().sil(); }
 Set outFireReset() { return output().fire().reset(); }
 Set inFireLatched() { return input(1).latch(); }
 
-using Table = std::array<SubDeviceTemplate, DeviceTemplateCount>;
+// A catalog type the assignments below leave out has no template: a device of it is refused
+// rather than made with settings nobody chose for it.
+using Table = std::array<std::optional<SubDeviceTemplate>, DeviceTemplateCount>;
 
 void assign(Table& table, std::initializer_list<int32_t> types, const SubDeviceTemplate& tmpl)
 {
@@ -87,11 +90,6 @@ SubDeviceTemplate oneRecord(const SubAddressSetting& setting)
 Table buildTable()
 {
     Table t;
-    // Every index starts as a one-record device kept as created, so that no index is left
-    // without a template; the assignments below cover every type of the catalog.
-    for (auto& entry : t)
-        entry = SubDeviceTemplate{{}, true, true};
-
     assign(t, {0, 18, 33, 44, 53, 54, 68, 86, 94, 99, 122}, seventeen({cat().act(1).latch().bypass()}));
     assign(t, {1, 2, 3, 25}, seventeen({cat().act(1).latch()}));
     assign(t, {4, 26}, seventeen({cat(), inFireLatched(), inFireLatched()}));
@@ -168,7 +166,8 @@ const SubDeviceTemplate* FindSubDeviceTemplate(int32_t catalogType)
 {
     if (catalogType < 0 || catalogType >= DeviceTemplateCount)
         return nullptr;
-    return &table()[static_cast<std::size_t>(catalogType)];
+    const std::optional<SubDeviceTemplate>& entry = table()[static_cast<std::size_t>(catalogType)];
+    return entry ? &*entry : nullptr;
 }
 
 int32_t TemplateRecordCount(int32_t catalogType)
@@ -201,7 +200,7 @@ MultiSensorSetting CurrentMultiSensorSetting(int16_t mode, int16_t sensitivity)
         const auto current = static_cast<int16_t>(mode - ModeCount);
         return {current, current == HeatMode ? HeatSensitivity : sensitivity};
     }
-    const SubAddressSetting& created = table()[static_cast<std::size_t>(MultiSensorCatalogType)].settings.front();
+    const SubAddressSetting& created = table()[static_cast<std::size_t>(MultiSensorCatalogType)].value().settings.front();
     return {created.dayMode, created.daySensitivity};
 }
 

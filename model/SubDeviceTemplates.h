@@ -48,7 +48,8 @@ struct SubDeviceTemplate {
     bool keepsCreatedRecord = false;
 };
 
-// The template of a catalog type below DeviceTemplateCount; nullptr for any other value.
+// The template of a catalog type below DeviceTemplateCount; nullptr for any other value and for
+// a type the table gives none.
 const SubDeviceTemplate* FindSubDeviceTemplate(int32_t catalogType);
 
 // Number of sub-device records a device of the type owns: 17, or 1 for the types that own only

@@ -313,7 +313,8 @@ int32_t TSubDevice::AddForDevice(int32_t deviceIndex, int32_t catalogType, const
 {
     if (!m_open || deviceIndex < 0 || deviceIndex > MaxSubDeviceOwnerIndex
         || zone < std::numeric_limits<int16_t>::min() || zone > std::numeric_limits<int16_t>::max()
-        || !HasRoom(catalogType) || !reserveFor(TemplateRecordCount(catalogType)))
+        || FindSubDeviceTemplate(catalogType) == nullptr || !HasRoom(catalogType)
+        || !reserveFor(TemplateRecordCount(catalogType)))
         return -1;
     const Snapshot before = snapshot();
     // From here on nothing allocates: the device's records are added whole.

@@ -176,6 +176,12 @@ TEST_F(SubDevTable, EveryCatalogTypeOwnsOneOrSeventeenConsecutiveRecords)
     }
     EXPECT_EQ(FindSubDeviceTemplate(DeviceTemplateCount), nullptr);
     EXPECT_EQ(FindSubDeviceTemplate(-1), nullptr);
+    // A type with no template adds nothing, rather than a record with settings nobody chose.
+    for (const int type : {-1, DeviceTemplateCount, DeviceTemplateCount + 40}) {
+        const int32_t before = sub.RecordCount();
+        EXPECT_EQ(sub.AddForDevice(DeviceTemplateCount, type, "", 1), -1) << type;
+        EXPECT_EQ(sub.RecordCount(), before) << type;
+    }
 }
 
 TEST_F(SubDevTable, ChangingSixIntoSeventeenKeepsZonesTextsAndOtherSettings)
