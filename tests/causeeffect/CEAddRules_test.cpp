@@ -4,16 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "causeeffect/CEAddRules.h"
-#include "model/ActionFields.h"
-#include "model/DisableFields.h"
 #include "model/SiteWalk.h"
-#include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VDisable.h"
 #include "model/VProto.h"
 #include "model/VTest.h"
+#include "support/CESettings.h"
 
 using namespace corvex;
+using namespace corvex::testing;
 
 namespace {
 
@@ -32,37 +31,37 @@ TEST(CEAddRules, EachHandlerTakesItsItemsOrRefuses)
         std::size_t list; // the list's offset; 0 when refused
         const char* refusal;
     } cases[] = {
-        {H::ActionInput, 'E', 2, 0, false, 1, ActionField::InLoopPoints.Offset, ""},
-        {H::ActionInput, 'D', 5, 0, false, 1, ActionField::InLoopPoints.Offset, ""},
+        {H::ActionInput, 'E', 2, 0, false, 1, ActionFieldAt::InLoopPoints.Offset, ""},
+        {H::ActionInput, 'D', 5, 0, false, 1, ActionFieldAt::InLoopPoints.Offset, ""},
         {H::ActionInput, 'E', 3, FnDis, false, 1, 0, "Must be an Action Input to Add it to a Cause and Effect"},
         {H::ActionInput, 'E', 6, 0, false, 1, 0, "Must be an Action Input to Add it to a Cause and Effect"},
-        {H::ActionInput, 'I', 0, 0, false, 0, ActionField::InIOChannels.Offset, ""},
+        {H::ActionInput, 'I', 0, 0, false, 0, ActionFieldAt::InIOChannels.Offset, ""},
         {H::ActionInput, 'I', 0, 0, true, 0, 0, "Must be an Action Input to Add it to a Cause and Effect"},
         {H::ActionInput, 'p', 0, FnTest, false, 0, 0, "Must be an Action Input to Add it to a Cause and Effect"},
         {H::ActionInput, 'C', 0, 0, false, 0, 0, "Can not Add that to a Cause and Effect"},
-        {H::ActionOutput, 'E', 7, 0, false, 1, ActionField::OutLoopPoints.Offset, ""},
-        {H::ActionOutput, 'E', 4, 0, false, 1, ActionField::OutLoopPoints.Offset, ""},
+        {H::ActionOutput, 'E', 7, 0, false, 1, ActionFieldAt::OutLoopPoints.Offset, ""},
+        {H::ActionOutput, 'E', 4, 0, false, 1, ActionFieldAt::OutLoopPoints.Offset, ""},
         {H::ActionOutput, 'E', 2, 0, false, 1, 0, "Must be an Action Output to Add it to a Cause and Effect"},
         {H::ActionOutput, 'D', 6, 0, false, 19, 0, "This device can not be added to cause and effects in this manner."},
         {H::ActionOutput, 'E', 6, 0, false, 105, 0, "This device can not be added to cause and effects in this manner."},
-        {H::ActionOutput, 'p', 0, 0, true, 0, ActionField::OutPanelIO.Offset, ""},
+        {H::ActionOutput, 'p', 0, 0, true, 0, ActionFieldAt::OutPanelIO.Offset, ""},
         {H::ActionOutput, 'C', 0, 0, false, 0, 0, "Can not Add that to a Cause and Effect"},
-        {H::DisablementInput, 'E', 3, FnDis, false, 1, DisableField::InLoopPoints.Offset, ""},
+        {H::DisablementInput, 'E', 3, FnDis, false, 1, DisableFieldAt::InLoopPoints.Offset, ""},
         {H::DisablementInput, 'E', 3, 0, false, 1, 0, "Device Must be a Disablement Input to Add it to a Cause and Effect"},
         {H::DisablementInput, 'I', 0, FnDis, true, 0, 0, "I/O Channel Must be a Disablement Input to Add it to a Cause and Effect"},
-        {H::DisablementInput, 'p', 0, FnDis, false, 0, DisableField::InPanelIO.Offset, ""},
+        {H::DisablementInput, 'p', 0, FnDis, false, 0, DisableFieldAt::InPanelIO.Offset, ""},
         {H::DisablementInput, 'p', 0, 0, false, 0, 0, "Local I/O item Must be a Disablement Input to Add it to a Cause and Effect"},
-        {H::DisablementOutput, 'C', 0, 0, false, 0, DisableField::DisLoops.Offset, ""},
-        {H::DisablementOutput, 'E', 6, FnDis, false, 1, DisableField::DisLoopOutputs.Offset, ""},
-        {H::DisablementOutput, 'E', 2, 0, false, 1, DisableField::DisLoopInputs.Offset, ""},
+        {H::DisablementOutput, 'C', 0, 0, false, 0, DisableFieldAt::DisLoops.Offset, ""},
+        {H::DisablementOutput, 'E', 6, FnDis, false, 1, DisableFieldAt::DisLoopOutputs.Offset, ""},
+        {H::DisablementOutput, 'E', 2, 0, false, 1, DisableFieldAt::DisLoopInputs.Offset, ""},
         {H::DisablementOutput, 'E', 2, FnTest, false, 1, 0, "Can not Add that to a Disablement Cause and Effect"},
-        {H::DisablementOutput, 'I', 0, 0, true, 0, DisableField::DisIOOutputs.Offset, ""},
-        {H::DisablementOutput, 'I', 0, 0, false, 0, DisableField::DisIOInputs.Offset, ""},
+        {H::DisablementOutput, 'I', 0, 0, true, 0, DisableFieldAt::DisIOOutputs.Offset, ""},
+        {H::DisablementOutput, 'I', 0, 0, false, 0, DisableFieldAt::DisIOInputs.Offset, ""},
         {H::DisablementOutput, 'I', 0, FnDis, false, 0, 0, "Can not Add that to a Disablement Cause and Effect"},
-        {H::DisablementOutput, 'p', 0, FnDis, true, 0, DisableField::DisPanelIO.Offset, ""},
-        {H::TestInput, 'E', 5, FnTest, false, 1, TestField::InLoopPoints.Offset, ""},
+        {H::DisablementOutput, 'p', 0, FnDis, true, 0, DisableFieldAt::DisPanelIO.Offset, ""},
+        {H::TestInput, 'E', 5, FnTest, false, 1, TestFieldAt::InLoopPoints.Offset, ""},
         {H::TestInput, 'E', 7, FnTest, false, 1, 0, "Device Must be a Test Input to Add it to a Cause and Effect"},
-        {H::TestInput, 'I', 0, FnTest, false, 0, TestField::InIOChannels.Offset, ""},
+        {H::TestInput, 'I', 0, FnTest, false, 0, TestFieldAt::InIOChannels.Offset, ""},
         {H::TestInput, 'p', 0, FnTest, true, 0, 0, "Local I/O Must be a Test Input to Add it to a Cause and Effect"},
         {H::TestInput, 'C', 0, 0, false, 0, 0, "Cannot Add that to a Test Cause and Effect"},
     };
@@ -83,7 +82,7 @@ TEST(CEAddRules, EachHandlerTakesItsItemsOrRefuses)
 
 TEST(CEAddRules, PlacementLooksEverywhereFirstAndNeverUsesTheSpareSlot)
 {
-    const CEListField list = DisableField::DisLoops; // 256 usable slots and the spare one
+    const CEListField list = DisableFieldAt::DisLoops; // 256 usable slots and the spare one
     RecordBuffer bytes(DisableRecordSize);
     for (int32_t slot = 0; slot < list.Slots; ++slot)
         WriteIntegerSlot(bytes, list, slot, -1);
@@ -102,7 +101,7 @@ TEST(CEAddRules, PlacementLooksEverywhereFirstAndNeverUsesTheSpareSlot)
     EXPECT_TRUE(bytes == full);
     EXPECT_EQ(ReadIntegerSlot(bytes, list, list.UsableSlots()), -1);
     // 64-bit lists store the value sign-extended.
-    const CEListField wide = DisableField::DisLoopInputs;
+    const CEListField wide = DisableFieldAt::DisLoopInputs;
     for (int32_t slot = 0; slot < wide.Slots; ++slot)
         WriteIntegerSlot(bytes, wide, slot, -1);
     EXPECT_EQ(PlaceListValue(bytes, wide, 3), CEPlaceResult::Added);

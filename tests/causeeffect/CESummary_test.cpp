@@ -2,16 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "causeeffect/ActionMessages.h"
 #include "causeeffect/CESummary.h"
-#include "model/ActionFields.h"
-#include "model/AreaFields.h"
-#include "model/DisableFields.h"
-#include "model/GroupFields.h"
-#include "model/ModeChFields.h"
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"
-#include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDisable.h"
@@ -20,11 +16,11 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VTest.h"
+#include "support/CESettings.h"
 #include "support/ListSite.h"
 #include "support/ModelProjectTest.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
-#include "support/ModeChanges.h"
 
 using namespace corvex;
 using namespace corvex::testing;
@@ -39,9 +35,9 @@ protected:
     }
     void setCounts(TVAction& actions, int32_t record, int16_t inputs, int16_t outputs)
     {
-        ASSERT_TRUE(EditEntry(actions, record, [&](RecordBuffer& b) {
-            b.setInt16(ActionField::InputCount, inputs);
-            b.setInt16(ActionField::OutputCount, outputs);
+        ASSERT_TRUE(EditEntryBytes(actions, record, [&](RecordBuffer& b) {
+            b.setInt16(ActionFieldAt::InputCount, inputs);
+            b.setInt16(ActionFieldAt::OutputCount, outputs);
         }));
     }
 };
@@ -75,8 +71,10 @@ TEST_F(SummarySite, EveryKindHasItsRowAndTablesStayPut)
     create();
     const BuiltSite site = BuildSmallSite(network);
     AddEmptyAction(network, "Second");
-    ASSERT_TRUE(EditEntry(*network.Disablements, 0, [](RecordBuffer& b) { b.setInt16(DisableField::AbsentCount, 3); }));
-    ASSERT_TRUE(EditEntry(*network.Groups, 0, [](RecordBuffer& b) { b.setInt16(GroupField::OutputCount, 0); }));
+    ASSERT_TRUE(EditEntryBytes(*network.Disablements, 0, [](RecordBuffer& b) {
+        b.setInt16(DisableFieldAt::AbsentCount, 3);
+    }));
+    ASSERT_TRUE(EditEntryBytes(*network.Groups, 0, [](RecordBuffer& b) { b.setInt16(GroupFieldAt::OutputCount, 0); }));
     ASSERT_TRUE(network.Disablements->IsLiveAt(0));
     const CESummaryData data = ComputeCESummary(network);
     std::vector<std::string> types;
@@ -108,23 +106,25 @@ TEST_F(SummarySite, OnePassCountsAgreeWithTheEntryWalk)
     EXPECT_GT(used, 0);
     // A point that only an area uses counts as not used.
     const int32_t point = site.subDevices.at(0);
-    ASSERT_TRUE(EditEntry(*network.Actions, 0, [](RecordBuffer& b) {
-        SetListSlots(b, ActionField::InLoopPoints, {});
-        SetListSlots(b, ActionField::OutLoopPoints, {});
+    ASSERT_TRUE(EditEntryBytes(*network.Actions, 0, [](RecordBuffer& b) {
+        SetListSlots(b, ActionFieldAt::InLoopPoints, {});
+        SetListSlots(b, ActionFieldAt::OutLoopPoints, {});
     }));
-    ASSERT_TRUE(EditEntry(*network.Disablements, 0, [](RecordBuffer& b) {
-        for (const CEListField& l : {DisableField::InLoopPoints, DisableField::DisLoopInputs, DisableField::DisLoopOutputs})
+    ASSERT_TRUE(EditEntryBytes(*network.Disablements, 0, [](RecordBuffer& b) {
+        for (const CEListField& l :
+             {DisableFieldAt::InLoopPoints, DisableFieldAt::DisLoopInputs, DisableFieldAt::DisLoopOutputs})
             SetListSlots(b, l, {});
     }));
-    ASSERT_TRUE(EditEntry(*network.Tests, 0, [](RecordBuffer& b) { SetListSlots(b, TestField::InLoopPoints, {}); }));
-    ASSERT_TRUE(EditEntry(*network.Groups, 0, [](RecordBuffer& b) { SetListSlots(b, GroupField::InLoopPoints, {}); }));
-    ASSERT_TRUE(StoreEditedHeader(*network.ModeChanges, 0, [](ModeHeaderRecord& entry) {
-        RecordBuffer header = entry.Bytes();
-        SetListSlots(header, ModeHeaderField::InLoopPoints, {});
-        entry.SetBytes(header);
+    ASSERT_TRUE(EditEntryBytes(*network.Tests, 0, [](RecordBuffer& b) { SetListSlots(b, TestFieldAt::InLoopPoints, {}); }));
+    ASSERT_TRUE(EditEntryBytes(*network.Groups, 0, [](RecordBuffer& b) {
+        SetListSlots(b, GroupFieldAt::InLoopPoints, {});
     }));
-    ASSERT_TRUE(network.Areas->at(0));
-    ASSERT_TRUE(network.Areas->at(0)->References("E" + std::to_string(point)));
+    ASSERT_TRUE(EditModeHeaderBytes(*network.ModeChanges, 0, [](RecordBuffer& header) {
+        SetListSlots(header, ModeHeaderFieldAt::InLoopPoints, {});
+    }));
+    ASSERT_TRUE(network.Areas->IsLiveAt(0));
+    const std::vector<int32_t> areasUsing = network.Areas->Referencing("E" + std::to_string(point));
+    ASSERT_NE(std::find(areasUsing.begin(), areasUsing.end(), 0), areasUsing.end());
     EXPECT_EQ(CountAllItemUses(network).Of("E" + std::to_string(point)), 0);
     EXPECT_EQ(CountItemUses(network, "E" + std::to_string(point)), 0);
 }

@@ -24,7 +24,6 @@
 
 #include "widgets/KeyboardAccess.h"
 #include "causeeffect/QrCEAction.h"
-#include "model/ActionFields.h"
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"
@@ -42,6 +41,7 @@
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/TabPages.h"
 #include "support/CEEntries.h"
+#include "support/CESettings.h"
 
 using namespace corvex;
 using namespace corvex::testing;
@@ -128,7 +128,7 @@ protected:
         state.Tone = 5;
         state.InDeviceType = 2;
         const int32_t action = AddEmptyAction(network, "Full action");
-        EXPECT_TRUE(StoreEditedEntry(*network.Actions, action, [&](ActionRecord& a) { FillActionRecord(state, a); }));
+        EXPECT_TRUE(StoreEditedRecord(*network.Actions, action, [&](ActionRecord& a) { FillActionRecord(state, a); }));
         return action;
     }
 
@@ -360,10 +360,10 @@ TEST_F(ActionWizard, ProjectTotalIsTestedOnlyWhileShownAndCountsTheEntryOnce)
 
     // An existing entry opened without changes shows the project's totals as they were.
     const int32_t action = addFullAction();
-    const std::optional<ActionRecord> stored = network.Actions->at(action);
+    const std::optional<ActionSettings> stored = ActionFieldsOf(*network.Actions, action);
     ASSERT_TRUE(stored);
-    const int32_t inputs = stored->GetInputCount();
-    const int32_t outputs = stored->GetOutputCount();
+    const int32_t inputs = *stored->InputCount;
+    const int32_t outputs = *stored->OutputCount;
     open(action);
     wizard->SetProjectTotals(inputs + 100, outputs + 50);
     prompts.clear();
@@ -577,10 +577,10 @@ TEST_F(ActionWizard, FinishWithoutChangesWritesTheSameBytes)
 TEST_F(ActionWizard, ZonesByPanelAreStoredAsCodesAndReopenByPanel)
 {
     const int32_t action = AddEmptyAction(network, "By panel");
-    ASSERT_TRUE(EditEntry(*network.Actions, action, [](RecordBuffer& b) {
-        SetListSlots(b, ActionField::InLoopPoints, {-1});
-        b.setInt16(ActionField::Operator, CEOperatorOr);
-        b.setInt16(ActionField::OutputType, 1);
+    ASSERT_TRUE(EditEntryBytes(*network.Actions, action, [](RecordBuffer& b) {
+        SetListSlots(b, ActionFieldAt::InLoopPoints, {-1});
+        b.setInt16(ActionFieldAt::Operator, CEOperatorOr);
+        b.setInt16(ActionFieldAt::OutputType, 1);
     }));
     open(action);
     wizard->show();
@@ -600,11 +600,11 @@ TEST_F(ActionWizard, ZonesByPanelAreStoredAsCodesAndReopenByPanel)
     wizard->lsvLoopOutputs->topLevelItem(0)->setCheckState(0, Qt::Checked);
     ASSERT_TRUE(wizard->SaveAction());
     wizard->close();
-    const std::optional<ActionRecord> stored = network.Actions->at(action);
+    const std::optional<ActionSettings> stored = ActionFieldsOf(*network.Actions, action);
     ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->GetInZones(0), 1543);
-    EXPECT_EQ(stored->GetInZones(1), 9);
-    EXPECT_EQ(stored->GetInZones(2), -1);
+    EXPECT_EQ(stored->InZones.at(0), 1543);
+    EXPECT_EQ(stored->InZones.at(1), 9);
+    EXPECT_EQ(stored->InZones.at(2), -1);
 
     open(action);
     EXPECT_TRUE(wizard->rgZoneInputsByNode->isChecked());
@@ -634,31 +634,31 @@ TEST_F(ActionWizard, ZonesByPanelAreStoredAsCodesAndReopenByPanel)
 TEST_F(ActionWizard, BadStoredValuesLoadWithoutHarmAndAreKept)
 {
     const int32_t action = AddEmptyAction(network, "Odd values");
-    ASSERT_TRUE(EditEntry(*network.Actions, action, [](RecordBuffer& b) {
-        SetListSlots(b, ActionField::InLoopPoints, {999999, 0x7fffffff});
-        SetListSlots(b, ActionField::InZones, {-5, 3 * 512 + 510, 32767, 6});
-        b.setInt32(ActionField::Tone, 77);
-        b.setInt32(ActionField::StartDay, 12);
-        b.setInt32(ActionField::StartHour, 40);
-        b.setInt32(ActionField::InDeviceType, 9);
-        b.setInt32(ActionField::InZoneLast, 900);
-        b.setInt16(ActionField::Operator, CEOperatorOr);
-        b.setInt16(ActionField::OutputType, 3);
+    ASSERT_TRUE(EditEntryBytes(*network.Actions, action, [](RecordBuffer& b) {
+        SetListSlots(b, ActionFieldAt::InLoopPoints, {999999, 0x7fffffff});
+        SetListSlots(b, ActionFieldAt::InZones, {-5, 3 * 512 + 510, 32767, 6});
+        b.setInt32(ActionFieldAt::Tone, 77);
+        b.setInt32(ActionFieldAt::StartDay, 12);
+        b.setInt32(ActionFieldAt::StartHour, 40);
+        b.setInt32(ActionFieldAt::InDeviceType, 9);
+        b.setInt32(ActionFieldAt::InZoneLast, 900);
+        b.setInt16(ActionFieldAt::Operator, CEOperatorOr);
+        b.setInt16(ActionFieldAt::OutputType, 3);
     }));
     open(action);
     EXPECT_EQ(wizard->lsvLoopInputs->TickedCount(), 0);
     EXPECT_EQ(wizard->lsvZoneInputs->TickedKeys(), (std::vector<int32_t>{6}));
     wizard->lsvLoopOutputs->topLevelItem(0)->setCheckState(0, Qt::Checked);
     ASSERT_TRUE(wizard->SaveAction());
-    const std::optional<ActionRecord> stored = network.Actions->at(action);
+    const std::optional<ActionSettings> stored = ActionFieldsOf(*network.Actions, action);
     ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->GetInLoopPoints(0), -1); // names no row: dropped
-    EXPECT_EQ(stored->GetTone(), 77);
-    EXPECT_EQ(stored->GetStartDay(), 12);
-    EXPECT_EQ(stored->GetStartHour(), 40);
-    EXPECT_EQ(stored->GetInDeviceType(), 9);
-    EXPECT_EQ(stored->GetInZoneLast(), 900);
-    EXPECT_EQ(stored->GetOutputType(), 3);
+    EXPECT_EQ(stored->InLoopPoints.at(0), -1); // names no row: dropped
+    EXPECT_EQ(stored->Tone, 77);
+    EXPECT_EQ(stored->StartDay, 12);
+    EXPECT_EQ(stored->StartHour, 40);
+    EXPECT_EQ(stored->InDeviceType, 9);
+    EXPECT_EQ(stored->InZoneLast, 900);
+    EXPECT_EQ(stored->OutputType, 3);
 }
 
 TEST_F(ActionWizard, NamesAreMadeUniqueOrRefused)
@@ -670,9 +670,8 @@ TEST_F(ActionWizard, NamesAreMadeUniqueOrRefused)
     open(action);
     wizard->cmbLocation->setEditText(QStringLiteral("STAIR LOBBY"));
     ASSERT_TRUE(wizard->SaveAction());
-    const std::optional<ActionRecord> stored = network.Actions->at(action);
-    ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->GetName(), "STAIR LOBBY(1)");
+    ASSERT_TRUE(network.Actions->IsLiveAt(action));
+    EXPECT_EQ(network.Actions->NameAt(action), "STAIR LOBBY(1)");
 
     const std::string before = actionFile();
     open(action);
@@ -697,9 +696,8 @@ TEST_F(ActionWizard, NamesAreMadeUniqueOrRefused)
     wizard->lsvLoopInputs->topLevelItem(0)->setCheckState(0, Qt::Checked);
     wizard->lsvLoopOutputs->topLevelItem(0)->setCheckState(0, Qt::Checked);
     ASSERT_TRUE(wizard->SaveAction());
-    const std::optional<ActionRecord> stored2 = network.Actions->at(wizard->RecordNumber());
-    ASSERT_TRUE(stored2);
-    EXPECT_EQ(stored2->GetName(), "stair lobby(2)");
+    ASSERT_TRUE(network.Actions->IsLiveAt(wizard->RecordNumber()));
+    EXPECT_EQ(network.Actions->NameAt(wizard->RecordNumber()), "stair lobby(2)");
 }
 
 TEST_F(ActionWizard, AFailingWriteChangesNothing)
@@ -720,7 +718,7 @@ TEST_F(ActionWizard, AFailingWriteChangesNothing)
     EXPECT_EQ(prompts.messages(MessageKind::Error).size(), 1u);
     EXPECT_EQ(actionFile(), before);
     EXPECT_EQ(network.GetActionCount(), count);
-    ASSERT_TRUE(network.Actions->at(action));
+    ASSERT_TRUE(network.Actions->IsLiveAt(action));
 
     // A new entry that cannot be appended is not saved, and says so.
     wizard->close();
@@ -764,23 +762,23 @@ TEST_F(ActionWizard, CreationThroughTheMouseAndKeyboard)
     EXPECT_TRUE(wizard->isHidden());
 
     TVAction& actions = *network.Actions;
-    const std::optional<ActionRecord> stored = actions.at(wizard->RecordNumber());
+    const std::optional<ActionSettings> stored = ActionFieldsOf(actions, wizard->RecordNumber());
     ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->GetName(), "Stairwell");
-    EXPECT_EQ(stored->GetOperator(), CEOperatorAnd);
-    EXPECT_EQ(stored->GetOutputType(), 1);
-    EXPECT_EQ(stored->GetInLoopPoints(0), CECheckList::KeyOf(inputs->topLevelItem(0)));
-    EXPECT_EQ(stored->GetInLoopPoints(1), CECheckList::KeyOf(inputs->topLevelItem(1)));
-    EXPECT_EQ(stored->GetInLoopPoints(2), -1);
-    EXPECT_EQ(stored->GetOutLoopPoints(0), CECheckList::KeyOf(outputs->topLevelItem(0)));
-    EXPECT_EQ(stored->GetOutLoopPoints(1), -1);
-    EXPECT_EQ(stored->GetInZones(0), -1);
-    EXPECT_EQ(stored->GetInputCount(), 2);
-    EXPECT_EQ(stored->GetOutputCount(), 1);
-    EXPECT_EQ(stored->GetGroup(), -1);
-    EXPECT_EQ(stored->GetStartDay(), 0);
-    EXPECT_EQ(stored->GetTone(), 1);
-    EXPECT_EQ(stored->GetDelayMinutes(), 0);
+    EXPECT_EQ(actions.NameAt(wizard->RecordNumber()), "Stairwell");
+    EXPECT_EQ(stored->Operator, CEOperatorAnd);
+    EXPECT_EQ(stored->OutputType, 1);
+    EXPECT_EQ(stored->InLoopPoints.at(0), CECheckList::KeyOf(inputs->topLevelItem(0)));
+    EXPECT_EQ(stored->InLoopPoints.at(1), CECheckList::KeyOf(inputs->topLevelItem(1)));
+    EXPECT_EQ(stored->InLoopPoints.at(2), -1);
+    EXPECT_EQ(stored->OutLoopPoints.at(0), CECheckList::KeyOf(outputs->topLevelItem(0)));
+    EXPECT_EQ(stored->OutLoopPoints.at(1), -1);
+    EXPECT_EQ(stored->InZones.at(0), -1);
+    EXPECT_EQ(stored->InputCount, 2);
+    EXPECT_EQ(stored->OutputCount, 1);
+    EXPECT_EQ(stored->Group, -1);
+    EXPECT_EQ(stored->StartDay, 0);
+    EXPECT_EQ(stored->Tone, 1);
+    EXPECT_EQ(stored->DelayMinutes, 0);
 }
 
 } // namespace
@@ -823,10 +821,10 @@ namespace {
 TEST_F(ActionWizard, OpenedOnTheEffectPageOffersBack)
 {
     const int32_t action = addFullAction();
-    const std::optional<ActionRecord> stored = network.Actions->at(action);
+    const std::optional<ActionSettings> stored = ActionFieldsOf(*network.Actions, action);
     ASSERT_TRUE(stored);
-    const int32_t inputs = stored->GetInputCount();
-    const int32_t outputs = stored->GetOutputCount();
+    const int32_t inputs = *stored->InputCount;
+    const int32_t outputs = *stored->OutputCount;
     open(action);
     wizard->ShowPage(1, 2);
     wizard->SetProjectTotals(inputs, outputs);

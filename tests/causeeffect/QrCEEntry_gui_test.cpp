@@ -19,11 +19,9 @@
 #include "widgets/KeyboardAccess.h"
 #include "causeeffect/QrCEDis.h"
 #include "causeeffect/QrCETest.h"
-#include "model/DisableFields.h"
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
-#include "model/TestFields.h"
 #include "model/VDisable.h"
 #include "model/VNetwork.h"
 #include "model/VProto.h"
@@ -34,6 +32,7 @@
 #include "model/VNetNode.h"
 #include "support/FileSizeLimit.h"
 #include "support/CEEntries.h"
+#include "support/CESettings.h"
 #include "support/ListSite.h"
 #include "support/PointSettings.h"
 #include "support/SiteBuilder.h"
@@ -103,7 +102,7 @@ protected:
         state.Schedule = {2, 7, 30, 1, 20, 0, 3};
         state.Audible = 1;
         state.SendToNetwork = true;
-        EXPECT_TRUE(StoreEditedEntry(table, record, [&](auto& entry) { fill(state, entry); }));
+        EXPECT_TRUE(StoreEditedRecord(table, record, [&](typename Table::RecordType& entry) { fill(state, entry); }));
         return record;
     }
     int32_t fullDisablement(const std::string& name = "Full")
@@ -168,19 +167,19 @@ TEST_F(EntryWizards, NewDisablementPageByPage)
     EXPECT_TRUE(dis->lblNextNeeds->isHidden());
     dis->cmdNext->click();
     EXPECT_EQ(dis->result(), QDialog::Accepted);
-    const std::optional<DisableRecord> stored = network.Disablements->at(dis->RecordNumber());
+    const std::optional<DisableSettings> stored = DisableFieldsOf(*network.Disablements, dis->RecordNumber());
     ASSERT_TRUE(stored);
-    const DisableRecord& table = *stored;
-    EXPECT_EQ(table.GetName(), "Night");
-    EXPECT_EQ(table.GetOperator(), CEOperatorOr);
-    EXPECT_EQ(table.GetInLoopPoints(0), site.subDevices.at(0));
-    EXPECT_EQ(table.GetInLoopPoints(1), -1);
-    EXPECT_EQ(table.GetDisLoops(5) >= 0, true);
-    EXPECT_EQ(table.GetDisLoops(6), -1);
-    EXPECT_EQ(table.GetInputCount(), 1);
-    EXPECT_EQ(table.GetOutputCount(), 6);
-    EXPECT_EQ(table.GetStartDay(), 0);
-    EXPECT_EQ(table.GetDurationHours(), 0);
+    const DisableSettings& table = *stored;
+    EXPECT_EQ(network.Disablements->NameAt(dis->RecordNumber()), "Night");
+    EXPECT_EQ(table.Operator, CEOperatorOr);
+    EXPECT_EQ(table.InLoopPoints.at(0), site.subDevices.at(0));
+    EXPECT_EQ(table.InLoopPoints.at(1), -1);
+    EXPECT_EQ(table.DisLoops.at(5) >= 0, true);
+    EXPECT_EQ(table.DisLoops.at(6), -1);
+    EXPECT_EQ(table.InputCount, 1);
+    EXPECT_EQ(table.OutputCount, 6);
+    EXPECT_EQ(table.StartDay, 0);
+    EXPECT_EQ(table.DurationHours, 0);
 }
 
 // Next stays under the mouse from the first page to Finish, as rows are ticked and the hint
@@ -252,7 +251,7 @@ TEST_F(EntryWizards, RenamingAnEntryToAnotherNameLeavesTheOtherAlone)
         SCOPED_TRACE("test mode");
         const int32_t first = fullTest("Weekly");
         const int32_t second = fullTest("Monthly");
-        const RecordBuffer firstBytes = EntryBytes(*network.Tests, first);
+        const RecordBuffer firstBytes = StoredBytes(*network.Tests, first);
         ASSERT_FALSE(firstBytes.size() == 0);
         test->FillLists(network, false);
         test->LoadTestMode(second);
@@ -260,13 +259,13 @@ TEST_F(EntryWizards, RenamingAnEntryToAnotherNameLeavesTheOtherAlone)
         test->ShowPage(2);
         EXPECT_TRUE(test->SaveTestMode());
         EXPECT_EQ(network.Tests->NameAt(second), "WEEKLY(1)");
-        EXPECT_TRUE(EntryBytes(*network.Tests, first) == firstBytes);
+        EXPECT_TRUE(StoredBytes(*network.Tests, first) == firstBytes);
     }
     {
         SCOPED_TRACE("disablement");
         const int32_t first = fullDisablement("Night");
         const int32_t second = fullDisablement("Day");
-        const RecordBuffer firstBytes = EntryBytes(*network.Disablements, first);
+        const RecordBuffer firstBytes = StoredBytes(*network.Disablements, first);
         ASSERT_FALSE(firstBytes.size() == 0);
         dis->FillLists(network, false);
         dis->LoadDisablement(second);
@@ -274,7 +273,7 @@ TEST_F(EntryWizards, RenamingAnEntryToAnotherNameLeavesTheOtherAlone)
         dis->ShowPage(2);
         EXPECT_TRUE(dis->SaveDisablement());
         EXPECT_EQ(network.Disablements->NameAt(second), "NIGHT(1)");
-        EXPECT_TRUE(EntryBytes(*network.Disablements, first) == firstBytes);
+        EXPECT_TRUE(StoredBytes(*network.Disablements, first) == firstBytes);
         // Its own name, typed in other letters, is no clash.
         dis->LoadDisablement(first);
         dis->cmbLocation->setEditText(QStringLiteral("night"));

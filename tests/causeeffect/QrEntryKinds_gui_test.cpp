@@ -27,10 +27,7 @@
 #include "causeeffect/QRCEArea.h"
 #include "causeeffect/QrCEModeCh.h"
 #include "causeeffect/QrModeDlg.h"
-#include "model/AreaFields.h"
-#include "model/GroupFields.h"
 #include "model/IOPointTable.h"
-#include "model/ModeChFields.h"
 #include "model/VModeCh.h"
 #include "causeeffect/QrGroup.h"
 #include "causeeffect/QrCEAction.h"
@@ -50,6 +47,7 @@
 #include "model/VSubDev.h"
 #include "support/FileSizeLimit.h"
 #include "support/CEEntries.h"
+#include "support/CESettings.h"
 #include "support/ListSite.h"
 #include "support/ModuleChannels.h"
 #include "support/PointSettings.h"
@@ -57,7 +55,6 @@
 #include "support/TempDir.h"
 #include "support/gui/ScriptedPrompts.h"
 #include "widgets/KeyboardAccess.h"
-#include "support/ModeChanges.h"
 
 using namespace corvex;
 using namespace corvex::testing;
@@ -104,7 +101,7 @@ protected:
             state.Lists[GroupZone] = {12, 3, 7};
         state.Operator = op;
         state.GroupNumber = number;
-        EXPECT_TRUE(StoreEditedEntry(*network.Groups, record, [&](GroupRecord& group) { FillGroupRecord(state, group); }));
+        EXPECT_TRUE(StoreEditedRecord(*network.Groups, record, [&](GroupRecord& group) { FillGroupRecord(state, group); }));
         return record;
     }
     // The wizard as the edit flow prepares it.
@@ -112,9 +109,9 @@ protected:
     {
         wizard.FillLists(network, false);
         wizard.LoadGroup(record);
-        const std::optional<GroupRecord> group = network.Groups->at(record);
+        const std::optional<GroupSettings> group = GroupFieldsOf(*network.Groups, record);
         ASSERT_TRUE(group);
-        wizard.FillGroupNumbers(network, group->GetGroupNumber());
+        wizard.FillGroupNumbers(network, *group->GroupNumber);
     }
 
     TempDir dir;
@@ -249,14 +246,14 @@ TEST_F(EntryKindWizards, GroupOperatorsNeedTheirInputs)
     wizard.cmbLocation->setEditText(QString());
     wizard.cmdNext->click();
     EXPECT_EQ(wizard.result(), QDialog::Accepted);
-    const std::optional<GroupRecord> stored = network.Groups->at(group);
+    const std::optional<GroupSettings> stored = GroupFieldsOf(*network.Groups, group);
     ASSERT_TRUE(stored);
-    const GroupRecord& groups = *stored;
-    EXPECT_EQ(groups.GetName(), "Group(1)");
-    EXPECT_EQ(groups.GetOperator(), CEOperatorNot);
-    EXPECT_EQ(groups.GetInZones(0), 1);
-    EXPECT_EQ(groups.GetInputCount(), 1);
-    EXPECT_EQ(groups.GetOutputCount(), 0);
+    const GroupSettings& groups = *stored;
+    EXPECT_EQ(network.Groups->NameAt(group), "Group(1)");
+    EXPECT_EQ(groups.Operator, CEOperatorNot);
+    EXPECT_EQ(groups.InZones.at(0), 1);
+    EXPECT_EQ(groups.InputCount, 1);
+    EXPECT_EQ(groups.OutputCount, 0);
 }
 
 TEST_F(EntryKindWizards, GroupNumberOutsideTheRangeGetsTheLowestFree)
@@ -270,10 +267,10 @@ TEST_F(EntryKindWizards, GroupNumberOutsideTheRangeGetsTheLowestFree)
     wizard.lsvZoneInputs->topLevelItem(4)->setCheckState(0, Qt::Checked);
     wizard.ShowPage(1);
     EXPECT_TRUE(wizard.SaveGroup());
-    const auto storedGroups = network.Groups->at(group);
+    const auto storedGroups = GroupFieldsOf(*network.Groups, group);
     ASSERT_TRUE(storedGroups);
-    EXPECT_EQ(storedGroups->GetGroupNumber(), 2);
-    EXPECT_EQ(storedGroups->GetName(), "Odd");
+    EXPECT_EQ(storedGroups->GroupNumber, 2);
+    EXPECT_EQ(network.Groups->NameAt(group), "Odd");
 }
 
 TEST_F(EntryKindWizards, GroupKindFilterTicksOnlyItsKindOnTheLoopTab)
@@ -337,7 +334,7 @@ protected:
         for (const CEListRow& row : GroupRows(*network.Groups))
             state.Lists[AreaInGroups].insert(state.Lists[AreaInGroups].begin(), row.Key);
         state.HoldInputFailSafe = true;
-        EXPECT_TRUE(StoreEditedEntry(*network.Areas, record, [&](AreaRecord& area) { FillAreaRecord(state, area); }));
+        EXPECT_TRUE(StoreEditedRecord(*network.Areas, record, [&](AreaRecord& area) { FillAreaRecord(state, area); }));
         return record;
     }
 };
@@ -403,12 +400,12 @@ TEST_F(AreaWizard, NextNeedsInputsOutputsAndAName)
     wizard.cmbLocation->setEditText(QStringLiteral("NORTH"));
     wizard.cmdNext->click();
     EXPECT_EQ(wizard.result(), QDialog::Accepted);
-    const auto storedAreas = network.Areas->at(area);
+    const auto storedAreas = AreaFieldsOf(*network.Areas, area);
     ASSERT_TRUE(storedAreas);
-    EXPECT_EQ(storedAreas->GetName(), "NORTH(1)");
-    EXPECT_EQ(storedAreas->GetInputCount(), 1);
-    EXPECT_GT(storedAreas->GetOutputCount(), 0);
-    EXPECT_EQ(storedAreas->GetHoldInputFailSafe(), 0);
+    EXPECT_EQ(network.Areas->NameAt(area), "NORTH(1)");
+    EXPECT_EQ(storedAreas->InputCount, 1);
+    EXPECT_GT(storedAreas->OutputCount, 0);
+    EXPECT_EQ(storedAreas->HoldInputFailSafe, 0);
 }
 
 TEST_F(AreaWizard, HoldFilterTicksOnlyItsRowsAndTooManyGroupsAreRefused)
@@ -563,10 +560,8 @@ TEST_F(ModeWizard, ValuesAndUnresolvedRangesSurviveFinishAndAPanelsStoreZero)
     state.Lists[ModeZone] = {4};
     state.Operator = CEOperatorAnd;
     state.Schedule = {8, 6, 30, 2, 0, 0, 0};
-    ASSERT_TRUE(StoreEditedHeader(modes, header, [&](ModeHeaderRecord& entry) {
-        FillModeHeader(state, entry);
-        entry.SetRangeCount(3);
-    }));
+    ASSERT_TRUE(StoreEditedModeHeader(modes, header, [&](ModeHeaderRecord& entry) { FillModeHeader(state, entry); }));
+    ASSERT_TRUE(SetModeHeaderFields(modes, header, {.RangeCount = 3}));
     const std::string headers = file(network.ModeHdrFileName);
     const std::string ranges = file(network.ModeDevFileName);
 
@@ -591,11 +586,11 @@ TEST_F(ModeWizard, ValuesAndUnresolvedRangesSurviveFinishAndAPanelsStoreZero)
     ASSERT_TRUE(wizard.SaveModeChange());
     const std::optional<int32_t> added = modes.SensorRangeOf(header, 2, 0, 1, 1);
     ASSERT_TRUE(added);
-    EXPECT_EQ(modes.RangeAt(*added)->GetDayMode(), 3);
-    EXPECT_EQ(modes.RangeAt(*added)->GetDayValue(), 0);
-    EXPECT_EQ(modes.RangeAt(*added)->GetNightValue(), 0);
-    ASSERT_TRUE(modes.HeaderAt(header));
-    EXPECT_EQ(modes.HeaderAt(header)->GetRangeCount(), 4);
+    EXPECT_EQ(SensorRangeFieldsOf(modes, *added)->DayMode, 3);
+    EXPECT_EQ(SensorRangeFieldsOf(modes, *added)->DayValue, 0);
+    EXPECT_EQ(SensorRangeFieldsOf(modes, *added)->NightValue, 0);
+    ASSERT_TRUE(ModeHeaderFieldsOf(modes, header));
+    EXPECT_EQ(ModeHeaderFieldsOf(modes, header)->RangeCount, 4);
     EXPECT_EQ(modes.CountSensorRanges(header), 4);
 }
 

@@ -21,7 +21,6 @@
 #include "causeeffect/QrCEModeCh.h"
 #include "causeeffect/QrCETest.h"
 #include "causeeffect/QrGroup.h"
-#include "model/GroupFields.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"
@@ -32,6 +31,7 @@
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
+#include "support/CESettings.h"
 #include "support/ListSite.h"
 #include "support/PointSettings.h"
 #include "support/SiteBuilder.h"
@@ -98,7 +98,7 @@ std::vector<WizardCase> everyWizard()
              const int32_t record = AddEmptyGroup(n, "Plant room");
              group.FillLists(n, false);
              group.LoadGroup(record);
-             group.FillGroupNumbers(n, n.Groups->at(record)->GetGroupNumber());
+             group.FillGroupNumbers(n, *GroupFieldsOf(*n.Groups, record)->GroupNumber);
          },
          false, "Finish"},
         {"area", [] { return std::make_unique<TfrmArea>(); },

@@ -6,9 +6,11 @@
 #include <cstdint>
 
 #include "model/RecordBuffer.h"
+#include "model/RecordField.h"
 
 namespace corvex {
 class TSubDevice;
+class TDevice;
 } // namespace corvex
 
 namespace corvex::testing {
@@ -22,5 +24,27 @@ bool SetPointSensitivities(TSubDevice& points, int32_t point, int16_t day, int16
 // The record with the fields that name the record itself (its own index and its device's)
 // cleared: its settings alone, to compare the settings of two points.
 RecordBuffer PointSettingsOnly(RecordBuffer record);
+
+// A device record's own number as stored (a damaged file may store another than its index),
+// and its catalog type. False when there is no live device n.
+bool SetDeviceOwnNumber(TDevice& devices, int32_t device, uint16_t number);
+bool SetDeviceCatalogType(TDevice& devices, int32_t device, int16_t type);
+
+// Where a point's fields lie, for the tests that read or write a point's bytes themselves:
+// looked up when the test runs, so that those tests compile without the records' field entries.
+extern const std::size_t PointRecordSize;
+namespace SubDevFieldAt {
+extern const RecordField DayMode, DaySensitivity, DeviceIndex, ExtraOption, FollowsEvacuate, InputAction, Kind,
+    LedFlash, LocationText, NightMode, NightSensitivity, OwnIndex, Zone;
+} // namespace SubDevFieldAt
+namespace IOChanFieldAt {
+extern const RecordField ChannelNumber, FirstStageDelay, Latching, Name;
+} // namespace IOChanFieldAt
+namespace LIOFieldAt {
+extern const RecordField OutputMode;
+} // namespace LIOFieldAt
+namespace DeviceFieldAt {
+extern const RecordField FirstSubDevice;
+} // namespace DeviceFieldAt
 
 } // namespace corvex::testing

@@ -6,16 +6,8 @@
 #include <limits>
 
 #include "app/navigator/ContentList.h"
-#include "model/ActionFields.h"
-#include "model/AreaFields.h"
-#include "model/DeviceFields.h"
-#include "model/DisableFields.h"
-#include "model/GroupFields.h"
 #include "model/MessageKind.h"
-#include "model/ModeChFields.h"
 #include "model/ModelHost.h"
-#include "model/SubDevFields.h"
-#include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"
@@ -30,13 +22,14 @@
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
 #include "model/VTest.h"
+#include "support/CESettings.h"
 #include "support/ContentRows.h"
 #include "support/ListSite.h"
 #include "support/LocalPoints.h"
 #include "support/ModuleChannels.h"
 #include "support/NavigatorSiteTest.h"
+#include "support/PointSettings.h"
 #include "support/TempDir.h"
-#include "support/ModeChanges.h"
 
 using namespace corvex;
 using namespace corvex::testing;
@@ -65,23 +58,23 @@ protected:
     int32_t addLobbyAction()
     {
         const int32_t action = AddEmptyAction(network, "Lobby");
-        EXPECT_TRUE(EditEntry(*network.Actions, action, [&](RecordBuffer& b) {
-            SetListSlots(b, ActionField::InLoopPoints, {double(heat)});
-            SetListSlots(b, ActionField::InPanelIO, {double(point0)});
-            SetListSlots(b, ActionField::InIOChannels, {double(channel1)});
+        EXPECT_TRUE(EditEntryBytes(*network.Actions, action, [&](RecordBuffer& b) {
+            SetListSlots(b, ActionFieldAt::InLoopPoints, {double(heat)});
+            SetListSlots(b, ActionFieldAt::InPanelIO, {double(point0)});
+            SetListSlots(b, ActionFieldAt::InIOChannels, {double(channel1)});
             // Zone 7 of the panel at address 2, an empty slot, zone 5 of every panel.
-            SetListSlots(b, ActionField::InZones, {2 * 512 + 7, -1, 5});
-            SetListSlots(b, ActionField::OutLoopPoints, {double(annexe)});
-            SetListSlots(b, ActionField::OutIOChannels, {double(channel2)});
-            SetListSlots(b, ActionField::OutZones, {1 * 512 + 1});
-            SetListSlots(b, ActionField::OutPanelIO, {double(point1)});
-            b.setInt32(ActionField::Group, 0);
-            b.setInt32(ActionField::StartDay, 2);
-            b.setInt32(ActionField::StartHour, 7);
-            b.setInt32(ActionField::StartMinute, 30);
-            b.setInt16(ActionField::Operator, 2);
-            b.setInt16(ActionField::OutputType, 2);
-            b.setInt32(ActionField::InDeviceType, 3);
+            SetListSlots(b, ActionFieldAt::InZones, {2 * 512 + 7, -1, 5});
+            SetListSlots(b, ActionFieldAt::OutLoopPoints, {double(annexe)});
+            SetListSlots(b, ActionFieldAt::OutIOChannels, {double(channel2)});
+            SetListSlots(b, ActionFieldAt::OutZones, {1 * 512 + 1});
+            SetListSlots(b, ActionFieldAt::OutPanelIO, {double(point1)});
+            b.setInt32(ActionFieldAt::Group, 0);
+            b.setInt32(ActionFieldAt::StartDay, 2);
+            b.setInt32(ActionFieldAt::StartHour, 7);
+            b.setInt32(ActionFieldAt::StartMinute, 30);
+            b.setInt16(ActionFieldAt::Operator, 2);
+            b.setInt16(ActionFieldAt::OutputType, 2);
+            b.setInt32(ActionFieldAt::InDeviceType, 3);
         }));
         return action;
     }
@@ -110,22 +103,21 @@ TEST_F(CEContentListTest, EntriesShowTheirHalves)
     build();
     const int32_t lobby = addLobbyAction();
     const int32_t notAction = AddEmptyAction(network, "Not an action operator");
-    ASSERT_TRUE(EditEntry(*network.Actions, notAction, [](RecordBuffer& b) { b.setInt16(ActionField::Operator, 8); }));
-    ASSERT_TRUE(EditEntry(*network.Disablements, 0, [](RecordBuffer& b) { b.setInt16(DisableField::Operator, 4); }));
-    ASSERT_TRUE(EditEntry(*network.Tests, 0, [](RecordBuffer& b) {
-        b.setInt16(TestField::Operator, 1);
-        b.setInt16(TestField::Audible, 1);
-        b.setByte(TestField::IncludeCallPoints, 1);
+    ASSERT_TRUE(EditEntryBytes(*network.Actions, notAction, [](RecordBuffer& b) {
+        b.setInt16(ActionFieldAt::Operator, 8);
     }));
-    ASSERT_TRUE(EditEntry(*network.Tests, 1, [](RecordBuffer& b) {
-        b.setInt16(TestField::Operator, 7);
-        b.setInt16(TestField::Audible, 0);
+    ASSERT_TRUE(EditEntryBytes(*network.Disablements, 0, [](RecordBuffer& b) { b.setInt16(DisableFieldAt::Operator, 4); }));
+    ASSERT_TRUE(EditEntryBytes(*network.Tests, 0, [](RecordBuffer& b) {
+        b.setInt16(TestFieldAt::Operator, 1);
+        b.setInt16(TestFieldAt::Audible, 1);
+        b.setByte(TestFieldAt::IncludeCallPoints, 1);
     }));
-    ASSERT_TRUE(EditEntry(*network.Groups, 0, [](RecordBuffer& b) { b.setInt16(GroupField::Operator, 8); }));
-    ASSERT_TRUE(StoreEditedHeader(*network.ModeChanges, 0, [](ModeHeaderRecord& m) {
-        m.SetDurationHours(2);
-        m.SetDurationMinutes(15);
+    ASSERT_TRUE(EditEntryBytes(*network.Tests, 1, [](RecordBuffer& b) {
+        b.setInt16(TestFieldAt::Operator, 7);
+        b.setInt16(TestFieldAt::Audible, 0);
     }));
+    ASSERT_TRUE(EditEntryBytes(*network.Groups, 0, [](RecordBuffer& b) { b.setInt16(GroupFieldAt::Operator, 8); }));
+    ASSERT_TRUE(SetModeHeaderFields(*network.ModeChanges, 0, {.DurationHours = 2, .DurationMinutes = 15}));
 
     const std::vector<std::string> entryColumns = {"C & E/80", "Type/100", "Description/300"};
     struct Case {
@@ -183,11 +175,11 @@ TEST_F(CEContentListTest, ActionCauseAndEffectRows)
 
     // A zone range stands for the zones, whatever the zone list holds; "Any two in zone" widens
     // the operator column; a start day of 0 gives no start row.
-    ASSERT_TRUE(EditEntry(*network.Actions, lobby, [](RecordBuffer& b) {
-        b.setInt32(ActionField::InZoneFirst, 5);
-        b.setInt32(ActionField::InZoneLast, 12);
-        b.setInt16(ActionField::Operator, 16);
-        b.setInt32(ActionField::StartDay, 0);
+    ASSERT_TRUE(EditEntryBytes(*network.Actions, lobby, [](RecordBuffer& b) {
+        b.setInt32(ActionFieldAt::InZoneFirst, 5);
+        b.setInt32(ActionFieldAt::InZoneLast, 12);
+        b.setInt16(ActionFieldAt::Operator, 16);
+        b.setInt32(ActionFieldAt::StartDay, 0);
     }));
     view = RefreshContentView(network, key('K', lobby), true);
     EXPECT_EQ(ColumnLines(view), (std::vector<std::string>{"Input/200", "Panel/150", "Text/200", "Operator/140"}));
@@ -207,9 +199,9 @@ TEST_F(CEContentListTest, ActionCauseAndEffectRows)
                   key('R', channel2) + " | Module Channel  02 | 3 | 01 - Main Panel;New I/0 Channel 02;Continuous",
                   key('T', point1) + " | Reset Input (RES) | 23 | 01 - Main Panel;;Continuous",
                   "S1 | Zone 001 | 24 | ;;Continuous"}));
-    ASSERT_TRUE(EditEntry(*network.Actions, lobby, [](RecordBuffer& b) {
-        b.setInt32(ActionField::OutZoneFirst, 3);
-        b.setInt32(ActionField::OutZoneLast, 4);
+    ASSERT_TRUE(EditEntryBytes(*network.Actions, lobby, [](RecordBuffer& b) {
+        b.setInt32(ActionFieldAt::OutZoneFirst, 3);
+        b.setInt32(ActionFieldAt::OutZoneLast, 4);
     }));
     view = RefreshContentView(network, key('P', lobby), false);
     EXPECT_EQ(RowLines(view).back(), " | Zones 003 - 004 | 24 | (Any Device);;Continuous");
@@ -221,63 +213,59 @@ TEST_F(CEContentListTest, ListsOfTheOtherKinds)
     build();
     const int32_t loop = 0; // Main Panel's loop 1
     const int32_t shutdown = AddEmptyDisablement(network, "Shutdown");
-    ASSERT_TRUE(EditEntry(*network.Disablements, shutdown, [&](RecordBuffer& b) {
-        SetListSlots(b, DisableField::InLoopPoints, {double(heat)});
-        SetListSlots(b, DisableField::InIOChannels, {double(channel1)});
-        SetListSlots(b, DisableField::InPanelIO, {double(point0)});
-        SetListSlots(b, DisableField::DisLoopInputs, {double(heat)});
-        SetListSlots(b, DisableField::DisLoopOutputs, {double(annexe)});
-        SetListSlots(b, DisableField::DisIOInputs, {double(channel1)});
-        SetListSlots(b, DisableField::DisIOOutputs, {double(channel2)});
-        SetListSlots(b, DisableField::DisLoops, {double(loop)});
-        SetListSlots(b, DisableField::DisZones, {3.0, -1.0, 12.0});
-        SetListSlots(b, DisableField::DisPanelIO, {double(point1)});
-        b.setInt16(DisableField::Operator, 1);
-        b.setInt32(DisableField::StartDay, 8);
-        b.setInt32(DisableField::StartHour, 22);
-        b.setInt32(DisableField::StartMinute, 5);
+    ASSERT_TRUE(EditEntryBytes(*network.Disablements, shutdown, [&](RecordBuffer& b) {
+        SetListSlots(b, DisableFieldAt::InLoopPoints, {double(heat)});
+        SetListSlots(b, DisableFieldAt::InIOChannels, {double(channel1)});
+        SetListSlots(b, DisableFieldAt::InPanelIO, {double(point0)});
+        SetListSlots(b, DisableFieldAt::DisLoopInputs, {double(heat)});
+        SetListSlots(b, DisableFieldAt::DisLoopOutputs, {double(annexe)});
+        SetListSlots(b, DisableFieldAt::DisIOInputs, {double(channel1)});
+        SetListSlots(b, DisableFieldAt::DisIOOutputs, {double(channel2)});
+        SetListSlots(b, DisableFieldAt::DisLoops, {double(loop)});
+        SetListSlots(b, DisableFieldAt::DisZones, {3.0, -1.0, 12.0});
+        SetListSlots(b, DisableFieldAt::DisPanelIO, {double(point1)});
+        b.setInt16(DisableFieldAt::Operator, 1);
+        b.setInt32(DisableFieldAt::StartDay, 8);
+        b.setInt32(DisableFieldAt::StartHour, 22);
+        b.setInt32(DisableFieldAt::StartMinute, 5);
     }));
     const int32_t test = AddEmptyTest(network, "Zones");
-    ASSERT_TRUE(EditEntry(*network.Tests, test, [&](RecordBuffer& b) {
-        SetListSlots(b, TestField::InLoopPoints, {double(heat)});
-        SetListSlots(b, TestField::InIOChannels, {double(channel1)});
-        SetListSlots(b, TestField::InPanelIO, {double(point0)});
-        SetListSlots(b, TestField::TestZones, {-1.0, 4.0});
-        b.setInt16(TestField::Operator, 2);
-        b.setInt16(TestField::Audible, 1);
+    ASSERT_TRUE(EditEntryBytes(*network.Tests, test, [&](RecordBuffer& b) {
+        SetListSlots(b, TestFieldAt::InLoopPoints, {double(heat)});
+        SetListSlots(b, TestFieldAt::InIOChannels, {double(channel1)});
+        SetListSlots(b, TestFieldAt::InPanelIO, {double(point0)});
+        SetListSlots(b, TestFieldAt::TestZones, {-1.0, 4.0});
+        b.setInt16(TestFieldAt::Operator, 2);
+        b.setInt16(TestFieldAt::Audible, 1);
     }));
     const int32_t group = AddEmptyGroup(network, "Landing");
-    ASSERT_TRUE(EditEntry(*network.Groups, group, [&](RecordBuffer& b) {
-        SetListSlots(b, GroupField::InLoopPoints, {double(heat)});
-        SetListSlots(b, GroupField::InIOChannels, {double(channel1)});
-        SetListSlots(b, GroupField::InPanelIO, {double(point0)});
-        SetListSlots(b, GroupField::InZones, {9});
-        b.setInt16(GroupField::Operator, 8);
+    ASSERT_TRUE(EditEntryBytes(*network.Groups, group, [&](RecordBuffer& b) {
+        SetListSlots(b, GroupFieldAt::InLoopPoints, {double(heat)});
+        SetListSlots(b, GroupFieldAt::InIOChannels, {double(channel1)});
+        SetListSlots(b, GroupFieldAt::InPanelIO, {double(point0)});
+        SetListSlots(b, GroupFieldAt::InZones, {9});
+        b.setInt16(GroupFieldAt::Operator, 8);
     }));
     const int32_t area = AddEmptyArea(network, "Hall");
-    ASSERT_TRUE(EditEntry(*network.Areas, area, [&](RecordBuffer& b) {
-        SetListSlots(b, AreaField::InLoopPoints, {double(heat)});
-        SetListSlots(b, AreaField::InPanelIO, {double(point0)});
-        SetListSlots(b, AreaField::InIOChannels, {double(channel1)});
-        SetListSlots(b, AreaField::InGroups, {double(group)});
-        SetListSlots(b, AreaField::OutLoopPoints, {double(annexe)});
-        SetListSlots(b, AreaField::OutPanelIO, {double(point1)});
-        SetListSlots(b, AreaField::OutIOChannels, {double(channel2)});
-        b.setInt16(AreaField::Operator, 2);
-        b.setInt16(AreaField::HoldInputFailSafe, 3);
+    ASSERT_TRUE(EditEntryBytes(*network.Areas, area, [&](RecordBuffer& b) {
+        SetListSlots(b, AreaFieldAt::InLoopPoints, {double(heat)});
+        SetListSlots(b, AreaFieldAt::InPanelIO, {double(point0)});
+        SetListSlots(b, AreaFieldAt::InIOChannels, {double(channel1)});
+        SetListSlots(b, AreaFieldAt::InGroups, {double(group)});
+        SetListSlots(b, AreaFieldAt::OutLoopPoints, {double(annexe)});
+        SetListSlots(b, AreaFieldAt::OutPanelIO, {double(point1)});
+        SetListSlots(b, AreaFieldAt::OutIOChannels, {double(channel2)});
+        b.setInt16(AreaFieldAt::Operator, 2);
+        b.setInt16(AreaFieldAt::HoldInputFailSafe, 3);
     }));
     const int32_t mode = AddEmptyModeChange(network, "Cleaning");
-    ASSERT_TRUE(StoreEditedHeader(*network.ModeChanges, mode, [&](ModeHeaderRecord& entry) {
-        RecordBuffer header = entry.Bytes();
-        SetListSlots(header, ModeHeaderField::InLoopPoints, {double(heat)});
-        SetListSlots(header, ModeHeaderField::InIOChannels, {double(channel1)});
-        SetListSlots(header, ModeHeaderField::InPanelIO, {double(point0)});
-        SetListSlots(header, ModeHeaderField::InZones, {6.0});
-        ASSERT_TRUE(entry.SetBytes(header));
-        entry.SetOperator(4);
-        entry.SetStartDay(1);
-        entry.SetStartHour(6);
+    ASSERT_TRUE(EditModeHeaderBytes(*network.ModeChanges, mode, [&](RecordBuffer& header) {
+        SetListSlots(header, ModeHeaderFieldAt::InLoopPoints, {double(heat)});
+        SetListSlots(header, ModeHeaderFieldAt::InIOChannels, {double(channel1)});
+        SetListSlots(header, ModeHeaderFieldAt::InPanelIO, {double(point0)});
+        SetListSlots(header, ModeHeaderFieldAt::InZones, {6.0});
     }));
+    ASSERT_TRUE(SetModeHeaderFields(*network.ModeChanges, mode, {.StartDay = 1, .StartHour = 6, .Operator = 4}));
 
     const std::string mainPanel = "01 - Main Panel";
     auto heatRow = [&](char letter, const std::string& text) {
@@ -365,7 +353,7 @@ TEST_F(CEContentListTest, ARangeRowNamesTheDeviceAtItsAddress)
     ASSERT_GE(AddSensorRange(network, mode, 1, 0, 2, 0, 0, 75, 0, 300), 0);
     for (const uint16_t stored : {uint16_t{0}, uint16_t{60000}}) {
         SCOPED_TRACE(stored);
-        ASSERT_TRUE(devices.UpdateDevice(heatDevice, [&](RecordBuffer& b) { b.setUInt16(DeviceField::OwnNumber, stored); }));
+        ASSERT_TRUE(SetDeviceOwnNumber(devices, heatDevice, stored));
         EXPECT_EQ(RowLines(RefreshContentView(network, key('3', mode), true)),
                   (std::vector<std::string>{" | RJM/RJW Heat Sensor | 7 | 2.0;1;1;Multi;0.75;Multi;3"}));
     }
@@ -377,21 +365,21 @@ TEST_F(CEContentListTest, OutOfRangeStoredValuesShowQuestionMarks)
     network.ActionMessages = {"M0", "M1"};
     const double huge = 5'000'000'000.0;
     const int32_t action = AddEmptyAction(network, "Damaged");
-    ASSERT_TRUE(EditEntry(*network.Actions, action, [](RecordBuffer& b) {
-        SetListSlots(b, ActionField::InLoopPoints, {999999});
-        SetListSlots(b, ActionField::InIOChannels, {99999});
-        SetListSlots(b, ActionField::InPanelIO, {99999});
-        SetListSlots(b, ActionField::InZones, {3});
-        b.setInt32(ActionField::Group, 9999);
-        b.setInt32(ActionField::InDeviceType, 99);
-        b.setInt32(ActionField::StartDay, 42);
-        b.setInt16(ActionField::Operator, 2);
+    ASSERT_TRUE(EditEntryBytes(*network.Actions, action, [](RecordBuffer& b) {
+        SetListSlots(b, ActionFieldAt::InLoopPoints, {999999});
+        SetListSlots(b, ActionFieldAt::InIOChannels, {99999});
+        SetListSlots(b, ActionFieldAt::InPanelIO, {99999});
+        SetListSlots(b, ActionFieldAt::InZones, {3});
+        b.setInt32(ActionFieldAt::Group, 9999);
+        b.setInt32(ActionFieldAt::InDeviceType, 99);
+        b.setInt32(ActionFieldAt::StartDay, 42);
+        b.setInt16(ActionFieldAt::Operator, 2);
     }));
     const int32_t disablement = AddEmptyDisablement(network, "Damaged");
-    ASSERT_TRUE(EditEntry(*network.Disablements, disablement, [&](RecordBuffer& b) {
-        SetListSlots(b, DisableField::InLoopPoints, {huge});
-        SetListSlots(b, DisableField::DisLoops, {4000});
-        SetListSlots(b, DisableField::DisZones, {std::numeric_limits<double>::quiet_NaN(), 1e300, 2.0});
+    ASSERT_TRUE(EditEntryBytes(*network.Disablements, disablement, [&](RecordBuffer& b) {
+        SetListSlots(b, DisableFieldAt::InLoopPoints, {huge});
+        SetListSlots(b, DisableFieldAt::DisLoops, {4000});
+        SetListSlots(b, DisableFieldAt::DisZones, {std::numeric_limits<double>::quiet_NaN(), 1e300, 2.0});
     }));
     const int32_t mode = AddEmptyModeChange(network, "Damaged");
     ASSERT_GE(AddSensorRange(network, mode, 1, 0, 2, 0, 77, 0, -4, 0), 0); // modes without names
@@ -401,7 +389,7 @@ TEST_F(CEContentListTest, OutOfRangeStoredValuesShowQuestionMarks)
     // name, a channel with an unknown function and a negative message, a zone board channel
     // numbered past the board, a sub-address with a function past the names.
     TDevice& devices = *network.Nodes->Loops->Devices;
-    ASSERT_TRUE(devices.UpdateDevice(1, [](RecordBuffer& b) { b.setInt16(DeviceField::CatalogType, 999); }));
+    ASSERT_TRUE(SetDeviceCatalogType(devices, 1, 999));
     TLocalIO& points = *network.Nodes->LocalIO;
     ASSERT_TRUE(EditLocalPoint(points, point0, [](RecordBuffer& b) { TLocalIO::SetLioChannelType(b, 77); }));
     TIOChannel& channels = *network.Nodes->Modules->Channels;
@@ -415,7 +403,7 @@ TEST_F(CEContentListTest, OutOfRangeStoredValuesShowQuestionMarks)
         EditChannel(channels, zoneChannel, [](RecordBuffer& b) { TIOChannel::SetChannelNumber(b, 40); }));
     TSubDevice& subs = *devices.SubDevices;
     // An input of the multi I/O unit.
-    ASSERT_TRUE(subs.UpdateSubDevice(35, [](RecordBuffer& b) { b.setInt16(SubDevField::InputAction, 20); }));
+    ASSERT_TRUE(SetPointFunction(subs, 35, 20));
 
     struct Case {
         std::string key;
@@ -447,8 +435,8 @@ TEST_F(CEContentListTest, OutOfRangeStoredValuesShowQuestionMarks)
     EXPECT_EQ(RowLines(RefreshContentView(network, "E35", true)).front(),
               "E35 | 01 - Sub Addr | 45 | Input;;2;?;M1;0 Seconds;No");
     // The loop point of the device without a catalog row.
-    ASSERT_TRUE(EditEntry(*network.Actions, action, [&](RecordBuffer& b) {
-        SetListSlots(b, ActionField::InLoopPoints, {double(heat)});
+    ASSERT_TRUE(EditEntryBytes(*network.Actions, action, [&](RecordBuffer& b) {
+        SetListSlots(b, ActionFieldAt::InLoopPoints, {double(heat)});
     }));
     EXPECT_EQ(RowLines(RefreshContentView(network, key('K', action), true)).front(),
               key('L', heat) + " | Loop 1 002.00 ? | 7 | 01 - Main Panel;Kitchen;OR");
@@ -461,9 +449,9 @@ TEST_F(CEContentListTest, EntryWithAGoneDeviceWarnsOncePerRefresh)
     // The zone controller's three points, then its device is deleted.
     TDevice& devices = *network.Nodes->Loops->Devices;
     const int32_t action = AddEmptyAction(network, "Stale");
-    ASSERT_TRUE(EditEntry(*network.Actions, action, [](RecordBuffer& b) {
-        SetListSlots(b, ActionField::InLoopPoints, {51, 52, 53});
-        b.setInt16(ActionField::Operator, 1);
+    ASSERT_TRUE(EditEntryBytes(*network.Actions, action, [](RecordBuffer& b) {
+        SetListSlots(b, ActionFieldAt::InLoopPoints, {51, 52, 53});
+        b.setInt16(ActionFieldAt::Operator, 1);
     }));
     ASSERT_TRUE(devices.MarkDeleted(3));
 

@@ -14,7 +14,6 @@
 #include "app/navigator/Navigator.h"
 #include "model/CERemoval.h"
 #include "model/ItemKinds.h"
-#include "model/ModeChFields.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
 #include "model/VAction.h"
@@ -31,6 +30,7 @@
 #include "model/VModeCh.h"
 #include "model/VSubDev.h"
 #include "model/VTest.h"
+#include "support/CESettings.h"
 #include "support/KindWorkRecorder.h"
 #include "support/NavigatorSite.h"
 #include "support/TempDir.h"
@@ -266,8 +266,8 @@ TEST(KindOperationsTest, DeleteOfAKindDoneWithTheGeneralPieces)
         {'x', KeySource::ContentList, area, question + "Cause and Effect \r" + network.Areas->NameAt(area), entryGone,
          [&] { return !network.Areas->IsLiveAt(area); }},
         {'1', KeySource::Navigator, mode,
-         question + "Cause and Effect \r" + network.ModeChanges->HeaderAt(mode)->GetName(), entryGone,
-         [&] { return !network.ModeChanges->HeaderAt(mode); }},
+         question + "Cause and Effect \r" + network.ModeChanges->HeaderNameAt(mode), entryGone,
+         [&] { return !ModeHeaderFieldsOf(*network.ModeChanges, mode); }},
     };
     // The small site's group is an input of its area: it stays until the area lets go of it.
     const int32_t group = network.Groups->LiveEntries().at(0);

@@ -2,7 +2,6 @@
 
 #include "app/navigator/ContentList.h"
 #include "app/navigator/Navigator.h"
-#include "model/ActionFields.h"
 #include "model/ItemKinds.h"
 #include "model/ItemOwners.h"
 #include "model/MessageKind.h"
@@ -22,6 +21,7 @@
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
 #include "model/VTest.h"
+#include "support/CESettings.h"
 #include "support/ContentRows.h"
 #include "support/LocalPoints.h"
 #include "support/ModelProjectTest.h"
@@ -192,11 +192,11 @@ TEST_F(NavigatorTest, SmallSiteTreeKeysCaptionsImagesAndOrder)
                                                                 "No causes - disablement deleted"}));
     EXPECT_TRUE(report.ModelChanged);
     EXPECT_TRUE(report.Errors.empty());
-    const std::optional<ActionRecord> stored = network.Actions->at(built.actionWithoutEffects);
+    const std::optional<ActionSettings> stored = ActionFieldsOf(*network.Actions, built.actionWithoutEffects);
     ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->GetOutZones(0), 1);
-    EXPECT_EQ(stored->GetOutputCount(), 1);
-    EXPECT_EQ(stored->GetInZones(0), 7); // its cause untouched
+    EXPECT_EQ(stored->OutZones.at(0), 1);
+    EXPECT_EQ(stored->OutputCount, 1);
+    EXPECT_EQ(stored->InZones.at(0), 7); // its cause untouched
     EXPECT_NE(tree.FindByKey("G" + std::to_string(built.actionWithoutEffects)), nullptr);
     EXPECT_FALSE(network.Disablements->IsLiveAt(built.disablementWithoutCauses));
     EXPECT_EQ(tree.FindByKey("F" + std::to_string(built.disablementWithoutCauses)), nullptr);

@@ -5,7 +5,6 @@
 #include "app/navigator/ContentList.h"
 #include "app/navigator/Navigator.h"
 #include "app/navigator/WhereUsed.h"
-#include "model/ActionFields.h"
 #include "model/ModelHost.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
@@ -14,6 +13,7 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
+#include "support/CESettings.h"
 #include "support/ContentRows.h"
 #include "support/ListSite.h"
 #include "support/NavigatorSiteTest.h"
@@ -62,10 +62,10 @@ protected:
                       std::initializer_list<double> causeChannels = {}, std::initializer_list<double> effectChannels = {})
     {
         const int32_t action = AddEmptyAction(network, name);
-        EXPECT_TRUE(EditEntry(*network.Actions, action, [&](RecordBuffer& b) {
-            SetListSlots(b, ActionField::InLoopPoints, causePoints);
-            SetListSlots(b, ActionField::InIOChannels, causeChannels);
-            SetListSlots(b, ActionField::OutIOChannels, effectChannels);
+        EXPECT_TRUE(EditEntryBytes(*network.Actions, action, [&](RecordBuffer& b) {
+            SetListSlots(b, ActionFieldAt::InLoopPoints, causePoints);
+            SetListSlots(b, ActionFieldAt::InIOChannels, causeChannels);
+            SetListSlots(b, ActionFieldAt::OutIOChannels, effectChannels);
         }));
         return action;
     }

@@ -2,13 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "model/ActionFields.h"
-#include "model/DisableFields.h"
 #include "model/ItemKinds.h"
 #include "app/shell/QrMain.h"
 #include "model/QrGlob.h"
 #include "model/SiteWalk.h"
-#include "model/SubDevFields.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"
@@ -22,6 +19,7 @@
 #include "support/gui/MainWindowFixture.h"
 #include "widgets/Qrinfo.h"
 #include "support/CEEntries.h"
+#include "support/CESettings.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -42,11 +40,9 @@ protected:
         const std::string project = bench.makeProject("Site.qsn", [](TNetwork& network) {
             BuildNavigatorSite(network);
             // Action 0 keeps one loop input, so its list has room.
-            StoreEditedEntry(*network.Actions, 0, [](ActionRecord& action) {
-                RecordBuffer bytes = action.Bytes();
-                for (int32_t slot = 1; slot < ActionField::InLoopPoints.Slots; ++slot)
-                    WriteIntegerSlot(bytes, ActionField::InLoopPoints, slot, -1);
-                action.SetBytes(bytes);
+            EditEntryBytes(*network.Actions, 0, [](RecordBuffer& bytes) {
+                for (int32_t slot = 1; slot < ActionFieldAt::InLoopPoints.Slots; ++slot)
+                    WriteIntegerSlot(bytes, ActionFieldAt::InLoopPoints, slot, -1);
             });
         });
         TfrmMain& window = bench.openProject(project);
@@ -103,10 +99,10 @@ TEST_F(MainCEAddTest, ADeviceRowAddsItsFirstPointOnceAndUnsuitableEntriesRefuse)
     TNetwork& network = window.GetNetwork();
     TDevice& devices = *network.Nodes->Loops->Devices;
     TSubDevice& points = *devices.SubDevices;
-    const std::optional<ActionRecord> stored = network.Actions->at(0);
+    const std::optional<ActionSettings> stored = ActionFieldsOf(*network.Actions, 0);
     ASSERT_TRUE(stored);
-    const int64_t kept = ReadIntegerSlot(stored->Bytes(), ActionField::InLoopPoints, 0);
-    const int16_t inputs = stored->GetInputCount();
+    const int64_t kept = ReadIntegerSlot(StoredBytes(*network.Actions, 0), ActionFieldAt::InLoopPoints, 0);
+    const int16_t inputs = *stored->InputCount;
     // A device whose first point is a plain input with a tree node.
     int32_t device = -1;
     int32_t point = -1;
@@ -127,31 +123,30 @@ TEST_F(MainCEAddTest, ADeviceRowAddsItsFirstPointOnceAndUnsuitableEntriesRefuse)
     ASSERT_NE(action, nullptr);
     action->trigger();
     EXPECT_TRUE(bench.prompts.texts().empty());
-    const std::optional<ActionRecord> stored2 = network.Actions->at(0);
+    const std::optional<ActionSettings> stored2 = ActionFieldsOf(*network.Actions, 0);
     ASSERT_TRUE(stored2);
-    EXPECT_EQ(stored2->GetInLoopPoints(1), point);
-    EXPECT_EQ(stored2->GetInputCount(), inputs + 1);
+    EXPECT_EQ(stored2->InLoopPoints.at(1), point);
+    EXPECT_EQ(stored2->InputCount, inputs + 1);
     EXPECT_TRUE(window.Project().IsModified());
     EXPECT_TRUE(window.frmInfo->isVisible());
     EXPECT_EQ(window.frmInfo->lblinfo->text(), QStringLiteral("Added"));
 
     // Again: refused as a duplicate, nothing changes.
-    const RecordBuffer once = stored2->Bytes();
+    const RecordBuffer once = StoredBytes(*network.Actions, 0);
     action->trigger();
     EXPECT_EQ(bench.prompts.last(), QStringLiteral("Already present in the Cause and Effect"));
-    const std::optional<ActionRecord> stored3 = network.Actions->at(0);
-    ASSERT_TRUE(stored3);
-    EXPECT_TRUE(stored3->Bytes() == once);
+    ASSERT_TRUE(network.Actions->IsLiveAt(0));
+    EXPECT_TRUE(StoredBytes(*network.Actions, 0) == once);
 
     // A disablement's cause takes only points programmed "Disablement".
     QAction* disablement = menuItem(Opened(window.mnuAddtoCEInput), QStringLiteral("F0"));
     ASSERT_NE(disablement, nullptr);
-    ASSERT_TRUE(network.Disablements->at(0));
-    const RecordBuffer before = network.Disablements->at(0)->Bytes();
+    ASSERT_TRUE(network.Disablements->IsLiveAt(0));
+    const RecordBuffer before = StoredBytes(*network.Disablements, 0);
     disablement->trigger();
     EXPECT_EQ(bench.prompts.last(), QStringLiteral("Device Must be a Disablement Input to Add it to a Cause and Effect"));
-    ASSERT_TRUE(network.Disablements->at(0));
-    EXPECT_TRUE(network.Disablements->at(0)->Bytes() == before);
+    ASSERT_TRUE(network.Disablements->IsLiveAt(0));
+    EXPECT_TRUE(StoredBytes(*network.Disablements, 0) == before);
     // The cursors stand on the selected item again.
     EXPECT_EQ(window.SelectedKey(), MakeItemKey('D', device));
 }

@@ -5,8 +5,6 @@
 #include "app/cecommands/CECommands.h"
 #include "app/shell/QrMain.h"
 #include "causeeffect/QrCETotal.h"
-#include "model/ActionFields.h"
-#include "model/ModeChFields.h"
 #include "model/QrGlob.h"
 #include "model/VAction.h"
 #include "model/VModeCh.h"
@@ -17,7 +15,7 @@
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
 #include "support/CEEntries.h"
-#include "support/ModeChanges.h"
+#include "support/CESettings.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -40,14 +38,11 @@ protected:
         const std::string project = bench.makeProject("Site.qsn", [](TNetwork& network) {
             BuildSmallSite(network);
             // Within the project's limits: the mode change keeps its ranges, not its lists.
-            const bool cleared = StoreEditedHeader(*network.ModeChanges, 0, [](ModeHeaderRecord& entry) {
-                RecordBuffer header = entry.Bytes();
-                for (const CEListField& list : {ModeHeaderField::InLoopPoints, ModeHeaderField::InIOChannels,
-                                                ModeHeaderField::InZones, ModeHeaderField::InPanelIO})
+            const bool cleared = EditModeHeaderBytes(*network.ModeChanges, 0, [](RecordBuffer& header) {
+                for (const CEListField& list : {ModeHeaderFieldAt::InLoopPoints, ModeHeaderFieldAt::InIOChannels,
+                                                ModeHeaderFieldAt::InZones, ModeHeaderFieldAt::InPanelIO})
                     ceClearList(header, list);
-                entry.SetBytes(header);
-                entry.SetInputCount(0);
-            });
+            }) && SetModeHeaderFields(*network.ModeChanges, 0, {.InputCount = 0});
             if (cleared) {
                 AddSensorRange(network, 0, 1, 0, 2, 0);
                 AddSensorRange(network, 0, 1, 0, 3, 4);
@@ -71,29 +66,26 @@ TEST_F(MainCECopyTest, CopiesGetSuccessiveNumbersAndTheSameBytes)
     TfrmMain& window = open();
     TNetwork& network = window.GetNetwork();
     const int32_t count = network.GetActionCount();
-    const std::optional<ActionRecord> stored = network.Actions->at(0);
-    ASSERT_TRUE(stored);
-    const RecordBuffer source = stored->Bytes();
-    const std::string name = stored->GetName();
+    ASSERT_TRUE(network.Actions->IsLiveAt(0));
+    const RecordBuffer source = StoredBytes(*network.Actions, 0);
+    const std::string name = network.Actions->NameAt(0);
     window.TreeView->setCurrentItem(window.TreeItemOfKey("G0"));
     window.SetModified(false);
     window.mnuCopyCE->trigger();
     EXPECT_EQ(network.GetActionCount(), count + 1);
     EXPECT_TRUE(window.Project().IsModified());
-    const std::optional<ActionRecord> stored2 = network.Actions->at(count);
-    ASSERT_TRUE(stored2);
-    EXPECT_EQ(stored2->GetName(), name + " (" + std::to_string(count + 1) + ")");
-    RecordBuffer copy = stored2->Bytes();
+    ASSERT_TRUE(network.Actions->IsLiveAt(count));
+    EXPECT_EQ(network.Actions->NameAt(count), name + " (" + std::to_string(count + 1) + ")");
+    RecordBuffer copy = StoredBytes(*network.Actions, count);
     RecordBuffer expected = source;
     expected.setInt16(0, static_cast<int16_t>(count));
-    expected.setString(2, CENameCapacity, stored2->GetName());
+    expected.setString(2, CENameCapacity, network.Actions->NameAt(count));
     EXPECT_TRUE(copy == expected);
     ASSERT_NE(window.TreeItemOfKey("G" + std::to_string(count)), nullptr);
     window.TreeView->setCurrentItem(window.TreeItemOfKey("G0"));
     window.mnuCopyCE->trigger();
-    const std::optional<ActionRecord> stored3 = network.Actions->at(count + 1);
-    ASSERT_TRUE(stored3);
-    EXPECT_EQ(stored3->GetName(), name + " (" + std::to_string(count + 2) + ")");
+    ASSERT_TRUE(network.Actions->IsLiveAt(count + 1));
+    EXPECT_EQ(network.Actions->NameAt(count + 1), name + " (" + std::to_string(count + 2) + ")");
     EXPECT_TRUE(bench.prompts.texts().empty());
 }
 
@@ -120,8 +112,8 @@ TEST_F(MainCECopyTest, AFortyCharacterNameAsksAndCancelCopiesNothing)
 {
     TfrmMain& window = open();
     TNetwork& network = window.GetNetwork();
-    ASSERT_TRUE(StoreEditedEntry(*network.Actions, 0, [&](ActionRecord& action) {
-        action.SetName(std::string(40, 'x'));
+    ASSERT_TRUE(EditEntryBytes(*network.Actions, 0, [&](RecordBuffer& action) {
+        action.setString(CEEntryRecord::NameOffset, CENameCapacity, std::string(40, 'x'));
     }));
     const int32_t count = network.GetActionCount();
     bench.prompts.inputs.push_back(std::nullopt);
@@ -130,9 +122,8 @@ TEST_F(MainCECopyTest, AFortyCharacterNameAsksAndCancelCopiesNothing)
     bench.prompts.inputs.push_back(QStringLiteral("Short"));
     window.CauseAndEffect().CopyAction(0);
     EXPECT_EQ(network.GetActionCount(), count + 1);
-    const std::optional<ActionRecord> stored = network.Actions->at(count);
-    ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->GetName(), "Short");
+    ASSERT_TRUE(network.Actions->IsLiveAt(count));
+    EXPECT_EQ(network.Actions->NameAt(count), "Short");
 }
 
 TEST_F(MainCECopyTest, AModeChangeCopiesItsRangesAndTheSummarySelectsTheCopy)
@@ -147,7 +138,7 @@ TEST_F(MainCECopyTest, AModeChangeCopiesItsRangesAndTheSummarySelectsTheCopy)
     summary.SelectEntry("10");
     summary.cmdCopy->click();
     const int32_t copy = modes.HeaderRecordCount() - 1;
-    ASSERT_TRUE(modes.HeaderAt(copy));
+    ASSERT_TRUE(ModeHeaderFieldsOf(modes, copy));
     EXPECT_EQ(modes.CountSensorRanges(copy), ranges);
     EXPECT_EQ(modes.CountSensorRanges(0), ranges);
     const QList<QTreeWidgetItem*> selected = summary.lstvwce->selectedItems();

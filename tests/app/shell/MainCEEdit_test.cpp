@@ -13,7 +13,6 @@
 #include "causeeffect/QrCETest.h"
 #include "causeeffect/QrCETotal.h"
 #include "causeeffect/QrGroup.h"
-#include "model/ActionFields.h"
 #include "model/MessageKind.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
@@ -150,9 +149,8 @@ TEST_F(MainCEEditTest, OkReplacesTheEntryNodeAndSelectsThePreviousKeyAgain)
     EXPECT_TRUE(window.Project().IsModified());
     ASSERT_FALSE(network.RecentTexts.empty());
     EXPECT_EQ(network.RecentTexts.front(), "Renamed action");
-    const std::optional<ActionRecord> stored = network.Actions->at(0);
-    ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->GetName(), "Renamed action");
+    ASSERT_TRUE(network.Actions->IsLiveAt(0));
+    EXPECT_EQ(network.Actions->NameAt(0), "Renamed action");
 }
 
 TEST_F(MainCEEditTest, CancelChangesNothingAndTheFolderOpensTheSummary)

@@ -10,8 +10,6 @@
 #include "causeeffect/QrCETotal.h"
 #include "model/MessageKind.h"
 #include "model/ProjectKind.h"
-#include "model/SubDevFields.h"
-#include "model/TestFields.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
@@ -19,7 +17,9 @@
 #include "model/VProto.h"
 #include "model/VSubDev.h"
 #include "model/VTest.h"
+#include "support/CESettings.h"
 #include "support/ListSite.h"
+#include "support/PointSettings.h"
 #include "support/SiteBuilder.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
@@ -54,15 +54,11 @@ protected:
         TfrmMain& window = bench.openProject(project);
         if (testPoint) {
             TSubDevice& points = *window.GetNetwork().Nodes->Loops->Devices->SubDevices;
-            EXPECT_TRUE(points.UpdateSubDevice(0, [](RecordBuffer& bytes) {
-                bytes.setInt16(SubDevField::InputAction, static_cast<int16_t>(TestModeFunctionCode));
-            }));
+            EXPECT_TRUE(SetPointFunction(points, 0, TestModeFunctionCode));
         }
         if (disablementPoint) {
             TSubDevice& points = *window.GetNetwork().Nodes->Loops->Devices->SubDevices;
-            EXPECT_TRUE(points.UpdateSubDevice(site.subDevices.at(1), [](RecordBuffer& bytes) {
-                bytes.setInt16(SubDevField::InputAction, static_cast<int16_t>(DisablementFunctionCode));
-            }));
+            EXPECT_TRUE(SetPointFunction(points, site.subDevices.at(1), DisablementFunctionCode));
         }
         return window;
     }
@@ -152,14 +148,14 @@ TEST_F(MainCEEntriesTest, ATestModeCreatedThroughTheMouseAndKeyboard)
     EXPECT_TRUE(bench.prompts.messages(MessageKind::Warning).empty()) << bench.prompts.last().toStdString();
     EXPECT_EQ(network.GetTestCount(), before + 1);
     const int32_t record = window.CauseAndEffect().TestModeWizard().RecordNumber();
-    const std::optional<TestRecord> stored = network.Tests->at(record);
+    const std::optional<TestSettings> stored = TestFieldsOf(*network.Tests, record);
     ASSERT_TRUE(stored);
-    const TestRecord& tests = *stored;
-    EXPECT_EQ(tests.GetName(), "Fire drill");
-    EXPECT_EQ(tests.GetFlags(), TestFlagAudible + TestFlagIncludeCallPoints);
-    EXPECT_EQ(tests.GetAudible(), 1);
-    EXPECT_EQ(tests.GetTestZones(0), 3.0);
-    EXPECT_EQ(tests.GetOperator(), CEOperatorOr);
+    const TestSettings& tests = *stored;
+    EXPECT_EQ(network.Tests->NameAt(record), "Fire drill");
+    EXPECT_EQ(tests.Flags, TestFlagOf::Audible + TestFlagOf::IncludeCallPoints);
+    EXPECT_EQ(tests.Audible, 1);
+    EXPECT_EQ(tests.TestZones.at(0), 3.0);
+    EXPECT_EQ(tests.Operator, CEOperatorOr);
     EXPECT_NE(window.Tree().FindByKey("g" + std::to_string(record)), nullptr);
     EXPECT_TRUE(window.Project().IsModified());
 }

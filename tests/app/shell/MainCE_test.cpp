@@ -8,7 +8,6 @@
 #include "causeeffect/QrActMsg.h"
 #include "causeeffect/QrCEAction.h"
 #include "causeeffect/QrCETotal.h"
-#include "model/DisableFields.h"
 #include "model/ItemKinds.h"
 #include "model/MessageKind.h"
 #include "model/ProjectKind.h"
@@ -24,6 +23,7 @@
 #include "model/VModeCh.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "support/CESettings.h"
 #include "support/FileSizeLimit.h"
 #include "support/ListSite.h"
 #include "support/SiteBuilder.h"
@@ -130,9 +130,10 @@ TEST_F(MainCETest, AddToAnEffectStoresTheSelectedItemsRecord)
     // Every value the disablement's lists hold.
     auto held = [&] {
         std::multiset<int64_t> values;
-        const RecordBuffer bytes = network.Disablements->at(disablement)->Bytes();
-        for (const CEListField& list : {DisableField::DisLoopInputs, DisableField::DisLoopOutputs, DisableField::DisIOInputs,
-                                        DisableField::DisIOOutputs, DisableField::DisLoops, DisableField::DisPanelIO})
+        const RecordBuffer bytes = StoredBytes(*network.Disablements, disablement);
+        for (const CEListField& list : {DisableFieldAt::DisLoopInputs, DisableFieldAt::DisLoopOutputs,
+                                        DisableFieldAt::DisIOInputs, DisableFieldAt::DisIOOutputs, DisableFieldAt::DisLoops,
+                                        DisableFieldAt::DisPanelIO})
             for (int32_t slot = 0; slot < list.UsableSlots(); ++slot)
                 if (const int64_t value = ReadIntegerSlot(bytes, list, slot); value >= 0)
                     values.insert(value);

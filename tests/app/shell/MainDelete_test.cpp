@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "app/items/DeleteCommands.h"
-#include "model/ActionFields.h"
 #include "model/ItemKinds.h"
 #include "app/shell/QrMain.h"
 #include "model/VAction.h"
@@ -21,6 +20,7 @@
 #include "widgets/QrSelNode.h"
 #include "widgets/QrStrings.h"
 #include "support/CEEntries.h"
+#include "support/CESettings.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -44,11 +44,7 @@ std::string mainDeleteKeyOf(const QTreeWidgetItem* item)
 
 void setList(TNetwork& network, int32_t action, const CEListField& list, const std::vector<int64_t>& values)
 {
-    ASSERT_TRUE(StoreEditedEntry(*network.Actions, action, [&](ActionRecord& entry) {
-        RecordBuffer bytes = entry.Bytes();
-        SetListValues(bytes, list, values);
-        entry.SetBytes(bytes);
-    }));
+    ASSERT_TRUE(EditEntryBytes(*network.Actions, action, [&](RecordBuffer& bytes) { SetListValues(bytes, list, values); }));
 }
 
 // Panel H (record 0, address 1, two loops): type 11 at 1 (an input of "Fire" beside the
@@ -72,12 +68,11 @@ void buildSite(TNetwork& network)
     const int32_t master = PointOf(network, 3, 0);
     auto add = [&](const char* name, std::vector<int64_t> inputs, std::vector<int64_t> outputs) {
         const int32_t record = network.AddAction(name).value_or(-1);
-        setList(network, record, ActionField::InLoopPoints, inputs);
-        setList(network, record, ActionField::OutLoopPoints, outputs);
-        ASSERT_TRUE(StoreEditedEntry(*network.Actions, record, [&](ActionRecord& action) {
-            action.SetInputCount(static_cast<int16_t>(inputs.size()));
-            action.SetOutputCount(static_cast<int16_t>(outputs.size()));
-        }));
+        setList(network, record, ActionFieldAt::InLoopPoints, inputs);
+        setList(network, record, ActionFieldAt::OutLoopPoints, outputs);
+        ASSERT_TRUE(SetActionFields(*network.Actions, record,
+                                    {.InputCount = static_cast<int16_t>(inputs.size()),
+                                     .OutputCount = static_cast<int16_t>(outputs.size())}));
     };
     add("Fire", {p1, p2}, {p2});
     add("Only", {p3}, {p2});
@@ -184,10 +179,10 @@ TEST_F(MainDeleteTest, TheReportsDeleteRemovesEveryReferenceOrNone)
         EXPECT_EQ(script.titles.size(), 1u);
     }
     EXPECT_FALSE(devices(window).at(0));
-    const std::optional<ActionRecord> stored = network.Actions->at(0);
+    const std::optional<ActionSettings> stored = ActionFieldsOf(*network.Actions, 0);
     ASSERT_TRUE(stored);
-    EXPECT_EQ(ListValues(stored->Bytes(), ActionField::InLoopPoints, 2), (std::vector<int64_t>{-1, p2}));
-    EXPECT_EQ(stored->GetInputCount(), 1);
+    EXPECT_EQ(ListValues(StoredBytes(*network.Actions, 0), ActionFieldAt::InLoopPoints, 2), (std::vector<int64_t>{-1, p2}));
+    EXPECT_EQ(stored->InputCount, 1);
     EXPECT_TRUE(window.Project().IsModified());
     EXPECT_EQ(window.TreeItemOfKey(MakeItemKey('D', 0)), nullptr);
     // The dialog is left with Close only.
@@ -223,10 +218,10 @@ TEST_F(MainDeleteTest, ACauseRowGoesUnlessItIsTheLastInput)
     ASSERT_NE(row(window, first), nullptr);
     row(window, first)->setSelected(true);
     window.actDelete->trigger();
-    const std::optional<ActionRecord> stored = network.Actions->at(0);
+    const std::optional<ActionSettings> stored = ActionFieldsOf(*network.Actions, 0);
     ASSERT_TRUE(stored);
-    EXPECT_EQ(ListValues(stored->Bytes(), ActionField::InLoopPoints, 2), (std::vector<int64_t>{-1, p2}));
-    EXPECT_EQ(stored->GetInputCount(), 1);
+    EXPECT_EQ(ListValues(StoredBytes(*network.Actions, 0), ActionFieldAt::InLoopPoints, 2), (std::vector<int64_t>{-1, p2}));
+    EXPECT_EQ(stored->InputCount, 1);
     EXPECT_EQ(row(window, first), nullptr);
     EXPECT_TRUE(window.Project().IsModified());
 
@@ -270,10 +265,10 @@ TEST_F(MainDeleteTest, EntriesGoFromTheTreeAndFromTheSummary)
     SelectTreeKey(window, "G1");
     bench.prompts.answers = {PromptAnswer::No};
     window.actDelete->trigger();
-    EXPECT_TRUE(window.GetNetwork().Actions->at(1));
+    EXPECT_TRUE(window.GetNetwork().Actions->IsLiveAt(1));
     bench.prompts.answers = {PromptAnswer::Yes};
     window.actDelete->trigger();
-    EXPECT_FALSE(window.GetNetwork().Actions->at(1));
+    EXPECT_FALSE(window.GetNetwork().Actions->IsLiveAt(1));
     EXPECT_EQ(window.TreeItemOfKey("G1"), nullptr);
     EXPECT_TRUE(bench.prompts.shown.back().text.startsWith(
         QStringLiteral("Are you sure you want to permanently delete Cause and Effect \rOnly")));

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "model/ActionFields.h"
 #include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "app/shell/QrMain.h"
@@ -10,6 +9,7 @@
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "support/CESettings.h"
 #include "support/NavigatorSite.h"
 #include "support/SiteBuilder.h"
 #include "support/gui/GridCells.h"
@@ -687,12 +687,12 @@ TEST_F(MainNavigatorTest, AnEntryWithNeitherCauseNorEffectIsMendedInTheOneListin
     ASSERT_TRUE(window.Project().IsOpen());
     EXPECT_EQ(script.titles.size(), 1u);
     EXPECT_TRUE(lines.contains(QStringLiteral("Empty - action: zone 1 set as its cause and effect"))) << lines.join('|').toStdString();
-    const std::optional<ActionRecord> stored = network.Actions->at(empty);
+    const std::optional<ActionSettings> stored = ActionFieldsOf(*network.Actions, empty);
     ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->GetInZones(0), 1);
-    EXPECT_EQ(stored->GetOutZones(0), 1);
-    EXPECT_EQ(stored->GetInputCount(), 1);
-    EXPECT_EQ(stored->GetOutputCount(), 1);
+    EXPECT_EQ(stored->InZones.at(0), 1);
+    EXPECT_EQ(stored->OutZones.at(0), 1);
+    EXPECT_EQ(stored->InputCount, 1);
+    EXPECT_EQ(stored->OutputCount, 1);
     // Changed at once, and the next listing has nothing left to mend.
     EXPECT_TRUE(window.Project().IsModified());
     EXPECT_EQ(window.StatusText(2), QStringLiteral("Modified"));

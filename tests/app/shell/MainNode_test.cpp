@@ -7,19 +7,19 @@
 #include "editors/PanelNumbers.h"
 #include "editors/QrNode.h"
 #include "model/MessageKind.h"
-#include "model/ModeChFields.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/VLoop.h"
 #include "model/VModeCh.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "support/CESettings.h"
+#include "support/ListSite.h"
 #include "support/NavigatorSite.h"
 #include "support/PanelRecords.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
 #include "widgets/RadioGroup.h"
-#include "support/ModeChanges.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -88,11 +88,7 @@ TEST_F(MainNodeTest, AddressChangeMovesSensorRangesAndRenumbersLoops)
     TfrmMain& window = open([](TNetwork& network) {
         TCEMode& modes = *network.ModeChanges;
         ASSERT_FALSE(modes.LiveHeaders().empty());
-        ASSERT_TRUE(AddFilledRange(modes, modes.LiveHeaders().front(), [](SensorRangeRecord& range) {
-            range.SetNode(3);
-            range.SetFirstAddress(10);
-            range.SetLastAddress(10);
-        }));
+        ASSERT_GE(AddSensorRange(network, modes.LiveHeaders().front(), 3, 0, 10, 10), 0);
         for (int16_t address : {3, 4}) { // the U panel and the repeater continue the numbering
             ASSERT_TRUE(network.Nodes->UpdateNode(network.Nodes->PanelOfAddress(address), [&](RecordBuffer& bytes) {
                 TNetNode::SetLoopsOffset(bytes, 1);
@@ -112,8 +108,8 @@ TEST_F(MainNodeTest, AddressChangeMovesSensorRangesAndRenumbersLoops)
     EXPECT_FALSE(modes.LiveHeaders().empty());
     for (const int32_t header : modes.LiveHeaders())
         for (const int32_t n : modes.RangesOf(header)) {
-            onFive += modes.RangeAt(n)->GetNode() == 5;
-            onThree += modes.RangeAt(n)->GetNode() == 3;
+            onFive += SensorRangeFieldsOf(modes, n)->Node == 5;
+            onThree += SensorRangeFieldsOf(modes, n)->Node == 3;
         }
     EXPECT_EQ(onFive, 1);
     EXPECT_EQ(onThree, 0);

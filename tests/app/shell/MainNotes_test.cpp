@@ -4,7 +4,6 @@
 #include "app/notes/NotesEdit.h"
 #include "app/notes/NotesPage.h"
 #include "app/shell/QrMain.h"
-#include "model/ActionFields.h"
 #include "model/MessageKind.h"
 #include "model/QrGlob.h"
 #include "model/VAction.h"
@@ -420,13 +419,11 @@ TEST_F(MainNotesTest, ASelectionLeavesWithTheDragKeyAndDropsWriteTheItemDroppedO
 
     // A name another action carries gets "(1)"; its own name stays as it is.
     window.ApplyDroppedText("|Evacuate all", "G1", "");
-    const std::optional<ActionRecord> stored = network.Actions->at(1);
-    ASSERT_TRUE(stored);
-    EXPECT_EQ(stored->GetName(), "Evacuate all(1)");
+    ASSERT_TRUE(network.Actions->IsLiveAt(1));
+    EXPECT_EQ(network.Actions->NameAt(1), "Evacuate all(1)");
     window.ApplyDroppedText("|Evacuate all", "G0", "");
-    const std::optional<ActionRecord> stored2 = network.Actions->at(0);
-    ASSERT_TRUE(stored2);
-    EXPECT_EQ(stored2->GetName(), "Evacuate all");
+    ASSERT_TRUE(network.Actions->IsLiveAt(0));
+    EXPECT_EQ(network.Actions->NameAt(0), "Evacuate all");
 
     // The site and a loop take nothing, yet the project counts as modified.
     std::string nodeFile;

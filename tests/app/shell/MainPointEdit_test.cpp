@@ -26,14 +26,10 @@
 #include "app/shell/QrMain.h"
 #include "editors/QrEdit.h"
 #include "model/ContactMonitorModes.h"
-#include "model/DeviceFields.h"
-#include "model/IOChanFields.h"
-#include "model/LIOFields.h"
 #include "model/MessageKind.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/RecordField.h"
-#include "model/SubDevFields.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
@@ -47,6 +43,7 @@
 #include "support/LocalPoints.h"
 #include "support/ModuleChannels.h"
 #include "support/PointEditSite.h"
+#include "support/PointSettings.h"
 #include "support/SiteBuilder.h"
 #include "support/gui/GridCells.h"
 #include "support/gui/MainWindowFixture.h"
@@ -114,7 +111,7 @@ protected:
     {
         const std::optional<SubDeviceRef> found = subs(window).at(pointRecord(window, itemKey));
         EXPECT_TRUE(found) << itemKey;
-        return found ? RecordBuffer(found->Bytes()) : RecordBuffer(SubDevRecordSize);
+        return found ? RecordBuffer(found->Bytes()) : RecordBuffer(PointRecordSize);
     }
     RecordBuffer channel(TfrmMain& window, const std::string& itemKey)
     {
@@ -169,7 +166,7 @@ TEST_F(MainPointEditTest, EditsLandInTheRecord)
         f.cmbLocation->setEditText("Goods in");
         f.speZone->setValue(9);
     }));
-    EXPECT_EQ(point(window, key("host")).getString(SubDevField::LocationText, 40), "Goods in");
+    EXPECT_EQ(point(window, key("host")).getString(SubDevFieldAt::LocationText, 40), "Goods in");
     TSubDevice& points = subs(window);
     for (const int32_t subAddress : {0, 1}) {
         const std::optional<SubDeviceRef> found = points.point(site.hostSounderDevice, subAddress);
@@ -187,8 +184,8 @@ TEST_F(MainPointEditTest, EditsLandInTheRecord)
         EXPECT_EQ(f.lblMaxValue->text(), "5.0");
         f.cmbDaySens->setEditText("2,5");
     }));
-    EXPECT_EQ(point(window, key("photo")).getInt16(SubDevField::DaySensitivity), 250);
-    EXPECT_EQ(point(window, key("photo")).getInt16(SubDevField::NightSensitivity), 200);
+    EXPECT_EQ(point(window, key("photo")).getInt16(SubDevFieldAt::DaySensitivity), 250);
+    EXPECT_EQ(point(window, key("photo")).getInt16(SubDevFieldAt::NightSensitivity), 200);
 
     // A contact monitor keeps its type, thresholds and modes where the editor shows them.
     ASSERT_TRUE(edit(window, key("contactMonitor"), [](TfrmEdit& f) {
@@ -207,11 +204,11 @@ TEST_F(MainPointEditTest, EditsLandInTheRecord)
         f.cmbNightSens->setEditText("12.5");
     }));
     RecordBuffer monitor = point(window, key("contactMonitor"));
-    EXPECT_EQ(monitor.getInt16(SubDevField::ExtraOption), 7);
-    EXPECT_EQ(monitor.getInt16(SubDevField::DayMode), 4);
-    EXPECT_EQ(monitor.getInt16(SubDevField::NightMode), 6);
-    EXPECT_EQ(monitor.getInt16(SubDevField::DaySensitivity), 160);
-    EXPECT_EQ(monitor.getInt16(SubDevField::NightSensitivity), 125);
+    EXPECT_EQ(monitor.getInt16(SubDevFieldAt::ExtraOption), 7);
+    EXPECT_EQ(monitor.getInt16(SubDevFieldAt::DayMode), 4);
+    EXPECT_EQ(monitor.getInt16(SubDevFieldAt::NightMode), 6);
+    EXPECT_EQ(monitor.getInt16(SubDevFieldAt::DaySensitivity), 160);
+    EXPECT_EQ(monitor.getInt16(SubDevFieldAt::NightSensitivity), 125);
 
     // Channel 10 of the notification-output module set to Class B.
     ASSERT_TRUE(edit(window, key("nac10"), [](TfrmEdit& f) {
@@ -219,7 +216,7 @@ TEST_F(MainPointEditTest, EditsLandInTheRecord)
         EXPECT_TRUE(f.rad12A->isEnabled());
         f.rad12B->click();
     }));
-    EXPECT_EQ(channel(window, key("nac10")).getByte(IOChanField::Latching), 0);
+    EXPECT_EQ(channel(window, key("nac10")).getByte(IOChanFieldAt::Latching), 0);
 
     // A `U` sensor: each of the four values comes back from the list that showed it.
     ASSERT_TRUE(edit(window, key("u93"), [](TfrmEdit& f) {
@@ -230,29 +227,29 @@ TEST_F(MainPointEditTest, EditsLandInTheRecord)
         f.cmbModeB->setCurrentIndex(3);
     }));
     RecordBuffer u93 = point(window, key("u93"));
-    EXPECT_EQ(u93.getInt16(SubDevField::DayMode), 3);
-    EXPECT_EQ(u93.getInt16(SubDevField::NightMode), 1);
-    EXPECT_EQ(u93.getInt16(SubDevField::DaySensitivity), 2);
-    EXPECT_EQ(u93.getInt16(SubDevField::NightSensitivity), 3);
+    EXPECT_EQ(u93.getInt16(SubDevFieldAt::DayMode), 3);
+    EXPECT_EQ(u93.getInt16(SubDevFieldAt::NightMode), 1);
+    EXPECT_EQ(u93.getInt16(SubDevFieldAt::DaySensitivity), 2);
+    EXPECT_EQ(u93.getInt16(SubDevFieldAt::NightSensitivity), 3);
 
     // Names are stored in Windows-1252, cut to 40 bytes.
     ASSERT_TRUE(edit(window, key("channelIn"), [](TfrmEdit& f) {
         f.cmbLocation->setEditText(QString(45, QChar(0x00C4)));
     }));
-    EXPECT_EQ(channel(window, key("channelIn")).getString(IOChanField::Name, 40), std::string(40, '\xC4'));
+    EXPECT_EQ(channel(window, key("channelIn")).getString(IOChanFieldAt::Name, 40), std::string(40, '\xC4'));
 
     // A loop-sounder link to a device that is not there skips the copy; the edit stands.
     TDevice& devices = *window.GetNetwork().Nodes->Loops->Devices;
     ASSERT_TRUE(devices.UpdateDevice(static_cast<int32_t>(ParseItemKey(key("host"))),
                                      [](RecordBuffer& b) { TDevice::SetBaseSounderIndex(b, 60000); }));
     ASSERT_TRUE(edit(window, key("host"), [](TfrmEdit& f) { f.cmbLocation->setEditText("Dock"); }));
-    EXPECT_EQ(point(window, key("host")).getString(SubDevField::LocationText, 40), "Dock");
+    EXPECT_EQ(point(window, key("host")).getString(SubDevFieldAt::LocationText, 40), "Dock");
     ASSERT_TRUE(points.point(site.hostSounderDevice, 0));
     EXPECT_EQ(points.point(site.hostSounderDevice, 0)->GetLocationText(), "Goods in");
 
     // The LED colour of a panel output with an LED.
     ASSERT_TRUE(edit(window, key("panelOut22"), [](TfrmEdit& f) { f.cmbLEDColour->setCurrentIndex(0); }));
-    EXPECT_EQ(panelPoint(window, key("panelOut22")).getInt16(LIOField::OutputMode), 1);
+    EXPECT_EQ(panelPoint(window, key("panelOut22")).getInt16(LIOFieldAt::OutputMode), 1);
 }
 
 // A bound field's box is made from its description: it shows the stored number under the
@@ -276,8 +273,8 @@ TEST_F(MainPointEditTest, BoundNumberFieldsShowTakeAndStoreTheirFieldOnly)
                     continue;
                 const RecordBuffer r = point(window, itemKey);
                 TDevice& devices = *window.GetNetwork().Nodes->Loops->Devices;
-                const std::optional<DeviceRef> device = devices.at(ReadNumber(r, SubDevField::DeviceIndex));
-                if (device && bound.Entry->Shown(device->GetCatalogType(), ReadNumber(r, SubDevField::Kind)) == has)
+                const std::optional<DeviceRef> device = devices.at(ReadNumber(r, SubDevFieldAt::DeviceIndex));
+                if (device && bound.Entry->Shown(device->GetCatalogType(), ReadNumber(r, SubDevFieldAt::Kind)) == has)
                     return std::string(candidate);
             }
             return std::string();
@@ -361,7 +358,7 @@ TEST_F(MainPointEditTest, BoxesWhoseTextWouldBeDroppedTakeNoKeys)
         QTest::keyClicks(f.cmbStageOne, QStringLiteral("abc"));
         EXPECT_EQ(f.cmbStageOne->currentText(), QStringLiteral("1.0"));
     }));
-    EXPECT_EQ(channel(window, key("channelOut")).getSingle(IOChanField::FirstStageDelay), 1.0f);
+    EXPECT_EQ(channel(window, key("channelOut")).getSingle(IOChanFieldAt::FirstStageDelay), 1.0f);
 }
 
 // A zone typed past the range stays as typed until OK, which puts the range's end in its place,
@@ -380,7 +377,7 @@ TEST_F(MainPointEditTest, AZoneTypedPastTheRangeBecomesItsEndAtOkAndIsStoredOnly
         {"777", "Zone must be a number from 0 to 500: 777 is now 500", 500},
         {"-5", "Zone must be a number from 0 to 500: -5 is now 0", 0},
     };
-    const int16_t before = point(window, key("photo")).getInt16(SubDevField::Zone);
+    const int16_t before = point(window, key("photo")).getInt16(SubDevFieldAt::Zone);
     for (const Case& c : cases) {
         bench.prompts.clear();
         ASSERT_TRUE(edit(window, key("photo"), [&](TfrmEdit& f) {
@@ -398,11 +395,11 @@ TEST_F(MainPointEditTest, AZoneTypedPastTheRangeBecomesItsEndAtOkAndIsStoredOnly
             EXPECT_EQ(f.speZone->rawText(), QString::number(c.stored));
             // The window's focus, whether or not the windowing system has made it active yet.
             EXPECT_TRUE(f.focusWidget() == f.speZone || f.speZone->isAncestorOf(f.focusWidget())) << c.typed;
-            EXPECT_EQ(point(window, key("photo")).getInt16(SubDevField::Zone), before) << "stored before the second OK";
+            EXPECT_EQ(point(window, key("photo")).getInt16(SubDevFieldAt::Zone), before) << "stored before the second OK";
         }));
-        EXPECT_EQ(point(window, key("photo")).getInt16(SubDevField::Zone), c.stored) << c.typed;
+        EXPECT_EQ(point(window, key("photo")).getInt16(SubDevFieldAt::Zone), c.stored) << c.typed;
         ASSERT_TRUE(subs(window).UpdateSubDevice(pointRecord(window, key("photo")),
-                                                 [&](RecordBuffer& r) { r.setInt16(SubDevField::Zone, before); }));
+                                                 [&](RecordBuffer& r) { r.setInt16(SubDevFieldAt::Zone, before); }));
     }
 }
 
@@ -437,13 +434,13 @@ TEST_F(MainPointEditTest, ThePollingLedOfTheSecondProjectKindIsShownAndStoredInv
     for (const bool stored : {false, true}) {
         SCOPED_TRACE(stored);
         TSubDevice& points = subs(window);
-        ASSERT_TRUE(points.UpdateSubDevice(point(window, key("multi")).getInt32(SubDevField::OwnIndex),
-                                           [&](RecordBuffer& b) { b.setByte(SubDevField::LedFlash, stored ? 1 : 0); }));
+        ASSERT_TRUE(points.UpdateSubDevice(point(window, key("multi")).getInt32(SubDevFieldAt::OwnIndex),
+                                           [&](RecordBuffer& b) { b.setByte(SubDevFieldAt::LedFlash, stored ? 1 : 0); }));
         ASSERT_TRUE(edit(window, key("multi"), [&](TfrmEdit& f) {
             EXPECT_EQ(f.chbFlashPollLed->isChecked(), !stored);
             f.chbFlashPollLed->setChecked(stored);
         }));
-        EXPECT_EQ(point(window, key("multi")).getByte(SubDevField::LedFlash), stored ? 0 : 1);
+        EXPECT_EQ(point(window, key("multi")).getByte(SubDevFieldAt::LedFlash), stored ? 0 : 1);
     }
 }
 
@@ -468,8 +465,8 @@ TEST_F(MainPointEditTest, SinglePanelInputsAndOutputsUseTheSinglePanelPage)
     const std::string callKey = "D" + std::to_string(callPoint);
     const std::string sounderKey = "D" + std::to_string(sounder);
     TSubDevice& points = subs(window);
-    ASSERT_TRUE(points.UpdateSubDevice(point(window, callKey).getInt32(SubDevField::OwnIndex), [](RecordBuffer& b) {
-        b.setInt16(SubDevField::InputAction, TransparentFunctionCode);
+    ASSERT_TRUE(points.UpdateSubDevice(point(window, callKey).getInt32(SubDevFieldAt::OwnIndex), [](RecordBuffer& b) {
+        b.setInt16(SubDevFieldAt::InputAction, TransparentFunctionCode);
     }));
 
     // Unchanged: every byte stays.
@@ -489,15 +486,15 @@ TEST_F(MainPointEditTest, SinglePanelInputsAndOutputsUseTheSinglePanelPage)
         f.radInputAct->setItemIndex(5);
         f.radZone->setItemIndex(6);
     }));
-    EXPECT_EQ(point(window, callKey).getInt16(SubDevField::InputAction), 4);
-    EXPECT_EQ(point(window, callKey).getInt16(SubDevField::Zone), 7);
-    const bool evacuate = point(window, sounderKey).getByte(SubDevField::FollowsEvacuate) != 0;
+    EXPECT_EQ(point(window, callKey).getInt16(SubDevFieldAt::InputAction), 4);
+    EXPECT_EQ(point(window, callKey).getInt16(SubDevFieldAt::Zone), 7);
+    const bool evacuate = point(window, sounderKey).getByte(SubDevFieldAt::FollowsEvacuate) != 0;
     ASSERT_TRUE(edit(window, sounderKey, [&](TfrmEdit& f) {
         EXPECT_EQ(f.radZone->itemIndex(), 3);
         EXPECT_EQ(f.chkPrimoEvac->isChecked(), evacuate);
         f.chkPrimoEvac->setChecked(!evacuate);
     }));
-    EXPECT_EQ(point(window, sounderKey).getByte(SubDevField::FollowsEvacuate) != 0, !evacuate);
+    EXPECT_EQ(point(window, sounderKey).getByte(SubDevFieldAt::FollowsEvacuate) != 0, !evacuate);
 }
 
 TEST_F(MainPointEditTest, CancelKeepsEverythingButTheRepairs)
@@ -516,21 +513,21 @@ TEST_F(MainPointEditTest, CancelKeepsEverythingButTheRepairs)
     // repaired while preparing, and stay repaired after Cancel.
     TSubDevice& points = subs(window);
     ASSERT_TRUE(points.UpdateSubDevice(static_cast<int32_t>(ParseItemKey(key("contactMonitor"))),
-                                       [](RecordBuffer& b) { b.setInt16(SubDevField::ExtraOption, 14); }));
+                                       [](RecordBuffer& b) { b.setInt16(SubDevFieldAt::ExtraOption, 14); }));
     TLocalIO& panelPoints = *window.GetNetwork().Nodes->LocalIO;
     ASSERT_TRUE(EditLocalPoint(panelPoints, static_cast<int32_t>(ParseItemKey(key("panelOut14"))),
                                [](RecordBuffer& b) { TLocalIO::SetOutputMode(b, 2); }));
     EXPECT_TRUE(edit(window, key("contactMonitor"), [](TfrmEdit& f) { EXPECT_EQ(f.cmbplnwk->currentIndex(), 0); },
                      false));
-    EXPECT_EQ(point(window, key("contactMonitor")).getInt16(SubDevField::ExtraOption), 0);
+    EXPECT_EQ(point(window, key("contactMonitor")).getInt16(SubDevFieldAt::ExtraOption), 0);
     EXPECT_TRUE(edit(window, key("panelOut14"), {}, false));
-    EXPECT_EQ(panelPoint(window, key("panelOut14")).getInt16(LIOField::OutputMode), 0);
+    EXPECT_EQ(panelPoint(window, key("panelOut14")).getInt16(LIOFieldAt::OutputMode), 0);
 
     // A kind the editor has no page for is repaired from the catalog and nothing opens.
-    ASSERT_TRUE(points.UpdateSubDevice(point(window, key("callPoint")).getInt32(SubDevField::OwnIndex),
+    ASSERT_TRUE(points.UpdateSubDevice(point(window, key("callPoint")).getInt32(SubDevFieldAt::OwnIndex),
                                        [](RecordBuffer& b) { TSubDevice::SetKind(b, 9); }));
     EXPECT_FALSE(edit(window, key("callPoint")));
-    EXPECT_EQ(point(window, key("callPoint")).getInt16(SubDevField::Kind), 3);
+    EXPECT_EQ(point(window, key("callPoint")).getInt16(SubDevFieldAt::Kind), 3);
     EXPECT_EQ(bench.prompts.messages(MessageKind::Error),
               std::vector<QString>{QStringLiteral("The device is invalid, it will be repaired")});
 }
@@ -555,7 +552,7 @@ TEST_F(MainPointEditTest, WhatOpensAndHowItIsDescribed)
     // A channel number no module has: no description and nothing read past a table.
     TIOChannel& channels = *window.GetNetwork().Nodes->Modules->Channels;
     ASSERT_TRUE(EditChannel(channels, static_cast<int32_t>(ParseItemKey(key("channelOut"))),
-                            [](RecordBuffer& b) { b.setInt16(IOChanField::ChannelNumber, 40); }));
+                            [](RecordBuffer& b) { b.setInt16(IOChanFieldAt::ChannelNumber, 40); }));
     EXPECT_TRUE(edit(window, key("channelOut"), [](TfrmEdit& f) { EXPECT_EQ(f.lblDescription->text(), ""); }));
     EXPECT_EQ(editor.EditContext, 2);
     EXPECT_TRUE(edit(window, key("ion"), [](TfrmEdit& f) { EXPECT_EQ(f.EditDeviceType, 28); }));
@@ -568,11 +565,11 @@ TEST_F(MainPointEditTest, WhatOpensAndHowItIsDescribed)
     const TableSnapshot before = TakeTableSnapshot(window.GetNetwork());
     TDevice& devices = *window.GetNetwork().Nodes->Loops->Devices;
     ASSERT_TRUE(devices.UpdateDevice(static_cast<int32_t>(ParseItemKey(key("callPoint"))),
-                                     [](RecordBuffer& b) { b.setInt32(DeviceField::FirstSubDevice, 9999999); }));
+                                     [](RecordBuffer& b) { b.setInt32(DeviceFieldAt::FirstSubDevice, 9999999); }));
     EXPECT_FALSE(edit(window, key("callPoint")));
     TSubDevice& points = subs(window);
     ASSERT_TRUE(points.UpdateSubDevice(static_cast<int32_t>(ParseItemKey(key("contactMonitor"))),
-                                       [](RecordBuffer& b) { b.setUInt16(SubDevField::DeviceIndex, 65000); }));
+                                       [](RecordBuffer& b) { b.setUInt16(SubDevFieldAt::DeviceIndex, 65000); }));
     EXPECT_FALSE(edit(window, key("contactMonitor")));
     EXPECT_EQ(SnapshotDifferences(before, TakeTableSnapshot(window.GetNetwork())).size(), 2u);
 }

@@ -13,7 +13,6 @@
 #include "editors/QrEditNet.h"
 #include "editors/QrIOMod.h"
 #include "editors/QrNode.h"
-#include "model/ActionFields.h"
 #include "model/CEFields.h"
 #include "model/CERecordTable.h"
 #include "model/MessageKind.h"
@@ -300,7 +299,7 @@ TEST_F(MainStoredTextTest, EachKindOfBoxKeepsWhatItCanHoldAndRefusesTheRestWhere
              w.Editing().EditItem("G0", "J0");
              EXPECT_EQ(script.titles.size(), 1u);
          },
-         [](TfrmMain& w) { return w.GetNetwork().Actions->at(0)->GetName(); },
+         [](TfrmMain& w) { return w.GetNetwork().Actions->NameAt(0); },
          [&](TfrmMain& w) { return std::vector<QString>{treeText(w, "G0")}; }},
         {QStringLiteral("Location Text"),
          [module](MainStoredTextTest& t, TfrmMain& w) {
