@@ -1,4 +1,4 @@
-# Unity batches, written here, that keep the readers of a record's field entries together.
+# Unity batches, written here, cut where a new field of a record recompiles least.
 #
 # A batch recompiles whole when any file it includes changes. The field entries of a record
 # (model/SubDevFields.h and the like) change with every field added, and their readers are spread
@@ -7,9 +7,11 @@
 # one of the headers below (directly or through other headers of the tree) come first, the readers
 # of the first header before the others, then of the second, and so on (a source's place is set by
 # which of the headers it reads, in the order of the list), and the sources are cut into as many
-# batches as the target's batch size makes, the cuts placed where they split the fewest readers
-# (corvex_unity_batch_of): the readers of a header fill few batches together, and a target has the
-# batches it had.
+# batches as the target's batch size makes (corvex_unity_batch_of). The cuts go where the sum over
+# the headers of what a new field there recompiles is least: a batch counts once for each header
+# it reads, weighing what it takes to compile, its sources' sizes plus a fixed part. The readers
+# then fill small batches of their own headers, the sources that read none the full ones, and a
+# target has the batches it had.
 #
 # Which sources read the headers is read from their include lines when the build is configured;
 # a reader added later compiles in whichever batch it was given until the next configure, which
@@ -20,6 +22,13 @@ set(CORVEX_UNITY_GROUPED_HEADERS model/SubDevFields.h model/NodeFields.h model/D
 # The cause-and-effect records' fields.
 list(APPEND CORVEX_UNITY_GROUPED_HEADERS model/ActionFields.h model/DisableFields.h model/TestFields.h
      model/ModeChFields.h model/GroupFields.h model/AreaFields.h)
+# What compiling a batch costs beyond its sources, in kilobytes of source: the library headers
+# every batch parses. In a sanitizer build from nothing a test batch took 13.5 s plus 0.15 s a
+# kilobyte of its sources (so its fixed part is some 90 KB of source), a library batch 9 s plus
+# 0.05 s a kilobyte (some 170 KB). The sources' sizes followed the batches' times far better than
+# their number did (a correlation of 0.89 within a target against 0.61). A source's size is read
+# at configure, so a source grown much may move a cut at the next configure: some recompiling.
+set(CORVEX_UNITY_BATCH_BASE 128)
 
 # The include lines of a file, resolved to paths under the source folder: an include is looked
 # up beside the file, then from the top folder, then from tests/ (the test builders' "support/").
@@ -111,19 +120,33 @@ function(corvex_unity_write path text)
   file(WRITE ${path} "${text}")
 endfunction()
 
-# Cuts a target's sources into as many batches as its batch size makes, the sources shared out
-# evenly among the batches in the order given, and compiles the batches in their place.
+# The number of grouped headers a mask of them names, kept in the caller's headers_<mask>.
+macro(corvex_unity_count_headers reads)
+  if(NOT DEFINED headers_${reads})
+    set(bits ${reads})
+    set(headers_${reads} 0)
+    while(bits GREATER 0)
+      math(EXPR headers_${reads} "${headers_${reads}} + (${bits} & 1)")
+      math(EXPR bits "${bits} >> 1")
+    endwhile()
+  endif()
+endmacro()
+
 # The batch of each source, in order. masks: one number a source, a bit for each grouped header
-# it reads. Without readers the sources are shared out evenly. With them the cuts between the
-# batches are placed where they split the fewest readers: the least sum over the batches of the
-# grouped headers each includes (each is a batch a new field rebuilds), ties going to the most
-# even batches, a batch holding at most twice its even share. Sorting alone left a header's
-# readers across two batches of a target wherever another header's readers sat between them.
-function(corvex_unity_batch_of batches masks out)
+# it reads; weights: one number a source, its size in kilobytes. Without readers the sources are
+# shared out evenly. With them the cuts are placed where a new field costs least: the least sum
+# over the batches of (the grouped headers a batch reads) x (its weight), a batch weighing its
+# sources' sizes plus CORVEX_UNITY_BATCH_BASE, which is what a field change recompiles summed over
+# the headers. Ties go to the batches most even in size, a batch holding at most twice its even
+# share of sources: the number of batches stays, and so does a build from nothing. Counting the
+# batches alone put sixteen sources that read every header into one 55-second batch; weighed, the
+# readers fill small batches of their own headers and the sources that read none fill the rest.
+function(corvex_unity_batch_of batches masks weights out)
   list(LENGTH masks count)
   set(any 0)
   set(index 0)
   foreach(mask ${masks})
+    list(GET weights ${index} weight_${index})
     set(mask_${index} ${mask})
     math(EXPR any "${any} | ${mask}")
     math(EXPR index "${index} + 1")
@@ -140,13 +163,15 @@ function(corvex_unity_batch_of batches masks out)
   endif()
   math(EXPR most "2 * ((${count} + ${batches} - 1) / ${batches})")
   # cost_B_J: the least cost of the first J sources in B batches; from_B_J: where its last batch
-  # begins.
+  # begins. The field cost counts a billion times the evenness (the sum of the squared sizes,
+  # some millions at most), so evenness only settles ties.
   set(cost_0_0 0)
   foreach(batch RANGE 1 ${batches})
     math(EXPR before "${batch} - 1")
     foreach(end RANGE 1 ${count})
       set(best "")
       set(reads 0)
+      set(weight 0)
       math(EXPR begin "${end} - 1")
       math(EXPR lowest "${end} - ${most}")
       if(lowest LESS 0)
@@ -154,17 +179,11 @@ function(corvex_unity_batch_of batches masks out)
       endif()
       while(NOT begin LESS lowest)
         math(EXPR reads "${reads} | ${mask_${begin}}")
+        math(EXPR weight "${weight} + ${weight_${begin}}")
         if(DEFINED cost_${before}_${begin})
-          if(NOT DEFINED headers_${reads})
-            set(bits ${reads})
-            set(headers 0)
-            while(bits GREATER 0)
-              math(EXPR headers "${headers} + (${bits} & 1)")
-              math(EXPR bits "${bits} >> 1")
-            endwhile()
-            set(headers_${reads} ${headers})
-          endif()
-          math(EXPR cost "${cost_${before}_${begin}} + ${headers_${reads}} * 10000 + (${end} - ${begin}) * (${end} - ${begin})")
+          corvex_unity_count_headers(${reads})
+          math(EXPR cost "${headers_${reads}} * (${CORVEX_UNITY_BATCH_BASE} + ${weight}) * 1000000000")
+          math(EXPR cost "${cost_${before}_${begin}} + ${cost} + ${weight} * ${weight}")
           if(best STREQUAL "" OR cost LESS best)
             set(best ${cost})
             set(from_${batch}_${end} ${begin})
@@ -198,12 +217,12 @@ endfunction()
 # hashes a source's text before anything else, would preprocess every batch of a fresh clone again
 # to find it had compiled it already. Here a batch names its sources by their path from the top
 # folder, found through the top folder on the include path: the same text in every clone.
-function(corvex_unity_cut target sources masks size)
+function(corvex_unity_cut target sources masks weights size)
   list(LENGTH sources count)
   math(EXPR batches "(${count} + ${size} - 1) / ${size}")
   get_target_property(binary_dir ${target} BINARY_DIR)
   set(folder ${binary_dir}/${target}_batches)
-  corvex_unity_batch_of(${batches} "${masks}" batch_of)
+  corvex_unity_batch_of(${batches} "${masks}" "${weights}" batch_of)
   set(index 0)
   foreach(source ${sources})
     list(GET batch_of ${index} batch)
@@ -279,7 +298,9 @@ function(corvex_unity_group target)
       string(APPEND key ${reads})
     endforeach()
     math(EXPR place "${place} + 1")
-    list(APPEND keyed "${key}|${place}|${mask}|${path}")
+    file(SIZE ${path} bytes)
+    math(EXPR weight "(${bytes} + 1023) / 1024")
+    list(APPEND keyed "${key}|${place}|${mask}|${weight}|${path}")
   endforeach()
   if(NOT keyed)
     return()
@@ -287,13 +308,17 @@ function(corvex_unity_group target)
   list(SORT keyed)
   set(batched "")
   set(masks "")
+  set(weights "")
   foreach(entry ${keyed})
-    string(REGEX REPLACE "^[^|]*\\|[^|]*\\|([^|]*)\\|.*$" "\\1" mask "${entry}")
-    string(REGEX REPLACE "^[^|]*\\|[^|]*\\|[^|]*\\|" "" path "${entry}")
+    string(REPLACE "|" ";" fields "${entry}")
+    list(GET fields 2 mask)
+    list(GET fields 3 weight)
+    list(GET fields 4 path)
     list(APPEND batched ${path})
     list(APPEND masks ${mask})
+    list(APPEND weights ${weight})
   endforeach()
-  corvex_unity_cut(${target} "${batched}" "${masks}" ${size})
+  corvex_unity_cut(${target} "${batched}" "${masks}" "${weights}" ${size})
 endfunction()
 
 # Calls a function with each target of a folder and the folders below it.
