@@ -12,13 +12,9 @@
 #include "comms/PanelCommands.h"
 #include "comms/PanelDownload.h"
 #include "comms/Synchronise.h"
-#include "model/DisableFields.h"
-#include "model/GroupFields.h"
 #include "model/IOPointNumbers.h"
-#include "model/ModeChFields.h"
 #include "model/NodeFields.h"
 #include "model/SubDevFields.h"
-#include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"
@@ -37,9 +33,7 @@
 #include "support/PanelSimSite.h"
 #include "tools/panelsim/PipePort.h"
 #include "support/LocalPoints.h"
-#include "support/CEEntries.h"
 #include "support/CESettings.h"
-#include "support/ModeChanges.h"
 
 namespace corvex {
 namespace {
@@ -47,6 +41,10 @@ namespace {
 using sim::FaultKind;
 using sim::SimFault;
 using testing::SetActionFields;
+using testing::SetDisableFields;
+using testing::SetGroupFields;
+using testing::SetModeHeaderFields;
+using testing::SetTestFields;
 
 struct RecordingProgress : DownloadProgress {
     std::vector<std::string> messages;
@@ -117,16 +115,10 @@ struct DownloadFixture : ::testing::Test {
         }
         // Cause logic and output type as the wizards set them (a new record holds -1).
         ASSERT_TRUE(SetActionFields(*network.Actions, 0, {.Operator = 2, .OutputType = 1}));
-        ASSERT_TRUE(StoreEditedEntry(*network.Disablements, 0, [](DisableRecord& d) { d.SetOperator(2); }));
-        ASSERT_TRUE(StoreEditedEntry(*network.Tests, 0, [](TestRecord& t) {
-            t.SetOperator(2);
-            t.SetAudible(1);
-        }));
-        ASSERT_TRUE(StoreEditedEntry(*network.Groups, 0, [](GroupRecord& g) {
-            g.SetOperator(2);
-            g.SetGroupNumber(1);
-        }));
-        ASSERT_TRUE(StoreEditedHeader(*network.ModeChanges, 0, [](ModeHeaderRecord& m) { m.SetOperator(2); }));
+        ASSERT_TRUE(SetDisableFields(*network.Disablements, 0, {.Operator = 2}));
+        ASSERT_TRUE(SetTestFields(*network.Tests, 0, {.Audible = 1, .Operator = 2}));
+        ASSERT_TRUE(SetGroupFields(*network.Groups, 0, {.Operator = 2, .GroupNumber = 1}));
+        ASSERT_TRUE(SetModeHeaderFields(*network.ModeChanges, 0, {.Operator = 2}));
         commands.Network = &network;
         commands.ErrorList = std::make_unique<std::vector<std::string>>();
         port.open();
@@ -602,14 +594,12 @@ INSTANTIATE_TEST_SUITE_P(Versions, ZoneCodeTest, ::testing::Values("4.9", "5.0")
 
 TEST_F(DownloadFixture, SevenLoopPointsGoInBlocksOfFiveAndTwo)
 {
-    ASSERT_TRUE(StoreEditedEntry(*network.Tests, 0, [](TestRecord& test) {
-        for (int32_t slot = 0; slot < 2000; ++slot)
-            test.SetInLoopPoints(slot, slot < 7 ? slot : -1);
-        for (int32_t slot = 0; slot < 512; ++slot)
-            test.SetInIOChannels(slot, -1);
-        for (int32_t slot = 0; slot < 640; ++slot)
-            test.SetInPanelIO(slot, -1);
-    }));
+    testing::TestSettings causes;
+    for (int32_t slot = 0; slot < 2000; ++slot)
+        causes.InLoopPoints.push_back(slot < 7 ? slot : -1);
+    causes.InIOChannels.assign(512, -1);
+    causes.InPanelIO.assign(640, -1);
+    ASSERT_TRUE(SetTestFields(*network.Tests, 0, causes));
     download.DownloadNode(1); // protocol 4.9: no time-cause block
     std::vector<std::string> counts;
     for (const std::string& b : blocksOf(panels, 34))
@@ -622,7 +612,7 @@ TEST_F(DownloadFixture, SevenLoopPointsGoInBlocksOfFiveAndTwo)
 TEST_F(DownloadFixture, ANotGroupIsKind07InItsHeaderAndBlocks)
 {
     usePanel(1, "5.0");
-    ASSERT_TRUE(StoreEditedEntry(*network.Groups, 0, [](GroupRecord& group) { group.SetOperator(8); }));
+    ASSERT_TRUE(SetGroupFields(*network.Groups, 0, {.Operator = 8}));
     download.DownloadNode(1);
     const sim::SimCERecord& group = panel().Config.CauseEffect.at({4, 0});
     EXPECT_EQ(group.Kind, 7);
@@ -637,11 +627,7 @@ TEST_F(DownloadFixture, ANotGroupIsKind07InItsHeaderAndBlocks)
 TEST_F(DownloadFixture, ATestModesTimeCauseComesFirstInABlockOfItsOwn)
 {
     usePanel(1, "5.0");
-    ASSERT_TRUE(StoreEditedEntry(*network.Tests, 0, [](TestRecord& test) {
-        test.SetStartDay(8);
-        test.SetStartHour(6);
-        test.SetStartMinute(30);
-    }));
+    ASSERT_TRUE(SetTestFields(*network.Tests, 0, {.StartDay = 8, .StartHour = 6, .StartMinute = 30}));
     download.DownloadNode(1);
     std::vector<std::string> blocks;
     for (const std::string& b : blocksOf(panels, 34))

@@ -1,12 +1,19 @@
 #include "support/CESettings.h"
 
 #include "model/ActionFields.h"
+#include "model/AreaFields.h"
 #include "model/DisableFields.h"
+#include "model/GroupFields.h"
+#include "model/ModeChFields.h"
 #include "model/TestFields.h"
 #include "model/VAction.h"
+#include "model/VArea.h"
 #include "model/VDisable.h"
+#include "model/VGroup.h"
+#include "model/VModeCh.h"
 #include "model/VTest.h"
 #include "support/CEEntries.h"
+#include "support/ModeChanges.h"
 
 namespace corvex::testing {
 
@@ -29,6 +36,16 @@ void setValue(const std::optional<Value>& value, Set set)
         set(*value);
 }
 
+// Every slot of `list`, the spare one too, read through `get`.
+template <class Value, class Get>
+std::vector<Value> slotsOf(const CEListField& list, Get get)
+{
+    std::vector<Value> values;
+    for (int32_t slot = 0; slot < list.Slots; ++slot)
+        values.push_back(get(slot));
+    return values;
+}
+
 } // namespace
 
 bool SetActionFields(TVAction& actions, int32_t action, const ActionSettings& s)
@@ -46,6 +63,15 @@ bool SetActionFields(TVAction& actions, int32_t action, const ActionSettings& s)
         setValue(s.InDeviceType, [&](int32_t v) { r.SetInDeviceType(v); });
         setValue(s.OutZoneFirst, [&](int32_t v) { r.SetOutZoneFirst(v); });
         setValue(s.OutZoneLast, [&](int32_t v) { r.SetOutZoneLast(v); });
+        fits = setSlots(s.InIOChannels, [&](int32_t n, int32_t v) { return r.SetInIOChannels(n, v); }) && fits;
+        fits = setSlots(s.OutLoopPoints, [&](int32_t n, int32_t v) { return r.SetOutLoopPoints(n, v); }) && fits;
+        fits = setSlots(s.OutZones, [&](int32_t n, int16_t v) { return r.SetOutZones(n, v); }) && fits;
+        fits = setSlots(s.OutPanelIO, [&](int32_t n, int32_t v) { return r.SetOutPanelIO(n, v); }) && fits;
+        setValue(s.InputCount, [&](int16_t v) { r.SetInputCount(v); });
+        setValue(s.OutputCount, [&](int16_t v) { r.SetOutputCount(v); });
+        setValue(s.DurationHours, [&](int32_t v) { r.SetDurationHours(v); });
+        setValue(s.DurationMinutes, [&](int32_t v) { r.SetDurationMinutes(v); });
+        setValue(s.Tone, [&](int32_t v) { r.SetTone(v); });
     });
     return stored && fits;
 }
@@ -57,13 +83,246 @@ bool SetDisableFields(TDisable& disablements, int32_t disablement, const Disable
         fits = setSlots(s.DisLoops, [&](int32_t n, int32_t v) { return r.SetDisLoops(n, v); }) && fits;
         fits = setSlots(s.DisLoopInputs, [&](int32_t n, int64_t v) { return r.SetDisLoopInputs(n, v); }) && fits;
         fits = setSlots(s.DisZones, [&](int32_t n, double v) { return r.SetDisZones(n, v); }) && fits;
+        fits = setSlots(s.InLoopPoints, [&](int32_t n, int64_t v) { return r.SetInLoopPoints(n, v); }) && fits;
+        fits = setSlots(s.DisLoopOutputs, [&](int32_t n, int64_t v) { return r.SetDisLoopOutputs(n, v); }) && fits;
+        fits = setSlots(s.DisPanelIO, [&](int32_t n, int32_t v) { return r.SetDisPanelIO(n, v); }) && fits;
+        setValue(s.InputCount, [&](int16_t v) { r.SetInputCount(v); });
+        setValue(s.Operator, [&](int16_t v) { r.SetOperator(v); });
+        setValue(s.PanelOption, [&](int16_t v) { r.SetPanelOption(v); });
+        setValue(s.Flags, [&](int16_t v) { r.SetFlags(v); });
+        setValue(s.AbsentCount, [&](int16_t v) { r.SetAbsentCount(v); });
+        setValue(s.DurationHours, [&](int32_t v) { r.SetDurationHours(v); });
+        setValue(s.DurationMinutes, [&](int32_t v) { r.SetDurationMinutes(v); });
+        setValue(s.DelayHours, [&](int32_t v) { r.SetDelayHours(v); });
+        setValue(s.DelayMinutes, [&](int32_t v) { r.SetDelayMinutes(v); });
     });
     return stored && fits;
 }
 
 bool SetTestFields(TTest& tests, int32_t test, const TestSettings& s)
 {
-    return StoreEditedEntry(tests, test, [&](TestRecord& r) { setValue(s.Audible, [&](int16_t v) { r.SetAudible(v); }); });
+    bool fits = true;
+    const bool stored = StoreEditedEntry(tests, test, [&](TestRecord& r) {
+        setValue(s.Audible, [&](int16_t v) { r.SetAudible(v); });
+        fits = setSlots(s.InLoopPoints, [&](int32_t n, int64_t v) { return r.SetInLoopPoints(n, v); }) && fits;
+        fits = setSlots(s.InIOChannels, [&](int32_t n, int32_t v) { return r.SetInIOChannels(n, v); }) && fits;
+        fits = setSlots(s.InPanelIO, [&](int32_t n, int32_t v) { return r.SetInPanelIO(n, v); }) && fits;
+        fits = setSlots(s.TestZones, [&](int32_t n, double v) { return r.SetTestZones(n, v); }) && fits;
+        setValue(s.InputCount, [&](int16_t v) { r.SetInputCount(v); });
+        setValue(s.Operator, [&](int16_t v) { r.SetOperator(v); });
+        setValue(s.Flags, [&](int16_t v) { r.SetFlags(v); });
+        setValue(s.AbsentCount, [&](int16_t v) { r.SetAbsentCount(v); });
+        setValue(s.StartDay, [&](int32_t v) { r.SetStartDay(v); });
+        setValue(s.StartHour, [&](int32_t v) { r.SetStartHour(v); });
+        setValue(s.StartMinute, [&](int32_t v) { r.SetStartMinute(v); });
+        setValue(s.DurationHours, [&](int32_t v) { r.SetDurationHours(v); });
+        setValue(s.DurationMinutes, [&](int32_t v) { r.SetDurationMinutes(v); });
+        setValue(s.DelayHours, [&](int32_t v) { r.SetDelayHours(v); });
+        setValue(s.DelayMinutes, [&](int32_t v) { r.SetDelayMinutes(v); });
+    });
+    return stored && fits;
+}
+
+bool SetGroupFields(TGroup& groups, int32_t group, const GroupSettings& s)
+{
+    bool fits = true;
+    const bool stored = StoreEditedEntry(groups, group, [&](GroupRecord& r) {
+        fits = setSlots(s.InLoopPoints, [&](int32_t n, int32_t v) { return r.SetInLoopPoints(n, v); }) && fits;
+        fits = setSlots(s.InZones, [&](int32_t n, int32_t v) { return r.SetInZones(n, v); }) && fits;
+        setValue(s.InputCount, [&](int16_t v) { r.SetInputCount(v); });
+        setValue(s.Operator, [&](int16_t v) { r.SetOperator(v); });
+        setValue(s.GroupNumber, [&](int16_t v) { r.SetGroupNumber(v); });
+        setValue(s.AbsentCount, [&](int16_t v) { r.SetAbsentCount(v); });
+    });
+    return stored && fits;
+}
+
+bool SetAreaFields(TArea& areas, int32_t area, const AreaSettings& s)
+{
+    bool fits = true;
+    const bool stored = StoreEditedEntry(areas, area, [&](AreaRecord& r) {
+        fits = setSlots(s.InLoopPoints, [&](int32_t n, int32_t v) { return r.SetInLoopPoints(n, v); }) && fits;
+        fits = setSlots(s.InPanelIO, [&](int32_t n, int32_t v) { return r.SetInPanelIO(n, v); }) && fits;
+        fits = setSlots(s.OutLoopPoints, [&](int32_t n, int32_t v) { return r.SetOutLoopPoints(n, v); }) && fits;
+        fits = setSlots(s.OutPanelIO, [&](int32_t n, int32_t v) { return r.SetOutPanelIO(n, v); }) && fits;
+        fits = setSlots(s.OutIOChannels, [&](int32_t n, int32_t v) { return r.SetOutIOChannels(n, v); }) && fits;
+        setValue(s.InputCount, [&](int16_t v) { r.SetInputCount(v); });
+        setValue(s.Operator, [&](int16_t v) { r.SetOperator(v); });
+        setValue(s.HoldInputFailSafe, [&](int16_t v) { r.SetHoldInputFailSafe(v); });
+        setValue(s.Flags, [&](int16_t v) { r.SetFlags(v); });
+        setValue(s.AbsentCount, [&](int16_t v) { r.SetAbsentCount(v); });
+    });
+    return stored && fits;
+}
+
+bool SetModeHeaderFields(TCEMode& modes, int32_t header, const ModeHeaderSettings& s)
+{
+    bool fits = true;
+    const bool stored = StoreEditedHeader(modes, header, [&](ModeHeaderRecord& r) {
+        fits = setSlots(s.InLoopPoints, [&](int32_t n, int64_t v) { return r.SetInLoopPoints(n, v); }) && fits;
+        fits = setSlots(s.InIOChannels, [&](int32_t n, int32_t v) { return r.SetInIOChannels(n, v); }) && fits;
+        fits = setSlots(s.InZones, [&](int32_t n, double v) { return r.SetInZones(n, v); }) && fits;
+        setValue(s.InputCount, [&](int32_t v) { r.SetInputCount(v); });
+        setValue(s.Operator, [&](int32_t v) { r.SetOperator(v); });
+        setValue(s.AbsentCount, [&](int32_t v) { r.SetAbsentCount(v); });
+        setValue(s.StartDay, [&](int32_t v) { r.SetStartDay(v); });
+        setValue(s.StartHour, [&](int32_t v) { r.SetStartHour(v); });
+        setValue(s.StartMinute, [&](int32_t v) { r.SetStartMinute(v); });
+        setValue(s.DurationHours, [&](int32_t v) { r.SetDurationHours(v); });
+        setValue(s.DurationMinutes, [&](int32_t v) { r.SetDurationMinutes(v); });
+    });
+    return stored && fits;
+}
+
+std::optional<ActionSettings> ActionFieldsOf(const TVAction& actions, int32_t action)
+{
+    const std::optional<ActionRecord> found = actions.at(action);
+    if (!found)
+        return std::nullopt;
+    const ActionRecord& r = *found;
+    ActionSettings s;
+    s.InLoopPoints = slotsOf<int32_t>(ActionField::InLoopPoints, [&](int32_t n) { return r.GetInLoopPoints(n); });
+    s.InZones = slotsOf<int16_t>(ActionField::InZones, [&](int32_t n) { return r.GetInZones(n); });
+    s.Operator = r.GetOperator();
+    s.OutputType = r.GetOutputType();
+    s.AbsentCount = r.GetAbsentCount();
+    s.Group = r.GetGroup();
+    s.InZoneFirst = r.GetInZoneFirst();
+    s.InZoneLast = r.GetInZoneLast();
+    s.InDeviceType = r.GetInDeviceType();
+    s.OutZoneFirst = r.GetOutZoneFirst();
+    s.OutZoneLast = r.GetOutZoneLast();
+    s.InIOChannels = slotsOf<int32_t>(ActionField::InIOChannels, [&](int32_t n) { return r.GetInIOChannels(n); });
+    s.OutLoopPoints = slotsOf<int32_t>(ActionField::OutLoopPoints, [&](int32_t n) { return r.GetOutLoopPoints(n); });
+    s.OutZones = slotsOf<int16_t>(ActionField::OutZones, [&](int32_t n) { return r.GetOutZones(n); });
+    s.OutPanelIO = slotsOf<int32_t>(ActionField::OutPanelIO, [&](int32_t n) { return r.GetOutPanelIO(n); });
+    s.InputCount = r.GetInputCount();
+    s.OutputCount = r.GetOutputCount();
+    s.DurationHours = r.GetDurationHours();
+    s.DurationMinutes = r.GetDurationMinutes();
+    s.Tone = r.GetTone();
+    return s;
+}
+
+std::optional<DisableSettings> DisableFieldsOf(const TDisable& disablements, int32_t disablement)
+{
+    const std::optional<DisableRecord> found = disablements.at(disablement);
+    if (!found)
+        return std::nullopt;
+    const DisableRecord& r = *found;
+    DisableSettings s;
+    s.DisLoops = slotsOf<int32_t>(DisableField::DisLoops, [&](int32_t n) { return r.GetDisLoops(n); });
+    s.DisLoopInputs = slotsOf<int64_t>(DisableField::DisLoopInputs, [&](int32_t n) { return r.GetDisLoopInputs(n); });
+    s.DisZones = slotsOf<double>(DisableField::DisZones, [&](int32_t n) { return r.GetDisZones(n); });
+    s.InLoopPoints = slotsOf<int64_t>(DisableField::InLoopPoints, [&](int32_t n) { return r.GetInLoopPoints(n); });
+    s.DisLoopOutputs = slotsOf<int64_t>(DisableField::DisLoopOutputs, [&](int32_t n) { return r.GetDisLoopOutputs(n); });
+    s.DisPanelIO = slotsOf<int32_t>(DisableField::DisPanelIO, [&](int32_t n) { return r.GetDisPanelIO(n); });
+    s.InputCount = r.GetInputCount();
+    s.Operator = r.GetOperator();
+    s.PanelOption = r.GetPanelOption();
+    s.Flags = r.GetFlags();
+    s.AbsentCount = r.GetAbsentCount();
+    s.DurationHours = r.GetDurationHours();
+    s.DurationMinutes = r.GetDurationMinutes();
+    s.DelayHours = r.GetDelayHours();
+    s.DelayMinutes = r.GetDelayMinutes();
+    return s;
+}
+
+std::optional<TestSettings> TestFieldsOf(const TTest& tests, int32_t test)
+{
+    const std::optional<TestRecord> found = tests.at(test);
+    if (!found)
+        return std::nullopt;
+    const TestRecord& r = *found;
+    TestSettings s;
+    s.Audible = r.GetAudible();
+    s.InLoopPoints = slotsOf<int64_t>(TestField::InLoopPoints, [&](int32_t n) { return r.GetInLoopPoints(n); });
+    s.InIOChannels = slotsOf<int32_t>(TestField::InIOChannels, [&](int32_t n) { return r.GetInIOChannels(n); });
+    s.InPanelIO = slotsOf<int32_t>(TestField::InPanelIO, [&](int32_t n) { return r.GetInPanelIO(n); });
+    s.TestZones = slotsOf<double>(TestField::TestZones, [&](int32_t n) { return r.GetTestZones(n); });
+    s.InputCount = r.GetInputCount();
+    s.Operator = r.GetOperator();
+    s.Flags = r.GetFlags();
+    s.AbsentCount = r.GetAbsentCount();
+    s.StartDay = r.GetStartDay();
+    s.StartHour = r.GetStartHour();
+    s.StartMinute = r.GetStartMinute();
+    s.DurationHours = r.GetDurationHours();
+    s.DurationMinutes = r.GetDurationMinutes();
+    s.DelayHours = r.GetDelayHours();
+    s.DelayMinutes = r.GetDelayMinutes();
+    return s;
+}
+
+std::optional<GroupSettings> GroupFieldsOf(const TGroup& groups, int32_t group)
+{
+    const std::optional<GroupRecord> found = groups.at(group);
+    if (!found)
+        return std::nullopt;
+    const GroupRecord& r = *found;
+    GroupSettings s;
+    s.InLoopPoints = slotsOf<int32_t>(GroupField::InLoopPoints, [&](int32_t n) { return r.GetInLoopPoints(n); });
+    s.InZones = slotsOf<int32_t>(GroupField::InZones, [&](int32_t n) { return r.GetInZones(n); });
+    s.InputCount = r.GetInputCount();
+    s.Operator = r.GetOperator();
+    s.GroupNumber = r.GetGroupNumber();
+    s.AbsentCount = r.GetAbsentCount();
+    return s;
+}
+
+std::optional<AreaSettings> AreaFieldsOf(const TArea& areas, int32_t area)
+{
+    const std::optional<AreaRecord> found = areas.at(area);
+    if (!found)
+        return std::nullopt;
+    const AreaRecord& r = *found;
+    AreaSettings s;
+    s.InLoopPoints = slotsOf<int32_t>(AreaField::InLoopPoints, [&](int32_t n) { return r.GetInLoopPoints(n); });
+    s.InPanelIO = slotsOf<int32_t>(AreaField::InPanelIO, [&](int32_t n) { return r.GetInPanelIO(n); });
+    s.OutLoopPoints = slotsOf<int32_t>(AreaField::OutLoopPoints, [&](int32_t n) { return r.GetOutLoopPoints(n); });
+    s.OutPanelIO = slotsOf<int32_t>(AreaField::OutPanelIO, [&](int32_t n) { return r.GetOutPanelIO(n); });
+    s.OutIOChannels = slotsOf<int32_t>(AreaField::OutIOChannels, [&](int32_t n) { return r.GetOutIOChannels(n); });
+    s.InputCount = r.GetInputCount();
+    s.Operator = r.GetOperator();
+    s.HoldInputFailSafe = r.GetHoldInputFailSafe();
+    s.Flags = r.GetFlags();
+    s.AbsentCount = r.GetAbsentCount();
+    return s;
+}
+
+std::optional<ModeHeaderSettings> ModeHeaderFieldsOf(const TCEMode& modes, int32_t header)
+{
+    const std::optional<ModeHeaderRecord> found = modes.HeaderAt(header);
+    if (!found)
+        return std::nullopt;
+    const ModeHeaderRecord& r = *found;
+    ModeHeaderSettings s;
+    s.InLoopPoints = slotsOf<int64_t>(ModeHeaderField::InLoopPoints, [&](int32_t n) { return r.GetInLoopPoints(n); });
+    s.InIOChannels = slotsOf<int32_t>(ModeHeaderField::InIOChannels, [&](int32_t n) { return r.GetInIOChannels(n); });
+    s.InZones = slotsOf<double>(ModeHeaderField::InZones, [&](int32_t n) { return r.GetInZones(n); });
+    s.InputCount = r.GetInputCount();
+    s.Operator = r.GetOperator();
+    s.AbsentCount = r.GetAbsentCount();
+    s.StartDay = r.GetStartDay();
+    s.StartHour = r.GetStartHour();
+    s.StartMinute = r.GetStartMinute();
+    s.DurationHours = r.GetDurationHours();
+    s.DurationMinutes = r.GetDurationMinutes();
+    return s;
+}
+
+std::optional<SensorRangeSettings> SensorRangeFieldsOf(const TCEMode& modes, int32_t range)
+{
+    const std::optional<SensorRangeRecord> found = modes.RangeAt(range);
+    if (!found)
+        return std::nullopt;
+    SensorRangeSettings s;
+    s.DayMode = found->GetDayMode();
+    s.DayValue = found->GetDayValue();
+    s.NightMode = found->GetNightMode();
+    s.NightValue = found->GetNightValue();
+    return s;
 }
 
 } // namespace corvex::testing

@@ -12,6 +12,9 @@ namespace corvex {
 class TVAction;
 class TDisable;
 class TTest;
+class TGroup;
+class TArea;
+class TCEMode;
 } // namespace corvex
 
 namespace corvex::testing {
@@ -29,6 +32,15 @@ struct ActionSettings {
     std::optional<int32_t> InDeviceType{};
     std::optional<int32_t> OutZoneFirst{};
     std::optional<int32_t> OutZoneLast{};
+    std::vector<int32_t> InIOChannels{};
+    std::vector<int32_t> OutLoopPoints{};
+    std::vector<int16_t> OutZones{}; // zone codes
+    std::vector<int32_t> OutPanelIO{};
+    std::optional<int16_t> InputCount{};
+    std::optional<int16_t> OutputCount{};
+    std::optional<int32_t> DurationHours{};
+    std::optional<int32_t> DurationMinutes{};
+    std::optional<int32_t> Tone{};
 };
 // False when entry `action` is not live or a setting does not fit or cannot be stored.
 bool SetActionFields(TVAction& actions, int32_t action, const ActionSettings& settings);
@@ -37,12 +49,97 @@ struct DisableSettings {
     std::vector<int32_t> DisLoops{};
     std::vector<int64_t> DisLoopInputs{};
     std::vector<double> DisZones{};
+    std::vector<int64_t> InLoopPoints{};
+    std::vector<int64_t> DisLoopOutputs{};
+    std::vector<int32_t> DisPanelIO{};
+    std::optional<int16_t> InputCount{};
+    std::optional<int16_t> Operator{};
+    std::optional<int16_t> PanelOption{};
+    std::optional<int16_t> Flags{};
+    std::optional<int16_t> AbsentCount{};
+    std::optional<int32_t> DurationHours{};
+    std::optional<int32_t> DurationMinutes{};
+    std::optional<int32_t> DelayHours{};
+    std::optional<int32_t> DelayMinutes{};
 };
 bool SetDisableFields(TDisable& disablements, int32_t disablement, const DisableSettings& settings);
 
 struct TestSettings {
     std::optional<int16_t> Audible{};
+    std::vector<int64_t> InLoopPoints{};
+    std::vector<int32_t> InIOChannels{};
+    std::vector<int32_t> InPanelIO{};
+    std::vector<double> TestZones{};
+    std::optional<int16_t> InputCount{};
+    std::optional<int16_t> Operator{};
+    std::optional<int16_t> Flags{};
+    std::optional<int16_t> AbsentCount{};
+    std::optional<int32_t> StartDay{};
+    std::optional<int32_t> StartHour{};
+    std::optional<int32_t> StartMinute{};
+    std::optional<int32_t> DurationHours{};
+    std::optional<int32_t> DurationMinutes{};
+    std::optional<int32_t> DelayHours{};
+    std::optional<int32_t> DelayMinutes{};
 };
 bool SetTestFields(TTest& tests, int32_t test, const TestSettings& settings);
+
+struct GroupSettings {
+    std::vector<int32_t> InLoopPoints{};
+    std::vector<int32_t> InZones{};
+    std::optional<int16_t> InputCount{};
+    std::optional<int16_t> Operator{};
+    std::optional<int16_t> GroupNumber{};
+    std::optional<int16_t> AbsentCount{};
+};
+bool SetGroupFields(TGroup& groups, int32_t group, const GroupSettings& settings);
+
+struct AreaSettings {
+    std::vector<int32_t> InLoopPoints{};
+    std::vector<int32_t> InPanelIO{};
+    std::vector<int32_t> OutLoopPoints{};
+    std::vector<int32_t> OutPanelIO{};
+    std::vector<int32_t> OutIOChannels{};
+    std::optional<int16_t> InputCount{};
+    std::optional<int16_t> Operator{};
+    std::optional<int16_t> HoldInputFailSafe{};
+    std::optional<int16_t> Flags{};
+    std::optional<int16_t> AbsentCount{};
+};
+bool SetAreaFields(TArea& areas, int32_t area, const AreaSettings& settings);
+
+// A mode change's header.
+struct ModeHeaderSettings {
+    std::vector<int64_t> InLoopPoints{};
+    std::vector<int32_t> InIOChannels{};
+    std::vector<double> InZones{};
+    std::optional<int32_t> InputCount{};
+    std::optional<int32_t> Operator{};
+    std::optional<int32_t> AbsentCount{};
+    std::optional<int32_t> StartDay{};
+    std::optional<int32_t> StartHour{};
+    std::optional<int32_t> StartMinute{};
+    std::optional<int32_t> DurationHours{};
+    std::optional<int32_t> DurationMinutes{};
+};
+bool SetModeHeaderFields(TCEMode& modes, int32_t header, const ModeHeaderSettings& settings);
+
+// One sensor range of a mode change.
+struct SensorRangeSettings {
+    std::optional<int32_t> DayMode{};
+    std::optional<int32_t> DayValue{};
+    std::optional<int32_t> NightMode{};
+    std::optional<int32_t> NightValue{};
+};
+
+// An entry's settings as stored, every setting above filled and every list whole, its spare
+// slot too; none when the entry is not live.
+std::optional<ActionSettings> ActionFieldsOf(const TVAction& actions, int32_t action);
+std::optional<DisableSettings> DisableFieldsOf(const TDisable& disablements, int32_t disablement);
+std::optional<TestSettings> TestFieldsOf(const TTest& tests, int32_t test);
+std::optional<GroupSettings> GroupFieldsOf(const TGroup& groups, int32_t group);
+std::optional<AreaSettings> AreaFieldsOf(const TArea& areas, int32_t area);
+std::optional<ModeHeaderSettings> ModeHeaderFieldsOf(const TCEMode& modes, int32_t header);
+std::optional<SensorRangeSettings> SensorRangeFieldsOf(const TCEMode& modes, int32_t range);
 
 } // namespace corvex::testing
