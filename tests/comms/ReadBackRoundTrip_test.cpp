@@ -8,7 +8,6 @@
 #include "comms/PanelCommands.h"
 #include "comms/PanelDownload.h"
 #include "comms/PanelUpload.h"
-#include "model/ActionFields.h"
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
 #include "model/NodeFields.h"
@@ -31,7 +30,7 @@
 #include "support/PanelSimSite.h"
 #include "support/ReadBackSite.h"
 #include "tools/panelsim/PipePort.h"
-#include "support/CEEntries.h"
+#include "support/CESettings.h"
 
 namespace corvex {
 namespace {
@@ -136,9 +135,7 @@ TEST_P(RoundTrip, ThePanelSentComesBackEqual)
             TSubDevice::SetLocationText(value.Edit(), "Pump \xe9\xfc\x80 " + std::to_string(point));
             ASSERT_TRUE(sentPoints.Write(point, value));
         }
-    ASSERT_TRUE(StoreEditedEntry(*sent.network.Actions, 0, [&](ActionRecord& action) {
-        action.SetName("Alarm \xe9\xfc\x80");
-    }));
+    ASSERT_TRUE(testing::SetActionFields(*sent.network.Actions, 0, {.Name = "Alarm \xe9\xfc\x80"}));
     sent.network.ActionMessages.at(10) = "Msg \xe9\xfc\x80";
     commands.Network = &sent.network;
     DownloadProgress progress;

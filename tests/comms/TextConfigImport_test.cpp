@@ -2,8 +2,6 @@
 
 #include "comms/PrimoTransfer.h"
 #include "comms/TextConfigImport.h"
-#include "model/ActionFields.h"
-#include "model/DisableFields.h"
 #include "model/FixedLabels.h"
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
@@ -25,7 +23,7 @@
 #include "tools/panelsim/PanelSim.h"
 #include "tools/panelsim/PipePort.h"
 #include "tools/panelsim/SimSinglePanel.h"
-#include "support/CEEntries.h"
+#include "support/CESettings.h"
 
 #include <algorithm>
 #include <deque>
@@ -41,6 +39,13 @@ using namespace corvex::testing;
 namespace {
 
 using Lines = std::vector<std::string>;
+
+// The first live action in file order; none when no action is live.
+std::optional<ActionSettings> firstAction(const TVAction& actions)
+{
+    const std::vector<int32_t> live = actions.LiveEntries();
+    return live.empty() ? std::nullopt : ActionFieldsOf(actions, live.front());
+}
 
 // The panel settings of a file: protocol line "0" (H) or "1" (A, with its safety line).
 Lines settings(const std::string& protocol, const std::string& volume = "12")
@@ -213,23 +218,24 @@ TEST_F(TextImport, AWholeFileOfTheFirstProtocolBecomesTheProject)
     EXPECT_EQ(point(6).getByte(SubDevField::Silenceable), 1);
     EXPECT_EQ(deviceAt(132), -1) << "no base sounder without a volume";
 
-    const std::optional<ActionRecord> action = FirstEntry(*network.Actions);
+    const std::optional<ActionSettings> action = firstAction(*network.Actions);
     ASSERT_TRUE(action);
-    EXPECT_EQ(action->GetName(), "Alarm");
-    EXPECT_EQ(action->GetOperator(), 1);
-    EXPECT_EQ(action->GetOutputType(), ContinuousRingCode());
-    EXPECT_EQ(action->GetInputCount(), 2);
-    EXPECT_EQ(action->GetInZones(0), 2);
-    EXPECT_EQ(action->GetInLoopPoints(1), pointRecord(5));
-    EXPECT_EQ(action->GetOutLoopPoints(0), pointRecord(6));
-    EXPECT_EQ(action->GetOutPanelIO(1), secondPanelPoint);
+    EXPECT_EQ(action->Name, "Alarm");
+    EXPECT_EQ(action->Operator, 1);
+    EXPECT_EQ(action->OutputType, ContinuousRingCode());
+    EXPECT_EQ(action->InputCount, 2);
+    EXPECT_EQ(action->InZones[0], 2);
+    EXPECT_EQ(action->InLoopPoints[1], pointRecord(5));
+    EXPECT_EQ(action->OutLoopPoints[0], pointRecord(6));
+    EXPECT_EQ(action->OutPanelIO[1], secondPanelPoint);
 
     ASSERT_FALSE(network.Disablements->LiveEntries().empty());
-    const DisableRecord disablements = *network.Disablements->at(network.Disablements->LiveEntries().front());
-    EXPECT_EQ(disablements.GetName(), "Isolate");
-    EXPECT_EQ(disablements.GetInLoopPoints(0), pointRecord(5));
-    EXPECT_EQ(disablements.GetDisZones(0), 3.0);
-    EXPECT_EQ(disablements.GetDisLoopOutputs(1), pointRecord(6));
+    const int32_t isolate = network.Disablements->LiveEntries().front();
+    const DisableSettings disablements = *DisableFieldsOf(*network.Disablements, isolate);
+    EXPECT_EQ(network.Disablements->NameAt(isolate), "Isolate");
+    EXPECT_EQ(disablements.InLoopPoints[0], pointRecord(5));
+    EXPECT_EQ(disablements.DisZones[0], 3.0);
+    EXPECT_EQ(disablements.DisLoopOutputs[1], pointRecord(6));
 }
 
 TEST_F(TextImport, AnImportedProjectIsSentToItsPanelLineForLine)
@@ -336,14 +342,14 @@ TEST_F(TextImport, ARetrieveReadsBackWhatASendWroteAndAPulledCableChangesNothing
     ASSERT_TRUE(sounder);
     EXPECT_EQ(sounder->Bytes().getInt16(SubDevField::DayMode), 88);
     EXPECT_EQ(sounder->Bytes().getByte(SubDevField::Silenceable), 1);
-    const std::optional<ActionRecord> action = FirstEntry(*fresh.Actions);
+    const std::optional<ActionSettings> action = firstAction(*fresh.Actions);
     ASSERT_TRUE(action);
-    EXPECT_EQ(action->GetName(), "Alarm");
-    EXPECT_EQ(action->GetOutputType(), ContinuousRingCode());
-    EXPECT_EQ(action->GetInLoopPoints(0), sensorPoint) << "the i-th cause goes to position i";
-    EXPECT_EQ(action->GetInZones(1), 2);
+    EXPECT_EQ(action->Name, "Alarm");
+    EXPECT_EQ(action->OutputType, ContinuousRingCode());
+    EXPECT_EQ(action->InLoopPoints[0], sensorPoint) << "the i-th cause goes to position i";
+    EXPECT_EQ(action->InZones[1], 2);
     ASSERT_FALSE(fresh.Disablements->LiveEntries().empty());
-    EXPECT_EQ(fresh.Disablements->at(fresh.Disablements->LiveEntries().front())->GetDisZones(1), 3.0)
+    EXPECT_EQ(DisableFieldsOf(*fresh.Disablements, fresh.Disablements->LiveEntries().front())->DisZones[1], 3.0)
         << "the second effect";
 
     // The same panel falls silent among its devices: the project keeps what it had.
@@ -499,10 +505,10 @@ TEST_F(TextImport, AnActionWithoutCausesEndsTheActionsAndTheNextLineCountsDisabl
     EXPECT_EQ(network.Actions->RecordCount(), 0);
     const std::vector<int32_t> live = network.Disablements->LiveEntries();
     ASSERT_EQ(live.size(), 2u);
-    EXPECT_EQ(network.Disablements->at(live[0])->GetName(), "One");
-    EXPECT_EQ(network.Disablements->at(live[0])->GetDisZones(0), 4.0);
-    EXPECT_EQ(network.Disablements->at(live[1])->GetName(), "Two");
-    EXPECT_EQ(network.Disablements->at(live[1])->GetOperator(), 2);
+    EXPECT_EQ(network.Disablements->NameAt(live[0]), "One");
+    EXPECT_EQ(DisableFieldsOf(*network.Disablements, live[0])->DisZones[0], 4.0);
+    EXPECT_EQ(network.Disablements->NameAt(live[1]), "Two");
+    EXPECT_EQ(DisableFieldsOf(*network.Disablements, live[1])->Operator, 2);
 }
 
 TEST_F(TextImport, DevicesTheCatalogOrThePanelRefuseTakeTheirLinesAlong)

@@ -72,6 +72,7 @@ bool SetActionFields(TVAction& actions, int32_t action, const ActionSettings& s)
         setValue(s.DurationHours, [&](int32_t v) { r.SetDurationHours(v); });
         setValue(s.DurationMinutes, [&](int32_t v) { r.SetDurationMinutes(v); });
         setValue(s.Tone, [&](int32_t v) { r.SetTone(v); });
+        setValue(s.Name, [&](const std::string& v) { r.SetName(v); });
     });
     return stored && fits;
 }
@@ -201,6 +202,7 @@ std::optional<ActionSettings> ActionFieldsOf(const TVAction& actions, int32_t ac
     s.DurationHours = r.GetDurationHours();
     s.DurationMinutes = r.GetDurationMinutes();
     s.Tone = r.GetTone();
+    s.Name = r.GetName();
     return s;
 }
 

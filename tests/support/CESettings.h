@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace corvex {
@@ -41,6 +42,7 @@ struct ActionSettings {
     std::optional<int32_t> DurationHours{};
     std::optional<int32_t> DurationMinutes{};
     std::optional<int32_t> Tone{};
+    std::optional<std::string> Name{}; // its first 40 characters stored
 };
 // False when entry `action` is not live or a setting does not fit or cannot be stored.
 bool SetActionFields(TVAction& actions, int32_t action, const ActionSettings& settings);
