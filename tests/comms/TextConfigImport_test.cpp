@@ -40,13 +40,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// The first live action in file order; none when no action is live.
-std::optional<ActionSettings> firstAction(const TVAction& actions)
-{
-    const std::vector<int32_t> live = actions.LiveEntries();
-    return live.empty() ? std::nullopt : ActionFieldsOf(actions, live.front());
-}
-
 // The panel settings of a file: protocol line "0" (H) or "1" (A, with its safety line).
 Lines settings(const std::string& protocol, const std::string& volume = "12")
 {
@@ -218,7 +211,7 @@ TEST_F(TextImport, AWholeFileOfTheFirstProtocolBecomesTheProject)
     EXPECT_EQ(point(6).getByte(SubDevField::Silenceable), 1);
     EXPECT_EQ(deviceAt(132), -1) << "no base sounder without a volume";
 
-    const std::optional<ActionSettings> action = firstAction(*network.Actions);
+    const std::optional<ActionSettings> action = FirstActionFields(*network.Actions);
     ASSERT_TRUE(action);
     EXPECT_EQ(action->Name, "Alarm");
     EXPECT_EQ(action->Operator, 1);
@@ -342,7 +335,7 @@ TEST_F(TextImport, ARetrieveReadsBackWhatASendWroteAndAPulledCableChangesNothing
     ASSERT_TRUE(sounder);
     EXPECT_EQ(sounder->Bytes().getInt16(SubDevField::DayMode), 88);
     EXPECT_EQ(sounder->Bytes().getByte(SubDevField::Silenceable), 1);
-    const std::optional<ActionSettings> action = firstAction(*fresh.Actions);
+    const std::optional<ActionSettings> action = FirstActionFields(*fresh.Actions);
     ASSERT_TRUE(action);
     EXPECT_EQ(action->Name, "Alarm");
     EXPECT_EQ(action->OutputType, ContinuousRingCode());

@@ -13,6 +13,7 @@
 #include "model/VModeCh.h"
 #include "model/VTest.h"
 #include "support/CEEntries.h"
+#include "support/ListSite.h"
 #include "support/ModeChanges.h"
 
 namespace corvex::testing {
@@ -120,6 +121,7 @@ bool SetTestFields(TTest& tests, int32_t test, const TestSettings& s)
         setValue(s.DurationMinutes, [&](int32_t v) { r.SetDurationMinutes(v); });
         setValue(s.DelayHours, [&](int32_t v) { r.SetDelayHours(v); });
         setValue(s.DelayMinutes, [&](int32_t v) { r.SetDelayMinutes(v); });
+        setValue(s.Name, [&](const std::string& v) { r.SetName(v); });
     });
     return stored && fits;
 }
@@ -134,6 +136,7 @@ bool SetGroupFields(TGroup& groups, int32_t group, const GroupSettings& s)
         setValue(s.Operator, [&](int16_t v) { r.SetOperator(v); });
         setValue(s.GroupNumber, [&](int16_t v) { r.SetGroupNumber(v); });
         setValue(s.AbsentCount, [&](int16_t v) { r.SetAbsentCount(v); });
+        setValue(s.Name, [&](const std::string& v) { r.SetName(v); });
     });
     return stored && fits;
 }
@@ -152,6 +155,7 @@ bool SetAreaFields(TArea& areas, int32_t area, const AreaSettings& s)
         setValue(s.HoldInputFailSafe, [&](int16_t v) { r.SetHoldInputFailSafe(v); });
         setValue(s.Flags, [&](int16_t v) { r.SetFlags(v); });
         setValue(s.AbsentCount, [&](int16_t v) { r.SetAbsentCount(v); });
+        fits = setSlots(s.InGroups, [&](int32_t n, int32_t v) { return r.SetInGroups(n, v); }) && fits;
     });
     return stored && fits;
 }
@@ -254,6 +258,7 @@ std::optional<TestSettings> TestFieldsOf(const TTest& tests, int32_t test)
     s.DurationMinutes = r.GetDurationMinutes();
     s.DelayHours = r.GetDelayHours();
     s.DelayMinutes = r.GetDelayMinutes();
+    s.Name = r.GetName();
     return s;
 }
 
@@ -270,6 +275,7 @@ std::optional<GroupSettings> GroupFieldsOf(const TGroup& groups, int32_t group)
     s.Operator = r.GetOperator();
     s.GroupNumber = r.GetGroupNumber();
     s.AbsentCount = r.GetAbsentCount();
+    s.Name = r.GetName();
     return s;
 }
 
@@ -290,6 +296,7 @@ std::optional<AreaSettings> AreaFieldsOf(const TArea& areas, int32_t area)
     s.HoldInputFailSafe = r.GetHoldInputFailSafe();
     s.Flags = r.GetFlags();
     s.AbsentCount = r.GetAbsentCount();
+    s.InGroups = slotsOf<int32_t>(AreaField::InGroups, [&](int32_t n) { return r.GetInGroups(n); });
     return s;
 }
 
@@ -324,7 +331,147 @@ std::optional<SensorRangeSettings> SensorRangeFieldsOf(const TCEMode& modes, int
     s.DayValue = found->GetDayValue();
     s.NightMode = found->GetNightMode();
     s.NightValue = found->GetNightValue();
+    s.Node = found->GetNode();
+    s.Loop = found->GetLoop();
+    s.FirstAddress = found->GetFirstAddress();
+    s.LastAddress = found->GetLastAddress();
     return s;
+}
+
+namespace ActionPlace {
+const CEListField& InLoopPoints = ActionField::InLoopPoints;
+const CEListField& InIOChannels = ActionField::InIOChannels;
+const CEListField& InZones = ActionField::InZones;
+const CEListField& OutLoopPoints = ActionField::OutLoopPoints;
+const CEListField& OutZones = ActionField::OutZones;
+const CEListField& OutPanelIO = ActionField::OutPanelIO;
+const std::size_t InputCount = ActionField::InputCount;
+const std::size_t OutputCount = ActionField::OutputCount;
+const std::size_t Group = ActionField::Group;
+const std::size_t InZoneFirst = ActionField::InZoneFirst;
+const std::size_t OutZoneFirst = ActionField::OutZoneFirst;
+} // namespace ActionPlace
+namespace DisablePlace {
+const CEListField& InLoopPoints = DisableField::InLoopPoints;
+const CEListField& DisLoopInputs = DisableField::DisLoopInputs;
+const CEListField& DisLoopOutputs = DisableField::DisLoopOutputs;
+const CEListField& DisLoops = DisableField::DisLoops;
+const CEListField& DisZones = DisableField::DisZones;
+const CEListField& DisPanelIO = DisableField::DisPanelIO;
+const std::size_t InputCount = DisableField::InputCount;
+const std::size_t OutputCount = DisableField::OutputCount;
+} // namespace DisablePlace
+namespace TestPlace {
+const CEListField& InLoopPoints = TestField::InLoopPoints;
+const CEListField& InIOChannels = TestField::InIOChannels;
+const CEListField& TestZones = TestField::TestZones;
+const std::size_t InputCount = TestField::InputCount;
+const std::size_t OutputCount = TestField::OutputCount;
+} // namespace TestPlace
+namespace GroupPlace {
+const CEListField& InLoopPoints = GroupField::InLoopPoints;
+const CEListField& InZones = GroupField::InZones;
+const std::size_t InputCount = GroupField::InputCount;
+const std::size_t OutputCount = GroupField::OutputCount;
+} // namespace GroupPlace
+namespace AreaPlace {
+const CEListField& InLoopPoints = AreaField::InLoopPoints;
+const CEListField& InIOChannels = AreaField::InIOChannels;
+const CEListField& InGroups = AreaField::InGroups;
+const CEListField& OutLoopPoints = AreaField::OutLoopPoints;
+const CEListField& OutPanelIO = AreaField::OutPanelIO;
+const std::size_t InputCount = AreaField::InputCount;
+const std::size_t OutputCount = AreaField::OutputCount;
+} // namespace AreaPlace
+namespace ModeHeaderPlace {
+const CEListField& InLoopPoints = ModeHeaderField::InLoopPoints;
+const CEListField& InIOChannels = ModeHeaderField::InIOChannels;
+const CEListField& InPanelIO = ModeHeaderField::InPanelIO;
+} // namespace ModeHeaderPlace
+
+RecordBuffer EntryBytesOf(const TVAction& actions, int32_t n)
+{
+    return EntryBytes(actions, n);
+}
+
+RecordBuffer EntryBytesOf(const TDisable& disablements, int32_t n)
+{
+    return EntryBytes(disablements, n);
+}
+
+RecordBuffer EntryBytesOf(const TTest& tests, int32_t n)
+{
+    return EntryBytes(tests, n);
+}
+
+RecordBuffer EntryBytesOf(const TGroup& groups, int32_t n)
+{
+    return EntryBytes(groups, n);
+}
+
+RecordBuffer EntryBytesOf(const TArea& areas, int32_t n)
+{
+    return EntryBytes(areas, n);
+}
+
+RecordBuffer ModeHeaderBytesOf(const TCEMode& modes, int32_t header)
+{
+    const std::optional<ModeHeaderRecord> found = modes.HeaderAt(header);
+    return found ? RecordBuffer(found->Bytes()) : RecordBuffer();
+}
+
+bool EditEntryBytes(TVAction& actions, int32_t n, const std::function<void(RecordBuffer&)>& edit)
+{
+    return EditEntry(actions, n, edit);
+}
+
+bool EditEntryBytes(TDisable& disablements, int32_t n, const std::function<void(RecordBuffer&)>& edit)
+{
+    return EditEntry(disablements, n, edit);
+}
+
+bool EditEntryBytes(TTest& tests, int32_t n, const std::function<void(RecordBuffer&)>& edit)
+{
+    return EditEntry(tests, n, edit);
+}
+
+bool EditEntryBytes(TGroup& groups, int32_t n, const std::function<void(RecordBuffer&)>& edit)
+{
+    return EditEntry(groups, n, edit);
+}
+
+bool EditEntryBytes(TArea& areas, int32_t n, const std::function<void(RecordBuffer&)>& edit)
+{
+    return EditEntry(areas, n, edit);
+}
+
+bool EditModeHeaderBytes(TCEMode& modes, int32_t header, const std::function<void(RecordBuffer&)>& edit)
+{
+    return StoreEditedHeader(modes, header, [&](ModeHeaderRecord& entry) {
+        RecordBuffer bytes = entry.Bytes();
+        edit(bytes);
+        entry.SetBytes(bytes);
+    });
+}
+
+std::optional<int32_t> AddSensorRange(TCEMode& modes, int32_t header, const SensorRangeSettings& s)
+{
+    return AddFilledRange(modes, header, [&](SensorRangeRecord& r) {
+        setValue(s.DayMode, [&](int32_t v) { r.SetDayMode(v); });
+        setValue(s.DayValue, [&](int32_t v) { r.SetDayValue(v); });
+        setValue(s.NightMode, [&](int32_t v) { r.SetNightMode(v); });
+        setValue(s.NightValue, [&](int32_t v) { r.SetNightValue(v); });
+        setValue(s.Node, [&](int32_t v) { r.SetNode(v); });
+        setValue(s.Loop, [&](int32_t v) { r.SetLoop(v); });
+        setValue(s.FirstAddress, [&](int32_t v) { r.SetFirstAddress(v); });
+        setValue(s.LastAddress, [&](int32_t v) { r.SetLastAddress(v); });
+    });
+}
+
+std::optional<ActionSettings> FirstActionFields(const TVAction& actions)
+{
+    const std::vector<int32_t> live = actions.LiveEntries();
+    return live.empty() ? std::nullopt : ActionFieldsOf(actions, live.front());
 }
 
 } // namespace corvex::testing

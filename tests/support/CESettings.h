@@ -5,9 +5,13 @@
 // out (an empty list, no value) leaves that field as it is; a list is written from slot 0.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "model/CEFields.h"
+#include "model/RecordBuffer.h"
 
 namespace corvex {
 class TVAction;
@@ -83,6 +87,7 @@ struct TestSettings {
     std::optional<int32_t> DurationMinutes{};
     std::optional<int32_t> DelayHours{};
     std::optional<int32_t> DelayMinutes{};
+    std::optional<std::string> Name{}; // its first 40 characters stored
 };
 bool SetTestFields(TTest& tests, int32_t test, const TestSettings& settings);
 
@@ -93,6 +98,7 @@ struct GroupSettings {
     std::optional<int16_t> Operator{};
     std::optional<int16_t> GroupNumber{};
     std::optional<int16_t> AbsentCount{};
+    std::optional<std::string> Name{}; // its first 40 characters stored
 };
 bool SetGroupFields(TGroup& groups, int32_t group, const GroupSettings& settings);
 
@@ -107,6 +113,7 @@ struct AreaSettings {
     std::optional<int16_t> HoldInputFailSafe{};
     std::optional<int16_t> Flags{};
     std::optional<int16_t> AbsentCount{};
+    std::vector<int32_t> InGroups{};
 };
 bool SetAreaFields(TArea& areas, int32_t area, const AreaSettings& settings);
 
@@ -132,7 +139,14 @@ struct SensorRangeSettings {
     std::optional<int32_t> DayValue{};
     std::optional<int32_t> NightMode{};
     std::optional<int32_t> NightValue{};
+    std::optional<int32_t> Node{}; // the panel's network address
+    std::optional<int32_t> Loop{};
+    std::optional<int32_t> FirstAddress{};
+    std::optional<int32_t> LastAddress{};
 };
+// Appends a range of `header` with these settings; answers its number, none when it could not be
+// appended or stored.
+std::optional<int32_t> AddSensorRange(TCEMode& modes, int32_t header, const SensorRangeSettings& settings);
 
 // An entry's settings as stored, every setting above filled and every list whole, its spare
 // slot too; none when the entry is not live.
@@ -143,5 +157,77 @@ std::optional<GroupSettings> GroupFieldsOf(const TGroup& groups, int32_t group);
 std::optional<AreaSettings> AreaFieldsOf(const TArea& areas, int32_t area);
 std::optional<ModeHeaderSettings> ModeHeaderFieldsOf(const TCEMode& modes, int32_t header);
 std::optional<SensorRangeSettings> SensorRangeFieldsOf(const TCEMode& modes, int32_t range);
+
+// The lists and values of each kind's record by their place in it, for the tests that build an
+// entry list by list (support/DeleteSite.h) or read its bytes: defined beside the settings, so that
+// naming one here does not make a test read the record's field entries.
+namespace ActionPlace {
+extern const CEListField& InLoopPoints;
+extern const CEListField& InIOChannels;
+extern const CEListField& InZones;
+extern const CEListField& OutLoopPoints;
+extern const CEListField& OutZones;
+extern const CEListField& OutPanelIO;
+extern const std::size_t InputCount;
+extern const std::size_t OutputCount;
+extern const std::size_t Group;
+extern const std::size_t InZoneFirst;
+extern const std::size_t OutZoneFirst;
+} // namespace ActionPlace
+namespace DisablePlace {
+extern const CEListField& InLoopPoints;
+extern const CEListField& DisLoopInputs;
+extern const CEListField& DisLoopOutputs;
+extern const CEListField& DisLoops;
+extern const CEListField& DisZones;
+extern const CEListField& DisPanelIO;
+extern const std::size_t InputCount;
+extern const std::size_t OutputCount;
+} // namespace DisablePlace
+namespace TestPlace {
+extern const CEListField& InLoopPoints;
+extern const CEListField& InIOChannels;
+extern const CEListField& TestZones;
+extern const std::size_t InputCount;
+extern const std::size_t OutputCount;
+} // namespace TestPlace
+namespace GroupPlace {
+extern const CEListField& InLoopPoints;
+extern const CEListField& InZones;
+extern const std::size_t InputCount;
+extern const std::size_t OutputCount;
+} // namespace GroupPlace
+namespace AreaPlace {
+extern const CEListField& InLoopPoints;
+extern const CEListField& InIOChannels;
+extern const CEListField& InGroups;
+extern const CEListField& OutLoopPoints;
+extern const CEListField& OutPanelIO;
+extern const std::size_t InputCount;
+extern const std::size_t OutputCount;
+} // namespace AreaPlace
+namespace ModeHeaderPlace {
+extern const CEListField& InLoopPoints;
+extern const CEListField& InIOChannels;
+extern const CEListField& InPanelIO;
+} // namespace ModeHeaderPlace
+
+// Live entry n's bytes; empty when it is not live.
+RecordBuffer EntryBytesOf(const TVAction& actions, int32_t n);
+RecordBuffer EntryBytesOf(const TDisable& disablements, int32_t n);
+RecordBuffer EntryBytesOf(const TTest& tests, int32_t n);
+RecordBuffer EntryBytesOf(const TGroup& groups, int32_t n);
+RecordBuffer EntryBytesOf(const TArea& areas, int32_t n);
+RecordBuffer ModeHeaderBytesOf(const TCEMode& modes, int32_t header);
+// Lets `edit` change a copy of live entry n's bytes and stores the entry whole; false when the
+// entry is not live or cannot be written.
+bool EditEntryBytes(TVAction& actions, int32_t n, const std::function<void(RecordBuffer&)>& edit);
+bool EditEntryBytes(TDisable& disablements, int32_t n, const std::function<void(RecordBuffer&)>& edit);
+bool EditEntryBytes(TTest& tests, int32_t n, const std::function<void(RecordBuffer&)>& edit);
+bool EditEntryBytes(TGroup& groups, int32_t n, const std::function<void(RecordBuffer&)>& edit);
+bool EditEntryBytes(TArea& areas, int32_t n, const std::function<void(RecordBuffer&)>& edit);
+bool EditModeHeaderBytes(TCEMode& modes, int32_t header, const std::function<void(RecordBuffer&)>& edit);
+// The first live action in file order; none when no action is live.
+std::optional<ActionSettings> FirstActionFields(const TVAction& actions);
 
 } // namespace corvex::testing
