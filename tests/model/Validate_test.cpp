@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "model/ActionFields.h"
 #include "model/DeviceFields.h"
 #include "model/Edition.h"
 #include "model/MessageKind.h"
@@ -33,7 +32,7 @@
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 #include "support/LocalPoints.h"
-#include "support/CEEntries.h"
+#include "support/CESettings.h"
 
 #include <functional>
 #include <map>
@@ -515,16 +514,13 @@ TEST_F(ValidateTest, BaseSounderLinks)
     const int32_t sounderPoint = PointOf(network, linked, 0);
     const std::optional<int32_t> sounders = network.AddAction("Sounders");
     ASSERT_TRUE(sounders);
-    StoreEditedEntry(*network.Actions, *sounders, [&](ActionRecord& action) {
-        RecordBuffer bytes = action.Bytes();
-        SetListValues(bytes, ActionField::OutLoopPoints, {sounderPoint});
-        action.SetBytes(bytes);
-    });
+    EditEntryBytes(*network.Actions, *sounders,
+                   [&](RecordBuffer& bytes) { SetListValues(bytes, ActionPlace::OutLoopPoints, {sounderPoint}); });
     EXPECT_EQ(network.ValidateAndRepair(false), 14);
     EXPECT_FALSE(deviceLive(linked));
-    const std::optional<ActionRecord> repaired = FirstEntry(*network.Actions);
+    const std::optional<ActionSettings> repaired = FirstActionFields(*network.Actions);
     ASSERT_TRUE(repaired);
-    EXPECT_EQ(repaired->GetOutLoopPoints(0), -1);
+    EXPECT_EQ(repaired->OutLoopPoints[0], -1);
     ASSERT_EQ(host.lists.size(), 3u);
     EXPECT_EQ(host.lists[1].lines, (std::vector<std::string>{"Sounders"}));
     EXPECT_EQ(host.lists[2].lines,
