@@ -3,6 +3,11 @@
 #include <functional>
 #include <optional>
 
+#include "model/DeviceFields.h"
+#include "model/IOChanFields.h"
+#include "model/IOPointFields.h"
+#include "model/LIOFields.h"
+#include "model/NodeFields.h"
 #include "model/SubDevFields.h"
 #include "model/VSubDev.h"
 
@@ -49,6 +54,76 @@ RecordBuffer PointSettingsOnly(RecordBuffer record)
     record.setInt32(SubDevField::OwnIndex, 0);
     record.setUInt16(SubDevField::DeviceIndex, 0);
     return record;
+}
+
+namespace SubDevPlace {
+const std::size_t DayMode = SubDevField::DayMode;
+const std::size_t DaySensitivity = SubDevField::DaySensitivity;
+const std::size_t Deleted = SubDevField::Deleted;
+const std::size_t InputAction = SubDevField::InputAction;
+const std::size_t Kind = SubDevField::Kind;
+const std::size_t LedFlash = SubDevField::LedFlash;
+const std::size_t LocationText = SubDevField::LocationText;
+const std::size_t NightMode = SubDevField::NightMode;
+const std::size_t NightSensitivity = SubDevField::NightSensitivity;
+const std::size_t Zone = SubDevField::Zone;
+} // namespace SubDevPlace
+namespace NodePlace {
+const std::size_t CalibrationHour = NodeField::CalibrationHour;
+const std::size_t CalibrationMinute = NodeField::CalibrationMinute;
+const std::size_t DayNightHours = NodeField::DayNightHours;
+const std::size_t DefaultVolume = NodeField::DefaultVolume;
+const std::size_t EventMasks = NodeField::EventMasks;
+const std::size_t FireTone = NodeField::FireTone;
+const std::size_t FirstZoneLed = NodeField::FirstZoneLed;
+const std::size_t IOModuleCount = NodeField::IOModuleCount;
+const std::size_t Level2Code = NodeField::Level2Code;
+const std::size_t Level3Code = NodeField::Level3Code;
+const std::size_t OldDayNightTimes = NodeField::OldDayNightTimes;
+const std::size_t RingingMode = NodeField::RingingMode;
+const std::size_t SoundersDelayed = NodeField::SoundersDelayed;
+} // namespace NodePlace
+namespace DevicePlace {
+const std::size_t CatalogType = DeviceField::CatalogType;
+const std::size_t OwnNumber = DeviceField::OwnNumber;
+} // namespace DevicePlace
+namespace IOChanPlace {
+const std::size_t BypassOutputDelays = IOChanField::BypassOutputDelays;
+const std::size_t ChannelNumber = IOChanField::ChannelNumber;
+const std::size_t Direction = IOChanField::Direction;
+const std::size_t Latching = IOChanField::Latching;
+const std::size_t MimicLedMode = IOChanField::MimicLedMode;
+const std::size_t Name = IOChanField::Name;
+const std::size_t SecondStageDelay = IOChanField::SecondStageDelay;
+const std::size_t Zone = IOChanField::Zone;
+} // namespace IOChanPlace
+namespace LIOPlace {
+const std::size_t FirstStageDelay = LIOField::FirstStageDelay;
+const std::size_t InputAction = LIOField::InputAction;
+const std::size_t InputDelay = LIOField::InputDelay;
+const std::size_t Latching = LIOField::Latching;
+const std::size_t NodeNumber = LIOField::NodeNumber;
+const std::size_t OutputType = LIOField::OutputType;
+const std::size_t SecondStageDelay = LIOField::SecondStageDelay;
+const std::size_t Silenceable = LIOField::Silenceable;
+const std::size_t Text = LIOField::Text;
+const std::size_t Zone = LIOField::Zone;
+} // namespace LIOPlace
+namespace IOPointPlace {
+const std::size_t BypassOutputDelays = IOPointField::BypassOutputDelays;
+const std::size_t Latching = IOPointField::Latching;
+} // namespace IOPointPlace
+namespace NodePlace {
+const std::size_t RecordSize = NodeRecordSize;
+}
+namespace SubDevPlace {
+const std::size_t RecordSize = SubDevRecordSize;
+}
+namespace LIOPlace {
+const std::size_t RecordSize = LIORecordSize;
+}
+namespace IOChanPlace {
+const std::size_t RecordSize = IOChanRecordSize;
 }
 
 } // namespace corvex::testing
