@@ -13,7 +13,6 @@
 #include "comms/PanelCommands.h"
 #include "comms/PanelUpload.h"
 #include "editors/NodeRules.h"
-#include "model/DeviceFields.h"
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
@@ -37,6 +36,7 @@
 #include "model/ZephraProject.h"
 #include "support/CESettings.h"
 #include "support/ReadBackSite.h"
+#include "support/PointSettings.h"
 #include "tools/panelsim/PipePort.h"
 
 namespace corvex {
@@ -457,7 +457,7 @@ TEST_F(UploadFixture, NoDeviceDeletesTheDeviceAtTheAddressWhateverItsOwnNumberSa
     const int32_t otherLoop = devices.at(*other)->GetLoopRecord();
     const int32_t otherAddress = devices.at(*other)->GetAddress();
     std::optional<DeviceRecord> damaged = CopyOf(devices.at(*gone));
-    damaged->Edit().setUInt16(DeviceField::OwnNumber, static_cast<uint16_t>(*other));
+    damaged->Edit().setUInt16(testing::DevicePlace::OwnNumber, static_cast<uint16_t>(*other));
     ASSERT_TRUE(devices.Write(*gone, *damaged));
 
     panel().Config.Loops[1].Devices[5].Code = 255;

@@ -8,8 +8,6 @@
 #include "comms/PanelCommands.h"
 #include "comms/PanelDownload.h"
 #include "comms/PanelUpload.h"
-#include "model/IOChanFields.h"
-#include "model/LIOFields.h"
 #include "model/NodeFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
@@ -29,6 +27,7 @@
 #include "support/OpenSite.h"
 #include "support/PanelSimSite.h"
 #include "support/ReadBackSite.h"
+#include "support/PointSettings.h"
 #include "tools/panelsim/PipePort.h"
 #include "support/CESettings.h"
 
@@ -119,7 +118,7 @@ TEST_P(RoundTrip, ThePanelSentComesBackEqual)
         for (int32_t c = 10; c <= 15 && type == 2; ++c) {
             const uint8_t on = c == 10 || c == 11 || c == 14 ? 1 : 0;
             ASSERT_TRUE(ch.UpdateChannel(module, c, [&](RecordBuffer& bytes) {
-                bytes.setByte(c == 11 || c == 13 ? IOPointField::BypassOutputDelays : IOPointField::Latching, on);
+                bytes.setByte(c == 11 || c == 13 ? testing::IOPointPlace::BypassOutputDelays : testing::IOPointPlace::Latching, on);
             }));
         }
     }
@@ -187,15 +186,15 @@ TEST_P(RoundTrip, ThePanelSentComesBackEqual)
         ASSERT_TRUE(pa && pb);
         const RecordBuffer& la = pa->Bytes();
         const RecordBuffer& lb = pb->Bytes();
-        EXPECT_EQ(lb.getInt16(LIOField::Zone), la.getInt16(LIOField::Zone));
+        EXPECT_EQ(lb.getInt16(testing::LIOPlace::Zone), la.getInt16(testing::LIOPlace::Zone));
         if (t < LIOFirstOutputType) {
-            EXPECT_EQ(lb.getString(LIOField::Text, 40), la.getString(LIOField::Text, 40));
-            EXPECT_EQ(lb.getInt16(LIOField::InputAction), la.getInt16(LIOField::InputAction));
-            EXPECT_EQ(lb.getInt16(LIOField::InputDelay), la.getInt16(LIOField::InputDelay));
-            EXPECT_EQ(lb.getByte(LIOField::Latching), la.getByte(LIOField::Latching));
+            EXPECT_EQ(lb.getString(testing::LIOPlace::Text, 40), la.getString(testing::LIOPlace::Text, 40));
+            EXPECT_EQ(lb.getInt16(testing::LIOPlace::InputAction), la.getInt16(testing::LIOPlace::InputAction));
+            EXPECT_EQ(lb.getInt16(testing::LIOPlace::InputDelay), la.getInt16(testing::LIOPlace::InputDelay));
+            EXPECT_EQ(lb.getByte(testing::LIOPlace::Latching), la.getByte(testing::LIOPlace::Latching));
         } else {
-            EXPECT_EQ(lb.getInt16(LIOField::OutputType), la.getInt16(LIOField::OutputType));
-            EXPECT_EQ(lb.getByte(LIOField::Silenceable), la.getByte(LIOField::Silenceable));
+            EXPECT_EQ(lb.getInt16(testing::LIOPlace::OutputType), la.getInt16(testing::LIOPlace::OutputType));
+            EXPECT_EQ(lb.getByte(testing::LIOPlace::Silenceable), la.getByte(testing::LIOPlace::Silenceable));
         }
     }
 
@@ -229,16 +228,16 @@ TEST_P(RoundTrip, ThePanelSentComesBackEqual)
             ASSERT_TRUE(back);
             if (type == 2 && c > 4)
                 continue;
-            EXPECT_EQ(back->Bytes().getInt16(IOChanField::Zone), ca.getInt16(IOChanField::Zone)) << c;
+            EXPECT_EQ(back->Bytes().getInt16(testing::IOChanPlace::Zone), ca.getInt16(testing::IOChanPlace::Zone)) << c;
             // Names travel as fixed fields and come back trimmed; a zone board's names are the
             // board's own, and the type-2 board's last channels carry its settings only.
-            EXPECT_EQ(back->Bytes().getString(IOChanField::Name, 40),
-                      trimmed(ca.getString(IOChanField::Name, 40)))
+            EXPECT_EQ(back->Bytes().getString(testing::IOChanPlace::Name, 40),
+                      trimmed(ca.getString(testing::IOChanPlace::Name, 40)))
                 << c;
         }
         for (int32_t c = 10; c <= 15 && type == 2; ++c) {
             SCOPED_TRACE("board setting on channel " + std::to_string(c));
-            const std::size_t field = c == 11 || c == 13 ? IOChanField::BypassOutputDelays : IOChanField::Latching;
+            const std::size_t field = c == 11 || c == 13 ? testing::IOChanPlace::BypassOutputDelays : testing::IOChanPlace::Latching;
             const std::optional<IOChannelRecord> sent = a.Modules->Channels->ChannelRecordOf(ma, c);
             const std::optional<IOChannelRecord> back = b.Modules->Channels->ChannelRecordOf(mb, c);
             ASSERT_TRUE(sent && back);
