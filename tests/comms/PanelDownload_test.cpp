@@ -13,8 +13,6 @@
 #include "comms/PanelDownload.h"
 #include "comms/Synchronise.h"
 #include "model/IOPointNumbers.h"
-#include "model/NodeFields.h"
-#include "model/SubDevFields.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"
@@ -29,6 +27,7 @@
 #include "model/VProto.h"
 #include "model/VSubDev.h"
 #include "model/VTest.h"
+#include "support/PointSettings.h"
 #include "support/OpenSite.h"
 #include "support/PanelSimSite.h"
 #include "tools/panelsim/PipePort.h"
@@ -158,12 +157,12 @@ void ExpectPanelHoldsNode(TNetwork& network, int32_t nodeRecord, const sim::SimP
     EXPECT_EQ(c.Settings.LoopCount, record->GetLoopCount());
     EXPECT_EQ(c.Settings.ModuleCount, record->GetIOModuleCount());
     EXPECT_EQ(c.Settings.PointsInUse, record->GetPointsInUse());
-    EXPECT_EQ(c.Settings.AccessCode2, record->Bytes().getString(NodeField::Level2Code, 4));
+    EXPECT_EQ(c.Settings.AccessCode2, record->Bytes().getString(testing::NodePlace::Level2Code, 4));
     EXPECT_EQ(c.Settings.FixedField, 96);
     EXPECT_EQ(c.Settings.HourBits, pv > 4.9);
-    EXPECT_EQ(c.Settings.Tones[0], record->Bytes().getInt16(NodeField::FireTone));
+    EXPECT_EQ(c.Settings.Tones[0], record->Bytes().getInt16(testing::NodePlace::FireTone));
     if (pv > 3.5) {
-        EXPECT_EQ(c.Settings.FirstLedZone, record->Bytes().getUInt16(NodeField::FirstZoneLed));
+        EXPECT_EQ(c.Settings.FirstLedZone, record->Bytes().getUInt16(testing::NodePlace::FirstZoneLed));
         EXPECT_EQ(c.Settings.LoopOffset, 0); // the node at address 1
     }
     for (int32_t i = 0; i < 10; ++i)
@@ -221,10 +220,10 @@ void ExpectPanelHoldsNode(TNetwork& network, int32_t nodeRecord, const sim::SimP
                 const RecordBuffer r(stored->Bytes());
                 EXPECT_EQ(point.Zone, stored->GetZone());
                 EXPECT_EQ(point.PointKind, stored->GetKind());
-                EXPECT_EQ(point.InputAction, r.getInt16(SubDevField::InputAction));
+                EXPECT_EQ(point.InputAction, r.getInt16(testing::SubDevPlace::InputAction));
                 EXPECT_EQ(point.Text, panelDownloadPadded(stored->GetLocationText(), 40));
-                EXPECT_EQ(point.Latching, r.getByte(SubDevField::Latching));
-                EXPECT_EQ(point.Fault, r.getByte(SubDevField::FollowsFault));
+                EXPECT_EQ(point.Latching, r.getByte(testing::SubDevPlace::Latching));
+                EXPECT_EQ(point.Fault, r.getByte(testing::SubDevPlace::FollowsFault));
                 EXPECT_EQ(point.Mode >= 0, pv >= 4);
             }
         }

@@ -14,9 +14,7 @@
 #include "comms/PanelUpload.h"
 #include "editors/NodeRules.h"
 #include "model/ModelHost.h"
-#include "model/NodeFields.h"
 #include "model/ProjectKind.h"
-#include "model/SubDevFields.h"
 #include "model/USensorModes.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
@@ -158,19 +156,19 @@ TEST_F(UploadFixture, ReadsANewPanelWholeIntoAnEmptyProject)
     EXPECT_EQ(read->GetLoopCount(), 2);
     EXPECT_EQ(read->GetDefaultVolume(), 85);
     const RecordBuffer& r = read->Bytes();
-    EXPECT_EQ(r.getByte(NodeField::DayNightHours + 2), 0x03);
-    EXPECT_EQ(r.getInt16(NodeField::RingingMode), 2);
-    EXPECT_EQ(r.getString(NodeField::Level2Code, 4), "1342");
-    EXPECT_EQ(r.getInt16(NodeField::OtherTones + 10), 7);
-    EXPECT_EQ(r.getByte(NodeField::ModemFitted), 1);
-    EXPECT_EQ(r.getByte(NodeField::DelaysActiveOnInit), 1);
-    EXPECT_EQ(r.getInt32(NodeField::ClassBFirst), 3);
+    EXPECT_EQ(r.getByte(testing::NodePlace::DayNightHours + 2), 0x03);
+    EXPECT_EQ(r.getInt16(testing::NodePlace::RingingMode), 2);
+    EXPECT_EQ(r.getString(testing::NodePlace::Level2Code, 4), "1342");
+    EXPECT_EQ(r.getInt16(testing::NodePlace::OtherTones + 10), 7);
+    EXPECT_EQ(r.getByte(testing::NodePlace::ModemFitted), 1);
+    EXPECT_EQ(r.getByte(testing::NodePlace::DelaysActiveOnInit), 1);
+    EXPECT_EQ(r.getInt32(testing::NodePlace::ClassBFirst), 3);
     // The zone-indicator words of the options answer.
-    EXPECT_EQ(r.getUInt16(NodeField::FirstZoneLed), 17);
-    EXPECT_EQ(r.getUInt16(NodeField::ZoneIndicatorSetting), 2);
+    EXPECT_EQ(r.getUInt16(testing::NodePlace::FirstZoneLed), 17);
+    EXPECT_EQ(r.getUInt16(testing::NodePlace::ZoneIndicatorSetting), 2);
     // Panel form: entry i fills peer i + 1 in every group.
-    EXPECT_EQ(r.getUInt16(NodeField::EventMasks), 11);
-    EXPECT_EQ(r.getUInt16(NodeField::EventMasks + (4 * 64 + 1) * 2), 25);
+    EXPECT_EQ(r.getUInt16(testing::NodePlace::EventMasks), 11);
+    EXPECT_EQ(r.getUInt16(testing::NodePlace::EventMasks + (4 * 64 + 1) * 2), 25);
     EXPECT_DOUBLE_EQ(read->GetModified(), ParseConfigStamp("201203041530"));
     EXPECT_EQ(network.ActionMessages[10], "User text 1");
     EXPECT_EQ(network.ActionMessages[19], "User text 10");
@@ -202,7 +200,7 @@ TEST_F(UploadFixture, ReadsANewPanelWholeIntoAnEmptyProject)
     ASSERT_TRUE(heat);
     EXPECT_EQ(heat->GetLocationText(), "Kitchen heat");
     EXPECT_EQ(heat->GetZone(), 2);
-    EXPECT_EQ(heat->Bytes().getInt16(SubDevField::DaySensitivity), 300);
+    EXPECT_EQ(heat->Bytes().getInt16(testing::SubDevPlace::DaySensitivity), 300);
 
     TIOModule& modules = *nodes.Modules;
     const std::optional<int32_t> relays = modules.ModuleAt(node, 1);
@@ -293,9 +291,9 @@ TEST_F(UploadFixture, ARepeaterAt4_0GivesNameLocationAndMasksOnly)
     EXPECT_EQ(read->GetLocationText(), "Front desk");
     EXPECT_EQ(read->GetProtocol(), 'L');
     EXPECT_EQ(read->GetLoopCount(), 0);
-    EXPECT_EQ(read->Bytes().getUInt16(NodeField::EventMasks), 1);
-    EXPECT_EQ(read->Bytes().getUInt16(NodeField::EventMasks + 64 * 2), 5);
-    EXPECT_EQ(read->Bytes().getUInt16(NodeField::EventMasks + 4 * 64 * 2), 2);
+    EXPECT_EQ(read->Bytes().getUInt16(testing::NodePlace::EventMasks), 1);
+    EXPECT_EQ(read->Bytes().getUInt16(testing::NodePlace::EventMasks + 64 * 2), 5);
+    EXPECT_EQ(read->Bytes().getUInt16(testing::NodePlace::EventMasks + 4 * 64 * 2), 2);
     EXPECT_EQ(panels.CountRequests(5), 0);
     EXPECT_EQ(panels.CountRequests(17), 0);
 }
@@ -330,7 +328,7 @@ TEST_F(UploadFixture, ARepeatersNameAndMasksGoToItsRecordWhateverPanelIsReadMean
     ASSERT_TRUE(read);
     EXPECT_EQ(read->GetName(), "Desk Repeater");
     EXPECT_EQ(read->GetLocationText(), "Front desk");
-    EXPECT_EQ(read->Bytes().getUInt16(NodeField::EventMasks + 64 * 2), 5);
+    EXPECT_EQ(read->Bytes().getUInt16(testing::NodePlace::EventMasks + 64 * 2), 5);
     const std::optional<NodeRecord> other = nodes.at(gatehouse);
     ASSERT_TRUE(other);
     EXPECT_EQ(other->GetName(), "Gatehouse") << "the panel read meanwhile keeps its own name";
@@ -771,14 +769,14 @@ TEST_F(UploadFixture, TheAssignedPanelTableReachesTheVirtualNodesRecords)
         if (!read)
             return std::pair<int, int32_t>{-1, -1};
         const RecordBuffer& r = read->Bytes();
-        return std::pair<int, int32_t>{r.getByte(NodeField::OemVirtualNode), r.getInt32(NodeField::VirtualNodeHost)};
+        return std::pair<int, int32_t>{r.getByte(testing::NodePlace::OemVirtualNode), r.getInt32(testing::NodePlace::VirtualNodeHost)};
     };
     EXPECT_EQ(assignment(9), (std::pair<int, int32_t>{1, 7}));
 
     // Panel 7 itself is a virtual node of panel 3, which is not being read: that stays.
     ASSERT_TRUE(nodes.UpdateNode(nodes.PanelOfAddress(7), [](RecordBuffer& b) {
-        b.setByte(NodeField::OemVirtualNode, 1);
-        b.setInt32(NodeField::VirtualNodeHost, 3);
+        b.setByte(testing::NodePlace::OemVirtualNode, 1);
+        b.setInt32(testing::NodePlace::VirtualNodeHost, 3);
     }));
     // A table the panel does not send changes nothing.
     panel().AssignedTable[6] = 0;
@@ -972,8 +970,8 @@ TEST_F(UploadFixture, ThePanelFormAsksNoMaskEntryPastTheLastSlot)
     EXPECT_EQ(asked.back(), 63);
     const std::optional<NodeRecord> read = panelAt(7);
     ASSERT_TRUE(read);
-    EXPECT_EQ(read->Bytes().getUInt16(NodeField::EventMasks + 63 * 2), 41);
-    EXPECT_EQ(read->Bytes().getUInt16(NodeField::EventMasks + (4 * 64 + 63) * 2), 45);
+    EXPECT_EQ(read->Bytes().getUInt16(testing::NodePlace::EventMasks + 63 * 2), 41);
+    EXPECT_EQ(read->Bytes().getUInt16(testing::NodePlace::EventMasks + (4 * 64 + 63) * 2), 45);
     EXPECT_TRUE(lines().empty()) << ::testing::PrintToString(lines());
 }
 

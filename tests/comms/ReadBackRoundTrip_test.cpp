@@ -8,7 +8,7 @@
 #include "comms/PanelCommands.h"
 #include "comms/PanelDownload.h"
 #include "comms/PanelUpload.h"
-#include "model/NodeFields.h"
+#include "model/IOPointNumbers.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"
@@ -163,17 +163,17 @@ TEST_P(RoundTrip, ThePanelSentComesBackEqual)
     EXPECT_EQ(readPanel->GetDefaultVolume(), sentPanel->GetDefaultVolume());
     const RecordBuffer& ra = sentPanel->Bytes();
     const RecordBuffer& rb = readPanel->Bytes();
-    for (std::size_t field : {NodeField::RingingMode, NodeField::SoundersDelayed, NodeField::CalibrationHour})
+    for (std::size_t field : {testing::NodePlace::RingingMode, testing::NodePlace::SoundersDelayed, testing::NodePlace::CalibrationHour})
         EXPECT_EQ(rb.getInt16(field), ra.getInt16(field)) << field;
-    EXPECT_EQ(rb.getString(NodeField::Level2Code, 4), ra.getString(NodeField::Level2Code, 4));
+    EXPECT_EQ(rb.getString(testing::NodePlace::Level2Code, 4), ra.getString(testing::NodePlace::Level2Code, 4));
     if (pv >= 3.0) {
         for (std::size_t i = 0; i < 7; ++i)
-            EXPECT_EQ(rb.getInt16(NodeField::FireTone + 2 * i), ra.getInt16(NodeField::FireTone + 2 * i));
+            EXPECT_EQ(rb.getInt16(testing::NodePlace::FireTone + 2 * i), ra.getInt16(testing::NodePlace::FireTone + 2 * i));
     }
     if (pv > 4.9) {
-        EXPECT_EQ(rb.getBytes(NodeField::DayNightHours, 21), ra.getBytes(NodeField::DayNightHours, 21));
+        EXPECT_EQ(rb.getBytes(testing::NodePlace::DayNightHours, 21), ra.getBytes(testing::NodePlace::DayNightHours, 21));
     } else {
-        EXPECT_EQ(rb.getBytes(NodeField::OldDayNightTimes, 56), ra.getBytes(NodeField::OldDayNightTimes, 56));
+        EXPECT_EQ(rb.getBytes(testing::NodePlace::OldDayNightTimes, 56), ra.getBytes(testing::NodePlace::OldDayNightTimes, 56));
     }
     for (int32_t i = 10; i < 20; ++i)
         EXPECT_EQ(read.network.ActionMessages.at(static_cast<std::size_t>(i)),

@@ -125,5 +125,21 @@ const std::size_t RecordSize = LIORecordSize;
 namespace IOChanPlace {
 const std::size_t RecordSize = IOChanRecordSize;
 }
+namespace NodePlace {
+const std::size_t ClassBFirst = NodeField::ClassBFirst;
+const std::size_t DelaysActiveOnInit = NodeField::DelaysActiveOnInit;
+const std::size_t IntrinsicallySafe = NodeField::IntrinsicallySafe;
+const std::size_t LoopCount = NodeField::LoopCount;
+const std::size_t ModemFitted = NodeField::ModemFitted;
+const std::size_t OemVirtualNode = NodeField::OemVirtualNode;
+const std::size_t OtherTones = NodeField::OtherTones;
+const std::size_t VirtualNodeHost = NodeField::VirtualNodeHost;
+const std::size_t ZoneIndicatorSetting = NodeField::ZoneIndicatorSetting;
+} // namespace NodePlace
+namespace SubDevPlace {
+const std::size_t FollowsFault = SubDevField::FollowsFault;
+const std::size_t Latching = SubDevField::Latching;
+const std::size_t Silenceable = SubDevField::Silenceable;
+} // namespace SubDevPlace
 
 } // namespace corvex::testing

@@ -97,5 +97,21 @@ extern const std::size_t RecordSize;
 namespace IOChanPlace {
 extern const std::size_t RecordSize;
 }
+namespace NodePlace {
+extern const std::size_t ClassBFirst;
+extern const std::size_t DelaysActiveOnInit;
+extern const std::size_t IntrinsicallySafe;
+extern const std::size_t LoopCount;
+extern const std::size_t ModemFitted;
+extern const std::size_t OemVirtualNode;
+extern const std::size_t OtherTones;
+extern const std::size_t VirtualNodeHost;
+extern const std::size_t ZoneIndicatorSetting;
+} // namespace NodePlace
+namespace SubDevPlace {
+extern const std::size_t FollowsFault;
+extern const std::size_t Latching;
+extern const std::size_t Silenceable;
+} // namespace SubDevPlace
 
 } // namespace corvex::testing
