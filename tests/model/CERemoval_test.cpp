@@ -2,7 +2,6 @@
 
 #include "model/CERemoval.h"
 #include "model/DeleteRules.h"
-#include "model/NodeFields.h"
 #include "model/VAction.h"
 #include "model/VDisable.h"
 #include "model/VGroup.h"
@@ -14,6 +13,7 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VTest.h"
+#include "support/PointSettings.h"
 #include "support/DeleteSite.h"
 #include "support/RepairSite.h"
 #include "support/CESettings.h"
@@ -260,13 +260,13 @@ TEST_F(CERemovalTest, ADialerGoesWithoutTheSettingsThatShareItsBytes)
     for (std::size_t at = 939; at <= 992; ++at)
         node.setByte(at, static_cast<uint8_t>(at));
     TNetNode::SetDialerFitted(node, 1);
-    node.setString(NodeField::DialerPhones, NodeField::DialerPhoneCapacity, "0123 456");
+    node.setString(NodePlace::DialerPhones, NodePlace::DialerPhoneCapacity, "0123 456");
     const RecordBuffer before = node;
     ClearDialerFields(node);
-    EXPECT_EQ(node.getByte(NodeField::DialerFitted), 0);
-    EXPECT_EQ(node.getString(NodeField::DialerPhones, NodeField::DialerPhoneCapacity), "");
-    EXPECT_EQ(node.getByte(NodeField::DialerLineMonitoring), 1);
-    EXPECT_EQ(node.getByte(NodeField::DialerLineMonitoring + 1), 1);
+    EXPECT_EQ(node.getByte(NodePlace::DialerFitted), 0);
+    EXPECT_EQ(node.getString(NodePlace::DialerPhones, NodePlace::DialerPhoneCapacity), "");
+    EXPECT_EQ(node.getByte(NodePlace::DialerLineMonitoring), 1);
+    EXPECT_EQ(node.getByte(NodePlace::DialerLineMonitoring + 1), 1);
     for (std::size_t at = 969; at <= 972; ++at)
         EXPECT_EQ(node.getByte(at), 0) << at;
     EXPECT_EQ(node.getBytes(973, 20), before.getBytes(973, 20));

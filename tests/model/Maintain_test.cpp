@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "model/DeviceFields.h"
 #include "model/Edition.h"
-#include "model/LoopFields.h"
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
-#include "model/SubDevFields.h"
 #include "model/SubDeviceTemplates.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
@@ -20,6 +17,7 @@
 #include "model/VProto.h"
 #include "model/VSubDev.h"
 #include "model/VTest.h"
+#include "support/PointSettings.h"
 #include "support/CESettings.h"
 #include "support/ListSite.h"
 #include "support/RepairSite.h"
@@ -314,7 +312,7 @@ TEST_F(MaintainTest, RecountGivesEachLoopItsDevicesAndEachPanelItsPoints)
     for (const int32_t record : {panel, other})
         EditPanel(network, record, [](RecordBuffer& b) { TNetNode::SetPointsInUse(b, 77); });
     for (const int32_t loop : loops)
-        EditLoop(network, loop, [](RecordBuffer& b) { b.setInt16(LoopField::DeviceCount, 9); });
+        EditLoop(network, loop, [](RecordBuffer& b) { b.setInt16(LoopPlace::DeviceCount, 9); });
 
     network.RecountPoints();
     ASSERT_TRUE(network.Nodes->at(panel));
@@ -339,7 +337,7 @@ TEST_F(MaintainTest, RenumberingGivesEveryDeviceItsPositionAndKeepsIt)
     network.RenumberDevice(4);
     EXPECT_EQ(devices.AllRecords(), before) << "a device already numbered by its place is left alone";
 
-    EditDevice(network, 2, [](RecordBuffer& b) { b.setUInt16(DeviceField::OwnNumber, 40); });
+    EditDevice(network, 2, [](RecordBuffer& b) { b.setUInt16(DevicePlace::OwnNumber, 40); });
     network.RenumberDevice(2);
     const std::optional<DeviceRef> renumbered = devices.at(2);
     ASSERT_TRUE(renumbered) << "the device stays live";
@@ -366,10 +364,10 @@ TEST_F(MaintainTest, DeviceChainRepairCountsTheBreaksOfTheRuns)
 
     // Sub-addresses 1 and 2 of the first device swapped, and a wrong own index.
     const int32_t one = PointOf(network, first, 1);
-    EditPoint(network, one, [](RecordBuffer& b) { b.setInt16(SubDevField::SubAddress, 2); });
+    EditPoint(network, one, [](RecordBuffer& b) { b.setInt16(SubDevPlace::SubAddress, 2); });
     EditPoint(network, one + 1, [](RecordBuffer& b) {
-        b.setInt16(SubDevField::SubAddress, 1);
-        b.setInt32(SubDevField::OwnIndex, 900);
+        b.setInt16(SubDevPlace::SubAddress, 1);
+        b.setInt32(SubDevPlace::OwnIndex, 900);
     });
     repair = network.RepairDeviceChain();
     EXPECT_TRUE(repair.Done);
@@ -495,11 +493,11 @@ TEST_F(MaintainTest, CompactionKeepsEveryDeviceSettingAndReferenceOfAFullPanel)
         if (!at.count({0, a}) || a == 5)
             continue;
         EditPoint(network, PointOf(network, at[{0, a}], 5), [&](RecordBuffer& b) {
-            b.setInt16(SubDevField::InputDelay, static_cast<int16_t>(40 + a));
-            b.setString(SubDevField::LocationText, SubDevField::LocationTextCapacity, "Input 5 of " + std::to_string(a));
+            b.setInt16(SubDevPlace::InputDelay, static_cast<int16_t>(40 + a));
+            b.setString(SubDevPlace::LocationText, SubDevPlace::LocationTextCapacity, "Input 5 of " + std::to_string(a));
         });
     }
-    EditPoint(network, PointOf(network, at[{3, 9}], 2), [](RecordBuffer& b) { b.setInt16(SubDevField::Zone, 44); });
+    EditPoint(network, PointOf(network, at[{3, 9}], 2), [](RecordBuffer& b) { b.setInt16(SubDevPlace::Zone, 44); });
 
     const auto point = [&](int32_t loopIndex, int32_t address, int32_t s) -> int64_t {
         return PointOf(network, at[{loopIndex, address}], s);
@@ -567,7 +565,7 @@ TEST_F(MaintainTest, CompactionReportsTheDevicesItCannotKeep)
     const int32_t good = AddLoopDevice(network, panel, loops[0], 11, 1);
     const int32_t badType = AddLoopDevice(network, panel, loops[0], 11, 2);
     const int32_t onDeadLoop = AddLoopDevice(network, panel, loops[1], 11, 3);
-    EditDevice(network, badType, [](RecordBuffer& b) { b.setInt16(DeviceField::CatalogType, 200); });
+    EditDevice(network, badType, [](RecordBuffer& b) { b.setInt16(DevicePlace::CatalogType, 200); });
     network.Nodes->Loops->MarkDeleted(loops[1]);
     ASSERT_GE(good + onDeadLoop, 0);
 

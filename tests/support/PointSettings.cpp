@@ -8,6 +8,7 @@
 #include "model/IOPointFields.h"
 #include "model/LIOFields.h"
 #include "model/NodeFields.h"
+#include "model/LoopFields.h"
 #include "model/SubDevFields.h"
 #include "model/VSubDev.h"
 
@@ -140,6 +141,45 @@ namespace SubDevPlace {
 const std::size_t FollowsFault = SubDevField::FollowsFault;
 const std::size_t Latching = SubDevField::Latching;
 const std::size_t Silenceable = SubDevField::Silenceable;
+} // namespace SubDevPlace
+namespace NodePlace {
+const std::size_t DialerFitted = NodeField::DialerFitted;
+const std::size_t DialerLineMonitoring = NodeField::DialerLineMonitoring;
+const std::size_t DialerPhoneCapacity = NodeField::DialerPhoneCapacity;
+const std::size_t DialerPhones = NodeField::DialerPhones;
+const std::size_t NetworkAddress = NodeField::NetworkAddress;
+const std::size_t OwnNumber = NodeField::OwnNumber;
+const std::size_t PointsInUse = NodeField::PointsInUse;
+const std::size_t Protocol = NodeField::Protocol;
+} // namespace NodePlace
+namespace SubDevPlace {
+const std::size_t DeviceIndex = SubDevField::DeviceIndex;
+const std::size_t InputDelay = SubDevField::InputDelay;
+const std::size_t LocationTextCapacity = SubDevField::LocationTextCapacity;
+const std::size_t OwnIndex = SubDevField::OwnIndex;
+const std::size_t SubAddress = SubDevField::SubAddress;
+} // namespace SubDevPlace
+namespace LIOPlace {
+const std::size_t ActionMessage = LIOField::ActionMessage;
+} // namespace LIOPlace
+namespace IOPointPlace {
+const std::size_t ActionMessage = IOPointField::ActionMessage;
+const std::size_t InputAction = IOPointField::InputAction;
+} // namespace IOPointPlace
+namespace DevicePlace {
+const std::size_t FirstSubDevice = DeviceField::FirstSubDevice;
+} // namespace DevicePlace
+namespace LoopPlace {
+const std::size_t DeviceCount = LoopField::DeviceCount;
+} // namespace LoopPlace
+namespace NodePlace {
+const std::size_t AlarmVerification = NodeField::AlarmVerification;
+const std::size_t CodeCapacity = NodeField::CodeCapacity;
+const std::span<const RecordField* const> PutBackOnOpen = NodeField::PutBackOnOpen;
+const std::size_t StandbyHours = NodeField::StandbyHours;
+} // namespace NodePlace
+namespace SubDevPlace {
+const std::size_t ActionMessage = SubDevField::ActionMessage;
 } // namespace SubDevPlace
 
 } // namespace corvex::testing

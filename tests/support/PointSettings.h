@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "model/RecordBuffer.h"
+#include "model/RecordField.h"
 
 namespace corvex {
 class TSubDevice;
@@ -112,6 +114,46 @@ namespace SubDevPlace {
 extern const std::size_t FollowsFault;
 extern const std::size_t Latching;
 extern const std::size_t Silenceable;
+} // namespace SubDevPlace
+namespace NodePlace {
+extern const std::size_t DialerFitted;
+extern const std::size_t DialerLineMonitoring;
+extern const std::size_t DialerPhoneCapacity;
+extern const std::size_t DialerPhones;
+extern const std::size_t NetworkAddress;
+extern const std::size_t OwnNumber;
+extern const std::size_t PointsInUse;
+extern const std::size_t Protocol;
+} // namespace NodePlace
+namespace SubDevPlace {
+extern const std::size_t DeviceIndex;
+extern const std::size_t InputDelay;
+extern const std::size_t LocationTextCapacity;
+extern const std::size_t OwnIndex;
+extern const std::size_t SubAddress;
+} // namespace SubDevPlace
+namespace LIOPlace {
+extern const std::size_t ActionMessage;
+} // namespace LIOPlace
+namespace IOPointPlace {
+extern const std::size_t ActionMessage;
+extern const std::size_t InputAction;
+} // namespace IOPointPlace
+namespace DevicePlace {
+extern const std::size_t FirstSubDevice;
+} // namespace DevicePlace
+namespace LoopPlace {
+extern const std::size_t DeviceCount;
+} // namespace LoopPlace
+namespace NodePlace {
+extern const std::size_t AlarmVerification;
+extern const std::size_t CodeCapacity;
+// The fields an open puts back into their range.
+extern const std::span<const RecordField* const> PutBackOnOpen;
+extern const std::size_t StandbyHours;
+} // namespace NodePlace
+namespace SubDevPlace {
+extern const std::size_t ActionMessage;
 } // namespace SubDevPlace
 
 } // namespace corvex::testing
