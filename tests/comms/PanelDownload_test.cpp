@@ -157,12 +157,12 @@ void ExpectPanelHoldsNode(TNetwork& network, int32_t nodeRecord, const sim::SimP
     EXPECT_EQ(c.Settings.LoopCount, record->GetLoopCount());
     EXPECT_EQ(c.Settings.ModuleCount, record->GetIOModuleCount());
     EXPECT_EQ(c.Settings.PointsInUse, record->GetPointsInUse());
-    EXPECT_EQ(c.Settings.AccessCode2, record->Bytes().getString(testing::NodePlace::Level2Code, 4));
+    EXPECT_EQ(c.Settings.AccessCode2, record->Bytes().getString(testing::NodeFieldAt::Level2Code, 4));
     EXPECT_EQ(c.Settings.FixedField, 96);
     EXPECT_EQ(c.Settings.HourBits, pv > 4.9);
-    EXPECT_EQ(c.Settings.Tones[0], record->Bytes().getInt16(testing::NodePlace::FireTone));
+    EXPECT_EQ(c.Settings.Tones[0], record->Bytes().getInt16(testing::NodeFieldAt::FireTone));
     if (pv > 3.5) {
-        EXPECT_EQ(c.Settings.FirstLedZone, record->Bytes().getUInt16(testing::NodePlace::FirstZoneLed));
+        EXPECT_EQ(c.Settings.FirstLedZone, record->Bytes().getUInt16(testing::NodeFieldAt::FirstZoneLed));
         EXPECT_EQ(c.Settings.LoopOffset, 0); // the node at address 1
     }
     for (int32_t i = 0; i < 10; ++i)
@@ -220,10 +220,10 @@ void ExpectPanelHoldsNode(TNetwork& network, int32_t nodeRecord, const sim::SimP
                 const RecordBuffer r(stored->Bytes());
                 EXPECT_EQ(point.Zone, stored->GetZone());
                 EXPECT_EQ(point.PointKind, stored->GetKind());
-                EXPECT_EQ(point.InputAction, r.getInt16(testing::SubDevPlace::InputAction));
+                EXPECT_EQ(point.InputAction, r.getInt16(testing::SubDevFieldAt::InputAction));
                 EXPECT_EQ(point.Text, panelDownloadPadded(stored->GetLocationText(), 40));
-                EXPECT_EQ(point.Latching, r.getByte(testing::SubDevPlace::Latching));
-                EXPECT_EQ(point.Fault, r.getByte(testing::SubDevPlace::FollowsFault));
+                EXPECT_EQ(point.Latching, r.getByte(testing::SubDevFieldAt::Latching));
+                EXPECT_EQ(point.Fault, r.getByte(testing::SubDevFieldAt::FollowsFault));
                 EXPECT_EQ(point.Mode >= 0, pv >= 4);
             }
         }

@@ -156,19 +156,19 @@ TEST_F(UploadFixture, ReadsANewPanelWholeIntoAnEmptyProject)
     EXPECT_EQ(read->GetLoopCount(), 2);
     EXPECT_EQ(read->GetDefaultVolume(), 85);
     const RecordBuffer& r = read->Bytes();
-    EXPECT_EQ(r.getByte(testing::NodePlace::DayNightHours + 2), 0x03);
-    EXPECT_EQ(r.getInt16(testing::NodePlace::RingingMode), 2);
-    EXPECT_EQ(r.getString(testing::NodePlace::Level2Code, 4), "1342");
-    EXPECT_EQ(r.getInt16(testing::NodePlace::OtherTones + 10), 7);
-    EXPECT_EQ(r.getByte(testing::NodePlace::ModemFitted), 1);
-    EXPECT_EQ(r.getByte(testing::NodePlace::DelaysActiveOnInit), 1);
-    EXPECT_EQ(r.getInt32(testing::NodePlace::ClassBFirst), 3);
+    EXPECT_EQ(r.getByte(testing::NodeFieldAt::DayNightHours + 2), 0x03);
+    EXPECT_EQ(r.getInt16(testing::NodeFieldAt::RingingMode), 2);
+    EXPECT_EQ(r.getString(testing::NodeFieldAt::Level2Code, 4), "1342");
+    EXPECT_EQ(r.getInt16(testing::NodeFieldAt::OtherTones + 10), 7);
+    EXPECT_EQ(r.getByte(testing::NodeFieldAt::ModemFitted), 1);
+    EXPECT_EQ(r.getByte(testing::NodeFieldAt::DelaysActiveOnInit), 1);
+    EXPECT_EQ(r.getInt32(testing::NodeFieldAt::ClassBFirst), 3);
     // The zone-indicator words of the options answer.
-    EXPECT_EQ(r.getUInt16(testing::NodePlace::FirstZoneLed), 17);
-    EXPECT_EQ(r.getUInt16(testing::NodePlace::ZoneIndicatorSetting), 2);
+    EXPECT_EQ(r.getUInt16(testing::NodeFieldAt::FirstZoneLed), 17);
+    EXPECT_EQ(r.getUInt16(testing::NodeFieldAt::ZoneIndicatorSetting), 2);
     // Panel form: entry i fills peer i + 1 in every group.
-    EXPECT_EQ(r.getUInt16(testing::NodePlace::EventMasks), 11);
-    EXPECT_EQ(r.getUInt16(testing::NodePlace::EventMasks + (4 * 64 + 1) * 2), 25);
+    EXPECT_EQ(r.getUInt16(testing::NodeFieldAt::EventMasks), 11);
+    EXPECT_EQ(r.getUInt16(testing::NodeFieldAt::EventMasks + (4 * 64 + 1) * 2), 25);
     EXPECT_DOUBLE_EQ(read->GetModified(), ParseConfigStamp("201203041530"));
     EXPECT_EQ(network.ActionMessages[10], "User text 1");
     EXPECT_EQ(network.ActionMessages[19], "User text 10");
@@ -200,7 +200,7 @@ TEST_F(UploadFixture, ReadsANewPanelWholeIntoAnEmptyProject)
     ASSERT_TRUE(heat);
     EXPECT_EQ(heat->GetLocationText(), "Kitchen heat");
     EXPECT_EQ(heat->GetZone(), 2);
-    EXPECT_EQ(heat->Bytes().getInt16(testing::SubDevPlace::DaySensitivity), 300);
+    EXPECT_EQ(heat->Bytes().getInt16(testing::SubDevFieldAt::DaySensitivity), 300);
 
     TIOModule& modules = *nodes.Modules;
     const std::optional<int32_t> relays = modules.ModuleAt(node, 1);
@@ -291,9 +291,9 @@ TEST_F(UploadFixture, ARepeaterAt4_0GivesNameLocationAndMasksOnly)
     EXPECT_EQ(read->GetLocationText(), "Front desk");
     EXPECT_EQ(read->GetProtocol(), 'L');
     EXPECT_EQ(read->GetLoopCount(), 0);
-    EXPECT_EQ(read->Bytes().getUInt16(testing::NodePlace::EventMasks), 1);
-    EXPECT_EQ(read->Bytes().getUInt16(testing::NodePlace::EventMasks + 64 * 2), 5);
-    EXPECT_EQ(read->Bytes().getUInt16(testing::NodePlace::EventMasks + 4 * 64 * 2), 2);
+    EXPECT_EQ(read->Bytes().getUInt16(testing::NodeFieldAt::EventMasks), 1);
+    EXPECT_EQ(read->Bytes().getUInt16(testing::NodeFieldAt::EventMasks + 64 * 2), 5);
+    EXPECT_EQ(read->Bytes().getUInt16(testing::NodeFieldAt::EventMasks + 4 * 64 * 2), 2);
     EXPECT_EQ(panels.CountRequests(5), 0);
     EXPECT_EQ(panels.CountRequests(17), 0);
 }
@@ -328,7 +328,7 @@ TEST_F(UploadFixture, ARepeatersNameAndMasksGoToItsRecordWhateverPanelIsReadMean
     ASSERT_TRUE(read);
     EXPECT_EQ(read->GetName(), "Desk Repeater");
     EXPECT_EQ(read->GetLocationText(), "Front desk");
-    EXPECT_EQ(read->Bytes().getUInt16(testing::NodePlace::EventMasks + 64 * 2), 5);
+    EXPECT_EQ(read->Bytes().getUInt16(testing::NodeFieldAt::EventMasks + 64 * 2), 5);
     const std::optional<NodeRecord> other = nodes.at(gatehouse);
     ASSERT_TRUE(other);
     EXPECT_EQ(other->GetName(), "Gatehouse") << "the panel read meanwhile keeps its own name";
@@ -455,7 +455,7 @@ TEST_F(UploadFixture, NoDeviceDeletesTheDeviceAtTheAddressWhateverItsOwnNumberSa
     const int32_t otherLoop = devices.at(*other)->GetLoopRecord();
     const int32_t otherAddress = devices.at(*other)->GetAddress();
     std::optional<DeviceRecord> damaged = CopyOf(devices.at(*gone));
-    damaged->Edit().setUInt16(testing::DevicePlace::OwnNumber, static_cast<uint16_t>(*other));
+    damaged->Edit().setUInt16(testing::DeviceFieldAt::OwnNumber, static_cast<uint16_t>(*other));
     ASSERT_TRUE(devices.Write(*gone, *damaged));
 
     panel().Config.Loops[1].Devices[5].Code = 255;
@@ -769,14 +769,14 @@ TEST_F(UploadFixture, TheAssignedPanelTableReachesTheVirtualNodesRecords)
         if (!read)
             return std::pair<int, int32_t>{-1, -1};
         const RecordBuffer& r = read->Bytes();
-        return std::pair<int, int32_t>{r.getByte(testing::NodePlace::OemVirtualNode), r.getInt32(testing::NodePlace::VirtualNodeHost)};
+        return std::pair<int, int32_t>{r.getByte(testing::NodeFieldAt::OemVirtualNode), r.getInt32(testing::NodeFieldAt::VirtualNodeHost)};
     };
     EXPECT_EQ(assignment(9), (std::pair<int, int32_t>{1, 7}));
 
     // Panel 7 itself is a virtual node of panel 3, which is not being read: that stays.
     ASSERT_TRUE(nodes.UpdateNode(nodes.PanelOfAddress(7), [](RecordBuffer& b) {
-        b.setByte(testing::NodePlace::OemVirtualNode, 1);
-        b.setInt32(testing::NodePlace::VirtualNodeHost, 3);
+        b.setByte(testing::NodeFieldAt::OemVirtualNode, 1);
+        b.setInt32(testing::NodeFieldAt::VirtualNodeHost, 3);
     }));
     // A table the panel does not send changes nothing.
     panel().AssignedTable[6] = 0;
@@ -970,8 +970,8 @@ TEST_F(UploadFixture, ThePanelFormAsksNoMaskEntryPastTheLastSlot)
     EXPECT_EQ(asked.back(), 63);
     const std::optional<NodeRecord> read = panelAt(7);
     ASSERT_TRUE(read);
-    EXPECT_EQ(read->Bytes().getUInt16(testing::NodePlace::EventMasks + 63 * 2), 41);
-    EXPECT_EQ(read->Bytes().getUInt16(testing::NodePlace::EventMasks + (4 * 64 + 63) * 2), 45);
+    EXPECT_EQ(read->Bytes().getUInt16(testing::NodeFieldAt::EventMasks + 63 * 2), 41);
+    EXPECT_EQ(read->Bytes().getUInt16(testing::NodeFieldAt::EventMasks + (4 * 64 + 63) * 2), 45);
     EXPECT_TRUE(lines().empty()) << ::testing::PrintToString(lines());
 }
 

@@ -105,7 +105,7 @@ protected:
     {
         const std::optional<NodeRecord> record = network.Nodes->at(panelNumber());
         EXPECT_TRUE(record);
-        return record ? *record : NodeRecord(RecordBuffer(NodePlace::RecordSize));
+        return record ? *record : NodeRecord(RecordBuffer(NodeFieldAt::RecordSize));
     }
     int32_t deviceAt(int32_t address)
     {
@@ -121,7 +121,7 @@ protected:
         EXPECT_GE(device, 0) << address;
         const std::optional<SubDeviceRef> found = network.Nodes->Loops->Devices->SubDevices->point(device, subAddress);
         EXPECT_TRUE(found) << address;
-        return found ? RecordBuffer(found->Bytes()) : RecordBuffer(SubDevPlace::RecordSize);
+        return found ? RecordBuffer(found->Bytes()) : RecordBuffer(PointRecordSize);
     }
     int32_t pointRecord(int32_t address, int32_t subAddress = 0)
     {
@@ -177,17 +177,17 @@ TEST_F(TextImport, AWholeFileOfTheFirstProtocolBecomesTheProject)
     const RecordBuffer& b = record.Bytes();
     EXPECT_EQ(record.GetProtocol(), 'H');
     EXPECT_EQ(record.GetLocationText(), "Site Panel");
-    EXPECT_EQ(b.getString(NodePlace::Level3Code, 4), "1234");
-    EXPECT_EQ(b.getInt16(NodePlace::FireTone), 0) << "delay code 5 is the first global delay";
-    EXPECT_EQ(b.getInt16(NodePlace::SoundersDelayed), 1);
-    EXPECT_EQ(b.getInt16(NodePlace::RingingMode), 1);
-    EXPECT_EQ(b.getInt16(NodePlace::DefaultVolume), 88);
-    EXPECT_EQ(b.getInt16(NodePlace::LoopCount), 1);
+    EXPECT_EQ(b.getString(NodeFieldAt::Level3Code, 4), "1234");
+    EXPECT_EQ(b.getInt16(NodeFieldAt::FireTone), 0) << "delay code 5 is the first global delay";
+    EXPECT_EQ(b.getInt16(NodeFieldAt::SoundersDelayed), 1);
+    EXPECT_EQ(b.getInt16(NodeFieldAt::RingingMode), 1);
+    EXPECT_EQ(b.getInt16(NodeFieldAt::DefaultVolume), 88);
+    EXPECT_EQ(b.getInt16(NodeFieldAt::LoopCount), 1);
     // Monday's day mode 07:00 to 18:00; Saturday ends at 23:59.
-    EXPECT_EQ(b.getInt16(NodePlace::OldDayNightTimes + 8), 7);
-    EXPECT_EQ(b.getInt16(NodePlace::OldDayNightTimes + 12), 18);
-    EXPECT_EQ(b.getInt16(NodePlace::OldDayNightTimes + 13 * 4), 23);
-    EXPECT_EQ(b.getInt16(NodePlace::OldDayNightTimes + 13 * 4 + 2), 59);
+    EXPECT_EQ(b.getInt16(NodeFieldAt::OldDayNightTimes + 8), 7);
+    EXPECT_EQ(b.getInt16(NodeFieldAt::OldDayNightTimes + 12), 18);
+    EXPECT_EQ(b.getInt16(NodeFieldAt::OldDayNightTimes + 13 * 4), 23);
+    EXPECT_EQ(b.getInt16(NodeFieldAt::OldDayNightTimes + 13 * 4 + 2), 59);
 
     const std::optional<int32_t> repeaters = nodes.Modules->FirstModuleOf(panel);
     ASSERT_TRUE(repeaters);
@@ -203,11 +203,11 @@ TEST_F(TextImport, AWholeFileOfTheFirstProtocolBecomesTheProject)
     ASSERT_TRUE(secondPoint.has_value());
     const int32_t secondPanelPoint = *secondPoint;
 
-    EXPECT_EQ(point(5).getInt16(SubDevPlace::Zone), 2);
-    EXPECT_EQ(point(5).getInt16(SubDevPlace::DaySensitivity), 200);
-    EXPECT_EQ(point(5).getString(SubDevPlace::LocationText, 40), "Office");
-    EXPECT_EQ(point(6).getInt16(SubDevPlace::DayMode), 88);
-    EXPECT_EQ(point(6).getByte(SubDevPlace::Silenceable), 1);
+    EXPECT_EQ(point(5).getInt16(SubDevFieldAt::Zone), 2);
+    EXPECT_EQ(point(5).getInt16(SubDevFieldAt::DaySensitivity), 200);
+    EXPECT_EQ(point(5).getString(SubDevFieldAt::LocationText, 40), "Office");
+    EXPECT_EQ(point(6).getInt16(SubDevFieldAt::DayMode), 88);
+    EXPECT_EQ(point(6).getByte(SubDevFieldAt::Silenceable), 1);
     EXPECT_EQ(deviceAt(132), -1) << "no base sounder without a volume";
 
     const std::optional<ActionSettings> action = FirstActionFields(*network.Actions);
@@ -313,9 +313,9 @@ TEST_F(TextImport, ARetrieveReadsBackWhatASendWroteAndAPulledCableChangesNothing
     ASSERT_TRUE(record);
     EXPECT_EQ(record->GetLocationText(), "Site Panel");
     EXPECT_EQ(record->GetProtocol(), 'H');
-    EXPECT_EQ(record->Bytes().getInt16(NodePlace::DefaultVolume), 88);
-    EXPECT_EQ(record->Bytes().getInt16(NodePlace::OldDayNightTimes + 8), 7);
-    EXPECT_EQ(record->Bytes().getString(NodePlace::Level3Code, 4), "1234");
+    EXPECT_EQ(record->Bytes().getInt16(NodeFieldAt::DefaultVolume), 88);
+    EXPECT_EQ(record->Bytes().getInt16(NodeFieldAt::OldDayNightTimes + 8), 7);
+    EXPECT_EQ(record->Bytes().getString(NodeFieldAt::Level3Code, 4), "1234");
     const std::optional<int32_t> loop = nodes.Loops->FirstLoopOf(firstPanel);
     ASSERT_TRUE(loop);
     TDevice& table = *nodes.Loops->Devices;
@@ -327,13 +327,13 @@ TEST_F(TextImport, ARetrieveReadsBackWhatASendWroteAndAPulledCableChangesNothing
     ASSERT_TRUE(office);
     EXPECT_EQ(office->GetZone(), 2);
     EXPECT_EQ(office->GetLocationText(), "Office");
-    EXPECT_EQ(office->Bytes().getInt16(SubDevPlace::DaySensitivity), 200);
+    EXPECT_EQ(office->Bytes().getInt16(SubDevFieldAt::DaySensitivity), 200);
     const std::optional<int32_t> sounderDevice = table.DeviceAt(*loop, 6);
     ASSERT_TRUE(sounderDevice);
     const std::optional<SubDeviceRef> sounder = table.SubDevices->point(*sounderDevice, 0);
     ASSERT_TRUE(sounder);
-    EXPECT_EQ(sounder->Bytes().getInt16(SubDevPlace::DayMode), 88);
-    EXPECT_EQ(sounder->Bytes().getByte(SubDevPlace::Silenceable), 1);
+    EXPECT_EQ(sounder->Bytes().getInt16(SubDevFieldAt::DayMode), 88);
+    EXPECT_EQ(sounder->Bytes().getByte(SubDevFieldAt::Silenceable), 1);
     const std::optional<ActionSettings> action = FirstActionFields(*fresh.Actions);
     ASSERT_TRUE(action);
     EXPECT_EQ(action->Name, "Alarm");
@@ -411,7 +411,7 @@ TEST_F(TextImport, RetrieveRepliesThatStopIt)
             EXPECT_EQ(deviceAt(5) >= 0, true);
             EXPECT_EQ(deviceAt(200), -1) << "address 200 has no host at 73: nothing is added and no s is asked";
             EXPECT_EQ(std::count(single->Lines.begin(), single->Lines.end(), "s"), 1);
-            EXPECT_EQ(point(5).getInt16(SubDevPlace::DaySensitivity), 200);
+            EXPECT_EQ(point(5).getInt16(SubDevFieldAt::DaySensitivity), 200);
             TIOModule& modules = *network.Nodes->Modules;
             const std::optional<int32_t> repeaters = modules.FirstModuleOf(panelNumber());
             ASSERT_TRUE(repeaters);
@@ -465,12 +465,12 @@ TEST_F(TextImport, TheSecondProtocolReadsItsSafetyLineAndBaseSounders)
     const TextImportResult result =
         import(join(settings("1") + repeatersAndPanelIO() + devices + Lines{"0", "0"}, "\n"));
     ASSERT_TRUE(result.Ok) << result.Line << ": " << result.Reason;
-    EXPECT_EQ(node().Bytes().getByte(NodePlace::IntrinsicallySafe), 1);
+    EXPECT_EQ(node().Bytes().getByte(NodeFieldAt::IntrinsicallySafe), 1);
     EXPECT_EQ(node().GetProtocol(), 'A');
     const int32_t sensor = deviceAt(12);
     const int32_t sounder = deviceAt(139);
     ASSERT_GE(sounder, 0);
-    EXPECT_EQ(point(139).getInt16(SubDevPlace::DayMode), 81);
+    EXPECT_EQ(point(139).getInt16(SubDevFieldAt::DayMode), 81);
     TDevice& table = *network.Nodes->Loops->Devices;
     const std::optional<DeviceRef> host = table.at(sensor);
     ASSERT_TRUE(host);
@@ -483,9 +483,9 @@ TEST_F(TextImport, EarlyEndsAndCounts)
     // The panel's default volume ends the file after the settings, which are kept.
     TextImportResult result = import(join(settings("0", "17")));
     ASSERT_TRUE(result.Ok) << result.Reason;
-    EXPECT_EQ(node().Bytes().getInt16(NodePlace::DefaultVolume), 0);
-    EXPECT_EQ(node().Bytes().getInt16(NodePlace::RingingMode), 1);
-    EXPECT_EQ(node().Bytes().getInt16(NodePlace::SoundersDelayed), 1);
+    EXPECT_EQ(node().Bytes().getInt16(NodeFieldAt::DefaultVolume), 0);
+    EXPECT_EQ(node().Bytes().getInt16(NodeFieldAt::RingingMode), 1);
+    EXPECT_EQ(node().Bytes().getInt16(NodeFieldAt::SoundersDelayed), 1);
     EXPECT_EQ(deviceAt(1), -1);
 }
 
@@ -520,9 +520,9 @@ TEST_F(TextImport, DevicesTheCatalogOrThePanelRefuseTakeTheirLinesAlong)
     ASSERT_TRUE(result.Ok) << result.Line << ": " << result.Reason;
     EXPECT_GE(deviceAt(11), 0);
     EXPECT_EQ(deviceAt(12), -1);
-    EXPECT_EQ(point(11, 16).getString(SubDevPlace::LocationText, 40), "Unit 11");
-    EXPECT_EQ(point(40).getString(SubDevPlace::LocationText, 40), "Late");
-    EXPECT_EQ(point(40).getInt16(SubDevPlace::Zone), 9);
+    EXPECT_EQ(point(11, 16).getString(SubDevFieldAt::LocationText, 40), "Unit 11");
+    EXPECT_EQ(point(40).getString(SubDevFieldAt::LocationText, 40), "Late");
+    EXPECT_EQ(point(40).getInt16(SubDevFieldAt::Zone), 9);
 }
 
 TEST_F(TextImport, BadFilesFailAtTheirLine)
@@ -572,10 +572,10 @@ TEST(TextImportLines, DelayCodes)
     const Case cases[] = {{"5~1", 0, 1}, {"100~0", 10, 0}, {"20~x~1", 0, 1}, {"7~1", 4, 1}, {"60~", 6, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        NodeRecord panel{RecordBuffer(NodePlace::RecordSize)};
-        panel.Edit().setInt16(NodePlace::FireTone, 4);
+        NodeRecord panel{RecordBuffer(NodeFieldAt::RecordSize)};
+        panel.Edit().setInt16(NodeFieldAt::FireTone, 4);
         ASSERT_TRUE(ParseDelayLine(panel, c.line));
-        EXPECT_EQ(panel.Bytes().getInt16(NodePlace::FireTone), c.index);
+        EXPECT_EQ(panel.Bytes().getInt16(NodeFieldAt::FireTone), c.index);
         EXPECT_EQ(panel.GetSoundersDelayed(), c.delayed);
     }
 }
@@ -594,9 +594,9 @@ std::vector<std::vector<uint8_t>> savedAndOpened(TNetwork& network, const std::s
     std::vector<std::vector<uint8_t>> records;
     const TSubDevice& points = *network.Nodes->Loops->Devices->SubDevices;
     for (int32_t i = 0; i < points.RecordCount(); ++i)
-        records.push_back(points.at(i)->Bytes().getBytes(0, SubDevPlace::RecordSize));
+        records.push_back(points.at(i)->Bytes().getBytes(0, PointRecordSize));
     for (int32_t i = 0; i < network.Nodes->RecordCount(); ++i)
-        records.push_back(network.Nodes->at(i)->Bytes().getBytes(0, NodePlace::RecordSize));
+        records.push_back(network.Nodes->at(i)->Bytes().getBytes(0, NodeFieldAt::RecordSize));
     return records;
 }
 
@@ -614,13 +614,13 @@ TEST_F(TextImport, WhatTheFileHoldsPassesTheFullCheckBeforeItIsKeptAndTheImportL
     for (const std::string& line : result.Checked)
         listed = listed || line.find(expected.front()) != std::string::npos;
     EXPECT_TRUE(listed) << ::testing::PrintToString(result.Checked);
-    EXPECT_EQ(point(12).getInt16(SubDevPlace::DaySensitivity), 5500);
+    EXPECT_EQ(point(12).getInt16(SubDevFieldAt::DaySensitivity), 5500);
     // Saved and opened with the full check, the records are those the import kept.
     std::vector<std::vector<uint8_t>> kept;
     const TSubDevice& points = *network.Nodes->Loops->Devices->SubDevices;
     for (int32_t i = 0; i < points.RecordCount(); ++i)
-        kept.push_back(points.at(i)->Bytes().getBytes(0, SubDevPlace::RecordSize));
+        kept.push_back(points.at(i)->Bytes().getBytes(0, PointRecordSize));
     for (int32_t i = 0; i < network.Nodes->RecordCount(); ++i)
-        kept.push_back(network.Nodes->at(i)->Bytes().getBytes(0, NodePlace::RecordSize));
+        kept.push_back(network.Nodes->at(i)->Bytes().getBytes(0, NodeFieldAt::RecordSize));
     EXPECT_EQ(savedAndOpened(network, dir.file("Site.vqr"), dir.file("Site.prm")), kept);
 }

@@ -1039,7 +1039,7 @@ TEST_P(ImportProjectTest, ConvertedProjectKeepsItsSiteAndOpens)
     const bool shortZones = layouts.action == 44924;
     const bool fractions = version == "1.16";
     expectSameRecords(file(6, ActionRecordSize), withBytes(current("Action.vdb"), [&](RecordBuffer& r) {
-                          for (const CEListField& list : {ActionPlace::InZones, ActionPlace::OutZones})
+                          for (const CEListField& list : {ActionFieldAt::InZones, ActionFieldAt::OutZones})
                               for (int32_t i = 0; i < list.Slots; ++i) {
                                   const int16_t zone = r.getInt16(list.SlotOffset(i));
                                   if (shortZones && i > 100)
@@ -1051,8 +1051,8 @@ TEST_P(ImportProjectTest, ConvertedProjectKeepsItsSiteAndOpens)
                       "actions");
     expectSameRecords(file(7, DisableRecordSize), withBytes(current("Disab.vdb"), [&](RecordBuffer& r) {
                           if (shortZones)
-                              for (int32_t i = 101; i < DisablePlace::DisZones.Slots; ++i)
-                                  r.setDouble(DisablePlace::DisZones.SlotOffset(i), -1.0);
+                              for (int32_t i = 101; i < DisableFieldAt::DisZones.Slots; ++i)
+                                  r.setDouble(DisableFieldAt::DisZones.SlotOffset(i), -1.0);
                       }),
                       "disablements");
     if (layouts.test == 1) {

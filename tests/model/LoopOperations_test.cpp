@@ -228,8 +228,8 @@ TEST_F(LoopOperationsTest, ClearLoopIsBlockedByGroupsAreasRangesAndLastEntries)
     const int32_t elsewhere = site.point(site.panel('A').Host, 0);
 
     // A group blocks, and so does the area; both are listed and nothing changes.
-    const int32_t group = site.addGroup("Stairs", {{GroupPlace::InLoopPoints, {unit3}}});
-    site.addArea("Wing", {{AreaPlace::OutLoopPoints, {host0}}});
+    const int32_t group = site.addGroup("Stairs", {{GroupFieldAt::InLoopPoints, {unit3}}});
+    site.addArea("Wing", {{AreaFieldAt::OutLoopPoints, {host0}}});
     auto before = site.snapshot();
     EXPECT_FALSE(ClearLoop(network(), *site.rules, site.host, loop));
     ASSERT_EQ(site.host.lists.size(), 1u);
@@ -240,9 +240,9 @@ TEST_F(LoopOperationsTest, ClearLoopIsBlockedByGroupsAreasRangesAndLastEntries)
     network().DeleteArea(0);
 
     // An action whose last input is on the loop blocks after the check; nothing changes.
-    const int32_t last = site.addAction("Last", {{ActionPlace::InLoopPoints, {host0}}, {ActionPlace::OutLoopPoints, {elsewhere}}}, 1, 1);
+    const int32_t last = site.addAction("Last", {{ActionFieldAt::InLoopPoints, {host0}}, {ActionFieldAt::OutLoopPoints, {elsewhere}}}, 1, 1);
     const int32_t keeps = site.addAction(
-        "Keeps", {{ActionPlace::InLoopPoints, {unit3, elsewhere}}, {ActionPlace::OutLoopPoints, {elsewhere}}}, 2, 1);
+        "Keeps", {{ActionFieldAt::InLoopPoints, {unit3, elsewhere}}, {ActionFieldAt::OutLoopPoints, {elsewhere}}}, 2, 1);
     before = site.snapshot();
     EXPECT_FALSE(ClearLoop(network(), *site.rules, site.host, loop));
     EXPECT_EQ(site.host.messages.back().kind, MessageKind::Warning);

@@ -66,7 +66,7 @@ protected:
     template <typename Table>
     RecordBuffer bytesOf(Table& table, int32_t record)
     {
-        RecordBuffer bytes = EntryBytesOf(table, record);
+        RecordBuffer bytes = StoredBytes(table, record);
         EXPECT_NE(bytes.size(), 0u) << "entry " << record << " is live";
         return bytes;
     }
@@ -88,7 +88,7 @@ protected:
 
 TEST_F(MaintainTest, CleaningKeepsTheLastOfRepeatedValuesAndDropsValuesOutOfRange)
 {
-    namespace A = ActionPlace;
+    namespace A = ActionFieldAt;
     struct Case {
         const char* what;
         CEListField list;
@@ -118,7 +118,7 @@ TEST_F(MaintainTest, CleaningKeepsTheLastOfRepeatedValuesAndDropsValuesOutOfRang
 
 TEST_F(MaintainTest, CleaningCountsTheSingleItemsOfAnAction)
 {
-    namespace A = ActionPlace;
+    namespace A = ActionFieldAt;
     struct Case {
         int32_t group, inZoneFirst, outZoneFirst;
         int16_t inputs, outputs;
@@ -139,10 +139,10 @@ TEST_F(MaintainTest, CleaningCountsTheSingleItemsOfAnAction)
 
 TEST_F(MaintainTest, CleaningCoversEveryKindAndEveryList)
 {
-    namespace D = DisablePlace;
-    namespace T = TestPlace;
-    namespace G = GroupPlace;
-    namespace R = AreaPlace;
+    namespace D = DisableFieldAt;
+    namespace T = TestFieldAt;
+    namespace G = GroupFieldAt;
+    namespace R = AreaFieldAt;
     const int32_t disablement = addEntry(*network.Disablements, network.AddDisablement("D"),
                                          {{D::InLoopPoints, {1, 1, 600000}},
                                           {D::DisLoopOutputs, {9, 9}},
@@ -267,15 +267,15 @@ TEST_F(MaintainTest, ReferencesToPointsOfDeletedDevicesAreClearedAndListed)
     ASSERT_GE(gonePoint, 0);
     network.Nodes->DeleteDevice(panel, loops[0], gone);
 
-    namespace A = ActionPlace;
-    namespace D = DisablePlace;
+    namespace A = ActionFieldAt;
+    namespace D = DisableFieldAt;
     const int32_t action = addEntry(*network.Actions, network.AddAction("Stairs"),
                                     {{A::InLoopPoints, {keptPoint, gonePoint, 999999}}, {A::OutLoopPoints, {gonePoint}}});
     addEntry(*network.Actions, network.AddAction("Clean"), {{A::InLoopPoints, {keptPoint}}});
     const int32_t disablement = addEntry(*network.Disablements, network.AddDisablement("Works"),
                                          {{D::DisLoopOutputs, {keptPoint, gonePoint}}});
-    const int32_t test = addEntry(*network.Tests, network.AddTest("Weekly"), {{TestPlace::InLoopPoints, {gonePoint}}});
-    const int32_t group = addEntry(*network.Groups, network.AddGroup("Lobby"), {{GroupPlace::InLoopPoints, {gonePoint}}});
+    const int32_t test = addEntry(*network.Tests, network.AddTest("Weekly"), {{TestFieldAt::InLoopPoints, {gonePoint}}});
+    const int32_t group = addEntry(*network.Groups, network.AddGroup("Lobby"), {{GroupFieldAt::InLoopPoints, {gonePoint}}});
 
     ASSERT_TRUE(network.ClearDeadPointReferences());
     RecordBuffer bytes = bytesOf(*network.Actions, action);
@@ -283,8 +283,8 @@ TEST_F(MaintainTest, ReferencesToPointsOfDeletedDevicesAreClearedAndListed)
     EXPECT_EQ(ListValues(bytes, A::OutLoopPoints, 1), (std::vector<int64_t>{-1}));
     bytes = bytesOf(*network.Disablements, disablement);
     EXPECT_EQ(ListValues(bytes, D::DisLoopOutputs, 2), (std::vector<int64_t>{keptPoint, -1})) << "both halves empty";
-    EXPECT_EQ(ListValues(bytesOf(*network.Tests, test), TestPlace::InLoopPoints, 1), (std::vector<int64_t>{-1}));
-    EXPECT_EQ(ListValues(bytesOf(*network.Groups, group), GroupPlace::InLoopPoints, 1),
+    EXPECT_EQ(ListValues(bytesOf(*network.Tests, test), TestFieldAt::InLoopPoints, 1), (std::vector<int64_t>{-1}));
+    EXPECT_EQ(ListValues(bytesOf(*network.Groups, group), GroupFieldAt::InLoopPoints, 1),
               (std::vector<int64_t>{gonePoint}))
         << "groups are not looked at";
 
@@ -312,7 +312,7 @@ TEST_F(MaintainTest, RecountGivesEachLoopItsDevicesAndEachPanelItsPoints)
     for (const int32_t record : {panel, other})
         EditPanel(network, record, [](RecordBuffer& b) { TNetNode::SetPointsInUse(b, 77); });
     for (const int32_t loop : loops)
-        EditLoop(network, loop, [](RecordBuffer& b) { b.setInt16(LoopPlace::DeviceCount, 9); });
+        EditLoop(network, loop, [](RecordBuffer& b) { b.setInt16(LoopFieldAt::DeviceCount, 9); });
 
     network.RecountPoints();
     ASSERT_TRUE(network.Nodes->at(panel));
@@ -337,7 +337,7 @@ TEST_F(MaintainTest, RenumberingGivesEveryDeviceItsPositionAndKeepsIt)
     network.RenumberDevice(4);
     EXPECT_EQ(devices.AllRecords(), before) << "a device already numbered by its place is left alone";
 
-    EditDevice(network, 2, [](RecordBuffer& b) { b.setUInt16(DevicePlace::OwnNumber, 40); });
+    EditDevice(network, 2, [](RecordBuffer& b) { b.setUInt16(DeviceFieldAt::OwnNumber, 40); });
     network.RenumberDevice(2);
     const std::optional<DeviceRef> renumbered = devices.at(2);
     ASSERT_TRUE(renumbered) << "the device stays live";
@@ -364,10 +364,10 @@ TEST_F(MaintainTest, DeviceChainRepairCountsTheBreaksOfTheRuns)
 
     // Sub-addresses 1 and 2 of the first device swapped, and a wrong own index.
     const int32_t one = PointOf(network, first, 1);
-    EditPoint(network, one, [](RecordBuffer& b) { b.setInt16(SubDevPlace::SubAddress, 2); });
+    EditPoint(network, one, [](RecordBuffer& b) { b.setInt16(SubDevFieldAt::SubAddress, 2); });
     EditPoint(network, one + 1, [](RecordBuffer& b) {
-        b.setInt16(SubDevPlace::SubAddress, 1);
-        b.setInt32(SubDevPlace::OwnIndex, 900);
+        b.setInt16(SubDevFieldAt::SubAddress, 1);
+        b.setInt32(SubDevFieldAt::OwnIndex, 900);
     });
     repair = network.RepairDeviceChain();
     EXPECT_TRUE(repair.Done);
@@ -433,18 +433,18 @@ Snapshot takeSnapshot(TNetwork& network)
         }
     };
     for (const int32_t n : network.Actions->LiveEntries())
-        collect("action", EntryBytesOf(*network.Actions, n), {ActionPlace::InLoopPoints, ActionPlace::OutLoopPoints});
+        collect("action", StoredBytes(*network.Actions, n), {ActionFieldAt::InLoopPoints, ActionFieldAt::OutLoopPoints});
     for (const int32_t n : network.Disablements->LiveEntries())
-        collect("disablement", EntryBytesOf(*network.Disablements, n),
-                {DisablePlace::InLoopPoints, DisablePlace::DisLoopInputs, DisablePlace::DisLoopOutputs});
+        collect("disablement", StoredBytes(*network.Disablements, n),
+                {DisableFieldAt::InLoopPoints, DisableFieldAt::DisLoopInputs, DisableFieldAt::DisLoopOutputs});
     for (const int32_t n : network.Tests->LiveEntries())
-        collect("test", EntryBytesOf(*network.Tests, n), {TestPlace::InLoopPoints});
+        collect("test", StoredBytes(*network.Tests, n), {TestFieldAt::InLoopPoints});
     for (const int32_t n : network.Groups->LiveEntries())
-        collect("group", EntryBytesOf(*network.Groups, n), {GroupPlace::InLoopPoints});
+        collect("group", StoredBytes(*network.Groups, n), {GroupFieldAt::InLoopPoints});
     for (const int32_t n : network.Areas->LiveEntries())
-        collect("area", EntryBytesOf(*network.Areas, n), {AreaPlace::InLoopPoints, AreaPlace::OutLoopPoints});
+        collect("area", StoredBytes(*network.Areas, n), {AreaFieldAt::InLoopPoints, AreaFieldAt::OutLoopPoints});
     for (const int32_t n : network.ModeChanges->LiveHeaders())
-        collect("mode", ModeHeaderBytesOf(*network.ModeChanges, n), {ModeHeaderPlace::InLoopPoints});
+        collect("mode", ModeHeaderBytesOf(*network.ModeChanges, n), {ModeHeaderFieldAt::InLoopPoints});
     return shot;
 }
 
@@ -493,17 +493,17 @@ TEST_F(MaintainTest, CompactionKeepsEveryDeviceSettingAndReferenceOfAFullPanel)
         if (!at.count({0, a}) || a == 5)
             continue;
         EditPoint(network, PointOf(network, at[{0, a}], 5), [&](RecordBuffer& b) {
-            b.setInt16(SubDevPlace::InputDelay, static_cast<int16_t>(40 + a));
-            b.setString(SubDevPlace::LocationText, SubDevPlace::LocationTextCapacity, "Input 5 of " + std::to_string(a));
+            b.setInt16(SubDevFieldAt::InputDelay, static_cast<int16_t>(40 + a));
+            b.setString(SubDevFieldAt::LocationText, SubDevFieldAt::LocationTextCapacity, "Input 5 of " + std::to_string(a));
         });
     }
-    EditPoint(network, PointOf(network, at[{3, 9}], 2), [](RecordBuffer& b) { b.setInt16(SubDevPlace::Zone, 44); });
+    EditPoint(network, PointOf(network, at[{3, 9}], 2), [](RecordBuffer& b) { b.setInt16(SubDevFieldAt::Zone, 44); });
 
     const auto point = [&](int32_t loopIndex, int32_t address, int32_t s) -> int64_t {
         return PointOf(network, at[{loopIndex, address}], s);
     };
-    namespace A = ActionPlace;
-    namespace D = DisablePlace;
+    namespace A = ActionFieldAt;
+    namespace D = DisableFieldAt;
     addEntry(*network.Actions, network.AddAction("Evacuate"),
              {{A::InLoopPoints, {point(0, 1, 5), point(1, 20, 16), point(2, 61, 0)}},
               {A::OutLoopPoints, {point(0, 21, 9), deadPoint}}});
@@ -511,14 +511,14 @@ TEST_F(MaintainTest, CompactionKeepsEveryDeviceSettingAndReferenceOfAFullPanel)
              {{D::InLoopPoints, {point(3, 4, 2)}},
               {D::DisLoopInputs, {point(1, 3, 1), point(3, 15, 1)}},
               {D::DisLoopOutputs, {point(0, 22, 16)}}});
-    addEntry(*network.Tests, network.AddTest("Weekly"), {{TestPlace::InLoopPoints, {point(2, 66, 0), point(1, 1, 8)}}});
-    addEntry(*network.Groups, network.AddGroup("Stairs"), {{GroupPlace::InLoopPoints, {point(0, 2, 7), deadPoint}}});
+    addEntry(*network.Tests, network.AddTest("Weekly"), {{TestFieldAt::InLoopPoints, {point(2, 66, 0), point(1, 1, 8)}}});
+    addEntry(*network.Groups, network.AddGroup("Stairs"), {{GroupFieldAt::InLoopPoints, {point(0, 2, 7), deadPoint}}});
     addEntry(*network.Areas, network.AddArea("East"),
-             {{AreaPlace::InLoopPoints, {point(3, 9, 2)}}, {AreaPlace::OutLoopPoints, {point(1, 19, 12)}}});
+             {{AreaFieldAt::InLoopPoints, {point(3, 9, 2)}}, {AreaFieldAt::OutLoopPoints, {point(1, 19, 12)}}});
     const std::optional<int32_t> night = network.AddModeHeader("Night");
     ASSERT_TRUE(night);
     EditModeHeaderBytes(*network.ModeChanges, *night, [&](RecordBuffer& header) {
-        SetListValues(header, ModeHeaderPlace::InLoopPoints, {point(2, 10, 0), point(0, 4, 3)});
+        SetListValues(header, ModeHeaderFieldAt::InLoopPoints, {point(2, 10, 0), point(0, 4, 3)});
     });
     // Sensor ranges name their sensors by panel address, loop number and device address,
     // which the compaction keeps.
@@ -565,7 +565,7 @@ TEST_F(MaintainTest, CompactionReportsTheDevicesItCannotKeep)
     const int32_t good = AddLoopDevice(network, panel, loops[0], 11, 1);
     const int32_t badType = AddLoopDevice(network, panel, loops[0], 11, 2);
     const int32_t onDeadLoop = AddLoopDevice(network, panel, loops[1], 11, 3);
-    EditDevice(network, badType, [](RecordBuffer& b) { b.setInt16(DevicePlace::CatalogType, 200); });
+    EditDevice(network, badType, [](RecordBuffer& b) { b.setInt16(DeviceFieldAt::CatalogType, 200); });
     network.Nodes->Loops->MarkDeleted(loops[1]);
     ASSERT_GE(good + onDeadLoop, 0);
 

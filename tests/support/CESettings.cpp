@@ -39,7 +39,7 @@ void setValue(const std::optional<Value>& value, Set set)
 
 // Every slot of `list`, the spare one too, read through `get`.
 template <class Value, class Get>
-std::vector<Value> slotsOf(const CEListField& list, Get get)
+std::vector<Value> slotsOf(const CEListField list, Get get)
 {
     std::vector<Value> values;
     for (int32_t slot = 0; slot < list.Slots; ++slot)
@@ -338,78 +338,78 @@ std::optional<SensorRangeSettings> SensorRangeFieldsOf(const TCEMode& modes, int
     return s;
 }
 
-namespace ActionPlace {
-const CEListField& InLoopPoints = ActionField::InLoopPoints;
-const CEListField& InIOChannels = ActionField::InIOChannels;
-const CEListField& InZones = ActionField::InZones;
-const CEListField& OutLoopPoints = ActionField::OutLoopPoints;
-const CEListField& OutZones = ActionField::OutZones;
-const CEListField& OutPanelIO = ActionField::OutPanelIO;
-const std::size_t InputCount = ActionField::InputCount;
-const std::size_t OutputCount = ActionField::OutputCount;
-const std::size_t Group = ActionField::Group;
-const std::size_t InZoneFirst = ActionField::InZoneFirst;
-const std::size_t OutZoneFirst = ActionField::OutZoneFirst;
-} // namespace ActionPlace
-namespace DisablePlace {
-const CEListField& InLoopPoints = DisableField::InLoopPoints;
-const CEListField& DisLoopInputs = DisableField::DisLoopInputs;
-const CEListField& DisLoopOutputs = DisableField::DisLoopOutputs;
-const CEListField& DisLoops = DisableField::DisLoops;
-const CEListField& DisZones = DisableField::DisZones;
-const CEListField& DisPanelIO = DisableField::DisPanelIO;
-const std::size_t InputCount = DisableField::InputCount;
-const std::size_t OutputCount = DisableField::OutputCount;
-} // namespace DisablePlace
-namespace TestPlace {
-const CEListField& InLoopPoints = TestField::InLoopPoints;
-const CEListField& InIOChannels = TestField::InIOChannels;
-const CEListField& TestZones = TestField::TestZones;
-const std::size_t InputCount = TestField::InputCount;
-const std::size_t OutputCount = TestField::OutputCount;
-} // namespace TestPlace
-namespace GroupPlace {
-const CEListField& InLoopPoints = GroupField::InLoopPoints;
-const CEListField& InZones = GroupField::InZones;
+namespace ActionFieldAt {
+const CEListField InLoopPoints = ActionField::InLoopPoints;
+const CEListField InIOChannels = ActionField::InIOChannels;
+const CEListField InZones = ActionField::InZones;
+const CEListField OutLoopPoints = ActionField::OutLoopPoints;
+const CEListField OutZones = ActionField::OutZones;
+const CEListField OutPanelIO = ActionField::OutPanelIO;
+const CEValueField InputCount = ActionField::InputCount;
+const CEValueField OutputCount = ActionField::OutputCount;
+const CEValueField Group = ActionField::Group;
+const CEValueField InZoneFirst = ActionField::InZoneFirst;
+const CEValueField OutZoneFirst = ActionField::OutZoneFirst;
+} // namespace ActionFieldAt
+namespace DisableFieldAt {
+const CEListField InLoopPoints = DisableField::InLoopPoints;
+const CEListField DisLoopInputs = DisableField::DisLoopInputs;
+const CEListField DisLoopOutputs = DisableField::DisLoopOutputs;
+const CEListField DisLoops = DisableField::DisLoops;
+const CEListField DisZones = DisableField::DisZones;
+const CEListField DisPanelIO = DisableField::DisPanelIO;
+const CEValueField InputCount = DisableField::InputCount;
+const CEValueField OutputCount = DisableField::OutputCount;
+} // namespace DisableFieldAt
+namespace TestFieldAt {
+const CEListField InLoopPoints = TestField::InLoopPoints;
+const CEListField InIOChannels = TestField::InIOChannels;
+const CEListField TestZones = TestField::TestZones;
+const CEValueField InputCount = TestField::InputCount;
+const CEValueField OutputCount = TestField::OutputCount;
+} // namespace TestFieldAt
+namespace GroupFieldAt {
+const CEListField InLoopPoints = GroupField::InLoopPoints;
+const CEListField InZones = GroupField::InZones;
 const std::size_t InputCount = GroupField::InputCount;
 const std::size_t OutputCount = GroupField::OutputCount;
-} // namespace GroupPlace
-namespace AreaPlace {
-const CEListField& InLoopPoints = AreaField::InLoopPoints;
-const CEListField& InIOChannels = AreaField::InIOChannels;
-const CEListField& InGroups = AreaField::InGroups;
-const CEListField& OutLoopPoints = AreaField::OutLoopPoints;
-const CEListField& OutPanelIO = AreaField::OutPanelIO;
+} // namespace GroupFieldAt
+namespace AreaFieldAt {
+const CEListField InLoopPoints = AreaField::InLoopPoints;
+const CEListField InIOChannels = AreaField::InIOChannels;
+const CEListField InGroups = AreaField::InGroups;
+const CEListField OutLoopPoints = AreaField::OutLoopPoints;
+const CEListField OutPanelIO = AreaField::OutPanelIO;
 const std::size_t InputCount = AreaField::InputCount;
 const std::size_t OutputCount = AreaField::OutputCount;
-} // namespace AreaPlace
-namespace ModeHeaderPlace {
-const CEListField& InLoopPoints = ModeHeaderField::InLoopPoints;
-const CEListField& InIOChannels = ModeHeaderField::InIOChannels;
-const CEListField& InPanelIO = ModeHeaderField::InPanelIO;
-} // namespace ModeHeaderPlace
+} // namespace AreaFieldAt
+namespace ModeHeaderFieldAt {
+const CEListField InLoopPoints = ModeHeaderField::InLoopPoints;
+const CEListField InIOChannels = ModeHeaderField::InIOChannels;
+const CEListField InPanelIO = ModeHeaderField::InPanelIO;
+} // namespace ModeHeaderFieldAt
 
-RecordBuffer EntryBytesOf(const TVAction& actions, int32_t n)
+RecordBuffer StoredBytes(const TVAction& actions, int32_t n)
 {
     return EntryBytes(actions, n);
 }
 
-RecordBuffer EntryBytesOf(const TDisable& disablements, int32_t n)
+RecordBuffer StoredBytes(const TDisable& disablements, int32_t n)
 {
     return EntryBytes(disablements, n);
 }
 
-RecordBuffer EntryBytesOf(const TTest& tests, int32_t n)
+RecordBuffer StoredBytes(const TTest& tests, int32_t n)
 {
     return EntryBytes(tests, n);
 }
 
-RecordBuffer EntryBytesOf(const TGroup& groups, int32_t n)
+RecordBuffer StoredBytes(const TGroup& groups, int32_t n)
 {
     return EntryBytes(groups, n);
 }
 
-RecordBuffer EntryBytesOf(const TArea& areas, int32_t n)
+RecordBuffer StoredBytes(const TArea& areas, int32_t n)
 {
     return EntryBytes(areas, n);
 }

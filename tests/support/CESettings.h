@@ -161,63 +161,63 @@ std::optional<SensorRangeSettings> SensorRangeFieldsOf(const TCEMode& modes, int
 // The lists and values of each kind's record by their place in it, for the tests that build an
 // entry list by list (support/DeleteSite.h) or read its bytes: defined beside the settings, so that
 // naming one here does not make a test read the record's field entries.
-namespace ActionPlace {
-extern const CEListField& InLoopPoints;
-extern const CEListField& InIOChannels;
-extern const CEListField& InZones;
-extern const CEListField& OutLoopPoints;
-extern const CEListField& OutZones;
-extern const CEListField& OutPanelIO;
+namespace ActionFieldAt {
+extern const CEListField InLoopPoints;
+extern const CEListField InIOChannels;
+extern const CEListField InZones;
+extern const CEListField OutLoopPoints;
+extern const CEListField OutZones;
+extern const CEListField OutPanelIO;
+extern const CEValueField InputCount;
+extern const CEValueField OutputCount;
+extern const CEValueField Group;
+extern const CEValueField InZoneFirst;
+extern const CEValueField OutZoneFirst;
+} // namespace ActionFieldAt
+namespace DisableFieldAt {
+extern const CEListField InLoopPoints;
+extern const CEListField DisLoopInputs;
+extern const CEListField DisLoopOutputs;
+extern const CEListField DisLoops;
+extern const CEListField DisZones;
+extern const CEListField DisPanelIO;
+extern const CEValueField InputCount;
+extern const CEValueField OutputCount;
+} // namespace DisableFieldAt
+namespace TestFieldAt {
+extern const CEListField InLoopPoints;
+extern const CEListField InIOChannels;
+extern const CEListField TestZones;
+extern const CEValueField InputCount;
+extern const CEValueField OutputCount;
+} // namespace TestFieldAt
+namespace GroupFieldAt {
+extern const CEListField InLoopPoints;
+extern const CEListField InZones;
 extern const std::size_t InputCount;
 extern const std::size_t OutputCount;
-extern const std::size_t Group;
-extern const std::size_t InZoneFirst;
-extern const std::size_t OutZoneFirst;
-} // namespace ActionPlace
-namespace DisablePlace {
-extern const CEListField& InLoopPoints;
-extern const CEListField& DisLoopInputs;
-extern const CEListField& DisLoopOutputs;
-extern const CEListField& DisLoops;
-extern const CEListField& DisZones;
-extern const CEListField& DisPanelIO;
+} // namespace GroupFieldAt
+namespace AreaFieldAt {
+extern const CEListField InLoopPoints;
+extern const CEListField InIOChannels;
+extern const CEListField InGroups;
+extern const CEListField OutLoopPoints;
+extern const CEListField OutPanelIO;
 extern const std::size_t InputCount;
 extern const std::size_t OutputCount;
-} // namespace DisablePlace
-namespace TestPlace {
-extern const CEListField& InLoopPoints;
-extern const CEListField& InIOChannels;
-extern const CEListField& TestZones;
-extern const std::size_t InputCount;
-extern const std::size_t OutputCount;
-} // namespace TestPlace
-namespace GroupPlace {
-extern const CEListField& InLoopPoints;
-extern const CEListField& InZones;
-extern const std::size_t InputCount;
-extern const std::size_t OutputCount;
-} // namespace GroupPlace
-namespace AreaPlace {
-extern const CEListField& InLoopPoints;
-extern const CEListField& InIOChannels;
-extern const CEListField& InGroups;
-extern const CEListField& OutLoopPoints;
-extern const CEListField& OutPanelIO;
-extern const std::size_t InputCount;
-extern const std::size_t OutputCount;
-} // namespace AreaPlace
-namespace ModeHeaderPlace {
-extern const CEListField& InLoopPoints;
-extern const CEListField& InIOChannels;
-extern const CEListField& InPanelIO;
-} // namespace ModeHeaderPlace
+} // namespace AreaFieldAt
+namespace ModeHeaderFieldAt {
+extern const CEListField InLoopPoints;
+extern const CEListField InIOChannels;
+extern const CEListField InPanelIO;
+} // namespace ModeHeaderFieldAt
 
 // Live entry n's bytes; empty when it is not live.
-RecordBuffer EntryBytesOf(const TVAction& actions, int32_t n);
-RecordBuffer EntryBytesOf(const TDisable& disablements, int32_t n);
-RecordBuffer EntryBytesOf(const TTest& tests, int32_t n);
-RecordBuffer EntryBytesOf(const TGroup& groups, int32_t n);
-RecordBuffer EntryBytesOf(const TArea& areas, int32_t n);
+RecordBuffer StoredBytes(const TVAction& actions, int32_t n);
+RecordBuffer StoredBytes(const TDisable& disablements, int32_t n);
+RecordBuffer StoredBytes(const TTest& tests, int32_t n);
+RecordBuffer StoredBytes(const TGroup& groups, int32_t n);
+RecordBuffer StoredBytes(const TArea& areas, int32_t n);
 RecordBuffer ModeHeaderBytesOf(const TCEMode& modes, int32_t header);
 // Lets `edit` change a copy of live entry n's bytes and stores the entry whole; false when the
 // entry is not live or cannot be written.

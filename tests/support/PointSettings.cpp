@@ -57,129 +57,127 @@ RecordBuffer PointSettingsOnly(RecordBuffer record)
     return record;
 }
 
-namespace SubDevPlace {
-const std::size_t DayMode = SubDevField::DayMode;
-const std::size_t DaySensitivity = SubDevField::DaySensitivity;
-const std::size_t Deleted = SubDevField::Deleted;
-const std::size_t InputAction = SubDevField::InputAction;
-const std::size_t Kind = SubDevField::Kind;
-const std::size_t LedFlash = SubDevField::LedFlash;
-const std::size_t LocationText = SubDevField::LocationText;
-const std::size_t NightMode = SubDevField::NightMode;
-const std::size_t NightSensitivity = SubDevField::NightSensitivity;
-const std::size_t Zone = SubDevField::Zone;
-} // namespace SubDevPlace
-namespace NodePlace {
-const std::size_t CalibrationHour = NodeField::CalibrationHour;
-const std::size_t CalibrationMinute = NodeField::CalibrationMinute;
-const std::size_t DayNightHours = NodeField::DayNightHours;
-const std::size_t DefaultVolume = NodeField::DefaultVolume;
-const std::size_t EventMasks = NodeField::EventMasks;
-const std::size_t FireTone = NodeField::FireTone;
-const std::size_t FirstZoneLed = NodeField::FirstZoneLed;
-const std::size_t IOModuleCount = NodeField::IOModuleCount;
-const std::size_t Level2Code = NodeField::Level2Code;
-const std::size_t Level3Code = NodeField::Level3Code;
-const std::size_t OldDayNightTimes = NodeField::OldDayNightTimes;
-const std::size_t RingingMode = NodeField::RingingMode;
-const std::size_t SoundersDelayed = NodeField::SoundersDelayed;
-} // namespace NodePlace
-namespace DevicePlace {
-const std::size_t CatalogType = DeviceField::CatalogType;
-const std::size_t OwnNumber = DeviceField::OwnNumber;
-} // namespace DevicePlace
-namespace IOChanPlace {
-const std::size_t BypassOutputDelays = IOChanField::BypassOutputDelays;
-const std::size_t ChannelNumber = IOChanField::ChannelNumber;
-const std::size_t Direction = IOChanField::Direction;
-const std::size_t Latching = IOChanField::Latching;
-const std::size_t MimicLedMode = IOChanField::MimicLedMode;
-const std::size_t Name = IOChanField::Name;
-const std::size_t SecondStageDelay = IOChanField::SecondStageDelay;
-const std::size_t Zone = IOChanField::Zone;
-} // namespace IOChanPlace
-namespace LIOPlace {
-const std::size_t FirstStageDelay = LIOField::FirstStageDelay;
-const std::size_t InputAction = LIOField::InputAction;
-const std::size_t InputDelay = LIOField::InputDelay;
-const std::size_t Latching = LIOField::Latching;
-const std::size_t NodeNumber = LIOField::NodeNumber;
-const std::size_t OutputType = LIOField::OutputType;
-const std::size_t SecondStageDelay = LIOField::SecondStageDelay;
-const std::size_t Silenceable = LIOField::Silenceable;
-const std::size_t Text = LIOField::Text;
-const std::size_t Zone = LIOField::Zone;
-} // namespace LIOPlace
-namespace IOPointPlace {
-const std::size_t BypassOutputDelays = IOPointField::BypassOutputDelays;
-const std::size_t Latching = IOPointField::Latching;
-} // namespace IOPointPlace
-namespace NodePlace {
+namespace SubDevFieldAt {
+const RecordField DayMode = SubDevField::DayMode;
+const RecordField DaySensitivity = SubDevField::DaySensitivity;
+const RecordField Deleted = SubDevField::Deleted;
+const RecordField InputAction = SubDevField::InputAction;
+const RecordField Kind = SubDevField::Kind;
+const RecordField LedFlash = SubDevField::LedFlash;
+const RecordField LocationText = SubDevField::LocationText;
+const RecordField NightMode = SubDevField::NightMode;
+const RecordField NightSensitivity = SubDevField::NightSensitivity;
+const RecordField Zone = SubDevField::Zone;
+} // namespace SubDevFieldAt
+namespace NodeFieldAt {
+const RecordField CalibrationHour = NodeField::CalibrationHour;
+const RecordField CalibrationMinute = NodeField::CalibrationMinute;
+const RecordField DayNightHours = NodeField::DayNightHours;
+const RecordField DefaultVolume = NodeField::DefaultVolume;
+const RecordField EventMasks = NodeField::EventMasks;
+const RecordField FireTone = NodeField::FireTone;
+const RecordField FirstZoneLed = NodeField::FirstZoneLed;
+const RecordField IOModuleCount = NodeField::IOModuleCount;
+const RecordField Level2Code = NodeField::Level2Code;
+const RecordField Level3Code = NodeField::Level3Code;
+const RecordField OldDayNightTimes = NodeField::OldDayNightTimes;
+const RecordField RingingMode = NodeField::RingingMode;
+const RecordField SoundersDelayed = NodeField::SoundersDelayed;
+} // namespace NodeFieldAt
+namespace DeviceFieldAt {
+const RecordField CatalogType = DeviceField::CatalogType;
+const RecordField OwnNumber = DeviceField::OwnNumber;
+} // namespace DeviceFieldAt
+namespace IOChanFieldAt {
+const RecordField BypassOutputDelays = IOChanField::BypassOutputDelays;
+const RecordField ChannelNumber = IOChanField::ChannelNumber;
+const RecordField Direction = IOChanField::Direction;
+const RecordField Latching = IOChanField::Latching;
+const RecordField MimicLedMode = IOChanField::MimicLedMode;
+const RecordField Name = IOChanField::Name;
+const RecordField SecondStageDelay = IOChanField::SecondStageDelay;
+const RecordField Zone = IOChanField::Zone;
+} // namespace IOChanFieldAt
+namespace LIOFieldAt {
+const RecordField FirstStageDelay = LIOField::FirstStageDelay;
+const RecordField InputAction = LIOField::InputAction;
+const RecordField InputDelay = LIOField::InputDelay;
+const RecordField Latching = LIOField::Latching;
+const RecordField NodeNumber = LIOField::NodeNumber;
+const RecordField OutputType = LIOField::OutputType;
+const RecordField SecondStageDelay = LIOField::SecondStageDelay;
+const RecordField Silenceable = LIOField::Silenceable;
+const RecordField Text = LIOField::Text;
+const RecordField Zone = LIOField::Zone;
+} // namespace LIOFieldAt
+namespace IOPointFieldAt {
+const RecordField BypassOutputDelays = IOPointField::BypassOutputDelays;
+const RecordField Latching = IOPointField::Latching;
+} // namespace IOPointFieldAt
+namespace NodeFieldAt {
 const std::size_t RecordSize = NodeRecordSize;
 }
-namespace SubDevPlace {
-const std::size_t RecordSize = SubDevRecordSize;
-}
-namespace LIOPlace {
+const std::size_t PointRecordSize = SubDevRecordSize;
+namespace LIOFieldAt {
 const std::size_t RecordSize = LIORecordSize;
 }
-namespace IOChanPlace {
+namespace IOChanFieldAt {
 const std::size_t RecordSize = IOChanRecordSize;
 }
-namespace NodePlace {
-const std::size_t ClassBFirst = NodeField::ClassBFirst;
-const std::size_t DelaysActiveOnInit = NodeField::DelaysActiveOnInit;
-const std::size_t IntrinsicallySafe = NodeField::IntrinsicallySafe;
-const std::size_t LoopCount = NodeField::LoopCount;
-const std::size_t ModemFitted = NodeField::ModemFitted;
-const std::size_t OemVirtualNode = NodeField::OemVirtualNode;
-const std::size_t OtherTones = NodeField::OtherTones;
-const std::size_t VirtualNodeHost = NodeField::VirtualNodeHost;
-const std::size_t ZoneIndicatorSetting = NodeField::ZoneIndicatorSetting;
-} // namespace NodePlace
-namespace SubDevPlace {
-const std::size_t FollowsFault = SubDevField::FollowsFault;
-const std::size_t Latching = SubDevField::Latching;
-const std::size_t Silenceable = SubDevField::Silenceable;
-} // namespace SubDevPlace
-namespace NodePlace {
-const std::size_t DialerFitted = NodeField::DialerFitted;
-const std::size_t DialerLineMonitoring = NodeField::DialerLineMonitoring;
+namespace NodeFieldAt {
+const RecordField ClassBFirst = NodeField::ClassBFirst;
+const RecordField DelaysActiveOnInit = NodeField::DelaysActiveOnInit;
+const RecordField IntrinsicallySafe = NodeField::IntrinsicallySafe;
+const RecordField LoopCount = NodeField::LoopCount;
+const RecordField ModemFitted = NodeField::ModemFitted;
+const RecordField OemVirtualNode = NodeField::OemVirtualNode;
+const RecordField OtherTones = NodeField::OtherTones;
+const RecordField VirtualNodeHost = NodeField::VirtualNodeHost;
+const RecordField ZoneIndicatorSetting = NodeField::ZoneIndicatorSetting;
+} // namespace NodeFieldAt
+namespace SubDevFieldAt {
+const RecordField FollowsFault = SubDevField::FollowsFault;
+const RecordField Latching = SubDevField::Latching;
+const RecordField Silenceable = SubDevField::Silenceable;
+} // namespace SubDevFieldAt
+namespace NodeFieldAt {
+const RecordField DialerFitted = NodeField::DialerFitted;
+const RecordField DialerLineMonitoring = NodeField::DialerLineMonitoring;
 const std::size_t DialerPhoneCapacity = NodeField::DialerPhoneCapacity;
-const std::size_t DialerPhones = NodeField::DialerPhones;
-const std::size_t NetworkAddress = NodeField::NetworkAddress;
-const std::size_t OwnNumber = NodeField::OwnNumber;
-const std::size_t PointsInUse = NodeField::PointsInUse;
-const std::size_t Protocol = NodeField::Protocol;
-} // namespace NodePlace
-namespace SubDevPlace {
-const std::size_t DeviceIndex = SubDevField::DeviceIndex;
-const std::size_t InputDelay = SubDevField::InputDelay;
+const RecordField DialerPhones = NodeField::DialerPhones;
+const RecordField NetworkAddress = NodeField::NetworkAddress;
+const RecordField OwnNumber = NodeField::OwnNumber;
+const RecordField PointsInUse = NodeField::PointsInUse;
+const RecordField Protocol = NodeField::Protocol;
+} // namespace NodeFieldAt
+namespace SubDevFieldAt {
+const RecordField DeviceIndex = SubDevField::DeviceIndex;
+const RecordField InputDelay = SubDevField::InputDelay;
 const std::size_t LocationTextCapacity = SubDevField::LocationTextCapacity;
-const std::size_t OwnIndex = SubDevField::OwnIndex;
-const std::size_t SubAddress = SubDevField::SubAddress;
-} // namespace SubDevPlace
-namespace LIOPlace {
-const std::size_t ActionMessage = LIOField::ActionMessage;
-} // namespace LIOPlace
-namespace IOPointPlace {
-const std::size_t ActionMessage = IOPointField::ActionMessage;
-const std::size_t InputAction = IOPointField::InputAction;
-} // namespace IOPointPlace
-namespace DevicePlace {
-const std::size_t FirstSubDevice = DeviceField::FirstSubDevice;
-} // namespace DevicePlace
-namespace LoopPlace {
-const std::size_t DeviceCount = LoopField::DeviceCount;
-} // namespace LoopPlace
-namespace NodePlace {
-const std::size_t AlarmVerification = NodeField::AlarmVerification;
+const RecordField OwnIndex = SubDevField::OwnIndex;
+const RecordField SubAddress = SubDevField::SubAddress;
+} // namespace SubDevFieldAt
+namespace LIOFieldAt {
+const RecordField ActionMessage = LIOField::ActionMessage;
+} // namespace LIOFieldAt
+namespace IOPointFieldAt {
+const RecordField ActionMessage = IOPointField::ActionMessage;
+const RecordField InputAction = IOPointField::InputAction;
+} // namespace IOPointFieldAt
+namespace DeviceFieldAt {
+const RecordField FirstSubDevice = DeviceField::FirstSubDevice;
+} // namespace DeviceFieldAt
+namespace LoopFieldAt {
+const RecordField DeviceCount = LoopField::DeviceCount;
+} // namespace LoopFieldAt
+namespace NodeFieldAt {
+const RecordField AlarmVerification = NodeField::AlarmVerification;
 const std::size_t CodeCapacity = NodeField::CodeCapacity;
 const std::span<const RecordField* const> PutBackOnOpen = NodeField::PutBackOnOpen;
-const std::size_t StandbyHours = NodeField::StandbyHours;
-} // namespace NodePlace
-namespace SubDevPlace {
-const std::size_t ActionMessage = SubDevField::ActionMessage;
-} // namespace SubDevPlace
+const RecordField StandbyHours = NodeField::StandbyHours;
+} // namespace NodeFieldAt
+namespace SubDevFieldAt {
+const RecordField ActionMessage = SubDevField::ActionMessage;
+} // namespace SubDevFieldAt
 
 } // namespace corvex::testing

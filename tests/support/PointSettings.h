@@ -29,131 +29,129 @@ RecordBuffer PointSettingsOnly(RecordBuffer record);
 // The offsets of the panel records' fields the tests set or read in a record's bytes, defined
 // beside the settings, so that naming one here does not make a test read the record's field
 // entries.
-namespace SubDevPlace {
-extern const std::size_t DayMode;
-extern const std::size_t DaySensitivity;
-extern const std::size_t Deleted;
-extern const std::size_t InputAction;
-extern const std::size_t Kind;
-extern const std::size_t LedFlash;
-extern const std::size_t LocationText;
-extern const std::size_t NightMode;
-extern const std::size_t NightSensitivity;
-extern const std::size_t Zone;
-} // namespace SubDevPlace
-namespace NodePlace {
-extern const std::size_t CalibrationHour;
-extern const std::size_t CalibrationMinute;
-extern const std::size_t DayNightHours;
-extern const std::size_t DefaultVolume;
-extern const std::size_t EventMasks;
-extern const std::size_t FireTone;
-extern const std::size_t FirstZoneLed;
-extern const std::size_t IOModuleCount;
-extern const std::size_t Level2Code;
-extern const std::size_t Level3Code;
-extern const std::size_t OldDayNightTimes;
-extern const std::size_t RingingMode;
-extern const std::size_t SoundersDelayed;
-} // namespace NodePlace
-namespace DevicePlace {
-extern const std::size_t CatalogType;
-extern const std::size_t OwnNumber;
-} // namespace DevicePlace
-namespace IOChanPlace {
-extern const std::size_t BypassOutputDelays;
-extern const std::size_t ChannelNumber;
-extern const std::size_t Direction;
-extern const std::size_t Latching;
-extern const std::size_t MimicLedMode;
-extern const std::size_t Name;
-extern const std::size_t SecondStageDelay;
-extern const std::size_t Zone;
-} // namespace IOChanPlace
-namespace LIOPlace {
-extern const std::size_t FirstStageDelay;
-extern const std::size_t InputAction;
-extern const std::size_t InputDelay;
-extern const std::size_t Latching;
-extern const std::size_t NodeNumber;
-extern const std::size_t OutputType;
-extern const std::size_t SecondStageDelay;
-extern const std::size_t Silenceable;
-extern const std::size_t Text;
-extern const std::size_t Zone;
-} // namespace LIOPlace
-namespace IOPointPlace {
-extern const std::size_t BypassOutputDelays;
-extern const std::size_t Latching;
-} // namespace IOPointPlace
+namespace SubDevFieldAt {
+extern const RecordField DayMode;
+extern const RecordField DaySensitivity;
+extern const RecordField Deleted;
+extern const RecordField InputAction;
+extern const RecordField Kind;
+extern const RecordField LedFlash;
+extern const RecordField LocationText;
+extern const RecordField NightMode;
+extern const RecordField NightSensitivity;
+extern const RecordField Zone;
+} // namespace SubDevFieldAt
+namespace NodeFieldAt {
+extern const RecordField CalibrationHour;
+extern const RecordField CalibrationMinute;
+extern const RecordField DayNightHours;
+extern const RecordField DefaultVolume;
+extern const RecordField EventMasks;
+extern const RecordField FireTone;
+extern const RecordField FirstZoneLed;
+extern const RecordField IOModuleCount;
+extern const RecordField Level2Code;
+extern const RecordField Level3Code;
+extern const RecordField OldDayNightTimes;
+extern const RecordField RingingMode;
+extern const RecordField SoundersDelayed;
+} // namespace NodeFieldAt
+namespace DeviceFieldAt {
+extern const RecordField CatalogType;
+extern const RecordField OwnNumber;
+} // namespace DeviceFieldAt
+namespace IOChanFieldAt {
+extern const RecordField BypassOutputDelays;
+extern const RecordField ChannelNumber;
+extern const RecordField Direction;
+extern const RecordField Latching;
+extern const RecordField MimicLedMode;
+extern const RecordField Name;
+extern const RecordField SecondStageDelay;
+extern const RecordField Zone;
+} // namespace IOChanFieldAt
+namespace LIOFieldAt {
+extern const RecordField FirstStageDelay;
+extern const RecordField InputAction;
+extern const RecordField InputDelay;
+extern const RecordField Latching;
+extern const RecordField NodeNumber;
+extern const RecordField OutputType;
+extern const RecordField SecondStageDelay;
+extern const RecordField Silenceable;
+extern const RecordField Text;
+extern const RecordField Zone;
+} // namespace LIOFieldAt
+namespace IOPointFieldAt {
+extern const RecordField BypassOutputDelays;
+extern const RecordField Latching;
+} // namespace IOPointFieldAt
 // Each record's size, for a record built whole in a test.
-namespace NodePlace {
+extern const std::size_t PointRecordSize; // a sub-device's
+namespace NodeFieldAt {
 extern const std::size_t RecordSize;
 }
-namespace SubDevPlace {
+namespace LIOFieldAt {
 extern const std::size_t RecordSize;
 }
-namespace LIOPlace {
+namespace IOChanFieldAt {
 extern const std::size_t RecordSize;
 }
-namespace IOChanPlace {
-extern const std::size_t RecordSize;
-}
-namespace NodePlace {
-extern const std::size_t ClassBFirst;
-extern const std::size_t DelaysActiveOnInit;
-extern const std::size_t IntrinsicallySafe;
-extern const std::size_t LoopCount;
-extern const std::size_t ModemFitted;
-extern const std::size_t OemVirtualNode;
-extern const std::size_t OtherTones;
-extern const std::size_t VirtualNodeHost;
-extern const std::size_t ZoneIndicatorSetting;
-} // namespace NodePlace
-namespace SubDevPlace {
-extern const std::size_t FollowsFault;
-extern const std::size_t Latching;
-extern const std::size_t Silenceable;
-} // namespace SubDevPlace
-namespace NodePlace {
-extern const std::size_t DialerFitted;
-extern const std::size_t DialerLineMonitoring;
+namespace NodeFieldAt {
+extern const RecordField ClassBFirst;
+extern const RecordField DelaysActiveOnInit;
+extern const RecordField IntrinsicallySafe;
+extern const RecordField LoopCount;
+extern const RecordField ModemFitted;
+extern const RecordField OemVirtualNode;
+extern const RecordField OtherTones;
+extern const RecordField VirtualNodeHost;
+extern const RecordField ZoneIndicatorSetting;
+} // namespace NodeFieldAt
+namespace SubDevFieldAt {
+extern const RecordField FollowsFault;
+extern const RecordField Latching;
+extern const RecordField Silenceable;
+} // namespace SubDevFieldAt
+namespace NodeFieldAt {
+extern const RecordField DialerFitted;
+extern const RecordField DialerLineMonitoring;
 extern const std::size_t DialerPhoneCapacity;
-extern const std::size_t DialerPhones;
-extern const std::size_t NetworkAddress;
-extern const std::size_t OwnNumber;
-extern const std::size_t PointsInUse;
-extern const std::size_t Protocol;
-} // namespace NodePlace
-namespace SubDevPlace {
-extern const std::size_t DeviceIndex;
-extern const std::size_t InputDelay;
+extern const RecordField DialerPhones;
+extern const RecordField NetworkAddress;
+extern const RecordField OwnNumber;
+extern const RecordField PointsInUse;
+extern const RecordField Protocol;
+} // namespace NodeFieldAt
+namespace SubDevFieldAt {
+extern const RecordField DeviceIndex;
+extern const RecordField InputDelay;
 extern const std::size_t LocationTextCapacity;
-extern const std::size_t OwnIndex;
-extern const std::size_t SubAddress;
-} // namespace SubDevPlace
-namespace LIOPlace {
-extern const std::size_t ActionMessage;
-} // namespace LIOPlace
-namespace IOPointPlace {
-extern const std::size_t ActionMessage;
-extern const std::size_t InputAction;
-} // namespace IOPointPlace
-namespace DevicePlace {
-extern const std::size_t FirstSubDevice;
-} // namespace DevicePlace
-namespace LoopPlace {
-extern const std::size_t DeviceCount;
-} // namespace LoopPlace
-namespace NodePlace {
-extern const std::size_t AlarmVerification;
+extern const RecordField OwnIndex;
+extern const RecordField SubAddress;
+} // namespace SubDevFieldAt
+namespace LIOFieldAt {
+extern const RecordField ActionMessage;
+} // namespace LIOFieldAt
+namespace IOPointFieldAt {
+extern const RecordField ActionMessage;
+extern const RecordField InputAction;
+} // namespace IOPointFieldAt
+namespace DeviceFieldAt {
+extern const RecordField FirstSubDevice;
+} // namespace DeviceFieldAt
+namespace LoopFieldAt {
+extern const RecordField DeviceCount;
+} // namespace LoopFieldAt
+namespace NodeFieldAt {
+extern const RecordField AlarmVerification;
 extern const std::size_t CodeCapacity;
 // The fields an open puts back into their range.
 extern const std::span<const RecordField* const> PutBackOnOpen;
-extern const std::size_t StandbyHours;
-} // namespace NodePlace
-namespace SubDevPlace {
-extern const std::size_t ActionMessage;
-} // namespace SubDevPlace
+extern const RecordField StandbyHours;
+} // namespace NodeFieldAt
+namespace SubDevFieldAt {
+extern const RecordField ActionMessage;
+} // namespace SubDevFieldAt
 
 } // namespace corvex::testing
