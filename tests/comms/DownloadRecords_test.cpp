@@ -5,15 +5,12 @@
 #include <functional>
 
 #include "comms/DownloadRecords.h"
-#include "model/IOChanFields.h"
-#include "model/LIOFields.h"
-#include "model/NodeFields.h"
-#include "model/SubDevFields.h"
 #include "model/VIOChan.h"
 #include "model/VLocalIO.h"
 #include "model/VNetNode.h"
 #include "model/USensorModes.h"
 #include "model/VSubDev.h"
+#include "support/PointSettings.h"
 
 namespace corvex {
 namespace {
@@ -37,31 +34,31 @@ std::string padded(const std::string& s, std::size_t width)
 
 // A node record as a new panel holds it, with a name and a location text.
 struct Node {
-    NodeRecord record{RecordBuffer(NodeRecordSize)};
+    NodeRecord record{RecordBuffer(testing::NodeFieldAt::RecordSize)};
     RecordBuffer& r = record.Edit();
     Node()
     {
         TNetNode::SetName(r, "Main");
         TNetNode::SetLocationText(r, "Hall");
         TNetNode::SetNetworkAddress(r, 2);
-        r.setString(NodeField::Level2Code, 4, "4312");
-        r.setString(NodeField::Level3Code, 4, "2314");
+        r.setString(testing::NodeFieldAt::Level2Code, 4, "4312");
+        r.setString(testing::NodeFieldAt::Level3Code, 4, "2314");
     }
 };
 
 // A sub-device with its kind and catalog source.
 struct Point {
-    SubDeviceRecord point{RecordBuffer(SubDevRecordSize)};
+    SubDeviceRecord point{RecordBuffer(testing::PointRecordSize)};
     RecordBuffer& r = point.Edit();
     PointSource source;
     Point(int32_t catalogType, int16_t kind)
     {
         source.CatalogType = catalogType;
         source.CatalogProtocol = 'H';
-        r.setInt16(SubDevField::Kind, kind);
-        r.setInt16(SubDevField::Zone, 7);
-        r.setInt16(SubDevField::InputAction, 1);
-        r.setString(SubDevField::LocationText, 40, "Lobby");
+        r.setInt16(testing::SubDevFieldAt::Kind, kind);
+        r.setInt16(testing::SubDevFieldAt::Zone, 7);
+        r.setInt16(testing::SubDevFieldAt::InputAction, 1);
+        r.setString(testing::SubDevFieldAt::LocationText, 40, "Lobby");
     }
     // Fields 7 to 11 (V1, V2, W, N, O) of the point text.
     std::string values(double pv = 4.9)
@@ -95,8 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                    [] {
                        Node n;
                        for (std::size_t i = 0; i < 21; ++i)
-                           n.r.setByte(NodeField::DayNightHours + i, i % 2 ? 0xDB : 0xBD);
-                       n.r.setByte(NodeField::DayNightHours, 0);
+                           n.r.setByte(testing::NodeFieldAt::DayNightHours + i, i % 2 ? 0xDB : 0xBD);
+                       n.r.setByte(testing::NodeFieldAt::DayNightHours, 0);
                        const std::string t = text(SettingsPayload(n.record, 5.0, 0, 256));
                        return t.substr(55, 21);
                    },
@@ -109,8 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"WholeSettingsAt49",
                    [] {
                        Node n;
-                       n.r.setInt16(NodeField::CalibrationHour, 3);
-                       n.r.setInt16(NodeField::RingingMode, 1);
+                       n.r.setInt16(testing::NodeFieldAt::CalibrationHour, 3);
+                       n.r.setInt16(testing::NodeFieldAt::RingingMode, 1);
                        TNetNode::SetLoopCountField(n.r, 2);
                        return text(SettingsPayload(n.record, 4.9, 9, 256));
                    },
@@ -119,21 +116,21 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"HotelModeAt48",
                    [] {
                        Node n;
-                       n.r.setInt16(NodeField::RingingMode, 3);
+                       n.r.setInt16(testing::NodeFieldAt::RingingMode, 3);
                        return text(SettingsPayload(n.record, 4.8, 0, 0)).substr(55 + 56 + 8, 2);
                    },
                    "00"},
         GoldenCase{"HotelModeAt49",
                    [] {
                        Node n;
-                       n.r.setInt16(NodeField::RingingMode, 3);
+                       n.r.setInt16(testing::NodeFieldAt::RingingMode, 3);
                        return text(SettingsPayload(n.record, 4.9, 0, 0)).substr(55 + 56 + 8, 2);
                    },
                    "03"},
         GoldenCase{"ShortAccessCodeIsNoRecord",
                    [] {
                        Node n;
-                       n.r.setString(NodeField::Level2Code, 4, "12");
+                       n.r.setString(testing::NodeFieldAt::Level2Code, 4, "12");
                        return text(SettingsPayload(n.record, 4.9, 0, 0));
                    },
                    "<none>"},
@@ -142,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                        Node n;
                        TNetNode::SetNetworkAddress(n.r, 1);
                        TNetNode::SetLoopsOffset(n.r, 4);
-                       n.r.setInt16(NodeField::FirstZoneLed, 16);
+                       n.r.setInt16(testing::NodeFieldAt::FirstZoneLed, 16);
                        return text(ZoneIndicatorPayload(n.record));
                    },
                    "00016000"},
@@ -156,15 +153,15 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"PeerWords",
                    [] {
                        Node n;
-                       n.r.setInt16(NodeField::EventMasks + 2 * 2, 1023);       // Process, peer 3
-                       n.r.setInt16(NodeField::EventMasks + 4 * 128 + 2 * 2, 5); // Buzz, peer 3
+                       n.r.setInt16(testing::NodeFieldAt::EventMasks + 2 * 2, 1023);       // Process, peer 3
+                       n.r.setInt16(testing::NodeFieldAt::EventMasks + 4 * 128 + 2 * 2, 5); // Buzz, peer 3
                        return text(PeerResponsePayload(n.record, 3, 9));
                    },
                    "0003000910230000000000000005"},
         GoldenCase{"PeerWordTooWide",
                    [] {
                        Node n;
-                       n.r.setInt16(NodeField::EventMasks, -1);
+                       n.r.setInt16(testing::NodeFieldAt::EventMasks, -1);
                        return text(PeerResponsePayload(n.record, 1, 1));
                    },
                    "<none>"},
@@ -184,42 +181,42 @@ INSTANTIATE_TEST_SUITE_P(
                    "200801151230"},
         GoldenCase{"ExtinguishantLocalOutputDelaysUnscaled",
                    [] {
-                       LocalIORecord lio{RecordBuffer(LIORecordSize)};
+                       LocalIORecord lio{RecordBuffer(testing::LIOFieldAt::RecordSize)};
                        TLocalIO::SetLioZone(lio.Edit(), 12);
-                       lio.Edit().setInt16(LIOField::OutputType, 1);
-                       lio.Edit().setSingle(LIOField::FirstStageDelay, 30);
-                       lio.Edit().setSingle(LIOField::SecondStageDelay, 45);
+                       lio.Edit().setInt16(testing::LIOFieldAt::OutputType, 1);
+                       lio.Edit().setSingle(testing::LIOFieldAt::FirstStageDelay, 30);
+                       lio.Edit().setSingle(testing::LIOFieldAt::SecondStageDelay, 45);
                        const std::string t = text(LocalOutputPayload(lio, 0, 4.9));
                        return t.substr(1, 9);
                    },
                    "012030045"},
         GoldenCase{"NormalLocalOutputDelaysInSeconds",
                    [] {
-                       LocalIORecord lio{RecordBuffer(LIORecordSize)};
-                       lio.Edit().setSingle(LIOField::FirstStageDelay, 0.5f);
+                       LocalIORecord lio{RecordBuffer(testing::LIOFieldAt::RecordSize)};
+                       lio.Edit().setSingle(testing::LIOFieldAt::FirstStageDelay, 0.5f);
                        return text(LocalOutputPayload(lio, 0, 4.9)).substr(1, 6);
                    },
                    "000030"},
         GoldenCase{"ZoneOf1000IsNoRecord",
                    [] {
-                       LocalIORecord lio{RecordBuffer(LIORecordSize)};
+                       LocalIORecord lio{RecordBuffer(testing::LIOFieldAt::RecordSize)};
                        TLocalIO::SetLioZone(lio.Edit(), 1000);
                        return text(LocalInputPayload(lio, 0));
                    },
                    "<none>"},
         GoldenCase{"NegativeDelayIsNoRecord",
                    [] {
-                       LocalIORecord lio{RecordBuffer(LIORecordSize)};
-                       lio.Edit().setInt16(LIOField::InputDelay, -1);
+                       LocalIORecord lio{RecordBuffer(testing::LIOFieldAt::RecordSize)};
+                       lio.Edit().setInt16(testing::LIOFieldAt::InputDelay, -1);
                        return text(LocalInputPayload(lio, 0));
                    },
                    "<none>"},
         GoldenCase{"MimicChannelOne",
                    [] {
-                       IOChannelRecord ch{RecordBuffer(IOChanRecordSize)};
-                       ch.Edit().setByte(IOChanField::Direction, 1);
-                       ch.Edit().setSingle(IOChanField::SecondStageDelay, 7); // the common mimic address
-                       ch.Edit().setInt16(IOChanField::MimicLedMode, 2);
+                       IOChannelRecord ch{RecordBuffer(testing::IOChanFieldAt::RecordSize)};
+                       ch.Edit().setByte(testing::IOChanFieldAt::Direction, 1);
+                       ch.Edit().setSingle(testing::IOChanFieldAt::SecondStageDelay, 7); // the common mimic address
+                       ch.Edit().setInt16(testing::IOChanFieldAt::MimicLedMode, 2);
                        ChannelSource s;
                        s.ModuleAddress = 9;
                        s.ModuleType = 9;
@@ -229,10 +226,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "00000702"},
         GoldenCase{"MimicChannelTwo",
                    [] {
-                       IOChannelRecord ch{RecordBuffer(IOChanRecordSize)};
-                       ch.Edit().setByte(IOChanField::Direction, 1);
-                       ch.Edit().setSingle(IOChanField::SecondStageDelay, 1);
-                       ch.Edit().setInt16(IOChanField::MimicLedMode, 2);
+                       IOChannelRecord ch{RecordBuffer(testing::IOChanFieldAt::RecordSize)};
+                       ch.Edit().setByte(testing::IOChanFieldAt::Direction, 1);
+                       ch.Edit().setSingle(testing::IOChanFieldAt::SecondStageDelay, 1);
+                       ch.Edit().setInt16(testing::IOChanFieldAt::MimicLedMode, 2);
                        ChannelSource s;
                        s.ModuleAddress = 9;
                        s.ModuleType = 9;
@@ -242,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "00006000"},
         GoldenCase{"ZoneBoardChannel10CarriesChannel9",
                    [] {
-                       IOChannelRecord ch{RecordBuffer(IOChanRecordSize)};
+                       IOChannelRecord ch{RecordBuffer(testing::IOChanFieldAt::RecordSize)};
                        TIOChannel::SetZone(ch.Edit(), 3);
                        ChannelSource s;
                        s.ModuleAddress = 5;
@@ -258,15 +255,15 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"MultiSensorHeatMode",
                    [] {
                        Point p(14, 2);
-                       p.r.setInt16(SubDevField::DaySensitivity, 5700);
-                       p.r.setInt16(SubDevField::DayMode, 2);
+                       p.r.setInt16(testing::SubDevFieldAt::DaySensitivity, 5700);
+                       p.r.setInt16(testing::SubDevFieldAt::DayMode, 2);
                        return p.values().substr(0, 3);
                    },
                    "057"},
         GoldenCase{"Type80DayMode0",
                    [] {
                        Point p(80, 2);
-                       p.r.setInt16(SubDevField::DayMode, 0);
+                       p.r.setInt16(testing::SubDevFieldAt::DayMode, 0);
                        return p.values().substr(6, 3);
                    },
                    "003"},
@@ -298,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"SensorWithoutActionSends01",
                    [] {
                        Point p(11, 2);
-                       p.r.setInt16(SubDevField::InputAction, 0);
+                       p.r.setInt16(testing::SubDevFieldAt::InputAction, 0);
                        bool action01 = false;
                        const std::string t = text(PointText(p.point, p.source, 4.9, action01));
                        return t.substr(5, 2) + (action01 ? "+" : "-");
@@ -315,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"PointZoneTooWide",
                    [] {
                        Point p(11, 2);
-                       p.r.setInt16(SubDevField::Zone, 1000);
+                       p.r.setInt16(testing::SubDevFieldAt::Zone, 1000);
                        bool a = false;
                        return text(PointText(p.point, p.source, 4.9, a));
                    },

@@ -12,13 +12,7 @@
 #include "comms/PanelCommands.h"
 #include "comms/PanelDownload.h"
 #include "comms/Synchronise.h"
-#include "model/DisableFields.h"
-#include "model/GroupFields.h"
 #include "model/IOPointNumbers.h"
-#include "model/ModeChFields.h"
-#include "model/NodeFields.h"
-#include "model/SubDevFields.h"
-#include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"
@@ -33,13 +27,12 @@
 #include "model/VProto.h"
 #include "model/VSubDev.h"
 #include "model/VTest.h"
+#include "support/PointSettings.h"
 #include "support/OpenSite.h"
 #include "support/PanelSimSite.h"
 #include "tools/panelsim/PipePort.h"
 #include "support/LocalPoints.h"
-#include "support/CEEntries.h"
 #include "support/CESettings.h"
-#include "support/ModeChanges.h"
 
 namespace corvex {
 namespace {
@@ -47,6 +40,10 @@ namespace {
 using sim::FaultKind;
 using sim::SimFault;
 using testing::SetActionFields;
+using testing::SetDisableFields;
+using testing::SetGroupFields;
+using testing::SetModeHeaderFields;
+using testing::SetTestFields;
 
 struct RecordingProgress : DownloadProgress {
     std::vector<std::string> messages;
@@ -117,16 +114,10 @@ struct DownloadFixture : ::testing::Test {
         }
         // Cause logic and output type as the wizards set them (a new record holds -1).
         ASSERT_TRUE(SetActionFields(*network.Actions, 0, {.Operator = 2, .OutputType = 1}));
-        ASSERT_TRUE(StoreEditedEntry(*network.Disablements, 0, [](DisableRecord& d) { d.SetOperator(2); }));
-        ASSERT_TRUE(StoreEditedEntry(*network.Tests, 0, [](TestRecord& t) {
-            t.SetOperator(2);
-            t.SetAudible(1);
-        }));
-        ASSERT_TRUE(StoreEditedEntry(*network.Groups, 0, [](GroupRecord& g) {
-            g.SetOperator(2);
-            g.SetGroupNumber(1);
-        }));
-        ASSERT_TRUE(StoreEditedHeader(*network.ModeChanges, 0, [](ModeHeaderRecord& m) { m.SetOperator(2); }));
+        ASSERT_TRUE(SetDisableFields(*network.Disablements, 0, {.Operator = 2}));
+        ASSERT_TRUE(SetTestFields(*network.Tests, 0, {.Audible = 1, .Operator = 2}));
+        ASSERT_TRUE(SetGroupFields(*network.Groups, 0, {.Operator = 2, .GroupNumber = 1}));
+        ASSERT_TRUE(SetModeHeaderFields(*network.ModeChanges, 0, {.Operator = 2}));
         commands.Network = &network;
         commands.ErrorList = std::make_unique<std::vector<std::string>>();
         port.open();
@@ -166,12 +157,12 @@ void ExpectPanelHoldsNode(TNetwork& network, int32_t nodeRecord, const sim::SimP
     EXPECT_EQ(c.Settings.LoopCount, record->GetLoopCount());
     EXPECT_EQ(c.Settings.ModuleCount, record->GetIOModuleCount());
     EXPECT_EQ(c.Settings.PointsInUse, record->GetPointsInUse());
-    EXPECT_EQ(c.Settings.AccessCode2, record->Bytes().getString(NodeField::Level2Code, 4));
+    EXPECT_EQ(c.Settings.AccessCode2, record->Bytes().getString(testing::NodeFieldAt::Level2Code, 4));
     EXPECT_EQ(c.Settings.FixedField, 96);
     EXPECT_EQ(c.Settings.HourBits, pv > 4.9);
-    EXPECT_EQ(c.Settings.Tones[0], record->Bytes().getInt16(NodeField::FireTone));
+    EXPECT_EQ(c.Settings.Tones[0], record->Bytes().getInt16(testing::NodeFieldAt::FireTone));
     if (pv > 3.5) {
-        EXPECT_EQ(c.Settings.FirstLedZone, record->Bytes().getUInt16(NodeField::FirstZoneLed));
+        EXPECT_EQ(c.Settings.FirstLedZone, record->Bytes().getUInt16(testing::NodeFieldAt::FirstZoneLed));
         EXPECT_EQ(c.Settings.LoopOffset, 0); // the node at address 1
     }
     for (int32_t i = 0; i < 10; ++i)
@@ -229,10 +220,10 @@ void ExpectPanelHoldsNode(TNetwork& network, int32_t nodeRecord, const sim::SimP
                 const RecordBuffer r(stored->Bytes());
                 EXPECT_EQ(point.Zone, stored->GetZone());
                 EXPECT_EQ(point.PointKind, stored->GetKind());
-                EXPECT_EQ(point.InputAction, r.getInt16(SubDevField::InputAction));
+                EXPECT_EQ(point.InputAction, r.getInt16(testing::SubDevFieldAt::InputAction));
                 EXPECT_EQ(point.Text, panelDownloadPadded(stored->GetLocationText(), 40));
-                EXPECT_EQ(point.Latching, r.getByte(SubDevField::Latching));
-                EXPECT_EQ(point.Fault, r.getByte(SubDevField::FollowsFault));
+                EXPECT_EQ(point.Latching, r.getByte(testing::SubDevFieldAt::Latching));
+                EXPECT_EQ(point.Fault, r.getByte(testing::SubDevFieldAt::FollowsFault));
                 EXPECT_EQ(point.Mode >= 0, pv >= 4);
             }
         }
@@ -602,14 +593,12 @@ INSTANTIATE_TEST_SUITE_P(Versions, ZoneCodeTest, ::testing::Values("4.9", "5.0")
 
 TEST_F(DownloadFixture, SevenLoopPointsGoInBlocksOfFiveAndTwo)
 {
-    ASSERT_TRUE(StoreEditedEntry(*network.Tests, 0, [](TestRecord& test) {
-        for (int32_t slot = 0; slot < 2000; ++slot)
-            test.SetInLoopPoints(slot, slot < 7 ? slot : -1);
-        for (int32_t slot = 0; slot < 512; ++slot)
-            test.SetInIOChannels(slot, -1);
-        for (int32_t slot = 0; slot < 640; ++slot)
-            test.SetInPanelIO(slot, -1);
-    }));
+    testing::TestSettings causes;
+    for (int32_t slot = 0; slot < 2000; ++slot)
+        causes.InLoopPoints.push_back(slot < 7 ? slot : -1);
+    causes.InIOChannels.assign(512, -1);
+    causes.InPanelIO.assign(640, -1);
+    ASSERT_TRUE(SetTestFields(*network.Tests, 0, causes));
     download.DownloadNode(1); // protocol 4.9: no time-cause block
     std::vector<std::string> counts;
     for (const std::string& b : blocksOf(panels, 34))
@@ -622,7 +611,7 @@ TEST_F(DownloadFixture, SevenLoopPointsGoInBlocksOfFiveAndTwo)
 TEST_F(DownloadFixture, ANotGroupIsKind07InItsHeaderAndBlocks)
 {
     usePanel(1, "5.0");
-    ASSERT_TRUE(StoreEditedEntry(*network.Groups, 0, [](GroupRecord& group) { group.SetOperator(8); }));
+    ASSERT_TRUE(SetGroupFields(*network.Groups, 0, {.Operator = 8}));
     download.DownloadNode(1);
     const sim::SimCERecord& group = panel().Config.CauseEffect.at({4, 0});
     EXPECT_EQ(group.Kind, 7);
@@ -637,11 +626,7 @@ TEST_F(DownloadFixture, ANotGroupIsKind07InItsHeaderAndBlocks)
 TEST_F(DownloadFixture, ATestModesTimeCauseComesFirstInABlockOfItsOwn)
 {
     usePanel(1, "5.0");
-    ASSERT_TRUE(StoreEditedEntry(*network.Tests, 0, [](TestRecord& test) {
-        test.SetStartDay(8);
-        test.SetStartHour(6);
-        test.SetStartMinute(30);
-    }));
+    ASSERT_TRUE(SetTestFields(*network.Tests, 0, {.StartDay = 8, .StartHour = 6, .StartMinute = 30}));
     download.DownloadNode(1);
     std::vector<std::string> blocks;
     for (const std::string& b : blocksOf(panels, 34))

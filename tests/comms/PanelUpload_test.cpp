@@ -13,17 +13,8 @@
 #include "comms/PanelCommands.h"
 #include "comms/PanelUpload.h"
 #include "editors/NodeRules.h"
-#include "model/ActionFields.h"
-#include "model/AreaFields.h"
-#include "model/DeviceFields.h"
-#include "model/DisableFields.h"
-#include "model/GroupFields.h"
-#include "model/ModeChFields.h"
 #include "model/ModelHost.h"
-#include "model/NodeFields.h"
 #include "model/ProjectKind.h"
-#include "model/SubDevFields.h"
-#include "model/TestFields.h"
 #include "model/USensorModes.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
@@ -41,9 +32,10 @@
 #include "model/VSubDev.h"
 #include "model/VTest.h"
 #include "model/ZephraProject.h"
+#include "support/CESettings.h"
 #include "support/ReadBackSite.h"
+#include "support/PointSettings.h"
 #include "tools/panelsim/PipePort.h"
-#include "support/CEEntries.h"
 
 namespace corvex {
 namespace {
@@ -80,6 +72,8 @@ struct CancelAt : LinkObserver {
 };
 
 using testing::ProjectBytes;
+using testing::ActionFieldsOf;
+using testing::ActionSettings;
 
 ProjectBytes takeBytes(TNetwork& network)
 {
@@ -162,19 +156,19 @@ TEST_F(UploadFixture, ReadsANewPanelWholeIntoAnEmptyProject)
     EXPECT_EQ(read->GetLoopCount(), 2);
     EXPECT_EQ(read->GetDefaultVolume(), 85);
     const RecordBuffer& r = read->Bytes();
-    EXPECT_EQ(r.getByte(NodeField::DayNightHours + 2), 0x03);
-    EXPECT_EQ(r.getInt16(NodeField::RingingMode), 2);
-    EXPECT_EQ(r.getString(NodeField::Level2Code, 4), "1342");
-    EXPECT_EQ(r.getInt16(NodeField::OtherTones + 10), 7);
-    EXPECT_EQ(r.getByte(NodeField::ModemFitted), 1);
-    EXPECT_EQ(r.getByte(NodeField::DelaysActiveOnInit), 1);
-    EXPECT_EQ(r.getInt32(NodeField::ClassBFirst), 3);
+    EXPECT_EQ(r.getByte(testing::NodeFieldAt::DayNightHours + 2), 0x03);
+    EXPECT_EQ(r.getInt16(testing::NodeFieldAt::RingingMode), 2);
+    EXPECT_EQ(r.getString(testing::NodeFieldAt::Level2Code, 4), "1342");
+    EXPECT_EQ(r.getInt16(testing::NodeFieldAt::OtherTones + 10), 7);
+    EXPECT_EQ(r.getByte(testing::NodeFieldAt::ModemFitted), 1);
+    EXPECT_EQ(r.getByte(testing::NodeFieldAt::DelaysActiveOnInit), 1);
+    EXPECT_EQ(r.getInt32(testing::NodeFieldAt::ClassBFirst), 3);
     // The zone-indicator words of the options answer.
-    EXPECT_EQ(r.getUInt16(NodeField::FirstZoneLed), 17);
-    EXPECT_EQ(r.getUInt16(NodeField::ZoneIndicatorSetting), 2);
+    EXPECT_EQ(r.getUInt16(testing::NodeFieldAt::FirstZoneLed), 17);
+    EXPECT_EQ(r.getUInt16(testing::NodeFieldAt::ZoneIndicatorSetting), 2);
     // Panel form: entry i fills peer i + 1 in every group.
-    EXPECT_EQ(r.getUInt16(NodeField::EventMasks), 11);
-    EXPECT_EQ(r.getUInt16(NodeField::EventMasks + (4 * 64 + 1) * 2), 25);
+    EXPECT_EQ(r.getUInt16(testing::NodeFieldAt::EventMasks), 11);
+    EXPECT_EQ(r.getUInt16(testing::NodeFieldAt::EventMasks + (4 * 64 + 1) * 2), 25);
     EXPECT_DOUBLE_EQ(read->GetModified(), ParseConfigStamp("201203041530"));
     EXPECT_EQ(network.ActionMessages[10], "User text 1");
     EXPECT_EQ(network.ActionMessages[19], "User text 10");
@@ -206,7 +200,7 @@ TEST_F(UploadFixture, ReadsANewPanelWholeIntoAnEmptyProject)
     ASSERT_TRUE(heat);
     EXPECT_EQ(heat->GetLocationText(), "Kitchen heat");
     EXPECT_EQ(heat->GetZone(), 2);
-    EXPECT_EQ(heat->Bytes().getInt16(SubDevField::DaySensitivity), 300);
+    EXPECT_EQ(heat->Bytes().getInt16(testing::SubDevFieldAt::DaySensitivity), 300);
 
     TIOModule& modules = *nodes.Modules;
     const std::optional<int32_t> relays = modules.ModuleAt(node, 1);
@@ -222,15 +216,15 @@ TEST_F(UploadFixture, ReadsANewPanelWholeIntoAnEmptyProject)
     ASSERT_EQ(network.ActionCount, 1);
     const int32_t group = upload.FindGroupByName("panel group");
     ASSERT_GE(group, 0);
-    const std::optional<ActionRecord> action = network.Actions->at(upload.FindActionByName("SOUND ALARM"));
+    const std::optional<ActionSettings> action = ActionFieldsOf(*network.Actions, upload.FindActionByName("SOUND ALARM"));
     ASSERT_TRUE(action);
-    EXPECT_EQ(action->GetGroup(), group);
-    EXPECT_EQ(action->GetDurationHours(), 1);
-    EXPECT_EQ(action->GetDurationMinutes(), 30);
-    EXPECT_EQ(action->GetAbsentCount(), 0);
-    EXPECT_EQ(ceReadSlot<int16_t>(action->Bytes(), ActionField::InZones, 0), 7 * 512 + 5);
-    EXPECT_GE(ceReadSlot<int32_t>(action->Bytes(), ActionField::OutLoopPoints, 0), 0);
-    EXPECT_GE(ceReadSlot<int32_t>(action->Bytes(), ActionField::OutPanelIO, 0), 0);
+    EXPECT_EQ(action->Group, group);
+    EXPECT_EQ(action->DurationHours, 1);
+    EXPECT_EQ(action->DurationMinutes, 30);
+    EXPECT_EQ(action->AbsentCount, 0);
+    EXPECT_EQ(action->InZones[0], 7 * 512 + 5);
+    EXPECT_GE(action->OutLoopPoints[0], 0);
+    EXPECT_GE(action->OutPanelIO[0], 0);
 }
 
 TEST_F(UploadFixture, ARecordSharedByTwoPanelsIsCreatedOnceAndAnExistingOneGetsTheEntries)
@@ -243,11 +237,11 @@ TEST_F(UploadFixture, ARecordSharedByTwoPanelsIsCreatedOnceAndAnExistingOneGetsT
     // receive entries; nothing is created twice.
     EXPECT_EQ(network.ActionCount, 1);
     EXPECT_EQ(network.GroupCount, 1);
-    const std::optional<ActionRecord> action = network.Actions->at(upload.FindActionByName("sound alarm"));
+    const std::optional<ActionSettings> action = ActionFieldsOf(*network.Actions, upload.FindActionByName("sound alarm"));
     ASSERT_TRUE(action);
-    EXPECT_EQ(ceReadSlot<int16_t>(action->Bytes(), ActionField::InZones, 1), 8 * 512 + 5);
+    EXPECT_EQ(action->InZones[1], 8 * 512 + 5);
     // The header kept what the first panel gave it.
-    EXPECT_EQ(action->GetTone(), 3);
+    EXPECT_EQ(action->Tone, 3);
 
     // A new record listed twice in one run (same identifier) is created once.
     panel().Config.CauseEffect[{4, 5}] = panel().Config.CauseEffect[{4, 0}];
@@ -297,9 +291,9 @@ TEST_F(UploadFixture, ARepeaterAt4_0GivesNameLocationAndMasksOnly)
     EXPECT_EQ(read->GetLocationText(), "Front desk");
     EXPECT_EQ(read->GetProtocol(), 'L');
     EXPECT_EQ(read->GetLoopCount(), 0);
-    EXPECT_EQ(read->Bytes().getUInt16(NodeField::EventMasks), 1);
-    EXPECT_EQ(read->Bytes().getUInt16(NodeField::EventMasks + 64 * 2), 5);
-    EXPECT_EQ(read->Bytes().getUInt16(NodeField::EventMasks + 4 * 64 * 2), 2);
+    EXPECT_EQ(read->Bytes().getUInt16(testing::NodeFieldAt::EventMasks), 1);
+    EXPECT_EQ(read->Bytes().getUInt16(testing::NodeFieldAt::EventMasks + 64 * 2), 5);
+    EXPECT_EQ(read->Bytes().getUInt16(testing::NodeFieldAt::EventMasks + 4 * 64 * 2), 2);
     EXPECT_EQ(panels.CountRequests(5), 0);
     EXPECT_EQ(panels.CountRequests(17), 0);
 }
@@ -334,7 +328,7 @@ TEST_F(UploadFixture, ARepeatersNameAndMasksGoToItsRecordWhateverPanelIsReadMean
     ASSERT_TRUE(read);
     EXPECT_EQ(read->GetName(), "Desk Repeater");
     EXPECT_EQ(read->GetLocationText(), "Front desk");
-    EXPECT_EQ(read->Bytes().getUInt16(NodeField::EventMasks + 64 * 2), 5);
+    EXPECT_EQ(read->Bytes().getUInt16(testing::NodeFieldAt::EventMasks + 64 * 2), 5);
     const std::optional<NodeRecord> other = nodes.at(gatehouse);
     ASSERT_TRUE(other);
     EXPECT_EQ(other->GetName(), "Gatehouse") << "the panel read meanwhile keeps its own name";
@@ -461,7 +455,7 @@ TEST_F(UploadFixture, NoDeviceDeletesTheDeviceAtTheAddressWhateverItsOwnNumberSa
     const int32_t otherLoop = devices.at(*other)->GetLoopRecord();
     const int32_t otherAddress = devices.at(*other)->GetAddress();
     std::optional<DeviceRecord> damaged = CopyOf(devices.at(*gone));
-    damaged->Edit().setUInt16(DeviceField::OwnNumber, static_cast<uint16_t>(*other));
+    damaged->Edit().setUInt16(testing::DeviceFieldAt::OwnNumber, static_cast<uint16_t>(*other));
     ASSERT_TRUE(devices.Write(*gone, *damaged));
 
     panel().Config.Loops[1].Devices[5].Code = 255;
@@ -775,14 +769,14 @@ TEST_F(UploadFixture, TheAssignedPanelTableReachesTheVirtualNodesRecords)
         if (!read)
             return std::pair<int, int32_t>{-1, -1};
         const RecordBuffer& r = read->Bytes();
-        return std::pair<int, int32_t>{r.getByte(NodeField::OemVirtualNode), r.getInt32(NodeField::VirtualNodeHost)};
+        return std::pair<int, int32_t>{r.getByte(testing::NodeFieldAt::OemVirtualNode), r.getInt32(testing::NodeFieldAt::VirtualNodeHost)};
     };
     EXPECT_EQ(assignment(9), (std::pair<int, int32_t>{1, 7}));
 
     // Panel 7 itself is a virtual node of panel 3, which is not being read: that stays.
     ASSERT_TRUE(nodes.UpdateNode(nodes.PanelOfAddress(7), [](RecordBuffer& b) {
-        b.setByte(NodeField::OemVirtualNode, 1);
-        b.setInt32(NodeField::VirtualNodeHost, 3);
+        b.setByte(testing::NodeFieldAt::OemVirtualNode, 1);
+        b.setInt32(testing::NodeFieldAt::VirtualNodeHost, 3);
     }));
     // A table the panel does not send changes nothing.
     panel().AssignedTable[6] = 0;
@@ -840,27 +834,27 @@ TEST_F(UploadFixture, AFullListCountsTheEntryAbsentAndStoresNothing)
     ASSERT_TRUE(upload.UploadNode(7));
     TVAction& actions = *network.Actions;
     const int32_t action = upload.FindActionByName("Sound Alarm");
-    std::optional<ActionRecord> stored = actions.at(action);
+    const std::optional<ActionSettings> stored = ActionFieldsOf(actions, action);
     ASSERT_TRUE(stored);
-    ASSERT_GE(ceReadSlot<int32_t>(stored->Bytes(), ActionField::OutPanelIO, 0), 0);
-    ASSERT_EQ(stored->GetAbsentCount(), 0);
+    ASSERT_GE(stored->OutPanelIO[0], 0);
+    ASSERT_EQ(stored->AbsentCount, 0);
     // Every usable slot of the local-output effects holds another reference; the spare slot
     // after them is empty and must stay so.
     constexpr int32_t PanelIOCapacity = 640;
-    RecordBuffer bytes = stored->Bytes();
+    ActionSettings full;
     for (int32_t slot = 0; slot < PanelIOCapacity; ++slot)
-        ASSERT_TRUE(ceWriteSlot<int32_t>(bytes, ActionField::OutPanelIO, slot, 100000 + slot));
-    ASSERT_TRUE(stored->SetBytes(bytes) && actions.Write(action, *stored));
+        full.OutPanelIO.push_back(100000 + slot);
+    ASSERT_TRUE(testing::SetActionFields(actions, action, full));
 
     // Read again: the record exists (by name) and takes the panel's entries.
     upload.Created.Reset();
     ASSERT_TRUE(upload.UploadNode(7)) << ::testing::PrintToString(lines());
-    const std::optional<ActionRecord> after = actions.at(action);
+    const std::optional<ActionSettings> after = ActionFieldsOf(actions, action);
     ASSERT_TRUE(after);
-    EXPECT_EQ(after->GetAbsentCount(), 1);
+    EXPECT_EQ(after->AbsentCount, 1);
     for (int32_t slot = 0; slot < PanelIOCapacity; ++slot)
-        ASSERT_EQ(ceReadSlot<int32_t>(after->Bytes(), ActionField::OutPanelIO, slot), 100000 + slot) << slot;
-    EXPECT_EQ(ceReadSlot<int32_t>(after->Bytes(), ActionField::OutPanelIO, PanelIOCapacity), -1);
+        ASSERT_EQ(after->OutPanelIO[slot], 100000 + slot) << slot;
+    EXPECT_EQ(after->OutPanelIO[PanelIOCapacity], -1);
 }
 
 TEST_F(UploadFixture, AModuleReportedAsType0DeletesTheProjectsModule)
@@ -909,11 +903,11 @@ TEST_F(UploadFixture, GroupEffectsAreCountedAbsentAndUnknownKindsArePassedOver)
     ASSERT_EQ(network.GroupCount, 2);
     for (const char* name : {"Panel Group", "Not Group"}) {
         SCOPED_TRACE(name);
-        const std::optional<GroupRecord> group = network.Groups->at(upload.FindGroupByName(name));
+        const std::optional<testing::GroupSettings> group = testing::GroupFieldsOf(*network.Groups, upload.FindGroupByName(name));
         ASSERT_TRUE(group);
         // The zone cause is held; the two effects were asked and are absent.
-        EXPECT_EQ(ceReadSlot<int32_t>(group->Bytes(), GroupField::InZones, 0), 3);
-        EXPECT_EQ(group->GetAbsentCount(), 2);
+        EXPECT_EQ(group->InZones[0], 3);
+        EXPECT_EQ(group->AbsentCount, 2);
     }
     EXPECT_EQ(panels.CountRequests(38), 2 + 2 + 2);
 }
@@ -935,9 +929,9 @@ TEST_F(UploadFixture, AGroupReferenceWithoutItsGroupBecomesNoGroupWithALine)
         lines().clear();
         ASSERT_TRUE(upload.UploadNode(7));
         EXPECT_EQ(network.GroupCount, c.groupsAfter);
-        const std::optional<ActionRecord> action = network.Actions->at(upload.FindActionByName("Sound Alarm"));
+        const std::optional<ActionSettings> action = ActionFieldsOf(*network.Actions, upload.FindActionByName("Sound Alarm"));
         ASSERT_TRUE(action);
-        EXPECT_EQ(action->GetGroup(), -1);
+        EXPECT_EQ(action->Group, -1);
         ASSERT_EQ(lines().size(), 1u) << ::testing::PrintToString(lines());
         EXPECT_NE(lines()[0].find("group 7 is not in the project"), std::string::npos) << lines()[0];
         group.Setting = 8;
@@ -976,8 +970,8 @@ TEST_F(UploadFixture, ThePanelFormAsksNoMaskEntryPastTheLastSlot)
     EXPECT_EQ(asked.back(), 63);
     const std::optional<NodeRecord> read = panelAt(7);
     ASSERT_TRUE(read);
-    EXPECT_EQ(read->Bytes().getUInt16(NodeField::EventMasks + 63 * 2), 41);
-    EXPECT_EQ(read->Bytes().getUInt16(NodeField::EventMasks + (4 * 64 + 63) * 2), 45);
+    EXPECT_EQ(read->Bytes().getUInt16(testing::NodeFieldAt::EventMasks + 63 * 2), 41);
+    EXPECT_EQ(read->Bytes().getUInt16(testing::NodeFieldAt::EventMasks + (4 * 64 + 63) * 2), 45);
     EXPECT_TRUE(lines().empty()) << ::testing::PrintToString(lines());
 }
 
@@ -1048,69 +1042,72 @@ TEST_F(UploadFixture, DisablementTestModeAreaAndModeChangeAreReadWithTheirEntrie
     const Case cases[] = {
         {"disablement",
          [&] {
-             const std::optional<DisableRecord> found = network.Disablements->at(upload.FindDisablementByName("night disable"));
+             const std::optional<testing::DisableSettings> found =
+                 testing::DisableFieldsOf(*network.Disablements, upload.FindDisablementByName("night disable"));
              ASSERT_TRUE(found);
-             const DisableRecord& t = *found;
-             EXPECT_EQ(t.GetOperator(), 1);
-             EXPECT_EQ(t.GetPanelOption(), 3);
-             EXPECT_EQ(t.GetFlags(), 4);
-             EXPECT_EQ(t.GetDurationHours() * 100 + t.GetDurationMinutes(), 115);
-             EXPECT_EQ(t.GetDelayHours() * 100 + t.GetDelayMinutes(), 210);
-             EXPECT_EQ(t.GetDisZones(0), 6.0);
-             EXPECT_EQ(t.GetDisLoops(0), loopRecord(1));
-             EXPECT_EQ(t.GetDisLoopInputs(0), point(1, 5));
-             EXPECT_EQ(t.GetDisPanelIO(0), panelIO(13));
-             EXPECT_EQ(t.GetAbsentCount(), 0);
+             const testing::DisableSettings& t = *found;
+             EXPECT_EQ(t.Operator, 1);
+             EXPECT_EQ(t.PanelOption, 3);
+             EXPECT_EQ(t.Flags, 4);
+             EXPECT_EQ(*t.DurationHours * 100 + *t.DurationMinutes, 115);
+             EXPECT_EQ(*t.DelayHours * 100 + *t.DelayMinutes, 210);
+             EXPECT_EQ(t.DisZones[0], 6.0);
+             EXPECT_EQ(t.DisLoops[0], loopRecord(1));
+             EXPECT_EQ(t.DisLoopInputs[0], point(1, 5));
+             EXPECT_EQ(t.DisPanelIO[0], panelIO(13));
+             EXPECT_EQ(t.AbsentCount, 0);
          }},
         {"test mode",
          [&] {
-             const std::optional<TestRecord> found = network.Tests->at(upload.FindTestByName("Weekly Test"));
+             const std::optional<testing::TestSettings> found =
+                 testing::TestFieldsOf(*network.Tests, upload.FindTestByName("Weekly Test"));
              ASSERT_TRUE(found);
-             const TestRecord& t = *found;
-             EXPECT_EQ(t.GetOperator(), 2);
-             EXPECT_EQ(t.GetAudible(), 1);
-             EXPECT_EQ(t.GetFlags(), 8);
-             EXPECT_EQ(t.GetDurationHours() * 100 + t.GetDurationMinutes(), 45);
-             EXPECT_EQ(t.GetDelayHours() * 100 + t.GetDelayMinutes(), 20);
-             EXPECT_EQ(t.GetTestZones(0), 9.0);
-             EXPECT_EQ(t.GetInPanelIO(0), panelIO(2));
-             EXPECT_EQ(t.GetAbsentCount(), 1);
+             const testing::TestSettings& t = *found;
+             EXPECT_EQ(t.Operator, 2);
+             EXPECT_EQ(t.Audible, 1);
+             EXPECT_EQ(t.Flags, 8);
+             EXPECT_EQ(*t.DurationHours * 100 + *t.DurationMinutes, 45);
+             EXPECT_EQ(*t.DelayHours * 100 + *t.DelayMinutes, 20);
+             EXPECT_EQ(t.TestZones[0], 9.0);
+             EXPECT_EQ(t.InPanelIO[0], panelIO(2));
+             EXPECT_EQ(t.AbsentCount, 1);
          }},
         {"area",
          [&] {
-             const std::optional<AreaRecord> found = network.Areas->at(upload.FindAreaByName("East Wing"));
+             const std::optional<testing::AreaSettings> found =
+                 testing::AreaFieldsOf(*network.Areas, upload.FindAreaByName("East Wing"));
              ASSERT_TRUE(found);
-             const AreaRecord& t = *found;
-             EXPECT_EQ(t.GetOperator(), 2);
-             EXPECT_EQ(t.GetHoldInputFailSafe(), 1);
-             EXPECT_EQ(t.GetFlags(), 16);
-             EXPECT_EQ(t.GetInLoopPoints(0), point(0, 1));
-             EXPECT_EQ(t.GetInPanelIO(0), panelIO(4));
-             EXPECT_EQ(t.GetOutIOChannels(0), channel(1, 9));
-             EXPECT_EQ(t.GetOutPanelIO(0), panelIO(15));
-             EXPECT_EQ(t.GetAbsentCount(), 0);
+             const testing::AreaSettings& t = *found;
+             EXPECT_EQ(t.Operator, 2);
+             EXPECT_EQ(t.HoldInputFailSafe, 1);
+             EXPECT_EQ(t.Flags, 16);
+             EXPECT_EQ(t.InLoopPoints[0], point(0, 1));
+             EXPECT_EQ(t.InPanelIO[0], panelIO(4));
+             EXPECT_EQ(t.OutIOChannels[0], channel(1, 9));
+             EXPECT_EQ(t.OutPanelIO[0], panelIO(15));
+             EXPECT_EQ(t.AbsentCount, 0);
          }},
         {"mode change",
          [&] {
              TCEMode& t = *network.ModeChanges;
              const int32_t header = upload.FindModeChangeByName("Day Mode");
-             const std::optional<ModeHeaderRecord> read = t.HeaderAt(header);
+             const std::optional<testing::ModeHeaderSettings> read = testing::ModeHeaderFieldsOf(t, header);
              ASSERT_TRUE(read);
-             const ModeHeaderRecord& h = *read;
-             EXPECT_EQ(h.GetOperator(), 4);
-             EXPECT_EQ(h.GetDurationHours() * 100 + h.GetDurationMinutes(), 320);
-             EXPECT_EQ(h.GetStartDay() * 10000 + h.GetStartHour() * 100 + h.GetStartMinute(), 30830);
-             EXPECT_EQ(h.GetInZones(0), 2.0);
-             EXPECT_EQ(h.GetAbsentCount(), 0);
+             const testing::ModeHeaderSettings& h = *read;
+             EXPECT_EQ(h.Operator, 4);
+             EXPECT_EQ(*h.DurationHours * 100 + *h.DurationMinutes, 320);
+             EXPECT_EQ(*h.StartDay * 10000 + *h.StartHour * 100 + *h.StartMinute, 30830);
+             EXPECT_EQ(h.InZones[0], 2.0);
+             EXPECT_EQ(h.AbsentCount, 0);
              // On an H node a mode of 2 scales its value by 100, others by 10.
              const std::optional<int32_t> found = t.SensorRangeOf(header, 7, 1, 1, 20);
              ASSERT_TRUE(found);
-             const std::optional<SensorRangeRecord> range = t.RangeAt(*found);
+             const std::optional<testing::SensorRangeSettings> range = testing::SensorRangeFieldsOf(t, *found);
              ASSERT_TRUE(range);
-             EXPECT_EQ(range->GetDayValue(), 400);
-             EXPECT_EQ(range->GetNightValue(), 50);
-             EXPECT_EQ(range->GetDayMode(), 2);
-             EXPECT_EQ(range->GetNightMode(), 1);
+             EXPECT_EQ(range->DayValue, 400);
+             EXPECT_EQ(range->NightValue, 50);
+             EXPECT_EQ(range->DayMode, 2);
+             EXPECT_EQ(range->NightMode, 1);
          }},
     };
     for (const Case& c : cases) {
@@ -1233,11 +1230,13 @@ TEST_F(ExistingSiteUpload, DevicesAndModulesThePanelLacksLeaveNoReferenceBehind)
     EXPECT_TRUE(actionNamed) << ::testing::PrintToString(commands.NoteList);
     // No entry names a channel of a deleted module either.
     TNetNode& nodes = *network.Nodes;
-    const std::optional<ActionRecord> first = FirstEntry(*network.Actions);
+    const std::vector<int32_t> live = network.Actions->LiveEntries();
+    ASSERT_FALSE(live.empty());
+    const std::optional<ActionSettings> first = ActionFieldsOf(*network.Actions, live.front());
     ASSERT_TRUE(first);
-    const RecordBuffer bytes = first->Bytes();
-    for (int32_t slot = 0; slot < ActionField::InIOChannels.UsableSlots(); ++slot) {
-        const int32_t channel = ceReadSlot<int32_t>(bytes, ActionField::InIOChannels, slot);
+    // The usable slots: all but the spare one at the end.
+    for (std::size_t slot = 0; slot + 1 < first->InIOChannels.size(); ++slot) {
+        const int32_t channel = first->InIOChannels[slot];
         if (channel < 0)
             continue;
         const std::optional<IOChannelRecord> record = nodes.Modules->Channels->at(channel);

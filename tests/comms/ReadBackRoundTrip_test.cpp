@@ -8,10 +8,7 @@
 #include "comms/PanelCommands.h"
 #include "comms/PanelDownload.h"
 #include "comms/PanelUpload.h"
-#include "model/ActionFields.h"
-#include "model/IOChanFields.h"
-#include "model/LIOFields.h"
-#include "model/NodeFields.h"
+#include "model/IOPointNumbers.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"
@@ -30,8 +27,9 @@
 #include "support/OpenSite.h"
 #include "support/PanelSimSite.h"
 #include "support/ReadBackSite.h"
+#include "support/PointSettings.h"
 #include "tools/panelsim/PipePort.h"
-#include "support/CEEntries.h"
+#include "support/CESettings.h"
 
 namespace corvex {
 namespace {
@@ -120,7 +118,7 @@ TEST_P(RoundTrip, ThePanelSentComesBackEqual)
         for (int32_t c = 10; c <= 15 && type == 2; ++c) {
             const uint8_t on = c == 10 || c == 11 || c == 14 ? 1 : 0;
             ASSERT_TRUE(ch.UpdateChannel(module, c, [&](RecordBuffer& bytes) {
-                bytes.setByte(c == 11 || c == 13 ? IOPointField::BypassOutputDelays : IOPointField::Latching, on);
+                bytes.setByte(c == 11 || c == 13 ? testing::IOPointFieldAt::BypassOutputDelays : testing::IOPointFieldAt::Latching, on);
             }));
         }
     }
@@ -136,9 +134,7 @@ TEST_P(RoundTrip, ThePanelSentComesBackEqual)
             TSubDevice::SetLocationText(value.Edit(), "Pump \xe9\xfc\x80 " + std::to_string(point));
             ASSERT_TRUE(sentPoints.Write(point, value));
         }
-    ASSERT_TRUE(StoreEditedEntry(*sent.network.Actions, 0, [&](ActionRecord& action) {
-        action.SetName("Alarm \xe9\xfc\x80");
-    }));
+    ASSERT_TRUE(testing::SetActionFields(*sent.network.Actions, 0, {.Name = "Alarm \xe9\xfc\x80"}));
     sent.network.ActionMessages.at(10) = "Msg \xe9\xfc\x80";
     commands.Network = &sent.network;
     DownloadProgress progress;
@@ -167,17 +163,17 @@ TEST_P(RoundTrip, ThePanelSentComesBackEqual)
     EXPECT_EQ(readPanel->GetDefaultVolume(), sentPanel->GetDefaultVolume());
     const RecordBuffer& ra = sentPanel->Bytes();
     const RecordBuffer& rb = readPanel->Bytes();
-    for (std::size_t field : {NodeField::RingingMode, NodeField::SoundersDelayed, NodeField::CalibrationHour})
+    for (std::size_t field : {testing::NodeFieldAt::RingingMode, testing::NodeFieldAt::SoundersDelayed, testing::NodeFieldAt::CalibrationHour})
         EXPECT_EQ(rb.getInt16(field), ra.getInt16(field)) << field;
-    EXPECT_EQ(rb.getString(NodeField::Level2Code, 4), ra.getString(NodeField::Level2Code, 4));
+    EXPECT_EQ(rb.getString(testing::NodeFieldAt::Level2Code, 4), ra.getString(testing::NodeFieldAt::Level2Code, 4));
     if (pv >= 3.0) {
         for (std::size_t i = 0; i < 7; ++i)
-            EXPECT_EQ(rb.getInt16(NodeField::FireTone + 2 * i), ra.getInt16(NodeField::FireTone + 2 * i));
+            EXPECT_EQ(rb.getInt16(testing::NodeFieldAt::FireTone + 2 * i), ra.getInt16(testing::NodeFieldAt::FireTone + 2 * i));
     }
     if (pv > 4.9) {
-        EXPECT_EQ(rb.getBytes(NodeField::DayNightHours, 21), ra.getBytes(NodeField::DayNightHours, 21));
+        EXPECT_EQ(rb.getBytes(testing::NodeFieldAt::DayNightHours, 21), ra.getBytes(testing::NodeFieldAt::DayNightHours, 21));
     } else {
-        EXPECT_EQ(rb.getBytes(NodeField::OldDayNightTimes, 56), ra.getBytes(NodeField::OldDayNightTimes, 56));
+        EXPECT_EQ(rb.getBytes(testing::NodeFieldAt::OldDayNightTimes, 56), ra.getBytes(testing::NodeFieldAt::OldDayNightTimes, 56));
     }
     for (int32_t i = 10; i < 20; ++i)
         EXPECT_EQ(read.network.ActionMessages.at(static_cast<std::size_t>(i)),
@@ -190,15 +186,15 @@ TEST_P(RoundTrip, ThePanelSentComesBackEqual)
         ASSERT_TRUE(pa && pb);
         const RecordBuffer& la = pa->Bytes();
         const RecordBuffer& lb = pb->Bytes();
-        EXPECT_EQ(lb.getInt16(LIOField::Zone), la.getInt16(LIOField::Zone));
+        EXPECT_EQ(lb.getInt16(testing::LIOFieldAt::Zone), la.getInt16(testing::LIOFieldAt::Zone));
         if (t < LIOFirstOutputType) {
-            EXPECT_EQ(lb.getString(LIOField::Text, 40), la.getString(LIOField::Text, 40));
-            EXPECT_EQ(lb.getInt16(LIOField::InputAction), la.getInt16(LIOField::InputAction));
-            EXPECT_EQ(lb.getInt16(LIOField::InputDelay), la.getInt16(LIOField::InputDelay));
-            EXPECT_EQ(lb.getByte(LIOField::Latching), la.getByte(LIOField::Latching));
+            EXPECT_EQ(lb.getString(testing::LIOFieldAt::Text, 40), la.getString(testing::LIOFieldAt::Text, 40));
+            EXPECT_EQ(lb.getInt16(testing::LIOFieldAt::InputAction), la.getInt16(testing::LIOFieldAt::InputAction));
+            EXPECT_EQ(lb.getInt16(testing::LIOFieldAt::InputDelay), la.getInt16(testing::LIOFieldAt::InputDelay));
+            EXPECT_EQ(lb.getByte(testing::LIOFieldAt::Latching), la.getByte(testing::LIOFieldAt::Latching));
         } else {
-            EXPECT_EQ(lb.getInt16(LIOField::OutputType), la.getInt16(LIOField::OutputType));
-            EXPECT_EQ(lb.getByte(LIOField::Silenceable), la.getByte(LIOField::Silenceable));
+            EXPECT_EQ(lb.getInt16(testing::LIOFieldAt::OutputType), la.getInt16(testing::LIOFieldAt::OutputType));
+            EXPECT_EQ(lb.getByte(testing::LIOFieldAt::Silenceable), la.getByte(testing::LIOFieldAt::Silenceable));
         }
     }
 
@@ -232,16 +228,16 @@ TEST_P(RoundTrip, ThePanelSentComesBackEqual)
             ASSERT_TRUE(back);
             if (type == 2 && c > 4)
                 continue;
-            EXPECT_EQ(back->Bytes().getInt16(IOChanField::Zone), ca.getInt16(IOChanField::Zone)) << c;
+            EXPECT_EQ(back->Bytes().getInt16(testing::IOChanFieldAt::Zone), ca.getInt16(testing::IOChanFieldAt::Zone)) << c;
             // Names travel as fixed fields and come back trimmed; a zone board's names are the
             // board's own, and the type-2 board's last channels carry its settings only.
-            EXPECT_EQ(back->Bytes().getString(IOChanField::Name, 40),
-                      trimmed(ca.getString(IOChanField::Name, 40)))
+            EXPECT_EQ(back->Bytes().getString(testing::IOChanFieldAt::Name, 40),
+                      trimmed(ca.getString(testing::IOChanFieldAt::Name, 40)))
                 << c;
         }
         for (int32_t c = 10; c <= 15 && type == 2; ++c) {
             SCOPED_TRACE("board setting on channel " + std::to_string(c));
-            const std::size_t field = c == 11 || c == 13 ? IOChanField::BypassOutputDelays : IOChanField::Latching;
+            const std::size_t field = c == 11 || c == 13 ? testing::IOChanFieldAt::BypassOutputDelays : testing::IOChanFieldAt::Latching;
             const std::optional<IOChannelRecord> sent = a.Modules->Channels->ChannelRecordOf(ma, c);
             const std::optional<IOChannelRecord> back = b.Modules->Channels->ChannelRecordOf(mb, c);
             ASSERT_TRUE(sent && back);

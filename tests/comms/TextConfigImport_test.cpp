@@ -2,14 +2,10 @@
 
 #include "comms/PrimoTransfer.h"
 #include "comms/TextConfigImport.h"
-#include "model/ActionFields.h"
-#include "model/DisableFields.h"
 #include "model/FixedLabels.h"
 #include "model/ModelHost.h"
-#include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
-#include "model/SubDevFields.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"
@@ -21,11 +17,12 @@
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
 #include "platform/Clock.h"
+#include "support/PointSettings.h"
 #include "support/TempDir.h"
 #include "tools/panelsim/PanelSim.h"
 #include "tools/panelsim/PipePort.h"
 #include "tools/panelsim/SimSinglePanel.h"
-#include "support/CEEntries.h"
+#include "support/CESettings.h"
 
 #include <algorithm>
 #include <deque>
@@ -108,7 +105,7 @@ protected:
     {
         const std::optional<NodeRecord> record = network.Nodes->at(panelNumber());
         EXPECT_TRUE(record);
-        return record ? *record : NodeRecord(RecordBuffer(NodeRecordSize));
+        return record ? *record : NodeRecord(RecordBuffer(NodeFieldAt::RecordSize));
     }
     int32_t deviceAt(int32_t address)
     {
@@ -124,7 +121,7 @@ protected:
         EXPECT_GE(device, 0) << address;
         const std::optional<SubDeviceRef> found = network.Nodes->Loops->Devices->SubDevices->point(device, subAddress);
         EXPECT_TRUE(found) << address;
-        return found ? RecordBuffer(found->Bytes()) : RecordBuffer(SubDevRecordSize);
+        return found ? RecordBuffer(found->Bytes()) : RecordBuffer(PointRecordSize);
     }
     int32_t pointRecord(int32_t address, int32_t subAddress = 0)
     {
@@ -180,17 +177,17 @@ TEST_F(TextImport, AWholeFileOfTheFirstProtocolBecomesTheProject)
     const RecordBuffer& b = record.Bytes();
     EXPECT_EQ(record.GetProtocol(), 'H');
     EXPECT_EQ(record.GetLocationText(), "Site Panel");
-    EXPECT_EQ(b.getString(NodeField::Level3Code, 4), "1234");
-    EXPECT_EQ(b.getInt16(NodeField::FireTone), 0) << "delay code 5 is the first global delay";
-    EXPECT_EQ(b.getInt16(NodeField::SoundersDelayed), 1);
-    EXPECT_EQ(b.getInt16(NodeField::RingingMode), 1);
-    EXPECT_EQ(b.getInt16(NodeField::DefaultVolume), 88);
-    EXPECT_EQ(b.getInt16(NodeField::LoopCount), 1);
+    EXPECT_EQ(b.getString(NodeFieldAt::Level3Code, 4), "1234");
+    EXPECT_EQ(b.getInt16(NodeFieldAt::FireTone), 0) << "delay code 5 is the first global delay";
+    EXPECT_EQ(b.getInt16(NodeFieldAt::SoundersDelayed), 1);
+    EXPECT_EQ(b.getInt16(NodeFieldAt::RingingMode), 1);
+    EXPECT_EQ(b.getInt16(NodeFieldAt::DefaultVolume), 88);
+    EXPECT_EQ(b.getInt16(NodeFieldAt::LoopCount), 1);
     // Monday's day mode 07:00 to 18:00; Saturday ends at 23:59.
-    EXPECT_EQ(b.getInt16(NodeField::OldDayNightTimes + 8), 7);
-    EXPECT_EQ(b.getInt16(NodeField::OldDayNightTimes + 12), 18);
-    EXPECT_EQ(b.getInt16(NodeField::OldDayNightTimes + 13 * 4), 23);
-    EXPECT_EQ(b.getInt16(NodeField::OldDayNightTimes + 13 * 4 + 2), 59);
+    EXPECT_EQ(b.getInt16(NodeFieldAt::OldDayNightTimes + 8), 7);
+    EXPECT_EQ(b.getInt16(NodeFieldAt::OldDayNightTimes + 12), 18);
+    EXPECT_EQ(b.getInt16(NodeFieldAt::OldDayNightTimes + 13 * 4), 23);
+    EXPECT_EQ(b.getInt16(NodeFieldAt::OldDayNightTimes + 13 * 4 + 2), 59);
 
     const std::optional<int32_t> repeaters = nodes.Modules->FirstModuleOf(panel);
     ASSERT_TRUE(repeaters);
@@ -206,30 +203,31 @@ TEST_F(TextImport, AWholeFileOfTheFirstProtocolBecomesTheProject)
     ASSERT_TRUE(secondPoint.has_value());
     const int32_t secondPanelPoint = *secondPoint;
 
-    EXPECT_EQ(point(5).getInt16(SubDevField::Zone), 2);
-    EXPECT_EQ(point(5).getInt16(SubDevField::DaySensitivity), 200);
-    EXPECT_EQ(point(5).getString(SubDevField::LocationText, 40), "Office");
-    EXPECT_EQ(point(6).getInt16(SubDevField::DayMode), 88);
-    EXPECT_EQ(point(6).getByte(SubDevField::Silenceable), 1);
+    EXPECT_EQ(point(5).getInt16(SubDevFieldAt::Zone), 2);
+    EXPECT_EQ(point(5).getInt16(SubDevFieldAt::DaySensitivity), 200);
+    EXPECT_EQ(point(5).getString(SubDevFieldAt::LocationText, 40), "Office");
+    EXPECT_EQ(point(6).getInt16(SubDevFieldAt::DayMode), 88);
+    EXPECT_EQ(point(6).getByte(SubDevFieldAt::Silenceable), 1);
     EXPECT_EQ(deviceAt(132), -1) << "no base sounder without a volume";
 
-    const std::optional<ActionRecord> action = FirstEntry(*network.Actions);
+    const std::optional<ActionSettings> action = FirstActionFields(*network.Actions);
     ASSERT_TRUE(action);
-    EXPECT_EQ(action->GetName(), "Alarm");
-    EXPECT_EQ(action->GetOperator(), 1);
-    EXPECT_EQ(action->GetOutputType(), ContinuousRingCode());
-    EXPECT_EQ(action->GetInputCount(), 2);
-    EXPECT_EQ(action->GetInZones(0), 2);
-    EXPECT_EQ(action->GetInLoopPoints(1), pointRecord(5));
-    EXPECT_EQ(action->GetOutLoopPoints(0), pointRecord(6));
-    EXPECT_EQ(action->GetOutPanelIO(1), secondPanelPoint);
+    EXPECT_EQ(action->Name, "Alarm");
+    EXPECT_EQ(action->Operator, 1);
+    EXPECT_EQ(action->OutputType, ContinuousRingCode());
+    EXPECT_EQ(action->InputCount, 2);
+    EXPECT_EQ(action->InZones[0], 2);
+    EXPECT_EQ(action->InLoopPoints[1], pointRecord(5));
+    EXPECT_EQ(action->OutLoopPoints[0], pointRecord(6));
+    EXPECT_EQ(action->OutPanelIO[1], secondPanelPoint);
 
     ASSERT_FALSE(network.Disablements->LiveEntries().empty());
-    const DisableRecord disablements = *network.Disablements->at(network.Disablements->LiveEntries().front());
-    EXPECT_EQ(disablements.GetName(), "Isolate");
-    EXPECT_EQ(disablements.GetInLoopPoints(0), pointRecord(5));
-    EXPECT_EQ(disablements.GetDisZones(0), 3.0);
-    EXPECT_EQ(disablements.GetDisLoopOutputs(1), pointRecord(6));
+    const int32_t isolate = network.Disablements->LiveEntries().front();
+    const DisableSettings disablements = *DisableFieldsOf(*network.Disablements, isolate);
+    EXPECT_EQ(network.Disablements->NameAt(isolate), "Isolate");
+    EXPECT_EQ(disablements.InLoopPoints[0], pointRecord(5));
+    EXPECT_EQ(disablements.DisZones[0], 3.0);
+    EXPECT_EQ(disablements.DisLoopOutputs[1], pointRecord(6));
 }
 
 TEST_F(TextImport, AnImportedProjectIsSentToItsPanelLineForLine)
@@ -315,9 +313,9 @@ TEST_F(TextImport, ARetrieveReadsBackWhatASendWroteAndAPulledCableChangesNothing
     ASSERT_TRUE(record);
     EXPECT_EQ(record->GetLocationText(), "Site Panel");
     EXPECT_EQ(record->GetProtocol(), 'H');
-    EXPECT_EQ(record->Bytes().getInt16(NodeField::DefaultVolume), 88);
-    EXPECT_EQ(record->Bytes().getInt16(NodeField::OldDayNightTimes + 8), 7);
-    EXPECT_EQ(record->Bytes().getString(NodeField::Level3Code, 4), "1234");
+    EXPECT_EQ(record->Bytes().getInt16(NodeFieldAt::DefaultVolume), 88);
+    EXPECT_EQ(record->Bytes().getInt16(NodeFieldAt::OldDayNightTimes + 8), 7);
+    EXPECT_EQ(record->Bytes().getString(NodeFieldAt::Level3Code, 4), "1234");
     const std::optional<int32_t> loop = nodes.Loops->FirstLoopOf(firstPanel);
     ASSERT_TRUE(loop);
     TDevice& table = *nodes.Loops->Devices;
@@ -329,21 +327,21 @@ TEST_F(TextImport, ARetrieveReadsBackWhatASendWroteAndAPulledCableChangesNothing
     ASSERT_TRUE(office);
     EXPECT_EQ(office->GetZone(), 2);
     EXPECT_EQ(office->GetLocationText(), "Office");
-    EXPECT_EQ(office->Bytes().getInt16(SubDevField::DaySensitivity), 200);
+    EXPECT_EQ(office->Bytes().getInt16(SubDevFieldAt::DaySensitivity), 200);
     const std::optional<int32_t> sounderDevice = table.DeviceAt(*loop, 6);
     ASSERT_TRUE(sounderDevice);
     const std::optional<SubDeviceRef> sounder = table.SubDevices->point(*sounderDevice, 0);
     ASSERT_TRUE(sounder);
-    EXPECT_EQ(sounder->Bytes().getInt16(SubDevField::DayMode), 88);
-    EXPECT_EQ(sounder->Bytes().getByte(SubDevField::Silenceable), 1);
-    const std::optional<ActionRecord> action = FirstEntry(*fresh.Actions);
+    EXPECT_EQ(sounder->Bytes().getInt16(SubDevFieldAt::DayMode), 88);
+    EXPECT_EQ(sounder->Bytes().getByte(SubDevFieldAt::Silenceable), 1);
+    const std::optional<ActionSettings> action = FirstActionFields(*fresh.Actions);
     ASSERT_TRUE(action);
-    EXPECT_EQ(action->GetName(), "Alarm");
-    EXPECT_EQ(action->GetOutputType(), ContinuousRingCode());
-    EXPECT_EQ(action->GetInLoopPoints(0), sensorPoint) << "the i-th cause goes to position i";
-    EXPECT_EQ(action->GetInZones(1), 2);
+    EXPECT_EQ(action->Name, "Alarm");
+    EXPECT_EQ(action->OutputType, ContinuousRingCode());
+    EXPECT_EQ(action->InLoopPoints[0], sensorPoint) << "the i-th cause goes to position i";
+    EXPECT_EQ(action->InZones[1], 2);
     ASSERT_FALSE(fresh.Disablements->LiveEntries().empty());
-    EXPECT_EQ(fresh.Disablements->at(fresh.Disablements->LiveEntries().front())->GetDisZones(1), 3.0)
+    EXPECT_EQ(DisableFieldsOf(*fresh.Disablements, fresh.Disablements->LiveEntries().front())->DisZones[1], 3.0)
         << "the second effect";
 
     // The same panel falls silent among its devices: the project keeps what it had.
@@ -413,7 +411,7 @@ TEST_F(TextImport, RetrieveRepliesThatStopIt)
             EXPECT_EQ(deviceAt(5) >= 0, true);
             EXPECT_EQ(deviceAt(200), -1) << "address 200 has no host at 73: nothing is added and no s is asked";
             EXPECT_EQ(std::count(single->Lines.begin(), single->Lines.end(), "s"), 1);
-            EXPECT_EQ(point(5).getInt16(SubDevField::DaySensitivity), 200);
+            EXPECT_EQ(point(5).getInt16(SubDevFieldAt::DaySensitivity), 200);
             TIOModule& modules = *network.Nodes->Modules;
             const std::optional<int32_t> repeaters = modules.FirstModuleOf(panelNumber());
             ASSERT_TRUE(repeaters);
@@ -467,12 +465,12 @@ TEST_F(TextImport, TheSecondProtocolReadsItsSafetyLineAndBaseSounders)
     const TextImportResult result =
         import(join(settings("1") + repeatersAndPanelIO() + devices + Lines{"0", "0"}, "\n"));
     ASSERT_TRUE(result.Ok) << result.Line << ": " << result.Reason;
-    EXPECT_EQ(node().Bytes().getByte(NodeField::IntrinsicallySafe), 1);
+    EXPECT_EQ(node().Bytes().getByte(NodeFieldAt::IntrinsicallySafe), 1);
     EXPECT_EQ(node().GetProtocol(), 'A');
     const int32_t sensor = deviceAt(12);
     const int32_t sounder = deviceAt(139);
     ASSERT_GE(sounder, 0);
-    EXPECT_EQ(point(139).getInt16(SubDevField::DayMode), 81);
+    EXPECT_EQ(point(139).getInt16(SubDevFieldAt::DayMode), 81);
     TDevice& table = *network.Nodes->Loops->Devices;
     const std::optional<DeviceRef> host = table.at(sensor);
     ASSERT_TRUE(host);
@@ -485,9 +483,9 @@ TEST_F(TextImport, EarlyEndsAndCounts)
     // The panel's default volume ends the file after the settings, which are kept.
     TextImportResult result = import(join(settings("0", "17")));
     ASSERT_TRUE(result.Ok) << result.Reason;
-    EXPECT_EQ(node().Bytes().getInt16(NodeField::DefaultVolume), 0);
-    EXPECT_EQ(node().Bytes().getInt16(NodeField::RingingMode), 1);
-    EXPECT_EQ(node().Bytes().getInt16(NodeField::SoundersDelayed), 1);
+    EXPECT_EQ(node().Bytes().getInt16(NodeFieldAt::DefaultVolume), 0);
+    EXPECT_EQ(node().Bytes().getInt16(NodeFieldAt::RingingMode), 1);
+    EXPECT_EQ(node().Bytes().getInt16(NodeFieldAt::SoundersDelayed), 1);
     EXPECT_EQ(deviceAt(1), -1);
 }
 
@@ -499,10 +497,10 @@ TEST_F(TextImport, AnActionWithoutCausesEndsTheActionsAndTheNextLineCountsDisabl
     EXPECT_EQ(network.Actions->RecordCount(), 0);
     const std::vector<int32_t> live = network.Disablements->LiveEntries();
     ASSERT_EQ(live.size(), 2u);
-    EXPECT_EQ(network.Disablements->at(live[0])->GetName(), "One");
-    EXPECT_EQ(network.Disablements->at(live[0])->GetDisZones(0), 4.0);
-    EXPECT_EQ(network.Disablements->at(live[1])->GetName(), "Two");
-    EXPECT_EQ(network.Disablements->at(live[1])->GetOperator(), 2);
+    EXPECT_EQ(network.Disablements->NameAt(live[0]), "One");
+    EXPECT_EQ(DisableFieldsOf(*network.Disablements, live[0])->DisZones[0], 4.0);
+    EXPECT_EQ(network.Disablements->NameAt(live[1]), "Two");
+    EXPECT_EQ(DisableFieldsOf(*network.Disablements, live[1])->Operator, 2);
 }
 
 TEST_F(TextImport, DevicesTheCatalogOrThePanelRefuseTakeTheirLinesAlong)
@@ -522,9 +520,9 @@ TEST_F(TextImport, DevicesTheCatalogOrThePanelRefuseTakeTheirLinesAlong)
     ASSERT_TRUE(result.Ok) << result.Line << ": " << result.Reason;
     EXPECT_GE(deviceAt(11), 0);
     EXPECT_EQ(deviceAt(12), -1);
-    EXPECT_EQ(point(11, 16).getString(SubDevField::LocationText, 40), "Unit 11");
-    EXPECT_EQ(point(40).getString(SubDevField::LocationText, 40), "Late");
-    EXPECT_EQ(point(40).getInt16(SubDevField::Zone), 9);
+    EXPECT_EQ(point(11, 16).getString(SubDevFieldAt::LocationText, 40), "Unit 11");
+    EXPECT_EQ(point(40).getString(SubDevFieldAt::LocationText, 40), "Late");
+    EXPECT_EQ(point(40).getInt16(SubDevFieldAt::Zone), 9);
 }
 
 TEST_F(TextImport, BadFilesFailAtTheirLine)
@@ -574,10 +572,10 @@ TEST(TextImportLines, DelayCodes)
     const Case cases[] = {{"5~1", 0, 1}, {"100~0", 10, 0}, {"20~x~1", 0, 1}, {"7~1", 4, 1}, {"60~", 6, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        NodeRecord panel{RecordBuffer(NodeRecordSize)};
-        panel.Edit().setInt16(NodeField::FireTone, 4);
+        NodeRecord panel{RecordBuffer(NodeFieldAt::RecordSize)};
+        panel.Edit().setInt16(NodeFieldAt::FireTone, 4);
         ASSERT_TRUE(ParseDelayLine(panel, c.line));
-        EXPECT_EQ(panel.Bytes().getInt16(NodeField::FireTone), c.index);
+        EXPECT_EQ(panel.Bytes().getInt16(NodeFieldAt::FireTone), c.index);
         EXPECT_EQ(panel.GetSoundersDelayed(), c.delayed);
     }
 }
@@ -596,9 +594,9 @@ std::vector<std::vector<uint8_t>> savedAndOpened(TNetwork& network, const std::s
     std::vector<std::vector<uint8_t>> records;
     const TSubDevice& points = *network.Nodes->Loops->Devices->SubDevices;
     for (int32_t i = 0; i < points.RecordCount(); ++i)
-        records.push_back(points.at(i)->Bytes().getBytes(0, SubDevRecordSize));
+        records.push_back(points.at(i)->Bytes().getBytes(0, PointRecordSize));
     for (int32_t i = 0; i < network.Nodes->RecordCount(); ++i)
-        records.push_back(network.Nodes->at(i)->Bytes().getBytes(0, NodeRecordSize));
+        records.push_back(network.Nodes->at(i)->Bytes().getBytes(0, NodeFieldAt::RecordSize));
     return records;
 }
 
@@ -616,13 +614,13 @@ TEST_F(TextImport, WhatTheFileHoldsPassesTheFullCheckBeforeItIsKeptAndTheImportL
     for (const std::string& line : result.Checked)
         listed = listed || line.find(expected.front()) != std::string::npos;
     EXPECT_TRUE(listed) << ::testing::PrintToString(result.Checked);
-    EXPECT_EQ(point(12).getInt16(SubDevField::DaySensitivity), 5500);
+    EXPECT_EQ(point(12).getInt16(SubDevFieldAt::DaySensitivity), 5500);
     // Saved and opened with the full check, the records are those the import kept.
     std::vector<std::vector<uint8_t>> kept;
     const TSubDevice& points = *network.Nodes->Loops->Devices->SubDevices;
     for (int32_t i = 0; i < points.RecordCount(); ++i)
-        kept.push_back(points.at(i)->Bytes().getBytes(0, SubDevRecordSize));
+        kept.push_back(points.at(i)->Bytes().getBytes(0, PointRecordSize));
     for (int32_t i = 0; i < network.Nodes->RecordCount(); ++i)
-        kept.push_back(network.Nodes->at(i)->Bytes().getBytes(0, NodeRecordSize));
+        kept.push_back(network.Nodes->at(i)->Bytes().getBytes(0, NodeFieldAt::RecordSize));
     EXPECT_EQ(savedAndOpened(network, dir.file("Site.vqr"), dir.file("Site.prm")), kept);
 }

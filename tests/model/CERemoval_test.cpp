@@ -1,13 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "model/ActionFields.h"
 #include "model/CERemoval.h"
 #include "model/DeleteRules.h"
-#include "model/DisableFields.h"
-#include "model/GroupFields.h"
-#include "model/ModeChFields.h"
-#include "model/NodeFields.h"
-#include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VDisable.h"
 #include "model/VGroup.h"
@@ -19,9 +13,10 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VTest.h"
+#include "support/PointSettings.h"
 #include "support/DeleteSite.h"
 #include "support/RepairSite.h"
-#include "support/CEEntries.h"
+#include "support/CESettings.h"
 
 using namespace corvex;
 using namespace corvex::testing;
@@ -34,12 +29,11 @@ class CERemovalTest : public ::testing::Test {
 protected:
     RecordBuffer action(int32_t record)
     {
-        return EntryBytes(*network().Actions, record);
+        return StoredBytes(*network().Actions, record);
     }
     RecordBuffer disablement(int32_t record)
     {
-        const auto found = network().Disablements->at(record);
-        return found ? RecordBuffer(found->Bytes()) : RecordBuffer();
+        return StoredBytes(*network().Disablements, record);
     }
     TNetwork& network() { return site.network; }
     CEItemSet pointsOf(int32_t device)
@@ -61,10 +55,10 @@ TEST_F(CERemovalTest, ADeviceWhosePointIsAnActionsLastInputLeavesEveryEntryUncha
     const int32_t other = site.point(h.Host, 0);
     // p0 is the last input of "Only"; p1 is used by an action and a disablement that keep
     // other items.
-    site.addAction("Only", {{ActionField::InLoopPoints, {p0}}, {ActionField::OutLoopPoints, {other}}}, 1, 1);
+    site.addAction("Only", {{ActionFieldAt::InLoopPoints, {p0}}, {ActionFieldAt::OutLoopPoints, {other}}}, 1, 1);
     const int32_t shared = site.addAction(
-        "Shared", {{ActionField::InLoopPoints, {other, p1}}, {ActionField::OutLoopPoints, {other}}}, 2, 1);
-    site.addDisablement("Works", {{DisableField::InLoopPoints, {p1, other}}, {DisableField::DisLoopOutputs, {other}}},
+        "Shared", {{ActionFieldAt::InLoopPoints, {other, p1}}, {ActionFieldAt::OutLoopPoints, {other}}}, 2, 1);
+    site.addDisablement("Works", {{DisableFieldAt::InLoopPoints, {p1, other}}, {DisableFieldAt::DisLoopOutputs, {other}}},
                         2, 1);
     const auto before = site.snapshot();
 
@@ -85,8 +79,8 @@ TEST_F(CERemovalTest, ADeviceWhosePointIsAnActionsLastInputLeavesEveryEntryUncha
     EXPECT_FALSE(gone.Changes[0].NoOutputLeft);
     EXPECT_FALSE(gone.Changes[1].NoInputLeft || gone.Changes[2].NoInputLeft);
     ASSERT_TRUE(ApplyCERemoval(network(), gone));
-    EXPECT_EQ(ListValues(action(0), ActionField::InLoopPoints, 1), (std::vector<int64_t>{-1}));
-    EXPECT_EQ(action(0).getInt16(ActionField::InputCount), 0);
+    EXPECT_EQ(ListValues(action(0), ActionFieldAt::InLoopPoints, 1), (std::vector<int64_t>{-1}));
+    EXPECT_EQ(action(0).getInt16(ActionFieldAt::InputCount), 0);
     ASSERT_TRUE(UndoCERemoval(network(), gone));
     EXPECT_EQ(site.snapshot(), before);
 
@@ -96,12 +90,12 @@ TEST_F(CERemovalTest, ADeviceWhosePointIsAnActionsLastInputLeavesEveryEntryUncha
     ASSERT_FALSE(second.Refused);
     ASSERT_TRUE(ApplyCERemoval(network(), second));
     const RecordBuffer a = action(shared);
-    EXPECT_EQ(ListValues(a, ActionField::InLoopPoints, 2), (std::vector<int64_t>{other, -1}));
-    EXPECT_EQ(a.getInt16(ActionField::InputCount), 1);
-    EXPECT_EQ(a.getInt16(ActionField::OutputCount), 1);
+    EXPECT_EQ(ListValues(a, ActionFieldAt::InLoopPoints, 2), (std::vector<int64_t>{other, -1}));
+    EXPECT_EQ(a.getInt16(ActionFieldAt::InputCount), 1);
+    EXPECT_EQ(a.getInt16(ActionFieldAt::OutputCount), 1);
     const RecordBuffer d = disablement(0);
-    EXPECT_EQ(ListValues(d, DisableField::InLoopPoints, 2), (std::vector<int64_t>{-1, other}));
-    EXPECT_EQ(d.getInt16(DisableField::InputCount), 1);
+    EXPECT_EQ(ListValues(d, DisableFieldAt::InLoopPoints, 2), (std::vector<int64_t>{-1, other}));
+    EXPECT_EQ(d.getInt16(DisableFieldAt::InputCount), 1);
 }
 
 TEST_F(CERemovalTest, APointInTwoSlotsOfOneListGoesWholeOrNotAtAll)
@@ -109,39 +103,39 @@ TEST_F(CERemovalTest, APointInTwoSlotsOfOneListGoesWholeOrNotAtAll)
     const DeletePanel& h = site.panel('H');
     const int32_t p = site.point(h.Host, 0);
     const int32_t q = site.point(h.Unit, 0);
-    const int32_t twice = site.addAction("Twice", {{ActionField::InLoopPoints, {p, p}}, {ActionField::OutZones, {5}}}, 2, 1);
+    const int32_t twice = site.addAction("Twice", {{ActionFieldAt::InLoopPoints, {p, p}}, {ActionFieldAt::OutZones, {5}}}, 2, 1);
     const auto before = site.snapshot();
     EXPECT_EQ(RemoveCEListEntry(network(), twice, 'L', p), CERemoveResult::Refused);
     EXPECT_EQ(site.snapshot(), before);
 
     const int32_t three =
-        site.addAction("Three", {{ActionField::InLoopPoints, {p, q, p}}, {ActionField::OutZones, {5}}}, 3, 1);
+        site.addAction("Three", {{ActionFieldAt::InLoopPoints, {p, q, p}}, {ActionFieldAt::OutZones, {5}}}, 3, 1);
     EXPECT_EQ(RemoveCEListEntry(network(), three, 'L', p), CERemoveResult::Removed);
     const RecordBuffer a = action(three);
-    EXPECT_EQ(ListValues(a, ActionField::InLoopPoints, 3), (std::vector<int64_t>{-1, q, -1}));
-    EXPECT_EQ(a.getInt16(ActionField::InputCount), 1);
+    EXPECT_EQ(ListValues(a, ActionFieldAt::InLoopPoints, 3), (std::vector<int64_t>{-1, q, -1}));
+    EXPECT_EQ(a.getInt16(ActionFieldAt::InputCount), 1);
     // A letter without a list, or a value the list does not hold, changes nothing.
     EXPECT_EQ(RemoveCEListEntry(network(), three, 'n', q), CERemoveResult::NotFound);
     EXPECT_EQ(RemoveCEListEntry(network(), three, 'L', 9999), CERemoveResult::NotFound);
     EXPECT_EQ(RemoveCEListEntry(network(), 9999, 'L', q), CERemoveResult::NotFound) << "no such entry";
-    EXPECT_EQ(ListValues(action(twice), ActionField::InLoopPoints, 2), (std::vector<int64_t>{p, p}));
+    EXPECT_EQ(ListValues(action(twice), ActionFieldAt::InLoopPoints, 2), (std::vector<int64_t>{p, p}));
 }
 
 TEST_F(CERemovalTest, AZoneRowClearsTheSlotItNamesNotASlotHoldingThatNumber)
 {
     // Row 2 names slot 1, which holds zone code 5; slot 0 holds the value 2.
     const int32_t record =
-        site.addAction("Zones", {{ActionField::InZones, {2, 5}}, {ActionField::OutZones, {7}}}, 2, 1);
+        site.addAction("Zones", {{ActionFieldAt::InZones, {2, 5}}, {ActionFieldAt::OutZones, {7}}}, 2, 1);
     EXPECT_EQ(RemoveCEListEntry(network(), record, 'N', 2), CERemoveResult::Removed);
-    EXPECT_EQ(ListValues(action(record), ActionField::InZones, 2), (std::vector<int64_t>{2, -1}));
+    EXPECT_EQ(ListValues(action(record), ActionFieldAt::InZones, 2), (std::vector<int64_t>{2, -1}));
     // The output zone is the last output.
     EXPECT_EQ(RemoveCEListEntry(network(), record, 'S', 1), CERemoveResult::Refused);
     // Disablement zone lists hold doubles.
-    const int32_t dis = site.addDisablement("Dis", {{DisableField::InLoopPoints, {site.point(site.panel('H').Host, 0)}},
-                                                    {DisableField::DisZones, {3, 4}}},
+    const int32_t dis = site.addDisablement("Dis", {{DisableFieldAt::InLoopPoints, {site.point(site.panel('H').Host, 0)}},
+                                                    {DisableFieldAt::DisZones, {3, 4}}},
                                             1, 2);
     EXPECT_EQ(RemoveCEListEntry(network(), dis, 'e', 1), CERemoveResult::Removed);
-    EXPECT_EQ(ListValues(disablement(dis), DisableField::DisZones, 2), (std::vector<int64_t>{-1, 4}));
+    EXPECT_EQ(ListValues(disablement(dis), DisableFieldAt::DisZones, 2), (std::vector<int64_t>{-1, 4}));
 }
 
 TEST_F(CERemovalTest, ModuleChannelsGoFromEveryKindWithTheirCounters)
@@ -154,11 +148,11 @@ TEST_F(CERemovalTest, ModuleChannelsGoFromEveryKindWithTheirCounters)
     const std::vector<int32_t> channels = ModuleChannels(network(), module);
     ASSERT_EQ(channels.size(), 16u);
     const int32_t keep = site.point(h.Host, 0);
-    const int32_t header = site.addModeChange("Mode", {{ModeHeaderField::InIOChannels, {channels[0]}},
-                                                       {ModeHeaderField::InLoopPoints, {keep}}},
+    const int32_t header = site.addModeChange("Mode", {{ModeHeaderFieldAt::InIOChannels, {channels[0]}},
+                                                       {ModeHeaderFieldAt::InLoopPoints, {keep}}},
                                               2);
-    const int32_t test = site.addTest("Test", {{TestField::InIOChannels, {channels[1], channels[2]}},
-                                               {TestField::InLoopPoints, {keep}}},
+    const int32_t test = site.addTest("Test", {{TestFieldAt::InIOChannels, {channels[1], channels[2]}},
+                                               {TestFieldAt::InLoopPoints, {keep}}},
                                       3);
     CEItemSet items;
     items.Channels.insert(channels.begin(), channels.end());
@@ -166,14 +160,14 @@ TEST_F(CERemovalTest, ModuleChannelsGoFromEveryKindWithTheirCounters)
     ASSERT_FALSE(plan.Refused);
     EXPECT_EQ(plan.Changes.size(), 2u);
     ASSERT_TRUE(ApplyCERemoval(network(), plan));
-    const std::optional<ModeHeaderRecord> mode = network().ModeChanges->HeaderAt(header);
+    const std::optional<ModeHeaderSettings> mode = ModeHeaderFieldsOf(*network().ModeChanges, header);
     ASSERT_TRUE(mode);
-    EXPECT_EQ(mode->GetInputCount(), 1);
-    EXPECT_EQ(mode->GetInIOChannels(0), -1);
-    const std::optional<TestRecord> kept = network().Tests->at(test);
+    EXPECT_EQ(mode->InputCount, 1);
+    EXPECT_EQ(mode->InIOChannels[0], -1);
+    const std::optional<TestSettings> kept = TestFieldsOf(*network().Tests, test);
     ASSERT_TRUE(kept);
-    EXPECT_EQ(kept->GetInputCount(), 1);
-    EXPECT_EQ(kept->GetInLoopPoints(0), keep);
+    EXPECT_EQ(kept->InputCount, 1);
+    EXPECT_EQ(kept->InLoopPoints[0], keep);
 }
 
 TEST(CERemovalRules, AUsingEntryRowPicksTheListOfThePointsDirection)
@@ -205,9 +199,9 @@ TEST_F(CERemovalTest, UsageReportsNameEveryEntryAndWhatBlocks)
     const int32_t unit0 = site.point(h.Unit, 0);
     const int32_t unit2 = site.point(h.Unit, 2);
     const int32_t host0 = site.point(h.Host, 0);
-    site.addAction("Alarm", {{ActionField::InLoopPoints, {unit0}}, {ActionField::OutLoopPoints, {unit2}}}, 1, 1);
-    site.addDisablement("Works", {{DisableField::DisLoopInputs, {unit2}}}, 1, 1);
-    site.addGroup("Stairs", {{GroupField::InLoopPoints, {host0}}});
+    site.addAction("Alarm", {{ActionFieldAt::InLoopPoints, {unit0}}, {ActionFieldAt::OutLoopPoints, {unit2}}}, 1, 1);
+    site.addDisablement("Works", {{DisableFieldAt::DisLoopInputs, {unit2}}}, 1, 1);
+    site.addGroup("Stairs", {{GroupFieldAt::InLoopPoints, {host0}}});
     const int32_t header = site.addModeChange("Night", {}, 1);
     site.addSensorRange(header, 1, 0, 5, 0);
 
@@ -236,23 +230,23 @@ TEST_F(CERemovalTest, UsageReportsNameEveryEntryAndWhatBlocks)
 
     // A channel used by a mode change shows a Mode line.
     const std::vector<int32_t> channels = ModuleChannels(network(), mimic8);
-    site.addModeChange("Day", {{ModeHeaderField::InIOChannels, {channels.at(2)}}}, 1);
+    site.addModeChange("Day", {{ModeHeaderFieldAt::InIOChannels, {channels.at(2)}}}, 1);
     EXPECT_EQ(ModuleUsageReport(network(), {mimic8}).Lines, std::vector<std::string>{"Channel  03 - Mode - Day"});
 
     // A group used by two actions; a panel whose empty loop a disablement names; panel I/O in
     // a mode change.
-    const int32_t group = site.addGroup("Lobby", {{GroupField::InZones, {1}}});
+    const int32_t group = site.addGroup("Lobby", {{GroupFieldAt::InZones, {1}}});
     for (const char* name : {"First", "Second"}) {
-        const int32_t a = site.addAction(name, {{ActionField::InZones, {1}}, {ActionField::OutZones, {1}}}, 1, 1);
-        StoreEditedEntry(*network().Actions, a, [group](ActionRecord& entry) { entry.SetGroup(group); });
+        const int32_t a = site.addAction(name, {{ActionFieldAt::InZones, {1}}, {ActionFieldAt::OutZones, {1}}}, 1, 1);
+        SetActionFields(*network().Actions, a, {.Group = group});
     }
     EXPECT_EQ(GroupUsageLines(network(), group), (std::vector<std::string>{"Action - First", "Action - Second"}));
     const DeletePanel& u = site.panel('U');
-    site.addDisablement("Loop off", {{DisableField::DisLoops, {u.Loops.at(1)}}}, 1, 1);
+    site.addDisablement("Loop off", {{DisableFieldAt::DisLoops, {u.Loops.at(1)}}}, 1, 1);
     EXPECT_EQ(PanelLoopDisablementLines(network(), u.Panel), std::vector<std::string>{"Disablement - Loop off - Loop 2"});
     ASSERT_FALSE(nodes.LocalIO->OfNode(u.Panel).empty());
     const int32_t lio = nodes.LocalIO->OfNode(u.Panel).front();
-    site.addModeChange("Panel input", {{ModeHeaderField::InPanelIO, {lio}}}, 1);
+    site.addModeChange("Panel input", {{ModeHeaderFieldAt::InPanelIO, {lio}}}, 1);
     const std::vector<std::string> localLines = PanelLocalIOLines(network(), u.Panel);
     ASSERT_EQ(localLines.size(), 1u);
     EXPECT_EQ(localLines[0].rfind("Mode - Panel input - ", 0), 0u);
@@ -266,13 +260,13 @@ TEST_F(CERemovalTest, ADialerGoesWithoutTheSettingsThatShareItsBytes)
     for (std::size_t at = 939; at <= 992; ++at)
         node.setByte(at, static_cast<uint8_t>(at));
     TNetNode::SetDialerFitted(node, 1);
-    node.setString(NodeField::DialerPhones, NodeField::DialerPhoneCapacity, "0123 456");
+    node.setString(NodeFieldAt::DialerPhones, NodeFieldAt::DialerPhoneCapacity, "0123 456");
     const RecordBuffer before = node;
     ClearDialerFields(node);
-    EXPECT_EQ(node.getByte(NodeField::DialerFitted), 0);
-    EXPECT_EQ(node.getString(NodeField::DialerPhones, NodeField::DialerPhoneCapacity), "");
-    EXPECT_EQ(node.getByte(NodeField::DialerLineMonitoring), 1);
-    EXPECT_EQ(node.getByte(NodeField::DialerLineMonitoring + 1), 1);
+    EXPECT_EQ(node.getByte(NodeFieldAt::DialerFitted), 0);
+    EXPECT_EQ(node.getString(NodeFieldAt::DialerPhones, NodeFieldAt::DialerPhoneCapacity), "");
+    EXPECT_EQ(node.getByte(NodeFieldAt::DialerLineMonitoring), 1);
+    EXPECT_EQ(node.getByte(NodeFieldAt::DialerLineMonitoring + 1), 1);
     for (std::size_t at = 969; at <= 972; ++at)
         EXPECT_EQ(node.getByte(at), 0) << at;
     EXPECT_EQ(node.getBytes(973, 20), before.getBytes(973, 20));

@@ -4,21 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "model/ActionFields.h"
 #include "model/CEZoneUse.h"
-#include "model/DisableFields.h"
-#include "model/GroupFields.h"
-#include "model/ModeChFields.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
-#include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VDisable.h"
 #include "model/VGroup.h"
 #include "model/VModeCh.h"
 #include "model/VNetwork.h"
 #include "model/VTest.h"
-#include "support/CEEntries.h"
+#include "support/CESettings.h"
 #include "support/ListSite.h"
 #include "support/TempDir.h"
 
@@ -76,25 +71,33 @@ protected:
 TEST_F(CEZoneUseTest, EveryKindIsVisitedWithTheZonesOfItsLists)
 {
     const int32_t action = AddEmptyAction(network, "Fire doors");
-    ASSERT_TRUE(StoreEditedEntry(*network.Actions, action, [](ActionRecord& r) {
-        r.SetInZones(0, 7);
-        r.SetOutZones(1, 9);
-    }));
+    std::optional<ActionSettings> fireDoors = ActionFieldsOf(*network.Actions, action);
+    ASSERT_TRUE(fireDoors);
+    fireDoors->InZones[0] = 7;
+    fireDoors->OutZones[1] = 9;
+    ASSERT_TRUE(SetActionFields(*network.Actions, action, *fireDoors));
     const int32_t works = AddEmptyDisablement(network, "Works");
-    ASSERT_TRUE(StoreEditedEntry(*network.Disablements, works, [](DisableRecord& r) {
-        r.SetDisZones(0, 12.75);
-        r.SetDisZones(1, 1e12);
-    }));
+    std::optional<DisableSettings> worksZones = DisableFieldsOf(*network.Disablements, works);
+    ASSERT_TRUE(worksZones);
+    worksZones->DisZones[0] = 12.75;
+    worksZones->DisZones[1] = 1e12;
+    ASSERT_TRUE(SetDisableFields(*network.Disablements, works, *worksZones));
     const int32_t weekly = AddEmptyTest(network, "Weekly");
-    ASSERT_TRUE(StoreEditedEntry(*network.Tests, weekly, [](TestRecord& r) { r.SetTestZones(0, 3.0); }));
+    std::optional<TestSettings> weeklyZones = TestFieldsOf(*network.Tests, weekly);
+    ASSERT_TRUE(weeklyZones);
+    weeklyZones->TestZones[0] = 3.0;
+    ASSERT_TRUE(SetTestFields(*network.Tests, weekly, *weeklyZones));
     const int32_t stairs = AddEmptyGroup(network, "Stairs");
-    ASSERT_TRUE(StoreEditedEntry(*network.Groups, stairs, [](GroupRecord& r) { r.SetInZones(2, 4); }));
+    std::optional<GroupSettings> stairsZones = GroupFieldsOf(*network.Groups, stairs);
+    ASSERT_TRUE(stairsZones);
+    stairsZones->InZones[2] = 4;
+    ASSERT_TRUE(SetGroupFields(*network.Groups, stairs, *stairsZones));
     const int32_t night = AddEmptyModeChange(network, "Night");
     ASSERT_GE(night, 0);
-    std::optional<ModeHeaderRecord> header = network.ModeChanges->HeaderAt(night);
+    std::optional<ModeHeaderSettings> header = ModeHeaderFieldsOf(*network.ModeChanges, night);
     ASSERT_TRUE(header);
-    header->SetInZones(0, 5.5);
-    ASSERT_TRUE(network.ModeChanges->WriteHeader(night, *header));
+    header->InZones[0] = 5.5;
+    ASSERT_TRUE(SetModeHeaderFields(*network.ModeChanges, night, *header));
 
     struct Row {
         CEZoneOwner Owner;
@@ -103,11 +106,11 @@ TEST_F(CEZoneUseTest, EveryKindIsVisitedWithTheZonesOfItsLists)
         std::vector<int64_t> Named;
     };
     const std::vector<Row> rows = {
-        {CEZoneOwner::Action, "Fire doors", ActionField::InZones.Slots + ActionField::OutZones.Slots, {7, 9}},
-        {CEZoneOwner::Disablement, "Works", DisableField::DisZones.Slots, {12}},
-        {CEZoneOwner::Test, "Weekly", TestField::TestZones.Slots, {3}},
-        {CEZoneOwner::Group, "Stairs", GroupField::InZones.Slots, {4}},
-        {CEZoneOwner::ModeChange, "Night", ModeHeaderField::InZones.Slots, {5}},
+        {CEZoneOwner::Action, "Fire doors", fireDoors->InZones.size() + fireDoors->OutZones.size(), {7, 9}},
+        {CEZoneOwner::Disablement, "Works", worksZones->DisZones.size(), {12}},
+        {CEZoneOwner::Test, "Weekly", weeklyZones->TestZones.size(), {3}},
+        {CEZoneOwner::Group, "Stairs", stairsZones->InZones.size(), {4}},
+        {CEZoneOwner::ModeChange, "Night", header->InZones.size(), {5}},
     };
     const std::vector<Visit> seen = visits();
     ASSERT_EQ(seen.size(), rows.size());

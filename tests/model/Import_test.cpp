@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "model/ActionFields.h"
-#include "model/AreaFields.h"
 #include "model/ConvertRecords.h"
 #include "model/DeviceFields.h"
-#include "model/DisableFields.h"
 #include "model/Edition.h"
 #include "model/IOChanFields.h"
 #include "model/IOModFields.h"
@@ -35,7 +32,7 @@
 #include "support/OldSiteBuilder.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
-#include "support/CEEntries.h"
+#include "support/CESettings.h"
 
 #include <algorithm>
 #include <cstring>
@@ -1042,7 +1039,7 @@ TEST_P(ImportProjectTest, ConvertedProjectKeepsItsSiteAndOpens)
     const bool shortZones = layouts.action == 44924;
     const bool fractions = version == "1.16";
     expectSameRecords(file(6, ActionRecordSize), withBytes(current("Action.vdb"), [&](RecordBuffer& r) {
-                          for (const CEListField& list : {ActionField::InZones, ActionField::OutZones})
+                          for (const CEListField& list : {ActionFieldAt::InZones, ActionFieldAt::OutZones})
                               for (int32_t i = 0; i < list.Slots; ++i) {
                                   const int16_t zone = r.getInt16(list.SlotOffset(i));
                                   if (shortZones && i > 100)
@@ -1054,8 +1051,8 @@ TEST_P(ImportProjectTest, ConvertedProjectKeepsItsSiteAndOpens)
                       "actions");
     expectSameRecords(file(7, DisableRecordSize), withBytes(current("Disab.vdb"), [&](RecordBuffer& r) {
                           if (shortZones)
-                              for (int32_t i = 101; i < DisableField::DisZones.Slots; ++i)
-                                  r.setDouble(DisableField::DisZones.SlotOffset(i), -1.0);
+                              for (int32_t i = 101; i < DisableFieldAt::DisZones.Slots; ++i)
+                                  r.setDouble(DisableFieldAt::DisZones.SlotOffset(i), -1.0);
                       }),
                       "disablements");
     if (layouts.test == 1) {
@@ -1081,11 +1078,11 @@ TEST_P(ImportProjectTest, ConvertedProjectKeepsItsSiteAndOpens)
     }
     EXPECT_EQ(network.CountNodes(), 4);
     EXPECT_EQ(network.GetActionCount(), 1);
-    const std::optional<ActionRecord> action = FirstEntry(*network.Actions);
+    const std::optional<ActionSettings> action = FirstActionFields(*network.Actions);
     ASSERT_TRUE(action);
-    EXPECT_EQ(action->GetName(), "Evacuate all");
-    EXPECT_EQ(action->GetGroup(), -1);
-    EXPECT_EQ(action->GetTone(), 1);
+    EXPECT_EQ(action->Name, "Evacuate all");
+    EXPECT_EQ(action->Group, -1);
+    EXPECT_EQ(action->Tone, 1);
     ASSERT_FALSE(network.Disablements->LiveEntries().empty());
     EXPECT_EQ(network.Disablements->NameAt(network.Disablements->LiveEntries().front()), "Night works");
     const bool groups = version == "1.99" || version == "3.00";
@@ -1118,12 +1115,14 @@ TEST_F(ImportTest, Version300ProjectKeepsGroupsAreasAndModeChanges)
     const int32_t group = network.Groups->LiveEntries().front();
     EXPECT_EQ(network.Groups->NameAt(group), "Stairs");
     ASSERT_EQ(network.Areas->LiveEntries().size(), 1u);
-    const std::optional<AreaRecord> area = network.Areas->at(network.Areas->LiveEntries().front());
+    const int32_t wing = network.Areas->LiveEntries().front();
+    const std::optional<AreaSettings> area = AreaFieldsOf(*network.Areas, wing);
     ASSERT_TRUE(area);
-    EXPECT_EQ(area->GetName(), "East wing");
+    EXPECT_EQ(network.Areas->NameAt(wing), "East wing");
     bool referencesGroup = false;
-    for (int32_t slot = 0; slot < AreaField::InGroups.UsableSlots(); ++slot)
-        referencesGroup = referencesGroup || area->GetInGroups(slot) == group;
+    // The usable slots: all but the spare one at the end.
+    for (std::size_t slot = 0; slot + 1 < area->InGroups.size(); ++slot)
+        referencesGroup = referencesGroup || area->InGroups[slot] == group;
     EXPECT_TRUE(referencesGroup);
     ASSERT_FALSE(network.ModeChanges->LiveHeaders().empty());
     EXPECT_EQ(network.ModeChanges->HeaderNameAt(network.ModeChanges->LiveHeaders().front()), "Day mode");
@@ -1175,12 +1174,12 @@ TEST_F(ImportTest, Version116ZoneFractionsBecomeZoneNumbers)
 
     ASSERT_TRUE(network.ImportOldVersion(site.header));
     ASSERT_EQ(network.OpenConfiguration(site.header, "", "", false), 0);
-    const std::optional<ActionRecord> firstAction = FirstEntry(*network.Actions);
+    const std::optional<ActionSettings> firstAction = FirstActionFields(*network.Actions);
     ASSERT_TRUE(firstAction);
-    EXPECT_EQ(firstAction->GetInZones(0), 7);
-    EXPECT_EQ(firstAction->GetOutZones(0), 12);
+    EXPECT_EQ(firstAction->InZones[0], 7);
+    EXPECT_EQ(firstAction->OutZones[0], 12);
     ASSERT_FALSE(network.Disablements->LiveEntries().empty());
-    EXPECT_EQ(network.Disablements->at(network.Disablements->LiveEntries().front())->GetDisZones(0), 7.0);
+    EXPECT_EQ(DisableFieldsOf(*network.Disablements, network.Disablements->LiveEntries().front())->DisZones[0], 7.0);
 }
 
 // The panel file of a 1.15 project passes through the 681 and 809 layouts once; the later

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "model/ActionFields.h"
-#include "model/AreaFields.h"
 #include "model/Edition.h"
-#include "model/GroupFields.h"
 #include "model/LoopNumber.h"
 #include "model/LoopOperations.h"
 #include "model/MessageKind.h"
@@ -18,6 +15,7 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
+#include "support/CESettings.h"
 #include "support/DeleteSite.h"
 #include "support/PointSettings.h"
 #include "support/RepairSite.h"
@@ -230,8 +228,8 @@ TEST_F(LoopOperationsTest, ClearLoopIsBlockedByGroupsAreasRangesAndLastEntries)
     const int32_t elsewhere = site.point(site.panel('A').Host, 0);
 
     // A group blocks, and so does the area; both are listed and nothing changes.
-    const int32_t group = site.addGroup("Stairs", {{GroupField::InLoopPoints, {unit3}}});
-    site.addArea("Wing", {{AreaField::OutLoopPoints, {host0}}});
+    const int32_t group = site.addGroup("Stairs", {{GroupFieldAt::InLoopPoints, {unit3}}});
+    site.addArea("Wing", {{AreaFieldAt::OutLoopPoints, {host0}}});
     auto before = site.snapshot();
     EXPECT_FALSE(ClearLoop(network(), *site.rules, site.host, loop));
     ASSERT_EQ(site.host.lists.size(), 1u);
@@ -242,9 +240,9 @@ TEST_F(LoopOperationsTest, ClearLoopIsBlockedByGroupsAreasRangesAndLastEntries)
     network().DeleteArea(0);
 
     // An action whose last input is on the loop blocks after the check; nothing changes.
-    const int32_t last = site.addAction("Last", {{ActionField::InLoopPoints, {host0}}, {ActionField::OutLoopPoints, {elsewhere}}}, 1, 1);
+    const int32_t last = site.addAction("Last", {{ActionFieldAt::InLoopPoints, {host0}}, {ActionFieldAt::OutLoopPoints, {elsewhere}}}, 1, 1);
     const int32_t keeps = site.addAction(
-        "Keeps", {{ActionField::InLoopPoints, {unit3, elsewhere}}, {ActionField::OutLoopPoints, {elsewhere}}}, 2, 1);
+        "Keeps", {{ActionFieldAt::InLoopPoints, {unit3, elsewhere}}, {ActionFieldAt::OutLoopPoints, {elsewhere}}}, 2, 1);
     before = site.snapshot();
     EXPECT_FALSE(ClearLoop(network(), *site.rules, site.host, loop));
     EXPECT_EQ(site.host.messages.back().kind, MessageKind::Warning);
@@ -255,11 +253,11 @@ TEST_F(LoopOperationsTest, ClearLoopIsBlockedByGroupsAreasRangesAndLastEntries)
     ASSERT_TRUE(ClearLoop(network(), *site.rules, site.host, loop));
     for (const int32_t device : {h.Host, h.Sounder, h.Unit})
         EXPECT_FALSE(devices().at(device));
-    const std::optional<ActionRecord> kept = network().Actions->at(keeps);
+    const std::optional<ActionSettings> kept = ActionFieldsOf(*network().Actions, keeps);
     ASSERT_TRUE(kept);
-    EXPECT_EQ(kept->GetInLoopPoints(0), -1);
-    EXPECT_EQ(kept->GetInLoopPoints(1), elsewhere);
-    EXPECT_EQ(kept->GetInputCount(), 1);
+    EXPECT_EQ(kept->InLoopPoints[0], -1);
+    EXPECT_EQ(kept->InLoopPoints[1], elsewhere);
+    EXPECT_EQ(kept->InputCount, 1);
     ASSERT_TRUE(network().Nodes->at(h.Panel));
     EXPECT_EQ(network().Nodes->at(h.Panel)->GetPointsInUse(), 0);
 }

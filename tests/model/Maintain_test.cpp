@@ -1,19 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "model/ActionFields.h"
-#include "model/AreaFields.h"
-#include "model/DeviceFields.h"
-#include "model/DisableFields.h"
 #include "model/Edition.h"
-#include "model/GroupFields.h"
-#include "model/LoopFields.h"
-#include "model/ModeChFields.h"
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
-#include "model/SubDevFields.h"
 #include "model/SubDeviceTemplates.h"
-#include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"
@@ -26,12 +17,12 @@
 #include "model/VProto.h"
 #include "model/VSubDev.h"
 #include "model/VTest.h"
-#include "support/CEEntries.h"
+#include "support/PointSettings.h"
+#include "support/CESettings.h"
 #include "support/ListSite.h"
 #include "support/RepairSite.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
-#include "support/ModeChanges.h"
 
 #include <cmath>
 #include <map>
@@ -66,7 +57,7 @@ protected:
         EXPECT_TRUE(added);
         if (!added)
             return -1;
-        EXPECT_TRUE(EditEntry(table, *added, [&](RecordBuffer& bytes) {
+        EXPECT_TRUE(EditEntryBytes(table, *added, [&](RecordBuffer& bytes) {
             for (const auto& [list, values] : lists)
                 SetListValues(bytes, list, values);
         }));
@@ -75,8 +66,9 @@ protected:
     template <typename Table>
     RecordBuffer bytesOf(Table& table, int32_t record)
     {
-        EXPECT_TRUE(table.at(record));
-        return EntryBytes(table, record);
+        RecordBuffer bytes = StoredBytes(table, record);
+        EXPECT_NE(bytes.size(), 0u) << "entry " << record << " is live";
+        return bytes;
     }
     template <typename Table>
     std::vector<std::string> names(Table& table)
@@ -96,7 +88,7 @@ protected:
 
 TEST_F(MaintainTest, CleaningKeepsTheLastOfRepeatedValuesAndDropsValuesOutOfRange)
 {
-    namespace A = ActionField;
+    namespace A = ActionFieldAt;
     struct Case {
         const char* what;
         CEListField list;
@@ -126,14 +118,14 @@ TEST_F(MaintainTest, CleaningKeepsTheLastOfRepeatedValuesAndDropsValuesOutOfRang
 
 TEST_F(MaintainTest, CleaningCountsTheSingleItemsOfAnAction)
 {
-    namespace A = ActionField;
+    namespace A = ActionFieldAt;
     struct Case {
         int32_t group, inZoneFirst, outZoneFirst;
         int16_t inputs, outputs;
     } cases[] = {{0, 0, 0, 1, 0}, {-1, 0, 0, 0, 0}, {-1, 3, 0, 1, 0}, {4, 2, 9, 2, 1}};
     for (const auto& c : cases) {
         const int32_t action = addEntry(*network.Actions, network.AddAction("Single"), {});
-        EditEntry(*network.Actions, action, [&](RecordBuffer& bytes) {
+        EditEntryBytes(*network.Actions, action, [&](RecordBuffer& bytes) {
             bytes.setInt32(A::Group, c.group);
             bytes.setInt32(A::InZoneFirst, c.inZoneFirst);
             bytes.setInt32(A::OutZoneFirst, c.outZoneFirst);
@@ -147,10 +139,10 @@ TEST_F(MaintainTest, CleaningCountsTheSingleItemsOfAnAction)
 
 TEST_F(MaintainTest, CleaningCoversEveryKindAndEveryList)
 {
-    namespace D = DisableField;
-    namespace T = TestField;
-    namespace G = GroupField;
-    namespace R = AreaField;
+    namespace D = DisableFieldAt;
+    namespace T = TestFieldAt;
+    namespace G = GroupFieldAt;
+    namespace R = AreaFieldAt;
     const int32_t disablement = addEntry(*network.Disablements, network.AddDisablement("D"),
                                          {{D::InLoopPoints, {1, 1, 600000}},
                                           {D::DisLoopOutputs, {9, 9}},
@@ -158,13 +150,13 @@ TEST_F(MaintainTest, CleaningCoversEveryKindAndEveryList)
                                           {D::DisZones, {2, 2, -7, 3}},
                                           {D::DisPanelIO, {4}}});
     // A zone that is not a number names nothing.
-    EditEntry(*network.Disablements, disablement,
+    EditEntryBytes(*network.Disablements, disablement,
               [](RecordBuffer& bytes) { bytes.setDouble(D::DisZones.SlotOffset(4), std::nan("")); });
     const int32_t test = addEntry(*network.Tests, network.AddTest("T"),
                                   {{T::InLoopPoints, {6, -1, 6}}, {T::TestZones, {5, 5, 6}}});
     const int32_t group = addEntry(*network.Groups, network.AddGroup("G"),
                                    {{G::InLoopPoints, {1, 2}}, {G::InZones, {7, 7}}});
-    EditEntry(*network.Groups, group, [](RecordBuffer& bytes) { bytes.setInt16(G::OutputCount, 12); });
+    EditEntryBytes(*network.Groups, group, [](RecordBuffer& bytes) { bytes.setInt16(G::OutputCount, 12); });
     const int32_t area = addEntry(*network.Areas, network.AddArea("R"),
                                   {{R::InGroups, {0, 0}}, {R::InIOChannels, {1999, 1999}}, {R::OutPanelIO, {3, -4}}});
 
@@ -225,13 +217,13 @@ TEST_F(MaintainTest, DuplicateNamesBecomeUniqueAndTheWalkEnds)
             // Added names are made unique on adding; the damage is written over them.
             const std::optional<int32_t> action = network.AddAction("x");
             ASSERT_TRUE(action);
-            StoreEditedEntry(*network.Actions, *action, [&](ActionRecord& a) { a.SetName(name); });
+            SetActionFields(*network.Actions, *action, {.Name = name});
             const std::optional<int32_t> test = network.AddTest("x");
             ASSERT_TRUE(test);
-            StoreEditedEntry(*network.Tests, *test, [&](TestRecord& t) { t.SetName(name); });
+            SetTestFields(*network.Tests, *test, {.Name = name});
             const std::optional<int32_t> group = network.AddGroup("x");
             ASSERT_TRUE(group);
-            StoreEditedEntry(*network.Groups, *group, [&](GroupRecord& g) { g.SetName(name); });
+            SetGroupFields(*network.Groups, *group, {.Name = name});
         }
         network.MakeCENamesUnique();
         for (const auto& result : {names(*network.Actions), names(*network.Tests)}) {
@@ -275,15 +267,15 @@ TEST_F(MaintainTest, ReferencesToPointsOfDeletedDevicesAreClearedAndListed)
     ASSERT_GE(gonePoint, 0);
     network.Nodes->DeleteDevice(panel, loops[0], gone);
 
-    namespace A = ActionField;
-    namespace D = DisableField;
+    namespace A = ActionFieldAt;
+    namespace D = DisableFieldAt;
     const int32_t action = addEntry(*network.Actions, network.AddAction("Stairs"),
                                     {{A::InLoopPoints, {keptPoint, gonePoint, 999999}}, {A::OutLoopPoints, {gonePoint}}});
     addEntry(*network.Actions, network.AddAction("Clean"), {{A::InLoopPoints, {keptPoint}}});
     const int32_t disablement = addEntry(*network.Disablements, network.AddDisablement("Works"),
                                          {{D::DisLoopOutputs, {keptPoint, gonePoint}}});
-    const int32_t test = addEntry(*network.Tests, network.AddTest("Weekly"), {{TestField::InLoopPoints, {gonePoint}}});
-    const int32_t group = addEntry(*network.Groups, network.AddGroup("Lobby"), {{GroupField::InLoopPoints, {gonePoint}}});
+    const int32_t test = addEntry(*network.Tests, network.AddTest("Weekly"), {{TestFieldAt::InLoopPoints, {gonePoint}}});
+    const int32_t group = addEntry(*network.Groups, network.AddGroup("Lobby"), {{GroupFieldAt::InLoopPoints, {gonePoint}}});
 
     ASSERT_TRUE(network.ClearDeadPointReferences());
     RecordBuffer bytes = bytesOf(*network.Actions, action);
@@ -291,8 +283,8 @@ TEST_F(MaintainTest, ReferencesToPointsOfDeletedDevicesAreClearedAndListed)
     EXPECT_EQ(ListValues(bytes, A::OutLoopPoints, 1), (std::vector<int64_t>{-1}));
     bytes = bytesOf(*network.Disablements, disablement);
     EXPECT_EQ(ListValues(bytes, D::DisLoopOutputs, 2), (std::vector<int64_t>{keptPoint, -1})) << "both halves empty";
-    EXPECT_EQ(ListValues(bytesOf(*network.Tests, test), TestField::InLoopPoints, 1), (std::vector<int64_t>{-1}));
-    EXPECT_EQ(ListValues(bytesOf(*network.Groups, group), GroupField::InLoopPoints, 1),
+    EXPECT_EQ(ListValues(bytesOf(*network.Tests, test), TestFieldAt::InLoopPoints, 1), (std::vector<int64_t>{-1}));
+    EXPECT_EQ(ListValues(bytesOf(*network.Groups, group), GroupFieldAt::InLoopPoints, 1),
               (std::vector<int64_t>{gonePoint}))
         << "groups are not looked at";
 
@@ -320,7 +312,7 @@ TEST_F(MaintainTest, RecountGivesEachLoopItsDevicesAndEachPanelItsPoints)
     for (const int32_t record : {panel, other})
         EditPanel(network, record, [](RecordBuffer& b) { TNetNode::SetPointsInUse(b, 77); });
     for (const int32_t loop : loops)
-        EditLoop(network, loop, [](RecordBuffer& b) { b.setInt16(LoopField::DeviceCount, 9); });
+        EditLoop(network, loop, [](RecordBuffer& b) { b.setInt16(LoopFieldAt::DeviceCount, 9); });
 
     network.RecountPoints();
     ASSERT_TRUE(network.Nodes->at(panel));
@@ -345,7 +337,7 @@ TEST_F(MaintainTest, RenumberingGivesEveryDeviceItsPositionAndKeepsIt)
     network.RenumberDevice(4);
     EXPECT_EQ(devices.AllRecords(), before) << "a device already numbered by its place is left alone";
 
-    EditDevice(network, 2, [](RecordBuffer& b) { b.setUInt16(DeviceField::OwnNumber, 40); });
+    EditDevice(network, 2, [](RecordBuffer& b) { b.setUInt16(DeviceFieldAt::OwnNumber, 40); });
     network.RenumberDevice(2);
     const std::optional<DeviceRef> renumbered = devices.at(2);
     ASSERT_TRUE(renumbered) << "the device stays live";
@@ -372,10 +364,10 @@ TEST_F(MaintainTest, DeviceChainRepairCountsTheBreaksOfTheRuns)
 
     // Sub-addresses 1 and 2 of the first device swapped, and a wrong own index.
     const int32_t one = PointOf(network, first, 1);
-    EditPoint(network, one, [](RecordBuffer& b) { b.setInt16(SubDevField::SubAddress, 2); });
+    EditPoint(network, one, [](RecordBuffer& b) { b.setInt16(SubDevFieldAt::SubAddress, 2); });
     EditPoint(network, one + 1, [](RecordBuffer& b) {
-        b.setInt16(SubDevField::SubAddress, 1);
-        b.setInt32(SubDevField::OwnIndex, 900);
+        b.setInt16(SubDevFieldAt::SubAddress, 1);
+        b.setInt32(SubDevFieldAt::OwnIndex, 900);
     });
     repair = network.RepairDeviceChain();
     EXPECT_TRUE(repair.Done);
@@ -441,18 +433,18 @@ Snapshot takeSnapshot(TNetwork& network)
         }
     };
     for (const int32_t n : network.Actions->LiveEntries())
-        collect("action", EntryBytes(*network.Actions, n), {ActionField::InLoopPoints, ActionField::OutLoopPoints});
+        collect("action", StoredBytes(*network.Actions, n), {ActionFieldAt::InLoopPoints, ActionFieldAt::OutLoopPoints});
     for (const int32_t n : network.Disablements->LiveEntries())
-        collect("disablement", EntryBytes(*network.Disablements, n),
-                {DisableField::InLoopPoints, DisableField::DisLoopInputs, DisableField::DisLoopOutputs});
+        collect("disablement", StoredBytes(*network.Disablements, n),
+                {DisableFieldAt::InLoopPoints, DisableFieldAt::DisLoopInputs, DisableFieldAt::DisLoopOutputs});
     for (const int32_t n : network.Tests->LiveEntries())
-        collect("test", EntryBytes(*network.Tests, n), {TestField::InLoopPoints});
+        collect("test", StoredBytes(*network.Tests, n), {TestFieldAt::InLoopPoints});
     for (const int32_t n : network.Groups->LiveEntries())
-        collect("group", EntryBytes(*network.Groups, n), {GroupField::InLoopPoints});
+        collect("group", StoredBytes(*network.Groups, n), {GroupFieldAt::InLoopPoints});
     for (const int32_t n : network.Areas->LiveEntries())
-        collect("area", EntryBytes(*network.Areas, n), {AreaField::InLoopPoints, AreaField::OutLoopPoints});
+        collect("area", StoredBytes(*network.Areas, n), {AreaFieldAt::InLoopPoints, AreaFieldAt::OutLoopPoints});
     for (const int32_t n : network.ModeChanges->LiveHeaders())
-        collect("mode", network.ModeChanges->HeaderAt(n)->Bytes(), {ModeHeaderField::InLoopPoints});
+        collect("mode", ModeHeaderBytesOf(*network.ModeChanges, n), {ModeHeaderFieldAt::InLoopPoints});
     return shot;
 }
 
@@ -501,17 +493,17 @@ TEST_F(MaintainTest, CompactionKeepsEveryDeviceSettingAndReferenceOfAFullPanel)
         if (!at.count({0, a}) || a == 5)
             continue;
         EditPoint(network, PointOf(network, at[{0, a}], 5), [&](RecordBuffer& b) {
-            b.setInt16(SubDevField::InputDelay, static_cast<int16_t>(40 + a));
-            b.setString(SubDevField::LocationText, SubDevField::LocationTextCapacity, "Input 5 of " + std::to_string(a));
+            b.setInt16(SubDevFieldAt::InputDelay, static_cast<int16_t>(40 + a));
+            b.setString(SubDevFieldAt::LocationText, SubDevFieldAt::LocationTextCapacity, "Input 5 of " + std::to_string(a));
         });
     }
-    EditPoint(network, PointOf(network, at[{3, 9}], 2), [](RecordBuffer& b) { b.setInt16(SubDevField::Zone, 44); });
+    EditPoint(network, PointOf(network, at[{3, 9}], 2), [](RecordBuffer& b) { b.setInt16(SubDevFieldAt::Zone, 44); });
 
     const auto point = [&](int32_t loopIndex, int32_t address, int32_t s) -> int64_t {
         return PointOf(network, at[{loopIndex, address}], s);
     };
-    namespace A = ActionField;
-    namespace D = DisableField;
+    namespace A = ActionFieldAt;
+    namespace D = DisableFieldAt;
     addEntry(*network.Actions, network.AddAction("Evacuate"),
              {{A::InLoopPoints, {point(0, 1, 5), point(1, 20, 16), point(2, 61, 0)}},
               {A::OutLoopPoints, {point(0, 21, 9), deadPoint}}});
@@ -519,25 +511,18 @@ TEST_F(MaintainTest, CompactionKeepsEveryDeviceSettingAndReferenceOfAFullPanel)
              {{D::InLoopPoints, {point(3, 4, 2)}},
               {D::DisLoopInputs, {point(1, 3, 1), point(3, 15, 1)}},
               {D::DisLoopOutputs, {point(0, 22, 16)}}});
-    addEntry(*network.Tests, network.AddTest("Weekly"), {{TestField::InLoopPoints, {point(2, 66, 0), point(1, 1, 8)}}});
-    addEntry(*network.Groups, network.AddGroup("Stairs"), {{GroupField::InLoopPoints, {point(0, 2, 7), deadPoint}}});
+    addEntry(*network.Tests, network.AddTest("Weekly"), {{TestFieldAt::InLoopPoints, {point(2, 66, 0), point(1, 1, 8)}}});
+    addEntry(*network.Groups, network.AddGroup("Stairs"), {{GroupFieldAt::InLoopPoints, {point(0, 2, 7), deadPoint}}});
     addEntry(*network.Areas, network.AddArea("East"),
-             {{AreaField::InLoopPoints, {point(3, 9, 2)}}, {AreaField::OutLoopPoints, {point(1, 19, 12)}}});
+             {{AreaFieldAt::InLoopPoints, {point(3, 9, 2)}}, {AreaFieldAt::OutLoopPoints, {point(1, 19, 12)}}});
     const std::optional<int32_t> night = network.AddModeHeader("Night");
     ASSERT_TRUE(night);
-    StoreEditedHeader(*network.ModeChanges, *night, [&](ModeHeaderRecord& entry) {
-        RecordBuffer header = entry.Bytes();
-        SetListValues(header, ModeHeaderField::InLoopPoints, {point(2, 10, 0), point(0, 4, 3)});
-        entry.SetBytes(header);
+    EditModeHeaderBytes(*network.ModeChanges, *night, [&](RecordBuffer& header) {
+        SetListValues(header, ModeHeaderFieldAt::InLoopPoints, {point(2, 10, 0), point(0, 4, 3)});
     });
     // Sensor ranges name their sensors by panel address, loop number and device address,
     // which the compaction keeps.
-    ASSERT_TRUE(AddFilledRange(*network.ModeChanges, *night, [](SensorRangeRecord& range) {
-        range.SetNode(1);
-        range.SetLoop(2);
-        range.SetFirstAddress(10);
-        range.SetLastAddress(12);
-    }));
+    ASSERT_TRUE(AddSensorRange(*network.ModeChanges, *night, {.Node = 1, .Loop = 2, .FirstAddress = 10, .LastAddress = 12}));
     const std::string ranges = ReadFileBytes(dir.file("SiModeDev.vdb"));
 
     Snapshot before = takeSnapshot(network);
@@ -580,7 +565,7 @@ TEST_F(MaintainTest, CompactionReportsTheDevicesItCannotKeep)
     const int32_t good = AddLoopDevice(network, panel, loops[0], 11, 1);
     const int32_t badType = AddLoopDevice(network, panel, loops[0], 11, 2);
     const int32_t onDeadLoop = AddLoopDevice(network, panel, loops[1], 11, 3);
-    EditDevice(network, badType, [](RecordBuffer& b) { b.setInt16(DeviceField::CatalogType, 200); });
+    EditDevice(network, badType, [](RecordBuffer& b) { b.setInt16(DeviceFieldAt::CatalogType, 200); });
     network.Nodes->Loops->MarkDeleted(loops[1]);
     ASSERT_GE(good + onDeadLoop, 0);
 

@@ -5,16 +5,11 @@
 #include <string>
 #include <utility>
 
-#include "model/ActionFields.h"
-#include "model/DeviceFields.h"
 #include "model/Edition.h"
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
-#include "model/LIOFields.h"
-#include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
-#include "model/SubDevFields.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
@@ -25,6 +20,7 @@
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
+#include "support/PointSettings.h"
 #include "support/ExportSite.h"
 #include "support/NavigatorSite.h"
 #include "support/OldSiteBuilder.h"
@@ -33,7 +29,7 @@
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 #include "support/LocalPoints.h"
-#include "support/CEEntries.h"
+#include "support/CESettings.h"
 
 #include <functional>
 #include <map>
@@ -69,13 +65,13 @@ protected:
     {
         const std::optional<NodeRecord> found = network.Nodes->at(record);
         EXPECT_TRUE(found) << record;
-        return found ? RecordBuffer(found->Bytes()) : RecordBuffer(NodeRecordSize);
+        return found ? RecordBuffer(found->Bytes()) : RecordBuffer(NodeFieldAt::RecordSize);
     }
     RecordBuffer pointBytes(int32_t point)
     {
         const std::optional<SubDeviceRef> found = SubDeviceTable(network).at(point);
         EXPECT_TRUE(found) << point;
-        return found ? RecordBuffer(found->Bytes()) : RecordBuffer(SubDevRecordSize);
+        return found ? RecordBuffer(found->Bytes()) : RecordBuffer(PointRecordSize);
     }
     bool deviceLive(int32_t device) { return DeviceTable(network).at(device).has_value(); }
     std::vector<int32_t> liveLoopNumbers(int32_t node)
@@ -115,14 +111,14 @@ TEST_F(ValidateTest, DuplicateAndInvalidAddressesTakeFreeOnes)
         EXPECT_EQ(network.ValidateAndRepair(true), 0);
         std::vector<int16_t> after;
         for (const int32_t record : panels)
-            after.push_back(panel(record).getInt16(NodeField::NetworkAddress));
+            after.push_back(panel(record).getInt16(NodeFieldAt::NetworkAddress));
         EXPECT_EQ(after, c.after) << ::testing::PrintToString(c.before);
     }
 }
 
 TEST_F(ValidateTest, PanelSettingsOutOfRangeAreRepaired)
 {
-    namespace F = NodeField;
+    namespace F = NodeFieldAt;
     const int32_t first = AddPanel(network, "Main", "H", 2, 1);
     const int32_t second = AddPanel(network, "Annexe", "H", 2, 2);
     struct Field {
@@ -189,8 +185,8 @@ TEST_F(ValidateTest, LoopCountsAndMissingLoops)
     network.Nodes->Loops->MarkDeleted(loops[3]);
     EXPECT_EQ(network.ValidateAndRepair(false), 0);
     RecordBuffer record = panel(a);
-    EXPECT_EQ(record.getChar(NodeField::Protocol), 'A');
-    EXPECT_EQ(record.getInt16(NodeField::LoopCount), 4);
+    EXPECT_EQ(record.getChar(NodeFieldAt::Protocol), 'A');
+    EXPECT_EQ(record.getInt16(NodeFieldAt::LoopCount), 4);
     EXPECT_EQ(liveLoopNumbers(a), (std::vector<int32_t>{0, 1, 2, 3}));
     EXPECT_EQ(network.Nodes->Loops->LoopOf(a, 0), std::optional<int32_t>(loops[0])) << "intact loops stay";
     const std::optional<LoopRecord> remade = network.Nodes->Loops->LoopRecordOf(a, 3);
@@ -219,8 +215,8 @@ TEST_F(ValidateTest, LoopCountsAndMissingLoops)
         for (const int32_t loop : c.deviceLoops)
             AddLoopDevice(network, node, loops.at(static_cast<std::size_t>(loop)), 83, 5);
         EXPECT_EQ(network.ValidateAndRepair(false), 0);
-        EXPECT_EQ(panel(node).getInt16(NodeField::LoopCount), c.count);
-        EXPECT_EQ(panel(node).getChar(NodeField::Protocol), c.letter[0]);
+        EXPECT_EQ(panel(node).getInt16(NodeFieldAt::LoopCount), c.count);
+        EXPECT_EQ(panel(node).getChar(NodeFieldAt::Protocol), c.letter[0]);
         EXPECT_EQ(liveLoopNumbers(node), c.live);
     }
 }
@@ -233,7 +229,7 @@ TEST_F(ValidateTest, CapacityTestAtItsBoundary)
         ASSERT_TRUE(create());
         for (int i = 0; i < 5; ++i) {
             const int32_t node = AddPanel(network, "P", "0", 0, static_cast<int16_t>(i + 1));
-            EditPanel(network, node, [&](RecordBuffer& b) { b.setInt16(NodeField::PointsInUse, i < 4 ? 800 : last); });
+            EditPanel(network, node, [&](RecordBuffer& b) { b.setInt16(NodeFieldAt::PointsInUse, i < 4 ? 800 : last); });
         }
         // 3,443 points need 58,531 records; 3,442 need 58,514.
         EXPECT_EQ(network.ValidateAndRepair(true), last == 243 ? 16 : 0);
@@ -246,7 +242,7 @@ TEST_F(ValidateTest, EmptyAndOutOfOrderPanelTables)
     const int32_t first = AddPanel(network, "P", "0", 0, 1);
     const int32_t second = AddPanel(network, "Q", "0", 0, 2);
     EXPECT_EQ(network.ValidateAndRepair(false), 0);
-    EditPanel(network, second, [](RecordBuffer& b) { b.setUInt16(NodeField::OwnNumber, 0); });
+    EditPanel(network, second, [](RecordBuffer& b) { b.setUInt16(NodeFieldAt::OwnNumber, 0); });
     EXPECT_EQ(network.ValidateAndRepair(true), 2);
     EXPECT_EQ(network.ValidateAndRepair(false), 2);
     ASSERT_TRUE(network.DeleteNode(first));
@@ -279,10 +275,10 @@ TEST_F(ValidateTest, MultiSensorModesOfOlderVersionsAreConvertedOnceAndDamagedOn
         // next case's values.
         const Case& night = cases[(i + 1) % std::size(cases)];
         EditPoint(network, points.back(), [&](RecordBuffer& b) {
-            b.setInt16(SubDevField::DayMode, c.mode);
-            b.setInt16(SubDevField::DaySensitivity, c.sensitivity);
-            b.setInt16(SubDevField::NightMode, night.mode);
-            b.setInt16(SubDevField::NightSensitivity, night.sensitivity);
+            b.setInt16(SubDevFieldAt::DayMode, c.mode);
+            b.setInt16(SubDevFieldAt::DaySensitivity, c.sensitivity);
+            b.setInt16(SubDevFieldAt::NightMode, night.mode);
+            b.setInt16(SubDevFieldAt::NightSensitivity, night.sensitivity);
         });
     }
     EXPECT_EQ(network.ValidateAndRepair(true), 0);
@@ -291,10 +287,10 @@ TEST_F(ValidateTest, MultiSensorModesOfOlderVersionsAreConvertedOnceAndDamagedOn
         const Case& c = cases[i];
         const Case& night = cases[(i + 1) % std::size(cases)];
         once.push_back(pointBytes(points[i]));
-        EXPECT_EQ(once.back().getInt16(SubDevField::DayMode), c.wantMode) << c.mode;
-        EXPECT_EQ(once.back().getInt16(SubDevField::DaySensitivity), c.wantSensitivity) << c.mode;
-        EXPECT_EQ(once.back().getInt16(SubDevField::NightMode), night.wantMode) << night.mode;
-        EXPECT_EQ(once.back().getInt16(SubDevField::NightSensitivity), night.wantSensitivity) << night.mode;
+        EXPECT_EQ(once.back().getInt16(SubDevFieldAt::DayMode), c.wantMode) << c.mode;
+        EXPECT_EQ(once.back().getInt16(SubDevFieldAt::DaySensitivity), c.wantSensitivity) << c.mode;
+        EXPECT_EQ(once.back().getInt16(SubDevFieldAt::NightMode), night.wantMode) << night.mode;
+        EXPECT_EQ(once.back().getInt16(SubDevFieldAt::NightSensitivity), night.wantSensitivity) << night.mode;
     }
     // A damaged 138 used to become 135, then 132, 129 ... one step each open.
     for (int pass = 0; pass < 3; ++pass) {
@@ -314,7 +310,7 @@ TEST_F(ValidateTest, SubAddressSettingsAreRepairedByTypeAndKind)
         std::function<void(RecordBuffer&)> damage;
         std::function<void(const RecordBuffer&)> check;
     };
-    namespace F = SubDevField;
+    namespace F = SubDevFieldAt;
     const auto sensitivities = [](int16_t day, int16_t night) {
         return [=](RecordBuffer& b) {
             b.setInt16(F::DaySensitivity, day);
@@ -389,16 +385,16 @@ TEST_F(ValidateTest, AStoredValueAboveItsHighestIsPutBackOnceAndTheRecordKept)
     ASSERT_GE(device, 0);
     const int32_t point = PointOf(network, device, 3);
     EditPoint(network, point, [](RecordBuffer& b) {
-        b.setInt16(SubDevField::Zone, 501);
-        b.setInt16(SubDevField::InputAction, 26);
-        b.setString(SubDevField::LocationText, SubDevField::LocationTextCapacity, "Plant room");
+        b.setInt16(SubDevFieldAt::Zone, 501);
+        b.setInt16(SubDevFieldAt::InputAction, 26);
+        b.setString(SubDevFieldAt::LocationText, SubDevFieldAt::LocationTextCapacity, "Plant room");
     });
     TLocalIO& panelIO = *network.Nodes->LocalIO;
     const std::optional<int32_t> input = panelIO.PointOf(node, 1);
     ASSERT_TRUE(input);
     std::optional<LocalIORecord> staged = panelIO.at(*input);
     ASSERT_TRUE(staged);
-    staged->Edit().setInt16(LIOField::ActionMessage, 21);
+    staged->Edit().setInt16(LIOFieldAt::ActionMessage, 21);
     TLocalIO::SetLioText(staged->Edit(), "Door input");
     ASSERT_TRUE(panelIO.Write(*input, *staged));
     ASSERT_TRUE(network.WriteHeader(false));
@@ -418,8 +414,8 @@ TEST_F(ValidateTest, AStoredValueAboveItsHighestIsPutBackOnceAndTheRecordKept)
     EXPECT_EQ(linesHolding("Action Message 21 put back to 9"), 1) << ::testing::PrintToString(check.Lines);
     EXPECT_EQ(check.Lines.size(), 3u) << ::testing::PrintToString(check.Lines);
     const RecordBuffer kept = pointBytes(PointOf(network, DeviceTable(network).DeviceAt(loops[0], 1).value_or(-1), 3));
-    EXPECT_EQ(kept.getString(SubDevField::LocationText, SubDevField::LocationTextCapacity), "Plant room");
-    EXPECT_EQ(kept.getInt16(SubDevField::Zone), 0);
+    EXPECT_EQ(kept.getString(SubDevFieldAt::LocationText, SubDevFieldAt::LocationTextCapacity), "Plant room");
+    EXPECT_EQ(kept.getInt16(SubDevFieldAt::Zone), 0);
     const std::optional<LocalIORecord> door = panelIO.at(*input);
     ASSERT_TRUE(door);
     EXPECT_EQ(door->GetLioText(), "Door input");
@@ -434,7 +430,7 @@ TEST_F(ValidateTest, TheChecksLinesNameALoopAsTheTreeNamesIt)
     EditPanel(network, node, [](RecordBuffer& b) { TNetNode::SetFirstLoopNumber(b, 4); });
     const int32_t device = AddLoopDevice(network, node, loops[1], 9, 1);
     ASSERT_GE(device, 0);
-    EditPoint(network, PointOf(network, device, 3), [](RecordBuffer& b) { b.setInt16(SubDevField::InputAction, 26); });
+    EditPoint(network, PointOf(network, device, 3), [](RecordBuffer& b) { b.setInt16(SubDevFieldAt::InputAction, 26); });
     ASSERT_GE(AddLoopDevice(network, node, loops[0], 32, 2), 0);
 
     const TNetwork::GateResult check = network.PassEntryGate();
@@ -457,11 +453,11 @@ TEST_F(ValidateTest, RetiredDeviceTypeIsTakenOffItsPanel)
     const int32_t kept = AddLoopDevice(network, node, loops[0], 28, 1);
     const int32_t retired = AddLoopDevice(network, node, loops[0], 32, 2);
     ASSERT_GE(retired, 0);
-    ASSERT_EQ(panel(node).getInt16(NodeField::PointsInUse), 2);
+    ASSERT_EQ(panel(node).getInt16(NodeFieldAt::PointsInUse), 2);
     EXPECT_EQ(network.ValidateAndRepair(false), 0) << "its points are taken off with it";
     EXPECT_TRUE(deviceLive(kept));
     EXPECT_FALSE(deviceLive(retired));
-    EXPECT_EQ(panel(node).getInt16(NodeField::PointsInUse), 1);
+    EXPECT_EQ(panel(node).getInt16(NodeFieldAt::PointsInUse), 1);
     ASSERT_EQ(host.lists.size(), 1u);
     ASSERT_EQ(host.lists[0].lines.size(), 1u);
     EXPECT_EQ(host.lists[0].lines[0], "Panel Main, loop 1, address 2: this device type is no longer supported");
@@ -504,7 +500,7 @@ TEST_F(ValidateTest, BaseSounderLinks)
     EXPECT_FALSE(deviceLive(second)) << "a second sounder in the same place";
     ASSERT_TRUE(devices.at(aSounder));
     EXPECT_EQ(devices.at(aSounder)->GetCatalogType(), 74);
-    EXPECT_EQ(panel(h).getInt16(NodeField::PointsInUse), 4 + 3);
+    EXPECT_EQ(panel(h).getInt16(NodeFieldAt::PointsInUse), 4 + 3);
     ASSERT_EQ(host.lists.size(), 1u);
     EXPECT_EQ(host.lists[0].lines,
               (std::vector<std::string>{"Panel Main, loop 1, address 131: a second base sounder of the same host device"}));
@@ -515,16 +511,13 @@ TEST_F(ValidateTest, BaseSounderLinks)
     const int32_t sounderPoint = PointOf(network, linked, 0);
     const std::optional<int32_t> sounders = network.AddAction("Sounders");
     ASSERT_TRUE(sounders);
-    StoreEditedEntry(*network.Actions, *sounders, [&](ActionRecord& action) {
-        RecordBuffer bytes = action.Bytes();
-        SetListValues(bytes, ActionField::OutLoopPoints, {sounderPoint});
-        action.SetBytes(bytes);
-    });
+    EditEntryBytes(*network.Actions, *sounders,
+                   [&](RecordBuffer& bytes) { SetListValues(bytes, ActionFieldAt::OutLoopPoints, {sounderPoint}); });
     EXPECT_EQ(network.ValidateAndRepair(false), 14);
     EXPECT_FALSE(deviceLive(linked));
-    const std::optional<ActionRecord> repaired = FirstEntry(*network.Actions);
+    const std::optional<ActionSettings> repaired = FirstActionFields(*network.Actions);
     ASSERT_TRUE(repaired);
-    EXPECT_EQ(repaired->GetOutLoopPoints(0), -1);
+    EXPECT_EQ(repaired->OutLoopPoints[0], -1);
     ASSERT_EQ(host.lists.size(), 3u);
     EXPECT_EQ(host.lists[1].lines, (std::vector<std::string>{"Sounders"}));
     EXPECT_EQ(host.lists[2].lines,
@@ -542,8 +535,8 @@ TEST_F(ValidateTest, IOModulesAndLocalIO)
     ASSERT_TRUE(modules.UpdateModule(module, [](RecordBuffer& b) { TIOModule::SetModuleType(b, 0); }));
     ASSERT_TRUE(channels.UpdateChannel(module, 3, [](RecordBuffer& b) {
         TIOChannel::SetZone(b, 501);
-        b.setInt16(IOPointField::InputAction, 26);
-        b.setInt16(IOPointField::ActionMessage, 21);
+        b.setInt16(IOPointFieldAt::InputAction, 26);
+        b.setInt16(IOPointFieldAt::ActionMessage, 21);
     }));
 
     TLocalIO& lio = *network.Nodes->LocalIO;
@@ -553,14 +546,14 @@ TEST_F(ValidateTest, IOModulesAndLocalIO)
         std::function<void(const LocalIORecord&)> check;
     };
     const std::vector<Case> cases = {
-        {0, [](RecordBuffer& b) { b.setInt16(LIOField::InputAction, 0); b.setInt16(LIOField::ActionMessage, 21); },
+        {0, [](RecordBuffer& b) { b.setInt16(LIOFieldAt::InputAction, 0); b.setInt16(LIOFieldAt::ActionMessage, 21); },
          [](const LocalIORecord& p) { EXPECT_EQ(p.GetInputAction(), 2); EXPECT_EQ(p.GetActionMessage(), 2); }},
-        {1, [](RecordBuffer& b) { b.setInt16(LIOField::InputAction, 30); b.setInt16(LIOField::InputDelay, 121); },
+        {1, [](RecordBuffer& b) { b.setInt16(LIOFieldAt::InputAction, 30); b.setInt16(LIOFieldAt::InputDelay, 121); },
          [](const LocalIORecord& p) { EXPECT_EQ(p.GetInputAction(), 9); EXPECT_EQ(p.GetInputDelay(), 0); }},
         {7,
          [](RecordBuffer& b) {
-             b.setInt16(LIOField::InputAction, 4);
-             b.setInt16(LIOField::ActionMessage, 20);
+             b.setInt16(LIOFieldAt::InputAction, 4);
+             b.setInt16(LIOFieldAt::ActionMessage, 20);
              TLocalIO::SetLioZone(b, 501);
          },
          [](const LocalIORecord& p) {
@@ -570,8 +563,8 @@ TEST_F(ValidateTest, IOModulesAndLocalIO)
          }},
         {12,
          [](RecordBuffer& b) {
-             b.setSingle(LIOField::FirstStageDelay, -1.0f);
-             b.setSingle(LIOField::SecondStageDelay, 2.5f);
+             b.setSingle(LIOFieldAt::FirstStageDelay, -1.0f);
+             b.setSingle(LIOFieldAt::SecondStageDelay, 2.5f);
              TLocalIO::SetOutputMode(b, 7);
          },
          [](const LocalIORecord& p) {
@@ -607,15 +600,15 @@ TEST_F(ValidateTest, SinglePanelConfigurationKeepsOneLoop)
     std::vector<int32_t> loops;
     const int32_t node = AddPanel(network, "Primo", "A", 2, 1, &loops);
     const int32_t sensor = AddLoopDevice(network, node, loops[0], 28, 1);
-    EditPoint(network, PointOf(network, sensor, 0), [](RecordBuffer& b) { b.setInt16(SubDevField::DaySensitivity, 3000); });
+    EditPoint(network, PointOf(network, sensor, 0), [](RecordBuffer& b) { b.setInt16(SubDevFieldAt::DaySensitivity, 3000); });
     const int32_t broken = AddLoopDevice(network, node, loops[1], 28, 1);
-    EditDevice(network, broken, [](RecordBuffer& b) { b.setInt16(DeviceField::CatalogType, 200); });
+    EditDevice(network, broken, [](RecordBuffer& b) { b.setInt16(DeviceFieldAt::CatalogType, 200); });
     EXPECT_EQ(network.ValidateAndRepair(false), 0) << "no device check in a single-panel configuration";
-    EXPECT_EQ(panel(node).getInt16(NodeField::LoopCount), 1);
+    EXPECT_EQ(panel(node).getInt16(NodeFieldAt::LoopCount), 1);
     EXPECT_EQ(liveLoopNumbers(node), (std::vector<int32_t>{0}));
     const RecordBuffer point = pointBytes(PointOf(network, sensor, 0));
-    EXPECT_EQ(point.getInt16(SubDevField::DaySensitivity), 5500);
-    EXPECT_EQ(point.getInt16(SubDevField::NightSensitivity), 5500);
+    EXPECT_EQ(point.getInt16(SubDevFieldAt::DaySensitivity), 5500);
+    EXPECT_EQ(point.getInt16(SubDevFieldAt::NightSensitivity), 5500);
 }
 
 // ---- Damaged device chains: codes, both depths and the repair path -------------------------
@@ -648,7 +641,7 @@ TEST_F(ValidateTest, EachDamageGivesItsCodeAndTheRepairPathMendsIt)
     using Damage = std::function<void(TNetwork&, const DamagedSite&)>;
     const auto first = [](TNetwork& n, int32_t device) { return PointOf(n, device, 0); };
     const auto setFirst = [](TNetwork& n, int32_t device, int32_t value) {
-        EditDevice(n, device, [&](RecordBuffer& r) { r.setInt32(DeviceField::FirstSubDevice, value); });
+        EditDevice(n, device, [&](RecordBuffer& r) { r.setInt32(DeviceFieldAt::FirstSubDevice, value); });
     };
     struct Case {
         const char* what;
@@ -658,7 +651,7 @@ TEST_F(ValidateTest, EachDamageGivesItsCodeAndTheRepairPathMendsIt)
         {"healthy", 0, [](TNetwork&, const DamagedSite&) {}},
         {"device type", 7,
          [](TNetwork& n, const DamagedSite& s) {
-             EditDevice(n, s.a, [](RecordBuffer& r) { r.setInt16(DeviceField::CatalogType, 200); });
+             EditDevice(n, s.a, [](RecordBuffer& r) { r.setInt16(DeviceFieldAt::CatalogType, 200); });
          }},
         {"first sub-device past the table", 8, [&](TNetwork& n, const DamagedSite& s) { setFirst(n, s.b, 1000000); }},
         {"negative first sub-device", 8, [&](TNetwork& n, const DamagedSite& s) { setFirst(n, s.b, -3); }},
@@ -668,30 +661,30 @@ TEST_F(ValidateTest, EachDamageGivesItsCodeAndTheRepairPathMendsIt)
          [&](TNetwork& n, const DamagedSite& s) { setFirst(n, s.a, first(n, s.a) + 1); }},
         {"sub-address missing", 11,
          [&](TNetwork& n, const DamagedSite& s) {
-             EditPoint(n, first(n, s.a) + 1, [&](RecordBuffer& r) { r.setUInt16(SubDevField::DeviceIndex, s.b); });
+             EditPoint(n, first(n, s.a) + 1, [&](RecordBuffer& r) { r.setUInt16(SubDevFieldAt::DeviceIndex, s.b); });
          }},
         {"sub-address place taken by another device", 12,
          [&](TNetwork& n, const DamagedSite& s) {
-             EditPoint(n, first(n, s.a) + 1, [&](RecordBuffer& r) { r.setUInt16(SubDevField::DeviceIndex, s.b); });
+             EditPoint(n, first(n, s.a) + 1, [&](RecordBuffer& r) { r.setUInt16(SubDevFieldAt::DeviceIndex, s.b); });
              EditPoint(n, first(n, s.c) + 16, [&](RecordBuffer& r) {
-                 r.setUInt16(SubDevField::DeviceIndex, s.a);
-                 r.setInt16(SubDevField::SubAddress, 1);
+                 r.setUInt16(SubDevFieldAt::DeviceIndex, s.a);
+                 r.setInt16(SubDevFieldAt::SubAddress, 1);
              });
          }},
         {"kind", 13,
          [&](TNetwork& n, const DamagedSite& s) {
-             EditPoint(n, first(n, s.a), [](RecordBuffer& r) { r.setInt16(SubDevField::Kind, 9); });
+             EditPoint(n, first(n, s.a), [](RecordBuffer& r) { r.setInt16(SubDevFieldAt::Kind, 9); });
          }},
         {"sub-addresses 0, 2, 1", 14,
          [&](TNetwork& n, const DamagedSite& s) {
-             EditPoint(n, first(n, s.a) + 1, [](RecordBuffer& r) { r.setInt16(SubDevField::SubAddress, 2); });
-             EditPoint(n, first(n, s.a) + 2, [](RecordBuffer& r) { r.setInt16(SubDevField::SubAddress, 1); });
+             EditPoint(n, first(n, s.a) + 1, [](RecordBuffer& r) { r.setInt16(SubDevFieldAt::SubAddress, 2); });
+             EditPoint(n, first(n, s.a) + 2, [](RecordBuffer& r) { r.setInt16(SubDevFieldAt::SubAddress, 1); });
          }},
         {"base sounder without its host", 14,
          [](TNetwork& n, const DamagedSite& s) { n.Nodes->DeleteDevice(s.panel, s.loops[0], s.b); }},
         {"points in use", 15,
          [](TNetwork& n, const DamagedSite& s) {
-             EditPanel(n, s.panel, [](RecordBuffer& r) { r.setInt16(NodeField::PointsInUse, 23); });
+             EditPanel(n, s.panel, [](RecordBuffer& r) { r.setInt16(NodeFieldAt::PointsInUse, 23); });
          }},
     };
     for (const auto& c : cases) {
@@ -761,8 +754,8 @@ TEST_F(ValidateTest, ASecondFullCheckOfEachSampleSiteChangesNothing)
         const int32_t node = AddPanel(net, "Multi", "H", 2, 9, &loops);
         const int32_t device = AddLoopDevice(net, node, loops[0], 14, 1);
         EditPoint(net, PointOf(net, device, 0), [](RecordBuffer& b) {
-            b.setInt16(SubDevField::DayMode, 138);
-            b.setInt16(SubDevField::NightMode, 5);
+            b.setInt16(SubDevFieldAt::DayMode, 138);
+            b.setInt16(SubDevFieldAt::NightMode, 5);
         });
     };
     const auto built = [this](const std::function<void(TNetwork&)>& build) {

@@ -1,10 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "model/DeviceFields.h"
-#include "model/IOChanFields.h"
-#include "model/LIOFields.h"
-#include "model/NodeFields.h"
-#include "model/SubDevFields.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
@@ -18,6 +13,7 @@
 #include "support/ExportSite.h"
 #include "support/SiteBuilder.h"
 #include "support/LocalPoints.h"
+#include "support/PointSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -319,7 +315,7 @@ TEST_F(NetworkExportTest, EdgeCasesOfTheLayout)
              TLocalIO& io = *n.Nodes->LocalIO;
              for (const int32_t point : io.OfNode(p))
                  ASSERT_TRUE(
-                     EditLocalPoint(io, point, [](RecordBuffer& b) { b.setUInt16(LIOField::NodeNumber, 999); }));
+                     EditLocalPoint(io, point, [](RecordBuffer& b) { b.setUInt16(LIOFieldAt::NodeNumber, 999); }));
          },
          true, true,
          [](const Lines& lines) {
@@ -346,7 +342,7 @@ TEST_F(NetworkExportTest, EdgeCasesOfTheLayout)
              TDevice& d = *n.Nodes->Loops->Devices;
              for (const std::pair<int32_t, int32_t>& entry : {std::pair{0, -1}, std::pair{1, 400}}) {
                  const int16_t type = static_cast<int16_t>(entry.second);
-                 d.UpdateDevice(entry.first, [type](RecordBuffer& b) { b.setInt16(DeviceField::CatalogType, type); });
+                 SetDeviceCatalogType(d, entry.first, type);
              }
          },
          true, false,
@@ -475,14 +471,14 @@ TEST_F(NetworkExportTest, ADamagedProjectStillGivesCountsThatMatchTheBlocks)
     // Stale counters: four loops and five modules counted on the H panel.
     ASSERT_TRUE(nodes.UpdateNode(site.h, [](RecordBuffer& b) {
         TNetNode::SetLoopCountField(b, 4);
-        b.setInt16(NodeField::IOModuleCount, 5);
+        b.setInt16(NodeFieldAt::IOModuleCount, 5);
     }));
     // A point of the 17-point device and channel 2 of the sounder board are gone.
     TSubDevice& points = *nodes.Loops->Devices->SubDevices;
-    ASSERT_TRUE(points.UpdateSubDevice(points.IndexOf(1, 7), [](RecordBuffer& b) { b.setByte(SubDevField::Deleted, 1); }));
+    ASSERT_TRUE(points.UpdateSubDevice(points.IndexOf(1, 7), [](RecordBuffer& b) { b.setByte(SubDevFieldAt::Deleted, 1); }));
     TIOChannel& channels = *nodes.Modules->Channels;
     ASSERT_TRUE(channels.UpdateChannel(site.module3, 2,
-                                       [](RecordBuffer& b) { b.setInt16(IOChanField::ChannelNumber, 0); }));
+                                       [](RecordBuffer& b) { b.setInt16(IOChanFieldAt::ChannelNumber, 0); }));
     // A panel of a letter no reader knows.
     ASSERT_TRUE(nodes.UpdateNode(site.u, [](RecordBuffer& b) { TNetNode::SetProtocol(b, 'Q'); }));
 

@@ -4,12 +4,9 @@
 #include <functional>
 #include <regex>
 
-#include "model/DeviceFields.h"
 #include "model/IOPointTable.h"
-#include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
-#include "model/SubDevFields.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"
@@ -28,6 +25,7 @@
 #include "reports/ReportWriter.h"
 #include "support/SiteBuilder.h"
 #include "support/CESettings.h"
+#include "support/PointSettings.h"
 #include "support/TempDir.h"
 
 using namespace corvex;
@@ -274,10 +272,10 @@ TEST_F(ReportWriterTest, PanelSettingsAndMatrix)
     const int32_t rep = AddPanel(network, "Rep", "L", 0, 5);
     TNetNode& nodes = *network.Nodes;
     ASSERT_TRUE(nodes.UpdateNode(main, [](RecordBuffer& b) {
-        b.setInt16(NodeField::RingingMode, 3);
-        b.setUInt16(NodeField::EventMasks + 2 * (2 - 1), 0x0201); // Process of panel 2: Fire, Status
-        b.setInt16(NodeField::CalibrationHour, 7);
-        b.setInt16(NodeField::CalibrationMinute, 5);
+        b.setInt16(NodeFieldAt::RingingMode, 3);
+        b.setUInt16(NodeFieldAt::EventMasks + 2 * (2 - 1), 0x0201); // Process of panel 2: Fire, Status
+        b.setInt16(NodeFieldAt::CalibrationHour, 7);
+        b.setInt16(NodeFieldAt::CalibrationMinute, 5);
         TNetNode::SetModemFitted(b, 1);
         TNetNode::SetModemNumber(b, "0555");
     }));
@@ -319,7 +317,7 @@ TEST_F(ReportWriterTest, SinglePanelSettings)
 {
     open(1);
     const int32_t panel = AddPanel(network, "Primo", "H", 1, 1);
-    ASSERT_TRUE(network.Nodes->UpdateNode(panel, [](RecordBuffer& b) { b.setInt16(NodeField::FireTone, 0); }));
+    ASSERT_TRUE(network.Nodes->UpdateNode(panel, [](RecordBuffer& b) { b.setInt16(NodeFieldAt::FireTone, 0); }));
     const std::string text = section([&](TReportWriter& w) { w.WritePanelSettings(panel); });
     EXPECT_EQ(cells(lineWith(text, "Global Delay")), (std::vector<std::string>{"Global Delay Time ", "0.5 Minute(s)"}));
     EXPECT_TRUE(contains(text, ">Sounders Delayed<"));
@@ -416,13 +414,13 @@ TEST_F(ReportLoopTest, DeviceRowsByKind)
     const int32_t sounder = add(6, 2, "Bell");     // ordinary sounder
     const int32_t heat = add(80, 3, "Heat");       // catalog 80
     add(114, 4, "Wide");                          // no Action or Setting of its own
-    ASSERT_TRUE(network.Nodes->UpdateNode(panel, [](RecordBuffer& b) { b.setInt16(NodeField::DefaultVolume, 90); }));
-    editPoint(sounder, 0, [](RecordBuffer& r) { r.setInt16(SubDevField::DayMode, 0); });
+    ASSERT_TRUE(network.Nodes->UpdateNode(panel, [](RecordBuffer& b) { b.setInt16(NodeFieldAt::DefaultVolume, 90); }));
+    editPoint(sounder, 0, [](RecordBuffer& r) { r.setInt16(SubDevFieldAt::DayMode, 0); });
     editPoint(heat, 0, [](RecordBuffer& r) {
-        r.setByte(SubDevField::LedFlash, 0);
-        r.setInt16(SubDevField::DayMode, 1);
-        r.setInt16(SubDevField::NightMode, 0);
-        r.setInt16(SubDevField::NightSensitivity, 250);
+        r.setByte(SubDevFieldAt::LedFlash, 0);
+        r.setInt16(SubDevFieldAt::DayMode, 1);
+        r.setInt16(SubDevFieldAt::NightMode, 0);
+        r.setInt16(SubDevFieldAt::NightSensitivity, 250);
     });
 
     std::string text = loop();
@@ -440,10 +438,10 @@ TEST_F(ReportLoopTest, DeviceRowsByKind)
     for (const auto& address : {">001.00<", ">001.01<", ">001.02<", ">001.03<"})
         EXPECT_EQ(cells(lineWith(text, address)).size(), NetworkLoopColumns) << address;
 
-    editPoint(heat, 0, [](RecordBuffer& r) { r.setByte(SubDevField::LedFlash, 1); });
+    editPoint(heat, 0, [](RecordBuffer& r) { r.setByte(SubDevFieldAt::LedFlash, 1); });
     text = loop();
     EXPECT_EQ(cells(lineWith(text, ">003.00<"))[4].find('H'), std::string::npos);
-    editPoint(sounder, 0, [](RecordBuffer& r) { r.setInt16(SubDevField::DayMode, 85); });
+    editPoint(sounder, 0, [](RecordBuffer& r) { r.setInt16(SubDevFieldAt::DayMode, 85); });
     EXPECT_EQ(cells(lineWith(loop(), ">002.00<"))[6], "85dB");
 }
 
@@ -766,11 +764,11 @@ TEST_F(ReportLoopTest, ProtocolASensorSettings)
     const int32_t photo = add(35, 2, "Stair");
     for (const int32_t device : {discovery, photo})
         editPoint(device, 0, [](RecordBuffer& r) {
-            r.setInt16(SubDevField::Kind, 2);
-            r.setInt16(SubDevField::DayMode, 3);
-            r.setInt16(SubDevField::NightMode, 2);
-            r.setInt16(SubDevField::DaySensitivity, 550);
-            r.setInt16(SubDevField::NightSensitivity, 399);
+            r.setInt16(SubDevFieldAt::Kind, 2);
+            r.setInt16(SubDevFieldAt::DayMode, 3);
+            r.setInt16(SubDevFieldAt::NightMode, 2);
+            r.setInt16(SubDevFieldAt::DaySensitivity, 550);
+            r.setInt16(SubDevFieldAt::NightSensitivity, 399);
         });
     const std::string text = loop();
     const auto first = cells(lineWith(text, ">001.00<"));
@@ -792,16 +790,16 @@ TEST_F(ReportLoopTest, DamagedValuesPrintAsNumbersOrEmptyNames)
     const int32_t sensor = add(11, 1, "Hall");
     const int32_t odd = add(11, 2, "Odd");
     editPoint(sensor, 0, [](RecordBuffer& r) {
-        r.setInt16(SubDevField::Kind, 99);
-        r.setInt16(SubDevField::Zone, -7);
+        r.setInt16(SubDevFieldAt::Kind, 99);
+        r.setInt16(SubDevFieldAt::Zone, -7);
     });
     editPoint(odd, 0, [](RecordBuffer& r) {
-        r.setInt16(SubDevField::Kind, 3);
-        r.setInt16(SubDevField::InputAction, 400);
+        r.setInt16(SubDevFieldAt::Kind, 3);
+        r.setInt16(SubDevFieldAt::InputAction, 400);
     });
     TDevice& devices = *network.Nodes->Loops->Devices;
     const int32_t unknown = add(11, 3, "Unknown");
-    ASSERT_TRUE(devices.UpdateDevice(unknown, [](RecordBuffer& b) { b.setInt16(DeviceField::CatalogType, 500); }));
+    ASSERT_TRUE(SetDeviceCatalogType(devices, unknown, 500));
 
     const std::string text = loop();
     const auto first = cells(lineWith(text, ">001.00<"));

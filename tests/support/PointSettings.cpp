@@ -5,7 +5,10 @@
 
 #include "model/DeviceFields.h"
 #include "model/IOChanFields.h"
+#include "model/IOPointFields.h"
 #include "model/LIOFields.h"
+#include "model/LoopFields.h"
+#include "model/NodeFields.h"
 #include "model/SubDevFields.h"
 #include "model/VDevice.h"
 #include "model/VSubDev.h"
@@ -67,31 +70,105 @@ bool SetDeviceCatalogType(TDevice& devices, int32_t device, int16_t type)
 
 const std::size_t PointRecordSize = SubDevRecordSize;
 namespace SubDevFieldAt {
+const RecordField ActionMessage = SubDevField::ActionMessage;
 const RecordField DayMode = SubDevField::DayMode;
 const RecordField DaySensitivity = SubDevField::DaySensitivity;
+const RecordField Deleted = SubDevField::Deleted;
 const RecordField DeviceIndex = SubDevField::DeviceIndex;
 const RecordField ExtraOption = SubDevField::ExtraOption;
 const RecordField FollowsEvacuate = SubDevField::FollowsEvacuate;
+const RecordField FollowsFault = SubDevField::FollowsFault;
 const RecordField InputAction = SubDevField::InputAction;
+const RecordField InputDelay = SubDevField::InputDelay;
 const RecordField Kind = SubDevField::Kind;
+const RecordField Latching = SubDevField::Latching;
 const RecordField LedFlash = SubDevField::LedFlash;
 const RecordField LocationText = SubDevField::LocationText;
 const RecordField NightMode = SubDevField::NightMode;
 const RecordField NightSensitivity = SubDevField::NightSensitivity;
 const RecordField OwnIndex = SubDevField::OwnIndex;
+const RecordField Silenceable = SubDevField::Silenceable;
+const RecordField SubAddress = SubDevField::SubAddress;
 const RecordField Zone = SubDevField::Zone;
+const std::size_t LocationTextCapacity = SubDevField::LocationTextCapacity;
 } // namespace SubDevFieldAt
+namespace NodeFieldAt {
+const RecordField AlarmVerification = NodeField::AlarmVerification;
+const RecordField CalibrationHour = NodeField::CalibrationHour;
+const RecordField CalibrationMinute = NodeField::CalibrationMinute;
+const RecordField ClassBFirst = NodeField::ClassBFirst;
+const RecordField DayNightHours = NodeField::DayNightHours;
+const RecordField DefaultVolume = NodeField::DefaultVolume;
+const RecordField DelaysActiveOnInit = NodeField::DelaysActiveOnInit;
+const RecordField DialerFitted = NodeField::DialerFitted;
+const RecordField DialerLineMonitoring = NodeField::DialerLineMonitoring;
+const RecordField DialerPhones = NodeField::DialerPhones;
+const RecordField EventMasks = NodeField::EventMasks;
+const RecordField FireTone = NodeField::FireTone;
+const RecordField FirstZoneLed = NodeField::FirstZoneLed;
+const RecordField IntrinsicallySafe = NodeField::IntrinsicallySafe;
+const RecordField IOModuleCount = NodeField::IOModuleCount;
+const RecordField Level2Code = NodeField::Level2Code;
+const RecordField Level3Code = NodeField::Level3Code;
+const RecordField LoopCount = NodeField::LoopCount;
+const RecordField ModemFitted = NodeField::ModemFitted;
+const RecordField NetworkAddress = NodeField::NetworkAddress;
+const RecordField OemVirtualNode = NodeField::OemVirtualNode;
+const RecordField OldDayNightTimes = NodeField::OldDayNightTimes;
+const RecordField OtherTones = NodeField::OtherTones;
+const RecordField OwnNumber = NodeField::OwnNumber;
+const RecordField PointsInUse = NodeField::PointsInUse;
+const RecordField Protocol = NodeField::Protocol;
+const RecordField RingingMode = NodeField::RingingMode;
+const RecordField SoundersDelayed = NodeField::SoundersDelayed;
+const RecordField StandbyHours = NodeField::StandbyHours;
+const RecordField VirtualNodeHost = NodeField::VirtualNodeHost;
+const RecordField ZoneIndicatorSetting = NodeField::ZoneIndicatorSetting;
+const std::size_t RecordSize = NodeRecordSize;
+const std::size_t CodeCapacity = NodeField::CodeCapacity;
+const std::size_t DialerPhoneCapacity = NodeField::DialerPhoneCapacity;
+const std::span<const RecordField* const> PutBackOnOpen = NodeField::PutBackOnOpen;
+} // namespace NodeFieldAt
+namespace DeviceFieldAt {
+const RecordField CatalogType = DeviceField::CatalogType;
+const RecordField FirstSubDevice = DeviceField::FirstSubDevice;
+const RecordField OwnNumber = DeviceField::OwnNumber;
+} // namespace DeviceFieldAt
+namespace LoopFieldAt {
+const RecordField DeviceCount = LoopField::DeviceCount;
+} // namespace LoopFieldAt
 namespace IOChanFieldAt {
+const RecordField BypassOutputDelays = IOChanField::BypassOutputDelays;
 const RecordField ChannelNumber = IOChanField::ChannelNumber;
+const RecordField Direction = IOChanField::Direction;
 const RecordField FirstStageDelay = IOChanField::FirstStageDelay;
 const RecordField Latching = IOChanField::Latching;
+const RecordField MimicLedMode = IOChanField::MimicLedMode;
 const RecordField Name = IOChanField::Name;
+const RecordField SecondStageDelay = IOChanField::SecondStageDelay;
+const RecordField Zone = IOChanField::Zone;
+const std::size_t RecordSize = IOChanRecordSize;
 } // namespace IOChanFieldAt
 namespace LIOFieldAt {
+const RecordField ActionMessage = LIOField::ActionMessage;
+const RecordField FirstStageDelay = LIOField::FirstStageDelay;
+const RecordField InputAction = LIOField::InputAction;
+const RecordField InputDelay = LIOField::InputDelay;
+const RecordField Latching = LIOField::Latching;
+const RecordField NodeNumber = LIOField::NodeNumber;
 const RecordField OutputMode = LIOField::OutputMode;
+const RecordField OutputType = LIOField::OutputType;
+const RecordField SecondStageDelay = LIOField::SecondStageDelay;
+const RecordField Silenceable = LIOField::Silenceable;
+const RecordField Text = LIOField::Text;
+const RecordField Zone = LIOField::Zone;
+const std::size_t RecordSize = LIORecordSize;
 } // namespace LIOFieldAt
-namespace DeviceFieldAt {
-const RecordField FirstSubDevice = DeviceField::FirstSubDevice;
-} // namespace DeviceFieldAt
+namespace IOPointFieldAt {
+const RecordField ActionMessage = IOPointField::ActionMessage;
+const RecordField BypassOutputDelays = IOPointField::BypassOutputDelays;
+const RecordField InputAction = IOPointField::InputAction;
+const RecordField Latching = IOPointField::Latching;
+} // namespace IOPointFieldAt
 
 } // namespace corvex::testing

@@ -3,7 +3,9 @@
 // that set a point up through these need not read the record's field entries, so a field added
 // to the record does not rebuild them.
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "model/RecordBuffer.h"
 #include "model/RecordField.h"
@@ -30,21 +32,44 @@ RecordBuffer PointSettingsOnly(RecordBuffer record);
 bool SetDeviceOwnNumber(TDevice& devices, int32_t device, uint16_t number);
 bool SetDeviceCatalogType(TDevice& devices, int32_t device, int16_t type);
 
-// Where a point's fields lie, for the tests that read or write a point's bytes themselves:
-// looked up when the test runs, so that those tests compile without the records' field entries.
-extern const std::size_t PointRecordSize;
+// Where the panel records' fields lie, for the tests that read or write a record's bytes
+// themselves: looked up when the test runs, so that those tests compile without the records'
+// field entries.
+extern const std::size_t PointRecordSize; // a sub-device's, for a record built whole
 namespace SubDevFieldAt {
-extern const RecordField DayMode, DaySensitivity, DeviceIndex, ExtraOption, FollowsEvacuate, InputAction, Kind,
-    LedFlash, LocationText, NightMode, NightSensitivity, OwnIndex, Zone;
+extern const RecordField ActionMessage, DayMode, DaySensitivity, Deleted, DeviceIndex, ExtraOption, FollowsEvacuate,
+    FollowsFault, InputAction, InputDelay, Kind, Latching, LedFlash, LocationText, NightMode, NightSensitivity,
+    OwnIndex, Silenceable, SubAddress, Zone;
+extern const std::size_t LocationTextCapacity;
 } // namespace SubDevFieldAt
+namespace NodeFieldAt {
+extern const RecordField AlarmVerification, CalibrationHour, CalibrationMinute, ClassBFirst, DayNightHours,
+    DefaultVolume, DelaysActiveOnInit, DialerFitted, DialerLineMonitoring, DialerPhones, EventMasks, FireTone,
+    FirstZoneLed, IntrinsicallySafe, IOModuleCount, Level2Code, Level3Code, LoopCount, ModemFitted, NetworkAddress,
+    OemVirtualNode, OldDayNightTimes, OtherTones, OwnNumber, PointsInUse, Protocol, RingingMode, SoundersDelayed,
+    StandbyHours, VirtualNodeHost, ZoneIndicatorSetting;
+extern const std::size_t RecordSize, CodeCapacity, DialerPhoneCapacity;
+// The fields an open puts back into their range.
+extern const std::span<const RecordField* const> PutBackOnOpen;
+} // namespace NodeFieldAt
+namespace DeviceFieldAt {
+extern const RecordField CatalogType, FirstSubDevice, OwnNumber;
+} // namespace DeviceFieldAt
+namespace LoopFieldAt {
+extern const RecordField DeviceCount;
+} // namespace LoopFieldAt
 namespace IOChanFieldAt {
-extern const RecordField ChannelNumber, FirstStageDelay, Latching, Name;
+extern const RecordField BypassOutputDelays, ChannelNumber, Direction, FirstStageDelay, Latching, MimicLedMode, Name,
+    SecondStageDelay, Zone;
+extern const std::size_t RecordSize;
 } // namespace IOChanFieldAt
 namespace LIOFieldAt {
-extern const RecordField OutputMode;
+extern const RecordField ActionMessage, FirstStageDelay, InputAction, InputDelay, Latching, NodeNumber, OutputMode,
+    OutputType, SecondStageDelay, Silenceable, Text, Zone;
+extern const std::size_t RecordSize;
 } // namespace LIOFieldAt
-namespace DeviceFieldAt {
-extern const RecordField FirstSubDevice;
-} // namespace DeviceFieldAt
+namespace IOPointFieldAt {
+extern const RecordField ActionMessage, BypassOutputDelays, InputAction, Latching;
+} // namespace IOPointFieldAt
 
 } // namespace corvex::testing

@@ -265,7 +265,7 @@ TEST_F(CEContentListTest, ListsOfTheOtherKinds)
         SetListSlots(header, ModeHeaderFieldAt::InPanelIO, {double(point0)});
         SetListSlots(header, ModeHeaderFieldAt::InZones, {6.0});
     }));
-    ASSERT_TRUE(SetModeHeaderFields(*network.ModeChanges, mode, {.StartDay = 1, .StartHour = 6, .Operator = 4}));
+    ASSERT_TRUE(SetModeHeaderFields(*network.ModeChanges, mode, {.Operator = 4, .StartDay = 1, .StartHour = 6}));
 
     const std::string mainPanel = "01 - Main Panel";
     auto heatRow = [&](char letter, const std::string& text) {

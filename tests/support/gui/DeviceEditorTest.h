@@ -8,7 +8,6 @@
 #include "editors/QrEdit.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
-#include "model/SubDevFields.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
@@ -16,6 +15,7 @@
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
 #include "support/PointEditSite.h"
+#include "support/PointSettings.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 #include "support/gui/ModalScript.h"
@@ -98,7 +98,7 @@ protected:
     {
         const std::optional<SubDeviceRef> found = subDevices().point(device, subAddress);
         EXPECT_TRUE(found) << device << "." << subAddress;
-        return found ? RecordBuffer(found->Bytes()) : RecordBuffer(SubDevRecordSize);
+        return found ? RecordBuffer(found->Bytes()) : RecordBuffer(PointRecordSize);
     }
     std::vector<uint8_t> subDeviceBytes()
     {
