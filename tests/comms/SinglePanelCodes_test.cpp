@@ -5,7 +5,7 @@
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
-#include "model/SubDevFields.h"
+#include "support/PointSettings.h"
 #include "model/VDevice.h"
 #include "model/VLocalIO.h"
 #include "model/VLoop.h"
@@ -106,7 +106,7 @@ protected:
         EXPECT_TRUE(devices.at(device));
         const std::optional<SubDeviceRef> point = devices.SubDevices->point(device, subAddress);
         EXPECT_TRUE(point);
-        return point ? RecordBuffer(point->Bytes()) : RecordBuffer(SubDevRecordSize);
+        return point ? RecordBuffer(point->Bytes()) : RecordBuffer(corvex::testing::PointRecordSize);
     }
     // Applies a flag byte the way the line protocol does: on the device's first point.
     DeviceLineResult applyFlags(int32_t device, int32_t flags)
@@ -125,20 +125,20 @@ TEST_F(SinglePanelRecords, OutputFlagBytesSetAndEncodeTheirOptions)
 {
     const int32_t sounder = addDevice(49, 5); // an output of the second protocol
     ASSERT_TRUE(applyFlags(sounder, 6).Ok);
-    EXPECT_EQ(sub(sounder).getByte(SubDevField::Latching), 1);
-    EXPECT_EQ(sub(sounder).getByte(SubDevField::Silenceable), 1) << "bit 2 after bit 1 leaves it set";
+    EXPECT_EQ(sub(sounder).getByte(corvex::testing::SubDevFieldAt::Latching), 1);
+    EXPECT_EQ(sub(sounder).getByte(corvex::testing::SubDevFieldAt::Silenceable), 1) << "bit 2 after bit 1 leaves it set";
     ASSERT_TRUE(applyFlags(sounder, 2).Ok);
-    EXPECT_EQ(sub(sounder).getByte(SubDevField::Latching), 1);
-    EXPECT_EQ(sub(sounder).getByte(SubDevField::Silenceable), 0);
+    EXPECT_EQ(sub(sounder).getByte(corvex::testing::SubDevFieldAt::Latching), 1);
+    EXPECT_EQ(sub(sounder).getByte(corvex::testing::SubDevFieldAt::Silenceable), 0);
     EXPECT_EQ(EncodeDeviceFlags(network, sounder, 0), 0) << "no flag at all";
     ASSERT_TRUE(applyFlags(sounder, 4).Ok);
     EXPECT_EQ(EncodeDeviceFlags(network, sounder, 0), 4) << "only silenceable";
     ASSERT_TRUE(applyFlags(sounder, 8 + 64 + 1 + 128).Ok);
     const RecordBuffer b = sub(sounder);
-    EXPECT_EQ(b.getByte(SubDevField::FollowsEvacuate), 1);
-    EXPECT_EQ(b.getByte(SubDevField::FollowsFire), 1);
-    EXPECT_EQ(b.getByte(SubDevField::BypassOrDelayed), 1);
-    EXPECT_EQ(b.getByte(SubDevField::Pulsed), 1);
+    EXPECT_EQ(b.getByte(corvex::testing::SubDevFieldAt::FollowsEvacuate), 1);
+    EXPECT_EQ(b.getByte(corvex::testing::SubDevFieldAt::FollowsFire), 1);
+    EXPECT_EQ(b.getByte(corvex::testing::SubDevFieldAt::BypassOrDelayed), 1);
+    EXPECT_EQ(b.getByte(corvex::testing::SubDevFieldAt::Pulsed), 1);
     EXPECT_EQ(EncodeDeviceFlags(network, sounder, 0), 8 + 64 + 2 + 1 + 128);
     EXPECT_EQ(EncodeDeviceFlags(network, sounder, 20), 0) << "a sub-address the device does not have";
     EXPECT_FALSE(applyFlags(sounder, 256).Ok);
@@ -166,13 +166,13 @@ TEST_F(SinglePanelRecords, ALineGoesToThePointItNamesWhereverTheCursorsStand)
         const std::string line = mode == FieldMode::Line ? "48" : "7~48~0~Second#";
         ASSERT_TRUE(ParseDeviceLine({network, node, loop}, multi, 1, line, mode).Ok);
         const RecordBuffer second = sub(multi, 1);
-        EXPECT_EQ(second.getByte(SubDevField::ShowPreAlarm), 1);
-        EXPECT_EQ(second.getByte(SubDevField::DayNightSwitching), 1);
+        EXPECT_EQ(second.getByte(corvex::testing::SubDevFieldAt::ShowPreAlarm), 1);
+        EXPECT_EQ(second.getByte(corvex::testing::SubDevFieldAt::DayNightSwitching), 1);
         EXPECT_EQ(sub(multi, 0), first) << "the device's other point";
         EXPECT_EQ(sub(other), untouched) << "the device the cursors stood on";
     }
-    EXPECT_EQ(sub(multi, 1).getInt16(SubDevField::Zone), 7);
-    EXPECT_EQ(sub(multi, 1).getString(SubDevField::LocationText, 40), "Second");
+    EXPECT_EQ(sub(multi, 1).getInt16(corvex::testing::SubDevFieldAt::Zone), 7);
+    EXPECT_EQ(sub(multi, 1).getString(corvex::testing::SubDevFieldAt::LocationText, 40), "Second");
     EXPECT_FALSE(ParseDeviceLine({network, node, loop}, multi, 40, "48", FieldMode::Line).Ok) << "no such point";
 }
 
@@ -187,13 +187,13 @@ TEST_F(SinglePanelRecords, Bit7OnASensorOfTheSecondProtocolAddsItsBaseSounder)
     ASSERT_TRUE(sounder);
     EXPECT_EQ(sounder->GetCatalogType(), 74);
     EXPECT_EQ(sounder->GetAddress(), 138);
-    EXPECT_EQ(sub(result.AddedBaseSounder).getString(SubDevField::LocationText, 40), "Attached to address  12");
+    EXPECT_EQ(sub(result.AddedBaseSounder).getString(corvex::testing::SubDevFieldAt::LocationText, 40), "Attached to address  12");
     const std::optional<DeviceRef> host = devices.at(sensor);
     ASSERT_TRUE(host);
     EXPECT_TRUE(host->GetHasBaseSounder());
     EXPECT_EQ(host->GetBaseSounderIndex(), result.AddedBaseSounder);
-    EXPECT_EQ(sub(sensor).getByte(SubDevField::Pulsed), 0) << "bit 7 went to the base sounder";
-    EXPECT_EQ(sub(sensor).getByte(SubDevField::DayNightSwitching), 1);
+    EXPECT_EQ(sub(sensor).getByte(corvex::testing::SubDevFieldAt::Pulsed), 0) << "bit 7 went to the base sounder";
+    EXPECT_EQ(sub(sensor).getByte(corvex::testing::SubDevFieldAt::DayNightSwitching), 1);
 }
 
 TEST_F(SinglePanelRecords, AnInputIgnoresTheOutputBits)
@@ -202,11 +202,11 @@ TEST_F(SinglePanelRecords, AnInputIgnoresTheOutputBits)
     const RecordBuffer before = sub(callPoint);
     ASSERT_TRUE(applyFlags(callPoint, 0xFF).Ok);
     const RecordBuffer b = sub(callPoint);
-    for (const std::size_t field : {SubDevField::FollowsEvacuate, SubDevField::FollowsFire, SubDevField::Silenceable,
-                                    SubDevField::Latching, SubDevField::BypassOrDelayed, SubDevField::Pulsed})
+    for (const std::size_t field : {corvex::testing::SubDevFieldAt::FollowsEvacuate, corvex::testing::SubDevFieldAt::FollowsFire, corvex::testing::SubDevFieldAt::Silenceable,
+                                    corvex::testing::SubDevFieldAt::Latching, corvex::testing::SubDevFieldAt::BypassOrDelayed, corvex::testing::SubDevFieldAt::Pulsed})
         EXPECT_EQ(b.getByte(field), before.getByte(field)) << field;
-    EXPECT_EQ(b.getByte(SubDevField::ShowPreAlarm), 1);
-    EXPECT_EQ(b.getByte(SubDevField::DayNightSwitching), 1);
+    EXPECT_EQ(b.getByte(corvex::testing::SubDevFieldAt::ShowPreAlarm), 1);
+    EXPECT_EQ(b.getByte(corvex::testing::SubDevFieldAt::DayNightSwitching), 1);
     TDevice& devices = *network.Nodes->Loops->Devices;
     ASSERT_TRUE(devices.at(callPoint));
     EXPECT_FALSE(devices.at(callPoint)->GetHasBaseSounder()) << "only a sensor carries a base sounder";
@@ -217,20 +217,20 @@ TEST_F(SinglePanelRecords, FileLinesSetZoneLevelFunctionAndText)
     const int32_t sensor = addDevice(29, 4);
     ASSERT_TRUE(ParseDeviceLine({network, node, loop}, sensor, 0, "3~48~35~Hall#", FieldMode::File).Ok);
     RecordBuffer b = sub(sensor);
-    EXPECT_EQ(b.getInt16(SubDevField::Zone), 3);
-    EXPECT_EQ(b.getInt16(SubDevField::DaySensitivity), 350);
-    EXPECT_EQ(b.getByte(SubDevField::ShowPreAlarm), 1);
-    EXPECT_EQ(b.getString(SubDevField::LocationText, 40), "Hall");
+    EXPECT_EQ(b.getInt16(corvex::testing::SubDevFieldAt::Zone), 3);
+    EXPECT_EQ(b.getInt16(corvex::testing::SubDevFieldAt::DaySensitivity), 350);
+    EXPECT_EQ(b.getByte(corvex::testing::SubDevFieldAt::ShowPreAlarm), 1);
+    EXPECT_EQ(b.getString(corvex::testing::SubDevFieldAt::LocationText, 40), "Hall");
 
     const int32_t input = addDevice(27, 6);
     ASSERT_TRUE(ParseDeviceLine({network, node, loop}, input, 0, "2~0~3~Door#", FieldMode::File).Ok);
-    EXPECT_EQ(sub(input).getInt16(SubDevField::InputAction), TransparentFunctionCode);
+    EXPECT_EQ(sub(input).getInt16(corvex::testing::SubDevFieldAt::InputAction), TransparentFunctionCode);
     ASSERT_TRUE(ParseDeviceLine({network, node, loop}, input, 0, "2~0~131~Door#", FieldMode::File).Ok);
     b = sub(input);
-    EXPECT_EQ(b.getByte(SubDevField::LedFlash), 1);
-    EXPECT_EQ(b.getInt16(SubDevField::DayMode), 3);
-    EXPECT_EQ(b.getInt16(SubDevField::NightMode), 3);
-    EXPECT_EQ(EncodeInputFunction(network, input, 0), PanelActionOfInputFunction(b.getInt16(SubDevField::InputAction)) + 128);
+    EXPECT_EQ(b.getByte(corvex::testing::SubDevFieldAt::LedFlash), 1);
+    EXPECT_EQ(b.getInt16(corvex::testing::SubDevFieldAt::DayMode), 3);
+    EXPECT_EQ(b.getInt16(corvex::testing::SubDevFieldAt::NightMode), 3);
+    EXPECT_EQ(EncodeInputFunction(network, input, 0), PanelActionOfInputFunction(b.getInt16(corvex::testing::SubDevFieldAt::InputAction)) + 128);
 
     // Lines in error change nothing.
     for (const char* line : {"x~0~3~Door#", "2~x~3~Door#", "2~0~y~Door#", "501~0~3~Door#", "2~0~3~Door#"}) {

@@ -3,7 +3,7 @@
 #include "editors/QrLoopMgr.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
-#include "model/SubDevFields.h"
+#include "support/PointSettings.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
@@ -39,9 +39,9 @@ protected:
         for (int sub = 0; sub < 2; ++sub)
             editPoint(sub, [](RecordBuffer& b) {
                 TSubDevice::SetKind(b, 6);
-                b.setSingle(SubDevField::FirstStageDelay, 7.5f);
-                b.setSingle(SubDevField::SecondStageDelay, 1.2f);
-                b.setByte(SubDevField::FollowsFault, 1);
+                b.setSingle(corvex::testing::SubDevFieldAt::FirstStageDelay, 7.5f);
+                b.setSingle(corvex::testing::SubDevFieldAt::SecondStageDelay, 1.2f);
+                b.setByte(corvex::testing::SubDevFieldAt::FollowsFault, 1);
             });
         window.LoadLoop(&network, loops[0]);
         window.show();
@@ -64,7 +64,7 @@ protected:
     {
         const std::optional<SubDeviceRef> found = network.Nodes->Loops->Devices->SubDevices->at(pointRecord(sub));
         EXPECT_TRUE(found) << sub;
-        return found ? RecordBuffer(found->Bytes()) : RecordBuffer(SubDevRecordSize);
+        return found ? RecordBuffer(found->Bytes()) : RecordBuffer(corvex::testing::PointRecordSize);
     }
     template <typename Edit>
     void editPoint(int sub, Edit edit)
@@ -119,11 +119,11 @@ TEST_F(LoopWindowTest, SettingADeviceRowAndItsPointWritesBothAndKeepsOffListDela
     EXPECT_EQ(modified, 1);
     for (int sub = 0; sub < 2; ++sub) {
         const RecordBuffer b = point(sub);
-        EXPECT_EQ(b.getByte(SubDevField::FollowsAlert), 0) << sub; // type 50 has no alert output
-        EXPECT_EQ(b.getByte(SubDevField::FollowsFault), 0) << sub;
-        EXPECT_EQ(b.getByte(SubDevField::Silenceable), 1) << sub;
-        EXPECT_EQ(b.getSingle(SubDevField::FirstStageDelay), 1.5f) << sub;
-        EXPECT_EQ(b.getSingle(SubDevField::SecondStageDelay), 1.2f) << sub;
+        EXPECT_EQ(b.getByte(corvex::testing::SubDevFieldAt::FollowsAlert), 0) << sub; // type 50 has no alert output
+        EXPECT_EQ(b.getByte(corvex::testing::SubDevFieldAt::FollowsFault), 0) << sub;
+        EXPECT_EQ(b.getByte(corvex::testing::SubDevFieldAt::Silenceable), 1) << sub;
+        EXPECT_EQ(b.getSingle(corvex::testing::SubDevFieldAt::FirstStageDelay), 1.5f) << sub;
+        EXPECT_EQ(b.getSingle(corvex::testing::SubDevFieldAt::SecondStageDelay), 1.2f) << sub;
     }
     window.TreeList->setCurrentItem(row->child(0));
     EXPECT_EQ(window.cmbStageOne->currentText(), QStringLiteral("1.5"));
@@ -171,7 +171,7 @@ TEST_F(LoopWindowTest, ACommonPointSelectsTheFocusedRowsPointsOnly)
 TEST_F(LoopWindowTest, BoxesUnderTheAlertNoteStayClearedAndLockedWhileAlertIsTicked)
 {
     for (int sub = 0; sub < 2; ++sub) {
-        editPoint(sub, [](RecordBuffer& b) { b.setByte(SubDevField::FollowsAlert, 1); });
+        editPoint(sub, [](RecordBuffer& b) { b.setByte(corvex::testing::SubDevFieldAt::FollowsAlert, 1); });
     }
     window.LoadLoop(&network, loops[0]);
     QTreeWidgetItem* row = window.TreeList->topLevelItem(0);

@@ -3,7 +3,7 @@
 #include "editors/LoopManager.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
-#include "model/SubDevFields.h"
+#include "support/PointSettings.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
@@ -59,7 +59,7 @@ protected:
     {
         const std::optional<SubDeviceRef> found = points().point(device, sub);
         EXPECT_TRUE(found) << sub;
-        return found ? RecordBuffer(found->Bytes()) : RecordBuffer(SubDevRecordSize);
+        return found ? RecordBuffer(found->Bytes()) : RecordBuffer(corvex::testing::PointRecordSize);
     }
 
     TempDir dir;
@@ -83,8 +83,8 @@ TEST_F(LoopManagerWriteTest, RowsAndWritesByPointClass)
     const int32_t secondRecord = points.IndexOf(output, 1);
     ASSERT_TRUE(points.UpdateSubDevice(secondRecord, [](RecordBuffer& b) {
         TSubDevice::SetKind(b, 6);
-        b.setSingle(SubDevField::FirstStageDelay, 7.5f);
-        b.setSingle(SubDevField::SecondStageDelay, 1.2f);
+        b.setSingle(corvex::testing::SubDevFieldAt::FirstStageDelay, 7.5f);
+        b.setSingle(corvex::testing::SubDevFieldAt::SecondStageDelay, 1.2f);
     }));
 
     LoopAttributes set;
@@ -99,8 +99,8 @@ TEST_F(LoopManagerWriteTest, RowsAndWritesByPointClass)
     const LoopAttributes back = ReadLoopPoint(*points.at(secondRecord));
     EXPECT_FALSE(back.AlertOutput); // this type has no alert output
     EXPECT_TRUE(back.Silencable);
-    EXPECT_EQ(points.at(secondRecord)->Bytes().getSingle(SubDevField::FirstStageDelay), 7.5f);
-    EXPECT_EQ(points.at(secondRecord)->Bytes().getSingle(SubDevField::SecondStageDelay), 1.2f);
+    EXPECT_EQ(points.at(secondRecord)->Bytes().getSingle(corvex::testing::SubDevFieldAt::FirstStageDelay), 7.5f);
+    EXPECT_EQ(points.at(secondRecord)->Bytes().getSingle(corvex::testing::SubDevFieldAt::SecondStageDelay), 1.2f);
 
     // A common point is never written, nor a record that is not there.
     ASSERT_TRUE(points.UpdateSubDevice(points.IndexOf(output, 0), [](RecordBuffer& b) { TSubDevice::SetKind(b, 1); }));

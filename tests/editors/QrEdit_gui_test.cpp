@@ -23,7 +23,7 @@
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
-#include "model/SubDevFields.h"
+#include "support/PointSettings.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
@@ -666,7 +666,7 @@ TEST_F(EditorSiteTest, OkWritesTheSharedZoneAndThePoweredOutputWords)
     fillInput(editor, 19, 1, false);
     editor.SetZone(12);
     EXPECT_EQ(show([](TfrmEdit& f) { QTest::mouseClick(f.cmdOK, Qt::LeftButton); }), QDialog::Accepted);
-    EXPECT_EQ(storedPoint(unit, 0).getInt16(SubDevField::Zone), 12);
+    EXPECT_EQ(storedPoint(unit, 0).getInt16(corvex::testing::SubDevFieldAt::Zone), 12);
 
     const int32_t pom = addDevice(115, 51);
     editor.EditSubDevice = subDevices().IndexOf(pom, 2);
@@ -687,15 +687,15 @@ TEST_F(EditorSiteTest, OkWritesTheSharedZoneAndThePoweredOutputWords)
               }),
               QDialog::Accepted);
     const RecordBuffer output = storedPoint(pom, 2);
-    EXPECT_EQ(output.getInt16(SubDevField::DaySensitivity), 0);
-    EXPECT_EQ(output.getInt16(SubDevField::DaySensitivity + 2), 9);
-    EXPECT_EQ(output.getInt16(SubDevField::DaySensitivity + 4), 1);
-    EXPECT_EQ(storedPoint(pom, 0).getInt16(SubDevField::DaySensitivity), 5);
-    EXPECT_EQ(storedPoint(pom, 0).getInt16(SubDevField::DaySensitivity + 2), 3);
+    EXPECT_EQ(output.getInt16(corvex::testing::SubDevFieldAt::DaySensitivity), 0);
+    EXPECT_EQ(output.getInt16(corvex::testing::SubDevFieldAt::DaySensitivity + 2), 9);
+    EXPECT_EQ(output.getInt16(corvex::testing::SubDevFieldAt::DaySensitivity + 4), 1);
+    EXPECT_EQ(storedPoint(pom, 0).getInt16(corvex::testing::SubDevFieldAt::DaySensitivity), 5);
+    EXPECT_EQ(storedPoint(pom, 0).getInt16(corvex::testing::SubDevFieldAt::DaySensitivity + 2), 3);
 
     // Reopening shows what was stored; a single-shot index past the list shows "Infinity".
     ASSERT_TRUE(subDevices().UpdateSubDevice(subDevices().IndexOf(pom, 2), [](RecordBuffer& b) {
-        b.setInt16(SubDevField::DaySensitivity + 2, 300);
+        b.setInt16(corvex::testing::SubDevFieldAt::DaySensitivity + 2, 300);
     }));
     show([](TfrmEdit& f) {
         EXPECT_EQ(f.cmbPOMCurrentLimit->currentIndex(), 5);
@@ -706,14 +706,14 @@ TEST_F(EditorSiteTest, OkWritesTheSharedZoneAndThePoweredOutputWords)
 
     // A current limit no list entry holds is shown as no choice and kept by OK.
     ASSERT_TRUE(subDevices().UpdateSubDevice(subDevices().IndexOf(pom, 0), [](RecordBuffer& b) {
-        b.setInt16(SubDevField::DaySensitivity, 20);
+        b.setInt16(corvex::testing::SubDevFieldAt::DaySensitivity, 20);
     }));
     EXPECT_EQ(show([](TfrmEdit& f) {
                   EXPECT_EQ(f.cmbPOMCurrentLimit->currentIndex(), -1);
                   QTest::mouseClick(f.cmdOK, Qt::LeftButton);
               }),
               QDialog::Accepted);
-    EXPECT_EQ(storedPoint(pom, 0).getInt16(SubDevField::DaySensitivity), 20);
+    EXPECT_EQ(storedPoint(pom, 0).getInt16(corvex::testing::SubDevFieldAt::DaySensitivity), 20);
 }
 
 } // namespace

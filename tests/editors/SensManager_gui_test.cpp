@@ -6,7 +6,7 @@
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
-#include "model/SubDevFields.h"
+#include "support/PointSettings.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
@@ -61,7 +61,7 @@ protected:
         const std::optional<DeviceRef> found = devices.at(device);
         const std::optional<SubDeviceRef> point = found ? devices.SubDevices->at(found->GetFirstSubDevice()) : std::nullopt;
         EXPECT_TRUE(point);
-        return point ? point->Bytes().getInt16(SubDevField::DaySensitivity) : -1;
+        return point ? point->Bytes().getInt16(corvex::testing::SubDevFieldAt::DaySensitivity) : -1;
     }
 
     TempDir dir;

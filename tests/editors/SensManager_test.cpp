@@ -3,7 +3,7 @@
 #include "editors/SensManager.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
-#include "model/SubDevFields.h"
+#include "support/PointSettings.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
@@ -82,7 +82,7 @@ protected:
         EXPECT_TRUE(added);
         const int32_t device = added.value_or(-1);
         EXPECT_TRUE(network.Nodes->Loops->Devices->SubDevices->UpdateSubDevice(
-            firstPoint(device), [](RecordBuffer& b) { b.setInt16(SubDevField::DaySensitivity, 11); }));
+            firstPoint(device), [](RecordBuffer& b) { b.setInt16(corvex::testing::SubDevFieldAt::DaySensitivity, 11); }));
         return device;
     }
     int32_t firstPoint(int32_t device)
@@ -95,7 +95,7 @@ protected:
     {
         const std::optional<SubDeviceRef> found = network.Nodes->Loops->Devices->SubDevices->at(firstPoint(device));
         EXPECT_TRUE(found);
-        return found ? RecordBuffer(found->Bytes()) : RecordBuffer(SubDevRecordSize);
+        return found ? RecordBuffer(found->Bytes()) : RecordBuffer(corvex::testing::PointRecordSize);
     }
     int16_t field(int32_t device, std::size_t offset) { return sub(device).getInt16(offset); }
 
@@ -114,9 +114,9 @@ TEST_F(SensApplyTest, IonValuesAreStoredInHundredthsOnMatchingSensorsOnly)
     ASSERT_TRUE(network.Nodes->at(h));
     const double stamp = network.Nodes->at(h)->GetModified();
     EXPECT_EQ(ApplySensitivity(network, SensFamily::OstaraIon, values, {hLoops[0], aLoops[0]}, nullptr), 1);
-    EXPECT_EQ(field(ion, SubDevField::DaySensitivity), 30);
-    EXPECT_EQ(field(ion, SubDevField::NightSensitivity), 29);
-    EXPECT_EQ(field(photo, SubDevField::DaySensitivity), 11);
+    EXPECT_EQ(field(ion, corvex::testing::SubDevFieldAt::DaySensitivity), 30);
+    EXPECT_EQ(field(ion, corvex::testing::SubDevFieldAt::NightSensitivity), 29);
+    EXPECT_EQ(field(photo, corvex::testing::SubDevFieldAt::DaySensitivity), 11);
     ASSERT_TRUE(network.Nodes->at(h));
     EXPECT_NE(network.Nodes->at(h)->GetModified(), stamp);
 }
@@ -132,7 +132,7 @@ TEST_F(SensApplyTest, TheRunningCountIsReportedAtEachSensorOfTheFamily)
                                [&](int32_t counter) { shown.push_back(counter); }),
               2);
     EXPECT_EQ(shown, (std::vector<int32_t>{0, 1}));
-    EXPECT_EQ(field(second, SubDevField::DaySensitivity), 50);
+    EXPECT_EQ(field(second, corvex::testing::SubDevFieldAt::DaySensitivity), 50);
 }
 
 TEST_F(SensApplyTest, DiscoveryTakesTheWholePartAsModeAndXPanderIsLeftAlone)
@@ -141,30 +141,30 @@ TEST_F(SensApplyTest, DiscoveryTakesTheWholePartAsModeAndXPanderIsLeftAlone)
     values.DayText = "4.7";
     values.NightText = "2";
     EXPECT_EQ(ApplySensitivity(network, SensFamily::ApolloDiscovery, values, {aLoops[0]}, nullptr), 1);
-    EXPECT_EQ(field(discovery, SubDevField::DayMode), 4);
-    EXPECT_EQ(field(discovery, SubDevField::NightMode), 2);
-    EXPECT_EQ(field(discovery, SubDevField::DaySensitivity), 11);
+    EXPECT_EQ(field(discovery, corvex::testing::SubDevFieldAt::DayMode), 4);
+    EXPECT_EQ(field(discovery, corvex::testing::SubDevFieldAt::NightMode), 2);
+    EXPECT_EQ(field(discovery, corvex::testing::SubDevFieldAt::DaySensitivity), 11);
     values.DayText = "55";
     values.NightText = "60";
     // The XPander sensor belongs to neither Apollo family.
     EXPECT_EQ(ApplySensitivity(network, SensFamily::ApolloXP95, values, {aLoops[0]}, nullptr), 0);
-    EXPECT_EQ(field(xpander, SubDevField::DaySensitivity), 11);
+    EXPECT_EQ(field(xpander, corvex::testing::SubDevFieldAt::DaySensitivity), 11);
 }
 
 TEST_F(SensApplyTest, ValuesThatDoNotConvertSetNothing)
 {
     SensValues values;
     values.DayText = "0.3";
-    const int16_t night = field(ion, SubDevField::NightSensitivity);
+    const int16_t night = field(ion, corvex::testing::SubDevFieldAt::NightSensitivity);
     for (const char* bad : {"+0.3", "3e-1", "", "x"}) {
         values.NightText = bad;
         EXPECT_EQ(ApplySensitivity(network, SensFamily::OstaraIon, values, {hLoops[0]}, nullptr), 0) << bad;
-        EXPECT_EQ(field(ion, SubDevField::DaySensitivity), 11) << bad;
-        EXPECT_EQ(field(ion, SubDevField::NightSensitivity), night) << bad;
+        EXPECT_EQ(field(ion, corvex::testing::SubDevFieldAt::DaySensitivity), 11) << bad;
+        EXPECT_EQ(field(ion, corvex::testing::SubDevFieldAt::NightSensitivity), night) << bad;
     }
     values.NightText = " 0.3";
     EXPECT_EQ(ApplySensitivity(network, SensFamily::OstaraIon, values, {hLoops[0]}, nullptr), 1);
-    EXPECT_EQ(field(ion, SubDevField::NightSensitivity), 30);
+    EXPECT_EQ(field(ion, corvex::testing::SubDevFieldAt::NightSensitivity), 30);
 }
 
 TEST_F(SensApplyTest, OnlyTheFirstPointOfASensorChanges)
@@ -178,21 +178,21 @@ TEST_F(SensApplyTest, OnlyTheFirstPointOfASensorChanges)
     TSubDevice& points = *devices.SubDevices;
     const int32_t second = points.IndexOf(twoPoint, 1);
     ASSERT_TRUE(points.UpdateSubDevice(second, [](RecordBuffer& b) {
-        b.setInt16(SubDevField::DaySensitivity, 11);
-        b.setInt16(SubDevField::NightSensitivity, 12);
+        b.setInt16(corvex::testing::SubDevFieldAt::DaySensitivity, 11);
+        b.setInt16(corvex::testing::SubDevFieldAt::NightSensitivity, 12);
     }));
 
     SensValues values;
     values.DayText = "0.4";
     values.NightText = "0.2";
     EXPECT_EQ(ApplySensitivity(network, SensFamily::OstaraIon, values, {hLoops[0]}, nullptr), 2);
-    EXPECT_EQ(field(twoPoint, SubDevField::DaySensitivity), 40);
-    EXPECT_EQ(field(twoPoint, SubDevField::NightSensitivity), 20);
+    EXPECT_EQ(field(twoPoint, corvex::testing::SubDevFieldAt::DaySensitivity), 40);
+    EXPECT_EQ(field(twoPoint, corvex::testing::SubDevFieldAt::NightSensitivity), 20);
     const std::optional<SubDeviceRef> kept = points.at(second);
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->GetSubAddress(), 1);
-    EXPECT_EQ(kept->Bytes().getInt16(SubDevField::DaySensitivity), 11);
-    EXPECT_EQ(kept->Bytes().getInt16(SubDevField::NightSensitivity), 12);
+    EXPECT_EQ(kept->Bytes().getInt16(corvex::testing::SubDevFieldAt::DaySensitivity), 11);
+    EXPECT_EQ(kept->Bytes().getInt16(corvex::testing::SubDevFieldAt::NightSensitivity), 12);
 }
 
 TEST_F(SensApplyTest, UntickedDevicesAndUnmatchedRunsChangeNothing)
@@ -202,14 +202,14 @@ TEST_F(SensApplyTest, UntickedDevicesAndUnmatchedRunsChangeNothing)
     values.NightText = "4";
     const std::set<int32_t> none;
     EXPECT_EQ(ApplySensitivity(network, SensFamily::OstaraIon, values, {hLoops[0]}, &none), 0);
-    EXPECT_EQ(field(ion, SubDevField::DaySensitivity), 11);
+    EXPECT_EQ(field(ion, corvex::testing::SubDevFieldAt::DaySensitivity), 11);
     const std::set<int32_t> both = {ion, photo};
     std::vector<int32_t> shown;
     EXPECT_EQ(ApplySensitivity(network, SensFamily::OstaraPhoto, values, {hLoops[0]}, &both,
                                [&](int32_t counter) { shown.push_back(counter); }),
               1);
     EXPECT_EQ(shown, std::vector<int32_t>{0}) << "the running count is shown for the one photo sensor";
-    EXPECT_EQ(field(photo, SubDevField::DaySensitivity), 400);
+    EXPECT_EQ(field(photo, corvex::testing::SubDevFieldAt::DaySensitivity), 400);
     EXPECT_EQ(ApplySensitivity(network, SensFamily::RorezPhoto, values, {hLoops[0], aLoops[0], 999}, nullptr), 0);
 }
 

@@ -17,7 +17,7 @@
 
 #include "editors/QrEdit.h"
 #include "editors/QrPointEdit.h"
-#include "model/SubDevFields.h"
+#include "support/PointSettings.h"
 #include "model/VDevice.h"
 #include "model/VSubDev.h"
 #include "support/gui/DeviceEditorTest.h"
@@ -73,7 +73,7 @@ TEST_F(SensorLimitsTest, TheSensorPagesLimitsAreKeptByTheOpen)
             const auto stored = subDevices().at(point);
             ASSERT_TRUE(stored);
             const int32_t hundredths = static_cast<int32_t>(std::lround(typed.toDouble() * 100));
-            EXPECT_EQ(stored->Bytes().getInt16(SubDevField::DaySensitivity), hundredths) << typed.toStdString();
+            EXPECT_EQ(stored->Bytes().getInt16(corvex::testing::SubDevFieldAt::DaySensitivity), hundredths) << typed.toStdString();
 
             const std::vector<uint8_t> saved = pointBytes(point);
             EXPECT_EQ(network.ValidateAndRepair(false), 0);

@@ -17,7 +17,7 @@
 
 #include "editors/QrPointEdit.h"
 #include "model/ItemKinds.h"
-#include "model/SubDevFields.h"
+#include "support/PointSettings.h"
 #include "support/gui/DeviceEditorTest.h"
 
 using namespace corvex;
@@ -65,7 +65,7 @@ TEST_F(ZephraLedFlashTest, TheBoxShowsTheStoredOptionAndAClickIsStored)
         ASSERT_TRUE(device);
         const int32_t point = nodes.Loops->Devices->at(*device)->GetFirstSubDevice();
         TSubDevice& points = *nodes.Loops->Devices->SubDevices;
-        ASSERT_TRUE(points.UpdateSubDevice(point, [&c](RecordBuffer& b) { b.setInt16(SubDevField::ExtraOption, c.stored); }));
+        ASSERT_TRUE(points.UpdateSubDevice(point, [&c](RecordBuffer& b) { b.setInt16(corvex::testing::SubDevFieldAt::ExtraOption, c.stored); }));
 
         LoopPointEdit edit(network, editor);
         ASSERT_EQ(edit.Prepare(KindLetter::SubDevice, point), PointEditStart::Ready);
@@ -86,7 +86,7 @@ TEST_F(ZephraLedFlashTest, TheBoxShowsTheStoredOptionAndAClickIsStored)
         ASSERT_TRUE(edit.WriteBack());
         EXPECT_TRUE(shown);
         EXPECT_EQ(checked, c.stored == 0);
-        EXPECT_EQ(points.at(point)->Bytes().getInt16(SubDevField::ExtraOption), c.stored == 0 ? 1 : 0);
+        EXPECT_EQ(points.at(point)->Bytes().getInt16(corvex::testing::SubDevFieldAt::ExtraOption), c.stored == 0 ? 1 : 0);
     }
 }
 

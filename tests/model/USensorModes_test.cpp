@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "model/RecordBuffer.h"
-#include "model/SubDevFields.h"
+#include "support/PointSettings.h"
 #include "model/SubDeviceTemplates.h"
 #include "model/USensorModes.h"
 
@@ -73,12 +73,12 @@ TEST(USensorModes, ANewSensorReadsAsModeOneMultiAndEarlierWordsReadAsTheEditorSh
 
 TEST(USensorModes, TheWordsAreTheSubDeviceFields)
 {
-    RecordBuffer b(SubDevRecordSize);
+    RecordBuffer b(corvex::testing::PointRecordSize);
     StoreUSensorWords(b, {1, 2, 3, 4});
-    EXPECT_EQ(b.getInt16(SubDevField::DaySensitivity), 1);
-    EXPECT_EQ(b.getInt16(SubDevField::NightSensitivity), 2);
-    EXPECT_EQ(b.getInt16(SubDevField::DayMode), 3);
-    EXPECT_EQ(b.getInt16(SubDevField::NightMode), 4);
+    EXPECT_EQ(b.getInt16(corvex::testing::SubDevFieldAt::DaySensitivity), 1);
+    EXPECT_EQ(b.getInt16(corvex::testing::SubDevFieldAt::NightSensitivity), 2);
+    EXPECT_EQ(b.getInt16(corvex::testing::SubDevFieldAt::DayMode), 3);
+    EXPECT_EQ(b.getInt16(corvex::testing::SubDevFieldAt::NightMode), 4);
     EXPECT_EQ(USensorWordsOf(b), (USensorWords{1, 2, 3, 4}));
 }
 

@@ -4,7 +4,7 @@
 #include "model/LoopFields.h"
 #include "model/QrGlob.h"
 #include "model/RecordFile.h"
-#include "model/SubDevFields.h"
+#include "support/PointSettings.h"
 #include "model/SubDeviceTemplates.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
@@ -24,7 +24,7 @@ using namespace corvex;
 namespace fs = std::filesystem;
 namespace D = DeviceField;
 namespace L = LoopField;
-namespace S = SubDevField;
+namespace SubDevAt = corvex::testing::SubDevFieldAt;
 
 namespace {
 
@@ -86,11 +86,11 @@ struct StoredSite {
             r.setBool(D::Deleted, false);
             site.devices.push_back(r);
             for (int k = 0; k < owned[d]; ++k) {
-                RecordBuffer s = noisy(SubDevRecordSize);
-                s.setInt32(S::OwnIndex, first + k);
-                s.setUInt16(S::DeviceIndex, static_cast<uint16_t>(d));
-                s.setInt16(S::SubAddress, static_cast<int16_t>(k));
-                s.setBool(S::Deleted, false);
+                RecordBuffer s = noisy(corvex::testing::PointRecordSize);
+                s.setInt32(SubDevAt::OwnIndex, first + k);
+                s.setUInt16(SubDevAt::DeviceIndex, static_cast<uint16_t>(d));
+                s.setInt16(SubDevAt::SubAddress, static_cast<int16_t>(k));
+                s.setBool(SubDevAt::Deleted, false);
                 site.subs.push_back(s);
             }
             first += owned[d];
@@ -131,7 +131,7 @@ public:
     {
         writeTable(loopPath(), LoopRecordSize, site.loops);
         writeTable(devicePath(), DeviceRecordSize, site.devices);
-        writeTable(subPath(), SubDevRecordSize, site.subs);
+        writeTable(subPath(), corvex::testing::PointRecordSize, site.subs);
     }
 
     TDevice& dev() { return *loops.Devices; }
@@ -250,9 +250,9 @@ TEST_F(DeviceTables, FullTablesRefuseANewDeviceAndCountNothing)
             site.devices.push_back(r);
         }
         for (int32_t i = 0; i < c.subRecords; ++i) {
-            RecordBuffer s(SubDevRecordSize);
-            s.setInt32(S::OwnIndex, i);
-            s.setUInt16(S::DeviceIndex, static_cast<uint16_t>(std::min(i, c.devices - 1)));
+            RecordBuffer s(corvex::testing::PointRecordSize);
+            s.setInt32(SubDevAt::OwnIndex, i);
+            s.setUInt16(SubDevAt::DeviceIndex, static_cast<uint16_t>(std::min(i, c.devices - 1)));
             site.subs.push_back(s);
         }
         loops.CloseFile();
@@ -325,17 +325,17 @@ TEST_F(DeviceTables, ChangeTypeNeverOverwritesTheNextDevice)
         const auto records = subRecordsOf(c.device);
         ASSERT_EQ(static_cast<int32_t>(records.size()), c.recordsAfter);
         for (int32_t k = 0; k < c.recordsAfter; ++k) {
-            EXPECT_EQ(records[static_cast<std::size_t>(k)].getInt16(S::SubAddress), k);
-            EXPECT_EQ(records[static_cast<std::size_t>(k)].getInt16(S::Zone), 4);
-            EXPECT_EQ(records[static_cast<std::size_t>(k)].getInt32(S::OwnIndex), retyped->GetFirstSubDevice() + k);
+            EXPECT_EQ(records[static_cast<std::size_t>(k)].getInt16(SubDevAt::SubAddress), k);
+            EXPECT_EQ(records[static_cast<std::size_t>(k)].getInt16(SubDevAt::Zone), 4);
+            EXPECT_EQ(records[static_cast<std::size_t>(k)].getInt32(SubDevAt::OwnIndex), retyped->GetFirstSubDevice() + k);
         }
-        EXPECT_EQ(records[0].getString(S::LocationText, 40), "Text " + std::to_string(c.device));
+        EXPECT_EQ(records[0].getString(SubDevAt::LocationText, 40), "Text " + std::to_string(c.device));
         if (c.changes && c.newType == 17) {
-            EXPECT_EQ(records[1].getInt16(S::Kind), 6); // the duct sensor's output
+            EXPECT_EQ(records[1].getInt16(SubDevAt::Kind), 6); // the duct sensor's output
         }
         if (c.changes && c.newType == 87) {
             for (int32_t k = 1; k < c.recordsAfter; ++k) {
-                EXPECT_EQ(records[static_cast<std::size_t>(k)].getInt16(S::Kind), 0) << k;
+                EXPECT_EQ(records[static_cast<std::size_t>(k)].getInt16(SubDevAt::Kind), 0) << k;
             }
         }
     }
@@ -418,7 +418,7 @@ TEST_F(DeviceTables, RecordsAreReadWhereTheyLieAndEditsAreStagedOnACopy)
     DeviceRecord stagedDevice = device->Copy();
     stagedDevice.Edit().setInt16(D::Address, 9);
     SubDeviceRecord stagedPoint = point->Copy();
-    stagedPoint.Edit().setInt16(S::Zone, 44);
+    stagedPoint.Edit().setInt16(SubDevAt::Zone, 44);
     EXPECT_EQ(dev().at(1)->GetAddress(), 2) << "a staged edit reached the table before it was stored";
     EXPECT_NE(sub().at(3)->GetZone(), 44);
     EXPECT_TRUE(device->Bytes().current());
@@ -460,7 +460,7 @@ TEST_F(DeviceTables, DeviceAndSubDeviceFilesChangeOnlyAtFlush)
     ASSERT_TRUE(loops.Flush());
     const auto devices = vDeviceFileBytes(devicePath());
     ASSERT_EQ(devices.size(), 3 * DeviceRecordSize);
-    EXPECT_EQ(fs::file_size(subPath()), (1 + 17 + 17) * SubDevRecordSize);
+    EXPECT_EQ(fs::file_size(subPath()), (1 + 17 + 17) * corvex::testing::PointRecordSize);
     for (std::size_t d = 0; d < 3; ++d) {
         EXPECT_EQ(devices[d * DeviceRecordSize + D::OwnNumber], d);
         EXPECT_EQ(devices[d * DeviceRecordSize + D::Deleted], d == 0 ? 1 : 0);
@@ -511,7 +511,7 @@ TEST_F(DeviceTables, FailedFlushKeepsTheOldFilesAndTheChanges)
         fs::remove(m_dir / blocked);
         ASSERT_TRUE(loops.Flush());
         EXPECT_EQ(fs::file_size(devicePath()), 2 * DeviceRecordSize);
-        EXPECT_EQ(fs::file_size(subPath()), 34 * SubDevRecordSize);
+        EXPECT_EQ(fs::file_size(subPath()), 34 * corvex::testing::PointRecordSize);
     }
 }
 
@@ -521,7 +521,7 @@ TEST_F(DeviceTables, OpenRefusesFilesTheTablesCannotHoldAndWritesNothing)
         {"device file ends in a partial record",
          [](DeviceTables& t) { fs::resize_file(t.devicePath(), 3 * DeviceRecordSize + 7); }},
         {"sub-device file ends in a partial record",
-         [](DeviceTables& t) { fs::resize_file(t.subPath(), 21 * SubDevRecordSize + 1); }},
+         [](DeviceTables& t) { fs::resize_file(t.subPath(), 21 * corvex::testing::PointRecordSize + 1); }},
         {"loop file ends in a partial record",
          [](DeviceTables& t) { fs::resize_file(t.loopPath(), 2 * LoopRecordSize + 59); }},
         {"more than 65,535 devices", [](DeviceTables& t) { fs::resize_file(t.devicePath(), 65536 * DeviceRecordSize); }},
@@ -561,7 +561,7 @@ TEST_F(DeviceTables, LinksOutsideTheTablesAreReportedAndNeverFollowedPastThem)
              s.devices[0].setBool(D::HasBaseSounder, true);
              s.devices[0].setUInt16(D::BaseSounderIndex, 3);
          }},
-        {"sub-device of a missing device", [](StoredSite& s) { s.subs[5].setUInt16(S::DeviceIndex, 9); }},
+        {"sub-device of a missing device", [](StoredSite& s) { s.subs[5].setUInt16(SubDevAt::DeviceIndex, 9); }},
         {"device on a missing loop", [](StoredSite& s) { s.devices[1].setUInt16(D::LoopRecord, 2); }},
     };
     store(StoredSite::make());
@@ -763,13 +763,13 @@ TEST_F(DeviceTables, LoopWalksAndPointSearchesFollowEveryChangeToTheTables)
     // 2's own: the earlier record is the one found.
     const int32_t handed = sub().IndexOf(1, 3);
     ASSERT_TRUE(sub().UpdateSubDevice(handed, [](RecordBuffer& b) {
-        b.setUInt16(S::DeviceIndex, 2);
-        b.setInt16(S::SubAddress, 0);
+        b.setUInt16(SubDevAt::DeviceIndex, 2);
+        b.setInt16(SubDevAt::SubAddress, 0);
     }));
     expectSearchesMatchAScan("point record handed to another device");
     EXPECT_EQ(findPoint(2, 0), handed);
 
-    ASSERT_TRUE(sub().UpdateSubDevice(handed, [](RecordBuffer& b) { b.setBool(S::Deleted, true); }));
+    ASSERT_TRUE(sub().UpdateSubDevice(handed, [](RecordBuffer& b) { b.setBool(SubDevAt::Deleted, true); }));
     expectSearchesMatchAScan("point record deleted");
 
     // A whole new device table, as the compaction writes it: every device on loop 1.

@@ -9,7 +9,7 @@
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/RecordFile.h"
-#include "model/SubDevFields.h"
+#include "support/PointSettings.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
@@ -170,7 +170,7 @@ TEST_F(NodeTables, FlushAndReopenIsByteIdentical)
     const auto flushed = snapshot();
     EXPECT_EQ(flushed.at("Device.vdb").size(), 6u * DeviceRecordSize);
     EXPECT_EQ(flushed.at("SubDev.vdb").size(),
-              static_cast<std::size_t>(nodes.Loops->Devices->SubDevices->RecordCount()) * SubDevRecordSize);
+              static_cast<std::size_t>(nodes.Loops->Devices->SubDevices->RecordCount()) * corvex::testing::PointRecordSize);
     for (const auto& [name, bytes] : flushed)
         EXPECT_EQ(beforeFlush.at(name).empty() ? bytes : beforeFlush.at(name), bytes) << name;
 

@@ -37,9 +37,10 @@ bool SetDeviceCatalogType(TDevice& devices, int32_t device, int16_t type);
 // field entries.
 extern const std::size_t PointRecordSize; // a sub-device's, for a record built whole
 namespace SubDevFieldAt {
-extern const RecordField ActionMessage, DayMode, DaySensitivity, Deleted, DeviceIndex, ExtraOption, FollowsEvacuate,
-    FollowsFault, InputAction, InputDelay, Kind, Latching, LedFlash, LocationText, NightMode, NightSensitivity,
-    OwnIndex, Silenceable, SubAddress, Zone;
+extern const RecordField ActionMessage, BypassOrDelayed, DayMode, DayNightSwitching, DaySensitivity, Deleted,
+    DeviceIndex, ExtraOption, FirstStageDelay, FollowsAlert, FollowsEvacuate, FollowsFault, FollowsFire,
+    FollowsPreAlarm, InputAction, InputDelay, Kind, Latching, LedFlash, LocationText, NightMode, NightSensitivity,
+    OutputType, OwnIndex, PulseTime, Pulsed, SecondStageDelay, ShowPreAlarm, Silenceable, SubAddress, Zone;
 extern const std::size_t LocationTextCapacity;
 } // namespace SubDevFieldAt
 namespace NodeFieldAt {

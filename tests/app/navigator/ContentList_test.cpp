@@ -8,7 +8,7 @@
 #include "app/navigator/Navigator.h"
 #include "model/MessageKind.h"
 #include "model/ProjectKind.h"
-#include "model/SubDevFields.h"
+#include "support/PointSettings.h"
 #include "model/VDevice.h"
 #include "model/VLocalIO.h"
 #include "model/VLoop.h"
@@ -249,28 +249,28 @@ TEST_F(ContentListTest, DeviceAndSubAddressRowsPerPointKind)
     buildSite();
     network.ActionMessages = {"M0", "M1", "M2", "M3", "M4", "M5", "M6", "M7", "M8", "M9"};
     const int32_t heat = editFirstSubDevice(1, [](RecordBuffer& b) {
-        b.setInt16(SubDevField::DaySensitivity, 150);
-        b.setInt16(SubDevField::NightSensitivity, 200);
-        b.setInt16(SubDevField::InputDelay, 30);
-        b.setByte(SubDevField::Latching, 1);
-        b.setByte(SubDevField::ShowPreAlarm, 0);
+        b.setInt16(corvex::testing::SubDevFieldAt::DaySensitivity, 150);
+        b.setInt16(corvex::testing::SubDevFieldAt::NightSensitivity, 200);
+        b.setInt16(corvex::testing::SubDevFieldAt::InputDelay, 30);
+        b.setByte(corvex::testing::SubDevFieldAt::Latching, 1);
+        b.setByte(corvex::testing::SubDevFieldAt::ShowPreAlarm, 0);
     });
     const int32_t discovery = editFirstSubDevice(5, [](RecordBuffer& b) {
-        b.setInt16(SubDevField::DayMode, 3);
-        b.setInt16(SubDevField::NightMode, 5);
-        b.setByte(SubDevField::ShowPreAlarm, 1);
+        b.setInt16(corvex::testing::SubDevFieldAt::DayMode, 3);
+        b.setInt16(corvex::testing::SubDevFieldAt::NightMode, 5);
+        b.setByte(corvex::testing::SubDevFieldAt::ShowPreAlarm, 1);
     });
     const int32_t output = editFirstSubDevice(6, [](RecordBuffer& b) {
-        b.setByte(SubDevField::FollowsFire, 1);
-        b.setByte(SubDevField::FollowsEvacuate, 0);
-        b.setByte(SubDevField::FollowsPreAlarm, 1);
-        b.setByte(SubDevField::FollowsFault, 0);
-        b.setByte(SubDevField::Silenceable, 1);
-        b.setSingle(SubDevField::FirstStageDelay, 1.5f);
-        b.setSingle(SubDevField::SecondStageDelay, 2.0f);
-        b.setInt16(SubDevField::OutputType, 0);
-        b.setByte(SubDevField::Pulsed, 1);
-        b.setInt16(SubDevField::PulseTime, 4);
+        b.setByte(corvex::testing::SubDevFieldAt::FollowsFire, 1);
+        b.setByte(corvex::testing::SubDevFieldAt::FollowsEvacuate, 0);
+        b.setByte(corvex::testing::SubDevFieldAt::FollowsPreAlarm, 1);
+        b.setByte(corvex::testing::SubDevFieldAt::FollowsFault, 0);
+        b.setByte(corvex::testing::SubDevFieldAt::Silenceable, 1);
+        b.setSingle(corvex::testing::SubDevFieldAt::FirstStageDelay, 1.5f);
+        b.setSingle(corvex::testing::SubDevFieldAt::SecondStageDelay, 2.0f);
+        b.setInt16(corvex::testing::SubDevFieldAt::OutputType, 0);
+        b.setByte(corvex::testing::SubDevFieldAt::Pulsed, 1);
+        b.setInt16(corvex::testing::SubDevFieldAt::PulseTime, 4);
     });
     std::vector<std::string> searched;
     ContentOptions options;
@@ -341,9 +341,9 @@ TEST_F(ContentListTest, ListingRepairsOutOfRangeInputSettings)
     ASSERT_TRUE(subs.at(35));
     ASSERT_EQ(subs.at(35)->GetKind(), 5);
     ASSERT_TRUE(subs.UpdateSubDevice(35, [](RecordBuffer& b) {
-        b.setInt16(SubDevField::InputAction, 30);
-        b.setInt16(SubDevField::ActionMessage, 15);
-        b.setInt16(SubDevField::InputDelay, 121);
+        b.setInt16(corvex::testing::SubDevFieldAt::InputAction, 30);
+        b.setInt16(corvex::testing::SubDevFieldAt::ActionMessage, 15);
+        b.setInt16(corvex::testing::SubDevFieldAt::InputDelay, 121);
     }));
 
     const ContentView view = RefreshContentView(network, "E35", true);
@@ -351,9 +351,9 @@ TEST_F(ContentListTest, ListingRepairsOutOfRangeInputSettings)
     ASSERT_FALSE(view.Rows.empty());
     EXPECT_EQ(view.Rows[0].Cells, (std::vector<std::string>{"Input", "", "2", "Fault", "M9", "0 Seconds", "No"}));
     const RecordBuffer stored(subs.at(35)->Bytes());
-    EXPECT_EQ(stored.getInt16(SubDevField::InputAction), 2);
-    EXPECT_EQ(stored.getInt16(SubDevField::ActionMessage), 9);
-    EXPECT_EQ(stored.getInt16(SubDevField::InputDelay), 0);
+    EXPECT_EQ(stored.getInt16(corvex::testing::SubDevFieldAt::InputAction), 2);
+    EXPECT_EQ(stored.getInt16(corvex::testing::SubDevFieldAt::ActionMessage), 9);
+    EXPECT_EQ(stored.getInt16(corvex::testing::SubDevFieldAt::InputDelay), 0);
 
     // Listing it again changes nothing more.
     EXPECT_FALSE(RefreshContentView(network, "E35", false).RecordsRepaired);
@@ -362,9 +362,9 @@ TEST_F(ContentListTest, ListingRepairsOutOfRangeInputSettings)
     // An index past a list of two messages is clamped to the last one, and above 25 it
     // first becomes 1.
     network.ActionMessages = {"A", "B"};
-    ASSERT_TRUE(subs.UpdateSubDevice(35, [](RecordBuffer& b) { b.setInt16(SubDevField::ActionMessage, 30); }));
+    ASSERT_TRUE(subs.UpdateSubDevice(35, [](RecordBuffer& b) { b.setInt16(corvex::testing::SubDevFieldAt::ActionMessage, 30); }));
     RefreshContentView(network, "E35", false);
-    EXPECT_EQ(subs.at(35)->Bytes().getInt16(SubDevField::ActionMessage), 1);
+    EXPECT_EQ(subs.at(35)->Bytes().getInt16(corvex::testing::SubDevFieldAt::ActionMessage), 1);
 }
 
 TEST_F(ContentListTest, DamagedDeviceChainEndsTheListWithAMessage)
@@ -372,7 +372,7 @@ TEST_F(ContentListTest, DamagedDeviceChainEndsTheListWithAMessage)
     buildSite();
     // Point 2 of the zone controller names another device.
     TSubDevice& subs = *network.Nodes->Loops->Devices->SubDevices;
-    ASSERT_TRUE(subs.UpdateSubDevice(53, [](RecordBuffer& b) { b.setUInt16(SubDevField::DeviceIndex, 1); }));
+    ASSERT_TRUE(subs.UpdateSubDevice(53, [](RecordBuffer& b) { b.setUInt16(corvex::testing::SubDevFieldAt::DeviceIndex, 1); }));
     const ContentView view = RefreshContentView(network, "D3", true);
     EXPECT_TRUE(view.EndedEarly);
     EXPECT_EQ(view.Rows.size(), 2u);
@@ -397,7 +397,7 @@ TEST_F(ContentListTest, ARecordThatCannotBeReadShowsNoOtherRecordsValues)
     EXPECT_EQ(rows[1], "D1 | 002 | 7 | RJM/RJW Heat Sensor;;");
 
     // A point whose device is gone, and a point past the table, give no row.
-    const int32_t orphan = editFirstSubDevice(2, [](RecordBuffer& b) { b.setUInt16(SubDevField::DeviceIndex, 65000); });
+    const int32_t orphan = editFirstSubDevice(2, [](RecordBuffer& b) { b.setUInt16(corvex::testing::SubDevFieldAt::DeviceIndex, 65000); });
     for (const std::string& key : {"E" + std::to_string(orphan), "E" + std::to_string(subs.RecordCount())}) {
         SCOPED_TRACE(key);
         // The table's records read last are a live device's and its point's.

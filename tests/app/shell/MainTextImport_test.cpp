@@ -8,7 +8,7 @@
 #include "editors/QrEdit.h"
 #include "model/MessageKind.h"
 #include "model/ProjectKind.h"
-#include "model/SubDevFields.h"
+#include "support/PointSettings.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
@@ -258,7 +258,7 @@ TEST_F(MainTextImport, AStoredSensitivityOutsideTheEditorsRangeIsShownAndNamedNo
     TDevice& devices = *window.GetNetwork().Nodes->Loops->Devices;
     const std::string itemKey = "D" + std::to_string(*device);
     ASSERT_TRUE(devices.SubDevices->point(*device, 0));
-    ASSERT_EQ(devices.SubDevices->point(*device, 0)->Bytes().getInt16(SubDevField::DaySensitivity), 0);
+    ASSERT_EQ(devices.SubDevices->point(*device, 0)->Bytes().getInt16(corvex::testing::SubDevFieldAt::DaySensitivity), 0);
     bench.prompts.clear();
 
     bool accepted = false;
@@ -284,5 +284,5 @@ TEST_F(MainTextImport, AStoredSensitivityOutsideTheEditorsRangeIsShownAndNamedNo
     EXPECT_TRUE(bench.prompts.messages(MessageKind::Error).empty()) << bench.prompts.last().toStdString();
     ASSERT_EQ(deviceAt5(), device);
     ASSERT_TRUE(devices.SubDevices->point(*device, 0));
-    EXPECT_EQ(devices.SubDevices->point(*device, 0)->Bytes().getInt16(SubDevField::DaySensitivity), 300);
+    EXPECT_EQ(devices.SubDevices->point(*device, 0)->Bytes().getInt16(corvex::testing::SubDevFieldAt::DaySensitivity), 300);
 }
