@@ -96,8 +96,10 @@ def check_stops(stops, marks, keys, said):
     window's keys, the connection window's after its search's) against the control focused
     after the key (the stop's focus record, read over the bus). Prints each stop, and under a
     stop not heard what was expected and why; returns the stops not heard as (key, expected,
-    said, why)."""
+    said, why), and the keys of the stops where the key moved nothing and nothing was said: no
+    fault where the walk feels for an end, but nothing heard either, so not counted as heard."""
     failed = []
+    silent = []
     for stop in stops:
         until = min([k for k in keys if k > stop["s"]] or [stop["s"] + 30])
         heard = [w for t, cause, w in said if stop["s"] <= cause < until]
@@ -112,13 +114,15 @@ def check_stops(stops, marks, keys, said):
         if not ok:
             print("    NOT HEARD: expected %s; %s" % (describe(facts), why))
             failed.append((stop["what"], describe(facts), " | ".join(heard) if heard else "(silent)", why))
-    return failed
+        elif why == UNCHANGED:
+            silent.append(stop["what"])
+    return failed, silent
 
 
 def window_report(window, ms, marks, keys, said, events, activations):
     """Prints one window's section: its events in the first 2 s, the delay to Orca's first
     words of it and those words, the windows activated, each stop checked, its notes.
-    Returns (stops walked, stops not heard)."""
+    Returns (stops walked, stops not heard, stops silent where the key moved nothing)."""
     opening = next((m for m in ms if m["kind"] == "open"), None)
     if opening is None:
         # Its opening keys never got as far as the key that opens it: said, with why.
@@ -126,7 +130,7 @@ def window_report(window, ms, marks, keys, said, events, activations):
         for m in ms:
             if m["kind"] in ("note", "missing"):
                 print("  %s: %s" % (m["kind"], m["what"]))
-        return 0, []
+        return 0, [], []
     start = opening["s"]
     later = [m["s"] for m in marks if m["s"] > start and m["window"] != window]
     end = min(later) if later else start + 30
@@ -174,12 +178,13 @@ def window_report(window, ms, marks, keys, said, events, activations):
     # Every stop of the window is checked, those given before its opening key too (the row of
     # the transfer list ticked before Synchronize opens its progress window).
     stops = [m for m in ms if m["kind"] == "tab"]
-    failed = check_stops(stops, marks, keys, said)
-    print("  stops: %d walked, %d heard, %d not heard" % (len(stops), len(stops) - len(failed), len(failed)))
+    failed, silent = check_stops(stops, marks, keys, said)
+    print("  stops: %d walked, %d heard, %d silent where the key moved nothing, %d not heard"
+          % (len(stops), len(stops) - len(failed) - len(silent), len(silent), len(failed)))
     for m in ms:
         if m["kind"] in ("note", "missing"):
             print("  %s: %s" % (m["kind"], m["what"]))
-    return len(stops), failed
+    return len(stops), failed, silent
 
 
 def report():
@@ -199,15 +204,22 @@ def report():
     for m in marks:
         if m["window"] and m["window"] not in order and m["kind"] in ("open", "missing"):
             order.append(m["window"])
-    walked, failed = 0, []
+    walked, failed, silent = 0, [], []
     for window in order:
         ms = [m for m in marks if m["window"] == window]
-        count, missed = window_report(window, ms, marks, keys, said, events, activations)
+        count, missed, quiet = window_report(window, ms, marks, keys, said, events, activations)
         walked += count
         failed.extend((window,) + f for f in missed)
+        silent.extend((window, k) for k in quiet)
     floods = sum(1 for _ in open(os.path.join(RUN, "orca.log"), errors="replace") if "FLOOD?" in _)
     print("\nOrca's FLOOD warnings over the run: %d" % floods)
-    print("Stops heard: %d of %d walked" % (walked - len(failed), walked))
+    print("Stops heard: %d of %d walked" % (walked - len(failed) - len(silent), walked))
+    if silent:
+        # Where the walk feels for an end (Home on the first row) the key may move nothing and
+        # Orca says nothing: no fault, but nothing was heard there either.
+        print("Stops silent where the key moved nothing (not counted as heard):")
+        for window, k in silent:
+            print("  %s, %s" % (window, k))
     if failed:
         print("Stops not heard:")
         for window, k, expected, heard, why in failed:
