@@ -145,7 +145,6 @@ void fullCompareOverASilentPanel(WaitWindowsOnScreen& t, const std::function<voi
     });
     // The click on Full Compare makes the connection window the active one.
     t.pc->activateWindow();
-    QCoreApplication::processEvents();
     QTest::mouseClick(t.pc->cmdCompare, Qt::LeftButton);
     EXPECT_TRUE(stopped) << "the scan ended without waiting on the silent panel";
     EXPECT_TRUE(t.pc->frmNetFnd->isHidden());

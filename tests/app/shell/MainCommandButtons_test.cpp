@@ -442,7 +442,6 @@ TEST_F(MainCommandButtonsTest, EveryGreyedCommandOfTheMenusAndToolBarsSaysWhy)
     {
         TfrmMain& window = bench.window();
         window.show();
-        QApplication::processEvents();
         check(window, "no project open", false);
     }
     TfrmMain& window = bench.openProject(bench.makeProject("Site.qsn", [](TNetwork& network) {
