@@ -33,6 +33,7 @@
 #include "support/OpenSite.h"
 #include "support/PanelSimSite.h"
 #include "support/TempDir.h"
+#include "support/gui/ConnectionSteps.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/ScriptedPrompts.h"
 #include "support/gui/ScreenReader.h"
@@ -49,20 +50,6 @@ bool reachable(const QWidget* button)
 {
     return button->isVisibleTo(button->window()) && button->isEnabled();
 }
-
-// Looks every millisecond the window pumps its waits and acts once act answers true.
-struct Hand {
-    QTimer timer;
-    explicit Hand(std::function<bool()> act)
-    {
-        timer.setInterval(1);
-        QObject::connect(&timer, &QTimer::timeout, [this, act = std::move(act)] {
-            if (act())
-                timer.stop();
-        });
-        timer.start();
-    }
-};
 
 sim::SimFault silentForGood(int32_t command = -1)
 {
@@ -120,10 +107,7 @@ struct DeadLine : ::testing::Test {
     void SetUp() override
     {
         ASSERT_TRUE(open.created);
-        pc = std::make_unique<TfrmPC>();
-        pc->SetPort(&port);
-        pc->frmStrings = &strings;
-        pc->InitSession(&open.network, 0, false, false, false);
+        pc = testing::CableSession(open.network, port, strings);
     }
     void TearDown() override { pc.reset(); }
     QTreeWidgetItem* row(int index) { return pc->lsvTransfere->topLevelItem(index); }
@@ -169,7 +153,7 @@ TEST_P(SearchWindowStop, EndsTheScanInsteadOfHidingIt)
         EXPECT_TRUE(pc->frmNetFnd->isHidden());
         QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
     });
-    Hand hand([&] {
+    testing::WaitingHand hand([&] {
         if (pc->frmNetFnd->isHidden() || !pc->Link.LinkBusy || pc->frmNetFnd->lblPanel->text() != "03")
             return false;
         acted = true;
@@ -206,7 +190,7 @@ TEST_F(DeadLine, TheSearchWindowTellsWhereTheScanStandsOnItsFocus)
     bool focused = false;
     ModalScript script;
     script.then([&](QDialog&) { QTest::mouseClick(pc->cmdClose, Qt::LeftButton); });
-    Hand hand([&] {
+    testing::WaitingHand hand([&] {
         if (pc->frmNetFnd->isHidden() || !pc->Link.LinkBusy || pc->frmNetFnd->lblPanel->text() != "03")
             return false;
         QPushButton* stop = pc->frmNetFnd->cmdStop;
@@ -230,7 +214,7 @@ TEST_F(DeadLine, TheSearchWindowTakesTheKeysBackFromTheConnectionWindow)
     bool searchActive = false, stopFocused = false, described = false;
     ModalScript script;
     script.then([&](QDialog&) { QTest::mouseClick(pc->cmdClose, Qt::LeftButton); });
-    Hand hand([&] {
+    testing::WaitingHand hand([&] {
         if (pc->frmNetFnd->isHidden() || !pc->Link.LinkBusy || pc->frmNetFnd->lblPanel->text() != "03")
             return false;
         pc->activateWindow();
@@ -291,7 +275,7 @@ TEST_F(DeadLine, KeysGivenWhileTheScanWaitsAreTakenAtOnce)
     QObject::connect(pc->frmNetFnd->cmdStop, &QPushButton::clicked, [&] { taken(2); });
     ModalScript script;
     script.then([&](QDialog&) { QTest::mouseClick(pc->cmdClose, Qt::LeftButton); });
-    Hand hand([&] {
+    testing::WaitingHand hand([&] {
         if (pc->frmNetFnd->isHidden() || !pc->Link.LinkBusy || pc->frmNetFnd->lblPanel->text() != "03")
             return false;
         EXPECT_EQ(QApplication::focusWidget(), pc->frmNetFnd->cmdStop);
@@ -323,7 +307,7 @@ TEST_F(DeadLine, TheSearchWindowKeepsTheFocusOnStopSearchAsPanelsAreFound)
     int found = 0;
     ModalScript script;
     script.then([&](QDialog&) { QTest::mouseClick(pc->cmdClose, Qt::LeftButton); });
-    Hand hand([&] {
+    testing::WaitingHand hand([&] {
         if (pc->frmNetFnd->isHidden() || !pc->Link.LinkBusy || pc->frmNetFnd->lblPanel->text() != "03")
             return false;
         found = pc->frmNetFnd->lstFound->count();
@@ -391,7 +375,7 @@ TEST_P(LiveFetchCancel, TheProgressWindowShowsTheWaitAndCancelEndsIt)
         ((*pc).*c.panels)->setCurrentIndex(0);
         panels.Faults = {silentForGood(c.silentCommand)};
         prompts.clear();
-        Hand hand([&] {
+        testing::WaitingHand hand([&] {
             if (pc->frmTrans->isHidden())
                 return false;
             if (shownAtMs < 0) {
@@ -452,7 +436,7 @@ TEST_F(DeadLine, CancelOfTheVirtualPanelsFirstReadStopsIt)
         pc->cmbVPanel->setCurrentIndex(0);
         panels.Faults = {silentForGood()};
         prompts.clear();
-        Hand hand([&] {
+        testing::WaitingHand hand([&] {
             if (pc->frmTrans->isHidden() || !pc->Link.LinkBusy)
                 return false;
             stepShown = pc->frmTrans->lblTransfer->text();
@@ -502,7 +486,7 @@ TEST_P(LineGoneMidTransfer, EndsItAtOnceAndIsToldOnce)
             QTest::mouseClick(pc->cmdChange, Qt::LeftButton);
         ASSERT_EQ(row(0)->text(CompareColumn::Direction + 1), c.Direction);
         const std::size_t requestsAtStart = panels.Requests.size();
-        Hand hand([&] {
+        testing::WaitingHand hand([&] {
             // Into the transfer, while it waits on the line.
             if (panels.Requests.size() < requestsAtStart + c.Asked || !pc->Link.LinkBusy)
                 return false;
@@ -605,7 +589,7 @@ TEST_F(DeadLine, TheSearchWindowShowsTheRetriesOfAQuery)
     ModalScript script;
     script.then([&](QDialog&) {
         panels.Faults = {silentForGood(PanelCommand::PanelName)};
-        Hand hand([&] {
+        testing::WaitingHand hand([&] {
             if (pc->frmNetFnd->isHidden() || pc->frmNetFnd->lblAttempt->text().isEmpty() || !pc->Link.LinkBusy)
                 return false;
             attemptShown = pc->frmNetFnd->lblAttempt->text();

@@ -28,6 +28,7 @@
 #include "platform/SettingsStore.h"
 #include "support/OpenSite.h"
 #include "support/PanelSimSite.h"
+#include "support/gui/ConnectionSteps.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/ScriptedPrompts.h"
 #include "tools/panelsim/PipePort.h"
@@ -48,22 +49,6 @@ bool qrPCExchangeReachable(const QWidget* button)
 {
     return button->isVisibleTo(button->window()) && button->isEnabled();
 }
-
-// Looks in every millisecond the window pumps its waits, and acts once act answers true (a
-// hand on the mouse). Not every pass: a timer due on every pass would hold each pass of the
-// event loop for its whole slice.
-struct QrPCExchangeHand {
-    QTimer timer;
-    explicit QrPCExchangeHand(std::function<bool()> act)
-    {
-        timer.setInterval(1);
-        QObject::connect(&timer, &QTimer::timeout, [this, act = std::move(act)] {
-            if (act())
-                timer.stop();
-        });
-        timer.start();
-    }
-};
 
 // ---- Stop Search over the pseudo-terminal ------------------------------------------------
 
@@ -89,7 +74,7 @@ TEST(PCWindowPtyStop, StopSearchEndsTheFirstScanWithinOneReplyWait)
         devices[0] = transport.SlavePath();
         pc.SetComDevices(devices);
         pc.InitSession(&open.network, 0, false, false, false);
-        QrPCExchangeHand hand([&] {
+        testing::WaitingHand hand([&] {
             if (pc.frmNetFnd->isHidden() || !pc.Link.LinkBusy)
                 return false;
             stopReachable = qrPCExchangeReachable(pc.frmNetFnd->cmdStop);
@@ -141,10 +126,7 @@ struct ExchangeWindow : ::testing::Test {
     void SetUp() override
     {
         ASSERT_TRUE(open.created);
-        pc = std::make_unique<TfrmPC>();
-        pc->SetPort(&port);
-        pc->frmStrings = &strings;
-        pc->InitSession(&open.network, 0, false, false, false);
+        pc = testing::CableSession(open.network, port, strings);
     }
     void TearDown() override { pc.reset(); }
     QTreeWidgetItem* row(int index) { return pc->lsvTransfere->topLevelItem(index); }
@@ -221,7 +203,7 @@ TEST_P(EntryPoints, NothingStartsAnotherExchangeWhileOneRuns)
                 ++enabledTicks;
             return false;
         };
-        QrPCExchangeHand hand([&] {
+        testing::WaitingHand hand([&] {
             if (!pc->Link.LinkBusy || panels.Requests.size() < start + static_cast<std::size_t>(c.runningAfter))
                 return false;
             ++acted;
@@ -289,7 +271,7 @@ TEST_F(ExchangeWindow, CancelDuringTheRetriesOfADeadPanel)
     ModalScript script;
     script.then([&](QDialog&) {
         tickFirstRow("-->");
-        QrPCExchangeHand hand([&] {
+        testing::WaitingHand hand([&] {
             if (panels.Faults.empty()) {
                 if (panels.CountRequests(PanelCommand::ProgramMode) > 0 && panels.SetCommands.size() > 5) {
                     sim::SimFault silent;
@@ -353,7 +335,7 @@ TEST_F(ExchangeWindow, EscapeDuringASendStopsItAndClosesAfterwards)
     ModalScript script;
     script.then([&](QDialog&) {
         tickFirstRow("-->");
-        QrPCExchangeHand hand([&] {
+        testing::WaitingHand hand([&] {
             if (!pc->Link.LinkBusy || panels.SetCommands.size() < 10)
                 return false;
             QTest::keyClick(pc.get(), Qt::Key_Escape);
@@ -407,7 +389,7 @@ TEST_P(ReadBackRetries, TheProgressWindowNamesTheRetryAndCancelEndsIt)
     ModalScript script;
     script.then([&](QDialog&) {
         tickFirstRow("<--");
-        QrPCExchangeHand hand([&] {
+        testing::WaitingHand hand([&] {
             if (pc->frmTrans->lblAttempt->text() != QString::fromLatin1(c.shown) || !pc->Link.LinkBusy)
                 return false;
             retryShown = pc->frmTrans->lblAttempt->text();

@@ -34,6 +34,7 @@
 #include "support/PanelSimSite.h"
 #include "support/ReadBackSite.h"
 #include "support/TempDir.h"
+#include "support/gui/ConnectionSteps.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/ScreenReader.h"
 #include "support/gui/ScriptedPrompts.h"
@@ -83,10 +84,7 @@ struct LivePages : ::testing::Test {
     void SetUp() override
     {
         ASSERT_TRUE(open.created);
-        pc = std::make_unique<TfrmPC>();
-        pc->SetPort(&port);
-        pc->frmStrings = &strings;
-        pc->InitSession(&open.network, 0, false, false, false);
+        pc = testing::CableSession(open.network, port, strings);
     }
     void TearDown() override { pc.reset(); }
     // Runs body inside the shown window, then closes it.

@@ -31,6 +31,7 @@
 #include "platform/Pump.h"
 #include "support/OpenSite.h"
 #include "support/PanelSimSite.h"
+#include "support/gui/ConnectionSteps.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/ScriptedPrompts.h"
 #include "tools/panelsim/PipePort.h"
@@ -41,21 +42,6 @@ namespace corvex {
 namespace {
 
 using testing::ModalScript;
-
-// Looks in every millisecond the window pumps its waits (a hand on the mouse), and acts once
-// act answers true.
-struct ScanHand {
-    QTimer timer;
-    explicit ScanHand(std::function<bool()> act)
-    {
-        timer.setInterval(1);
-        QObject::connect(&timer, &QTimer::timeout, [this, act = std::move(act)] {
-            if (act())
-                timer.stop();
-        });
-        timer.start();
-    }
-};
 
 // Calls back as the watched window hides.
 class HideWatch final : public QObject {
@@ -94,10 +80,7 @@ struct ScanWindow : ::testing::Test {
     void SetUp() override
     {
         ASSERT_TRUE(open.created);
-        pc = std::make_unique<TfrmPC>();
-        pc->SetPort(&port);
-        pc->frmStrings = &strings;
-        pc->InitSession(&open.network, 0, false, false, false);
+        pc = testing::CableSession(open.network, port, strings);
     }
     void TearDown() override { pc.reset(); }
 
@@ -216,7 +199,7 @@ TEST_P(EveryScan, ShowsTheSearchWindowAndStopsWithinAStep)
     bool enabledAfter = false, openAfter = false;
     if (kind.before)
         kind.before(*this);
-    ScanHand hand([&] {
+    testing::WaitingHand hand([&] {
         if (!armed || pc->frmNetFnd->isHidden() || !pc->Link.LinkBusy || pc->frmNetFnd->lblPanel->text() != "20")
             return false;
         acted = true;
@@ -303,7 +286,7 @@ TEST_P(ClosingScan, ComparesTheWholeNetworkInSight)
     QString lastCount;
     bool running = false;
     int64_t hiddenSinceMs = -1, longestHiddenMs = 0;
-    ScanHand watch([&] {
+    testing::WaitingHand watch([&] {
         if (!running)
             return false;
         const bool greyed = !pc->pgcPCConnect->isEnabled();
@@ -364,7 +347,7 @@ TEST_F(ScanWindow, CancelEndsTheWaitForThePanelOnTheCable)
     bool cancelled = false;
     int64_t cancelledAtMs = -1, askedAgainAfterMs = -1;
     std::size_t requestsAtCancel = 0;
-    ScanHand hand([&] {
+    testing::WaitingHand hand([&] {
         if (!pc->frmTrans->isVisible() || pc->frmTrans->lblAttempt->text() != QLatin1String("Retrying 2 of 4"))
             return false;
         step = pc->frmTrans->lblTransfer->text();

@@ -27,6 +27,7 @@
 #include "platform/Pump.h"
 #include "support/OpenSite.h"
 #include "support/PanelSimSite.h"
+#include "support/gui/ConnectionSteps.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/ScriptedPrompts.h"
 #include "tools/panelsim/PipePort.h"
@@ -38,20 +39,6 @@ namespace corvex {
 namespace {
 
 using testing::ModalScript;
-
-// Looks every millisecond the window pumps its waits and acts once act answers true.
-struct Hand {
-    QTimer timer;
-    explicit Hand(std::function<bool()> act)
-    {
-        timer.setInterval(1);
-        QObject::connect(&timer, &QTimer::timeout, [this, act = std::move(act)] {
-            if (act())
-                timer.stop();
-        });
-        timer.start();
-    }
-};
 
 sim::SimFault silentForGood(int32_t command, int32_t address = -1)
 {
@@ -115,10 +102,7 @@ struct WaitWindowsOnScreen : ::testing::TestWithParam<std::tuple<WaitWindowCase,
     void SetUp() override
     {
         ASSERT_TRUE(open.created);
-        pc = std::make_unique<TfrmPC>();
-        pc->SetPort(&port);
-        pc->frmStrings = &strings;
-        pc->InitSession(&open.network, 0, false, false, false);
+        pc = testing::CableSession(open.network, port, strings);
     }
     void TearDown() override { pc.reset(); }
 };
@@ -131,7 +115,7 @@ void fullCompareOverASilentPanel(WaitWindowsOnScreen& t, const std::function<voi
 {
     t.panels.Faults = {silentForGood(PanelCommand::PanelName, 2)};
     bool stopped = false;
-    Hand hand([&] {
+    testing::WaitingHand hand([&] {
         if (t.pc->frmNetFnd->isHidden() || !t.pc->Link.LinkBusy || t.panels.Requests.empty() ||
             t.panels.Requests.back().Command != PanelCommand::PanelName || t.panels.Requests.back().Address != 2)
             return false;
@@ -158,7 +142,7 @@ void eventLogOfASilentPanel(WaitWindowsOnScreen& t, const std::function<void()>&
     t.pc->cmbEventPanel->setCurrentIndex(0);
     t.panels.Faults = {silentForGood(-1)};
     bool cancelled = false;
-    Hand hand([&] {
+    testing::WaitingHand hand([&] {
         if (t.pc->frmTrans->isHidden() || !t.pc->Link.LinkBusy)
             return false;
         seen();
