@@ -49,8 +49,11 @@ def key(k, window="", kind="key", pause=None, may_stay=False):
     opens a window is given once Orca is idle. A stop (kind "tab") returns what has the focus
     after it (orca_speak_bus.focus_facts), written down for the check of Orca's words.
     may_stay: a stop where the walk feels for an end (Home on what may be the first row, Down
-    on what may be the last), where a key that moves nothing may bring no words; at any other
-    stop silence is not heard."""
+    on what may be the last). A key that moves nothing brings no words, and a silent stop is
+    not heard: where the bus says the row is already the first (Home) or the last (Down), the
+    key is not given and the focus as it stands is returned."""
+    if may_stay and kind == "tab" and at_end(focus_facts(), k):
+        return focus_facts()
     if kind == "open":
         drain()
     elif kind == "tab":
@@ -76,6 +79,19 @@ def key(k, window="", kind="key", pause=None, may_stay=False):
         mark("focus", window, k, facts=facts, before=before)
         return facts
     return None
+
+
+def at_end(facts, k):
+    """Whether `k` has nowhere to go from the row `facts` describes: Home (or Up) on the first
+    row, Down (or End) on the last, as the bus gives its place (unknown: it may move)."""
+    row, rows = (facts or {}).get("row", -1), (facts or {}).get("rows", -1)
+    if row is None or rows is None or row < 0 or rows <= 0:
+        return False
+    if k in ("Home", "ctrl+Home", "Up"):
+        return row == 0
+    if k in ("Down", "End", "ctrl+End"):
+        return row >= rows - 1
+    return False
 
 
 def paste_text(text, window=""):

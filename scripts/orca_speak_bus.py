@@ -232,9 +232,12 @@ def focus_facts():
         facts["error"] = str(e)
         return facts
     if facts["role"] == "table cell":
-        # The cell's column header: an empty cell is known by its column (and row).
+        # The cell's column header: an empty cell is known by its column (and row); its row
+        # among the rows tells the walk whether Home or Down has anywhere to go.
         try:
             table = holder.queryTable()
+            facts["row"] = table.getRowAtIndex(o.getIndexInParent())
+            facts["rows"] = table.nRows
             column = table.getColumnAtIndex(o.getIndexInParent())
             header = table.getColumnHeader(column)
             facts["column"] = (header.name if header is not None else "") or table.getColumnDescription(column)

@@ -31,6 +31,21 @@ def tokens(text):
     return re.findall(r"\w+", (text or "").lower())
 
 
+def without(hay, part):
+    """`hay` with every run of the words `part` taken out: a control's name said with it is no
+    word of its value ("Loop 2 Address" holds no new value 2)."""
+    if not part:
+        return hay
+    out, i, n = [], 0, len(part)
+    while i < len(hay):
+        if hay[i:i + n] == part:
+            i += n
+        else:
+            out.append(hay[i])
+            i += 1
+    return out
+
+
 def find(hay, needle, not_after=None):
     """Whether the words `needle` stand together in `hay` (not after the word `not_after`)."""
     n = len(needle)
@@ -155,15 +170,16 @@ LINE_CONTEXT = re.compile(r"^(table with \d+ rows? \d+ columns?|leaving table|li
 def judge(facts, key, said, before=None, may_stay=False):
     """(heard, why): whether the utterances `said` (the stop's words, in order) name the
     control `facts` describes after `key`. A line must be said whole, and nothing more: the
-    report's lines were heard three at a time, then every table at once, then cut short. Where
-    the walk feels for an end (`may_stay`: Home on what may be the first row, Down on what may
-    be the last), a key that changed nothing (`before`, the focus before it, is the same) may
-    bring no words: heard, with why UNCHANGED. Elsewhere a key that moves nothing and says
-    nothing is not heard (Down in a row of radio buttons that did nothing)."""
-    if not said and unchanged(before, facts):
-        if may_stay:
-            return True, UNCHANGED
-        return False, "the key moved nothing and nothing was said"
+    report's lines were heard three at a time, then every table at once, then cut short. A
+    stop that brought no words is never heard: where the walk felt for an end (`may_stay`:
+    Home on what may be the first row, Down on what may be the last) and the key changed
+    nothing (`before`, the focus before it, is the same), why is UNCHANGED, and the walk gives
+    such keys only where the bus says there is somewhere to move. A word of a value or state
+    the key changed counts only outside the control's name said with it."""
+    if not said:
+        if unchanged(before, facts):
+            return False, UNCHANGED if may_stay else "the key moved nothing and nothing was said"
+        return False, "nothing was said"
     kind, want = expectation(facts, key, before)
     if kind == "none":
         return False, want
@@ -185,6 +201,7 @@ def judge(facts, key, said, before=None, may_stay=False):
     hay = tokens(" ".join(said))
     text = " ".join(said).lower()
     states = set(state_phrases(facts or {}, key))
+    name = tokens((facts or {}).get("name"))
     for phrase in want:
         need = tokens(phrase)
         if not need:
@@ -192,7 +209,9 @@ def judge(facts, key, said, before=None, may_stay=False):
             if phrase.lower() in text:
                 return True, phrase
             continue
-        if find(hay, need, not_after="not" if phrase in states and not phrase.startswith("not") else None):
+        # Any phrase but the name itself is looked for outside the name's words.
+        among = hay if need == name else without(hay, name)
+        if find(among, need, not_after="not" if phrase in states and not phrase.startswith("not") else None):
             return True, phrase
     return False, "none of %s was said" % ", ".join(repr(p) for p in want)
 
@@ -287,8 +306,13 @@ def _self_test():
     # Silence after a key that changed nothing is no fault; after one that moved, it is.
     row = {"role": "table cell", "name": "001", "holder": "Loop Inputs", "states": ["selected"]}
     radio = {"role": "radio button", "name": "AND / All", "states": ["checkable", "checked"]}
-    unchanged_cases = [(row, "Home", [], dict(row), True, True), (row, "Down", [], dict(row, name="002"), True, False),
-                       (row, "Down", [], None, True, False), (radio, "Down", [], dict(radio), False, False)]
+    unchanged_cases = [(row, "Down", [], dict(row, name="002"), True, False),
+                       (row, "Down", [], None, True, False), (radio, "Down", [], dict(radio), False, False),
+                       # A silent stop fails the walk, where it felt for an end too (these were heard).
+                       (row, "Home", [], dict(row), True, False), (row, "Down", [], dict(row), True, False),
+                       (radio, "Down", [], dict(radio), True, False),
+                       # Words, where the key moved nothing: the row named is heard.
+                       (row, "Home", ["001"], dict(row), True, True)]
     # A key that changed the value or state in place: the new value or state must be said, the
     # control's name alone is not enough (the name-only rows passed before), and a value said
     # in part is not the value.
@@ -319,6 +343,16 @@ def _self_test():
         (row, "Down", ["002"], dict(row, name="002"), True),
         # A Tab names the control it reached, whatever its value.
         (qty, "Tab", ["Quantity combo box"], dict(qty, value="240"), True),
+        # A name that holds the new value's number says nothing of the value (these were heard).
+        (dict(address, name="Loop 2 Address"), "Down", ["Loop 2 Address combo box."],
+         dict(address, name="Loop 2 Address", value="2"), False),
+        (dict(address, name="Zone 5", value="4"), "Up", ["Zone 5"], dict(address, name="Zone 5", value="5"), False),
+        (dict(delay, name="Delay 120 s", value="60"), "End", ["Delay 120 s combo box"],
+         dict(delay, name="Delay 120 s", value="120"), False),
+        # The same name with the new value said apart from it is heard.
+        (dict(address, name="Loop 2 Address"), "Down", ["Loop 2 Address combo box. 2."],
+         dict(address, name="Loop 2 Address", value="2"), True),
+        (dict(address, name="Zone 5", value="4"), "Up", ["5"], dict(address, name="Zone 5", value="5"), True),
     ]
     failed = 0
     for before, key, said, facts, want in changed_cases:

@@ -96,8 +96,8 @@ def check_stops(stops, marks, keys, said):
     window's keys, the connection window's after its search's) against the control focused
     after the key (the stop's focus record, read over the bus). Prints each stop, and under a
     stop not heard what was expected and why; returns the stops not heard as (key, expected,
-    said, why), and the keys of the stops where the key moved nothing and nothing was said: no
-    fault where the walk feels for an end, but nothing heard either, so not counted as heard."""
+    said, why), and the keys of those among them where the key moved nothing and nothing was
+    said. A silent stop is never heard: the walk fails on it, where it felt for an end too."""
     failed = []
     silent = []
     for stop in stops:
@@ -114,8 +114,8 @@ def check_stops(stops, marks, keys, said):
         if not ok:
             print("    NOT HEARD: expected %s; %s" % (describe(facts), why))
             failed.append((stop["what"], describe(facts), " | ".join(heard) if heard else "(silent)", why))
-        elif why == UNCHANGED:
-            silent.append(stop["what"])
+            if why == UNCHANGED:
+                silent.append(stop["what"])
     return failed, silent
 
 
@@ -179,8 +179,8 @@ def window_report(window, ms, marks, keys, said, events, activations):
     # the transfer list ticked before Synchronize opens its progress window).
     stops = [m for m in ms if m["kind"] == "tab"]
     failed, silent = check_stops(stops, marks, keys, said)
-    print("  stops: %d walked, %d heard, %d silent where the key moved nothing, %d not heard"
-          % (len(stops), len(stops) - len(failed) - len(silent), len(silent), len(failed)))
+    print("  stops: %d walked, %d heard, %d not heard (%d of them silent where the key moved nothing)"
+          % (len(stops), len(stops) - len(failed), len(failed), len(silent)))
     for m in ms:
         if m["kind"] in ("note", "missing"):
             print("  %s: %s" % (m["kind"], m["what"]))
@@ -213,11 +213,11 @@ def report():
         silent.extend((window, k) for k in quiet)
     floods = sum(1 for _ in open(os.path.join(RUN, "orca.log"), errors="replace") if "FLOOD?" in _)
     print("\nOrca's FLOOD warnings over the run: %d" % floods)
-    print("Stops heard: %d of %d walked" % (walked - len(failed) - len(silent), walked))
+    print("Stops heard: %d of %d walked" % (walked - len(failed), walked))
     if silent:
-        # Where the walk feels for an end (Home on the first row) the key may move nothing and
-        # Orca says nothing: no fault, but nothing was heard there either.
-        print("Stops silent where the key moved nothing (not counted as heard):")
+        # The walk gives a key that may move nothing only where the bus says it can move: one
+        # that moved nothing and brought no words is a fault of the walk or of the program.
+        print("Stops silent where the key moved nothing (among those not heard):")
         for window, k in silent:
             print("  %s, %s" % (window, k))
     if failed:
