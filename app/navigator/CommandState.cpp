@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/navigator/CommandRules.h"
+#include "app/navigator/EditDispatch.h"
 #include "app/navigator/KindOperations.h"
 #include "model/ItemKinds.h"
 #include "model/PanelProtocols.h"
@@ -235,6 +236,29 @@ std::string WhyGreyedBySelection(const std::string& command, const std::string& 
     if (!kind)
         return command + ": nothing is selected. Select an item in the navigator first";
     return command + ": not for the " + std::string(kind->Item) + " selected. Select an item it acts on";
+}
+
+std::string WhyEditRefusesRow(const std::string& rowKey, const std::string& treeKey)
+{
+    if (rowKey.empty() || PlanEdit(rowKey, treeKey).Runnable)
+        return {};
+    const ItemKeyKind* kind = FindListKind(ItemKeyLetter(rowKey));
+    const std::string item = kind ? std::string(kind->Item) : std::string("item");
+    return "Edit Settings: the " + item + " selected in the list has no settings of its own to edit. Select a row "
+           "that has, or the navigator's item the list belongs to";
+}
+
+std::string WhyWhereUsedRefuses(const std::string& key, bool fromList)
+{
+    const char letter = ItemKeyLetter(key);
+    const ItemKeyKind* kind = !letter || key == NoSelectionKey ? nullptr
+                              : fromList                      ? FindListKind(letter)
+                                                              : FindItemKeyKind(letter, KeySource::Navigator);
+    if (kind && (kind->Traits & KindTrait::WhereUsed) != 0)
+        return {};
+    const std::string what = !kind ? std::string("nothing is selected")
+                                   : "a " + std::string(kind->Item) + " is not an input or output of cause and effect";
+    return "Where Used: " + what + ". Select a device, an I/O module or channel, or a panel I/O point";
 }
 
 const ControlState* CommandState::Find(const std::string& name) const

@@ -70,6 +70,13 @@ CommandState UpdateCommandState(const CommandInputs& inputs);
 // project open, nothing selected, or the kind of item selected (selectedKey) is none it acts on.
 std::string WhyGreyedBySelection(const std::string& command, const std::string& selectedKey, bool projectOpen);
 
+// The content list's pop-up acts on the row selected there. Why Edit Settings cannot act on the
+// row (its kind opens no editor: a loop of a panel's list), and why Where Used cannot search for
+// the row's item, or with no row the navigator's (fromList false), as the user is told; empty
+// when the command acts.
+std::string WhyEditRefusesRow(const std::string& rowKey, const std::string& treeKey);
+std::string WhyWhereUsedRefuses(const std::string& key, bool fromList);
+
 // The inputs from the records the selected key names: the panel and the I/O module its item is
 // kept in, read by number (no cursor moved); none for an item kept in no panel.
 CommandInputs CommandInputsFrom(TNetwork& network, int32_t treeNodeCount, const std::string& selectedKey,

@@ -306,6 +306,7 @@ void TfrmMain::buildUi()
 
     connectHandlers();
     buildPalette();
+    explainGreyedMenuItems();
 }
 
 void TfrmMain::buildMenus()
@@ -714,7 +715,12 @@ void TfrmMain::buildListPopUps()
     mnuLoadConfig = pmnuLoad->addAction(QStringLiteral("Load Config"));
     mnuQuickLoadConfig = pmnuLoad->addAction(QStringLiteral("Quick Load Config"));
     pmnuList = new QMenu(this);
-    mnuPopEditSettings = menuItem(pmnuList, "mnuPopEditSettings", actEdit->text(), actEdit, true);
+    // It edits the row selected in the list: greyed as well where the row has no settings of its
+    // own, so its state is the window's to set (applyListRowReach), not a copy of the action's.
+    mnuPopEditSettings = menuItem(pmnuList, "mnuPopEditSettings", actEdit->text());
+    connect(mnuPopEditSettings, &QAction::triggered, actEdit,
+            Guarded("TfrmMain::mnuPopEditSettingsClick", [this] { actEdit->trigger(); }));
+    showShortcutOf(mnuPopEditSettings, actEdit);
     mnuExplore = menuItem(pmnuList, "mnuExplore", QStringLiteral("Explore"));
     mnuPopListWhereUsed = menuItem(pmnuList, "mnuPopListWhereUsed", QStringLiteral("Where Used in Cause and Effects"));
     mnuPopListWhereUsed->setToolTip(QStringLiteral("Where Used"));
@@ -816,6 +822,7 @@ void TfrmMain::connectContentListHandlers()
     auto listPopup = [this](QAbstractItemView* view) {
         return Guarded("TfrmMain::ListViewContextPopup", [this, view](const QPoint& at) {
             QMenu* menu = startPageShown() ? pmnuLoad : pmnuList;
+            applyListRowReach();
             menu->popup(view->viewport()->mapToGlobal(at));
         });
     };

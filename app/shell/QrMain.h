@@ -595,6 +595,13 @@ private:
     // Greys each selection command that has nothing to act on (a menu twin with its button).
     void applyCommandReach();
     void explainGreyedCommands();
+    // The content list pop-up's Edit Settings and Where Used, and the Explore menu's Where Used,
+    // against the row selected in the list.
+    void applyListRowReach();
+    // Every menu's greyed items are met by the pointer and the keys, and say why when chosen.
+    void explainGreyedMenuItems();
+    void sayWhyItemIsGreyed(QAction* item);
+    std::vector<QMenu*> everyMenu() const;
     QString greyedByProject(const QAction* item) const;
     // The status bar's path of the selected list row, else of the navigator's item.
     void showSelectionPath();

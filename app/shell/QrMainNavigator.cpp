@@ -27,6 +27,7 @@
 #include "platform/WorkFolders.h"
 #include "widgets/DesktopOpen.h"
 #include "widgets/GPanel.h"
+#include "widgets/GreyedMenuItems.h"
 #include "widgets/KeyboardAccess.h"
 #include "widgets/PromptService.h"
 #include "widgets/QrLoad.h"
@@ -426,8 +427,6 @@ void TfrmMain::applyCommandState(const CommandState& state)
             cmdlstFilterClick(button);
         }
     }
-    // The Explore menu's where-used item goes with the content list's.
-    mnuWhereUsed->setEnabled(mnuPopListWhereUsed->isEnabled());
     // The project's own commands.
     const bool open = m_project && m_project->IsOpen();
     mnuSaveAs->setEnabled(open);
@@ -484,6 +483,62 @@ void TfrmMain::applyCommandReach()
     mnuSens->setEnabled(cmdSensMgr->isEnabled());
     mnuActionMessage->setEnabled(tlbAction->isEnabled());
     explainGreyedCommands();
+    applyListRowReach();
+}
+
+void TfrmMain::applyListRowReach()
+{
+    static const char* const Given = "corvexSelectionWhy";
+    const bool open = m_tree.NodeCount() > 0 && Network && Network->Nodes && Network->Nodes->IsOpen();
+    const std::string row = open ? SelectedListKey() : std::string();
+    const std::string tree = SelectedTreeKey();
+    const auto apply = [](QAction* item, bool on, const QString& why) {
+        item->setEnabled(on);
+        item->setProperty(Given, QVariant());
+        showWhyGreyed(item, {});
+        showWhyGreyed(item, on ? QString() : why);
+    };
+    const QString editWhy = storedToQString(WhyEditRefusesRow(row, tree));
+    apply(mnuPopEditSettings, actEdit->isEnabled() && editWhy.isEmpty(), editWhy.isEmpty() ? whyGreyed(actEdit) : editWhy);
+    if (!open) {
+        mnuWhereUsed->setEnabled(mnuPopListWhereUsed->isEnabled());
+        return;
+    }
+    const QString usedWhy = storedToQString(WhyWhereUsedRefuses(row.empty() ? tree : row, !row.empty()));
+    for (QAction* item : {mnuPopListWhereUsed, mnuWhereUsed})
+        apply(item, usedWhy.isEmpty(), usedWhy);
+}
+
+std::vector<QMenu*> TfrmMain::everyMenu() const
+{
+    std::vector<QMenu*> menus;
+    for (QAction* top : menuBar()->actions())
+        if (top->menu())
+            menus.push_back(top->menu());
+    for (QMenu* popUp : {pmnuLoad, pmnuList, mnuPopTreeView, mnupopAddbar})
+        menus.push_back(popUp);
+    for (std::size_t at = 0; at < menus.size(); ++at)
+        for (QAction* item : menus[at]->actions())
+            if (item->menu())
+                menus.push_back(item->menu());
+    return menus;
+}
+
+void TfrmMain::explainGreyedMenuItems()
+{
+    for (QMenu* menu : everyMenu())
+        ExplainGreyedItems(menu, [this](QAction* item) { sayWhyItemIsGreyed(item); });
+}
+
+// A greyed item chosen all the same says why, in the words of its tip: a selection command's
+// reach, the project's state, or what is selected.
+void TfrmMain::sayWhyItemIsGreyed(QAction* item)
+{
+    QString why = whyGreyed(item);
+    if (why.isEmpty())
+        why = WithoutMnemonic(item->text().section(QLatin1Char('\t'), 0, 0)).remove(QStringLiteral("..."))
+              + QStringLiteral(" can not act now.");
+    Prompts().message(MessageKind::Information, why);
 }
 
 // Why a command is greyed when the reason is the project's state, not what is selected; empty
@@ -513,16 +568,8 @@ void TfrmMain::explainGreyedCommands()
     QList<QAction*> commands{actNewItem, actSave, actEdit, actDelete, actChangeDevType, actQuickConfig, actPrint,
                              actPCConnect, actDialUp, actWhereUsed, actFullExpand, actFullContract};
     commands << tlbMain->actions();
-    std::vector<QMenu*> menus;
-    for (QAction* top : menuBar()->actions())
-        if (top->menu())
-            menus.push_back(top->menu());
-    for (std::size_t at = 0; at < menus.size(); ++at)
-        for (QAction* item : menus[at]->actions()) {
-            if (item->menu())
-                menus.push_back(item->menu());
-            commands << item;
-        }
+    for (QMenu* menu : everyMenu())
+        commands << menu->actions();
     for (QAction* item : commands) {
         if (item->isSeparator() || item->text().isEmpty())
             continue;

@@ -42,6 +42,7 @@
 #include <utility>
 #include <optional>
 #include <QMouseEvent>
+#include <QPointer>
 #include "widgets/AfterEvent.h"
 #include "widgets/WindowPlacement.h"
 
@@ -141,6 +142,17 @@ bool TfrmMain::sayWhyKeyIsGreyed(const QKeyEvent& key, QWidget* focus)
         if (!itsKey || action->isEnabled() || whyGreyed(action).isEmpty())
             continue;
         AfterCurrentEvent(this, "TfrmMain::sayWhyKeyIsGreyed", [this, command = command] { reachOrSay(command); });
+        return true;
+    }
+    // Every other command of the window greyed with a reason (Ctrl+S with nothing to save).
+    for (QAction* action : actions()) {
+        if (action->isEnabled() || action->shortcut().isEmpty() || pressed != action->shortcut()
+            || whyGreyed(action).isEmpty())
+            continue;
+        AfterCurrentEvent(this, "TfrmMain::sayWhyKeyIsGreyed", [this, action = QPointer<QAction>(action)] {
+            if (action && !action->isEnabled())
+                sayWhyItemIsGreyed(action);
+        });
         return true;
     }
     return false;

@@ -21,6 +21,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QDialog>
 #include <QEnterEvent>
 #include <QKeySequence>
@@ -31,8 +33,10 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -491,4 +495,188 @@ TEST_F(MainCommandButtonsTest, EveryGreyedCommandOfTheMenusAndToolBarsSaysWhy)
     ASSERT_NE(save, nullptr);
     EXPECT_TRUE(save->isEnabled());
     EXPECT_EQ(save->toolTip(), QStringLiteral("Save the current project"));
+}
+
+namespace {
+
+// The menus as the user opens them: the menu bar's shown menus and the shown submenus they hold,
+// and the content list's and navigator's pop-ups.
+std::vector<QMenu*> openableMenus(TfrmMain& window)
+{
+    // The pop-ups open on the navigator and the list, which take no click with no project open.
+    std::vector<QMenu*> menus;
+    if (window.TreeView->isEnabled())
+        menus = {window.pmnuList, window.mnuPopTreeView};
+    for (QAction* top : window.menuBar()->actions())
+        if (top->isVisible() && top->menu())
+            menus.push_back(top->menu());
+    for (std::size_t at = 0; at < menus.size(); ++at)
+        for (QAction* item : menus[at]->actions())
+            if (item->isVisible() && item->isEnabled() && item->menu())
+                menus.push_back(item->menu());
+    return menus;
+}
+
+// The menu opened and Down pressed from its top until the item is the active one, as a keyboard
+// user moves; false when the keys never stop on it.
+bool arrowTo(QMenu& menu, QAction* item)
+{
+    menu.popup(QPoint(20, 20));
+    for (qsizetype i = 0; i <= menu.actions().size() && menu.activeAction() != item; ++i)
+        QTest::keyClick(&menu, Qt::Key_Down);
+    return menu.activeAction() == item;
+}
+
+// Every greyed item of every menu a user opens in the situation: the pointer resting on it shows
+// its reason as a tip and in the status bar; Down stops on it; Return on it closes the menu and,
+// once the key has returned, says the same reason. Returns the items met, by their names.
+std::vector<QString> checkGreyedItems(MainWindowBench& bench, TfrmMain& window)
+{
+    std::vector<QString> met;
+    for (QMenu* menu : openableMenus(window)) {
+        for (QAction* item : menu->actions()) {
+            if (!item->isVisible() || item->isSeparator() || item->menu() || item->isEnabled())
+                continue;
+            const QString name = WithoutMnemonic(item->text().section(QLatin1Char('\t'), 0, 0));
+            SCOPED_TRACE((menu->title() + QStringLiteral(" > ") + name).toStdString());
+            met.push_back(name);
+            const QString why = item->statusTip();
+            EXPECT_GT(why.size(), name.size() + 10) << "it says only \"" << why.toStdString() << "\"";
+            // The pointer.
+            menu->popup(QPoint(20, 20));
+            const QPoint at = menu->actionGeometry(item).center();
+            window.StatusPanels[0]->clear();
+            for (int step = 0; step < 8; ++step)
+                QTest::mouseMove(menu, at + QPoint(step % 2, 0));
+            QHelpEvent help(QEvent::ToolTip, at, menu->mapToGlobal(at));
+            QApplication::sendEvent(menu, &help);
+            EXPECT_EQ(QToolTip::text(), why) << "no tip on the pointer";
+            EXPECT_EQ(window.StatusPanels[0]->text(), why) << "no status text on the pointer";
+            QToolTip::hideText();
+            menu->close();
+            // The keys.
+            EXPECT_TRUE(arrowTo(*menu, item)) << "the arrow keys pass over it";
+            if (menu->activeAction() != item) {
+                menu->close();
+                continue;
+            }
+            const Outcome chosen = press(bench, [&] {
+                QTest::keyClick(menu, Qt::Key_Return);
+                EXPECT_FALSE(menu->isVisible()) << "Return left the menu open";
+                EXPECT_TRUE(bench.prompts.shown.empty()) << "the message opened inside the menu's key";
+                RunQueuedCalls();
+            });
+            EXPECT_EQ(chosen.windows + chosen.questions, 0);
+            EXPECT_EQ(chosen.messages.size(), 1u) << "Return on it said nothing";
+            if (!chosen.messages.empty()) {
+                EXPECT_EQ(chosen.messages[0], why);
+            }
+            menu->close();
+        }
+    }
+    return met;
+}
+
+} // namespace
+
+// A greyed menu item is met where the user is: the pointer shows why, the arrow keys stop on it and
+// Return says why, in every menu and pop-up, with no project, on the site, and on a loop row of a
+// panel's list (where the list's Edit Settings and Where Used have nothing to act on). Before, a
+// greyed item showed nothing on the pointer and the arrow keys skipped it.
+TEST_F(MainCommandButtonsTest, EveryGreyedMenuItemSaysWhyToThePointerAndTheKeys)
+{
+    {
+        TfrmMain& window = bench.window();
+        window.show();
+        EXPECT_FALSE(checkGreyedItems(bench, window).empty());
+    }
+    TfrmMain& window = bench.openProject(bench.makeProject("Site.qsn"));
+    window.resize(1200, 800);
+    window.show();
+    select(window, treeKey(window, 'A'), 0, 0, 0);
+    std::vector<QString> met = checkGreyedItems(bench, window);
+    for (const char* name : {"Change Device Type...", "Loop Manager..."})
+        EXPECT_NE(std::find(met.begin(), met.end(), QString::fromLatin1(name)), met.end()) << name << " was not greyed";
+    // A loop with nothing below it: nothing to expand or contract.
+    select(window, treeKey(window, 'C', QStringLiteral("Loop 2")), 0, 0, 0);
+    met = checkGreyedItems(bench, window);
+    for (const char* name : {"Full Expand", "Full Contract"})
+        EXPECT_NE(std::find(met.begin(), met.end(), QString::fromLatin1(name)), met.end()) << name << " was not greyed";
+    select(window, treeKey(window, 'B', QStringLiteral("Main Panel")), 'C', 0, 1);
+    met = checkGreyedItems(bench, window);
+    EXPECT_FALSE(window.mnuPopEditSettings->isEnabled()) << "Edit Settings on a loop row";
+    EXPECT_FALSE(window.mnuPopListWhereUsed->isEnabled()) << "Where Used on a loop row";
+    EXPECT_FALSE(window.mnuWhereUsed->isEnabled()) << "Explore's Where Used on a loop row";
+}
+
+// The content list pop-up's Edit Settings and Where Used act on the row selected there: on for a
+// row they act on, greyed with the reason for one they do not (a loop of a panel's list, which
+// opened nothing and searched nothing, in silence).
+TEST_F(MainCommandButtonsTest, TheListsEditSettingsAndWhereUsedFollowTheRowSelected)
+{
+    TfrmMain& window = bench.openProject(bench.makeProject("Site.qsn"));
+    window.resize(1200, 800);
+    window.show();
+    struct Row {
+        const char* name;
+        char letter;
+        QString caption;
+        char rowLetter;
+        bool edits;
+        bool whereUsed;
+    };
+    const Row rows[] = {
+        {"a loop row of a panel", 'B', QStringLiteral("Main Panel"), 'C', false, false},
+        {"a device row of a loop", 'C', QStringLiteral("Loop 1"), 'D', true, true},
+        {"a loop, no row", 'C', QStringLiteral("Loop 1"), 0, true, false},
+        {"a device, no row", 'D', {}, 0, true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        select(window, treeKey(window, row.letter, row.caption), row.rowLetter, 0, row.rowLetter ? 1 : 0);
+        // The pop-up as the right button opens it on the list.
+        QContextMenuEvent context(QContextMenuEvent::Mouse, QPoint(5, 5), window.ListView->viewport()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(window.ListView->viewport(), &context);
+        EXPECT_TRUE(window.pmnuList->isVisible());
+        EXPECT_EQ(window.mnuPopEditSettings->isEnabled(), row.edits && window.actEdit->isEnabled());
+        EXPECT_EQ(window.mnuPopListWhereUsed->isEnabled(), row.whereUsed);
+        EXPECT_EQ(window.mnuWhereUsed->isEnabled(), row.whereUsed);
+        for (QAction* item : {window.mnuPopEditSettings, window.mnuPopListWhereUsed})
+            if (!item->isEnabled()) {
+                EXPECT_TRUE(item->statusTip().contains(QLatin1String("loop"))
+                            || item->statusTip().contains(QLatin1String("Select")))
+                    << item->statusTip().toStdString();
+            }
+        window.pmnuList->close();
+    }
+}
+
+// A greyed command's short cut is not silent either: Ctrl+S with nothing changed says there is
+// nothing to save, once and after the key, as every other greyed command of the window with a
+// key says its reason.
+TEST_F(MainCommandButtonsTest, EveryGreyedCommandsShortCutSaysWhy)
+{
+    TfrmMain& window = bench.openProject(bench.makeProject("Site.qsn"));
+    window.resize(1200, 800);
+    window.show();
+    select(window, treeKey(window, 'A'), 0, 0, 0);
+    ASSERT_FALSE(window.actSave->isEnabled());
+    bool saveMet = false;
+    for (QAction* action : window.actions()) {
+        if (action->isEnabled() || action->shortcut().isEmpty() || !action->isVisible())
+            continue;
+        const QKeyCombination key = action->shortcut()[0];
+        SCOPED_TRACE(action->shortcut().toString().toStdString());
+        saveMet = saveMet || action == window.actSave;
+        window.TreeView->setFocus();
+        const Outcome pressed = press(bench, [&] {
+            QTest::keyClick(window.TreeView, key.key(), key.keyboardModifiers());
+            EXPECT_TRUE(bench.prompts.shown.empty()) << "the message opened inside the key's own handler";
+            RunQueuedCalls();
+        });
+        EXPECT_EQ(pressed.windows + pressed.questions, 0);
+        ASSERT_EQ(pressed.messages.size(), 1u) << "the key said nothing";
+        EXPECT_EQ(pressed.messages[0], action->statusTip());
+    }
+    EXPECT_TRUE(saveMet);
 }
