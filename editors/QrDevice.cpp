@@ -8,6 +8,7 @@
 #include "model/VProto.h"
 #include "model/VSubDev.h"
 #include "platform/StoredText.h"
+#include "widgets/GreyedDefaultButton.h"
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/QrEditorFrame.h"
 #include "widgets/SlotGuard.h"
@@ -125,6 +126,7 @@ void TfrmDevice::buildUi()
     connect(cmdList, &QPushButton::clicked, this, Guarded("TfrmDevice::cmdListClick", [this] { cmdListClick(); }));
     connect(cmdDetail, &QPushButton::clicked, this, Guarded("TfrmDevice::cmdDetailClick", [this] { cmdDetailClick(); }));
     connect(cmdOK, &QPushButton::clicked, this, Guarded("TfrmDevice::cmdOKClick", [this] { cmdOKClick(); }));
+    SayWhyDefaultIsGreyed(*this, *cmdOK);
     connect(cmdCancel, &QPushButton::clicked, this, Guarded("TfrmDevice::cmdCancelClick", [this] { cmdCancelClick(); }));
     ClientAreaDrag::Install(this);
 }
@@ -378,7 +380,8 @@ void TfrmDevice::RefreshOkButton()
     state.Letter = m_letter;
     state.SelectedType = GetSelectedDeviceType();
     const auto putRememberedZone = [this] {
-        if (zoneText().empty())
+        // A zone the user is typing is theirs, empty as it may be for the moment.
+        if (zoneText().empty() && !m_typingZone)
             setZoneText(std::to_string(m_rememberedZone));
     };
     const auto checkZone = [this, &state] {
@@ -551,10 +554,15 @@ void TfrmDevice::cmdCancelClick()
     reject();
 }
 
+// The Add button and its reason follow the zone as it is typed, not only once the box is left:
+// Enter on a zone out of range is refused with the reason at once.
 void TfrmDevice::speZoneChange()
 {
     if (!ValidateZone(true))
         focusZone();
+    m_typingZone = true;
+    RefreshOkButton();
+    m_typingZone = false;
 }
 
 void TfrmDevice::speZoneExit()

@@ -142,6 +142,8 @@ private:
     int32_t m_lastAddedType = -1;
     QLabel* m_header = nullptr;
     bool m_refreshing = false;
+    // While the zone is typed, an emptied box stays empty.
+    bool m_typingZone = false;
 };
 
 } // namespace corvex

@@ -5,6 +5,7 @@
 #include "model/TextHelpers.h"
 #include "model/ZephraProject.h"
 #include "platform/StoredText.h"
+#include "widgets/GreyedDefaultButton.h"
 #include "widgets/CheckTreeAccessible.h"
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/NavigatorImages.h"
@@ -111,6 +112,7 @@ void TfrmHost::buildUi()
     // A tick by Space or by a reader's toggle.
     connect(lsvSensors, &QTreeWidget::itemChanged, this, Guarded("TfrmHost::lsvSensorsChange", [this] { updateOk(); }));
     connect(cmdOK, &QPushButton::clicked, this, Guarded("TfrmHost::cmdOKClick", [this] { accept(); }));
+    SayWhyDefaultIsGreyed(*this, *cmdOK);
     connect(cmdCancel, &QPushButton::clicked, this, Guarded("TfrmHost::cmdCancelClick", [this] { reject(); }));
     connect(cmdSelAll, &QPushButton::clicked, this, Guarded("TfrmHost::cmdSelAllClick", [this] { cmdSelAllClick(); }));
     ClientAreaDrag::Install(this);
@@ -216,7 +218,9 @@ void TfrmHost::FormShow()
 
 void TfrmHost::updateOk()
 {
-    cmdOK->setEnabled(GetCheckedCount() > 0);
+    const bool ticked = GetCheckedCount() > 0;
+    cmdOK->setEnabled(ticked);
+    cmdOK->setToolTip(ticked ? QStringLiteral("Apply settings") : QStringLiteral("Tick a device in the list to go on"));
 }
 
 void TfrmHost::showEvent(QShowEvent* event)

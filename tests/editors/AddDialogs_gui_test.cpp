@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include <QComboBox>
 #include <QLabel>
@@ -533,4 +535,81 @@ TEST_F(AddDialogsTest, HostPickerRowsAreTickedBySpaceAndHeardAsBoxes)
     EXPECT_EQ(ShowModal(dialog), QDialog::Accepted);
     EXPECT_EQ(dialog.GetCheckedCount(), 1);
     EXPECT_EQ(dialog.GetCheckedDeviceId(1), 12);
+}
+
+// ---- A refused Return says why ----------------------------------------------------------------
+
+// Return or Enter where an add dialog's default button is greyed says why, once the key has
+// returned, whatever control has the focus (the reason's label is one Tab never reaches); the
+// dialog stays open. A zone out of range greys Add as it is typed, so Enter in the zone itself
+// is refused with the reason rather than passed over in silence.
+TEST_F(AddDialogsTest, ReturnWhereAddIsGreyedSaysWhy)
+{
+    corvex::testing::KindProject project(false);
+    struct Case {
+        const char* name;
+        std::function<QDialog*()> make;
+        // Brings the dialog to its refusal and gives the control that has the focus.
+        std::function<QWidget*(QDialog&)> prepare;
+        Qt::Key key;
+        QString said;
+    };
+    const Case cases[] = {
+        {"New Device, no type clicked",
+         [] {
+             auto* dialog = new TfrmDevice;
+             prepareAdd(*dialog, 'U', {"1"});
+             return dialog;
+         },
+         [](QDialog& d) { return static_cast<QWidget*>(static_cast<TfrmDevice&>(d).lstRorez); }, Qt::Key_Return,
+         QStringLiteral("Click a device type in the list to go on")},
+        {"New Device, zone 501 typed",
+         [] {
+             auto* dialog = new TfrmDevice;
+             prepareAdd(*dialog, 'U', {"1"});
+             return dialog;
+         },
+         [](QDialog& d) {
+             auto& device = static_cast<TfrmDevice&>(d);
+             pick(device.lstRorez, 83);
+             device.RefreshOkButton();
+             EXPECT_TRUE(device.cmdOK->isEnabled());
+             device.speZone->setFocus();
+             QTest::keyClick(device.speZone, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(device.speZone, QStringLiteral("501"));
+             EXPECT_FALSE(device.cmdOK->isEnabled()) << "Add stays on until the zone is left";
+             return static_cast<QWidget*>(device.speZone);
+         },
+         Qt::Key_Enter, QStringLiteral("Type a zone from 0 to 500 to go on")},
+        {"Host picker, nothing ticked",
+         [] {
+             auto* dialog = new TfrmHost;
+             dialog->ClearCandidates();
+             dialog->AddCandidate(78, 65, 11, "stairs", "Photoelectric Monitor XPlorer", 12, 9);
+             return dialog;
+         },
+         [](QDialog& d) { return static_cast<QWidget*>(static_cast<TfrmHost&>(d).lsvSensors); }, Qt::Key_Return,
+         QStringLiteral("Tick a device in the list to go on")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QDialog> dialog(c.make());
+        ScriptedPrompts prompts;
+        ModalScript script;
+        script.then([&](QDialog& d) {
+            QApplication::setActiveWindow(&d);
+            QWidget* focus = c.prepare(d);
+            focus->setFocus();
+            prompts.clear();
+            QTest::keyClick(focus, c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            EXPECT_TRUE(prompts.shown.empty()) << "the message opened inside the key's own handler";
+            RunQueuedCalls();
+            EXPECT_FALSE(d.isHidden());
+            const std::vector<QString> said = prompts.messages(MessageKind::Information);
+            ASSERT_EQ(said.size(), 1u) << "Return said nothing";
+            EXPECT_EQ(said[0], c.said);
+            d.reject();
+        });
+        EXPECT_EQ(ShowModal(*dialog), QDialog::Rejected);
+    }
 }
