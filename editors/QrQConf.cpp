@@ -6,6 +6,7 @@
 #include "model/VNetNode.h"
 #include "platform/FileSave.h"
 #include "platform/StoredText.h"
+#include "widgets/GridTab.h"
 #include "widgets/AfterEvent.h"
 #include "widgets/AccessibilityHold.h"
 #include "widgets/CellCapacity.h"
@@ -284,10 +285,14 @@ protected:
             return;
         }
         QTableWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
-        const QModelIndex next =
-            moveCursor(hint == QAbstractItemDelegate::EditNextItem ? MoveNext : MovePrevious, Qt::NoModifier);
-        if (!next.isValid())
+        // The next cell that takes the cursor, either way: the view's own step back from a Zone
+        // cell landed on the Sub type beside it, which takes no cursor, and the cursor stayed.
+        const bool forward = hint == QAbstractItemDelegate::EditNextItem;
+        const QModelIndex next = CellTabReaches(*this, currentIndex(), forward);
+        if (!next.isValid()) {
+            LeaveGrid(*this, forward);
             return;
+        }
         if (next != currentIndex())
             selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect);
         else // the cursor stays: the cell opens its editor again

@@ -5,6 +5,7 @@
 #include "widgets/CheckTreeAccessible.h"
 #include "widgets/CurrentItem.h"
 #include "widgets/LineEditAccessible.h"
+#include "widgets/GridTab.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/TabBarAccessible.h"
 
@@ -32,6 +33,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -547,11 +549,17 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::Shortcut)
+            if (auto* radio = qobject_cast<QRadioButton*>(watched);
+                radio && chooseRadioByLetter(*radio, static_cast<const QShortcutEvent&>(*event)))
+                return true;
         // Shift+F10 opens the pop-up menu of the control with the focus, as the Menu key does:
         // a keyboard without that key still reaches what only a pop-up offers.
         if (event->type() == QEvent::KeyPress && isFocusOfItsWindow(*watched)) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (auto* radio = qobject_cast<QRadioButton*>(watched); radio && stepRadioByArrow(*radio, *key))
+                return true;
+            if (TabLeavesGridAtItsEnd(*watched, *key))
                 return true;
             if (key->key() == Qt::Key_F10 && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
                 auto* w = static_cast<QWidget*>(watched);
@@ -636,6 +644,20 @@ private:
                 next->click(); // as a click: whoever acts on a chosen button hears it
             break;
         }
+        return true;
+    }
+
+    // A radio button's Alt letter chooses it, then gives it the focus. The toolkit's own moves the
+    // focus at once and checks the button a moment later, so a reader told of the focus said the
+    // button's old state ("not selected") and never heard it chosen.
+    static bool chooseRadioByLetter(QRadioButton& radio, const QShortcutEvent& shortcut)
+    {
+        if (shortcut.isAmbiguous() || !radio.isEnabled() || shortcut.key() != QKeySequence::mnemonic(radio.text()))
+            return false;
+        if (!radio.isChecked())
+            radio.click(); // as a click: whoever acts on a chosen button hears it
+        if (radio.focusPolicy() != Qt::NoFocus)
+            radio.setFocus(Qt::ShortcutFocusReason);
         return true;
     }
 

@@ -15,7 +15,10 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <utility>
+
 #include "editors/IOModuleEdit.h"
+#include "editors/QrEditLIO.h"
 #include "editors/QrIOMod.h"
 #include "model/IOPointTable.h"
 #include "model/QrGlob.h"
@@ -458,4 +461,87 @@ TEST_F(IOModuleEditorTest, NewSixteenZoneMimicAsksForItsEightWayMimic)
     ASSERT_TRUE(channel(second, 1));
     EXPECT_EQ(channel(second, 1)->GetMimicAddress(), 8.0f);
     EXPECT_TRUE(editor.cmdOK->isEnabled());
+}
+
+namespace {
+
+// The first cell of a grid that takes the cursor, in reading order.
+QModelIndex firstCellOf(const QTableWidget& grid)
+{
+    for (int row = 0; row < grid.rowCount(); ++row)
+        for (int column = 0; column < grid.columnCount(); ++column) {
+            const QModelIndex cell = grid.model()->index(row, column);
+            if ((cell.flags() & Qt::ItemIsEnabled) && (cell.flags() & Qt::ItemIsSelectable))
+                return cell;
+        }
+    return {};
+}
+
+// Tab at the grid's last cell and Shift+Tab at its first move the focus out of the grid, with no
+// editor open and from an editor open on the last cell, whose typed text the grid keeps. Before,
+// Tab went round the grid for good.
+void checkTabLeavesAtTheEnds(QTableWidget& grid)
+{
+    QApplication::setActiveWindow(grid.window());
+    const QModelIndex last = grid.model()->index(grid.rowCount() - 1, grid.columnCount() - 1);
+    struct Way {
+        const char* name;
+        bool forward;
+        bool typing;
+    };
+    for (const Way way : {Way{"Tab at the last cell", true, false}, Way{"Shift+Tab at the first cell", false, false},
+                          Way{"Tab in the last cell's editor", true, true}}) {
+        SCOPED_TRACE(way.name);
+        grid.setFocus();
+        grid.setCurrentIndex(way.forward ? last : firstCellOf(grid));
+        // The key goes where the focus is: the grid, or the cell's editor where reaching the cell
+        // opens one (the panel I/O grid).
+        QWidget* from = QApplication::focusWidget();
+        if (way.typing) {
+            if (from == &grid)
+                grid.edit(last);
+            from = QApplication::focusWidget();
+            ASSERT_TRUE(from && from != &grid && grid.isAncestorOf(from)) << "no editor opened";
+            QTest::keyClick(from, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(from, QStringLiteral("7"));
+        }
+        if (way.forward)
+            QTest::keyClick(from, Qt::Key_Tab);
+        else
+            QTest::keyClick(from, Qt::Key_Backtab, Qt::ShiftModifier);
+        QApplication::processEvents();
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && focus != &grid && !grid.isAncestorOf(focus))
+            << "the focus stayed in the grid, at " << grid.currentRow() << "," << grid.currentColumn();
+        if (way.typing) {
+            EXPECT_EQ(grid.item(last.row(), last.column())->text(), QStringLiteral("7"));
+        }
+    }
+}
+
+} // namespace
+
+// Every grid that takes Tab from cell to cell gives it up at its ends: the module editor's
+// channel grids and the panel I/O editor's.
+TEST_F(IOModuleEditorTest, TabLeavesEveryChannelGridAtItsEnds)
+{
+    const int32_t module = AddModule(network, panel, 1, 1);
+    ModalScript script;
+    script.then<TfrmIOModule>([](TfrmIOModule& dialog) {
+        for (const auto& [page, grid] : {std::pair{1, dialog.stg18}, std::pair{2, dialog.stg916}}) {
+            SCOPED_TRACE(page);
+            dialog.pgcIOMod->setCurrentIndex(page);
+            QApplication::processEvents();
+            checkTabLeavesAtTheEnds(*grid);
+        }
+        dialog.reject();
+    });
+    edit(module);
+    TfrmEditLIO panelIO;
+    panelIO.PrepareGrids(false);
+    panelIO.show();
+    QApplication::processEvents();
+    SCOPED_TRACE("panel I/O");
+    checkTabLeavesAtTheEnds(*panelIO.stg1);
+    panelIO.hide();
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <sys/stat.h>
 
 #include "editors/QrQConf.h"
@@ -343,14 +345,33 @@ TEST_F(QuickConfigMouseTest, ReachingACellByKeyOrProgramOpensItsEditor)
     EXPECT_EQ(grid()->currentRow(), 3);
     EXPECT_EQ(grid()->currentColumn(), TfrmQConf::ZoneColumn);
     EXPECT_TRUE(editorOn(3, TfrmQConf::ZoneColumn));
-    // Shift+Tab from the first cell that takes the cursor stays there with its editor open.
+    // Shift+Tab from a row's Zone goes back to the Location Text of the row before, its editor
+    // open (it stayed where it was).
     editor = grid()->indexWidget(grid()->model()->index(3, TfrmQConf::ZoneColumn));
     ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor, Qt::Key_Backtab, Qt::ShiftModifier);
     settle();
-    EXPECT_EQ(grid()->currentRow(), 3);
-    EXPECT_EQ(grid()->currentColumn(), TfrmQConf::ZoneColumn);
-    EXPECT_TRUE(editorOn(3, TfrmQConf::ZoneColumn));
+    EXPECT_EQ(grid()->currentRow(), 2);
+    EXPECT_EQ(grid()->currentColumn(), TfrmQConf::TextColumn);
+    EXPECT_TRUE(editorOn(2, TfrmQConf::TextColumn));
+    // At the grid's ends the keys leave it for the window's other controls, as from any grid:
+    // Shift+Tab at the first Zone, Tab at the last Location Text.
+    QApplication::setActiveWindow(&window);
+    const int last = grid()->rowCount() - 1;
+    for (const auto& [row, column, key] : {std::tuple{0, int(TfrmQConf::ZoneColumn), Qt::Key_Backtab},
+                                           std::tuple{last, int(TfrmQConf::TextColumn), Qt::Key_Tab}}) {
+        SCOPED_TRACE(row);
+        grid()->setFocus();
+        grid()->setCurrentCell(row, column);
+        settle();
+        editor = grid()->indexWidget(grid()->model()->index(row, column));
+        ASSERT_NE(editor, nullptr);
+        editor->setFocus();
+        QTest::keyClick(editor, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        settle();
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && focus != grid() && !grid()->isAncestorOf(focus)) << "the keys stayed in the grid";
+    }
     // (The test program fails on Qt's "edit: editing failed", which these moves once gave.)
 }
 

@@ -3,13 +3,21 @@
 #include "widgets/RadioGroup.h"
 #include "widgets/SpinEdit.h"
 #include "widgets/TriStateCheck.h"
+#include "support/gui/ScreenReader.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QDialog>
+#include <QGroupBox>
+#include <QVBoxLayout>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <utility>
 
 using namespace corvex;
 
@@ -243,4 +251,52 @@ TEST(TriStateCheck, TextsAndParentSummary)
     SummariseChildren(parent, 1);
     EXPECT_EQ(CheckCellText(parent, 1), "True");
     EXPECT_EQ(CheckCellText(a, 1), "True");
+}
+
+// A radio button's Alt letter chooses it before it takes the focus, so the focus a reader is told
+// of carries the new state: the toolkit's own moved the focus first and checked the button a
+// moment later, and the reader said "not selected". Both kinds of radio button: a RadioGroup's
+// and a plain one among its siblings.
+TEST(RadioButtonLetter, ChoosesTheButtonBeforeTheFocusIsTold)
+{
+    QDialog dialog;
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* edit = new QLineEdit(&dialog);
+    layout->addWidget(edit);
+    auto* group = new RadioGroup(QStringLiteral("Mode"), &dialog);
+    group->setItems({QStringLiteral("&Alpha"), QStringLiteral("&Beta")});
+    group->setItemIndex(0);
+    layout->addWidget(group);
+    auto* box = new QGroupBox(QStringLiteral("Kind"), &dialog);
+    auto* boxLayout = new QVBoxLayout(box);
+    auto* gamma = new QRadioButton(QStringLiteral("&Gamma"), box);
+    auto* delta = new QRadioButton(QStringLiteral("&Delta"), box);
+    boxLayout->addWidget(gamma);
+    boxLayout->addWidget(delta);
+    gamma->setChecked(true);
+    layout->addWidget(box);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    const std::pair<Qt::Key, QRadioButton*> letters[] = {{Qt::Key_B, group->button(1)}, {Qt::Key_D, delta}};
+    for (const auto& [letter, radio] : letters) {
+        SCOPED_TRACE(radio->text().toStdString());
+        edit->setFocus();
+        corvex::testing::ScreenReaderListener reader;
+        QTest::keyClick(edit, letter, Qt::AltModifier);
+        EXPECT_TRUE(radio->isChecked()) << "not chosen by its letter at once";
+        EXPECT_TRUE(radio->hasFocus());
+        const QObject* told = radio;
+        const auto& heard = reader.Heard();
+        const auto focus = std::find_if(heard.begin(), heard.end(), [told](const corvex::testing::HeardUpdate& u) {
+            return u.Type == QAccessible::Focus && u.Object == told;
+        });
+        const auto checked = std::find_if(heard.begin(), heard.end(), [told](const corvex::testing::HeardUpdate& u) {
+            return u.Type == QAccessible::StateChanged && u.Object == told && u.Changed.checked;
+        });
+        ASSERT_NE(focus, heard.end()) << "the focus was not told";
+        ASSERT_NE(checked, heard.end()) << "the choice was not told";
+        EXPECT_LT(checked - heard.begin(), focus - heard.begin()) << "the focus was told before the button was chosen";
+    }
+    EXPECT_EQ(group->itemIndex(), 1);
+    EXPECT_FALSE(gamma->isChecked());
 }
