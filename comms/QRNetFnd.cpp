@@ -13,6 +13,7 @@
 #include "widgets/AccessibilityHold.h"
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/TextLine.h"
 #include "widgets/WindowPlacement.h"
 
 namespace corvex {
@@ -54,15 +55,19 @@ void TfrmNetFnd::buildUi()
     row->addWidget(lblPanel);
     row->addStretch();
     layout->addLayout(row);
-    lblProgress = new QLabel(this);
-    lblProgress->setObjectName(QStringLiteral("lblProgress"));
-    layout->addWidget(lblProgress);
-    lblAttempt = new QLabel(this);
-    lblAttempt->setObjectName(QStringLiteral("lblAttempt"));
-    layout->addWidget(lblAttempt);
-    lblWait = new QLabel(this);
-    lblWait->setObjectName(QStringLiteral("lblWait"));
-    layout->addWidget(lblWait);
+    // The lines the scan writes as it runs take the window's width, which they never widen (its
+    // least width is its title's): a line longer than that ends in "…" rather than being cut at
+    // the window's edge, and shows whole in its tip.
+    const auto line = [this, layout](QLabel*& label, const char* name) {
+        auto* text = new TextLine(this);
+        text->SetElideMode(Qt::ElideRight);
+        text->setObjectName(QString::fromLatin1(name));
+        layout->addWidget(text);
+        label = text;
+    };
+    line(lblProgress, "lblProgress");
+    line(lblAttempt, "lblAttempt");
+    line(lblWait, "lblWait");
     layout->addWidget(new QLabel(QStringLiteral("Network Panels Found"), this));
     lstFound = new QListWidget(this);
     lstFound->setObjectName(QStringLiteral("lstFound"));
@@ -227,6 +232,14 @@ void TfrmNetFnd::closeEvent(QCloseEvent* event)
     // The scan hides the window when it has ended; a close asked for meanwhile stops it.
     event->ignore();
     RunGuarded("TfrmNetFnd::cmdStopClick", [this] { cmdStopClick(); });
+}
+
+void TfrmNetFnd::setVisible(bool visible)
+{
+    // Over the connection window, where the user is, each time a scan shows it.
+    if (visible && isHidden())
+        RunGuarded("TfrmNetFnd::PlaceOverOwner", [this] { PlaceOverOwner(*this); });
+    QDialog::setVisible(visible);
 }
 
 void TfrmNetFnd::showEvent(QShowEvent* event)

@@ -59,6 +59,7 @@ public:
 
     // Escape: Stop Search; the window stays until the scan has ended.
     void reject() override;
+    void setVisible(bool visible) override;
 
 protected:
     // Return: Stop Search.

@@ -29,9 +29,15 @@ TextLine::TextLine(const QString& text, QWidget* parent) : QLabel(text, parent)
     askNoWidth(*this);
 }
 
+void TextLine::SetElideMode(Qt::TextElideMode mode)
+{
+    m_elide = mode;
+    update();
+}
+
 QString TextLine::ShownText() const
 {
-    return fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width() - 2 * margin());
+    return fontMetrics().elidedText(text(), m_elide, contentsRect().width() - 2 * margin());
 }
 
 void TextLine::paintEvent(QPaintEvent* event)

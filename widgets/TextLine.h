@@ -9,11 +9,16 @@
 namespace corvex {
 
 // One line: a text longer than the line is shown cut in the middle with "…" (both ends of a
-// path stay in view); its tool tip and a screen reader give it whole.
+// path stay in view), or at its end where it reads from its start (a sentence); its tool tip
+// and a screen reader give it whole.
 class TextLine : public QLabel {
 public:
     explicit TextLine(QWidget* parent = nullptr);
     explicit TextLine(const QString& text, QWidget* parent = nullptr);
+
+    // Where a text too long for the line is cut: Qt::ElideMiddle (a path, the default) or
+    // Qt::ElideRight (a sentence).
+    void SetElideMode(Qt::TextElideMode mode);
 
     // The text as the line shows it within its present width.
     QString ShownText() const;
@@ -21,6 +26,9 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool event(QEvent* event) override;
+
+private:
+    Qt::TextElideMode m_elide = Qt::ElideMiddle;
 };
 
 // A message that wraps within its window's width: a word longer than the window (a path) is

@@ -208,6 +208,21 @@ void CentreOnParentOrScreen(QWidget& window)
     window.setProperty(PlacedProperty, true);
 }
 
+void PlaceOverOwner(QWidget& window)
+{
+    const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    const QRect screenArea = availableAreaOf(window);
+    if (!owner || owner->isHidden() || screenArea.isEmpty())
+        return;
+    window.ensurePolished();
+    if (QLayout* layout = window.layout())
+        layout->activate();
+    if (!window.testAttribute(Qt::WA_Resized))
+        window.adjustSize();
+    window.setGeometry(PlacedClientRect(window.size(), FrameMarginsFor(window), owner->frameGeometry(), screenArea,
+                                        window.minimumSize()));
+}
+
 void KeepWithinScreen(QWidget& window)
 {
     keepWithin(window, availableAreaOf(window));

@@ -54,6 +54,13 @@ QRect KeptClientRect(const QRect& client, const QMargins& frame, const QRect& av
 // every window manager keeps where it was asked.
 void CentreOnParentOrScreen(QWidget& window);
 
+// For a window that stands for what its owner is doing (the search window of a scan): each time
+// it is about to show, it is centred on its owner's window (kept within the screen), the place
+// given by the program rather than left to a window manager that places new windows itself (one
+// put it at the screen's top-left, away from the window the user was looking at). A window with
+// no shown owner is left where it is.
+void PlaceOverOwner(QWidget& window);
+
 // For a window the program shows without ShowModal (a wait window over a running exchange,
 // which the window's user must see to stop it): each time it shows, its frame, title bar
 // included, is brought whole onto the available area of its screen before the window system

@@ -34,6 +34,7 @@
 #include "widgets/QrLoad.h"
 #include "widgets/QrStrings.h"
 #include "widgets/ShowModal.h"
+#include "widgets/TextLine.h"
 
 namespace corvex {
 namespace {
@@ -244,6 +245,45 @@ INSTANTIATE_TEST_SUITE_P(Dialer, WaitWindowsOnScreen,
                          ::testing::Combine(::testing::Values(Windows[2]), ::testing::ValuesIn(Places)), placeName);
 INSTANTIATE_TEST_SUITE_P(LoadWindow, WaitWindowsOnScreen,
                          ::testing::Combine(::testing::Values(Windows[3]), ::testing::ValuesIn(Places)), placeName);
+
+} // namespace
+} // namespace corvex
+
+namespace corvex {
+namespace {
+
+// The search window's lines (where the scan stands and the time it may take, the attempt, the
+// time left of the wait) take the window's width, which they never widen: one longer than it
+// ends in "…" at the window's edge, not cut there mid-word. And the window opens over the
+// connection window it belongs to, wherever that stands.
+TEST(SearchWindowLines, ALongLineEndsInAnEllipsisAndTheWindowOpensOverItsOwner)
+{
+    QWidget owner;
+    owner.setGeometry(QRect(480, 300, 900, 700));
+    owner.show();
+    TfrmNetFnd search(&owner);
+    search.show();
+    search.SetSearchProgress(12, 64, (21 * 60 + 20) * 1000);
+    search.SetAttempt(2, 12);
+    search.WaitStarted((21 * 60 + 20) * 1000, 0);
+    QApplication::processEvents();
+    for (QLabel* line : {search.lblProgress, search.lblAttempt, search.lblWait}) {
+        SCOPED_TRACE(line->objectName().toStdString());
+        const auto* textLine = dynamic_cast<const TextLine*>(line);
+        const QString shown = textLine ? textLine->ShownText() : line->text();
+        EXPECT_LE(line->fontMetrics().horizontalAdvance(shown), line->contentsRect().width())
+            << "cut at the window's edge: " << shown.toStdString();
+        EXPECT_TRUE(shown == line->text()
+                    || (shown.endsWith(QChar(0x2026)) && line->text().startsWith(shown.chopped(1))))
+            << shown.toStdString();
+    }
+    EXPECT_LT(search.lblProgress->width(), search.fontMetrics().horizontalAdvance(search.lblProgress->text()))
+        << "the line is not longer than the window: nothing shows how it is cut";
+    const QRect over = owner.frameGeometry();
+    EXPECT_TRUE(over.contains(search.frameGeometry().center()))
+        << "opened at " << search.x() << "," << search.y() << ", not over the connection window";
+    search.hide();
+}
 
 } // namespace
 } // namespace corvex
