@@ -15,6 +15,7 @@
 #include <QTextTable>
 
 #include <algorithm>
+#include <iterator>
 #include <climits>
 #include <vector>
 
@@ -203,7 +204,10 @@ protected:
         if (watched != &m_browser || event->type() != QEvent::KeyPress)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        const Qt::KeyboardModifiers held = key->modifiers() & ~Qt::KeypadModifier;
+        if (held == Qt::ControlModifier && (key->key() == Qt::Key_Home || key->key() == Qt::Key_End))
+            return moveToEnd(key->key() == Qt::Key_Home);
+        if (held != Qt::NoModifier)
             return false;
         if (key->key() == Qt::Key_Down)
             return moveByLine(QTextCursor::Down);
@@ -216,6 +220,22 @@ private:
     bool heardLine(std::pair<int, int> line)
     {
         return !page().Text.mid(line.first, line.second - line.first).trimmed().isEmpty();
+    }
+    // Ctrl+Home and Ctrl+End: the caret to the start of the page's first line heard, or of its
+    // last; the page's very start and end are empty lines at its tables' edges, read "blank".
+    bool moveToEnd(bool first)
+    {
+        const std::vector<std::pair<int, int>>& lines = page().Lines;
+        const auto heard = [this](const std::pair<int, int>& line) { return heardLine(line); };
+        const auto line = first ? std::find_if(lines.begin(), lines.end(), heard)
+                                : std::find_if(lines.rbegin(), lines.rend(), heard).base();
+        if (first ? line == lines.end() : line == lines.begin())
+            return false;
+        QTextCursor cursor = m_browser.textCursor();
+        cursor.setPosition(first ? line->first : std::prev(line)->first);
+        m_browser.setTextCursor(cursor);
+        m_browser.ensureCursorVisible();
+        return true;
     }
     // The caret to the next line heard that way; where there is none it stays.
     bool moveByLine(QTextCursor::MoveOperation move)

@@ -181,14 +181,13 @@ TEST_F(PrintWindowTest, TheReportIsReadWithTheArrowKeysLineByLineAndCellByCell)
         return text->textAtOffset(text->cursorPosition(), boundary, &start, &end);
     };
 
-    // Ctrl+End and Ctrl+Home: the page's end and start; Down: the title's line (the page opens
-    // with its title block, before which its start is an empty line).
+    // Ctrl+End and Ctrl+Home: the page's last line and its first, the title's (not the empty
+    // line at the page's very start, which was read "blank").
     const QString title = QStringLiteral("ZARVON NETWORK CONFIGURATION");
     EXPECT_GT(press(Qt::Key_End, Qt::ControlModifier), tank);
-    EXPECT_EQ(press(Qt::Key_Home, Qt::ControlModifier), 0);
-    for (int i = 0; i < 4 && at(QAccessible::LineBoundary).trimmed() != title; ++i)
-        press(Qt::Key_Down);
-    ASSERT_EQ(at(QAccessible::LineBoundary).trimmed(), title);
+    EXPECT_FALSE(at(QAccessible::LineBoundary).trimmed().isEmpty()) << "Ctrl+End: a blank line";
+    press(Qt::Key_Home, Qt::ControlModifier);
+    ASSERT_EQ(at(QAccessible::LineBoundary).trimmed(), title) << "Ctrl+Home: not the first line of text";
     int start = 0;
     int end = 0;
     text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end);
@@ -584,8 +583,8 @@ TEST_F(PrintWindowTest, AScreenReaderReadsTheWholeReportALineOrARowAtATime)
     int start = 0;
     int end = 0;
     QStringList byKeys;
-    if (const QString first = orcaSaysLine(*text, &start, &end); first != QStringLiteral("blank"))
-        byKeys << first.simplified();
+    // Ctrl+Home reads the report's first line, not "blank".
+    byKeys << orcaSaysLine(*text, &start, &end).simplified();
     for (int i = 0; i < 2 * expected.size(); ++i) {
         const int before = text->cursorPosition();
         QTest::keyClick(window.WebBrowser, Qt::Key_Down);
