@@ -529,7 +529,8 @@ bool arrowTo(QMenu& menu, QAction* item)
 
 // Every greyed item of every menu a user opens in the situation: the pointer resting on it shows
 // its reason as a tip and in the status bar; Down stops on it; Return on it closes the menu and,
-// once the key has returned, says the same reason. Returns the items met, by their names.
+// once the key has returned, says the same reason, as a click on it does. Returns the items met,
+// by their names.
 std::vector<QString> checkGreyedItems(MainWindowBench& bench, TfrmMain& window)
 {
     std::vector<QString> met;
@@ -571,6 +572,14 @@ std::vector<QString> checkGreyedItems(MainWindowBench& bench, TfrmMain& window)
             if (!chosen.messages.empty()) {
                 EXPECT_EQ(chosen.messages[0], why);
             }
+            // A click on it says the same.
+            menu->popup(QPoint(20, 20));
+            const Outcome clicked = press(bench, [&] {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+                RunQueuedCalls();
+            });
+            EXPECT_FALSE(menu->isVisible()) << "the click left the menu open";
+            EXPECT_EQ(clicked.messages, std::vector<QString>{why}) << "a click on it said nothing";
             menu->close();
         }
     }
