@@ -8,6 +8,7 @@
 #include "model/VIOChan.h"
 #include "model/VNetNode.h"
 #include "platform/StoredText.h"
+#include "widgets/GreyedDefaultButton.h"
 #include "widgets/AfterEvent.h"
 #include "widgets/CellCapacity.h"
 #include "widgets/NumberBoxes.h"
@@ -127,6 +128,7 @@ void TfrmIOModule::buildUi()
     const DialogButtons buttons = MakeDialogButtons(*this);
     cmdOK = buttons.First;
     cmdOK->setToolTip(QStringLiteral("Apply settings"));
+    SayWhyDefaultIsGreyed(*this, *cmdOK);
     cmdCancel = buttons.Second;
     auto* content = new QVBoxLayout;
     content->addWidget(bevName);
@@ -416,7 +418,7 @@ bool TfrmIOModule::ShowEditor()
 {
     m_choosing = false;
     m_closed = false;
-    cmdOK->setEnabled(true);
+    setOkOn(true);
     cmdCancel->setEnabled(true);
     return ShowModal(*this) == QDialog::Accepted;
 }
@@ -437,7 +439,7 @@ void TfrmIOModule::ChooseCommonMimicAddress(int32_t moduleRecord, const std::vec
     m_closed = false;
     m_module = moduleRecord;
     m_moduleType = Mimic16ModuleType;
-    cmdOK->setEnabled(false);
+    setOkOn(false);
     cmdCancel->setEnabled(false);
     ArrangeForModuleType(Mimic16ModuleType);
     bevName->hide();
@@ -488,6 +490,15 @@ void TfrmIOModule::clearGrid(QTableWidget* grid)
     }
 }
 
+// OK greyed while the common mimic's address is still to choose, its tip saying so: Return
+// then says it too.
+void TfrmIOModule::setOkOn(bool on)
+{
+    cmdOK->setEnabled(on);
+    cmdOK->setToolTip(on ? QStringLiteral("Apply settings")
+                         : QStringLiteral("Select the address of the common 8 way Mimic in the list to go on"));
+}
+
 void TfrmIOModule::cmdClear18Click() { clearGrid(stg18); }
 void TfrmIOModule::cmdclear916Click() { clearGrid(stg916); }
 
@@ -495,7 +506,7 @@ void TfrmIOModule::cmbMimicModeAddrsChange()
 {
     if (cmbMimicModeAddrs->currentIndex() < 0)
         return;
-    cmdOK->setEnabled(true);
+    setOkOn(true);
     cmdCancel->setEnabled(true);
 }
 
@@ -539,7 +550,7 @@ void TfrmIOModule::cmdOKClick()
 void TfrmIOModule::FormClose()
 {
     m_closed = true;
-    cmdOK->setEnabled(true);
+    setOkOn(true);
     cmdCancel->setEnabled(true);
     if (!m_choosing)
         return;

@@ -120,6 +120,7 @@ private:
     void buildMimicPage();
     void setAllDirections(int32_t first, bool output);
     void clearGrid(QTableWidget* grid);
+    void setOkOn(bool on);
 
     TNetwork* m_network = nullptr;
     int32_t m_module = -1;

@@ -22,6 +22,7 @@
 #include "editors/IOModuleEdit.h"
 #include "editors/QrDevice.h"
 #include "editors/QrHost.h"
+#include "editors/QrIOMod.h"
 #include "editors/QrIONAC.h"
 #include "model/MessageKind.h"
 #include "model/ProjectKind.h"
@@ -553,6 +554,8 @@ TEST_F(AddDialogsTest, ReturnWhereAddIsGreyedSaysWhy)
         std::function<QWidget*(QDialog&)> prepare;
         Qt::Key key;
         QString said;
+        // Shows the dialog as its command does (empty: ShowModal).
+        std::function<void(QDialog&)> show = {};
     };
     const Case cases[] = {
         {"New Device, no type clicked",
@@ -590,6 +593,10 @@ TEST_F(AddDialogsTest, ReturnWhereAddIsGreyedSaysWhy)
          },
          [](QDialog& d) { return static_cast<QWidget*>(static_cast<TfrmHost&>(d).lsvSensors); }, Qt::Key_Return,
          QStringLiteral("Tick a device in the list to go on")},
+        {"New 16 zone mimic, no common mimic chosen", [] { return new TfrmIOModule; },
+         [](QDialog& d) { return static_cast<QWidget*>(static_cast<TfrmIOModule&>(d).cmbMimicModeAddrs); },
+         Qt::Key_Return, QStringLiteral("Select the address of the common 8 way Mimic in the list to go on"),
+         [](QDialog& d) { static_cast<TfrmIOModule&>(d).ChooseCommonMimicAddress(-1, {"8"}, -1, 1); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -608,8 +615,12 @@ TEST_F(AddDialogsTest, ReturnWhereAddIsGreyedSaysWhy)
             const std::vector<QString> said = prompts.messages(MessageKind::Information);
             ASSERT_EQ(said.size(), 1u) << "Return said nothing";
             EXPECT_EQ(said[0], c.said);
-            d.reject();
+            d.close();
         });
-        EXPECT_EQ(ShowModal(*dialog), QDialog::Rejected);
+        if (c.show)
+            c.show(*dialog);
+        else
+            ShowModal(*dialog);
+        EXPECT_TRUE(dialog->isHidden());
     }
 }
