@@ -6,6 +6,7 @@
 
 #include "model/DayTime.h"
 #include "model/IOModuleTypes.h"
+#include "model/LIOFields.h"
 #include "model/LoopRules.h"
 #include "model/NodeFields.h"
 #include "model/SubDevFields.h"
@@ -240,7 +241,7 @@ Payload LocalOutputPayload(const LocalIORecord& lio, int32_t index, double proto
     else
         t.Num(WholePart(lio.GetFirstStageDelay()), 3).Num(WholePart(lio.GetSecondStageDelay()), 3);
     // The report-failure-delayed flag is the word after the option bytes.
-    t.Num(r.getInt16(67), 3).Num(lio.GetSilenceable(), 2);
+    t.Num(ReadNumber(r, LIOField::ReportFailureDelay), 3).Num(lio.GetSilenceable(), 2);
     if (outputType == NormalOutputType) {
         t.Num(lio.GetFollowsFire(), 2).Num(0, 2).Num(lio.GetFollowsEvacuate(), 2).Num(lio.GetFollowsFault(), 2);
         t.Num(lio.GetFollowsPreAlarm(), 2).Num(lio.GetOutputMode(), 2);

@@ -2,7 +2,9 @@
 // entries, resolved against the project's panels, loops, devices, local I/O and channels.
 
 #include <algorithm>
+#include <limits>
 #include <optional>
+#include <span>
 
 #include "comms/PanelCommands.h"
 #include "comms/PanelUpload.h"
@@ -216,15 +218,71 @@ int32_t sideCapacity(int32_t kind, bool cause)
     }
 }
 
-// Whether a decoded record's cause and effect ranges fit its kind and its header words their
-// fields.
-bool ceRecordFits(const CERecordFields& f)
+// Whether a decoded record's cause and effect ranges are ranges (a last entry of -1 an empty
+// list) and its header words fit their fields. A range longer than the kind's lists hold is
+// sound: what fits is read (entriesToRead).
+bool ceRecordSound(const CERecordFields& f)
 {
     const bool rangesSound = (f.LastCause >= f.FirstCause || f.LastCause == -1) &&
-                             (f.LastEffect >= f.FirstEffect || f.LastEffect == -1) &&
-                             f.LastCause - f.FirstCause < sideCapacity(f.Kind, true) + 1 &&
-                             f.LastEffect - f.FirstEffect < sideCapacity(f.Kind, false) + 1;
+                             (f.LastEffect >= f.FirstEffect || f.LastEffect == -1);
     return rangesSound && f.H1 <= Int16Limit && f.H2 <= Int16Limit && f.H3 <= Int16Limit;
+}
+
+// The numbers of a kind's record that only their own field's range judges.
+std::span<const CEValueField* const> judgedFieldsOf(int32_t kind)
+{
+    switch (kind) {
+    case CEKindAction: return ActionField::Judged;
+    case CEKindDisablement: return DisableField::Judged;
+    case CEKindTest: return TestField::Judged;
+    case CEKindGroup:
+    case CEKindGroup2: return GroupField::Judged;
+    case CEKindModeChange: return ModeHeaderField::Judged;
+    default: return {};
+    }
+}
+
+// The logic and the setting as the fields of the record's kind they go to take them, with a
+// line naming what the panel sent; judged here whether the project keeps the record's own header
+// or takes the panel's. A setting no range judges is a number 0 or above, as it always was.
+void judgeHeaderWords(CERecordFields& f)
+{
+    const auto judge = [&](const CEValueField& field, int32_t& value) {
+        value = TakeNumber({field.Caption, field.Range, field.Default}, value, f.PutBack);
+    };
+    switch (f.Kind) {
+    case CEKindAction: judge(ActionField::Operator, f.H1); break;
+    case CEKindDisablement: judge(DisableField::Operator, f.H1); break;
+    case CEKindTest: judge(TestField::Operator, f.H1); break;
+    case CEKindGroup:
+    case CEKindGroup2: judge(GroupField::Operator, f.H1); break;
+    case CEKindModeChange: judge(ModeHeaderField::Operator, f.H1); break;
+    default: break;
+    }
+    if (f.Kind == CEKindAction)
+        judge(ActionField::OutputType, f.H2);
+    else
+        f.H2 = TakeNumber({"Setting", {0, Int16Limit}, 0}, f.H2, f.PutBack);
+}
+
+// How many of a side's entries, first to last, are read: as many as the kind's lists hold on
+// that side. The rest could only be counted absent, as a full list counts an entry it cannot
+// store, so they are not asked; Line names the last entry and where the read stops.
+struct SideRead {
+    int32_t Read = 0;
+    int32_t NotRead = 0;
+    std::string Line;
+};
+SideRead entriesToRead(const char* side, int32_t first, int32_t last, int32_t capacity)
+{
+    const int64_t listed = std::max<int64_t>(0, static_cast<int64_t>(last) - first + 1);
+    if (listed <= capacity)
+        return {static_cast<int32_t>(listed), 0, {}};
+    const auto left = static_cast<int32_t>(listed - capacity);
+    return {capacity, left,
+            std::string("Last ") + side + " " + std::to_string(last) + " put back to " +
+                std::to_string(first + capacity - 1) + ", the most its lists hold; " + std::to_string(left) +
+                (left == 1 ? " entry" : " entries") + " after it not read, counted absent"};
 }
 
 // A new entry's header fields from the panel's record (an entry the project has keeps its own),
@@ -345,9 +403,11 @@ void PanelUpload::UploadCauseEffect(int32_t address, int32_t index, double proto
         line(where + " CE " + std::to_string(index) + ". " + "No data sent from panel");
         return;
     }
-    const std::optional<CERecordFields> f = DecodeCERecord(text, protocol);
+    std::optional<CERecordFields> f = DecodeCERecord(text, protocol);
     if (f)
-        linesPutBack(where + " " + "Cause & Effect" + " " + std::to_string(index) + ".", f->PutBack);
+        judgeHeaderWords(*f);
+    if (f)
+        linesPutBack(where + " " + "Cause & Effect" + " " + std::to_string(index) + ". " + f->Name + ":", f->PutBack);
     std::unique_ptr<CETable> table = f ? tableOf(*network, f->Kind) : nullptr;
     if (f && !table) {
         // A kind this program does not keep: the record is passed over. The kind says what the
@@ -358,7 +418,7 @@ void PanelUpload::UploadCauseEffect(int32_t address, int32_t index, double proto
         m_host.ProgressMessage("C&E : " + f->Name);
         return;
     }
-    if (!f || !ceRecordFits(*f)) {
+    if (!f || !ceRecordSound(*f)) {
         m_commands.EndTransferUi();
         line(where + " " + "Cause & Effect" + " " + std::to_string(index) + ". " + "Invalid data from panel");
         return;
@@ -394,18 +454,30 @@ void PanelUpload::UploadCauseEffect(int32_t address, int32_t index, double proto
     if (!setCEHeader(r, *f, fill.Existing, absentOffset, absent32))
         return;
     m_fill = &fill;
+    const SideRead causeSide = entriesToRead("Cause", f->FirstCause, f->LastCause, sideCapacity(f->Kind, true));
+    const SideRead effectSide = entriesToRead("Effect", f->FirstEffect, f->LastEffect, sideCapacity(f->Kind, false));
+    for (const SideRead* side : {&causeSide, &effectSide})
+        if (!side->Line.empty())
+            line(where + " " + "Cause & Effect" + " " + std::to_string(index) + ". " + f->Name + ": " + side->Line);
+    const int32_t causes = causeSide.Read, effects = effectSide.Read;
+    const int64_t notRead = static_cast<int64_t>(causeSide.NotRead) + effectSide.NotRead;
     int32_t tried = 0, stored = 0;
-    for (int32_t n = f->FirstCause; n <= f->LastCause && !stopped(); ++n, ++tried)
+    for (int32_t n = f->FirstCause; n < f->FirstCause + causes && !stopped(); ++n, ++tried)
         stored += UploadCEEntry(address, f->Kind, fill.Existing, protocol, true, n) ? 1 : 0;
-    for (int32_t n = f->FirstEffect; n <= f->LastEffect && !stopped(); ++n, ++tried)
+    for (int32_t n = f->FirstEffect; n < f->FirstEffect + effects && !stopped(); ++n, ++tried)
         stored += UploadCEEntry(address, f->Kind, fill.Existing, protocol, false, n) ? 1 : 0;
     m_fill = nullptr;
     if (stopped())
         return;
+    // The numbers the kind's fields judge, as the open's full check judges them.
+    for (const std::string& judged : PutBackCEValues(r, judgedFieldsOf(f->Kind)))
+        line(where + " " + "Cause & Effect" + " " + std::to_string(index) + ". " + f->Name + ": " + judged);
+    // The entries not read are absent like those a full list could not store.
+    const int64_t absent = tried - stored + notRead;
     if (absent32)
-        r.setInt32(absentOffset, tried - stored);
+        r.setInt32(absentOffset, static_cast<int32_t>(std::min<int64_t>(absent, std::numeric_limits<int32_t>::max())));
     else
-        r.setInt16(absentOffset, static_cast<int16_t>(tried - stored));
+        r.setInt16(absentOffset, static_cast<int16_t>(std::min<int64_t>(absent, Int16Limit)));
     table->Store(fill.Record, r);
 }
 

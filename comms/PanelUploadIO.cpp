@@ -118,7 +118,7 @@ void PanelUpload::UploadLocalOutput(int32_t nodeRecord, int32_t index, double pr
     }
     // An older panel's word goes to the reserved block's last two bytes.
     if (f->HasWord67)
-        r.setInt16(LIOField::Reserved66.End() - 2, static_cast<int16_t>(f->Word67));
+        WriteNumber(r, LIOField::ReportFailureDelay, f->Word67);
     // The flags from the evacuate output's on (the alert's to the security's from protocol 3).
     const std::size_t flags = f->HasFlags63to65 ? 8 : 5;
     static_assert(LIOField::FollowsSecurity.Offset - LIOField::FollowsEvacuate.Offset + 1 == 8);
@@ -250,8 +250,7 @@ void PanelUpload::storeIOChannelFields(RecordBuffer& r, const IOChannelFields& c
     for (std::size_t i = 0; i < std::size(flagFields); ++i)
         r.setByte(*flagFields[i], ch.Flags[i] ? 1 : 0);
     r.setInt16(C::OutputType, static_cast<int16_t>(ch.OutputType));
-    // The reserved block's last two bytes are kept clear.
-    r.setInt16(C::Reserved66.End() - 2, 0);
+    WriteNumber(r, C::ReportFailureDelay, 0);
     r.setInt16(C::ChannelNumber, static_cast<int16_t>(c));
     if (ch.OutputType == ExtinguishantOutputType) {
         // An extinguishant output's flags arrive in the places of a normal output's and move to

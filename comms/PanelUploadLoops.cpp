@@ -47,25 +47,31 @@ std::string valueOutOfRange(const SubAddressFields& f)
     return firstLeavingOut(answeredFields, answered);
 }
 
-// A sensitivity the panel sent below 0, or one its type's scale takes above what the record
-// holds (`day`, `night`: as they would be stored), goes back to what the open's full check puts
-// back: a sensor's window value, or the field's default. One line a field, naming what the
-// panel sent: the decoder's line of the same field gives way to it, so the check that follows
-// finds the value in its window and lists it no second time.
-void keepSensitivities(const std::string& reply, int32_t type, SubAddressFields& f, int64_t& day, int64_t& night)
+// A sensitivity the panel sent below 0, one its type's scale takes above what the record holds,
+// or one outside a sensor's window (`day`, `night`: as they would be stored; `stored`: whether
+// each is) goes back to what the open's full check puts back: a sensor's window value, or the
+// field's default. One line a field, naming what the panel sent (not the stored hundredths):
+// the decoder's line of the same field gives way to it, so the check that follows finds the
+// value in its window and lists it no second time.
+struct SensitivitiesStored {
+    bool Day, Night;
+};
+void keepSensitivities(const std::string& reply, int32_t type, SubAddressFields& f, int64_t& day, int64_t& night,
+                       SensitivitiesStored stored)
 {
     namespace S = SubDevField;
     const ReplyFields sent(reply);
-    const auto outside = [&](std::size_t at, int64_t value) {
-        const std::optional<int32_t> number = sent.Number(at, 3);
-        return value > INT16_MAX || (number && *number < 0);
-    };
-    const bool dayOut = outside(16, day), nightOut = outside(19, night);
-    if (!dayOut && !nightOut)
-        return;
     const int32_t offset = ModeWireOffset(type);
     const std::optional<SensitivityWindow> window =
         f.IOType == S::SensorKind ? StoredSensitivityWindow(type, f.Word86 - offset, f.Word88 - offset) : std::nullopt;
+    const auto outside = [&](std::size_t at, int64_t value, bool judged, bool inWindow) {
+        const std::optional<int32_t> number = sent.Number(at, 3);
+        return value > INT16_MAX || (number && *number < 0) || (judged && window && !inWindow);
+    };
+    const bool dayOut = outside(16, day, stored.Day, window && window->HoldsDay(static_cast<int32_t>(day)));
+    const bool nightOut = outside(19, night, stored.Night, window && window->HoldsNight(static_cast<int32_t>(night)));
+    if (!dayOut && !nightOut)
+        return;
     const auto putBack = [&](const RecordField& field, std::size_t at, int64_t& value, int64_t to) {
         const std::string caption = std::string(field.Caption) + " ";
         std::erase_if(f.PutBack, [&](const std::string& note) { return note.starts_with(caption); });
@@ -473,7 +479,7 @@ void PanelUpload::UploadLoopAddress(int32_t nodeRecord, int32_t loopRecord, doub
     else
         f->V = TakeNumber(Digits(SubDevField::InputDelay), f->V, f->PutBack);
     if (scaled && (scaled->WriteValues || aProtocol))
-        keepSensitivities(text, t, *f, a82, b84);
+        keepSensitivities(text, t, *f, a82, b84, {scaled->WriteValues || f->A > 0, scaled->WriteValues || f->B > 0});
     // A kind the project cannot hold leaves the point out, and the transfer says so: stored, it
     // would make the open's full check refuse the project.
     if (const std::string refused = valueOutOfRange(*f); !refused.empty()) {

@@ -220,12 +220,20 @@ bool PanelUpload::readSettings(int32_t address, int32_t nodeRecord, int32_t& ceC
     const bool secondModel = panel->Bytes().getDouble(NodeField::VireoMarker) != 0;
     const double protocol = m_commands.ProtocolVersion;
     const StoredPanelSettings stored{panel->GetLoopCount(), LoopProtocolCode(panel->GetProtocol())};
-    const std::optional<PanelSettingsFields> s =
+    std::optional<PanelSettingsFields> s =
         DecodePanelSettings(text, protocol, m_commands.LiteProject, secondModel, stored);
     if (!s) {
         line(SettingsInvalidLine(address));
         m_commands.EndTransferUi();
         return false;
+    }
+    // A level code no volume answers to is put back here, naming the code the panel sent rather
+    // than the 0 dB it would read as.
+    int32_t volume = PanelVolumeToPc(s->DefaultVolume, PanelDefaultVolumeContext);
+    if (!NodeField::DefaultVolume.Range.Holds(volume)) {
+        s->PutBack.push_back(std::string(NodeField::DefaultVolume.Caption) + " " + str(s->DefaultVolume) +
+                             " put back to " + str(NodeField::DefaultVolume.Default));
+        volume = NodeField::DefaultVolume.Default;
     }
     linesPutBack("Node " + str(address), s->PutBack);
     RecordBuffer& r = panel->Edit();
@@ -243,7 +251,7 @@ bool PanelUpload::readSettings(int32_t address, int32_t nodeRecord, int32_t& ceC
     // cannot show.
     WriteNumber(r, NodeField::CalibrationHour, s->CalibrationHour);
     r.setInt16(NodeField::CalibrationMinute, 0);
-    r.setInt16(NodeField::DefaultVolume, static_cast<int16_t>(PanelVolumeToPc(s->DefaultVolume, 255)));
+    WriteNumber(r, NodeField::DefaultVolume, volume);
     r.setInt16(NodeField::SoundersDelayed, static_cast<int16_t>(s->SoundersDelayed));
     r.setInt16(NodeField::RingingMode, static_cast<int16_t>(s->RingingMode));
     const char letter = ProtocolLetterOfCode(s->ProtocolCode);

@@ -212,7 +212,9 @@ std::optional<PanelSettingsFields> DecodePanelSettings(const std::string& text, 
     s.DefaultVolume = at.NextOr(2, {"Default Sounder Level", {0, 99}, defaultLevel});
     s.SoundersDelayed = at.NextOr(2, Within(NodeField::SoundersDelayed));
     s.RingingMode = at.NextOr(2, Within(NodeField::RingingMode));
-    s.ProtocolCode = at.NextOr(3, Digits("Loop Protocol Code", stored.ProtocolCode));
+    // Only a code of a loop protocol names one: any other is put back to the stored panel's,
+    // whose loops and devices then read as they are (a code read as "no loops" would cost them).
+    s.ProtocolCode = at.NextOr(3, {"Loop Protocol Code", LoopProtocolCodeRange, stored.ProtocolCode});
     s.IntrinsicallySafe = at.NextOr(1, Digits(NodeField::IntrinsicallySafe)) >= 1;
     at.Skip(2);
     const std::optional<int32_t> loops = at.Next(2, {NodeField::LoopCount.Caption, {0, 99}, stored.Loops});
@@ -498,7 +500,8 @@ std::optional<IOChannelFields> DecodeIOChannel(const std::string& text, double p
     f.Name = fields.Text(12, 40);
     f.InputFunction = *function;
     f.ActionMessage = *message;
-    f.U = *u;
+    // An input's delay is its input delay, held to that field's range; an output's is a stage.
+    f.U = f.Output ? *u : TakeNumber(Digits(C::InputDelay), *u, notes);
     f.V = *v;
     f.OutputType = *type;
     f.Word78 = fields.Take(62, 2, Digits(C::MimicLedMode), notes);
@@ -525,6 +528,9 @@ std::optional<CERecordFields> DecodeCERecord(const std::string& text, double pro
     PutBackNotes& notes = r.PutBack;
     const bool extended = protocol > 4.9;
     const ReplyNumber header16{"", {0, Int16Max}, 0};
+    // The logic and the setting are judged by the field of the record's kind they go to
+    // (model/CEFields.h), which alone knows what they hold; here they are only numbers.
+    const ReplyNumber headerWord{"", {std::numeric_limits<int16_t>::min(), Int16Max}, 0};
     auto named = [](ReplyNumber n, const char* caption) {
         n.Caption = caption;
         return n;
@@ -534,8 +540,8 @@ std::optional<CERecordFields> DecodeCERecord(const std::string& text, double pro
     const ReplyNumber last{"", {-1, SixDigitsMax}, -1};
     // A kind put back to 0 names no table: the record is passed over, with its line.
     const std::optional<int32_t> kind = fields.Take(1, 2, named(header16, "Kind"), notes),
-                                 h1 = fields.Take(43, 2, named(header16, "Logic"), notes),
-                                 h2 = fields.Take(45, 2, named(header16, "Setting"), notes),
+                                 h1 = fields.Take(43, 2, named(headerWord, "Logic"), notes),
+                                 h2 = fields.Take(45, 2, named(headerWord, "Setting"), notes),
                                  h3 = fields.Take(47, 6, named(header16, "Options"), notes),
                                  id = fields.Take(59, 6, named(six, "Record Number"), notes);
     const std::optional<int32_t> fc = fields.Take(65, 6, named(six, "First Cause"), notes);

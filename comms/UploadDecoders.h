@@ -46,7 +46,8 @@ inline ReplyNumber Digits(const RecordField& field, int32_t fallback)
 {
     if (LeavesRecordOut(field))
         return {field.Caption, FieldTypeRange(field.Type), fallback};
-    return {field.Caption, {std::max(field.Range.Lo, 0), std::min(field.Range.Hi, ReplyInt16Max)}, fallback};
+    return {field.Caption, {std::max(field.Range.Lo, 0), std::min(field.Range.Hi, ReplyInt16Max), field.Range.Only},
+            fallback};
 }
 // The same, put back to the field's default.
 inline ReplyNumber Digits(const RecordField& field)

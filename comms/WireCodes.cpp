@@ -32,27 +32,21 @@ struct Scale {
 };
 constexpr Scale Scales[] = {{11, 10, 10}, {125, 10, 10}, {12, 100, 100}, {80, 100, 100}, {14, 10, 100}};
 
-struct LoopCode {
-    char letter;
-    int32_t code;
-};
-constexpr LoopCode LoopCodes[] = {{'H', 256}, {'A', 512}, {'U', 768}};
-
 } // namespace
 
 int32_t LoopProtocolCode(char letter)
 {
-    for (const LoopCode& c : LoopCodes)
-        if (c.letter == letter)
-            return c.code;
+    for (std::size_t i = 0; i < std::size(LoopProtocolCodes); ++i)
+        if (LoopProtocolLetters[i] == letter)
+            return LoopProtocolCodes[i];
     return 0;
 }
 
 char ProtocolLetterOfCode(int32_t code)
 {
-    for (const LoopCode& c : LoopCodes)
-        if (c.code == code)
-            return c.letter;
+    for (std::size_t i = 0; i < std::size(LoopProtocolCodes); ++i)
+        if (LoopProtocolCodes[i] == code)
+            return LoopProtocolLetters[i];
     return '0';
 }
 

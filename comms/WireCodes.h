@@ -4,8 +4,19 @@
 // once here, so that what a send encodes, the read-back decodes to the same stored value.
 
 #include <cstdint>
+#include <iterator>
+
+#include "model/RecordField.h"
 
 namespace corvex {
+
+// The loop protocols' codes on the wire and their letters, pair by pair: 0 a panel without
+// loops, 256 H, 512 A, 768 U. No other code names a protocol.
+inline constexpr int32_t LoopProtocolCodes[] = {0, 256, 512, 768};
+inline constexpr char LoopProtocolLetters[] = {'0', 'H', 'A', 'U'};
+static_assert(std::size(LoopProtocolCodes) == std::size(LoopProtocolLetters));
+// What the settings reply's loop protocol code field takes.
+inline constexpr StoredRange LoopProtocolCodeRange = CodesRange(LoopProtocolCodes);
 
 // A loop protocol letter's code: 256 H, 512 A, 768 U, 0 otherwise (no loops); and a code's
 // letter: 'H', 'A', 'U', '0' for any other code.

@@ -32,15 +32,15 @@ inline constexpr CEListField OutZones{24365, 501, CESlotType::Int16};          /
 inline constexpr CEListField OutPanelIO{25367, 641, CESlotType::Int32};
 inline constexpr CEValueField InputCount{27931, 2};                            // int16
 inline constexpr CEValueField OutputCount{27933, 2};                           // int16
-inline constexpr CEValueField Operator{27935, 2};                              // int16: 1, 2, 4, 16, 48; -1
-inline constexpr CEValueField OutputType{27937, 2};                            // int16: 1, 2, 3; -1
+inline constexpr CEValueField Operator{27935, 2, CodesRange(ActionOperators), CEOperatorNone, "Cause Logic"};
+inline constexpr CEValueField OutputType{27937, 2, CodesRange(ActionOutputTypes), -1, "Output Type"};
 inline constexpr CEValueField Flags{27939, 2};                                 // int16 options word
 inline constexpr CEValueField AbsentCount{27941, 2};                           // int16
 inline constexpr CEValueField Deleted{ActionDeletedOffset, 1};                 // byte
 inline constexpr CEValueField Group{27944, 4};                                 // int32 group record, -1 none
-inline constexpr CEValueField StartDay{27948, 4};                              // int32 day code
-inline constexpr CEValueField StartHour{27952, 4};                             // int32
-inline constexpr CEValueField StartMinute{27956, 4};                           // int32
+inline constexpr CEValueField StartDay{27948, 4, CEDayCodes, CEDayOff, "Start Day"};
+inline constexpr CEValueField StartHour{27952, 4, CEHours, 0, "Start Hour"};
+inline constexpr CEValueField StartMinute{27956, 4, CEMinutes, 0, "Start Minute"};
 inline constexpr CEValueField DurationHours{27960, 4};                         // int32
 inline constexpr CEValueField DurationMinutes{27964, 4};                       // int32
 inline constexpr CEValueField DelayHours{27968, 4};                            // int32
@@ -52,6 +52,8 @@ inline constexpr CEValueField InDeviceType{27988, 4};                          /
 inline constexpr CEValueField OutZoneFirst{27992, 4};                          // int32
 inline constexpr CEValueField OutZoneLast{27996, 4};                           // int32
 inline constexpr CEValueField Reserved3{28000, 4};                             // int32, 0
+// The numbers the read-back and the open's full check judge.
+inline constexpr const CEValueField* Judged[] = {&Operator, &OutputType, &StartDay, &StartHour, &StartMinute};
 } // namespace ActionField
 static_assert(ActionField::InLoopPoints.End() == ActionField::InIOChannels.Offset);
 static_assert(ActionField::InIOChannels.End() == ActionField::InZones.Offset);

@@ -6,7 +6,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <span>
+#include <string>
 #include <type_traits>
+#include <vector>
+
+#include "model/RecordField.h"
 
 namespace corvex {
 
@@ -31,6 +37,21 @@ inline constexpr int16_t CEOperatorAnyTwoInZoneNoCallPoints = 48;
 // Day codes of schedules: 0 off, 1..7 Sunday..Saturday, 8 every day.
 inline constexpr int32_t CEDayOff = 0;
 inline constexpr int32_t CEDayEvery = 8;
+
+// What each kind's operator field holds: its operators and none chosen.
+inline constexpr int32_t ActionOperators[] = {CEOperatorNone, CEOperatorAnd, CEOperatorOr, CEOperatorCoincidence,
+                                              CEOperatorAnyTwoInZone, CEOperatorAnyTwoInZoneNoCallPoints};
+inline constexpr int32_t GroupOperators[] = {CEOperatorNone, CEOperatorAnd, CEOperatorOr, CEOperatorCoincidence,
+                                             CEOperatorNot};
+inline constexpr int32_t EntryOperators[] = {CEOperatorNone, CEOperatorAnd, CEOperatorOr, CEOperatorCoincidence};
+// A mode change made here starts with 0 (none chosen).
+inline constexpr int32_t ModeChangeOperators[] = {0, CEOperatorAnd, CEOperatorOr, CEOperatorCoincidence};
+// An action's output types: 1 to 3, -1 none chosen.
+inline constexpr int32_t ActionOutputTypes[] = {-1, 1, 2, 3};
+// A schedule's start: a day code, an hour of the day and a minute of the hour.
+inline constexpr StoredRange CEDayCodes{CEDayOff, CEDayEvery};
+inline constexpr StoredRange CEHours{0, 23};
+inline constexpr StoredRange CEMinutes{0, 59};
 
 // ---- Reference lists -------------------------------------------------------------------
 
@@ -65,13 +86,30 @@ struct CEListField {
 // A value of a record (a number, a flag byte, the name): where it starts and how many bytes it
 // takes, so that whatever copies it whole (the converters of older layouts) can refuse a copy
 // of another size. It reads as its offset wherever an offset is wanted.
+//
+// A number the checks judge also says what it holds, what stands in for a number outside that,
+// and its caption: the read-back and the open's full check put such a number back by these, with
+// a line naming it. A value without a caption is judged by no check.
 struct CEValueField {
     std::size_t Offset;
     std::size_t Size;
+    StoredRange Range{std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
+    int32_t Default = 0;
+    const char* Caption = nullptr;
 
     constexpr operator std::size_t() const { return Offset; }
     constexpr std::size_t End() const { return Offset + Size; }
+    constexpr bool Judged() const { return Caption != nullptr; }
 };
+
+// The value of a judged number field (2 bytes int16, 4 bytes int32, 1 byte unsigned).
+int32_t ReadCEValue(const RecordBuffer& record, const CEValueField& field);
+void WriteCEValue(RecordBuffer& record, const CEValueField& field, int32_t value);
+
+// Puts back each of `fields` whose value its range does not hold, to the field's default; one
+// line a value put back ("Cause Logic 49 put back to -1"). The read-back and the open's full
+// check both judge an entry's numbers here.
+std::vector<std::string> PutBackCEValues(RecordBuffer& record, std::span<const CEValueField* const> fields);
 
 template <class T>
 constexpr CESlotType ceSlotTypeOf()

@@ -230,11 +230,12 @@ RecordBuffer withoutCounts(RecordBuffer bytes, CECounts counts)
     return bytes;
 }
 
-// A cause-and-effect entry the check changed: its name made unique, or what its lists named
-// that the project does not hold taken out. The counts it works out again are not listed.
+// A cause-and-effect entry the check changed: its name made unique, a number put back, or what
+// its lists named that the project does not hold taken out. The counts it works out again are
+// not listed.
 template <class Table>
 void ceLines(const std::vector<RecordBuffer>& before, const Table* table, const char* kind, CECounts counts,
-             std::vector<std::string>& lines)
+             std::span<const CEValueField* const> judged, std::vector<std::string>& lines)
 {
     if (!table || !table->IsOpen())
         return;
@@ -244,9 +245,23 @@ void ceLines(const std::vector<RecordBuffer>& before, const Table* table, const 
             continue;
         const std::string oldName = before[n].getString(CEEntryRecord::NameOffset, CENameCapacity);
         const std::string where = std::string(kind) + " \"" + oldName + "\"";
-        if (oldName != now->GetName())
+        bool named = false;
+        if (oldName != now->GetName()) {
             lines.push_back(where + ": Name \"" + oldName + "\" put back to \"" + now->GetName() + "\"");
-        else
+            named = true;
+        }
+        RecordBuffer listsOnly = withoutCounts(now->Bytes(), counts);
+        for (const CEValueField* field : judged) {
+            const int32_t old = ReadCEValue(before[n], *field), put = ReadCEValue(now->Bytes(), *field);
+            if (old == put)
+                continue;
+            lines.push_back(where + ": " + field->Caption + " " + std::to_string(old) + " put back to " +
+                            std::to_string(put));
+            WriteCEValue(listsOnly, *field, old);
+            named = true;
+        }
+        listsOnly.setString(CEEntryRecord::NameOffset, CENameCapacity, oldName);
+        if (!named || !(listsOnly == withoutCounts(before[n], counts)))
             lines.push_back(where + ": what it named that the project does not hold was taken out");
     }
 }
@@ -289,12 +304,16 @@ std::vector<std::string> ProjectSnapshot::ChangesSince(const TNetwork& network) 
                [&](const RecordBuffer& r, int32_t) { return places.channel(r); }, lines);
     tableLines(m_tables[PanelIO], recordsOf(t.localIO), {LIOField::All, nullptr, true},
                [&](const RecordBuffer& r, int32_t n) { return places.panelIO(r, n); }, lines);
-    ceLines(m_tables[Actions], network.Actions.get(), "Action", {ActionField::InputCount, ActionField::OutputCount}, lines);
+    ceLines(m_tables[Actions], network.Actions.get(), "Action", {ActionField::InputCount, ActionField::OutputCount},
+            ActionField::Judged, lines);
     ceLines(m_tables[Disablements], network.Disablements.get(), "Disablement",
-            {DisableField::InputCount, DisableField::OutputCount}, lines);
-    ceLines(m_tables[Tests], network.Tests.get(), "Test mode", {TestField::InputCount, TestField::OutputCount}, lines);
-    ceLines(m_tables[Groups], network.Groups.get(), "Group", {GroupField::InputCount, GroupField::OutputCount}, lines);
-    ceLines(m_tables[Areas], network.Areas.get(), "Area", {AreaField::InputCount, AreaField::OutputCount}, lines);
+            {DisableField::InputCount, DisableField::OutputCount}, DisableField::Judged, lines);
+    ceLines(m_tables[Tests], network.Tests.get(), "Test mode", {TestField::InputCount, TestField::OutputCount},
+            TestField::Judged, lines);
+    ceLines(m_tables[Groups], network.Groups.get(), "Group", {GroupField::InputCount, GroupField::OutputCount},
+            GroupField::Judged, lines);
+    ceLines(m_tables[Areas], network.Areas.get(), "Area", {AreaField::InputCount, AreaField::OutputCount}, {},
+            lines);
     return lines;
 }
 

@@ -29,18 +29,19 @@ inline constexpr CEListField DisZones{59819, 501, CESlotType::Double};         /
 inline constexpr CEListField DisPanelIO{63827, 641, CESlotType::Int32};
 inline constexpr CEValueField InputCount{66391, 2};                            // int16
 inline constexpr CEValueField OutputCount{66393, 2};                           // int16
-inline constexpr CEValueField Operator{66395, 2};                              // int16: 1, 2, 4; -1
+inline constexpr CEValueField Operator{66395, 2, CodesRange(EntryOperators), CEOperatorNone, "Cause Logic"};
 inline constexpr CEValueField PanelOption{66397, 2};                           // int16, kept for the panels
 inline constexpr CEValueField Flags{66399, 2};                                 // int16 options word
 inline constexpr CEValueField AbsentCount{66401, 2};                           // int16
 inline constexpr CEValueField Deleted{DisableDeletedOffset, 1};                // byte
-inline constexpr CEValueField StartDay{66404, 4};                              // int32 day code
-inline constexpr CEValueField StartHour{66408, 4};                             // int32
-inline constexpr CEValueField StartMinute{66412, 4};                           // int32
+inline constexpr CEValueField StartDay{66404, 4, CEDayCodes, CEDayOff, "Start Day"};
+inline constexpr CEValueField StartHour{66408, 4, CEHours, 0, "Start Hour"};
+inline constexpr CEValueField StartMinute{66412, 4, CEMinutes, 0, "Start Minute"};
 inline constexpr CEValueField DurationHours{66416, 4};                         // int32
 inline constexpr CEValueField DurationMinutes{66420, 4};                       // int32
 inline constexpr CEValueField DelayHours{66424, 4};                            // int32
 inline constexpr CEValueField DelayMinutes{66428, 4};                          // int32
+inline constexpr const CEValueField* Judged[] = {&Operator, &StartDay, &StartHour, &StartMinute};
 } // namespace DisableField
 static_assert(DisableField::InLoopPoints.End() == DisableField::InIOChannels.Offset);
 static_assert(DisableField::InIOChannels.End() == DisableField::InPanelIO.Offset);

@@ -22,11 +22,12 @@ inline constexpr CEListField InPanelIO{10099, 641, CESlotType::Int32};         /
 inline constexpr CEListField InZones{12663, 501, CESlotType::Int32};           // zone numbers 1..500
 inline constexpr std::size_t InputCount = 14667;                               // int16
 inline constexpr std::size_t OutputCount = 14669;                              // int16, always 0
-inline constexpr std::size_t Operator = 14671;                                 // int16: 1, 2, 4, 8; -1 none
+inline constexpr CEValueField Operator{14671, 2, CodesRange(GroupOperators), CEOperatorNone, "Cause Logic"};
 inline constexpr std::size_t GroupNumber = 14673;                              // int16: 1..100 on the panels
 inline constexpr std::size_t Flags = 14675;                                    // int16 options word
 inline constexpr std::size_t AbsentCount = 14677;                              // int16
 inline constexpr std::size_t Deleted = GroupDeletedOffset;                     // byte
+inline constexpr const CEValueField* Judged[] = {&Operator};
 } // namespace GroupField
 static_assert(GroupField::InLoopPoints.End() == GroupField::InIOChannels.Offset);
 static_assert(GroupField::InIOChannels.End() == GroupField::InPanelIO.Offset);

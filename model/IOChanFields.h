@@ -34,12 +34,12 @@ inline constexpr RecordField ChannelNumber{47, T::Int16, "Channel"}; // 1..16
 // The full check sets a value above the range of these two back to the default.
 inline constexpr RecordField InputAction{50, T::Int16, {Int16Min, 25}, 1, "Input Action"}; // input function number
 inline constexpr RecordField ActionMessage{52, T::Int16, {Int16Min, 20}, 1, "Action Message"};
-inline constexpr RecordField InputDelay{54, T::Int16, "Input Delay"}; // seconds
+inline constexpr RecordField InputDelay{54, T::Int16, {0, 120}, 0, "Input Delay"}; // seconds, as a local input's
 // On channel 1 of a 16-zone mimic module (type 9) the second stage delay holds the common
 // mimic address.
 inline constexpr RecordField Reserved77{77, T::Bytes, 1, "Reserved"};
 inline constexpr RecordField MimicLedMode{78, T::Int16, "Mimic LED Mode"}; // 1-based choice, 0 not set
-inline constexpr RecordField OutputType{80, T::Int16, "Output Type"};
+inline constexpr RecordField OutputType{80, T::Int16, OutputTypes, 0, "Output Type"}; // 0 normal, 1 extinguishant
 inline constexpr RecordField Reserved82{82, T::Bytes, 6, "Reserved"};
 inline constexpr RecordField NotFitted{88, T::Byte, "Not Fitted"};
 inline constexpr RecordField RepeaterFitted{89, T::Byte, "Repeater Fitted"};
@@ -50,7 +50,7 @@ inline constexpr const RecordField* All[] = {
     &OwnNumber,       &ModuleNumber,  &Zone,            &Name,             &ChannelNumber, &Direction,
     &InputAction,     &ActionMessage, &InputDelay,      &Latching,         &BypassOutputDelays,
     &FollowsEvacuate, &FollowsFire,   &Silenceable,     &FollowsPreAlarm,  &FollowsFault,  &FollowsAlert,
-    &FollowsTechAlarm, &FollowsSecurity, &Reserved66,   &FirstStageDelay,  &SecondStageDelay,
+    &FollowsTechAlarm, &FollowsSecurity, &Reserved66,   &ReportFailureDelay, &FirstStageDelay, &SecondStageDelay,
     &Reserved77,      &MimicLedMode,  &OutputType,      &Reserved82,       &NotFitted,     &RepeaterFitted,
     &Reserved90,
 };
@@ -58,7 +58,7 @@ inline constexpr const RecordField* All[] = {
 // The values of a channel taken from outside that the open's full check puts back to their
 // default when outside their range; the read-back puts them back as the open does, each with
 // a line, so that what a transfer stores opens again unchanged.
-inline constexpr const RecordField* PutBackOnOpen[] = {&InputAction, &ActionMessage};
+inline constexpr const RecordField* PutBackOnOpen[] = {&InputAction, &ActionMessage, &InputDelay, &OutputType};
 static_assert(PutBackEvery(PutBackOnOpen));
 } // namespace IOChanField
 

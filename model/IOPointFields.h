@@ -10,6 +10,8 @@ namespace corvex {
 
 namespace IOPointField {
 using T = FieldType;
+// What an output type holds: 0 a normal output, 1 an extinguishant one.
+inline constexpr StoredRange OutputTypes{0, 1};
 inline constexpr RecordField Direction{49, T::Byte, "Direction"}; // 0 input, 1 output
 // Read by the shared view whatever the record's range (the records' own entries hold it).
 inline constexpr RecordField InputAction{50, T::Int16, "Input Action"}; // input function number
@@ -26,9 +28,10 @@ inline constexpr RecordField FollowsFault{62, T::Byte, "Fault"};
 inline constexpr RecordField FollowsAlert{63, T::Byte, "Alert"};
 inline constexpr RecordField FollowsTechAlarm{64, T::Byte, "Technical Alarm"};
 inline constexpr RecordField FollowsSecurity{65, T::Byte, "Security"};
-// The read-back writes a word at 67 of these (cleared for a channel; a local output's when the
-// panel answers one).
-inline constexpr RecordField Reserved66{66, T::Bytes, 3, "Reserved"};
+inline constexpr RecordField Reserved66{66, T::Bytes, 1, "Reserved"};
+// A local output's report failure delay as the short-layout panels send and take it; a channel
+// keeps it 0.
+inline constexpr RecordField ReportFailureDelay{67, T::Int16, "Report Failure Delay"};
 inline constexpr RecordField FirstStageDelay{69, T::Single, "1st Delay"};  // minutes
 inline constexpr RecordField SecondStageDelay{73, T::Single, "2nd Delay"}; // minutes
 } // namespace IOPointField

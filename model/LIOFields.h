@@ -42,7 +42,7 @@ inline constexpr RecordField InputDelay{54, T::Int16, {0, 120}, 0, "Input Delay"
 // range back to the output type's own (LIOOutputModeDefault).
 inline constexpr RecordField OutputMode{77, T::Int16, {0, 3}, 0, "Output Mode"};
 inline constexpr RecordField Reserved79{79, T::Bytes, 3, "Reserved"};
-inline constexpr RecordField OutputType{82, T::Int16, "Output Type"}; // 0 Normal, 1 Extinguishant
+inline constexpr RecordField OutputType{82, T::Int16, OutputTypes, 0, "Output Type"}; // 0 Normal, 1 Extinguishant
 inline constexpr RecordField Reserved84{84, T::Bytes, 2, "Reserved"};
 inline constexpr RecordField ZoneIndicator{86, T::Int16, "Zone Indicator"};
 inline constexpr RecordField ZoneIndicator2{88, T::Int16, "Zone Indicator 2"};
@@ -55,7 +55,7 @@ inline constexpr const RecordField* All[] = {
     &OwnNumber,        &NodeNumber,      &Zone,          &Text,             &ChannelType,   &Direction,
     &InputAction,      &ActionMessage,   &InputDelay,    &Latching,         &BypassOutputDelays,
     &FollowsEvacuate,  &FollowsFire,     &Silenceable,   &FollowsPreAlarm,  &FollowsFault,  &FollowsAlert,
-    &FollowsTechAlarm, &FollowsSecurity, &Reserved66,    &FirstStageDelay,  &SecondStageDelay,
+    &FollowsTechAlarm, &FollowsSecurity, &Reserved66,    &ReportFailureDelay, &FirstStageDelay, &SecondStageDelay,
     &OutputMode,       &Reserved79,      &OutputType,    &Reserved84,       &ZoneIndicator, &ZoneIndicator2,
     &AcFailureReport,  &Reserved91,      &Resettable,
 };
@@ -63,7 +63,7 @@ inline constexpr const RecordField* All[] = {
 // The values of a local input taken from outside that the open's full check puts back when
 // outside their range; the read-back puts them back as the open does, each with a line, so that
 // what a transfer stores opens again unchanged.
-inline constexpr const RecordField* PutBackOnOpen[] = {&InputAction, &ActionMessage, &InputDelay};
+inline constexpr const RecordField* PutBackOnOpen[] = {&InputAction, &ActionMessage, &InputDelay, &OutputType};
 static_assert(PutBackEvery(PutBackOnOpen));
 } // namespace LIOField
 

@@ -16,20 +16,21 @@ namespace corvex {
 namespace ModeHeaderField {
 inline constexpr std::size_t Number = 0;                                       // int16, own position
 inline constexpr std::size_t Name = 2;                                         // string[40]
-inline constexpr std::size_t StartDay = 43;                                    // int32 day code
-inline constexpr std::size_t StartHour = 47;                                   // int32
-inline constexpr std::size_t StartMinute = 51;                                 // int32
+inline constexpr CEValueField StartDay{43, 4, CEDayCodes, CEDayOff, "Start Day"};
+inline constexpr CEValueField StartHour{47, 4, CEHours, 0, "Start Hour"};
+inline constexpr CEValueField StartMinute{51, 4, CEMinutes, 0, "Start Minute"};
 inline constexpr std::size_t DurationHours = 55;                               // int32
 inline constexpr std::size_t DurationMinutes = 59;                             // int32
 inline constexpr std::size_t AbsentCount = 63;                                 // int32
 inline constexpr std::size_t Deleted = 67;                                     // byte
-inline constexpr std::size_t Operator = 68;                                    // int32: 1, 2, 4
+inline constexpr CEValueField Operator{68, 4, CodesRange(ModeChangeOperators), 0, "Cause Logic"};
 inline constexpr std::size_t InputCount = 72;                                  // int32
 inline constexpr std::size_t RangeCount = 76;                                  // int32
 inline constexpr CEListField InLoopPoints{80, 2001, CESlotType::Int64};
 inline constexpr CEListField InIOChannels{16088, 513, CESlotType::Int32};
 inline constexpr CEListField InZones{18140, 501, CESlotType::Double};         // zone numbers
 inline constexpr CEListField InPanelIO{22148, 641, CESlotType::Int32};
+inline constexpr const CEValueField* Judged[] = {&Operator, &StartDay, &StartHour, &StartMinute};
 } // namespace ModeHeaderField
 static_assert(ModeHeaderField::RangeCount + 4 == ModeHeaderField::InLoopPoints.Offset);
 static_assert(ModeHeaderField::InLoopPoints.End() == ModeHeaderField::InIOChannels.Offset);

@@ -48,7 +48,10 @@ inline constexpr RecordField PointsInUse{153, T::Int16, "Total Devices"};
 // 5 response groups x 64 uint16, one per panel address (address 1 first); a group is 128 bytes.
 inline constexpr RecordField EventMasks{155, T::Bytes, 640, "Network Interface"};
 // The fire tone, then six more (OtherTones), each a tone number from 1; ToneAt reads any.
-inline constexpr RecordField FireTone{795, T::Int16, {1, Int16Max}, 1, "Fire (Def. Ring)"};
+// The loop sounders' tone list holds 51 tones (7 where the panel's sounders take the short list,
+// 3 in a Zephra project: those narrower lists are the tone windows' own).
+inline constexpr int32_t SounderToneCount = 51;
+inline constexpr RecordField FireTone{795, T::Int16, {1, SounderToneCount}, 1, "Fire (Def. Ring)"};
 // 6 x int16: Evacuate, Alert, Pre Alarm, Technical Alarm, Fault, Security.
 inline constexpr RecordField OtherTones{797, T::Bytes, 12, "Loop Sounder Tones"};
 inline constexpr RecordField Deleted{809, T::Byte, "Deleted"};

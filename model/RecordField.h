@@ -21,8 +21,33 @@ namespace corvex {
 struct StoredRange {
     int32_t Lo;
     int32_t Hi;
-    constexpr bool Holds(int32_t value) const { return value >= Lo && value <= Hi; }
+    // When not empty, the only values from Lo to Hi the field holds: a field of codes
+    // (1, 2, 4, 16, 48) rather than of every number between its lowest and highest.
+    std::span<const int32_t> Only{};
+    constexpr bool Holds(int32_t value) const
+    {
+        if (value < Lo || value > Hi)
+            return false;
+        if (Only.empty())
+            return true;
+        for (const int32_t code : Only)
+            if (code == value)
+                return true;
+        return false;
+    }
 };
+
+// A range of exactly `codes`, from the lowest to the highest of them.
+template <std::size_t N>
+constexpr StoredRange CodesRange(const int32_t (&codes)[N])
+{
+    int32_t lo = codes[0], hi = codes[0];
+    for (const int32_t code : codes) {
+        lo = code < lo ? code : lo;
+        hi = code > hi ? code : hi;
+    }
+    return {lo, hi, std::span<const int32_t>(codes)};
+}
 
 enum class FieldType : uint8_t {
     Byte,   // 0..255; a flag is a byte read as 0 or not

@@ -61,7 +61,7 @@ inline constexpr RecordField NightMode{88, T::Int16, "Night Mode"};
 inline constexpr RecordField ExtraOption{90, T::Int16, {0, 16}, 0, "Option"};
 inline constexpr RecordField Deleted{92, T::Byte, "Deleted"};
 inline constexpr RecordField DeviceVariant{93, T::Int16, {0, 2}, 0, "Variant"};
-inline constexpr RecordField OutputType{95, T::Int16, "Output Type"};
+inline constexpr RecordField OutputType{95, T::Int16, {0, 1}, 0, "Output Type"};
 inline constexpr RecordField Reserved{97, T::Bytes, 6, "Reserved"};
 inline constexpr RecordField LinkFlag{103, T::Byte, "Link"};
 inline constexpr RecordField DayNightSwitching{104, T::Byte, "Day/Night Switching"};
@@ -107,7 +107,7 @@ constexpr bool TakesFireAction(int32_t subAddress, int16_t kind, int16_t inputAc
 // The values of a sub-address taken from outside that the open's full check puts back to
 // their default when outside their range (a kind outside, Kind.Range, refuses the open). The
 // read-back puts them back as the open does, each with a line, and keeps the point.
-inline constexpr const RecordField* PutBackOnOpen[] = {&Zone, &InputAction, &ActionMessage, &InputDelay};
+inline constexpr const RecordField* PutBackOnOpen[] = {&Zone, &InputAction, &ActionMessage, &InputDelay, &OutputType};
 static_assert(PutBackEvery(PutBackOnOpen) && LeavesRecordOut(Kind));
 } // namespace SubDevField
 

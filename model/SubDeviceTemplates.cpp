@@ -200,8 +200,10 @@ MultiSensorSetting CurrentMultiSensorSetting(int16_t mode, int16_t sensitivity)
         const auto current = static_cast<int16_t>(mode - ModeCount);
         return {current, current == HeatMode ? HeatSensitivity : sensitivity};
     }
+    // Only the mode is outside what it holds: it goes back to the new device's, and the
+    // sensitivity stays for the checks that judge it in that mode.
     const SubAddressSetting& created = table()[static_cast<std::size_t>(MultiSensorCatalogType)].value().settings.front();
-    return {created.dayMode, created.daySensitivity};
+    return {created.dayMode, sensitivity};
 }
 
 void ApplySubAddressSetting(const SubAddressSetting& setting, int32_t catalogType, RecordBuffer& record)

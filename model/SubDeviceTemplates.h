@@ -69,9 +69,10 @@ SubAddressSetting CreatedRecordSetting();
 // The multi-sensor (catalog type 14) keeps one of three modes in each of its day and night
 // mode words: 0 multi, 1 optical, 2 heat. Files of older versions hold these three higher
 // (3 to 5); such a mode is lowered by 3, and the heat mode reached so takes the heat
-// sensitivity 6000. Any other mode is no setting at all and takes the new device's mode and
-// sensitivity. A mode of 0 to 2 is left as it is, so the rule changes a record once: a
-// project it has passed opens unchanged.
+// sensitivity 6000. Any other mode is no setting at all and takes the new device's mode; its
+// sensitivity is kept, to be judged in that mode by the checks after this rule (a mode outside
+// its range costs the mode alone). A mode of 0 to 2 is left as it is, so the rule changes a
+// record once: a project it has passed opens unchanged.
 struct MultiSensorSetting {
     int16_t mode = 0;
     int16_t sensitivity = 0;
@@ -90,10 +91,9 @@ struct SensitivityWindow {
     int32_t NightHi;
     int16_t Day;
     int16_t Night;
-    bool Holds(int32_t day, int32_t night) const
-    {
-        return day >= DayLo && day <= DayHi && night >= NightLo && night <= NightHi;
-    }
+    bool HoldsDay(int32_t day) const { return day >= DayLo && day <= DayHi; }
+    bool HoldsNight(int32_t night) const { return night >= NightLo && night <= NightHi; }
+    bool Holds(int32_t day, int32_t night) const { return HoldsDay(day) && HoldsNight(night); }
 };
 std::optional<SensitivityWindow> StoredSensitivityWindow(int32_t catalogType, int32_t dayMode, int32_t nightMode);
 

@@ -24,21 +24,22 @@ inline constexpr CEListField TestZones{22671, 501, CESlotType::Double};        /
 inline constexpr CEListField TestLoops{26679, 257, CESlotType::Int32};         // always all -1
 inline constexpr CEValueField InputCount{27707, 2};                            // int16
 inline constexpr CEValueField OutputCount{27709, 2};                           // int16
-inline constexpr CEValueField Operator{27711, 2};                              // int16: 1, 2, 4; -1
+inline constexpr CEValueField Operator{27711, 2, CodesRange(EntryOperators), CEOperatorNone, "Cause Logic"};
 inline constexpr CEValueField Audible{27713, 2};                               // int16: 0 silent, 1 audible; -1
 inline constexpr CEValueField Flags{27715, 2};                                 // int16: 8 audible, 64 call points, 128 network
 inline constexpr CEValueField AbsentCount{27717, 2};                           // int16
 inline constexpr CEValueField IncludeCallPoints{27719, 1};                     // byte
 inline constexpr CEValueField Deleted{TestDeletedOffset, 1};                   // byte
-inline constexpr CEValueField StartDay{27721, 4};                              // int32 day code
-inline constexpr CEValueField StartHour{27725, 4};                             // int32
-inline constexpr CEValueField StartMinute{27729, 4};                           // int32
+inline constexpr CEValueField StartDay{27721, 4, CEDayCodes, CEDayOff, "Start Day"};
+inline constexpr CEValueField StartHour{27725, 4, CEHours, 0, "Start Hour"};
+inline constexpr CEValueField StartMinute{27729, 4, CEMinutes, 0, "Start Minute"};
 inline constexpr CEValueField DurationHours{27733, 4};                         // int32
 inline constexpr CEValueField DurationMinutes{27737, 4};                       // int32
 inline constexpr CEValueField DelayHours{27741, 4};                            // int32
 inline constexpr CEValueField DelayMinutes{27745, 4};                          // int32
 inline constexpr CEValueField Reserved2{27749, 4};                             // int32, 0
 inline constexpr CEValueField Reserved3{27753, 4};                             // int32, 0
+inline constexpr const CEValueField* Judged[] = {&Operator, &StartDay, &StartHour, &StartMinute};
 } // namespace TestField
 static_assert(TestField::InLoopPoints.End() == TestField::InIOChannels.Offset);
 static_assert(TestField::InIOChannels.End() == TestField::InPanelIO.Offset);

@@ -143,6 +143,8 @@ public:
 
     // ---- Name and reference maintenance (VNetworkMaintain.cpp) ----------------------------
     void MakeCENamesUnique();
+    // Puts back each cause-and-effect number outside what its field holds (model/CEFields.h).
+    void PutBackCEValues();
     int32_t FindOtherActionNamed(const std::string& name, int32_t ownRecord);
     int32_t FindOtherDisablementNamed(const std::string& name, int32_t ownRecord);
     int32_t FindOtherTestNamed(const std::string& name, int32_t ownRecord);

@@ -457,6 +457,45 @@ bool remapLoopPoints(Bytes& bytes, std::span<const CEListField> lists, Map map)
 
 // ---- Names -------------------------------------------------------------------------------
 
+namespace {
+
+// Puts back every live entry's numbers its judged fields' ranges do not hold.
+template <class Table>
+void putBackCEValues(Table* table, std::span<const CEValueField* const> judged)
+{
+    if (!table || !table->IsOpen())
+        return;
+    for (const int32_t n : table->LiveEntries()) {
+        std::optional<typename Table::RecordType> record = table->at(n);
+        if (!record)
+            continue;
+        RecordBuffer bytes = record->Bytes();
+        if (PutBackCEValues(bytes, judged).empty() || !record->SetBytes(bytes))
+            continue;
+        table->Write(n, *record);
+    }
+}
+
+} // namespace
+
+void TNetwork::PutBackCEValues()
+{
+    putBackCEValues(Actions.get(), ActionField::Judged);
+    putBackCEValues(Disablements.get(), DisableField::Judged);
+    putBackCEValues(Tests.get(), TestField::Judged);
+    putBackCEValues(Groups.get(), GroupField::Judged);
+    if (ModeChanges && ModeChanges->IsOpen()) {
+        for (const int32_t n : ModeChanges->LiveHeaders()) {
+            std::optional<ModeHeaderRecord> header = ModeChanges->HeaderAt(n);
+            if (!header)
+                continue;
+            RecordBuffer bytes = header->Bytes();
+            if (!corvex::PutBackCEValues(bytes, ModeHeaderField::Judged).empty() && header->SetBytes(bytes))
+                ModeChanges->WriteHeader(n, *header);
+        }
+    }
+}
+
 void TNetwork::MakeCENamesUnique()
 {
     makeNamesUnique(Actions.get());

@@ -435,10 +435,11 @@ void Validator::repairSubAddress(int32_t record, int32_t type, int32_t subAddres
     if (kind == VNetworkValidateKindSensor) {
         const std::optional<SensitivityWindow> window =
             StoredSensitivityWindow(type, point.getInt16(F::DayMode), point.getInt16(F::NightMode));
-        if (window && !window->Holds(point.getInt16(F::DaySensitivity), point.getInt16(F::NightSensitivity))) {
+        // Each sensitivity on its own: one outside its window costs that one alone.
+        if (window && !window->HoldsDay(point.getInt16(F::DaySensitivity)))
             point.setInt16(F::DaySensitivity, window->Day);
+        if (window && !window->HoldsNight(point.getInt16(F::NightSensitivity)))
             point.setInt16(F::NightSensitivity, window->Night);
-        }
     }
 
     for (const RecordField* field : F::PutBackOnOpen)
@@ -685,8 +686,10 @@ int32_t Validator::run()
             return ValidationPanelOrder;
         repairPanel(panel);
         // Names are checked once: the repair does not depend on the panel.
-        if (i == 0)
+        if (i == 0) {
             m_network.MakeCENamesUnique();
+            m_network.PutBackCEValues();
+        }
         if (m_quick)
             return ValidationOk;
         const int32_t code = checkDevices(panel);

@@ -62,19 +62,20 @@ const std::vector<GateCase>& gateCases()
          },
          {"Access Level 2 Code \"1357\" put back to \"1312\"", "Access Level 3 Code \"2468\" put back to \"2414\"",
           "Alarm Verification 0 put back to 5", "loop 1, address 1, sub-address 0: Action Message 2 put back to 1",
-          "loop 2, address 5, sub-address 0: Day Sensitivity 70 put back to 300",
-          "loop 2, address 5, sub-address 0: Night Sensitivity 80 put back to 300"}},
+          // A sensitivity outside its window names what the panel sent, not the hundredths stored.
+          "Loop 2 Address 005.00 Day Sensitivity 7 put back to 300",
+          "Loop 2 Address 005.00 Night Sensitivity 8 put back to 300"}},
         {"a sensor's sub-address 0 with action message 2",
          [](sim::SimConfig& c) { c.Loops[1].Devices[5].Points[0].ActionMessage = 2; },
          {"loop 2, address 5, sub-address 0: Action Message 2 put back to 1"},
          true},
-        {"a sensor of sensitivity 600 and 40",
+        {"a sensor sent 60 and 4 (600 and 40 stored)",
          [](sim::SimConfig& c) {
              c.Loops[1].Devices[5].Points[0].DayValue = 60;
              c.Loops[1].Devices[5].Points[0].NightValue = 4;
          },
-         {"loop 2, address 5, sub-address 0: Day Sensitivity 600 put back to 300",
-          "loop 2, address 5, sub-address 0: Night Sensitivity 40 put back to 300"},
+         {"Loop 2 Address 005.00 Day Sensitivity 60 put back to 300",
+          "Loop 2 Address 005.00 Night Sensitivity 4 put back to 300"},
          true},
         {"a local output of mode 7", [](sim::SimConfig& c) { c.LocalOutputs[0].Strobe = 7; },
          {"Output Mode 7 put back to 0"}},

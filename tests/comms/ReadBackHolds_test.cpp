@@ -189,7 +189,7 @@ TEST_F(ReadBackHolds, TheLinesOfAReadBackAndGetLoopNameALoopAsTheTreeNamesIt)
     };
     std::vector<Expected> rows = {{"read-back",
                                    {"Node 64 Loop 5 Address 001.00 Action Message 26 put back to 1",
-                                    "loop 6, address 5, sub-address 0: Day Sensitivity 600 put back to 300"}}};
+                                    "Loop 6 Address 005.00 Day Sensitivity 60 put back to 300"}}};
     std::vector<std::string> listed[2] = {*commands.ErrorList, {}};
     commands.ErrorList->clear();
     TNetNode& nodes = *read.network.Nodes;
@@ -199,7 +199,7 @@ TEST_F(ReadBackHolds, TheLinesOfAReadBackAndGetLoopNameALoopAsTheTreeNamesIt)
     const int32_t code = nodes.at(node)->GetProtocol() == 'H' ? 1 : 0;
     EXPECT_EQ(ReadLoopFromPanel(commands, upload, HostileAddress, code, node, 1, {}, {}), GetLoopResult::Read);
     listed[1] = *commands.ErrorList;
-    rows.push_back({"Get Loop", {"Loop 6 ", "loop 6, address 5, sub-address 0: Day Sensitivity 600 put back to 300"}});
+    rows.push_back({"Get Loop", {"Loop 6 ", "Loop 6 Address 005.00 Day Sensitivity 60 put back to 300"}});
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(rows[i].entry);
         for (const std::string& part : rows[i].lines) {

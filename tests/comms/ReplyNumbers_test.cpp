@@ -106,7 +106,15 @@ protected:
         const int32_t node = nodes.PanelOfAddress(ReplyPanelAddress);
         ASSERT_GE(node, 0);
         switch (field.Command) {
-        case 5: EXPECT_EQ(nodes.at(node)->GetLocationText(), "Boiler house" + suffix); break;
+        case 5: {
+            EXPECT_EQ(nodes.at(node)->GetLocationText(), "Boiler house" + suffix);
+            // No settings field the panel sent outside costs the panel's loops.
+            const auto& loops = panels.Network.Panels.at(0).Config.Loops;
+            EXPECT_EQ(nodes.at(node)->GetLoopCount(), static_cast<int32_t>(loops.size()));
+            for (const auto& [loop, held] : loops)
+                EXPECT_TRUE(nodes.Loops->LoopOf(node, loop)) << "loop " << loop;
+            break;
+        }
         case 9: EXPECT_EQ(lioText(nodes, node, 2), "Input 3" + suffix); break;
         case 16: {
             const std::optional<int32_t> point = nodes.LocalIO->PointOf(node, 13);

@@ -107,6 +107,11 @@ TEST(UploadDecoders, PanelSettingsPutBackANumberOutsideItsFieldAndReadTheRest)
         {115, "1x", "Default Sounder Level 1x is not a number, put back to 10"},
         {115, "-5", "Default Sounder Level -5 put back to 10"},
         {121, "-01", "Loop Protocol Code -1 put back to 512"},
+        // Only the four codes name a loop protocol: one above the highest, or between two,
+        // would read as a panel without loops and cost every loop.
+        {121, "769", "Loop Protocol Code 769 put back to 512"},
+        {121, "257", "Loop Protocol Code 257 put back to 512"},
+        {121, "999", "Loop Protocol Code 999 put back to 512"},
         {127, "-1", "Number Of Loops -1 put back to 2"},
         {142, "999999", "Cause & Effect Records 999999 put back to 0"},
         {142, "   -01", "Cause & Effect Records -1 put back to 0"},

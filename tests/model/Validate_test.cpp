@@ -12,6 +12,7 @@
 #include "model/QrGlob.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
+#include "model/VGroup.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"
@@ -261,8 +262,10 @@ TEST_F(ValidateTest, MultiSensorModesOfOlderVersionsAreConvertedOnceAndDamagedOn
     const Case cases[] = {
         {0, 400, 0, 400},   {1, 350, 1, 350},    {2, 5700, 2, 5700},  // the current modes stay
         {3, 450, 0, 450},   {4, 300, 1, 300},    {5, 400, 2, 6000},   // older versions' modes, once
-        {138, 250, 0, 400}, {6, 6000, 0, 400},   {-1, 400, 0, 400},   // no mode at all: a new device's
-        {32767, 1, 0, 400}, {-32768, 5, 0, 400},
+        // No mode at all: a new device's mode; the sensitivity beside it is kept, as the checks
+        // of that mode hold it.
+        {138, 250, 0, 250}, {6, 6000, 0, 6000},  {-1, 450, 0, 450},
+        {32767, 1, 0, 1},   {-32768, 5, 0, 5},
     };
     std::vector<int32_t> loops;
     const int32_t node = AddPanel(network, "Main", "H", 2, 1, &loops);
@@ -324,15 +327,16 @@ TEST_F(ValidateTest, SubAddressSettingsAreRepairedByTypeAndKind)
         };
     };
     const std::vector<Case> cases = {
+        // Each sensitivity outside its window goes back on its own; the other is kept.
         {11, 0, sensitivities(90, 300), expectSensitivities(300, 300)},
         {11, 0, sensitivities(200, 550), expectSensitivities(200, 550)},
         {13, 0, sensitivities(28, 50), expectSensitivities(28, 28)},
-        {12, 0, sensitivities(9000, 100), expectSensitivities(6000, 6000)},
-        {28, 0, sensitivities(8000, 5000), expectSensitivities(5500, 5500)},
+        {12, 0, sensitivities(9000, 100), expectSensitivities(6000, 100)},
+        {28, 0, sensitivities(8000, 5000), expectSensitivities(5500, 5000)},
         {28, 0, sensitivities(3000, 7000), expectSensitivities(3000, 7000)},
         // Heat sensors of other families keep a valid 8000 on every open.
         {80, 0, sensitivities(8000, 8000), expectSensitivities(8000, 8000)},
-        {80, 0, sensitivities(9000, 8000), expectSensitivities(6000, 6000)},
+        {80, 0, sensitivities(9000, 8000), expectSensitivities(6000, 8000)},
         {135, 0, sensitivities(500, 250), expectSensitivities(250, 250)},
         {85, 0, sensitivities(1, 1), expectSensitivities(1, 1)},
         {83, 0, sensitivities(12345, 1), expectSensitivities(12345, 1)}, // no known range: left alone
@@ -419,6 +423,48 @@ TEST_F(ValidateTest, AStoredValueAboveItsHighestIsPutBackOnceAndTheRecordKept)
     const std::optional<LocalIORecord> door = panelIO.at(*input);
     ASSERT_TRUE(door);
     EXPECT_EQ(door->GetLioText(), "Door input");
+}
+
+// A cause-and-effect number a file holds outside its field (an action's logic and output type,
+// a group's operator, a schedule's start) is put back by the open's full check to its field's
+// default, one line each naming the value held; the entry keeps its name, and a second check
+// changes nothing.
+TEST_F(ValidateTest, ACauseAndEffectNumberOutsideItsFieldIsPutBackOnceWithALine)
+{
+    AddPanel(network, "Main", "H", 2, 1);
+    const std::optional<int32_t> action = network.Actions->AppendNamed("Sound Alarm");
+    const std::optional<int32_t> group = network.Groups->AppendNamed("Plant Group");
+    ASSERT_TRUE(action && group);
+    corvex::testing::ActionSettings held;
+    held.Operator = 49;
+    held.OutputType = 4;
+    held.StartDay = 9;
+    held.StartHour = 24;
+    ASSERT_TRUE(corvex::testing::SetActionFields(*network.Actions, *action, held));
+    corvex::testing::GroupSettings groupHeld;
+    groupHeld.Operator = 9;
+    ASSERT_TRUE(corvex::testing::SetGroupFields(*network.Groups, *group, groupHeld));
+    ASSERT_TRUE(network.WriteHeader(false));
+    ASSERT_TRUE(network.Flush());
+    network.CloseAll();
+    network.ListCheckChanges = true;
+    ASSERT_EQ(reopen(false), 0);
+
+    ASSERT_EQ(host.lists.size(), 1u);
+    const std::vector<std::string> expected = {
+        "Action \"Sound Alarm\": Cause Logic 49 put back to -1", "Action \"Sound Alarm\": Output Type 4 put back to -1",
+        "Action \"Sound Alarm\": Start Day 9 put back to 0",    "Action \"Sound Alarm\": Start Hour 24 put back to 0",
+        "Group \"Plant Group\": Cause Logic 9 put back to -1",
+    };
+    EXPECT_EQ(host.lists.front().lines, expected);
+    const std::optional<corvex::testing::ActionSettings> kept = corvex::testing::ActionFieldsOf(*network.Actions, *action);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->Name, "Sound Alarm");
+    EXPECT_EQ(kept->Operator, -1);
+    EXPECT_EQ(kept->StartHour, 0);
+    network.CloseAll();
+    ASSERT_EQ(reopen(false), 0);
+    EXPECT_EQ(host.lists.size(), 1u) << "a second open changed the project";
 }
 
 // On a panel whose loops start at 5, every line of the check names a loop as the tree does:
