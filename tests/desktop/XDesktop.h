@@ -1,0 +1,71 @@
+#pragma once
+// Keys, clicks and clipboard owners sent through the X server the program runs on (the test
+// runner's own Xvfb, tests/desktop/on-xvfb.sh), as a person's and another program's reach it:
+// the keys and clicks by the server's test extension, so that they carry the server's own time
+// stamps and pass the toolkit's platform and accessibility bridge; the clipboard and the
+// selection owned by a program of their own, which can end. Waits are on events, with a
+// generous bound only to fail a test that would otherwise hang.
+
+#include <QByteArray>
+#include <QClipboard>
+#include <QPoint>
+#include <QString>
+#include <Qt>
+
+#include <functional>
+#include <memory>
+
+class QProcess;
+class QWidget;
+
+namespace corvex::testing {
+
+// Whether the program runs on an X server: the desktop tests need one.
+bool OnX();
+
+// Presses and releases key with modifiers through the X server.
+void XKeyClick(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Presses or releases key alone (a key held while something else happens).
+void XKey(Qt::Key key, bool press);
+
+// Moves the pointer to `at` in widget's coordinates and presses and releases button there.
+void XClick(QWidget* widget, const QPoint& at, Qt::MouseButton button = Qt::LeftButton);
+
+// Handles the program's events until condition holds: true then; false when it did not hold
+// after a generous bound (a test's failure, not a time the test depends on).
+bool WaitUntil(const std::function<bool()>& condition);
+
+// Shows window, gives it the keyboard and waits until the server has shown and activated it.
+bool ShowActive(QWidget& window);
+
+// What another program hands over on the clipboard or the selection.
+enum class Handover { NoOwner, OwnerExited, ImageOnly, EmptyText, Text };
+const char* HandoverName(Handover handover);
+// The text handed over by Handover::Text.
+QString HandedText();
+
+// Another program (xclip) owning the clipboard or the selection while this lives. Hand
+// makes the state: no owner (this program's own ownership dropped too), an owner that took it
+// and has ended, an owner of an image alone, of an empty text, of a text.
+class ClipboardOwner {
+public:
+    explicit ClipboardOwner(QClipboard::Mode mode);
+    ~ClipboardOwner();
+    ClipboardOwner(const ClipboardOwner&) = delete;
+    ClipboardOwner& operator=(const ClipboardOwner&) = delete;
+
+    // False with a failure added when the state could not be made.
+    bool Hand(Handover handover);
+    // Ends the owner (an owner that exits while the program shows it can paste).
+    bool Exit();
+
+private:
+    bool own(const QString& type, const QByteArray& data);
+    bool ownerIsOther() const;
+    bool noOwner() const;
+
+    QClipboard::Mode m_mode;
+    std::unique_ptr<QProcess> m_owner;
+};
+
+} // namespace corvex::testing
