@@ -177,7 +177,7 @@ private:
         if (paste && paste->isEnabled())
             XClick(menu, menu->actionGeometry(paste).center());
         else
-            XKeyClick(Qt::Key_Escape);
+            XKeyClosing(Qt::Key_Escape);
         done = true;
     }
 
@@ -239,13 +239,15 @@ TEST(PasteOnDesktop, NothingUsableLeavesEveryControlAndATextPastes)
                 focusOf(target)->setFocus();
                 ASSERT_TRUE(WaitUntil([&] { return focusOf(target)->hasFocus(); }));
                 caretAtEnd(target);
-                if (way != Way::ContextMenu || handover != Handover::OwnerExited)
+                if (way != Way::ContextMenu || handover != Handover::OwnerExited) {
                     ASSERT_TRUE(owner.Hand(handover));
+                }
                 paste(way, target, owner, handover);
-                if (handover == Handover::Text && (way != Way::Drop || control.TakesDrops))
+                if (handover == Handover::Text && (way != Way::Drop || control.TakesDrops)) {
                     EXPECT_TRUE(control.Text().contains(HandedText())) << control.Text().toStdString();
-                else
+                } else {
                     EXPECT_EQ(control.Text(), typed);
+                }
             }
         }
     }

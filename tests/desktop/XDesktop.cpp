@@ -45,18 +45,17 @@ std::vector<Qt::Key> modifierKeys(Qt::KeyboardModifiers modifiers)
     return keys;
 }
 
-// Counts the releases of one key as the program's widgets take them: once per key, however
-// many widgets the release passes on its way up, and whether or not the accessibility bridge
-// took it and posted it again.
-class ReleaseSeen final : public QObject {
+// Counts the presses or releases of one key as the program's windows take them: once per key,
+// whether or not the accessibility bridge took it and posted it again.
+class KeySeen final : public QObject {
 public:
-    explicit ReleaseSeen(Qt::Key key) : m_key(key) { qApp->installEventFilter(this); }
+    KeySeen(Qt::Key key, QEvent::Type type) : m_key(key), m_type(type) { qApp->installEventFilter(this); }
     int count = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyRelease || !watched->isWindowType())
+        if (event->type() != m_type || !watched->isWindowType())
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == m_key && !key->isAutoRepeat() && event != m_last) {
@@ -68,6 +67,7 @@ protected:
 
 private:
     Qt::Key m_key;
+    QEvent::Type m_type;
     const QEvent* m_last = nullptr;
 };
 
@@ -87,13 +87,21 @@ void XKeyClick(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     const std::vector<Qt::Key> held = modifierKeys(modifiers);
     // The last key released marks the click as handled.
-    ReleaseSeen seen(held.empty() ? key : held.front());
+    KeySeen seen(held.empty() ? key : held.front(), QEvent::KeyRelease);
     for (Qt::Key modifier : held)
         fakeKey(modifier, true);
     fakeKey(key, true);
     fakeKey(key, false);
     for (auto it = held.rbegin(); it != held.rend(); ++it)
         fakeKey(*it, false);
+    EXPECT_TRUE(WaitUntil([&] { return seen.count > 0; })) << "the key " << key << " never reached the program";
+}
+
+void XKeyClosing(Qt::Key key)
+{
+    KeySeen seen(key, QEvent::KeyPress);
+    fakeKey(key, true);
+    fakeKey(key, false);
     EXPECT_TRUE(WaitUntil([&] { return seen.count > 0; })) << "the key " << key << " never reached the program";
 }
 
@@ -244,6 +252,42 @@ bool ClipboardOwner::Hand(Handover handover)
         return own(QStringLiteral("UTF8_STRING"), HandedText().toUtf8());
     }
     return false;
+}
+
+ScreenReaderKeys::ScreenReaderKeys() : m_reader(std::make_unique<QProcess>())
+{
+    // Every key, pressed and released, under any modifiers; answered "not consumed".
+    static const char* const listener = R"py(
+import sys
+import pyatspi
+from gi.repository import Gio, GLib
+bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+              GLib.Variant("(ssv)", ("org.a11y.Status", "ScreenReaderEnabled", GLib.Variant("b", True))),
+              None, Gio.DBusCallFlags.NONE, -1, None)
+def heard(event):
+    return False
+pyatspi.Registry.registerKeystrokeListener(
+    heard, kind=(pyatspi.KEY_PRESSED_EVENT, pyatspi.KEY_RELEASED_EVENT), mask=pyatspi.allModifiers())
+print("listening", flush=True)
+pyatspi.Registry.start()
+)py";
+    m_reader->setProcessChannelMode(QProcess::SeparateChannels);
+    // The system's Python, which holds the binding (apt: python3-pyatspi).
+    m_reader->start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(listener)});
+    QByteArray said;
+    QObject::connect(m_reader.get(), &QProcess::readyReadStandardOutput, [this, &said] { said += m_reader->readAllStandardOutput(); });
+    m_listening = WaitUntil([&] { return said.contains("listening") || m_reader->state() == QProcess::NotRunning; }) &&
+                  said.contains("listening");
+    QObject::disconnect(m_reader.get(), &QProcess::readyReadStandardOutput, nullptr, nullptr);
+    if (!m_listening)
+        ADD_FAILURE() << "the screen reader's ear did not start: " << m_reader->readAllStandardError().toStdString();
+}
+
+ScreenReaderKeys::~ScreenReaderKeys()
+{
+    m_reader->kill();
+    m_reader->waitForFinished();
 }
 
 } // namespace corvex::testing

@@ -25,6 +25,9 @@ bool OnX();
 
 // Presses and releases key with modifiers through the X server.
 void XKeyClick(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Presses and releases key that closes the window it reaches (Escape on a menu): handled once
+// its press is, as its release may go to a window already gone.
+void XKeyClosing(Qt::Key key);
 // Presses or releases key alone (a key held while something else happens).
 void XKey(Qt::Key key, bool press);
 
@@ -66,6 +69,23 @@ private:
 
     QClipboard::Mode m_mode;
     std::unique_ptr<QProcess> m_owner;
+};
+
+// A screen reader's ear on the keys for as long as this lives: a program of its own (the
+// accessibility library's Python binding) that asks the accessibility bus for every key, as a
+// screen reader does. The toolkit's bridge then hands each key to it before the program.
+class ScreenReaderKeys {
+public:
+    ScreenReaderKeys();
+    ~ScreenReaderKeys();
+    ScreenReaderKeys(const ScreenReaderKeys&) = delete;
+    ScreenReaderKeys& operator=(const ScreenReaderKeys&) = delete;
+    // Whether it has asked for the keys and listens (false, with its words, when it could not).
+    bool Listening() const { return m_listening; }
+
+private:
+    std::unique_ptr<QProcess> m_reader;
+    bool m_listening = false;
 };
 
 } // namespace corvex::testing
