@@ -137,11 +137,6 @@ QWidget* focusOf(QWidget* target)
     return target;
 }
 
-QMenu* shownMenu()
-{
-    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
-}
-
 // Chooses Paste in the target's context menu as a hand does once the menu shows (some controls
 // run their menu in a loop of its own); an owner of the clipboard that is to exit does so while
 // the menu is open, after the menu offered Paste.
@@ -177,7 +172,7 @@ private:
         if (paste && paste->isEnabled())
             XClick(menu, menu->actionGeometry(paste).center());
         else
-            XKeyClosing(Qt::Key_Escape);
+            XKeyClick(Qt::Key_Escape);
         done = true;
     }
 
@@ -192,7 +187,7 @@ void pasteByMenu(ClipboardOwner& owner, Handover handover)
         owner.Hand(Handover::Text);
     MenuHand hand(owner, handover);
     XKeyClick(Qt::Key_Menu);
-    EXPECT_TRUE(WaitUntil([&] { return hand.done && !shownMenu(); })) << "the context menu did not open and close";
+    EXPECT_TRUE(WaitUntil([&] { return hand.done && !ShownMenu(); })) << "the context menu did not open and close";
 }
 
 // Another program's drag, dropped: its data is what that program hands over now.

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QProcess>
@@ -78,31 +79,22 @@ bool OnX()
     return QGuiApplication::platformName() == QLatin1String("xcb") && xserver::Connected();
 }
 
-void XKey(Qt::Key key, bool press)
-{
-    fakeKey(key, press);
-}
-
 void XKeyClick(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     const std::vector<Qt::Key> held = modifierKeys(modifiers);
-    // The last key released marks the click as handled.
-    KeySeen seen(held.empty() ? key : held.front(), QEvent::KeyRelease);
+    // As a hand types: the key is let go once the program has taken its press (a menu closed
+    // by the press has let the keyboard go), so the release reaches whatever has the keyboard
+    // then. The last key released marks the click as handled.
+    KeySeen pressed(key, QEvent::KeyPress);
+    KeySeen released(held.empty() ? key : held.front(), QEvent::KeyRelease);
     for (Qt::Key modifier : held)
         fakeKey(modifier, true);
     fakeKey(key, true);
+    EXPECT_TRUE(WaitUntil([&] { return pressed.count > 0; })) << "the key " << key << " never reached the program";
     fakeKey(key, false);
     for (auto it = held.rbegin(); it != held.rend(); ++it)
         fakeKey(*it, false);
-    EXPECT_TRUE(WaitUntil([&] { return seen.count > 0; })) << "the key " << key << " never reached the program";
-}
-
-void XKeyClosing(Qt::Key key)
-{
-    KeySeen seen(key, QEvent::KeyPress);
-    fakeKey(key, true);
-    fakeKey(key, false);
-    EXPECT_TRUE(WaitUntil([&] { return seen.count > 0; })) << "the key " << key << " never reached the program";
+    EXPECT_TRUE(WaitUntil([&] { return released.count > 0; })) << "the key " << key << " was never let go";
 }
 
 void XClick(QWidget* widget, const QPoint& at, Qt::MouseButton button)
@@ -141,6 +133,11 @@ bool WaitUntil(const std::function<bool()>& condition)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return condition();
+}
+
+QMenu* ShownMenu()
+{
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
 
 bool ShowActive(QWidget& window)

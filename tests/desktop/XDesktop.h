@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class QMenu;
 class QProcess;
 class QWidget;
 
@@ -23,13 +24,9 @@ namespace corvex::testing {
 // Whether the program runs on an X server: the desktop tests need one.
 bool OnX();
 
-// Presses and releases key with modifiers through the X server.
+// Presses key with modifiers through the X server and, once the program has taken the press,
+// releases them, as a hand does.
 void XKeyClick(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-// Presses and releases key that closes the window it reaches (Escape on a menu): handled once
-// its press is, as its release may go to a window already gone.
-void XKeyClosing(Qt::Key key);
-// Presses or releases key alone (a key held while something else happens).
-void XKey(Qt::Key key, bool press);
 
 // Moves the pointer to `at` in widget's coordinates and presses and releases button there.
 void XClick(QWidget* widget, const QPoint& at, Qt::MouseButton button = Qt::LeftButton);
@@ -37,6 +34,9 @@ void XClick(QWidget* widget, const QPoint& at, Qt::MouseButton button = Qt::Left
 // Handles the program's events until condition holds: true then; false when it did not hold
 // after a generous bound (a test's failure, not a time the test depends on).
 bool WaitUntil(const std::function<bool()>& condition);
+
+// The menu open now (the program's popup), or null.
+QMenu* ShownMenu();
 
 // Shows window, gives it the keyboard and waits until the server has shown and activated it.
 bool ShowActive(QWidget& window);
