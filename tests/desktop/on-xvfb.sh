@@ -45,7 +45,7 @@ fi
 
 mkdir -m 700 "$run/runtime"
 export DISPLAY=":$display" XDG_RUNTIME_DIR="$run/runtime" QT_QPA_PLATFORM=xcb \
-  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 # The accessibility bus is started before the program, as a desktop session starts it, and
 # ended after it; the session bus ends with dbus-run-session.
 dbus-run-session -- sh -c '
