@@ -21,6 +21,14 @@ namespace corvex {
 
 namespace {
 
+// Whether data holds a text (plain or formatted) that is not empty; false for no data.
+bool HoldsText(const QMimeData* data)
+{
+    if (!data)
+        return false;
+    return (data->hasText() && !data->text().isEmpty()) || (data->hasHtml() && !data->html().isEmpty());
+}
+
 // A control that takes typed text, and so a paste: its own editing, not one it only shows.
 bool takesPaste(const QObject* object)
 {
@@ -115,13 +123,6 @@ bool IsPasteAction(const QAction& action)
     // The line edits' menu names its Paste by the key it shares with the paste keys only.
     static const QString pasteKey = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
     return action.objectName() == QLatin1String("edit-paste") || action.text().section(QLatin1Char('\t'), 1) == pasteKey;
-}
-
-bool HoldsText(const QMimeData* data)
-{
-    if (!data)
-        return false;
-    return (data->hasText() && !data->text().isEmpty()) || (data->hasHtml() && !data->html().isEmpty());
 }
 
 bool ClipboardHasText(QClipboard::Mode mode)

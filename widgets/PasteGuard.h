@@ -7,24 +7,19 @@
 // of the program (line, text and plain-text edits, spin boxes, editable choice boxes, the cell
 // editors of the grids) takes data from the desktop through one guard, whichever way it comes:
 // the paste keys, the program's own Paste, the control's context menu Paste and a middle click
-// (the selection). With nothing usable handed over, the control is left as it was. A drop of
-// no text the toolkit's controls refuse themselves; a control that takes every drag (the notes)
-// inserts only a text (HoldsText).
+// (the selection). With nothing usable handed over, the control is left as it was. A drop of no
+// text the toolkit's controls leave unpasted themselves (the desktop tests hold them to it).
 
 #include <QClipboard>
 
 class QAction;
 class QCoreApplication;
-class QMimeData;
 class QWidget;
 
 namespace corvex {
 
 // Installs the guard over every way of pasting into every control, once.
 void InstallPasteGuard(QCoreApplication& app);
-
-// Whether data holds a text (plain or formatted) that is not empty; false for no data.
-bool HoldsText(const QMimeData* data);
 
 // Whether the clipboard (or, where the desktop has one, the selection a middle click pastes)
 // holds a text that is not empty.

@@ -1,6 +1,5 @@
 #include "app/notes/NotesEdit.h"
 
-#include "widgets/PasteGuard.h"
 #include "widgets/SlotGuard.h"
 
 #include <QDragEnterEvent>
@@ -109,12 +108,7 @@ void TNotesEdit::dropEvent(QDropEvent* event)
     if (DragDrop)
         RunGuarded("TfrmMain::txtnotesDragDrop", [&] { DragDrop(event->mimeData()); });
     // The editor inserts text (moving it when it came from the notes themselves); a drop
-    // without text leaves the notes as they are, and is not handed to the editor at all: the
-    // data of another program's drag may be gone or hold no text.
-    if (!HoldsText(event->mimeData())) {
-        event->acceptProposedAction();
-        return;
-    }
+    // without text leaves the notes as they are.
     QTextEdit::dropEvent(event);
     if (!event->isAccepted())
         event->acceptProposedAction();
