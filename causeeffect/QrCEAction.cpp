@@ -19,6 +19,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "causeeffect/EntryWizardRules.h"
 #include "model/ActionFields.h"
 #include "model/FixedLabels.h"
@@ -40,7 +42,9 @@ namespace {
 const QString LoopColumnCaption = QString::fromLatin1(LoopColumnText);
 constexpr int NodesColumn = 1;
 
-// A key-release filter: the lists invert their selected rows on Enter.
+// A key-release filter: the lists invert their selected rows on Enter. Only a release whose
+// press the list took counts: the Return that chooses in a zone's panel menu closes the menu on
+// its press, and its release then reaches the list, which must not invert the row just ticked.
 class ListKeys : public QObject {
 public:
     ListKeys(TfrmCEActionWiz* wizard, CECheckList* list) : QObject(list), m_wizard(wizard), m_list(list) {}
@@ -48,9 +52,17 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyRelease) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            RunGuarded("TfrmCEActionWiz::lsvKeyUp", [&] { m_wizard->lsvKeyUp(m_list, key); });
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            if (event->type() == QEvent::KeyPress) {
+                if (enter && !key->isAutoRepeat())
+                    m_enterPressed = true;
+            } else if (!enter || std::exchange(m_enterPressed, false)) {
+                RunGuarded("TfrmCEActionWiz::lsvKeyUp", [&] { m_wizard->lsvKeyUp(m_list, key->key()); });
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            m_enterPressed = false;
         }
         return QObject::eventFilter(watched, event);
     }
@@ -58,6 +70,7 @@ protected:
 private:
     TfrmCEActionWiz* m_wizard;
     CECheckList* m_list;
+    bool m_enterPressed = false;
 };
 
 QComboBox* hiddenValueCombo(QWidget* parent)
@@ -738,6 +751,8 @@ QMenu* TfrmCEActionWiz::MakeZonePanelMenu(const QPoint& at, int32_t zone, bool p
     }
     auto* menu = new QMenu(this);
     menu->setObjectName(name);
+    // Its name is what a screen reader says as it opens: which zone's panel is chosen there.
+    menu->setAccessibleName(QStringLiteral("Panel for Zone %1").arg(zone));
     for (const QString& address : m_zonePanels) {
         QAction* item = menu->addAction(address);
         item->setData(QVariantList{zone, side == ZoneSide::Cause ? 0 : 1});

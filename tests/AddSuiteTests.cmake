@@ -5,7 +5,8 @@
 # Variables: TEST_EXECUTABLE, TEST_WORKING_DIR, CTEST_FILE, DISCOVERY_TIMEOUT, PREFIX (the program's
 # name: two programs may hold suites of the same name), TIMEOUT (the limit
 # for a suite of one case), TIMEOUT_PER_CASE (added for every further case, up to MAX_TIMEOUT), TEST_PROPERTIES (a
-# list of further properties, e.g. LABELS window).
+# list of further properties, e.g. LABELS window), TEST_LAUNCHER (optional: a program that starts the
+# test program, given it and its arguments).
 cmake_minimum_required(VERSION 3.25)
 
 execute_process(COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
@@ -44,6 +45,10 @@ if(NOT groups)
   message(FATAL_ERROR "${TEST_EXECUTABLE} lists no tests:\n${listing}")
 endif()
 
+set(launcher "")
+if(TEST_LAUNCHER)
+  set(launcher "[==[${TEST_LAUNCHER}]==] ")
+endif()
 set(script "")
 foreach(group IN LISTS groups)
   string(MAKE_C_IDENTIFIER "${group}" key)
@@ -54,7 +59,7 @@ foreach(group IN LISTS groups)
   endif()
   set(name "${PREFIX}.${group}")
   string(APPEND script
-    "add_test([==[${name}]==] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
+    "add_test([==[${name}]==] ${launcher}[==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
     "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${TEST_WORKING_DIR}]==]"
     " TIMEOUT ${limit}")
   foreach(property IN LISTS TEST_PROPERTIES)

@@ -2,6 +2,7 @@
 
 #include "model/MessageKind.h"
 #include "model/TextHelpers.h"
+#include "platform/Pump.h"
 #include "widgets/AfterEvent.h"
 #include "widgets/AppFilter.h"
 #include "widgets/PromptService.h"
@@ -64,7 +65,9 @@ bool marksATypedNumber(QEvent::Type type)
 }
 
 // The characters of a number typed on a drop-down list, gathered while each follows the one
-// before within the toolkit's keyboard search interval (by the keys' own times, not a clock).
+// before within the toolkit's keyboard search interval. The time is the program's own, taken
+// as each key arrives (the program's clock, which tests control), not the key's time stamp:
+// keys passed on by the accessibility bridge arrive without one, and would all belong together.
 class TypedNumberChoice final : public QObject {
 public:
     // whileNumbers: the list was found to be one of numbers, not made one by its window, and
@@ -94,20 +97,23 @@ public:
         }
         const auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
+        // A blank is part of a typed number (" 7 " is 7), not the key that opens the list.
+        const bool blank = text == QLatin1String(" ");
         const bool numberKey = text.size() == 1 && (text.front().isDigit() || text.front() == QLatin1Char('+') ||
-                                                    text.front() == QLatin1Char('-'));
+                                                    text.front() == QLatin1Char('-') || blank);
         if (!numberKey || (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
             m_typed.clear();
             return false;
         }
-        const auto interval = static_cast<quint64>(QApplication::keyboardInputInterval());
-        if (key->timestamp() < m_last || key->timestamp() - m_last > interval)
+        const int64_t now = AppPump().clock().nowMs();
+        if (now < m_last || now - m_last > QApplication::keyboardInputInterval())
             m_typed.clear();
-        m_last = key->timestamp();
+        m_last = now;
         m_typed += text;
         std::optional<int32_t> number = ParseTypedNumber(m_typed.toStdString());
-        if (!number && m_typed.size() > 1) {
-            // A sign after digits starts a number of its own.
+        if (!number && m_typed.size() > 1 && !blank) {
+            // A sign after digits, or digits after a blank that follows digits, start a number
+            // of their own.
             m_typed = text;
             number = ParseTypedNumber(m_typed.toStdString());
         }
@@ -144,7 +150,7 @@ private:
     QComboBox& m_list;
     const bool m_whileNumbers;
     QString m_typed;
-    quint64 m_last = 0;
+    int64_t m_last = 0;
 };
 
 // Finds the lists of numbers as the user meets them, so that no window has to name its own.

@@ -39,8 +39,10 @@ QString CellRangeMessage(const QString& column, const QString& row, int32_t mini
 // boxes do: the characters typed one after another are read as one number (ParseTypedNumber),
 // so "+7" and "07" choose the entry 7 where the list's own search looked for an entry
 // beginning "+7" and chose nothing. A number no entry holds chooses the first entry that
-// begins with its digits ("1" on a list from 6 chooses 10), else nothing. Space still opens
-// the list.
+// begins with its digits ("1" on a list from 6 chooses 10), else nothing. Keys belong together
+// while each comes within the toolkit's keyboard search interval of the one before, by the
+// program's clock (AppPump's) when it arrives. A blank is part of the number typed (" 9 " is 9),
+// so Space does not open such a list; Alt+Down and F4 do.
 void TakeTypedNumbers(QComboBox& list);
 
 // A list the user picks from, not types into, whose entries are all numbers (at least one).

@@ -2,20 +2,32 @@
 
 #include "widgets/AppFilter.h"
 
+#include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
-#include <QClipboard>
+#include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 
 namespace corvex {
 
 namespace {
+
+// Whether data holds a text (plain or formatted) that is not empty; false for no data.
+bool HoldsText(const QMimeData* data)
+{
+    if (!data)
+        return false;
+    return (data->hasText() && !data->text().isEmpty()) || (data->hasHtml() && !data->html().isEmpty());
+}
 
 // A control that takes typed text, and so a paste: its own editing, not one it only shows.
 bool takesPaste(const QObject* object)
@@ -33,6 +45,38 @@ bool takesPaste(const QObject* object)
     return false;
 }
 
+// The editable text control an event to watched is meant for: watched itself, or the text or
+// plain-text edit whose viewport watched is (their mouse and drop events go to the viewport).
+QWidget* pasteTarget(QObject* watched)
+{
+    if (!watched->isWidgetType())
+        return nullptr;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget->parentWidget()); area && area->viewport() == widget)
+        widget = area;
+    return takesPaste(widget) ? widget : nullptr;
+}
+
+// The standard context menu of a control has its own Paste, which pastes whatever the
+// clipboard holds when it is chosen: an owner that closed while the menu was open leaves
+// nothing. It pastes through the guarded command instead.
+void guardMenuPaste(QMenu& menu)
+{
+    QWidget* control = menu.parent() ? pasteTarget(menu.parent()) : nullptr;
+    if (!control)
+        return;
+    for (QAction* action : menu.actions()) {
+        if (!IsPasteAction(*action) || action->property("corvexPasteGuarded").toBool())
+            continue;
+        action->setProperty("corvexPasteGuarded", true);
+        QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+        QObject::connect(action, &QAction::triggered, control, [target = QPointer<QWidget>(control)] {
+            if (target)
+                PasteInto(*target);
+        });
+    }
+}
+
 class PasteKeys final : public QObject {
 public:
     using QObject::QObject;
@@ -40,14 +84,30 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Show) {
+            if (auto* menu = qobject_cast<QMenu*>(watched))
+                guardMenuPaste(*menu);
             return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (!key->matches(QKeySequence::Paste) || !takesPaste(watched) || ClipboardHasText())
-            return false;
-        // Taken here: the control never sees a paste of nothing.
-        event->accept();
-        return true;
+        }
+        if (type == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (!key->matches(QKeySequence::Paste) || !takesPaste(watched) || ClipboardHasText())
+                return false;
+            // Taken here: the control never sees a paste of nothing.
+            event->accept();
+            return true;
+        }
+        if (type == QEvent::MouseButtonRelease) {
+            // A middle click pastes the selection (on desktops that have one).
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::MiddleButton || !pasteTarget(watched) ||
+                !QGuiApplication::clipboard()->supportsSelection() || ClipboardHasText(QClipboard::Selection))
+                return false;
+            event->accept();
+            return true;
+        }
+        return false;
     }
 };
 
@@ -58,13 +118,19 @@ void InstallPasteGuard(QCoreApplication& app)
     InstallAppFilterOnce<PasteKeys>(app, "corvexPasteGuard");
 }
 
-bool ClipboardHasText()
+bool IsPasteAction(const QAction& action)
+{
+    // The line edits' menu names its Paste by the key it shares with the paste keys only.
+    static const QString pasteKey = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    return action.objectName() == QLatin1String("edit-paste") || action.text().section(QLatin1Char('\t'), 1) == pasteKey;
+}
+
+bool ClipboardHasText(QClipboard::Mode mode)
 {
     const QClipboard* clipboard = QGuiApplication::clipboard();
-    const QMimeData* data = clipboard ? clipboard->mimeData() : nullptr;
-    if (!data)
+    if (!clipboard || (mode == QClipboard::Selection && !clipboard->supportsSelection()))
         return false;
-    return (data->hasText() && !data->text().isEmpty()) || (data->hasHtml() && !data->html().isEmpty());
+    return HoldsText(clipboard->mimeData(mode));
 }
 
 void PasteInto(QWidget& control)

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "model/MessageKind.h"
+#include "platform/Clock.h"
+#include "platform/Pump.h"
 #include "support/gui/QueuedInput.h"
 #include "support/gui/ScriptedPrompts.h"
 #include "widgets/NumberBoxes.h"
@@ -135,9 +137,12 @@ TEST(NumberBoxes, ARefusalTurnsToTheBoxAndNamesItAfterTheClick)
 }
 
 // A drop-down list of numbers reads what is typed on it as one number: the keys that follow one
-// another within the search interval, as their own times say.
+// another within the search interval, by the program's clock as they arrive (a key's own time
+// stamp is none when the accessibility bridge passes it on).
 TEST(NumberBoxes, ANumberListChoosesTheNumberTypedWhateverItsForm)
 {
+    VirtualClock clock(1000);
+    const PumpClockOverride useClock(AppPump(), clock);
     struct Case {
         const char* typed;
         const char* chosen; // the entry shown after the keys
@@ -146,6 +151,8 @@ TEST(NumberBoxes, ANumberListChoosesTheNumberTypedWhateverItsForm)
         {"7", "7"},   {"+7", "7"},  {"07", "7"},  {"+007", "7"}, {"12", "12"},
         // A number no entry holds: the first entry beginning with its digits, else no change.
         {"1", "10"},  {"3", "30"},   {"-0", "6"},  {"+", "6"},    {"9x", "9"},
+        // Blanks around the number are part of it: Space opens no list.
+        {" 9 ", "9"}, {" ", "6"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -160,21 +167,24 @@ TEST(NumberBoxes, ANumberListChoosesTheNumberTypedWhateverItsForm)
         EXPECT_FALSE(list.view()->isVisible()) << "typing opened the list";
     }
     // Keys further apart than the interval are numbers of their own: "1" then, later, "2" is 12
-    // typed slowly, not twelve.
+    // typed slowly, not twelve. The keys carry no time stamp of their own, as the accessibility
+    // bridge passes them on.
     QComboBox list;
     for (int n = 1; n <= 20; ++n)
         list.addItem(QString::number(n));
     TakeTypedNumbers(list);
-    const auto press = [&list](Qt::Key key, const QString& text, quint64 at) {
+    const auto press = [&list](Qt::Key key, const QString& text) {
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
-        event.setTimestamp(at);
+        event.setTimestamp(0);
         QApplication::sendEvent(&list, &event);
     };
-    const auto interval = static_cast<quint64>(QApplication::keyboardInputInterval());
-    press(Qt::Key_1, QStringLiteral("1"), 1000);
-    press(Qt::Key_2, QStringLiteral("2"), 1000 + interval / 2);
+    const int interval = QApplication::keyboardInputInterval();
+    press(Qt::Key_1, QStringLiteral("1"));
+    clock.advanceMs(interval / 2);
+    press(Qt::Key_2, QStringLiteral("2"));
     EXPECT_EQ(list.currentText(), QStringLiteral("12"));
-    press(Qt::Key_2, QStringLiteral("2"), 1000 + 3 * interval);
+    clock.advanceMs(3 * interval);
+    press(Qt::Key_2, QStringLiteral("2"));
     EXPECT_EQ(list.currentText(), QStringLiteral("2"));
 }
 
@@ -182,6 +192,8 @@ TEST(NumberBoxes, ANumberListChoosesTheNumberTypedWhateverItsForm)
 // naming it; a list of other words, or one the user types into, keeps the toolkit's own keys.
 TEST(NumberBoxes, EveryNumberListOfTheProgramChoosesATypedNumber)
 {
+    VirtualClock clock(1000);
+    const PumpClockOverride useClock(AppPump(), clock);
     InstallTypedNumberLists(*qApp);
     struct Case {
         const char* name;
@@ -216,8 +228,8 @@ TEST(NumberBoxes, EveryNumberListOfTheProgramChoosesATypedNumber)
     list.addItem(QStringLiteral("+3 spare"));
     list.clearFocus();
     list.setFocus();
+    clock.advanceMs(10'000);
     QKeyEvent plus(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier, QStringLiteral("+"));
-    plus.setTimestamp(1'000'000);
     QApplication::sendEvent(&list, &plus);
     EXPECT_EQ(list.currentText(), QStringLiteral("+3 spare"));
 }

@@ -37,6 +37,7 @@
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "platform/Clock.h"
 #include "platform/Pump.h"
 #include "reports/QrPrint.h"
 #include "support/NavigatorSite.h"
@@ -1161,7 +1162,9 @@ struct WindowFaults {
 std::vector<std::string> typedNumberFaults(QWidget& window, std::vector<std::string>& lists)
 {
     std::vector<std::string> faults;
-    static quint64 keyTime = 0;
+    // The program's clock, which tells the lists when a key came.
+    VirtualClock clock;
+    const PumpClockOverride useClock(AppPump(), clock);
     for (QComboBox* list : window.findChildren<QComboBox*>()) {
         if (!IsNumberList(*list) || !list->isEnabled() || list->count() < 2)
             continue;
@@ -1186,17 +1189,16 @@ std::vector<std::string> typedNumberFaults(QWidget& window, std::vector<std::str
         const int was = list->currentIndex();
         for (const QString& typed : {QStringLiteral("+%1").arg(number), QStringLiteral("0%1").arg(number)}) {
             // Each form in a visit of its own, as from another control, typed a while after the
-            // one before (by the keys' own times: a window the walk shows need not be active, and
+            // one before (by the program's clock: a window the walk shows need not be active, and
             // then no focus change tells the list a new number starts).
             list->setCurrentIndex(target == 0 ? 1 : 0);
             list->clearFocus();
             list->setFocus(Qt::TabFocusReason);
-            keyTime += static_cast<quint64>(QApplication::keyboardInputInterval()) + 1;
+            clock.advanceMs(QApplication::keyboardInputInterval() + 1);
             for (const QChar ch : typed) {
                 const int code = ch == QLatin1Char('+') ? Qt::Key_Plus : Qt::Key_0 + ch.digitValue();
                 for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
                     QKeyEvent key(type, code, Qt::NoModifier, QString(ch));
-                    key.setTimestamp(++keyTime);
                     QApplication::sendEvent(list, &key);
                 }
             }

@@ -1,0 +1,290 @@
+#include "desktop/XDesktop.h"
+
+#include "desktop/XServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+
+#include <vector>
+
+namespace corvex::testing {
+
+namespace {
+
+// The bound after which a wait fails the test; the tests never depend on it passing.
+constexpr int FailureBoundMs = 20000;
+
+void fakeKey(Qt::Key key, bool press)
+{
+    if (!xserver::FakeKey(key, press))
+        ADD_FAILURE() << "no X key for Qt key " << key;
+}
+
+std::vector<Qt::Key> modifierKeys(Qt::KeyboardModifiers modifiers)
+{
+    std::vector<Qt::Key> keys;
+    if (modifiers & Qt::ControlModifier)
+        keys.push_back(Qt::Key_Control);
+    if (modifiers & Qt::ShiftModifier)
+        keys.push_back(Qt::Key_Shift);
+    if (modifiers & Qt::AltModifier)
+        keys.push_back(Qt::Key_Alt);
+    return keys;
+}
+
+// Counts the presses or releases of one key as the program's windows take them: once per key,
+// whether or not the accessibility bridge took it and posted it again.
+class KeySeen final : public QObject {
+public:
+    KeySeen(Qt::Key key, QEvent::Type type) : m_key(key), m_type(type) { qApp->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != m_type || !watched->isWindowType())
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == m_key && !key->isAutoRepeat() && event != m_last) {
+            m_last = event;
+            ++count;
+        }
+        return false;
+    }
+
+private:
+    Qt::Key m_key;
+    QEvent::Type m_type;
+    const QEvent* m_last = nullptr;
+};
+
+} // namespace
+
+bool OnX()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb") && xserver::Connected();
+}
+
+void XKeyClick(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    const std::vector<Qt::Key> held = modifierKeys(modifiers);
+    // As a hand types: the key is let go once the program has taken its press (a menu closed
+    // by the press has let the keyboard go), so the release reaches whatever has the keyboard
+    // then. The last key released marks the click as handled.
+    KeySeen pressed(key, QEvent::KeyPress);
+    KeySeen released(held.empty() ? key : held.front(), QEvent::KeyRelease);
+    for (Qt::Key modifier : held)
+        fakeKey(modifier, true);
+    fakeKey(key, true);
+    EXPECT_TRUE(WaitUntil([&] { return pressed.count > 0; })) << "the key " << key << " never reached the program";
+    fakeKey(key, false);
+    for (auto it = held.rbegin(); it != held.rend(); ++it)
+        fakeKey(*it, false);
+    EXPECT_TRUE(WaitUntil([&] { return released.count > 0; })) << "the key " << key << " was never let go";
+}
+
+void XClick(QWidget* widget, const QPoint& at, Qt::MouseButton button)
+{
+    ASSERT_TRUE(OnX());
+    const int xButton = button == Qt::MiddleButton ? 2 : button == Qt::RightButton ? 3 : 1;
+    const QPoint global = widget->mapToGlobal(at);
+    // The release reaches the program's window before any of its widgets or filters.
+    struct Released final : QObject {
+        Qt::MouseButton button;
+        bool seen = false;
+        explicit Released(Qt::MouseButton b) : button(b) { qApp->installEventFilter(this); }
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::MouseButtonRelease && watched->isWindowType() &&
+                static_cast<QMouseEvent*>(event)->button() == button)
+                seen = true;
+            return false;
+        }
+    } released(button);
+    xserver::FakeMotion(global.x(), global.y());
+    xserver::FakeButton(xButton, true);
+    xserver::FakeButton(xButton, false);
+    EXPECT_TRUE(WaitUntil([&] { return released.seen; })) << "the click never reached the program";
+}
+
+bool WaitUntil(const std::function<bool()>& condition)
+{
+    bool over = false;
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, [&over] { over = true; });
+    bound.start(FailureBoundMs);
+    while (!condition() && !over) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return condition();
+}
+
+QMenu* ShownMenu()
+{
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+bool ShowActive(QWidget& window)
+{
+    window.show();
+    if (!WaitUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }))
+        return false;
+    window.activateWindow();
+    return WaitUntil([&] { return window.isActiveWindow(); });
+}
+
+const char* HandoverName(Handover handover)
+{
+    switch (handover) {
+    case Handover::NoOwner: return "no owner";
+    case Handover::OwnerExited: return "an owner that exited";
+    case Handover::ImageOnly: return "an image alone";
+    case Handover::EmptyText: return "an empty text";
+    case Handover::Text: return "a text";
+    }
+    return "?";
+}
+
+QString HandedText()
+{
+    return QStringLiteral("42");
+}
+
+namespace {
+
+QByteArray smallPng()
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+ClipboardOwner::ClipboardOwner(QClipboard::Mode mode) : m_mode(mode) {}
+
+ClipboardOwner::~ClipboardOwner()
+{
+    Exit();
+}
+
+bool ClipboardOwner::ownerIsOther() const
+{
+    return xserver::SelectionOwned(m_mode == QClipboard::Selection) && !QGuiApplication::clipboard()->ownsClipboard() &&
+           !(m_mode == QClipboard::Selection && QGuiApplication::clipboard()->ownsSelection());
+}
+
+bool ClipboardOwner::noOwner() const
+{
+    return !xserver::SelectionOwned(m_mode == QClipboard::Selection);
+}
+
+bool ClipboardOwner::own(const QString& type, const QByteArray& data)
+{
+    Exit();
+    m_owner = std::make_unique<QProcess>();
+    // -quiet keeps xclip in the foreground, so that it is this process and can be ended.
+    m_owner->start(QStringLiteral("xclip"),
+                   {QStringLiteral("-quiet"), QStringLiteral("-selection"),
+                    m_mode == QClipboard::Selection ? QStringLiteral("primary") : QStringLiteral("clipboard"),
+                    QStringLiteral("-t"), type, QStringLiteral("-i")});
+    if (!m_owner->waitForStarted()) {
+        ADD_FAILURE() << "xclip could not be started: " << m_owner->errorString().toStdString();
+        return false;
+    }
+    m_owner->write(data);
+    m_owner->closeWriteChannel();
+    // The toolkit hears of every change of owner; the wait ends on that, not on a time.
+    const bool owned = WaitUntil([this] { return ownerIsOther(); });
+    EXPECT_TRUE(owned) << "xclip never took the " << (m_mode == QClipboard::Selection ? "selection" : "clipboard");
+    return owned;
+}
+
+bool ClipboardOwner::Exit()
+{
+    if (!m_owner)
+        return true;
+    m_owner->kill();
+    m_owner->waitForFinished();
+    m_owner.reset();
+    const bool gone = WaitUntil([this] { return noOwner(); });
+    EXPECT_TRUE(gone) << "the ended owner still holds the clipboard";
+    return gone;
+}
+
+bool ClipboardOwner::Hand(Handover handover)
+{
+    switch (handover) {
+    case Handover::NoOwner:
+        Exit();
+        QGuiApplication::clipboard()->clear(m_mode);
+        return WaitUntil([this] { return noOwner(); });
+    case Handover::OwnerExited:
+        return own(QStringLiteral("UTF8_STRING"), "gone") && Exit();
+    case Handover::ImageOnly:
+        return own(QStringLiteral("image/png"), smallPng());
+    case Handover::EmptyText:
+        return own(QStringLiteral("UTF8_STRING"), QByteArray());
+    case Handover::Text:
+        return own(QStringLiteral("UTF8_STRING"), HandedText().toUtf8());
+    }
+    return false;
+}
+
+ScreenReaderKeys::ScreenReaderKeys() : m_reader(std::make_unique<QProcess>())
+{
+    // Every key, pressed and released, under any modifiers; answered "not consumed".
+    static const char* const listener = R"py(
+import sys
+import pyatspi
+from gi.repository import Gio, GLib
+bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+              GLib.Variant("(ssv)", ("org.a11y.Status", "ScreenReaderEnabled", GLib.Variant("b", True))),
+              None, Gio.DBusCallFlags.NONE, -1, None)
+def heard(event):
+    return False
+pyatspi.Registry.registerKeystrokeListener(
+    heard, kind=(pyatspi.KEY_PRESSED_EVENT, pyatspi.KEY_RELEASED_EVENT), mask=pyatspi.allModifiers())
+print("listening", flush=True)
+pyatspi.Registry.start()
+)py";
+    m_reader->setProcessChannelMode(QProcess::SeparateChannels);
+    // The system's Python, which holds the binding (apt: python3-pyatspi).
+    m_reader->start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(listener)});
+    QByteArray said;
+    QObject::connect(m_reader.get(), &QProcess::readyReadStandardOutput, [this, &said] { said += m_reader->readAllStandardOutput(); });
+    m_listening = WaitUntil([&] { return said.contains("listening") || m_reader->state() == QProcess::NotRunning; }) &&
+                  said.contains("listening");
+    QObject::disconnect(m_reader.get(), &QProcess::readyReadStandardOutput, nullptr, nullptr);
+    if (!m_listening)
+        ADD_FAILURE() << "the screen reader's ear did not start: " << m_reader->readAllStandardError().toStdString();
+}
+
+ScreenReaderKeys::~ScreenReaderKeys()
+{
+    m_reader->kill();
+    m_reader->waitForFinished();
+}
+
+} // namespace corvex::testing

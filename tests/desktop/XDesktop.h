@@ -1,0 +1,91 @@
+#pragma once
+// Keys, clicks and clipboard owners sent through the X server the program runs on (the test
+// runner's own Xvfb, tests/desktop/on-xvfb.sh), as a person's and another program's reach it:
+// the keys and clicks by the server's test extension, so that they carry the server's own time
+// stamps and pass the toolkit's platform and accessibility bridge; the clipboard and the
+// selection owned by a program of their own, which can end. Waits are on events, with a
+// generous bound only to fail a test that would otherwise hang.
+
+#include <QByteArray>
+#include <QClipboard>
+#include <QPoint>
+#include <QString>
+#include <Qt>
+
+#include <functional>
+#include <memory>
+
+class QMenu;
+class QProcess;
+class QWidget;
+
+namespace corvex::testing {
+
+// Whether the program runs on an X server: the desktop tests need one.
+bool OnX();
+
+// Presses key with modifiers through the X server and, once the program has taken the press,
+// releases them, as a hand does.
+void XKeyClick(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// Moves the pointer to `at` in widget's coordinates and presses and releases button there.
+void XClick(QWidget* widget, const QPoint& at, Qt::MouseButton button = Qt::LeftButton);
+
+// Handles the program's events until condition holds: true then; false when it did not hold
+// after a generous bound (a test's failure, not a time the test depends on).
+bool WaitUntil(const std::function<bool()>& condition);
+
+// The menu open now (the program's popup), or null.
+QMenu* ShownMenu();
+
+// Shows window, gives it the keyboard and waits until the server has shown and activated it.
+bool ShowActive(QWidget& window);
+
+// What another program hands over on the clipboard or the selection.
+enum class Handover { NoOwner, OwnerExited, ImageOnly, EmptyText, Text };
+const char* HandoverName(Handover handover);
+// The text handed over by Handover::Text.
+QString HandedText();
+
+// Another program (xclip) owning the clipboard or the selection while this lives. Hand
+// makes the state: no owner (this program's own ownership dropped too), an owner that took it
+// and has ended, an owner of an image alone, of an empty text, of a text.
+class ClipboardOwner {
+public:
+    explicit ClipboardOwner(QClipboard::Mode mode);
+    ~ClipboardOwner();
+    ClipboardOwner(const ClipboardOwner&) = delete;
+    ClipboardOwner& operator=(const ClipboardOwner&) = delete;
+
+    // False with a failure added when the state could not be made.
+    bool Hand(Handover handover);
+    // Ends the owner (an owner that exits while the program shows it can paste).
+    bool Exit();
+
+private:
+    bool own(const QString& type, const QByteArray& data);
+    bool ownerIsOther() const;
+    bool noOwner() const;
+
+    QClipboard::Mode m_mode;
+    std::unique_ptr<QProcess> m_owner;
+};
+
+// A screen reader's ear on the keys for as long as this lives: a program of its own (the
+// accessibility library's Python binding) that asks the accessibility bus for every key, as a
+// screen reader does. The toolkit's bridge then hands each key to it before the program.
+class ScreenReaderKeys {
+public:
+    ScreenReaderKeys();
+    ~ScreenReaderKeys();
+    ScreenReaderKeys(const ScreenReaderKeys&) = delete;
+    ScreenReaderKeys& operator=(const ScreenReaderKeys&) = delete;
+    // Whether it has asked for the keys and listens (false, with its words, when it could not).
+    bool Listening() const { return m_listening; }
+
+private:
+    std::unique_ptr<QProcess> m_reader;
+    bool m_listening = false;
+};
+
+} // namespace corvex::testing
