@@ -88,9 +88,15 @@ public:
 
     // The created-record lists of one synchronise run (reset before its first read-back).
     CreatedRecordLists Created;
-    // Three queries in a row without any reply: the link is gone.
+    // Three queries in a row without any reply: the link is gone. An address whose device type
+    // comes from a block of the loop the panel left unanswered counts as such a query: the
+    // panel is not asked again for it, and a silent panel would otherwise never be found gone.
     bool LinkLost() const { return m_silentQueries >= SilentQueryLimit; }
-    void ResetLink() { m_silentQueries = 0; }
+    void ResetLink()
+    {
+        m_silentQueries = 0;
+        m_blockUnanswered = false;
+    }
     static constexpr int32_t SilentQueryLimit = 3;
 
 private:
@@ -194,6 +200,8 @@ private:
     UploadHost& m_host;
     TNetwork* m_network = nullptr;
     int32_t m_silentQueries = 0;
+    // The last block of loop device types asked went unanswered.
+    bool m_blockUnanswered = false;
     int32_t m_address = 0; // network address of the node being read
     int32_t m_nodeRecord = -1;
     // The cause-and-effect record whose entries are being read.
