@@ -18,6 +18,7 @@
 
 namespace corvex {
 
+struct LoopDeviceAnswer;
 class PanelCommands;
 class RecordBuffer;
 class TNetwork;
@@ -154,6 +155,8 @@ private:
     bool stopped() const;
     // Records whether the last query heard anything at all.
     void noteReply();
+    // The same for the device type of a loop address, which may come from a block held.
+    void noteLoopDeviceAnswer(const LoopDeviceAnswer& answer);
     void line(const std::string& text);
     // One line per number of a reply that was put back, after the record's place `where`.
     void linesPutBack(const std::string& where, const std::vector<std::string>& notes);
