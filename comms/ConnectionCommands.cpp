@@ -36,7 +36,6 @@
 #include "platform/StoredText.h"
 #include "widgets/BalloonTip.h"
 #include "widgets/PromptService.h"
-#include "widgets/QrLoad.h"
 #include "widgets/QrStrings.h"
 #include "widgets/ShowModal.h"
 #include "widgets/SlotGuard.h"
@@ -543,7 +542,7 @@ std::optional<ConnectionCommands::LoopPlace> ConnectionCommands::loopForGetLoop(
     return LoopPlace{loop->GetNodeNumber(), loop->GetLoopNumber()};
 }
 
-// The loop read from the panel into the project, the loading window showing each address; the
+// The loop read from the panel into the project, the progress window showing each address; the
 // lines the read reported in `lines`.
 GetLoopResult ConnectionCommands::readLoopShowingProgress(TNetwork& network, int32_t node, int32_t loopNumber,
                                                           std::vector<std::string>& lines)
@@ -551,25 +550,31 @@ GetLoopResult ConnectionCommands::readLoopShowingProgress(TNetwork& network, int
     PanelCommands& commands = frmPC->Commands;
     commands.Network = &network;
     commands.ErrorList = std::make_unique<std::vector<std::string>>();
-    TfrmLoad& load = m_window.LinkLoadWindow();
-    load.lblload->setText(QStringLiteral("Recieving Data..."));
-    bool loadShown = false;
-    const GetLoopResult result = ReadLoopFromPanel(
-        commands, frmPC->Transfers->Upload, m_detection.Address, m_detection.ProtocolCode, node, loopNumber,
-        [&](int32_t address) {
-            if (!loadShown) {
-                m_window.EnableLinkWindow(false);
-                load.show();
-                loadShown = true;
-            }
-            load.lbl->setText(QStringLiteral("Address %1").arg(address));
-            load.lbl->repaint();
-            AppPump().pump();
-        },
-        [this] { frmPC->frmNetFnd->StopRequested = false; });
-    if (loadShown) {
-        m_window.EnableLinkWindow(true);
-        load.hide();
+    GetLoopResult result = GetLoopResult::Stopped;
+    {
+        // The connection window's progress window, as for its own reads: the address read, the
+        // attempt, the time left of a slow answer and a Cancel (Escape and its close too) that
+        // ends the read within a step of its wait. The read is an exchange of the connection
+        // window: a line lost meanwhile is told once the read has unwound, by its list.
+        const TfrmPC::ExchangeScope exchange(*frmPC, false);
+        const TfrmPC::LiveFetchScope wait(*frmPC, QString::fromLatin1(GetLoopStepText), m_detection.Address);
+        TfrmTrans& trans = *frmPC->frmTrans;
+        trans.setWindowTitle(QString::fromLatin1(GetLoopTitle));
+        trans.ResetProgress(GetLoopAddressCount);
+        result = ReadLoopFromPanel(
+            commands, frmPC->Transfers->Upload, m_detection.Address, m_detection.ProtocolCode, node, loopNumber,
+            [&](int32_t address) {
+                // The read names the loop and the address itself ("Loop 1 Address 003").
+                if (address > 1)
+                    trans.StepProgress();
+                // Shown from the first address on; after a Cancel it is not brought back.
+                if (trans.isHidden() && !frmPC->Link.Cancelled) {
+                    trans.show();
+                    trans.raise();
+                }
+                AppPump().pump();
+            },
+            [this] { frmPC->frmNetFnd->StopRequested = false; });
     }
     lines = *commands.ErrorList;
     commands.ErrorList.reset();

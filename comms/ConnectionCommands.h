@@ -29,7 +29,6 @@ class LinkObserver;
 class SettingsStore;
 class TNetwork;
 class TfrmFlash;
-class TfrmLoad;
 class TfrmNode;
 class TfrmPC;
 class TfrmPrimo;
@@ -81,8 +80,6 @@ public:
     virtual QWidget* BalloonControl() = 0;
     virtual QPoint BalloonPoint() const = 0;
     virtual TfrmStrings& LinkStrings() = 0;
-    virtual TfrmLoad& LinkLoadWindow() = 0;
-    virtual void EnableLinkWindow(bool enabled) = 0;
     // The panel settings window (nullptr before it exists) and the panel numbers it offers.
     virtual TfrmNode* PanelSettingsWindow() = 0;
     virtual std::vector<std::string> FreePanelNumbers() = 0;

@@ -1,5 +1,7 @@
 #include "comms/FlashImage.h"
 
+#include "platform/ChosenFile.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,6 +20,8 @@ FlashPlan FlashPlanFor(int64_t imageBytes)
 
 std::optional<std::vector<uint8_t>> LoadFlashImage(const std::string& path)
 {
+    if (ChosenFileKindOf(path) != ChosenFileKind::Readable)
+        return std::nullopt;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return std::nullopt;

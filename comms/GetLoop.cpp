@@ -1,6 +1,7 @@
 #include "comms/GetLoop.h"
 
 #include "comms/PanelCommands.h"
+#include "comms/PanelLink.h"
 #include "comms/PanelUpload.h"
 #include "comms/ProjectStage.h"
 #include "model/LoopNumber.h"
@@ -14,7 +15,6 @@ namespace corvex {
 namespace {
 
 constexpr int32_t VersionTries = 2;
-constexpr int32_t LoopAddressCount = 254;
 
 } // namespace
 
@@ -29,12 +29,15 @@ GetLoopResult ReadLoopFromPanel(PanelCommands& commands, PanelUpload& upload, in
 {
     PanelLink& link = commands.Link();
     std::string version;
-    for (int32_t attempt = 0; attempt < VersionTries && version.empty(); ++attempt) {
+    link.ClearCancel();
+    // A Cancel, or the line gone, during the first try ends the read: no second try follows.
+    for (int32_t attempt = 0; attempt < VersionTries && version.empty() && !link.Cancelled; ++attempt) {
         if (clearStop)
             clearStop();
-        link.ClearCancel();
         version = commands.GetProtocolVersion(detectedAddress, false);
     }
+    if (link.Cancelled)
+        return GetLoopResult::Stopped;
     if (version.empty())
         return GetLoopResult::NoProtocolVersion;
     commands.ProtocolVersion = StrToFloatAnySep(TrimControls(version)).value_or(0);
@@ -51,20 +54,22 @@ GetLoopResult ReadLoopFromPanel(PanelCommands& commands, PanelUpload& upload, in
     ProjectStage stage;
     if (!stage.Capture(*network, commands, upload.Created))
         return GetLoopResult::Stopped;
-    link.ClearCancel();
     upload.ResetLink();
     const std::size_t linesBefore = commands.ErrorList ? commands.ErrorList->size() : 0;
-    for (int32_t address = 1; address <= LoopAddressCount; ++address) {
+    for (int32_t address = 1; address <= GetLoopAddressCount; ++address) {
         if (onAddress)
             onAddress(address);
         upload.UploadLoopDevice(nodeRecord, loopNumber, commands.ProtocolVersion, address);
         if (link.Cancelled || upload.LinkLost()) {
-            const bool cancelled = link.Cancelled;
+            // The line gone sets Cancelled too: it is told as what it is, never as a Cancel.
+            const std::string why = link.LineLost    ? LineLostLine(link.LineLostReason)
+                                    : link.Cancelled ? std::string(CancelledText)
+                                                     : std::string(LinkLostText);
             stage.Restore(upload.Created);
             // Nothing of the loop stays, so neither do the lines about its devices.
             if (commands.ErrorList)
                 commands.ErrorList->resize(linesBefore);
-            commands.AddSyncError(loopText + (cancelled ? CancelledText : LinkLostText));
+            commands.AddSyncError(loopText + why);
             return GetLoopResult::Stopped;
         }
     }

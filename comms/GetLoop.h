@@ -24,6 +24,12 @@ inline constexpr const char* CauseEffectPresentText =
 inline constexpr const char* ProtocolDiffersText = "The panel has a different protocol than the selected node.";
 // The selection stands on no loop (a panel, an I/O module, a cause-and-effect entry ...).
 inline constexpr const char* SelectLoopFirstText = "Select the loop to read from the panel, or a device on it.";
+// The progress window of the read: its title, and its step while the panel's protocol is asked
+// (each address read then names itself).
+inline constexpr const char* GetLoopTitle = "Get Loop From Panel";
+inline constexpr const char* GetLoopStepText = "Reading the loop";
+// The addresses of a loop the read asks, 1 to this.
+inline constexpr int32_t GetLoopAddressCount = 254;
 
 // Whether a node of that protocol letter may take a loop from a panel whose detection
 // reported that loop protocol code (1 'H', 0 'A').

@@ -166,6 +166,7 @@ bool PanelUpload::readNode(int32_t address)
     m_address = address;
     m_nodeRecord = -1;
     m_silentQueries = 0;
+    m_blockUnanswered = false;
     m_groupReferences.clear();
     if (!m_network || !m_network->Nodes)
         return false;

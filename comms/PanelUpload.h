@@ -18,6 +18,7 @@
 
 namespace corvex {
 
+struct LoopDeviceAnswer;
 class PanelCommands;
 class RecordBuffer;
 class TNetwork;
@@ -88,9 +89,15 @@ public:
 
     // The created-record lists of one synchronise run (reset before its first read-back).
     CreatedRecordLists Created;
-    // Three queries in a row without any reply: the link is gone.
+    // Three queries in a row without any reply: the link is gone. An address whose device type
+    // comes from a block of the loop the panel left unanswered counts as such a query: the
+    // panel is not asked again for it, and a silent panel would otherwise never be found gone.
     bool LinkLost() const { return m_silentQueries >= SilentQueryLimit; }
-    void ResetLink() { m_silentQueries = 0; }
+    void ResetLink()
+    {
+        m_silentQueries = 0;
+        m_blockUnanswered = false;
+    }
     static constexpr int32_t SilentQueryLimit = 3;
 
 private:
@@ -148,6 +155,8 @@ private:
     bool stopped() const;
     // Records whether the last query heard anything at all.
     void noteReply();
+    // The same for the device type of a loop address, which may come from a block held.
+    void noteLoopDeviceAnswer(const LoopDeviceAnswer& answer);
     void line(const std::string& text);
     // One line per number of a reply that was put back, after the record's place `where`.
     void linesPutBack(const std::string& where, const std::vector<std::string>& notes);
@@ -194,6 +203,8 @@ private:
     UploadHost& m_host;
     TNetwork* m_network = nullptr;
     int32_t m_silentQueries = 0;
+    // The last block of loop device types asked went unanswered.
+    bool m_blockUnanswered = false;
     int32_t m_address = 0; // network address of the node being read
     int32_t m_nodeRecord = -1;
     // The cause-and-effect record whose entries are being read.

@@ -176,6 +176,18 @@ bool PanelUpload::adjustLoops(int32_t nodeRecord, int32_t oldCount)
     return true;
 }
 
+void PanelUpload::noteLoopDeviceAnswer(const LoopDeviceAnswer& answer)
+{
+    // An answer from the block already held asked the panel nothing; one the held block lacks
+    // because the panel never sent it is one more address without an answer.
+    if (answer.Sent) {
+        noteReply();
+        m_blockUnanswered = !m_commands.Link().LastWaitSucceeded();
+    } else if (answer.Kind == LoopDeviceKind::Failed && m_blockUnanswered) {
+        ++m_silentQueries;
+    }
+}
+
 void PanelUpload::UploadLoopDevice(int32_t nodeRecord, int32_t loop, double protocol, int32_t address)
 {
     TNetwork* network = m_commands.Network;
@@ -205,9 +217,7 @@ void PanelUpload::UploadLoopDevice(int32_t nodeRecord, int32_t loop, double prot
     m_commands.OldPanelProtocol = m_commands.ConfigCommsVersion() > protocol;
 
     const LoopDeviceAnswer answer = m_commands.QueryLoopDeviceType(nodeAddress, loop, address);
-    // An answer from the block already held asked the panel nothing.
-    if (answer.Sent)
-        noteReply();
+    noteLoopDeviceAnswer(answer);
     auto deviceAt = [&](int32_t a) { return a >= 1 ? devices.DeviceAt(loopRecord, a) : std::nullopt; };
     if (answer.Kind == LoopDeviceKind::Failed) {
         // A refused or unanswered query says nothing about the device: it stays.

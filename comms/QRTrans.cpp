@@ -1,5 +1,6 @@
 #include "comms/QRTrans.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "comms/QRNetFnd.h"
 #include "comms/QrLivePictures.h"
 #include "widgets/AccessibilityHold.h"
 #include "widgets/SlotGuard.h"
@@ -65,6 +67,9 @@ void TfrmTrans::buildUi()
     lblAttempt = new QLabel(this);
     lblAttempt->setObjectName(QStringLiteral("lblAttempt"));
     grid->addWidget(lblAttempt, 7, 0, 1, 2);
+    lblWait = new QLabel(this);
+    lblWait->setObjectName(QStringLiteral("lblWait"));
+    grid->addWidget(lblWait, 8, 0, 1, 2);
     shpon = new QLabel(this);
     shpon->setObjectName(QStringLiteral("shpon"));
     shpon->setPixmap(PacketLightPicture());
@@ -173,19 +178,51 @@ void TfrmTrans::tmrshowpktTimer()
     shpon->hide();
 }
 
-void TfrmTrans::WaitStarted(int32_t timeoutMs)
+void TfrmTrans::WaitStarted(int32_t timeoutMs, int64_t nowMs)
 {
     // Every request starts its reply wait afresh, many times a second: the bar's return to
     // empty, told each time, flooded a reader. It hears a long wait by its tenths.
     const ControlUpdateHold hold(*progtimeout);
     progtimeout->setRange(0, std::max(timeoutMs / 20, 1));
     progtimeout->setValue(0);
+    m_waitEndMs = nowMs + std::max<int32_t>(timeoutMs, 0);
+    m_waitSecondsShown = -1;
+    // The time left is shown only while a reply is slow to come; most come within the first
+    // pass of their wait, and the line stays empty then.
+    if (!lblWait->text().isEmpty()) {
+        const ControlUpdateHold holdWait(*lblWait);
+        lblWait->clear();
+    }
 }
 
-void TfrmTrans::WaitPass()
+void TfrmTrans::WaitPass(int64_t nowMs)
 {
     if (progtimeout->value() < progtimeout->maximum())
         StepTold(*progtimeout);
+    showWaitLeft(nowMs);
+}
+
+void TfrmTrans::showWaitLeft(int64_t nowMs)
+{
+    const int64_t seconds = (std::max<int64_t>(m_waitEndMs - nowMs, 0) + 999) / 1000;
+    if (seconds == m_waitSecondsShown)
+        return;
+    // A count for the eye, as the search window's: a reader hears the attempts, not every second.
+    const ControlUpdateHold hold(*lblWait);
+    m_waitSecondsShown = seconds;
+    lblWait->setText(QStringLiteral("Waiting for the answer: %1 left").arg(ScanTimeText(seconds * 1000)));
+}
+
+void TfrmTrans::reject()
+{
+    RunGuarded("TfrmTrans::BitBtn1Click", [this] { BitBtn1Click(); });
+}
+
+void TfrmTrans::closeEvent(QCloseEvent* event)
+{
+    // Hidden alone, the window would leave its wait running with no Cancel on the screen.
+    event->ignore();
+    RunGuarded("TfrmTrans::BitBtn1Click", [this] { BitBtn1Click(); });
 }
 
 void TfrmTrans::showEvent(QShowEvent* event)

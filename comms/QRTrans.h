@@ -1,6 +1,8 @@
 #pragma once
 // The progress window of scans and transfers: panel address, direction, a message line,
-// the transfer bar, the reply time-out bar, the packet light and Cancel.
+// the transfer bar, the reply time-out bar with the time left of a reply that is slow to come,
+// the packet light and Cancel. Escape and the window's close are Cancel: hidden alone, it would
+// leave the wait running with nothing on the screen to stop it.
 
 #include <QDialog>
 
@@ -37,9 +39,13 @@ public:
     // The packet light: on for a moment when a packet arrived.
     void PacketSeen();
     void tmrshowpktTimer();
-    // The time-out bar of a reply wait.
-    void WaitStarted(int32_t timeoutMs);
-    void WaitPass();
+    // The time-out bar of a reply wait, and once the reply is slow to come (a pass of the wait
+    // went by without it) "Waiting for the answer: 7 s left", counted down on the pump's clock
+    // (nowMs) so that the window never stands still while a panel keeps silent.
+    void WaitStarted(int32_t timeoutMs, int64_t nowMs);
+    void WaitPass(int64_t nowMs);
+    // Escape: Cancel.
+    void reject() override;
     bool PanelOnRight() const { return m_panelRight; }
 
     QLabel* lblAddr = nullptr;
@@ -47,6 +53,7 @@ public:
     QLabel* lblTo = nullptr;
     QLabel* lblTransfer = nullptr;
     QLabel* lblAttempt = nullptr;
+    QLabel* lblWait = nullptr;
     QProgressBar* pgbCurrentTrans = nullptr;
     QProgressBar* progtimeout = nullptr;
     QLabel* shpon = nullptr;
@@ -58,11 +65,16 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // The title bar's close: Cancel.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildUi();
+    void showWaitLeft(int64_t nowMs);
     std::function<void()> m_cancel;
     bool m_panelRight = true;
+    int64_t m_waitEndMs = 0;
+    int64_t m_waitSecondsShown = -1;
 };
 
 } // namespace corvex

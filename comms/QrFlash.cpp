@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include "comms/FlashImage.h"
 #include "comms/FlashSession.h"
 #include "model/MessageKind.h"
+#include "platform/ChosenFile.h"
 #include "platform/Pump.h"
 #include "platform/QtSerialPort.h"
 #include "platform/SettingsStore.h"
@@ -349,6 +351,14 @@ void TfrmFlash::cmdGetBINClick()
     const std::optional<std::string> chosen = Prompts().openFileName(request);
     if (!chosen)
         return;
+    // Looked at before it is opened: a pipe or a pseudo-file is no image, and says why.
+    if (const std::string refused = ChosenFileRefusal(*chosen); !refused.empty()) {
+        Prompts().message(MessageKind::Error,
+                          QStringLiteral("The Selected File is NOT a valid file for use with the Panel\r") +
+                              QFile::decodeName(QByteArray::fromStdString(*chosen)) + QStringLiteral("\r") +
+                              QString::fromStdString(refused));
+        return;
+    }
     std::optional<std::vector<uint8_t>> image = LoadFlashImage(*chosen);
     if (!image) {
         Prompts().message(MessageKind::Error,

@@ -1283,7 +1283,7 @@ void TfrmPC::ProcessMessages()
 void TfrmPC::WaitStarted(int32_t timeoutMs)
 {
     m_waitStartMs = AppPump().clock().nowMs();
-    frmTrans->WaitStarted(timeoutMs);
+    frmTrans->WaitStarted(timeoutMs, m_waitStartMs);
     if (!frmNetFnd->isHidden())
         frmNetFnd->WaitStarted(timeoutMs, m_waitStartMs);
 }
@@ -1296,9 +1296,10 @@ bool TfrmPC::IdleWithEvents(SerialPort* port, int64_t ms)
 
 void TfrmPC::WaitPass()
 {
-    frmTrans->WaitPass();
+    const int64_t nowMs = AppPump().clock().nowMs();
+    frmTrans->WaitPass(nowMs);
     if (!frmNetFnd->isHidden())
-        frmNetFnd->WaitPass(AppPump().clock().nowMs());
+        frmNetFnd->WaitPass(nowMs);
     if (m_liveFetch && frmTrans->isHidden() && AppPump().clock().nowMs() - m_waitStartMs >= SlowWaitMs)
         showLiveProgress();
 }

@@ -114,11 +114,11 @@ public:
         if (m_waits++ > 0)
             trans.StepProgress();
         trans.SetMessage(hangUpWaitText(wait));
-        trans.WaitStarted(static_cast<int32_t>(timeoutMs));
+        trans.WaitStarted(static_cast<int32_t>(timeoutMs), AppPump().clock().nowMs());
     }
     bool Step() override
     {
-        m_window.frmTrans->WaitPass();
+        m_window.frmTrans->WaitPass(AppPump().clock().nowMs());
         AppPump().pump();
         return m_window.m_hangUpCancelled;
     }

@@ -69,21 +69,32 @@ void finishRun(PanelCommands& commands, SyncView& view, SyncOutcome& outcome)
         commands.RestartConnectedNode = false;
     }
 
+    // Notes follow the errors in one list; alone they are shown as information.
+    auto showLines = [&] {
+        if (commands.ErrorList && !commands.ErrorList->empty()) {
+            std::vector<std::string> lines = *commands.ErrorList;
+            lines.insert(lines.end(), commands.NoteList.begin(), commands.NoteList.end());
+            view.ShowErrors(lines);
+        } else if (!commands.NoteList.empty()) {
+            view.ShowNotes(commands.NoteList);
+        }
+    };
+
     // The progress window goes and the window is the user's again before the closing scan: a
     // full compare of the whole network, so that every panel on the line is listed afresh
     // with its name and stamp, the rows the run did not touch included. The scan shows the
-    // search window and stops on Stop Search as any other does.
+    // search window and stops on Stop Search as any other does. A run that gave up on a line
+    // gone silent (or closed) tells that first: the closing scan asks every address of that
+    // line and waits out each silent one, minutes in all. It still runs after the list, as the
+    // silence may be one panel's while the others answer; the search window shows its time left
+    // and Stop Search ends it.
+    const bool lineLost = commands.PanelStoppedAnswering || commands.Link().LineLost;
     view.SetBusy(false);
+    if (lineLost)
+        showLines();
     const ScanResult final = view.Rescan(true);
-
-    // Notes follow the errors in one list; alone they are shown as information.
-    if (commands.ErrorList && !commands.ErrorList->empty()) {
-        std::vector<std::string> lines = *commands.ErrorList;
-        lines.insert(lines.end(), commands.NoteList.begin(), commands.NoteList.end());
-        view.ShowErrors(lines);
-    } else if (!commands.NoteList.empty()) {
-        view.ShowNotes(commands.NoteList);
-    }
+    if (!lineLost)
+        showLines();
     view.KeepAlive(true);
 
     // The last panel that answered the final scan is a Vireo panel: the project's

@@ -1,7 +1,7 @@
 #pragma once
 // Synchronise: runs the transfers the compare list asks for, in an order that serves
 // displays and other non-panel nodes first and restarts the panel on the cable last, then
-// rescans and reports the errors of the run. Plain C++ over the command layer; the
+// rescans and reports the errors of the run (a run that lost its line reports them first). Plain C++ over the command layer; the
 // connection window supplies the transfers and its view.
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include "model/ModelHost.h"
 #include "model/VNetwork.h"
 #include "model/ProjectKind.h"
+#include "platform/ChosenFile.h"
 #include "widgets/PromptService.h"
 
 #include <filesystem>
@@ -29,6 +30,12 @@ bool ImportTextConfigFile(const std::string& fileName, TextImportProject& projec
         return true;
     const std::string projectPath =
         fileName.size() >= 3 ? fileName.substr(0, fileName.size() - 3) + "prm" : fileName + ".prm";
+    // Looked at before it is opened: a pipe or a pseudo-file would block the open or the read.
+    if (const std::string refused = ChosenFileRefusal(fileName); !refused.empty()) {
+        Prompts().message(MessageKind::Error, QStringLiteral("Unable to import file:\r") + pathText(fileName) +
+                                                  QStringLiteral("\r") + QString::fromStdString(refused));
+        return false;
+    }
     std::ifstream in(fileName, std::ios::binary);
     std::error_code ec;
     if (!in || !fs::is_regular_file(fileName, ec)) {

@@ -4,6 +4,7 @@
 #include "model/MessageKind.h"
 #include "model/ProjectKind.h"
 #include "model/VNetNode.h"
+#include "platform/ChosenFile.h"
 #include "platform/FileSave.h"
 #include "platform/StoredText.h"
 #include "widgets/GridTab.h"
@@ -1282,6 +1283,13 @@ void TfrmQConf::mnuImportLoopsClick()
     const auto path = Prompts().openFileName(request);
     if (!path)
         return;
+    // Looked at before it is opened: a pipe or a pseudo-file would block the open or the read.
+    if (const std::string refused = ChosenFileRefusal(*path); !refused.empty()) {
+        Prompts().message(MessageKind::Error, QStringLiteral("Error Importing Loops\r") +
+                                                  QFile::decodeName(QByteArray::fromStdString(*path)) +
+                                                  QStringLiteral("\r") + QString::fromStdString(refused));
+        return;
+    }
     QFile file(QFile::decodeName(QByteArray::fromStdString(*path)));
     std::vector<CxlSection> sections;
     CxlRead result = CxlRead::Damaged;

@@ -8,12 +8,17 @@ const std::vector<std::string>& PseudoFileTrees()
     return trees;
 }
 
-bool IsInPseudoFileTree(const std::string& path)
+std::string PseudoFileTreeOf(const std::string& path)
 {
     for (const std::string& tree : PseudoFileTrees())
         if (path == tree || path.rfind(tree + "/", 0) == 0)
-            return true;
-    return false;
+            return tree;
+    return {};
+}
+
+bool IsInPseudoFileTree(const std::string& path)
+{
+    return !PseudoFileTreeOf(path).empty();
 }
 
 } // namespace corvex

@@ -8,6 +8,7 @@
 #include "model/TextHelpers.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "platform/ChosenFile.h"
 #include "platform/FileSave.h"
 #include "platform/QtRtf.h"
 #include "platform/StoredText.h"
@@ -345,6 +346,12 @@ void NotesPage::Import()
     if (!chosen)
         return;
     const QString path = fileText(*chosen);
+    // Looked at before it is opened: a pipe or a pseudo-file would block the open or the read.
+    if (const std::string refused = ChosenFileRefusal(*chosen); !refused.empty()) {
+        Prompts().message(MessageKind::Error, QStringLiteral("Unable to read the file:\r") + path + QStringLiteral("\r") +
+                                                  QString::fromStdString(refused));
+        return;
+    }
     // The notes are replaced only by a file that could be read whole; otherwise they stay.
     QFile file(path);
     if (QFileInfo(path).size() > static_cast<qint64>(MaxNotesBytes)) {

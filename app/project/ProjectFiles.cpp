@@ -19,6 +19,7 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "platform/BareName.h"
+#include "platform/ChosenFile.h"
 #include "platform/FileWrite.h"
 #include "platform/SettingsStore.h"
 #include "platform/StoredText.h"
@@ -399,8 +400,18 @@ void ProjectFiles::OpenProject(const std::string& fileName, bool quickLoad)
     m_notes.clear();
     m_view.updateCommandState();
 
-    if (!isRegularFile(fileName))
+    // Looked at before anything opens it: a pipe or a pseudo-file would block the read. A file
+    // that is not there opens nothing.
+    const ChosenFileKind kind = ChosenFileKindOf(fileName);
+    if (kind == ChosenFileKind::Missing)
         return;
+    if (kind != ChosenFileKind::Readable) {
+        Prompts().message(MessageKind::Error,
+                          joinLines({QStringLiteral("Unable to open file:"), pathText(fileName),
+                                     QString::fromStdString(ChosenFileRefusal(fileName))}));
+        m_view.showStartPage();
+        return;
+    }
     if (IsReadOnlyFile(fileName)) {
         Prompts().message(MessageKind::Error,
                           joinLines({QStringLiteral("Unable to open file:"), pathText(fileName),

@@ -7,6 +7,7 @@
 #include "model/Edition.h"
 #include "model/MessageKind.h"
 #include "model/TextHelpers.h"
+#include "platform/ChosenFile.h"
 #include "platform/StoredText.h"
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/PromptService.h"
@@ -418,7 +419,13 @@ bool TfrmNew::acceptFile(const std::string& path)
     // The files offered follow the chosen file; the project's kind is the open's to decide.
     ZephraFiles = LowerFileExt(path) == ".qsv";
     if (!FileExistsOrNetworkPath(path)) {
-        Prompts().message(MessageKind::Error, missingFileText(path));
+        // A folder, a pipe or a device is there but is no file: said so, not "not found".
+        if (ChosenFileKindOf(path) == ChosenFileKind::Missing)
+            Prompts().message(MessageKind::Error, missingFileText(path));
+        else
+            Prompts().message(MessageKind::Error, QStringLiteral("Unable to open file:\r") + qrNewPathText(path) +
+                                                      QStringLiteral("\r") +
+                                                      QString::fromStdString(ChosenFileRefusal(path)));
         return false;
     }
     FileName = path;

@@ -83,8 +83,6 @@ public:
                       : m_window.mapToGlobal(QPoint(60, 78));
     }
     TfrmStrings& LinkStrings() override { return *m_window.frmStrings; }
-    TfrmLoad& LinkLoadWindow() override { return *m_window.frmLoad; }
-    void EnableLinkWindow(bool enabled) override { m_window.setEnabled(enabled); }
     TfrmNode* PanelSettingsWindow() override { return &m_window.Editing().PanelSettingsWindow(); }
     std::vector<std::string> FreePanelNumbers() override
     {

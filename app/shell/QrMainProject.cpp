@@ -33,7 +33,6 @@
 #include "widgets/StandardIcons.h"
 
 #include <QFile>
-#include <filesystem>
 
 namespace corvex {
 
@@ -55,9 +54,7 @@ void TfrmMain::OpenProject(const std::string& fileName, bool quickLoad)
     // A single panel's text configuration opens as a new single-panel project made from it.
     m_project->CloseProject();
     Network->Host().SetLiteProject(false);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(fileName, ec))
-        return;
+    // The import says why it refuses a file that is not there or is no plain file.
     ImportTextConfig(fileName);
     RebuildNavigator();
     if (m_project->IsOpen())

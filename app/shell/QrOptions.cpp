@@ -5,6 +5,7 @@
 #include "model/MessageKind.h"
 #include "model/ProjectKind.h"
 #include "model/TextHelpers.h"
+#include "platform/ChosenFile.h"
 #include "platform/QtSerialPort.h"
 #include "platform/SettingsStore.h"
 #include "platform/StoredText.h"
@@ -121,9 +122,15 @@ SplashFileCheck CheckSplashFile(const std::string& path)
 {
     if (path.empty())
         return SplashFileCheck::Empty;
-    const QFileInfo info(qrOptionsPathText(path));
-    if (!info.isFile())
+    switch (ChosenFileKindOf(path)) {
+    case ChosenFileKind::Readable:
+        break;
+    case ChosenFileKind::Missing:
         return SplashFileCheck::Missing;
+    default:
+        return SplashFileCheck::Refused;
+    }
+    const QFileInfo info(qrOptionsPathText(path));
     if (info.size() / 1024 > MaxSplashKilobytes)
         return SplashFileCheck::TooBig;
     return SplashFileCheck::Usable;
@@ -443,6 +450,12 @@ void TfrmOptions::cmdPreviewClick()
     const BusyPointer busy;
     if (check == SplashFileCheck::Missing) {
         Prompts().message(MessageKind::Error, QStringLiteral("Can not find file"));
+        txtSplashPath->clear();
+        return;
+    }
+    if (check == SplashFileCheck::Refused) {
+        Prompts().message(MessageKind::Error, QStringLiteral("Unable to read the file:\r") + txtSplashPath->text() +
+                                                  QStringLiteral("\r") + QString::fromStdString(ChosenFileRefusal(path)));
         txtSplashPath->clear();
         return;
     }

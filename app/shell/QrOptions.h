@@ -31,7 +31,8 @@ void ApplySplashOptions(bool useCustom, const std::string& path, ProgramSettings
 
 // A picture offered for the splash may take up to 2000 whole kilobytes.
 inline constexpr int64_t MaxSplashKilobytes = 2000;
-enum class SplashFileCheck { Empty, Missing, TooBig, Usable };
+// Refused: a folder, a pipe, a device or a pseudo-file (platform/ChosenFile.h), never read.
+enum class SplashFileCheck { Empty, Missing, Refused, TooBig, Usable };
 SplashFileCheck CheckSplashFile(const std::string& path);
 
 class TfrmOptions : public QDialog {

@@ -1,6 +1,7 @@
 #include "app/shell/QrSplash.h"
 
 #include "model/Edition.h"
+#include "platform/ChosenFile.h"
 #include "platform/JpegImage.h"
 #include "widgets/SlotGuard.h"
 
@@ -40,6 +41,12 @@ QImage ImageFromJpeg(const JpegPixels& pixels)
 
 bool LoadSplashImage(const std::string& path, bool jpeg, QImage& image, std::string& error)
 {
+    // The picture named in the settings is read as the program starts: a pipe or a pseudo-file
+    // there would block the start for good.
+    if (ChosenFileKindOf(path) != ChosenFileKind::Readable) {
+        error = ChosenFileRefusal(path);
+        return false;
+    }
     if (jpeg) {
         JpegPixels pixels;
         if (!DecodeJpegFile(path, pixels, error))

@@ -1,7 +1,9 @@
 // A dead line in the connection window, met as a user meets it: the search window's Escape
 // and close icon stop the scan, a live fetch shows its wait with the attempt and a Cancel that
-// ends it, the port's own report of the line gone ends a send at once, and a port that cannot
-// be opened says which device and why.
+// ends it, the progress window's time left, Escape and close in every wait it shows, a send or
+// read-back on a line gone silent telling its errors before the closing scan, the port's own
+// report of the line gone ending a send at once, and a port that cannot be opened saying which
+// device and why.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <tuple>
 #include <vector>
 
 #include "comms/LiveTools.h"
@@ -455,6 +458,113 @@ TEST_F(DeadLine, CancelOfTheVirtualPanelsFirstReadStopsIt)
     EXPECT_TRUE(prompts.texts().empty()) << prompts.last().toStdString();
 }
 
+// ---- The progress window's own ways out ------------------------------------------------------
+
+// Every wait the progress window shows (a live page's fetch, a send, a read-back) on a panel gone
+// silent: the window counts the answer's time left down, and Escape and its close are its Cancel.
+// Hidden alone, it left the wait running with nothing on the screen to stop it.
+struct ProgressWait {
+    const char* name;
+    // Starts the wait with the panel silent from its `asked`-th request on; returns once it ended.
+    std::function<void(DeadLine&, const std::function<void()>& silence)> run;
+};
+
+struct ProgressWayOut {
+    const char* name;
+    std::function<void(TfrmTrans&)> act;
+};
+
+class ProgressWindowWayOut : public DeadLine,
+                             public ::testing::WithParamInterface<std::tuple<ProgressWait, ProgressWayOut>> {};
+
+TEST_P(ProgressWindowWayOut, EndsTheWaitItShows)
+{
+    const auto& [wait, way] = GetParam();
+    bool acted = false, hiddenAfter = false;
+    QString timeLeft;
+    int64_t actedAtMs = -1, endedAtMs = -1;
+    ModalScript script;
+    script.then([&](QDialog&) {
+        prompts.clear();
+        testing::WaitingHand hand([&] {
+            TfrmTrans& trans = *pc->frmTrans;
+            if (trans.isHidden() || !pc->Link.LinkBusy || panels.Faults.empty() ||
+                !trans.lblWait->text().contains(QStringLiteral(" left")))
+                return false;
+            timeLeft = trans.lblWait->text();
+            acted = true;
+            actedAtMs = clock.nowMs();
+            way.act(trans);
+            hiddenAfter = trans.isHidden();
+            // The panel answers again: what follows the wait (a closing scan) runs at once.
+            panels.Faults.clear();
+            return true;
+        });
+        wait.run(*this, [this] { panels.Faults = {silentForGood()}; });
+        endedAtMs = clock.nowMs();
+        EXPECT_TRUE(pc->frmTrans->isHidden());
+        EXPECT_TRUE(reachable(pc->cmdClose));
+        QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
+    });
+    script.then<TfrmStrings>([&](TfrmStrings& list) {
+        errorLines = list.Lines();
+        list.accept();
+    });
+    ShowModal(*pc);
+    ASSERT_TRUE(acted) << "the wait never showed the answer's time left";
+    EXPECT_TRUE(timeLeft.startsWith(QStringLiteral("Waiting for the answer: "))) << timeLeft.toStdString();
+    EXPECT_TRUE(hiddenAfter);
+    EXPECT_TRUE(prompts.messages(MessageKind::Error).empty()) << prompts.messages(MessageKind::Error).front().toStdString();
+    // A transfer's list says it was cancelled; a fetch says nothing and ends within the wait's
+    // next step, where it would have asked again and again.
+    const QString said = errorLines.join(QLatin1Char('|'));
+    if (errorLines.isEmpty())
+        EXPECT_LT(endedAtMs - actedAtMs, 2 * PanelLink::WaitStepMs);
+    else
+        EXPECT_TRUE(said.contains(QStringLiteral("ancel"))) << said.toStdString();
+}
+
+// A transfer of the first row in the given direction, the panel silent after `asked` requests.
+void transferOfTheFirstRow(DeadLine& f, const std::function<void()>& silence, const char* direction, std::size_t asked)
+{
+    testing::TagCompareRow(*f.pc, 0);
+    for (int i = 0; i < 3 && f.row(0)->text(CompareColumn::Direction + 1) != direction; ++i)
+        QTest::mouseClick(f.pc->cmdChange, Qt::LeftButton);
+    ASSERT_EQ(f.row(0)->text(CompareColumn::Direction + 1), direction);
+    const std::size_t start = f.panels.Requests.size();
+    testing::WaitingHand hand([&] {
+        if (f.panels.Requests.size() < start + asked || !f.pc->Link.LinkBusy)
+            return false;
+        silence();
+        return true;
+    });
+    QTest::mouseClick(f.pc->cmdSync, Qt::LeftButton);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, ProgressWindowWayOut,
+    ::testing::Combine(
+        ::testing::Values(ProgressWait{"EventLog",
+                                       [](DeadLine& f, const std::function<void()>& silence) {
+                                           f.pc->pgcPCConnect->setCurrentWidget(f.pc->tabEventLog);
+                                           f.pc->cmbEventPanel->setCurrentIndex(0);
+                                           silence();
+                                           QTest::mouseClick(f.pc->cmdGetEvents, Qt::LeftButton);
+                                       }},
+                          ProgressWait{"Send",
+                                       [](DeadLine& f, const std::function<void()>& silence) {
+                                           transferOfTheFirstRow(f, silence, "-->", 30);
+                                       }},
+                          ProgressWait{"ReadBack",
+                                       [](DeadLine& f, const std::function<void()>& silence) {
+                                           transferOfTheFirstRow(f, silence, "<--", 3);
+                                       }}),
+        ::testing::Values(ProgressWayOut{"Escape", [](TfrmTrans& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+                          ProgressWayOut{"CloseBox", [](TfrmTrans& w) { w.close(); }})),
+    [](const ::testing::TestParamInfo<std::tuple<ProgressWait, ProgressWayOut>>& info) {
+        return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+    });
+
 // ---- The port reports the line gone ---------------------------------------------------------
 
 // The adapter is pulled out in the middle of a send or of a read-back: the transfer ends at once
@@ -516,6 +626,56 @@ TEST_P(LineGoneMidTransfer, EndsItAtOnceAndIsToldOnce)
 INSTANTIATE_TEST_SUITE_P(SendAndReadBack, LineGoneMidTransfer,
                          ::testing::Values(LineGoneCase{"Send", "-->", ": panel 1 left in program mode", 30},
                                            LineGoneCase{"ReadBack", "<--", "", 3}),
+                         [](const ::testing::TestParamInfo<LineGoneCase>& info) { return info.param.Name; });
+
+// The panel goes silent in the middle of a send or of a read-back: once the transfer has given
+// up on it, its list of errors comes first, before the closing scan asks any address of the
+// line (a scan of a silent line waits out every address, minutes in all). The scan still
+// follows the list, and finds the panel that answers again.
+class SilentMidTransfer : public DeadLine, public ::testing::WithParamInterface<LineGoneCase> {};
+
+TEST_P(SilentMidTransfer, TellsTheLossBeforeTheClosingScan)
+{
+    const LineGoneCase& c = GetParam();
+    std::size_t requestsAtSilence = 0;
+    int32_t scannedBeforeList = -1;
+    bool rescannedAfter = false;
+    ModalScript script;
+    script.then([&](QDialog&) {
+        testing::TagCompareRow(*pc, 0);
+        for (int i = 0; i < 3 && row(0)->text(CompareColumn::Direction + 1) != c.Direction; ++i)
+            QTest::mouseClick(pc->cmdChange, Qt::LeftButton);
+        ASSERT_EQ(row(0)->text(CompareColumn::Direction + 1), c.Direction);
+        const std::size_t requestsAtStart = panels.Requests.size();
+        testing::WaitingHand hand([&] {
+            if (panels.Requests.size() < requestsAtStart + c.Asked || !pc->Link.LinkBusy)
+                return false;
+            requestsAtSilence = panels.Requests.size();
+            panels.Faults = {silentForGood()};
+            return true;
+        });
+        QTest::mouseClick(pc->cmdSync, Qt::LeftButton);
+        rescannedAfter = nodeTypeRequestsAfter(requestsAtSilence) > 0;
+        QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
+    });
+    script.then<TfrmStrings>([&](TfrmStrings& list) {
+        scannedBeforeList = nodeTypeRequestsAfter(requestsAtSilence);
+        errorLines = list.Lines();
+        // The panel answers again: the closing scan finds it.
+        panels.Faults.clear();
+        list.accept();
+    });
+    ShowModal(*pc);
+    ASSERT_GT(requestsAtSilence, 0u);
+    ASSERT_FALSE(errorLines.isEmpty()) << "no list of errors";
+    EXPECT_TRUE(errorLines[0].startsWith(QStringLiteral("Node 1 "))) << errorLines[0].toStdString();
+    EXPECT_EQ(scannedBeforeList, 0) << "the closing scan asked the silent line before the loss was told";
+    EXPECT_TRUE(rescannedAfter);
+    EXPECT_TRUE(prompts.messages(MessageKind::Error).empty()) << prompts.messages(MessageKind::Error).front().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(SendAndReadBack, SilentMidTransfer,
+                         ::testing::Values(LineGoneCase{"Send", "-->", "", 30}, LineGoneCase{"ReadBack", "<--", "", 3}),
                          [](const ::testing::TestParamInfo<LineGoneCase>& info) { return info.param.Name; });
 
 // The adapter is pulled out while the window waits for the user: the message comes at once

@@ -213,11 +213,11 @@ TEST(TransferProgress, TellsAReaderItsBarsByTenthsAndNotEachItem)
     QApplication::processEvents();
     testing::ScreenReaderListener reader;
     window.ResetProgress(400);
-    window.WaitStarted(4000);
+    window.WaitStarted(4000, 0);
     for (int step = 0; step < 400; ++step) {
         window.SetMessage(QStringLiteral("Local Input %1").arg(step));
         window.StepProgress();
-        window.WaitPass();
+        window.WaitPass(step * 10);
     }
     EXPECT_EQ(window.pgbCurrentTrans->value(), 400);
     EXPECT_EQ(window.lblTransfer->text(), QStringLiteral("Local Input 399"));
@@ -240,18 +240,18 @@ TEST(TransferProgress, AReplyWaitStartedForEachRecordIsNotToldEachTime)
     window.ResetProgress(200);
     for (int record = 0; record < 200; ++record) {
         window.StepProgress();
-        window.WaitStarted(2000);
-        window.WaitPass();
-        window.WaitPass();
+        window.WaitStarted(2000, record * 100);
+        window.WaitPass(record * 100 + 20);
+        window.WaitPass(record * 100 + 40);
     }
     EXPECT_EQ(window.progtimeout->value(), 2);
     EXPECT_TRUE(reader.Of(window.progtimeout, QAccessible::ValueChanged).empty());
     EXPECT_LE(reader.Of(window.pgbCurrentTrans, QAccessible::ValueChanged).size(), 11u);
     // A long wait is still heard by its tenths.
     reader.Clear();
-    window.WaitStarted(2000);
+    window.WaitStarted(2000, 0);
     for (int pass = 0; pass < 100; ++pass)
-        window.WaitPass();
+        window.WaitPass(pass * 20);
     EXPECT_EQ(reader.Of(window.progtimeout, QAccessible::ValueChanged).size(), 10u);
 
     // The packet lamp blinks with every reply: not a showing and a hiding told for each.

@@ -141,7 +141,7 @@ TEST(TfrmOptions, APreviewPictureMayTakeUpTo2000Kilobytes)
     writeSized(dir.file("almost.bmp"), 2049023); // still 2000 whole blocks
     EXPECT_EQ(CheckSplashFile(""), SplashFileCheck::Empty);
     EXPECT_EQ(CheckSplashFile(dir.file("missing.bmp")), SplashFileCheck::Missing);
-    EXPECT_EQ(CheckSplashFile(dir.path().string()), SplashFileCheck::Missing);
+    EXPECT_EQ(CheckSplashFile(dir.path().string()), SplashFileCheck::Refused);
     EXPECT_EQ(CheckSplashFile(dir.file("limit.bmp")), SplashFileCheck::Usable);
     EXPECT_EQ(CheckSplashFile(dir.file("almost.bmp")), SplashFileCheck::Usable);
     EXPECT_EQ(CheckSplashFile(dir.file("over.bmp")), SplashFileCheck::TooBig);
