@@ -166,16 +166,19 @@ void TfrmNetFnd::WaitPass(int64_t nowMs)
     showWaitLeft(nowMs);
 }
 
+void ShowWaitLeft(QLabel& label, int64_t endMs, int64_t nowMs, int64_t& shown)
+{
+    const int64_t seconds = (std::max<int64_t>(endMs - nowMs, 0) + 999) / 1000;
+    if (seconds == shown)
+        return;
+    const ControlUpdateHold hold(label);
+    shown = seconds;
+    label.setText(QStringLiteral("Waiting for the answer: %1 left").arg(ScanTimeText(seconds * 1000)));
+}
+
 void TfrmNetFnd::showWaitLeft(int64_t nowMs)
 {
-    const int64_t seconds = (std::max<int64_t>(m_waitEndMs - nowMs, 0) + 999) / 1000;
-    if (seconds == m_waitSecondsShown)
-        return;
-    // A count for the eye: a scan of empty addresses waits at every one of them, and a
-    // screen reader told of each would be flooded. It hears the address and the attempts.
-    const ControlUpdateHold hold(*lblWait);
-    m_waitSecondsShown = seconds;
-    lblWait->setText(QStringLiteral("Waiting for the answer: %1 left").arg(ScanTimeText(seconds * 1000)));
+    ShowWaitLeft(*lblWait, m_waitEndMs, nowMs, m_waitSecondsShown);
 }
 
 void TfrmNetFnd::FormShow()

@@ -19,6 +19,12 @@ namespace corvex {
 // "40 s", "1 min", "21 min 20 s": a wait in whole seconds, rounded up.
 QString ScanTimeText(int64_t ms);
 
+// "Waiting for the answer: 7 s left" in `label`, for a wait ending at endMs, now nowMs (the
+// pump's clock); `shown` keeps the seconds last shown so that the label changes once a second.
+// A count for the eye: a scan of empty addresses waits at every one of them, and a screen
+// reader told of each second would be flooded; it hears the address and the attempts.
+void ShowWaitLeft(QLabel& label, int64_t endMs, int64_t nowMs, int64_t& shown);
+
 class TfrmNetFnd : public QDialog {
     Q_OBJECT
 public:

@@ -204,13 +204,7 @@ void TfrmTrans::WaitPass(int64_t nowMs)
 
 void TfrmTrans::showWaitLeft(int64_t nowMs)
 {
-    const int64_t seconds = (std::max<int64_t>(m_waitEndMs - nowMs, 0) + 999) / 1000;
-    if (seconds == m_waitSecondsShown)
-        return;
-    // A count for the eye, as the search window's: a reader hears the attempts, not every second.
-    const ControlUpdateHold hold(*lblWait);
-    m_waitSecondsShown = seconds;
-    lblWait->setText(QStringLiteral("Waiting for the answer: %1 left").arg(ScanTimeText(seconds * 1000)));
+    ShowWaitLeft(*lblWait, m_waitEndMs, nowMs, m_waitSecondsShown);
 }
 
 void TfrmTrans::reject()
