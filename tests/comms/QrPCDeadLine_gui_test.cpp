@@ -479,7 +479,9 @@ class ProgressWindowWayOut : public DeadLine,
 
 TEST_P(ProgressWindowWayOut, EndsTheWaitItShows)
 {
-    const auto& [wait, way] = GetParam();
+    // Named references, not a structured binding: clang 14 captures no binding in a lambda.
+    const ProgressWait& wait = std::get<0>(GetParam());
+    const ProgressWayOut& way = std::get<1>(GetParam());
     bool acted = false, hiddenAfter = false;
     QString timeLeft;
     int64_t actedAtMs = -1, endedAtMs = -1;
