@@ -620,13 +620,15 @@ def walk_tabs(window, count):
 
 
 # The keys that change a choice box's choice, each a stop: the new choice must be heard whole.
-CHOICE_KEYS = ("Home", "End", "Home", "End", "Up", "Down")
+# End first: a choice box most often opens on its first entry, where a Home would move nothing
+# and a reader rightly say nothing, a silent stop.
+CHOICE_KEYS = ("End", "Home", "End", "Home", "Down", "Up")
 
 
 def choice_keys(window, facts=None):
-    """Home, End, Home, End again, Up and Down on the focused choice box (not editable), each a
-    stop: a key that changed the choice is heard only with the new choice, whole. Each may leave
-    the choice as it was (Home on the first), and then say nothing."""
+    """End, Home, End, Home again, Down and Up on the focused choice box (not editable), each a
+    stop: a key that changed the choice is heard only with the new choice, whole. The keys end
+    on the first entry."""
     facts = facts or focus_facts() or {}
     if facts.get("role") != "combo box" or "editable" in facts.get("states", []):
         return False
@@ -818,9 +820,8 @@ def drive(only):
                 key("3", w, "tab")
             elif "quantity" in name and "qty" not in done:
                 done.add("qty")
-                # The choice keys end on the last quantity; Home and Down then choose two.
+                # The choice keys end on the first quantity; Down then chooses two.
                 choice_keys(w)
-                key("Home", w, "tab", may_stay=True)
                 key("Down", w, "tab")
             if len(done) == 3:
                 break
