@@ -266,7 +266,6 @@ TEST(SearchWindowLines, ALongLineEndsInAnEllipsisAndTheWindowOpensOverItsOwner)
     search.SetSearchProgress(12, 64, (21 * 60 + 20) * 1000);
     search.SetAttempt(2, 12);
     search.WaitStarted((21 * 60 + 20) * 1000, 0);
-    QApplication::processEvents();
     for (QLabel* line : {search.lblProgress, search.lblAttempt, search.lblWait}) {
         SCOPED_TRACE(line->objectName().toStdString());
         const auto* textLine = dynamic_cast<const TextLine*>(line);

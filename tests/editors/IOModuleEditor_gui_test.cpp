@@ -509,7 +509,6 @@ void checkTabLeavesAtTheEnds(QTableWidget& grid)
             QTest::keyClick(from, Qt::Key_Tab);
         else
             QTest::keyClick(from, Qt::Key_Backtab, Qt::ShiftModifier);
-        QApplication::processEvents();
         QWidget* focus = QApplication::focusWidget();
         EXPECT_TRUE(focus && focus != &grid && !grid.isAncestorOf(focus))
             << "the focus stayed in the grid, at " << grid.currentRow() << "," << grid.currentColumn();
@@ -531,7 +530,6 @@ TEST_F(IOModuleEditorTest, TabLeavesEveryChannelGridAtItsEnds)
         for (const auto& [page, grid] : {std::pair{1, dialog.stg18}, std::pair{2, dialog.stg916}}) {
             SCOPED_TRACE(page);
             dialog.pgcIOMod->setCurrentIndex(page);
-            QApplication::processEvents();
             checkTabLeavesAtTheEnds(*grid);
         }
         dialog.reject();
@@ -540,7 +538,6 @@ TEST_F(IOModuleEditorTest, TabLeavesEveryChannelGridAtItsEnds)
     TfrmEditLIO panelIO;
     panelIO.PrepareGrids(false);
     panelIO.show();
-    QApplication::processEvents();
     SCOPED_TRACE("panel I/O");
     checkTabLeavesAtTheEnds(*panelIO.stg1);
     panelIO.hide();

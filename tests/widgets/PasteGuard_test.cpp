@@ -78,9 +78,9 @@ std::vector<Control> controls()
     return all;
 }
 
-// Opens the target's context menu and, once it shows (some controls run it in a loop of their
-// own), empties the clipboard as its closing owner would, then chooses Paste. False when the
-// menu had no Paste.
+// Opens the target's context menu and, once it shows, empties the clipboard as its closing
+// owner would, then chooses Paste: from the menu's own loop where the control runs one, else
+// as soon as the opening event has returned. False when the menu had no Paste.
 bool pasteByMenuAfterOwnerLeft(QWidget* target)
 {
     auto* data = new QMimeData;
@@ -89,10 +89,17 @@ bool pasteByMenuAfterOwnerLeft(QWidget* target)
     bool found = false;
     struct Hand final : QObject {
         std::function<void(QMenu*)> act;
+        QPointer<QMenu> shown;
+        void run()
+        {
+            if (shown && act)
+                std::exchange(act, nullptr)(shown);
+        }
         bool eventFilter(QObject* watched, QEvent* event) override
         {
             if (auto* menu = qobject_cast<QMenu*>(watched); menu && event->type() == QEvent::Show && act) {
-                QTimer::singleShot(0, menu, [menu, act = std::exchange(act, nullptr)] { act(menu); });
+                shown = menu;
+                QTimer::singleShot(0, menu, [this] { run(); });
             }
             return false;
         }
@@ -109,9 +116,7 @@ bool pasteByMenuAfterOwnerLeft(QWidget* target)
     qApp->installEventFilter(&hand);
     QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(4, 4), target->mapToGlobal(QPoint(4, 4)));
     QApplication::sendEvent(target, &menuEvent);
-    // A menu opened without a loop of its own is still open: the hand closes it from here.
-    while (QApplication::activePopupWidget())
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    hand.run();
     return found;
 }
 

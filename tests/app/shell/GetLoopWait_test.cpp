@@ -82,7 +82,6 @@ TEST_P(GetLoopWait, ShowsItsTimeLeftAndEndsWithOneTrueWord)
     const std::string project = bench.makeProject("Site.qsn", loopSite);
     TfrmMain& window = bench.window();
     window.show();
-    QApplication::processEvents();
     window.OpenProject(project, false);
     window.Connection().frmPC->SetPort(&port);
     window.Connection().SetDetectionActive([] { return true; });
