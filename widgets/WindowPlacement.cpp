@@ -149,6 +149,17 @@ private:
     QMetaObject::Connection m_screenWatch;
 };
 
+// The size the window will show at: its layout settles it (a window of fixed size takes its
+// size from its layout only then).
+void settleSize(QWidget& window)
+{
+    window.ensurePolished();
+    if (QLayout* layout = window.layout())
+        layout->activate();
+    if (!window.testAttribute(Qt::WA_Resized))
+        window.adjustSize();
+}
+
 } // namespace
 
 void KeepOnScreenWhenShown(QWidget& window)
@@ -191,13 +202,7 @@ void CentreOnParentOrScreen(QWidget& window)
             window.setGeometry(kept);
         return;
     }
-    // The size the window will show at: its layout settles it (a window of fixed size takes
-    // its size from its layout only then).
-    window.ensurePolished();
-    if (QLayout* layout = window.layout())
-        layout->activate();
-    if (!window.testAttribute(Qt::WA_Resized))
-        window.adjustSize();
+    settleSize(window);
     KeepOnScreenWhenShown(window);
     const QWidget* parent = window.parentWidget() ? window.parentWidget()->window() : nullptr;
     const QRect over = parent && !parent->isHidden() ? parent->frameGeometry() : screenArea;
@@ -214,11 +219,7 @@ void PlaceOverOwner(QWidget& window)
     const QRect screenArea = availableAreaOf(window);
     if (!owner || owner->isHidden() || screenArea.isEmpty())
         return;
-    window.ensurePolished();
-    if (QLayout* layout = window.layout())
-        layout->activate();
-    if (!window.testAttribute(Qt::WA_Resized))
-        window.adjustSize();
+    settleSize(window);
     window.setGeometry(PlacedClientRect(window.size(), FrameMarginsFor(window), owner->frameGeometry(), screenArea,
                                         window.minimumSize()));
 }
