@@ -461,8 +461,10 @@ PanelOptions PanelCommands::GetPanelOptions(int32_t address)
     if (!Query(address, PanelCommand::PanelOptions, bytes({0}), ReplyTimeoutMs))
         return options;
     const std::size_t length = m_link.ReplyLength();
-    for (std::size_t i = 0; i < length; ++i)
+    for (std::size_t i = 0; i < length; ++i) {
         options.Text += std::to_string(m_link.ReplyBuffer[3 + i]);
+        options.Raw += static_cast<char>(m_link.ReplyBuffer[3 + i]);
+    }
     if (length >= 6) {
         const auto& b = m_link.ReplyBuffer;
         options.HasZoneIndicators = true;

@@ -96,6 +96,7 @@ enum class LoopDeviceKind { Device, NoDevice, Failed };
 // The caller stores them in the record it reads the panel into.
 struct PanelOptions {
     std::string Text;
+    std::string Raw; // the reply's bytes as sent
     bool HasZoneIndicators = false;
     uint16_t FirstZoneLed = 0;
     uint16_t ZoneIndicatorSetting = 0;

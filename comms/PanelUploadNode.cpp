@@ -37,11 +37,12 @@ bool PanelUpload::readClassAndStamp(int32_t address, int32_t nodeRecord, double&
         noteReply();
         if (stopped())
             return false;
-        auto classByte = [&](std::size_t i) { return i < classData.size() ? static_cast<uint8_t>(classData[i]) : 0; };
+        const ClassSettingsFields f = DecodeClassSettings(classData);
+        linesPutBack("Node " + str(address), f.PutBack);
         const auto classes = [&](RecordBuffer& b) {
-            b.setInt32(NodeField::ClassBFirst, classByte(0));
-            b.setInt32(NodeField::ClassBLast, classByte(1));
-            b.setInt16(NodeField::AlarmVerification, classByte(2));
+            b.setInt32(NodeField::ClassBFirst, f.ClassBFirst);
+            b.setInt32(NodeField::ClassBLast, f.ClassBLast);
+            b.setInt16(NodeField::AlarmVerification, static_cast<int16_t>(f.AlarmVerification));
         };
         if (!nodes.UpdateNode(nodeRecord, classes)) {
             line(NodeMissing);
@@ -117,11 +118,13 @@ bool PanelUpload::readOptionsAndTexts(int32_t address, int32_t nodeRecord, doubl
             return false;
         }
         RecordBuffer& r = panel->Edit();
-        if (options.HasZoneIndicators) {
-            r.setUInt16(NodeField::FirstZoneLed, options.FirstZoneLed);
-            r.setUInt16(NodeField::ZoneIndicatorSetting, options.ZoneIndicatorSetting);
+        const PanelOptionsFields f = DecodePanelOptions(options.Raw, panel->GetProtocol());
+        linesPutBack("Node " + str(address), f.PutBack);
+        if (f.HasZoneIndicators) {
+            r.setUInt16(NodeField::FirstZoneLed, static_cast<uint16_t>(f.FirstZoneLed));
+            r.setUInt16(NodeField::ZoneIndicatorSetting, static_cast<uint16_t>(f.ZoneIndicatorSetting));
         }
-        const int32_t offset = LoopOffsetOfOptions(options.Text, panel->GetProtocol());
+        const int32_t offset = f.LoopOffset;
         r.setInt16(NodeField::FirstLoopNumber, static_cast<int16_t>(offset));
         r.setByte(NodeField::LoopsOffset, offset > 0 ? 1 : 0);
         nodes.Write(nodeRecord, *panel);

@@ -217,7 +217,7 @@ std::optional<PanelSettingsFields> DecodePanelSettings(const std::string& text, 
     s.ProtocolCode = at.NextOr(3, {"Loop Protocol Code", LoopProtocolCodeRange, stored.ProtocolCode});
     s.IntrinsicallySafe = at.NextOr(1, Digits(NodeField::IntrinsicallySafe)) >= 1;
     at.Skip(2);
-    const std::optional<int32_t> loops = at.Next(2, {NodeField::LoopCount.Caption, {0, 99}, stored.Loops});
+    const std::optional<int32_t> loops = at.Next(2, {NodeField::LoopCount.Caption, NodeField::LoopCount.Range, stored.Loops});
     const std::optional<int32_t> progress = at.Next(2, Digits("I/O Module Count"));
     at.Skip(3); // points used: the model counts its own
     s.Level2Code = at.NextText(4);
@@ -286,6 +286,37 @@ int32_t LoopOffsetOfOptions(const std::string& text, char nodeProtocol)
         return 0;
     const int32_t offset = ReplyFields(text).NumberOr(1, 2, 0);
     return offset > 0 ? offset : 0;
+}
+
+ClassSettingsFields DecodeClassSettings(const std::string& bytes)
+{
+    ClassSettingsFields f;
+    const auto byte = [&](std::size_t i) { return i < bytes.size() ? static_cast<int32_t>(static_cast<uint8_t>(bytes[i])) : 0; };
+    f.ClassBFirst = TakeNumber(Within(NodeField::ClassBFirst), byte(0), f.PutBack);
+    f.ClassBLast = TakeNumber(Within(NodeField::ClassBLast), byte(1), f.PutBack);
+    // A new panel's verification (1) is kept, as the open keeps it.
+    f.AlarmVerification = byte(2) == NodeField::NewPanelAlarmVerification
+                              ? byte(2)
+                              : TakeNumber(Within(NodeField::AlarmVerification), byte(2), f.PutBack);
+    return f;
+}
+
+PanelOptionsFields DecodePanelOptions(const std::string& bytes, char nodeProtocol)
+{
+    PanelOptionsFields f;
+    const auto byte = [&](std::size_t i) { return static_cast<int32_t>(static_cast<uint8_t>(bytes[i])); };
+    // The offset's digits as the options text carries them, each a digit however the panel sent it.
+    std::string digits;
+    for (std::size_t i = 0; i < std::min<std::size_t>(bytes.size(), 2); ++i)
+        digits += std::to_string(TakeNumber({"Loop Offset Digit", {0, 9}, 0}, byte(i), f.PutBack));
+    f.LoopOffset = LoopOffsetOfOptions(digits, nodeProtocol);
+    if (bytes.size() >= 6) {
+        f.HasZoneIndicators = true;
+        f.FirstZoneLed = TakeNumber(Within(NodeField::FirstZoneLed), byte(2) * 256 + byte(3), f.PutBack);
+        f.ZoneIndicatorSetting =
+            TakeNumber(Within(NodeField::ZoneIndicatorSetting), byte(4) * 256 + byte(5), f.PutBack);
+    }
+    return f;
 }
 
 std::vector<TOEMNodesAssignedPanels> DecodeAssignedPanelTable(const std::string& text)

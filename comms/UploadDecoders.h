@@ -159,6 +159,31 @@ std::array<std::string, 10> DecodePanelTexts(const std::string& text);
 // The offset from the options text; 0 for none.
 int32_t LoopOffsetOfOptions(const std::string& text, char nodeProtocol);
 
+// ---- Class settings (command 10) and panel options (command 115), bytes ------------------
+// The class B ends and the alarm verification, one byte each. An end outside the panel
+// addresses is put back to none, a verification outside its range (other than 1, a new
+// panel's) to its default, each with a line.
+struct ClassSettingsFields {
+    PutBackNotes PutBack;
+    int32_t ClassBFirst = 0;
+    int32_t ClassBLast = 0;
+    int32_t AlarmVerification = 0;
+};
+ClassSettingsFields DecodeClassSettings(const std::string& bytes);
+
+// The loop-number offset (two bytes, a decimal digit each) and, in a reply of six bytes or
+// more, the zone indicators' first LED and setting (two bytes each, high byte first). A digit
+// above 9 puts the offset back to none, a first LED or a setting the panel record cannot hold
+// to none, each with a line.
+struct PanelOptionsFields {
+    PutBackNotes PutBack;
+    int32_t LoopOffset = 0;
+    bool HasZoneIndicators = false;
+    int32_t FirstZoneLed = 0;
+    int32_t ZoneIndicatorSetting = 0;
+};
+PanelOptionsFields DecodePanelOptions(const std::string& bytes, char nodeProtocol);
+
 // ---- Assigned panels (command 210) ------------------------------------------------------
 // Position k (1..61) holding a code other than 0 and 127: virtual node := that code,
 // assigned panel := k.

@@ -1,6 +1,7 @@
 #include "editors/NodeForm.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "editors/NodeBoundFields.h"
@@ -144,7 +145,11 @@ NodeForm ReadNodeForm(const RecordBuffer& r, bool vireo)
 
     const int32_t firstLed = r.getUInt16(NodeField::FirstZoneLed);
     const int32_t setting = r.getUInt16(NodeField::ZoneIndicatorSetting);
-    f.ZoneButton = firstLed == 16 ? 1 : firstLed == 48 ? 2 : firstLed == 96 ? 3 : 0;
+    // The button of the board layout whose first LED the record names; 0 none.
+    f.ZoneButton = 0;
+    for (int32_t button = 1; button < static_cast<int32_t>(std::size(NodeField::FirstZoneLedCodes)); ++button)
+        if (firstLed == NodeField::FirstZoneLedCodes[button])
+            f.ZoneButton = button;
     if (*f.ZoneButton != 0 && ItemOfNumber(ZoneIndicatorChoices(), setting + 1) >= 0)
         f.ZoneIndicatorSetting = static_cast<uint16_t>(setting);
     f.BypassDelays = r.getByte(NodeField::AnyTwoBypassDelays) != 0;
@@ -294,9 +299,8 @@ void writeOptions(RecordBuffer& r, const NodeForm& f)
     r.setByte(NodeField::HideDelayDisablement, f.HideDisablementEvent);
     if (!f.ZoneButton)
         return;
-    static const uint16_t firstLeds[4] = {0, 16, 48, 96};
-    const int32_t button = std::clamp(*f.ZoneButton, 0, 3);
-    r.setUInt16(NodeField::FirstZoneLed, firstLeds[button]);
+    const int32_t button = std::clamp(*f.ZoneButton, 0, static_cast<int32_t>(std::size(NodeField::FirstZoneLedCodes)) - 1);
+    r.setUInt16(NodeField::FirstZoneLed, static_cast<uint16_t>(NodeField::FirstZoneLedCodes[button]));
     if (button == 0)
         r.setUInt16(NodeField::ZoneIndicatorSetting, 0);
     else if (f.ZoneIndicatorSetting)

@@ -258,8 +258,8 @@ int32_t ToneItem(int32_t stored, int32_t count)
 std::vector<std::string> ZoneIndicatorChoices()
 {
     std::vector<std::string> items;
-    for (int32_t i = 0; i < 32; ++i)
-        items.push_back(std::to_string(16 * i + 1));
+    for (const int32_t code : NodeField::ZoneIndicatorCodes)
+        items.push_back(std::to_string(code + 1));
     return items;
 }
 

@@ -18,7 +18,7 @@ namespace corvex {
 
 // Byte layout of an action record (little-endian, packed).
 namespace ActionField {
-inline constexpr CEValueField Number{0, 2};                                    // int16, own position
+inline constexpr CEValueField Number = OpenValue(0, 2, Open::OwnNumber);                                    // int16, own position
 inline constexpr CEValueField Name{2, 41};                                     // string[40]
 inline constexpr CEListField InLoopPoints{43, 2001, CESlotType::Int32};
 inline constexpr CEListField InIOChannels{8047, 513, CESlotType::Int32};
@@ -30,30 +30,36 @@ inline constexpr CEListField OutLoopPoints{14309, 2001, CESlotType::Int32};
 inline constexpr CEListField OutIOChannels{22313, 513, CESlotType::Int32};
 inline constexpr CEListField OutZones{24365, 501, CESlotType::Int16};          // zone codes
 inline constexpr CEListField OutPanelIO{25367, 641, CESlotType::Int32};
-inline constexpr CEValueField InputCount{27931, 2};                            // int16
-inline constexpr CEValueField OutputCount{27933, 2};                           // int16
+inline constexpr CEValueField InputCount = OpenValue(27931, 2, Open::Count);                            // int16
+inline constexpr CEValueField OutputCount = OpenValue(27933, 2, Open::Count);                           // int16
 inline constexpr CEValueField Operator{27935, 2, CodesRange(ActionOperators), CEOperatorNone, "Cause Logic"};
 inline constexpr CEValueField OutputType{27937, 2, CodesRange(ActionOutputTypes), -1, "Output Type"};
-inline constexpr CEValueField Flags{27939, 2};                                 // int16 options word
-inline constexpr CEValueField AbsentCount{27941, 2};                           // int16
-inline constexpr CEValueField Deleted{ActionDeletedOffset, 1};                 // byte
-inline constexpr CEValueField Group{27944, 4};                                 // int32 group record, -1 none
+inline constexpr CEValueField Flags = OpenValue(27939, 2, Open::Options);                                 // int16 options word
+inline constexpr CEValueField AbsentCount = OpenValue(27941, 2, Open::Count);                           // int16
+inline constexpr CEValueField Deleted = OpenValue(ActionDeletedOffset, 1, Open::Flag);                 // byte
+inline constexpr CEValueField Group = OpenValue(27944, 4, Open::RecordLink);                                 // int32 group record, -1 none
 inline constexpr CEValueField StartDay{27948, 4, CEDayCodes, CEDayOff, "Start Day"};
 inline constexpr CEValueField StartHour{27952, 4, CEHours, 0, "Start Hour"};
 inline constexpr CEValueField StartMinute{27956, 4, CEMinutes, 0, "Start Minute"};
-inline constexpr CEValueField DurationHours{27960, 4};                         // int32
-inline constexpr CEValueField DurationMinutes{27964, 4};                       // int32
-inline constexpr CEValueField DelayHours{27968, 4};                            // int32
-inline constexpr CEValueField DelayMinutes{27972, 4};                          // int32
-inline constexpr CEValueField Tone{27976, 4};                                  // int32
-inline constexpr CEValueField InZoneFirst{27980, 4};                           // int32, below 1 no range
-inline constexpr CEValueField InZoneLast{27984, 4};                            // int32
-inline constexpr CEValueField InDeviceType{27988, 4};                          // int32 device filter
-inline constexpr CEValueField OutZoneFirst{27992, 4};                          // int32
-inline constexpr CEValueField OutZoneLast{27996, 4};                           // int32
-inline constexpr CEValueField Reserved3{28000, 4};                             // int32, 0
+inline constexpr CEValueField DurationHours{27960, 4, CEWireHours, 0, "Duration Hours"};                         // int32
+inline constexpr CEValueField DurationMinutes{27964, 4, CEMinutes, 0, "Duration Minutes"};                       // int32
+inline constexpr CEValueField DelayHours{27968, 4, CEWireHours, 0, "Delay Hours"};                            // int32
+inline constexpr CEValueField DelayMinutes{27972, 4, CEMinutes, 0, "Delay Minutes"};                          // int32
+inline constexpr CEValueField Tone = OpenValue(27976, 4, Open::PanelTable);                                  // int32
+inline constexpr CEValueField InZoneFirst = OpenValue(27980, 4, Open::ZoneCode);                           // int32, below 1 no range
+inline constexpr CEValueField InZoneLast = OpenValue(27984, 4, Open::ZoneCode);                            // int32
+inline constexpr CEValueField InDeviceType = OpenValue(27988, 4, Open::Choice);                          // int32 device filter
+inline constexpr CEValueField OutZoneFirst = OpenValue(27992, 4, Open::ZoneCode);                          // int32
+inline constexpr CEValueField OutZoneLast = OpenValue(27996, 4, Open::ZoneCode);                           // int32
+inline constexpr CEValueField Reserved3 = OpenValue(28000, 4, Open::Kept);                             // int32, 0
 // The numbers the read-back and the open's full check judge.
-inline constexpr const CEValueField* Judged[] = {&Operator, &OutputType, &StartDay, &StartHour, &StartMinute};
+inline constexpr const CEValueField* Judged[] = {&Operator,     &OutputType,      &StartDay,   &StartHour,
+                                                 &StartMinute,  &DurationHours,   &DurationMinutes,
+                                                 &DelayHours,   &DelayMinutes};
+// Every number of the record (not its name, not its lists), and its lists.
+inline constexpr const CEValueField* Numbers[] = {&Number, &InputCount, &OutputCount, &Operator, &OutputType, &Flags, &AbsentCount, &Deleted, &Group, &StartDay, &StartHour, &StartMinute, &DurationHours, &DurationMinutes, &DelayHours, &DelayMinutes, &Tone, &InZoneFirst, &InZoneLast, &InDeviceType, &OutZoneFirst, &OutZoneLast, &Reserved3};
+static_assert(EveryNumberDecided(Numbers));
+inline constexpr CEListField Lists[] = {InLoopPoints, InIOChannels, InZones, InPanelIO, Reserved1, Reserved2, OutLoopPoints, OutIOChannels, OutZones, OutPanelIO};
 } // namespace ActionField
 static_assert(ActionField::InLoopPoints.End() == ActionField::InIOChannels.Offset);
 static_assert(ActionField::InIOChannels.End() == ActionField::InZones.Offset);

@@ -15,7 +15,7 @@ namespace corvex {
 // Byte layout of an area record (little-endian, packed). Its I/O channel lists have 2001
 // slots, unlike the other kinds.
 namespace AreaField {
-inline constexpr std::size_t Number = 0;                                       // int16, own position
+inline constexpr CEValueField Number = OpenValue(0, 2, Open::OwnNumber);                                       // int16, own position
 inline constexpr std::size_t Name = 2;                                         // string[40]
 inline constexpr CEListField InLoopPoints{43, 2001, CESlotType::Int32};
 inline constexpr CEListField InPanelIO{8047, 641, CESlotType::Int32};
@@ -24,13 +24,17 @@ inline constexpr CEListField InGroups{18615, 101, CESlotType::Int32};          /
 inline constexpr CEListField OutLoopPoints{19019, 2001, CESlotType::Int32};
 inline constexpr CEListField OutPanelIO{27023, 641, CESlotType::Int32};
 inline constexpr CEListField OutIOChannels{29587, 2001, CESlotType::Int32};
-inline constexpr std::size_t InputCount = 37591;                               // int16
-inline constexpr std::size_t OutputCount = 37593;                              // int16
-inline constexpr std::size_t Operator = 37595;                                 // int16, always 2
-inline constexpr std::size_t HoldInputFailSafe = 37597;                        // int16: 1 hold input fail safe
-inline constexpr std::size_t Flags = 37599;                                    // int16 options word
-inline constexpr std::size_t AbsentCount = 37601;                              // int16
-inline constexpr std::size_t Deleted = AreaDeletedOffset;                      // byte
+inline constexpr CEValueField InputCount = OpenValue(37591, 2, Open::Count);                               // int16
+inline constexpr CEValueField OutputCount = OpenValue(37593, 2, Open::Count);                              // int16
+inline constexpr CEValueField Operator = OpenValue(37595, 2, Open::Kept);                                 // int16, always 2
+inline constexpr CEValueField HoldInputFailSafe = OpenValue(37597, 2, Open::Flag);                        // int16: 1 hold input fail safe
+inline constexpr CEValueField Flags = OpenValue(37599, 2, Open::Options);                                    // int16 options word
+inline constexpr CEValueField AbsentCount = OpenValue(37601, 2, Open::Count);                              // int16
+inline constexpr CEValueField Deleted = OpenValue(AreaDeletedOffset, 1, Open::Flag);                      // byte
+// Every number of the record (not its name, not its lists), and its lists.
+inline constexpr const CEValueField* Numbers[] = {&Number, &InputCount, &OutputCount, &Operator, &HoldInputFailSafe, &Flags, &AbsentCount, &Deleted};
+static_assert(EveryNumberDecided(Numbers));
+inline constexpr CEListField Lists[] = {InLoopPoints, InPanelIO, InIOChannels, InGroups, OutLoopPoints, OutPanelIO, OutIOChannels};
 } // namespace AreaField
 static_assert(AreaField::InLoopPoints.End() == AreaField::InPanelIO.Offset);
 static_assert(AreaField::InPanelIO.End() == AreaField::InIOChannels.Offset);

@@ -26,7 +26,7 @@ std::vector<TOEMNodesAssignedPanels> BuildAssignedPanelList(TNetwork& network)
 namespace {
 
 // Network addresses run 1..64; the restart table has a byte for each.
-constexpr int32_t MaxNetworkAddress = 64;
+constexpr int32_t MaxNetworkAddress = NodeField::NetworkAddress.Range.Hi;
 
 class NodeRecordSource final : public AssignedPanelSource {
 public:

@@ -52,6 +52,9 @@ inline constexpr int32_t ActionOutputTypes[] = {-1, 1, 2, 3};
 inline constexpr StoredRange CEDayCodes{CEDayOff, CEDayEvery};
 inline constexpr StoredRange CEHours{0, 23};
 inline constexpr StoredRange CEMinutes{0, 59};
+// A duration or a delay: the panels take it as six digits of minutes, which the hours and the
+// minutes of a record hold split.
+inline constexpr StoredRange CEWireHours{0, 999999 / 60};
 
 // ---- Reference lists -------------------------------------------------------------------
 
@@ -96,11 +99,29 @@ struct CEValueField {
     StoredRange Range{std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
     int32_t Default = 0;
     const char* Caption = nullptr;
+    // Why a number no check judges takes every value its type stores (OpenRange).
+    const char* OpenBecause = nullptr;
 
     constexpr operator std::size_t() const { return Offset; }
     constexpr std::size_t End() const { return Offset + Size; }
     constexpr bool Judged() const { return Caption != nullptr; }
 };
+
+// A number of a record no check judges, for the reason `open` gives.
+constexpr CEValueField OpenValue(std::size_t offset, std::size_t size, OpenRange open)
+{
+    CEValueField field{offset, size};
+    field.OpenBecause = open.Because;
+    return field;
+}
+// Every number of a record (not its name, not its lists) judges its range or says why not.
+constexpr bool EveryNumberDecided(std::span<const CEValueField* const> numbers)
+{
+    for (const CEValueField* field : numbers)
+        if (!field->Judged() && field->OpenBecause == nullptr)
+            return false;
+    return true;
+}
 
 // The value of a judged number field (2 bytes int16, 4 bytes int32, 1 byte unsigned).
 int32_t ReadCEValue(const RecordBuffer& record, const CEValueField& field);

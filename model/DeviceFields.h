@@ -11,16 +11,16 @@ namespace corvex {
 
 namespace DeviceField {
 using T = FieldType;
-inline constexpr RecordField OwnNumber{0, T::UInt16, "Own Number"}; // equals the index in the table
-inline constexpr RecordField LoopRecord{2, T::UInt16, "Loop"};      // record number of the loop
+inline constexpr RecordField OwnNumber{0, T::UInt16, Open::OwnNumber, "Own Number"}; // equals the index in the table
+inline constexpr RecordField LoopRecord{2, T::UInt16, Open::RecordLink, "Loop"};      // record number of the loop
 // Says what the device is: a type outside the catalog refuses the open (code 7, "Device Type
 // Invalid").
 inline constexpr RecordField CatalogType = NamingTheRecord({4, T::Int16, {0, DeviceTemplateCount - 1}, 0, "Device Type"});
-inline constexpr RecordField Address{6, T::Int16, "Address"};                  // loop address
-inline constexpr RecordField FirstSubDevice{8, T::Int32, "First Sub-Address"}; // index of sub-address 0's record
-inline constexpr RecordField HasBaseSounder{12, T::Byte, "Base Sounder"};      // 1: carries a base sounder
-inline constexpr RecordField BaseSounderIndex{13, T::UInt16, "Base Sounder Device"}; // index of the base-sounder device
-inline constexpr RecordField Deleted{15, T::Byte, "Deleted"};
+inline constexpr RecordField Address{6, T::Int16, Open::Place, "Address"};                  // loop address
+inline constexpr RecordField FirstSubDevice{8, T::Int32, Open::RecordLink, "First Sub-Address"}; // index of sub-address 0's record
+inline constexpr RecordField HasBaseSounder{12, T::Byte, Open::Flag, "Base Sounder"};      // 1: carries a base sounder
+inline constexpr RecordField BaseSounderIndex{13, T::UInt16, Open::RecordLink, "Base Sounder Device"}; // index of the base-sounder device
+inline constexpr RecordField Deleted{15, T::Byte, Open::Flag, "Deleted"};
 inline constexpr RecordField Reserved{16, T::Bytes, 15, "Reserved"};
 
 // Every field of the record once, in record order.

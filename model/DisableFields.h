@@ -14,7 +14,7 @@ namespace corvex {
 
 // Byte layout of a disablement record (little-endian, packed).
 namespace DisableField {
-inline constexpr CEValueField Number{0, 2};                                    // int16, own position
+inline constexpr CEValueField Number = OpenValue(0, 2, Open::OwnNumber);                                    // int16, own position
 inline constexpr CEValueField Name{2, 41};                                     // string[40]
 inline constexpr CEListField InLoopPoints{43, 2001, CESlotType::Int64};
 inline constexpr CEListField InIOChannels{16051, 513, CESlotType::Int32};
@@ -27,21 +27,26 @@ inline constexpr CEListField DisIOOutputs{56739, 513, CESlotType::Int32};
 inline constexpr CEListField DisLoops{58791, 257, CESlotType::Int32};          // loop records
 inline constexpr CEListField DisZones{59819, 501, CESlotType::Double};         // zone numbers
 inline constexpr CEListField DisPanelIO{63827, 641, CESlotType::Int32};
-inline constexpr CEValueField InputCount{66391, 2};                            // int16
-inline constexpr CEValueField OutputCount{66393, 2};                           // int16
+inline constexpr CEValueField InputCount = OpenValue(66391, 2, Open::Count);                            // int16
+inline constexpr CEValueField OutputCount = OpenValue(66393, 2, Open::Count);                           // int16
 inline constexpr CEValueField Operator{66395, 2, CodesRange(EntryOperators), CEOperatorNone, "Cause Logic"};
-inline constexpr CEValueField PanelOption{66397, 2};                           // int16, kept for the panels
-inline constexpr CEValueField Flags{66399, 2};                                 // int16 options word
-inline constexpr CEValueField AbsentCount{66401, 2};                           // int16
-inline constexpr CEValueField Deleted{DisableDeletedOffset, 1};                // byte
+inline constexpr CEValueField PanelOption = OpenValue(66397, 2, Open::Kept);                           // int16, kept for the panels
+inline constexpr CEValueField Flags = OpenValue(66399, 2, Open::Options);                                 // int16 options word
+inline constexpr CEValueField AbsentCount = OpenValue(66401, 2, Open::Count);                           // int16
+inline constexpr CEValueField Deleted = OpenValue(DisableDeletedOffset, 1, Open::Flag);                // byte
 inline constexpr CEValueField StartDay{66404, 4, CEDayCodes, CEDayOff, "Start Day"};
 inline constexpr CEValueField StartHour{66408, 4, CEHours, 0, "Start Hour"};
 inline constexpr CEValueField StartMinute{66412, 4, CEMinutes, 0, "Start Minute"};
-inline constexpr CEValueField DurationHours{66416, 4};                         // int32
-inline constexpr CEValueField DurationMinutes{66420, 4};                       // int32
-inline constexpr CEValueField DelayHours{66424, 4};                            // int32
-inline constexpr CEValueField DelayMinutes{66428, 4};                          // int32
-inline constexpr const CEValueField* Judged[] = {&Operator, &StartDay, &StartHour, &StartMinute};
+inline constexpr CEValueField DurationHours{66416, 4, CEWireHours, 0, "Duration Hours"};                         // int32
+inline constexpr CEValueField DurationMinutes{66420, 4, CEMinutes, 0, "Duration Minutes"};                       // int32
+inline constexpr CEValueField DelayHours{66424, 4, CEWireHours, 0, "Delay Hours"};                            // int32
+inline constexpr CEValueField DelayMinutes{66428, 4, CEMinutes, 0, "Delay Minutes"};                          // int32
+inline constexpr const CEValueField* Judged[] = {&Operator,        &StartDay,   &StartHour,  &StartMinute,
+                                                 &DurationHours,   &DurationMinutes, &DelayHours, &DelayMinutes};
+// Every number of the record (not its name, not its lists), and its lists.
+inline constexpr const CEValueField* Numbers[] = {&Number, &InputCount, &OutputCount, &Operator, &PanelOption, &Flags, &AbsentCount, &Deleted, &StartDay, &StartHour, &StartMinute, &DurationHours, &DurationMinutes, &DelayHours, &DelayMinutes};
+static_assert(EveryNumberDecided(Numbers));
+inline constexpr CEListField Lists[] = {InLoopPoints, InIOChannels, InPanelIO, Reserved1, DisLoopInputs, DisLoopOutputs, DisIOInputs, DisIOOutputs, DisLoops, DisZones, DisPanelIO};
 } // namespace DisableField
 static_assert(DisableField::InLoopPoints.End() == DisableField::InIOChannels.Offset);
 static_assert(DisableField::InIOChannels.End() == DisableField::InPanelIO.Offset);

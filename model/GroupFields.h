@@ -14,20 +14,24 @@ namespace corvex {
 
 // Byte layout of a group record (little-endian, packed).
 namespace GroupField {
-inline constexpr std::size_t Number = 0;                                       // int16, own position
+inline constexpr CEValueField Number = OpenValue(0, 2, Open::OwnNumber);                                       // int16, own position
 inline constexpr std::size_t Name = 2;                                         // string[40]
 inline constexpr CEListField InLoopPoints{43, 2001, CESlotType::Int32};        // sub-device records
 inline constexpr CEListField InIOChannels{8047, 513, CESlotType::Int32};       // I/O channel records
 inline constexpr CEListField InPanelIO{10099, 641, CESlotType::Int32};         // panel I/O records
 inline constexpr CEListField InZones{12663, 501, CESlotType::Int32};           // zone numbers 1..500
-inline constexpr std::size_t InputCount = 14667;                               // int16
-inline constexpr std::size_t OutputCount = 14669;                              // int16, always 0
+inline constexpr CEValueField InputCount = OpenValue(14667, 2, Open::Count);                               // int16
+inline constexpr CEValueField OutputCount = OpenValue(14669, 2, Open::Count);                              // int16, always 0
 inline constexpr CEValueField Operator{14671, 2, CodesRange(GroupOperators), CEOperatorNone, "Cause Logic"};
-inline constexpr std::size_t GroupNumber = 14673;                              // int16: 1..100 on the panels
-inline constexpr std::size_t Flags = 14675;                                    // int16 options word
-inline constexpr std::size_t AbsentCount = 14677;                              // int16
-inline constexpr std::size_t Deleted = GroupDeletedOffset;                     // byte
+inline constexpr CEValueField GroupNumber = OpenValue(14673, 2, Open::Place);                              // int16: 1..100 on the panels
+inline constexpr CEValueField Flags = OpenValue(14675, 2, Open::Options);                                    // int16 options word
+inline constexpr CEValueField AbsentCount = OpenValue(14677, 2, Open::Count);                              // int16
+inline constexpr CEValueField Deleted = OpenValue(GroupDeletedOffset, 1, Open::Flag);                     // byte
 inline constexpr const CEValueField* Judged[] = {&Operator};
+// Every number of the record (not its name, not its lists), and its lists.
+inline constexpr const CEValueField* Numbers[] = {&Number, &InputCount, &OutputCount, &Operator, &GroupNumber, &Flags, &AbsentCount, &Deleted};
+static_assert(EveryNumberDecided(Numbers));
+inline constexpr CEListField Lists[] = {InLoopPoints, InIOChannels, InPanelIO, InZones};
 } // namespace GroupField
 static_assert(GroupField::InLoopPoints.End() == GroupField::InIOChannels.Offset);
 static_assert(GroupField::InIOChannels.End() == GroupField::InPanelIO.Offset);

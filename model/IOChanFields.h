@@ -25,12 +25,12 @@ using T = FieldType;
 using namespace IOPointField;
 inline constexpr int32_t Int16Min = std::numeric_limits<int16_t>::min();
 
-inline constexpr RecordField OwnNumber{0, T::UInt16, "Own Number"};
-inline constexpr RecordField ModuleNumber{2, T::UInt16, "Module"};
+inline constexpr RecordField OwnNumber{0, T::UInt16, Open::OwnNumber, "Own Number"};
+inline constexpr RecordField ModuleNumber{2, T::UInt16, Open::RecordLink, "Module"};
 inline constexpr RecordField Zone{4, T::Int16, IOPointZones, 0, "Zone"};
 inline constexpr RecordField Name{6, T::Text, 41, "Location Text"};
 inline constexpr std::size_t NameCapacity = Name.TextCapacity();
-inline constexpr RecordField ChannelNumber{47, T::Int16, "Channel"}; // 1..16
+inline constexpr RecordField ChannelNumber{47, T::Int16, {1, IOChannelsPerModule}, 1, "Channel"}; // 1..16
 // The full check sets a value above the range of these two back to the default.
 inline constexpr RecordField InputAction{50, T::Int16, {Int16Min, 25}, 1, "Input Action"}; // input function number
 inline constexpr RecordField ActionMessage{52, T::Int16, {Int16Min, 20}, 1, "Action Message"};
@@ -38,11 +38,11 @@ inline constexpr RecordField InputDelay{54, T::Int16, {0, 120}, 0, "Input Delay"
 // On channel 1 of a 16-zone mimic module (type 9) the second stage delay holds the common
 // mimic address.
 inline constexpr RecordField Reserved77{77, T::Bytes, 1, "Reserved"};
-inline constexpr RecordField MimicLedMode{78, T::Int16, "Mimic LED Mode"}; // 1-based choice, 0 not set
+inline constexpr RecordField MimicLedMode{78, T::Int16, Open::Choice, "Mimic LED Mode"}; // 1-based choice, 0 not set
 inline constexpr RecordField OutputType{80, T::Int16, OutputTypes, 0, "Output Type"}; // 0 normal, 1 extinguishant
 inline constexpr RecordField Reserved82{82, T::Bytes, 6, "Reserved"};
-inline constexpr RecordField NotFitted{88, T::Byte, "Not Fitted"};
-inline constexpr RecordField RepeaterFitted{89, T::Byte, "Repeater Fitted"};
+inline constexpr RecordField NotFitted{88, T::Byte, Open::Flag, "Not Fitted"};
+inline constexpr RecordField RepeaterFitted{89, T::Byte, Open::Flag, "Repeater Fitted"};
 inline constexpr RecordField Reserved90{90, T::Bytes, 1, "Reserved"};
 
 // Every field of the record once, in record order.

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "model/IOModuleTypes.h"
 #include "model/RecordField.h"
 
 namespace corvex {
@@ -15,13 +16,18 @@ inline constexpr std::size_t IOModRecordSize = 25;
 // Byte layout of an I/O module record (little-endian, fields packed end to end).
 namespace IOModField {
 using T = FieldType;
-inline constexpr RecordField OwnNumber{0, T::UInt16, "Own Number"};
-inline constexpr RecordField NodeNumber{2, T::UInt16, "Panel"};
+inline constexpr RecordField OwnNumber{0, T::UInt16, Open::OwnNumber, "Own Number"};
+inline constexpr RecordField NodeNumber{2, T::UInt16, Open::RecordLink, "Panel"};
 inline constexpr RecordField Name{4, T::Text, 16, "Name"};
 inline constexpr std::size_t NameCapacity = Name.TextCapacity();
-inline constexpr RecordField IOAddress{20, T::Int16, "Address"};
-inline constexpr RecordField ModuleType{22, T::Int16, "Type"};
-inline constexpr RecordField Deleted{24, T::Byte, "Deleted"};
+inline constexpr RecordField IOAddress{20, T::Int16, Open::Place, "Address"};
+inline constexpr RecordField ModuleType{22, T::Int16, {PlainModuleType, IOModuleTypeMax}, PlainModuleType, "Type"};
+inline constexpr RecordField Deleted{24, T::Byte, Open::Flag, "Deleted"};
+
+// The values of a module taken from outside that the open's full check puts back to their
+// default when outside their range (a type of no module becomes a plain module, as it always has).
+inline constexpr const RecordField* PutBackOnOpen[] = {&ModuleType};
+static_assert(PutBackEvery(PutBackOnOpen));
 
 // Every field of the record once, in record order.
 inline constexpr const RecordField* All[] = {&OwnNumber, &NodeNumber, &Name, &IOAddress, &ModuleType, &Deleted};

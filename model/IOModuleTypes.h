@@ -20,6 +20,8 @@ inline constexpr int32_t MarquellModuleType = 7;
 inline constexpr int32_t Mimic8ModuleType = 8;
 inline constexpr int32_t Mimic16ModuleType = 9;
 inline constexpr int32_t ExtinguishantModuleType = 32;
+// Module types run from 1 to this.
+inline constexpr int32_t IOModuleTypeMax = 32;
 
 // The mimics, 8 and 16 zones: channel 1 carries the mimic's common address and LED mode.
 constexpr bool IsMimicModuleType(int32_t moduleType)

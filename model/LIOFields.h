@@ -24,8 +24,8 @@ using T = FieldType;
 using namespace IOPointField;
 inline constexpr int32_t Int16Min = std::numeric_limits<int16_t>::min();
 
-inline constexpr RecordField OwnNumber{0, T::UInt16, "Own Number"};
-inline constexpr RecordField NodeNumber{2, T::UInt16, "Panel"};
+inline constexpr RecordField OwnNumber{0, T::UInt16, Open::OwnNumber, "Own Number"};
+inline constexpr RecordField NodeNumber{2, T::UInt16, Open::RecordLink, "Panel"};
 // A panel's own points take the zones its modules' channels take.
 inline constexpr RecordField Zone{4, T::Int16, IOPointZones, 0, "Zone"};
 inline constexpr RecordField Text{6, T::Text, 41, "Location Text"};
@@ -44,11 +44,11 @@ inline constexpr RecordField OutputMode{77, T::Int16, {0, 3}, 0, "Output Mode"};
 inline constexpr RecordField Reserved79{79, T::Bytes, 3, "Reserved"};
 inline constexpr RecordField OutputType{82, T::Int16, OutputTypes, 0, "Output Type"}; // 0 Normal, 1 Extinguishant
 inline constexpr RecordField Reserved84{84, T::Bytes, 2, "Reserved"};
-inline constexpr RecordField ZoneIndicator{86, T::Int16, "Zone Indicator"};
-inline constexpr RecordField ZoneIndicator2{88, T::Int16, "Zone Indicator 2"};
-inline constexpr RecordField AcFailureReport{90, T::Byte, "AC Failure Report"};
+inline constexpr RecordField ZoneIndicator{86, T::Int16, Open::Choice, "Zone Indicator"};
+inline constexpr RecordField ZoneIndicator2{88, T::Int16, Open::Choice, "Zone Indicator 2"};
+inline constexpr RecordField AcFailureReport{90, T::Byte, Open::Flag, "AC Failure Report"};
 inline constexpr RecordField Reserved91{91, T::Bytes, 1, "Reserved"};
-inline constexpr RecordField Resettable{92, T::Byte, "Resettable"};
+inline constexpr RecordField Resettable{92, T::Byte, Open::Flag, "Resettable"};
 
 // Every field of the record once, in record order.
 inline constexpr const RecordField* All[] = {

@@ -17,15 +17,15 @@ inline constexpr int64_t MaxLoopRecords = 65535;
 
 namespace LoopField {
 using T = FieldType;
-inline constexpr RecordField OwnNumber{0, T::UInt16, "Own Number"}; // equals the record's position
-inline constexpr RecordField NodeRecord{2, T::UInt16, "Panel"};     // record number of the panel
-inline constexpr RecordField LoopNumber{4, T::Int16, "Loop"};       // 0-based within the panel
+inline constexpr RecordField OwnNumber{0, T::UInt16, Open::OwnNumber, "Own Number"}; // equals the record's position
+inline constexpr RecordField NodeRecord{2, T::UInt16, Open::RecordLink, "Panel"};     // record number of the panel
+inline constexpr RecordField LoopNumber{4, T::Int16, {0, 98}, 0, "Loop"};       // 0-based within the panel
 inline constexpr RecordField Name{6, T::Text, 41, "Name"};
-inline constexpr RecordField DeviceCount{47, T::Int16, "Devices"}; // live devices on the loop
-inline constexpr RecordField Protocol{49, T::Byte, "Protocol"};    // a character: 'H', 'A' or 'U'
-inline constexpr RecordField Deleted{50, T::Byte, "Deleted"};
+inline constexpr RecordField DeviceCount{47, T::Int16, Open::Count, "Devices"}; // live devices on the loop
+inline constexpr RecordField Protocol{49, T::Byte, Open::Letter, "Protocol"};    // a character: 'H', 'A' or 'U'
+inline constexpr RecordField Deleted{50, T::Byte, Open::Flag, "Deleted"};
 // The cached loop-sounder current in mA (0: not computed).
-inline constexpr RecordField SounderCurrent{51, T::Single, "Sounder Current"};
+inline constexpr RecordField SounderCurrent{51, T::Single, Open::Computed, "Sounder Current"};
 inline constexpr RecordField Reserved{55, T::Bytes, 5, "Reserved"};
 inline constexpr std::size_t NameCapacity = Name.TextCapacity();
 

@@ -14,23 +14,28 @@ namespace corvex {
 
 // Byte layout of a mode-change header (little-endian, packed).
 namespace ModeHeaderField {
-inline constexpr std::size_t Number = 0;                                       // int16, own position
+inline constexpr CEValueField Number = OpenValue(0, 2, Open::OwnNumber);                                       // int16, own position
 inline constexpr std::size_t Name = 2;                                         // string[40]
 inline constexpr CEValueField StartDay{43, 4, CEDayCodes, CEDayOff, "Start Day"};
 inline constexpr CEValueField StartHour{47, 4, CEHours, 0, "Start Hour"};
 inline constexpr CEValueField StartMinute{51, 4, CEMinutes, 0, "Start Minute"};
-inline constexpr std::size_t DurationHours = 55;                               // int32
-inline constexpr std::size_t DurationMinutes = 59;                             // int32
-inline constexpr std::size_t AbsentCount = 63;                                 // int32
-inline constexpr std::size_t Deleted = 67;                                     // byte
+inline constexpr CEValueField DurationHours{55, 4, CEWireHours, 0, "Duration Hours"};                               // int32
+inline constexpr CEValueField DurationMinutes{59, 4, CEMinutes, 0, "Duration Minutes"};                             // int32
+inline constexpr CEValueField AbsentCount = OpenValue(63, 4, Open::Count);                                 // int32
+inline constexpr CEValueField Deleted = OpenValue(67, 1, Open::Flag);                                     // byte
 inline constexpr CEValueField Operator{68, 4, CodesRange(ModeChangeOperators), 0, "Cause Logic"};
-inline constexpr std::size_t InputCount = 72;                                  // int32
-inline constexpr std::size_t RangeCount = 76;                                  // int32
+inline constexpr CEValueField InputCount = OpenValue(72, 4, Open::Count);                                  // int32
+inline constexpr CEValueField RangeCount = OpenValue(76, 4, Open::Count);                                  // int32
 inline constexpr CEListField InLoopPoints{80, 2001, CESlotType::Int64};
 inline constexpr CEListField InIOChannels{16088, 513, CESlotType::Int32};
 inline constexpr CEListField InZones{18140, 501, CESlotType::Double};         // zone numbers
 inline constexpr CEListField InPanelIO{22148, 641, CESlotType::Int32};
-inline constexpr const CEValueField* Judged[] = {&Operator, &StartDay, &StartHour, &StartMinute};
+inline constexpr const CEValueField* Judged[] = {&Operator,      &StartDay,      &StartHour,
+                                                 &StartMinute,   &DurationHours, &DurationMinutes};
+// Every number of the record (not its name, not its lists), and its lists.
+inline constexpr const CEValueField* Numbers[] = {&Number, &StartDay, &StartHour, &StartMinute, &DurationHours, &DurationMinutes, &AbsentCount, &Deleted, &Operator, &InputCount, &RangeCount};
+static_assert(EveryNumberDecided(Numbers));
+inline constexpr CEListField Lists[] = {InLoopPoints, InIOChannels, InZones, InPanelIO};
 } // namespace ModeHeaderField
 static_assert(ModeHeaderField::RangeCount + 4 == ModeHeaderField::InLoopPoints.Offset);
 static_assert(ModeHeaderField::InLoopPoints.End() == ModeHeaderField::InIOChannels.Offset);
@@ -40,16 +45,20 @@ static_assert(ModeHeaderField::InPanelIO.End() == ModeHeaderRecordSize);
 
 // Byte layout of a sensor range (little-endian, packed).
 namespace SensorRangeField {
-inline constexpr std::size_t Header = 0;                                       // int16 header number
-inline constexpr std::size_t Node = 2;                                         // int32 network address 1..64
-inline constexpr std::size_t Loop = 6;                                         // int32 loop of the panel
-inline constexpr std::size_t FirstAddress = 10;                                // int32
-inline constexpr std::size_t LastAddress = 14;                                 // int32
-inline constexpr std::size_t DayMode = 18;                                     // int32
-inline constexpr std::size_t DayValue = 22;                                    // int32, sensitivity * 100
-inline constexpr std::size_t NightMode = 26;                                   // int32
-inline constexpr std::size_t NightValue = 30;                                  // int32, sensitivity * 100
-inline constexpr std::size_t Deleted = 34;                                     // byte
+inline constexpr CEValueField Header = OpenValue(0, 2, Open::RecordLink);                                       // int16 header number
+inline constexpr CEValueField Node = OpenValue(2, 4, Open::RecordLink);                                         // int32 network address 1..64
+inline constexpr CEValueField Loop = OpenValue(6, 4, Open::RecordLink);                                         // int32 loop of the panel
+inline constexpr CEValueField FirstAddress = OpenValue(10, 4, Open::RecordLink);                                // int32
+inline constexpr CEValueField LastAddress = OpenValue(14, 4, Open::RecordLink);                                 // int32
+inline constexpr CEValueField DayMode = OpenValue(18, 4, Open::ByType);                                     // int32
+inline constexpr CEValueField DayValue = OpenValue(22, 4, Open::ByType);                                    // int32, sensitivity * 100
+inline constexpr CEValueField NightMode = OpenValue(26, 4, Open::ByType);                                   // int32
+inline constexpr CEValueField NightValue = OpenValue(30, 4, Open::ByType);                                  // int32, sensitivity * 100
+inline constexpr CEValueField Deleted = OpenValue(34, 1, Open::Flag);                                     // byte
+// Every number of the record.
+inline constexpr const CEValueField* Numbers[] = {&Header,   &Node,     &Loop,      &FirstAddress, &LastAddress,
+                                                  &DayMode,  &DayValue, &NightMode, &NightValue,   &Deleted};
+static_assert(EveryNumberDecided(Numbers));
 } // namespace SensorRangeField
 static_assert(SensorRangeField::Deleted + 1 == SensorRangeRecordSize);
 

@@ -7,6 +7,7 @@
 // description says; the panel window's bound boxes (editors/NodeBoundFields.cpp), the open's
 // full check and the read-back take the range and caption from here.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -21,12 +22,22 @@ inline constexpr std::size_t NodeRecordSize = 1155;
 namespace NodeField {
 using T = FieldType;
 inline constexpr int32_t Int16Max = std::numeric_limits<int16_t>::max();
+// Where the zone indicators start: none, or the zone of the first LED of each board layout.
+inline constexpr int32_t FirstZoneLedCodes[] = {0, 16, 48, 96};
+// Which zones the indicators show: each block of 16 zones, by its first zone less one.
+inline constexpr int32_t ZoneIndicatorBlocks = 32;
+inline constexpr std::array<int32_t, ZoneIndicatorBlocks> ZoneIndicatorCodes = [] {
+    std::array<int32_t, ZoneIndicatorBlocks> codes{};
+    for (int32_t i = 0; i < ZoneIndicatorBlocks; ++i)
+        codes[static_cast<std::size_t>(i)] = 16 * i;
+    return codes;
+}();
 
-inline constexpr RecordField OwnNumber{0, T::UInt16, "Own Number"};
+inline constexpr RecordField OwnNumber{0, T::UInt16, Open::OwnNumber, "Own Number"};
 inline constexpr RecordField Name{2, T::Text, 16, "Name"};                  // string[15]
 inline constexpr RecordField LocationText{18, T::Text, 41, "Panel Text"};   // string[40]
-inline constexpr RecordField NetworkAddress{59, T::Int16, "Address"};       // 1..64 when valid
-inline constexpr RecordField Protocol{61, T::Byte, "Loop Protocol"};        // the type letter
+inline constexpr RecordField NetworkAddress{59, T::Int16, {1, 64}, 1, "Address"};
+inline constexpr RecordField Protocol{61, T::Byte, Open::Letter, "Loop Protocol"};        // the type letter
 inline constexpr RecordField Modified{62, T::Bytes, 8, "Modified"};         // double: day count
 // 7 days (Sunday first) x 4 int16: day start hour, start minute, end hour, end minute.
 inline constexpr RecordField OldDayNightTimes{70, T::Bytes, 56, "Panel Day/Night Times"};
@@ -40,11 +51,11 @@ inline constexpr RecordField Level2Code{136, T::Text, 5, "Access Level 2 Code"};
 inline constexpr RecordField Level3Code{141, T::Text, 5, "Access Level 3 Code"}; // string[4]
 // Each character of the two access codes is a digit of this range (the panel's keys).
 inline constexpr StoredRange AccessCodeDigit{1, 4};
-inline constexpr RecordField IntrinsicallySafe{146, T::Byte, "Intrinsically Safe"};
-inline constexpr RecordField SounderPattern{147, T::Int16, "Sounder Pattern"};
-inline constexpr RecordField LoopCount{149, T::Int16, "Number Of Loops"};
-inline constexpr RecordField IOModuleCount{151, T::Int16, "I/O Modules"};
-inline constexpr RecordField PointsInUse{153, T::Int16, "Total Devices"};
+inline constexpr RecordField IntrinsicallySafe{146, T::Byte, Open::Flag, "Intrinsically Safe"};
+inline constexpr RecordField SounderPattern{147, T::Int16, Open::Computed, "Sounder Pattern"};
+inline constexpr RecordField LoopCount{149, T::Int16, {0, 99}, 0, "Number Of Loops"};
+inline constexpr RecordField IOModuleCount{151, T::Int16, Open::Count, "I/O Modules"};
+inline constexpr RecordField PointsInUse{153, T::Int16, Open::Count, "Total Devices"};
 // 5 response groups x 64 uint16, one per panel address (address 1 first); a group is 128 bytes.
 inline constexpr RecordField EventMasks{155, T::Bytes, 640, "Network Interface"};
 // The fire tone, then six more (OtherTones), each a tone number from 1; ToneAt reads any.
@@ -54,49 +65,52 @@ inline constexpr int32_t SounderToneCount = 51;
 inline constexpr RecordField FireTone{795, T::Int16, {1, SounderToneCount}, 1, "Fire (Def. Ring)"};
 // 6 x int16: Evacuate, Alert, Pre Alarm, Technical Alarm, Fault, Security.
 inline constexpr RecordField OtherTones{797, T::Bytes, 12, "Loop Sounder Tones"};
-inline constexpr RecordField Deleted{809, T::Byte, "Deleted"};
+inline constexpr RecordField Deleted{809, T::Byte, Open::Flag, "Deleted"};
 inline constexpr RecordField ModemNumber{810, T::Text, 17, "Phone Number"}; // string[16]
-inline constexpr RecordField FirstZoneLed{827, T::UInt16, "Zone of first LED indicator"};
-inline constexpr RecordField ZoneIndicatorSetting{829, T::UInt16, "Zone Indicators"};
-inline constexpr RecordField FirstLoopNumber{831, T::Int16, "First Loop Number"};
+inline constexpr RecordField FirstZoneLed{827, T::UInt16, CodesRange(FirstZoneLedCodes), 0, "Zone of first LED indicator"};
+inline constexpr RecordField ZoneIndicatorSetting{829, T::UInt16, {0, 16 * (ZoneIndicatorBlocks - 1), ZoneIndicatorCodes},
+                                                        0, "Zone Indicators"};
+inline constexpr RecordField FirstLoopNumber{831, T::Int16, Open::Computed, "First Loop Number"};
 // A new panel's 1 is kept as it is; any other value outside the range is put back.
+// New and converted panels hold a verification of 1, which the checks keep as it is.
+inline constexpr int32_t NewPanelAlarmVerification = 1;
 inline constexpr RecordField AlarmVerification{833, T::Int16, {5, 60}, 5, "Alarm Verification"};
-inline constexpr RecordField ModemFitted{835, T::Byte, "Panel Modem"};
-inline constexpr RecordField DialerFitted{836, T::Byte, "Dialer"};
-inline constexpr RecordField GraphicsFitted{837, T::Byte, "Graphics System"};
-inline constexpr RecordField LoopsOffset{838, T::Byte, "Loops are Offset"};
+inline constexpr RecordField ModemFitted{835, T::Byte, Open::Flag, "Panel Modem"};
+inline constexpr RecordField DialerFitted{836, T::Byte, Open::Flag, "Dialer"};
+inline constexpr RecordField GraphicsFitted{837, T::Byte, Open::Flag, "Graphics System"};
+inline constexpr RecordField LoopsOffset{838, T::Byte, Open::Flag, "Loops are Offset"};
 // 4 x string[24] (25 bytes each).
 inline constexpr RecordField DialerPhones{839, T::Bytes, 100, "Dialer Phone Numbers"};
 inline constexpr RecordField DialerLineMonitoring{939, T::Bytes, 2, "Dialer Line Monitoring"};
 // 4 x string[6] (7 bytes each).
 inline constexpr RecordField DialerAccounts{941, T::Bytes, 28, "Dialer Accounts"};
 inline constexpr RecordField DialerFormats{969, T::Bytes, 4, "Dialer Formats"}; // a byte per account
-inline constexpr RecordField OemVirtualNode{973, T::Byte, "OEM Virtual Node"};
-inline constexpr RecordField DelaysActiveOnInit{974, T::Byte, "Delays active on Initialisation"};
-inline constexpr RecordField HideDelayDisablement{975, T::Byte, "Hide Disablement Event for active delays"};
+inline constexpr RecordField OemVirtualNode{973, T::Byte, Open::Flag, "OEM Virtual Node"};
+inline constexpr RecordField DelaysActiveOnInit{974, T::Byte, Open::Flag, "Delays active on Initialisation"};
+inline constexpr RecordField HideDelayDisablement{975, T::Byte, Open::Flag, "Hide Disablement Event for active delays"};
 inline constexpr RecordField Reserved17{976, T::Bytes, 17, "Reserved"};
-inline constexpr RecordField VirtualNodeHost{993, T::Int32, "Virtual Node Host"};
-inline constexpr RecordField ClassBFirst{997, T::Int32, "First Node"};
-inline constexpr RecordField ClassBLast{1001, T::Int32, "Last Node"};
-inline constexpr RecordField AnyTwoBypassDelays{1005, T::Byte, "Any 2 devices to bypass OP delays"};
-inline constexpr RecordField DisplayInvert{1006, T::Byte, "Display Invert"};
-inline constexpr RecordField ResoundAlarm{1007, T::Byte, "Resound alarm if fire in zone"};
-inline constexpr RecordField DialerBackup{1008, T::Byte, "Dialer Backup"};
+inline constexpr RecordField VirtualNodeHost{993, T::Int32, Open::RecordLink, "Virtual Node Host"};
+inline constexpr RecordField ClassBFirst{997, T::Int32, {0, 64}, 0, "First Node"};   // a panel address, 0 none
+inline constexpr RecordField ClassBLast{1001, T::Int32, {0, 64}, 0, "Last Node"};   // a panel address, 0 none
+inline constexpr RecordField AnyTwoBypassDelays{1005, T::Byte, Open::Flag, "Any 2 devices to bypass OP delays"};
+inline constexpr RecordField DisplayInvert{1006, T::Byte, Open::Flag, "Display Invert"};
+inline constexpr RecordField ResoundAlarm{1007, T::Byte, Open::Flag, "Resound alarm if fire in zone"};
+inline constexpr RecordField DialerBackup{1008, T::Byte, Open::Flag, "Dialer Backup"};
 inline constexpr RecordField Reserved64{1009, T::Bytes, 65, "Reserved"}; // string[64]
 inline constexpr RecordField Reserved16{1074, T::Bytes, 17, "Reserved"}; // string[16]
-inline constexpr RecordField AcFailDelay{1091, T::UInt16, "AC Fail Delay"};
+inline constexpr RecordField AcFailDelay{1091, T::UInt16, Open::Kept, "AC Fail Delay"};
 inline constexpr RecordField VireoMarker{1093, T::Bytes, 8, "Vireo Marker"}; // double, not 0: a Vireo panel
 // 7 days x 3 bytes: a bit per hour of day mode, hour 0 the lowest bit of the first byte.
 inline constexpr RecordField DayNightHours{1101, T::Bytes, 21, "Panel Day/Night Hours"};
 inline constexpr RecordField StandbyHours{1122, T::Int32, {6, 72}, 24, "Standby Period"};
 inline constexpr RecordField QuiescentAuxLoad{1126, T::Int32, {0, 10000}, 0, "Quiescent Auxiliary Load"};
 inline constexpr RecordField AlarmAuxLoad{1130, T::Int32, {0, 10000}, 0, "Alarm Auxiliary Load"};
-inline constexpr RecordField DialerTestHours{1134, T::Int32, "Dialer Test Hours"};
-inline constexpr RecordField DialerTestMinutes{1138, T::Int32, "Dialer Test Minutes"};
-inline constexpr RecordField DialerMode{1142, T::Int32, "Dialer Mode"};
-inline constexpr RecordField BatteryStale{1146, T::Byte, "Battery Stale"};
-inline constexpr RecordField CachedQuiescent{1147, T::Single, "Quiescent Current"};
-inline constexpr RecordField CachedAlarm{1151, T::Single, "Alarm Current"};
+inline constexpr RecordField DialerTestHours{1134, T::Int32, Open::Kept, "Dialer Test Hours"};
+inline constexpr RecordField DialerTestMinutes{1138, T::Int32, Open::Kept, "Dialer Test Minutes"};
+inline constexpr RecordField DialerMode{1142, T::Int32, Open::Kept, "Dialer Mode"};
+inline constexpr RecordField BatteryStale{1146, T::Byte, Open::Flag, "Battery Stale"};
+inline constexpr RecordField CachedQuiescent{1147, T::Single, Open::Computed, "Quiescent Current"};
+inline constexpr RecordField CachedAlarm{1151, T::Single, Open::Computed, "Alarm Current"};
 
 // Characters the text fields hold after their length byte.
 inline constexpr std::size_t NameCapacity = Name.TextCapacity();

@@ -37,6 +37,8 @@ enum ValidationResult : int32_t {
     ValidationCapacity = 16,
     // No live panel: a new project is saved that way, so it opens as an empty site.
     ValidationEmpty = 19,
+    // A panel's own input or output whose channel type names no point the panels have.
+    ValidationLocalIOType = 20,
 };
 
 // What the project handling does with a code.

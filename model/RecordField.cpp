@@ -63,4 +63,12 @@ std::string FieldInWords(const RecordField& field)
     return words;
 }
 
+const RecordField* FirstLeavingOut(RecordBytes record, std::span<const RecordField* const> fields)
+{
+    for (const RecordField* field : fields)
+        if (LeavesRecordOut(*field) && !field->Range.Holds(ReadNumber(record, *field)))
+            return field;
+    return nullptr;
+}
+
 } // namespace corvex

@@ -98,6 +98,40 @@ enum class OutsideRange : uint8_t {
     LeavesOut,
 };
 
+// Why a number field holds every value its type stores rather than a range of its own. Every
+// number field of a record declares a range or one of these (the test FieldRanges walks every
+// record's fields): a field added without either is a value nobody decided the limits of.
+struct OpenRange {
+    const char* Because;
+};
+namespace Open {
+inline constexpr OpenRange Flag{"a flag: 0 is off and any other value on, so every value reads as one of the two"};
+inline constexpr OpenRange OwnNumber{"the record's own number, which its table writes from the record's place"};
+inline constexpr OpenRange RecordLink{
+    "names another record (by its number, or a panel by its address): which numbers name one depends on the site, "
+    "not on a fixed range"};
+inline constexpr OpenRange Count{"a count the program writes from the records it counts"};
+inline constexpr OpenRange Computed{
+    "a figure the program computes from the site (loads, loop numbering, the sounder pattern) and writes again each time"};
+inline constexpr OpenRange Kept{"kept as the file holds it: the program neither shows, edits nor sends it"};
+inline constexpr OpenRange Letter{"a letter, judged against the protocols table by whatever reads it"};
+inline constexpr OpenRange Options{"a word of option bits: every bit pattern is one the panels define or ignore"};
+inline constexpr OpenRange Choice{
+    "the number of an entry of a list the editor offers: a number of no entry shows as none chosen"};
+inline constexpr OpenRange Place{
+    "the number its owner finds it by: given when the record is added, and the records of one owner are told apart by it"};
+inline constexpr OpenRange ByType{
+    "its unit and its values change with what the point is (its type, sub type and mode): the checks that know the "
+    "type judge it"};
+inline constexpr OpenRange ZoneCode{
+    "a zone code (a zone of the network, a panel's address and zone in one number, or 0 and below for none): which "
+    "codes name a zone depends on the site's panels"};
+inline constexpr OpenRange PanelTable{
+    "the number of an entry of a table the panel itself holds: the program keeps and sends it as read"};
+inline constexpr OpenRange OwnEntries{
+    "the shared view of a point field: the channel's and the local point's own entries declare its range"};
+} // namespace Open
+
 struct RecordField {
     std::size_t Offset;
     FieldType Type;
@@ -106,16 +140,28 @@ struct RecordField {
     int32_t Default;
     const char* Caption;
     OutsideRange Outside = OutsideRange::PutBack;
+    // Why a number field takes the whole of its type (OpenRange); null when it declares a range.
+    const char* OpenBecause = nullptr;
+    bool RangeDeclared = false;
 
-    // A number field whose range is the whole of its type.
-    constexpr RecordField(std::size_t offset, FieldType type, const char* caption)
-        : RecordField(offset, type, FieldTypeRange(type), 0, caption)
+    // A number field whose range is the whole of its type, for the reason `open` gives.
+    constexpr RecordField(std::size_t offset, FieldType type, OpenRange open, const char* caption)
+        : RecordField(offset, type, caption)
     {
+        OpenBecause = open.Because;
     }
     // A number field that holds only `range`; the full check puts back `fallback`.
     constexpr RecordField(std::size_t offset, FieldType type, StoredRange range, int32_t fallback,
                           const char* caption)
-        : Offset(offset), Type(type), Size(FieldTypeSize(type)), Range(range), Default(fallback), Caption(caption)
+        : Offset(offset), Type(type), Size(FieldTypeSize(type)), Range(range), Default(fallback), Caption(caption),
+          RangeDeclared(true)
+    {
+    }
+    // A number field that says nothing of its range: only for the layouts of older files, whose
+    // values the conversion copies into the current fields, which judge them.
+    constexpr RecordField(std::size_t offset, FieldType type, const char* caption)
+        : Offset(offset), Type(type), Size(FieldTypeSize(type)), Range(FieldTypeRange(type)), Default(0),
+          Caption(caption)
     {
     }
     // A text or reserved field of `size` bytes.
@@ -130,6 +176,12 @@ struct RecordField {
     // Characters a text field holds after its length byte.
     constexpr std::size_t TextCapacity() const { return Size - 1; }
 };
+
+// True when `field` is not a number, declares its range, or says why it takes every value.
+constexpr bool DeclaresRange(const RecordField& field)
+{
+    return !field.IsNumber() || field.RangeDeclared || field.OpenBecause != nullptr;
+}
 
 // `field` as a field that says what its record is or refers to (see OutsideRange).
 constexpr RecordField NamingTheRecord(RecordField field)
@@ -149,6 +201,11 @@ constexpr bool PutBackEvery(std::span<const RecordField* const> fields)
             return false;
     return true;
 }
+
+// The first of `fields` that says what its record is (LeavesRecordOut) and whose value in
+// `record` its range does not hold; null when every such field holds its value. The open's full
+// check and the transfers decide from here which records cannot stand.
+const RecordField* FirstLeavingOut(RecordBytes record, std::span<const RecordField* const> fields);
 
 // True when `fields`, in order, cover a record of `recordSize` bytes end to end, every byte
 // by exactly one field. Each record's list of every field passes this at compile time, so a

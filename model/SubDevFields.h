@@ -22,8 +22,8 @@ namespace SubDevField {
 using T = FieldType;
 inline constexpr int32_t Int16Min = std::numeric_limits<int16_t>::min();
 
-inline constexpr RecordField OwnIndex{0, T::Int32, "Own Index"};
-inline constexpr RecordField DeviceIndex{4, T::UInt16, "Device"};
+inline constexpr RecordField OwnIndex{0, T::Int32, Open::OwnNumber, "Own Index"};
+inline constexpr RecordField DeviceIndex{4, T::UInt16, Open::RecordLink, "Device"};
 // A loop point takes the zones a panel's own points and its modules' channels take.
 inline constexpr RecordField Zone{6, T::Int16, IOPointZones, 0, "Zone"};
 inline constexpr RecordField SubAddress{8, T::Int16, {0, 16}, 0, "Sub-Address"};
@@ -36,36 +36,36 @@ inline constexpr RecordField Kind = NamingTheRecord({51, T::Int16, {0, 7}, 0, "S
 inline constexpr RecordField InputAction{53, T::Int16, {Int16Min, 25}, 1, "Input Action"}; // 1-based
 inline constexpr RecordField ActionMessage{55, T::Int16, {Int16Min, 25}, 1, "Action Message"}; // +7 above 12
 inline constexpr RecordField InputDelay{57, T::Int16, {Int16Min, 120}, 0, "Input Delay"};  // seconds
-inline constexpr RecordField LedFlash{59, T::Byte, "LED Flash"};
-inline constexpr RecordField Latching{60, T::Byte, "Latching"};
+inline constexpr RecordField LedFlash{59, T::Byte, Open::Flag, "LED Flash"};
+inline constexpr RecordField Latching{60, T::Byte, Open::Flag, "Latching"};
 // Inputs bypass the output delays; outputs are delayed.
-inline constexpr RecordField BypassOrDelayed{61, T::Byte, "Bypass or Delayed"};
-inline constexpr RecordField ShowPreAlarm{62, T::Byte, "Pre-Alarm"};
-inline constexpr RecordField FollowsEvacuate{63, T::Byte, "Evacuate"};
-inline constexpr RecordField FollowsFire{64, T::Byte, "Fire"};
-inline constexpr RecordField Silenceable{65, T::Byte, "Silenceable"};
-inline constexpr RecordField FollowsPreAlarm{66, T::Byte, "Pre-Alarm Output"};
-inline constexpr RecordField FollowsFault{67, T::Byte, "Fault"};
-inline constexpr RecordField FollowsAlert{68, T::Byte, "Alert"};
-inline constexpr RecordField FollowsTechAlarm{69, T::Byte, "Technical Alarm"};
-inline constexpr RecordField FollowsSecurity{70, T::Byte, "Security"};
-inline constexpr RecordField Pulsed{71, T::Byte, "Pulsed"};
-inline constexpr RecordField PulseTime{72, T::Int16, "Pulse Time"};         // seconds
-inline constexpr RecordField FirstStageDelay{74, T::Single, "1st Delay"};   // minutes
-inline constexpr RecordField SecondStageDelay{78, T::Single, "2nd Delay"};  // minutes
-inline constexpr RecordField DaySensitivity{82, T::Int16, "Day Sensitivity"};
-inline constexpr RecordField NightSensitivity{84, T::Int16, "Night Sensitivity"};
+inline constexpr RecordField BypassOrDelayed{61, T::Byte, Open::Flag, "Bypass or Delayed"};
+inline constexpr RecordField ShowPreAlarm{62, T::Byte, Open::Flag, "Pre-Alarm"};
+inline constexpr RecordField FollowsEvacuate{63, T::Byte, Open::Flag, "Evacuate"};
+inline constexpr RecordField FollowsFire{64, T::Byte, Open::Flag, "Fire"};
+inline constexpr RecordField Silenceable{65, T::Byte, Open::Flag, "Silenceable"};
+inline constexpr RecordField FollowsPreAlarm{66, T::Byte, Open::Flag, "Pre-Alarm Output"};
+inline constexpr RecordField FollowsFault{67, T::Byte, Open::Flag, "Fault"};
+inline constexpr RecordField FollowsAlert{68, T::Byte, Open::Flag, "Alert"};
+inline constexpr RecordField FollowsTechAlarm{69, T::Byte, Open::Flag, "Technical Alarm"};
+inline constexpr RecordField FollowsSecurity{70, T::Byte, Open::Flag, "Security"};
+inline constexpr RecordField Pulsed{71, T::Byte, Open::Flag, "Pulsed"};
+inline constexpr RecordField PulseTime{72, T::Int16, Open::ByType, "Pulse Time"};         // seconds
+inline constexpr RecordField FirstStageDelay{74, T::Single, Open::ByType, "1st Delay"};   // minutes
+inline constexpr RecordField SecondStageDelay{78, T::Single, Open::ByType, "2nd Delay"};  // minutes
+inline constexpr RecordField DaySensitivity{82, T::Int16, Open::ByType, "Day Sensitivity"};
+inline constexpr RecordField NightSensitivity{84, T::Int16, Open::ByType, "Night Sensitivity"};
 // Sensors: the day mode; sounders: the volume.
-inline constexpr RecordField DayMode{86, T::Int16, "Day Mode"};
-inline constexpr RecordField NightMode{88, T::Int16, "Night Mode"};
+inline constexpr RecordField DayMode{86, T::Int16, Open::ByType, "Day Mode"};
+inline constexpr RecordField NightMode{88, T::Int16, Open::ByType, "Night Mode"};
 inline constexpr RecordField ExtraOption{90, T::Int16, {0, 16}, 0, "Option"};
-inline constexpr RecordField Deleted{92, T::Byte, "Deleted"};
+inline constexpr RecordField Deleted{92, T::Byte, Open::Flag, "Deleted"};
 inline constexpr RecordField DeviceVariant{93, T::Int16, {0, 2}, 0, "Variant"};
 inline constexpr RecordField OutputType{95, T::Int16, {0, 1}, 0, "Output Type"};
 inline constexpr RecordField Reserved{97, T::Bytes, 6, "Reserved"};
-inline constexpr RecordField LinkFlag{103, T::Byte, "Link"};
-inline constexpr RecordField DayNightSwitching{104, T::Byte, "Day/Night Switching"};
-inline constexpr RecordField Resettable{105, T::Byte, "Resettable"};
+inline constexpr RecordField LinkFlag{103, T::Byte, Open::Flag, "Link"};
+inline constexpr RecordField DayNightSwitching{104, T::Byte, Open::Flag, "Day/Night Switching"};
+inline constexpr RecordField Resettable{105, T::Byte, Open::Flag, "Resettable"};
 
 // The sounder-off time of the catalog-114 sounder, which keeps it in the day sensitivity word.
 inline constexpr RecordField SounderOffTimeout{DaySensitivity.Offset, T::Int16, {0, 60}, 0, "Sounder Off Timeout"};

@@ -14,7 +14,7 @@ namespace corvex {
 
 // Byte layout of a test-mode record (little-endian, packed).
 namespace TestField {
-inline constexpr CEValueField Number{0, 2};                                    // int16, own position
+inline constexpr CEValueField Number = OpenValue(0, 2, Open::OwnNumber);                                    // int16, own position
 inline constexpr CEValueField Name{2, 41};                                     // string[40]
 inline constexpr CEListField InLoopPoints{43, 2001, CESlotType::Int64};
 inline constexpr CEListField InIOChannels{16051, 513, CESlotType::Int32};
@@ -22,24 +22,29 @@ inline constexpr CEListField InPanelIO{18103, 641, CESlotType::Int32};
 inline constexpr CEListField Reserved1{20667, 501, CESlotType::Int32};         // all -1
 inline constexpr CEListField TestZones{22671, 501, CESlotType::Double};        // zone numbers
 inline constexpr CEListField TestLoops{26679, 257, CESlotType::Int32};         // always all -1
-inline constexpr CEValueField InputCount{27707, 2};                            // int16
-inline constexpr CEValueField OutputCount{27709, 2};                           // int16
+inline constexpr CEValueField InputCount = OpenValue(27707, 2, Open::Count);                            // int16
+inline constexpr CEValueField OutputCount = OpenValue(27709, 2, Open::Count);                           // int16
 inline constexpr CEValueField Operator{27711, 2, CodesRange(EntryOperators), CEOperatorNone, "Cause Logic"};
-inline constexpr CEValueField Audible{27713, 2};                               // int16: 0 silent, 1 audible; -1
-inline constexpr CEValueField Flags{27715, 2};                                 // int16: 8 audible, 64 call points, 128 network
-inline constexpr CEValueField AbsentCount{27717, 2};                           // int16
-inline constexpr CEValueField IncludeCallPoints{27719, 1};                     // byte
-inline constexpr CEValueField Deleted{TestDeletedOffset, 1};                   // byte
+inline constexpr CEValueField Audible = OpenValue(27713, 2, Open::Choice);                               // int16: 0 silent, 1 audible; -1
+inline constexpr CEValueField Flags = OpenValue(27715, 2, Open::Options);                                 // int16: 8 audible, 64 call points, 128 network
+inline constexpr CEValueField AbsentCount = OpenValue(27717, 2, Open::Count);                           // int16
+inline constexpr CEValueField IncludeCallPoints = OpenValue(27719, 1, Open::Flag);                     // byte
+inline constexpr CEValueField Deleted = OpenValue(TestDeletedOffset, 1, Open::Flag);                   // byte
 inline constexpr CEValueField StartDay{27721, 4, CEDayCodes, CEDayOff, "Start Day"};
 inline constexpr CEValueField StartHour{27725, 4, CEHours, 0, "Start Hour"};
 inline constexpr CEValueField StartMinute{27729, 4, CEMinutes, 0, "Start Minute"};
-inline constexpr CEValueField DurationHours{27733, 4};                         // int32
-inline constexpr CEValueField DurationMinutes{27737, 4};                       // int32
-inline constexpr CEValueField DelayHours{27741, 4};                            // int32
-inline constexpr CEValueField DelayMinutes{27745, 4};                          // int32
-inline constexpr CEValueField Reserved2{27749, 4};                             // int32, 0
-inline constexpr CEValueField Reserved3{27753, 4};                             // int32, 0
-inline constexpr const CEValueField* Judged[] = {&Operator, &StartDay, &StartHour, &StartMinute};
+inline constexpr CEValueField DurationHours{27733, 4, CEWireHours, 0, "Duration Hours"};                         // int32
+inline constexpr CEValueField DurationMinutes{27737, 4, CEMinutes, 0, "Duration Minutes"};                       // int32
+inline constexpr CEValueField DelayHours{27741, 4, CEWireHours, 0, "Delay Hours"};                            // int32
+inline constexpr CEValueField DelayMinutes{27745, 4, CEMinutes, 0, "Delay Minutes"};                          // int32
+inline constexpr CEValueField Reserved2 = OpenValue(27749, 4, Open::Kept);                             // int32, 0
+inline constexpr CEValueField Reserved3 = OpenValue(27753, 4, Open::Kept);                             // int32, 0
+inline constexpr const CEValueField* Judged[] = {&Operator,        &StartDay,   &StartHour,  &StartMinute,
+                                                 &DurationHours,   &DurationMinutes, &DelayHours, &DelayMinutes};
+// Every number of the record (not its name, not its lists), and its lists.
+inline constexpr const CEValueField* Numbers[] = {&Number, &InputCount, &OutputCount, &Operator, &Audible, &Flags, &AbsentCount, &IncludeCallPoints, &Deleted, &StartDay, &StartHour, &StartMinute, &DurationHours, &DurationMinutes, &DelayHours, &DelayMinutes, &Reserved2, &Reserved3};
+static_assert(EveryNumberDecided(Numbers));
+inline constexpr CEListField Lists[] = {InLoopPoints, InIOChannels, InPanelIO, Reserved1, TestZones, TestLoops};
 } // namespace TestField
 static_assert(TestField::InLoopPoints.End() == TestField::InIOChannels.Offset);
 static_assert(TestField::InIOChannels.End() == TestField::InPanelIO.Offset);

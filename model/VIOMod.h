@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/IOChannelCount.h"
+#include "model/IOModuleTypes.h"
 #include "model/RecordBuffer.h"
 #include "model/RecordValue.h"
 
@@ -26,8 +27,8 @@ inline constexpr int32_t IOChannelNone = 0;
 inline constexpr int32_t IOChannelOutput = 1;
 inline constexpr int32_t IOChannelInput = 2;
 
-// Module types run from 1 to 32; types without an entry have no channels and no names.
-inline constexpr int32_t IOModuleTypeMax = 32;
+// Module types run from 1 to IOModuleTypeMax (model/IOModuleTypes.h); types without an entry
+// have no channels and no names.
 
 // One module type: its default name (at most 15 characters) and, for channels 1..16, the
 // channel's kind and default name.

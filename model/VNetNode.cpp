@@ -160,7 +160,7 @@ std::optional<int32_t> TNetNode::AddNode(const std::string& name, const std::str
     const int16_t tones[6] = {1, 1, 2, 1, 4, 5};
     for (int i = 0; i < 6; ++i)
         record.setInt16(NodeField::OtherTones + static_cast<std::size_t>(i) * 2, ZephraProject() ? 1 : tones[i]);
-    record.setInt16(NodeField::AlarmVerification, 1);
+    record.setInt16(NodeField::AlarmVerification, NodeField::NewPanelAlarmVerification);
     record.setByte(NodeField::DialerLineMonitoring, 1);
     record.setByte(NodeField::DialerLineMonitoring + 1, 1);
     record.setInt32(NodeField::VirtualNodeHost, 5);

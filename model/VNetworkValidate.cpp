@@ -3,6 +3,7 @@
 #include "model/CheckChanges.h"
 #include "model/DeviceFields.h"
 #include "model/IOChanFields.h"
+#include "model/IOModFields.h"
 #include "model/IOModuleTypes.h"
 #include "model/LIOFields.h"
 #include "model/LoopNumber.h"
@@ -41,7 +42,7 @@ static_assert(SubDevField::Kind.Range.Lo == 0 && SubDevField::Kind.Range.Hi == S
 
 namespace {
 
-constexpr int32_t VNetworkValidateMaxNetworkAddress = 64;
+constexpr int32_t VNetworkValidateMaxNetworkAddress = NodeField::NetworkAddress.Range.Hi;
 // Loop panels have at most four loops; live loop records after the fifth are surplus.
 constexpr int32_t MaxPanelLoops = 4;
 constexpr int32_t MaxLiveLoopRecords = 5;
@@ -50,9 +51,6 @@ constexpr int16_t KindCallPoint = 3;
 constexpr int32_t RetiredSensorType = 32;
 constexpr int32_t StatusUnitType = 79;
 constexpr int32_t AncillaryBaseSounderType = 74;
-// New and converted panels carry an alarm verification time of 1; it is kept as it is.
-constexpr int16_t NewPanelAlarmVerification = 1;
-
 const char* const RemovedDevicesMessage = "The following devices were removed while the configuration was checked:";
 
 class Validator {
@@ -76,7 +74,7 @@ private:
     int32_t checkSubAddresses(int32_t device, int32_t type, int32_t points);
     void repairSubAddress(int32_t record, int32_t type, int32_t subAddress);
     void repairModules(int32_t panel);
-    void repairLocalIO(int32_t panel);
+    int32_t repairLocalIO(int32_t panel);
     int32_t checkBaseSounders(const std::vector<int32_t>& panels);
     bool deleteDevice(int32_t panel, int32_t loop, int32_t device, const std::string& why);
     std::string describeDevice(int32_t panel, int32_t loop, int32_t address) const;
@@ -317,7 +315,7 @@ void Validator::repairPanel(int32_t panel)
     if (!staged->IsVireoPanel() && (letter == 'H' || letter == 'A')
         && (staged->GetLoopCount() < 2 || staged->GetLoopCount() > MaxPanelLoops))
         record.setInt16(F::LoopCount, MaxPanelLoops);
-    if (record.getInt16(F::AlarmVerification) != NewPanelAlarmVerification)
+    if (record.getInt16(F::AlarmVerification) != F::NewPanelAlarmVerification)
         putBack(record, F::AlarmVerification);
 
     if (!(record == before))
@@ -473,9 +471,8 @@ int32_t Validator::checkSubAddresses(int32_t device, int32_t type, int32_t point
         const std::optional<SubDeviceRef> repaired = m_subDevices.at(record);
         if (!repaired)
             return ValidationMissingSubAddress;
-        const int16_t kind = repaired->GetKind();
-        if (!SubDevField::Kind.Range.Holds(kind)) {
-            m_network.Host().showMessage(MessageKind::Plain, std::to_string(kind));
+        if (const RecordField* outside = FirstLeavingOut(repaired->Bytes(), SubDevField::All)) {
+            m_network.Host().showMessage(MessageKind::Plain, std::to_string(ReadNumber(repaired->Bytes(), *outside)));
             return ValidationSubDeviceKind;
         }
         if (repaired->GetSubAddress() != previous + 1)
@@ -501,7 +498,7 @@ int32_t Validator::checkDevices(int32_t panel)
             if (!d)
                 continue;
             const int32_t type = d->GetCatalogType();
-            if (!DeviceField::CatalogType.Range.Holds(type))
+            if (FirstLeavingOut(d->Bytes(), DeviceField::All))
                 return ValidationDeviceType;
             const std::optional<SubDeviceRef> firstPoint = m_subDevices.at(d->GetFirstSubDevice());
             if (!firstPoint)
@@ -532,9 +529,13 @@ void Validator::repairModules(int32_t panel)
         if (static_cast<std::size_t>(module) >= m_channelsOfModule.size()
             || m_channelsOfModule[static_cast<std::size_t>(module)].empty())
             continue;
-        if (const std::optional<IOModuleRecord> stored = modules.at(module);
-            stored && (stored->GetModuleType() == NoModuleType || stored->GetModuleType() > IOModuleTypeMax))
-            modules.UpdateModule(module, [](RecordBuffer& bytes) { TIOModule::SetModuleType(bytes, 1); });
+        if (const std::optional<IOModuleRecord> stored = modules.at(module); stored) {
+            RecordBuffer bytes = stored->Bytes();
+            for (const RecordField* field : IOModField::PutBackOnOpen)
+                putBack(bytes, *field);
+            if (!(bytes == stored->Bytes()))
+                modules.UpdateModule(module, [&bytes](RecordBuffer& record) { record = bytes; });
+        }
         for (const int32_t channel : m_channelsOfModule[static_cast<std::size_t>(module)]) {
             std::optional<IOChannelRecord> record = channels.at(channel);
             if (!record)
@@ -556,16 +557,26 @@ void Validator::repairModules(int32_t panel)
     }
 }
 
-void Validator::repairLocalIO(int32_t panel)
+int32_t Validator::repairLocalIO(int32_t panel)
 {
     TLocalIO& points = *m_nodes.LocalIO;
     gatherIO();
     if (static_cast<std::size_t>(panel) >= m_localIOOfPanel.size())
-        return;
+        return ValidationOk;
     for (const int32_t record : m_localIOOfPanel[static_cast<std::size_t>(panel)]) {
         const std::optional<LocalIORecord> before = points.at(record);
         if (!before)
             continue;
+        // A point whose type names none of the panel's points cannot stand for another one.
+        if (const RecordField* outside = FirstLeavingOut(before->Bytes(), LIOField::All)) {
+            const std::optional<NodeRecord> node = m_nodes.at(panel);
+            m_network.Host().showMessage(
+                MessageKind::Plain, "Panel " + (node ? node->GetName() : std::to_string(panel)) + ", local I/O record " +
+                                        std::to_string(record) + ": " + outside->Caption + " " +
+                                        std::to_string(ReadNumber(before->Bytes(), *outside)) +
+                                        " is outside what the project can hold");
+            return ValidationLocalIOType;
+        }
         LocalIORecord point = *before;
         RecordBuffer& r = point.Edit();
         const int32_t type = point.GetLioChannelType();
@@ -590,6 +601,7 @@ void Validator::repairLocalIO(int32_t panel)
         if (!(point.Bytes() == before->Bytes()))
             points.Write(record, point);
     }
+    return ValidationOk;
 }
 
 int32_t Validator::checkBaseSounders(const std::vector<int32_t>& panels)
@@ -696,7 +708,8 @@ int32_t Validator::run()
         if (code != ValidationOk)
             return code;
         repairModules(panel);
-        repairLocalIO(panel);
+        if (const int32_t localIO = repairLocalIO(panel); localIO != ValidationOk)
+            return localIO;
     }
 
     const int32_t result = checkBaseSounders(panels);

@@ -341,7 +341,7 @@ std::vector<sim::SimFieldText> mutateReplies(std::mt19937& random)
     for (int32_t i = count(random); i > 0; --i) {
         const testing::ReplyNumberField& row = rows[which(random)];
         std::string text = testing::ReplyNumberText(negative(random), row.Width, coin(random) == 1);
-        if (text.size() != row.Width) {
+        if (text.size() != row.Width || row.Binary) {
             const std::vector<std::string> fitting = testing::ReplyNumberTexts(row);
             if (fitting.empty())
                 continue;

@@ -142,8 +142,8 @@ TEST_F(UploadFixture, ReadsANewPanelWholeIntoAnEmptyProject)
 {
     // Above 4.9: hour-bit times, action times and tone, group references resolved.
     panel().ProtocolVersion = sim::BytesOf("5.0");
-    panel().Config.Settings.FirstLedZone = 17;
-    panel().Config.Settings.ZoneIndicatorMode = 2;
+    panel().Config.Settings.FirstLedZone = 48;
+    panel().Config.Settings.ZoneIndicatorMode = 32;
     ASSERT_TRUE(upload.UploadNode(7)) << ::testing::PrintToString(lines());
     EXPECT_TRUE(lines().empty()) << ::testing::PrintToString(lines());
     TNetNode& nodes = *network.Nodes;
@@ -164,8 +164,8 @@ TEST_F(UploadFixture, ReadsANewPanelWholeIntoAnEmptyProject)
     EXPECT_EQ(r.getByte(testing::NodeFieldAt::DelaysActiveOnInit), 1);
     EXPECT_EQ(r.getInt32(testing::NodeFieldAt::ClassBFirst), 3);
     // The zone-indicator words of the options answer.
-    EXPECT_EQ(r.getUInt16(testing::NodeFieldAt::FirstZoneLed), 17);
-    EXPECT_EQ(r.getUInt16(testing::NodeFieldAt::ZoneIndicatorSetting), 2);
+    EXPECT_EQ(r.getUInt16(testing::NodeFieldAt::FirstZoneLed), 48);
+    EXPECT_EQ(r.getUInt16(testing::NodeFieldAt::ZoneIndicatorSetting), 32);
     // Panel form: entry i fills peer i + 1 in every group.
     EXPECT_EQ(r.getUInt16(testing::NodeFieldAt::EventMasks), 11);
     EXPECT_EQ(r.getUInt16(testing::NodeFieldAt::EventMasks + (4 * 64 + 1) * 2), 25);

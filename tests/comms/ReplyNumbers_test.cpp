@@ -78,7 +78,7 @@ protected:
     // reply was unusable. True when the record was left out.
     bool expectNamed(const std::string& text) const
     {
-        const std::string value = std::to_string(std::stoi(text));
+        const std::string value = std::to_string(testing::ReplyNumberValue(GetParam(), text));
         bool leftOut = false, found = false;
         for (const std::string& line : *commands.ErrorList) {
             EXPECT_EQ(line.find("Invalid"), std::string::npos) << line;
@@ -247,6 +247,9 @@ INSTANTIATE_TEST_SUITE_P(LocalOutput, ReplyNumbers, ::testing::ValuesIn(rowsOf(1
 INSTANTIATE_TEST_SUITE_P(IOModule, ReplyNumbers, ::testing::ValuesIn(rowsOf(41)), rowName);
 INSTANTIATE_TEST_SUITE_P(IOChannel, ReplyNumbers, ::testing::ValuesIn(rowsOf(39)), rowName);
 INSTANTIATE_TEST_SUITE_P(SubAddress, ReplyNumbers, ::testing::ValuesIn(rowsOf(18)), rowName);
+INSTANTIATE_TEST_SUITE_P(ClassSettings, ReplyNumbers, ::testing::ValuesIn(rowsOf(10)), rowName);
+INSTANTIATE_TEST_SUITE_P(PanelOptions, ReplyNumbers, ::testing::ValuesIn(rowsOf(115)), rowName);
+INSTANTIATE_TEST_SUITE_P(Masks, ReplyNumbers, ::testing::ValuesIn(rowsOf(44)), rowName);
 INSTANTIATE_TEST_SUITE_P(CauseEffect, ReplyNumbers, ::testing::ValuesIn(rowsOf(36)), rowName);
 INSTANTIATE_TEST_SUITE_P(CauseEntry, ReplyNumbers, ::testing::ValuesIn(rowsOf(37)), rowName);
 

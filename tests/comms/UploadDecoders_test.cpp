@@ -363,5 +363,62 @@ TEST(UploadDecoders, MasksTextsAssignedTableAndCreatedLists)
     EXPECT_FALSE(created.Contains(CEKindGroup, 7));
 }
 
+
+// The byte replies: the class settings and the panel options, each number judged by the panel
+// field it goes to, a digit by the digits, each put back with one line naming what was sent.
+TEST(UploadDecoders, ClassSettingsAndPanelOptionsJudgeEveryByte)
+{
+    struct ClassCase {
+        std::string bytes;
+        int32_t first, last, verification;
+        std::vector<std::string> lines;
+    };
+    const ClassCase classes[] = {
+        {std::string("\x03\x04\x05", 3), 3, 4, 5, {}},
+        {std::string("\x00\x40\x01", 3), 0, 64, 1, {}}, // a new panel's verification is kept
+        {std::string("\x41\xFF\x3D", 3),
+         0,
+         0,
+         5,
+         {"First Node 65 put back to 0", "Last Node 255 put back to 0", "Alarm Verification 61 put back to 5"}},
+        {std::string("\x01\x02\x04", 3), 1, 2, 5, {"Alarm Verification 4 put back to 5"}},
+    };
+    for (const ClassCase& c : classes) {
+        const ClassSettingsFields f = DecodeClassSettings(c.bytes);
+        EXPECT_EQ(f.ClassBFirst, c.first);
+        EXPECT_EQ(f.ClassBLast, c.last);
+        EXPECT_EQ(f.AlarmVerification, c.verification);
+        EXPECT_EQ(f.PutBack, c.lines);
+    }
+
+    struct OptionsCase {
+        std::string bytes;
+        char protocol;
+        int32_t offset, firstLed, setting;
+        std::vector<std::string> lines;
+    };
+    const OptionsCase options[] = {
+        {std::string("\x01\x05\x00\x10\x00\x20", 6), 'H', 15, 16, 32, {}},
+        {std::string("\x01\x05", 2), '0', 0, 0, 0, {}},
+        {std::string("\x01", 1), 'H', 0, 0, 0, {}},
+        {std::string("\x0A\x05\x00\x61\x00\x03", 6),
+         'H',
+         5,
+         0,
+         0,
+         {"Loop Offset Digit 10 put back to 0", "Zone of first LED indicator 97 put back to 0",
+          "Zone Indicators 3 put back to 0"}},
+        {std::string("\x00\xFF\xFF\xFF\x01\xF0", 6), 'H', 0, 0, 496, {"Loop Offset Digit 255 put back to 0",
+                                                                          "Zone of first LED indicator 65535 put back to 0"}},
+    };
+    for (const OptionsCase& c : options) {
+        const PanelOptionsFields f = DecodePanelOptions(c.bytes, c.protocol);
+        EXPECT_EQ(f.LoopOffset, c.offset);
+        EXPECT_EQ(f.FirstZoneLed, c.firstLed);
+        EXPECT_EQ(f.ZoneIndicatorSetting, c.setting);
+        EXPECT_EQ(f.PutBack, c.lines);
+    }
+}
+
 } // namespace
 } // namespace corvex

@@ -17,10 +17,13 @@
 #include "model/VTest.h"
 #include "support/ModeChanges.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
+#include <span>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -588,4 +591,69 @@ TEST(CELayout, FullModeChangeSurvivesReopening)
     modes.CloseFiles();
     EXPECT_EQ(fileBytes(headers), headerFile);
     EXPECT_EQ(fileBytes(ranges), rangeFile);
+}
+
+namespace {
+
+// Every cause-and-effect record kind: its size, its name, the lists it holds and every number.
+struct CEKindLayout {
+    const char* kind;
+    std::size_t size;
+    std::size_t nameOffset; // 0: a record without a name
+    std::span<const CEListField> lists;
+    std::span<const CEValueField* const> numbers;
+    std::span<const CEValueField* const> judged;
+};
+const CEKindLayout CEKindLayouts[] = {
+    {"action", ActionRecordSize, ActionField::Name, ActionField::Lists, ActionField::Numbers, ActionField::Judged},
+    {"disablement", DisableRecordSize, DisableField::Name, DisableField::Lists, DisableField::Numbers,
+     DisableField::Judged},
+    {"test", TestRecordSize, TestField::Name, TestField::Lists, TestField::Numbers, TestField::Judged},
+    {"group", GroupRecordSize, GroupField::Name, GroupField::Lists, GroupField::Numbers, GroupField::Judged},
+    {"mode change", ModeHeaderRecordSize, ModeHeaderField::Name, ModeHeaderField::Lists, ModeHeaderField::Numbers,
+     ModeHeaderField::Judged},
+    {"sensor range", SensorRangeRecordSize, 0, {}, SensorRangeField::Numbers, {}},
+    {"area", AreaRecordSize, AreaField::Name, AreaField::Lists, AreaField::Numbers, {}},
+};
+
+} // namespace
+
+// Each kind's name, lists and numbers cover its record end to end, so no number is left out of
+// the walk; every number is judged by a range it declares (whose default it holds) or says why it
+// takes every value; and every judged number is one of the record's numbers.
+TEST(CERecordLayout, EveryNumberOfEveryKindDeclaresItsRangeOrWhyItHasNone)
+{
+    for (const CEKindLayout& kind : CEKindLayouts) {
+        SCOPED_TRACE(kind.kind);
+        std::vector<std::pair<std::size_t, std::size_t>> pieces; // offset, size
+        if (kind.nameOffset != 0)
+            pieces.emplace_back(kind.nameOffset, CENameCapacity + 1);
+        for (const CEListField& list : kind.lists)
+            pieces.emplace_back(list.Offset, list.ByteSize());
+        for (const CEValueField* number : kind.numbers) {
+            pieces.emplace_back(number->Offset, number->Size);
+            SCOPED_TRACE(number->Offset);
+            EXPECT_TRUE(number->Judged() || number->OpenBecause);
+            EXPECT_FALSE(number->Judged() && number->OpenBecause);
+            EXPECT_TRUE(number->Size == 1 || number->Size == 2 || number->Size == 4);
+            if (number->Judged()) {
+                EXPECT_TRUE(number->Range.Holds(number->Default)) << number->Caption;
+            }
+        }
+        std::sort(pieces.begin(), pieces.end());
+        std::size_t at = 0;
+        for (const auto& piece : pieces) {
+            EXPECT_EQ(piece.first, at) << "a gap or an overlap before offset " << piece.first;
+            at = piece.first + piece.second;
+        }
+        EXPECT_EQ(at, kind.size);
+        for (const CEValueField* judged : kind.judged) {
+            EXPECT_NE(std::find(kind.numbers.begin(), kind.numbers.end(), judged), kind.numbers.end())
+                << judged->Caption;
+        }
+    }
+    // An undecided number fails the same test the headers' checks apply.
+    static constexpr CEValueField undecided{0, 2};
+    static constexpr const CEValueField* one[] = {&undecided};
+    EXPECT_FALSE(EveryNumberDecided(one));
 }

@@ -5,7 +5,9 @@
 #include "model/IOChanFields.h"
 #include "model/IOModFields.h"
 #include "model/LIOFields.h"
+#include "model/IOPointFields.h"
 #include "model/LoopFields.h"
+#include "model/NodeFields.h"
 #include "model/RecordBuffer.h"
 #include "model/RecordField.h"
 #include "model/RecordFile.h"
@@ -138,7 +140,74 @@ const DescribedRecord DescribedRecords[] = {
     {"sub-device", SubDevField::All, SubDevRecordSize}, {"device", DeviceField::All, DeviceRecordSize},
     {"loop", LoopField::All, LoopRecordSize},           {"I/O module", IOModField::All, IOModRecordSize},
     {"I/O channel", IOChanField::All, IOChanRecordSize}, {"local I/O", LIOField::All, LIORecordSize},
+    {"panel", NodeField::All, NodeRecordSize},
 };
+
+// Every number field of every record, the entries of the point fields a channel and a local point
+// share included, declares the values it holds or says why it takes every value of its type: a
+// field added with neither is a number whose limits nobody decided, which a file or a panel could
+// fill with anything.
+TEST(RecordField, EveryNumberFieldDeclaresItsRangeOrWhyItHasNone)
+{
+    struct Fields {
+        const char* name;
+        std::span<const RecordField* const> fields;
+    };
+    std::vector<Fields> walked;
+    for (const DescribedRecord& record : DescribedRecords)
+        walked.push_back({record.name, record.fields});
+    walked.push_back({"shared point", IOPointField::Shared});
+    for (const Fields& record : walked) {
+        for (const RecordField* field : record.fields) {
+            SCOPED_TRACE(std::string(record.name) + " " + field->Caption);
+            if (!field->IsNumber())
+                continue;
+            EXPECT_TRUE(DeclaresRange(*field));
+            // Either a range or a reason, never both: a reason beside a range would hide which one holds.
+            EXPECT_FALSE(field->RangeDeclared && field->OpenBecause);
+            if (field->OpenBecause) {
+                EXPECT_GT(std::string(field->OpenBecause).size(), 20u);
+            }
+        }
+    }
+    // A field described the way the older layouts are is caught by the same walk.
+    EXPECT_FALSE(DeclaresRange(RecordField{0, FieldType::Int16, "Undecided"}));
+    EXPECT_TRUE(DeclaresRange(RecordField{0, FieldType::Int16, Open::Flag, "Decided"}));
+    EXPECT_TRUE(DeclaresRange(RecordField{0, FieldType::Int16, {0, 9}, 0, "Decided"}));
+}
+
+// The open's check and the transfers decide which records cannot stand from the fields' entries:
+// a record leaves only when a field that names what it is holds a value outside its range.
+TEST(RecordField, ARecordLeavesOnlyForAFieldThatNamesIt)
+{
+    struct Case {
+        const char* name;
+        std::span<const RecordField* const> fields;
+        std::size_t size;
+        const RecordField* naming;
+    };
+    const Case cases[] = {
+        {"device", DeviceField::All, DeviceRecordSize, &DeviceField::CatalogType},
+        {"sub-device", SubDevField::All, SubDevRecordSize, &SubDevField::Kind},
+        {"local I/O", LIOField::All, LIORecordSize, &LIOField::ChannelType},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordBuffer r(c.size);
+        WriteNumber(r, *c.naming, c.naming->Range.Hi);
+        EXPECT_EQ(FirstLeavingOut(r, c.fields), nullptr);
+        WriteNumber(r, *c.naming, c.naming->Range.Hi + 1);
+        EXPECT_EQ(FirstLeavingOut(r, c.fields), c.naming);
+        WriteNumber(r, *c.naming, -1);
+        EXPECT_EQ(FirstLeavingOut(r, c.fields), c.naming);
+        // Any other field far outside its range costs the record nothing here: it is put back.
+        WriteNumber(r, *c.naming, c.naming->Range.Lo);
+        for (const RecordField* field : c.fields)
+            if (field->IsNumber() && field != c.naming && field->Type != FieldType::Single)
+                WriteNumber(r, *field, field->Type == FieldType::Byte ? 255 : 32767);
+        EXPECT_EQ(FirstLeavingOut(r, c.fields), nullptr);
+    }
+}
 
 // Each record's entries read back what is written through them and leave every other byte of
 // the record as it was; each range is one its type can store and holds the default put back.

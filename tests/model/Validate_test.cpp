@@ -7,6 +7,8 @@
 
 #include "model/Edition.h"
 #include "model/MessageKind.h"
+#include "model/OpenCodes.h"
+#include "model/IOPointNumbers.h"
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
@@ -440,6 +442,8 @@ TEST_F(ValidateTest, ACauseAndEffectNumberOutsideItsFieldIsPutBackOnceWithALine)
     held.OutputType = 4;
     held.StartDay = 9;
     held.StartHour = 24;
+    held.DurationHours = -1;
+    held.DurationMinutes = 60;
     ASSERT_TRUE(corvex::testing::SetActionFields(*network.Actions, *action, held));
     corvex::testing::GroupSettings groupHeld;
     groupHeld.Operator = 9;
@@ -454,6 +458,8 @@ TEST_F(ValidateTest, ACauseAndEffectNumberOutsideItsFieldIsPutBackOnceWithALine)
     const std::vector<std::string> expected = {
         "Action \"Sound Alarm\": Cause Logic 49 put back to -1", "Action \"Sound Alarm\": Output Type 4 put back to -1",
         "Action \"Sound Alarm\": Start Day 9 put back to 0",    "Action \"Sound Alarm\": Start Hour 24 put back to 0",
+        "Action \"Sound Alarm\": Duration Hours -1 put back to 0",
+        "Action \"Sound Alarm\": Duration Minutes 60 put back to 0",
         "Group \"Plant Group\": Cause Logic 9 put back to -1",
     };
     EXPECT_EQ(host.lists.front().lines, expected);
@@ -632,11 +638,42 @@ TEST_F(ValidateTest, IOModulesAndLocalIO)
     }
     ASSERT_TRUE(modules.ModuleOfNumber(module));
     EXPECT_EQ(modules.ModuleOfNumber(module)->GetModuleType(), 1);
+    // Every type outside the module types goes back to a plain module by the type's entry; a
+    // type the modules have is kept.
+    for (const int16_t type : {int16_t{-1}, int16_t{33}, int16_t{9}}) {
+        SCOPED_TRACE(type);
+        ASSERT_TRUE(modules.UpdateModule(module, [type](RecordBuffer& b) { TIOModule::SetModuleType(b, type); }));
+        EXPECT_EQ(network.ValidateAndRepair(false), 0);
+        EXPECT_EQ(modules.ModuleOfNumber(module)->GetModuleType(), type == 9 ? 9 : 1);
+    }
     const std::optional<IOChannelRecord> three = channels.ChannelRecordOf(module, 3);
     ASSERT_TRUE(three);
     EXPECT_EQ(three->GetZone(), 0);
     EXPECT_EQ(three->GetInputAction(), 1);
     EXPECT_EQ(three->GetActionMessage(), 1);
+}
+
+// A panel's own point whose channel type names none of the panel's points refuses the open with
+// its code and a line naming the panel, the record, the field and the value; the file is left
+// as it was, and the same point with a type in range opens.
+TEST_F(ValidateTest, ALocalPointOfNoChannelTypeRefusesTheOpenNamingIt)
+{
+    const int32_t node = AddPanel(network, "Main", "H", 2, 1);
+    TLocalIO& lio = *network.Nodes->LocalIO;
+    const int32_t record = LocalPointNumber(lio, node, 3);
+    for (const int16_t type : {int16_t{LIOChannelTypeCount}, int16_t{-1}}) {
+        SCOPED_TRACE(type);
+        ASSERT_TRUE(EditLocalPoint(lio, record, [type](RecordBuffer& b) { TLocalIO::SetLioChannelType(b, type); }));
+        host.messages.clear();
+        EXPECT_EQ(network.ValidateAndRepair(false), ValidationLocalIOType);
+        ASSERT_FALSE(host.messages.empty());
+        EXPECT_EQ(host.messages.back().text, "Panel Main, local I/O record " + std::to_string(record) + ": Channel Type " +
+                                                 std::to_string(type) + " is outside what the project can hold");
+        EXPECT_EQ(lio.at(record)->GetLioChannelType(), type) << "the check changed what it refused";
+        EXPECT_EQ(OpenCodeOf(ValidationLocalIOType).Kind, OpenCodeKind::PlainError);
+    }
+    ASSERT_TRUE(EditLocalPoint(lio, record, [](RecordBuffer& b) { TLocalIO::SetLioChannelType(b, 3); }));
+    EXPECT_EQ(network.ValidateAndRepair(false), 0);
 }
 
 TEST_F(ValidateTest, SinglePanelConfigurationKeepsOneLoop)

@@ -27,6 +27,7 @@ struct ReplyNumberField {
     int32_t Highest = -1;         // the highest it takes where below what its digits carry; -1 none
     const char* Protocol = "4.9"; // the panel's protocol version for the row's layout
     bool LoopPoint = false;       // Get Loop reads it too
+    bool Binary = false;          // Width bytes of a number, high byte first, not digits
 
     // The field says what its record is (a module's type, a point's sub type, a cause-and-effect
     // record's kind or an entry's references): a number outside may leave the record out. Any
@@ -53,6 +54,26 @@ inline std::string ReplyNumberText(int32_t value, std::size_t width, bool blanks
     return text;
 }
 
+// The bytes of `value` in a binary field of `width` bytes, high byte first.
+inline std::string ReplyNumberBytes(uint32_t value, std::size_t width)
+{
+    std::string bytes(width, '\0');
+    for (std::size_t i = 0; i < width; ++i)
+        bytes[width - 1 - i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+// The number a row's characters carry, as a line names it.
+inline int32_t ReplyNumberValue(const ReplyNumberField& field, const std::string& text)
+{
+    if (!field.Binary)
+        return std::stoi(text);
+    int32_t value = 0;
+    for (const char c : text)
+        value = value * 256 + static_cast<uint8_t>(c);
+    return value;
+}
+
 // What a row sends: the lowest number less one zero-padded and blank-padded, -99 and the
 // highest plus one (every row whose characters carry a number above what its field takes has
 // its highest), each where the field's characters can carry it (a two-character field
@@ -60,6 +81,16 @@ inline std::string ReplyNumberText(int32_t value, std::size_t width, bool blanks
 inline std::vector<std::string> ReplyNumberTexts(const ReplyNumberField& field)
 {
     std::vector<std::string> texts;
+    // A binary field carries no minus: a panel holding -1 sends every bit set, and one holding
+    // the highest plus one sends that.
+    if (field.Binary) {
+        if (field.Lowest > 0)
+            texts.push_back(ReplyNumberBytes(static_cast<uint32_t>(field.Lowest - 1), field.Width));
+        if (field.Highest >= 0)
+            texts.push_back(ReplyNumberBytes(static_cast<uint32_t>(field.Highest + 1), field.Width));
+        texts.push_back(std::string(field.Width, '\xFF'));
+        return texts;
+    }
     auto add = [&](int32_t value, bool blanks) {
         const std::string text = ReplyNumberText(value, field.Width, blanks);
         if (text.size() != field.Width)
@@ -188,6 +219,21 @@ inline std::vector<ReplyNumberField> EveryReplyNumberField()
         {"sub-address", 18, {0, 1, 0}, 92, 2, "Technical Alarm", 0, -1, "4.9", true},
         {"sub-address", 18, {0, 1, 0}, 94, 2, "Security", 0, -1, "4.9", true},
         {"sub-address", 18, {0, 1, 0}, 96, 2, "Variant", 0, 2, "4.9", true},
+        // The class settings and the panel options: bytes, not digits. The panel texts (command
+        // 32) carry no number.
+        {"class settings", 10, {}, 1, 1, "First Node", 0, 64, "4.9", false, true},
+        {"class settings", 10, {}, 2, 1, "Last Node", 0, 64, "4.9", false, true},
+        {"class settings", 10, {}, 3, 1, "Alarm Verification", 5, 60, "4.9", false, true},
+        {"panel options", 115, {}, 1, 1, "Loop Offset Digit", 0, 9, "4.9", false, true},
+        {"panel options", 115, {}, 2, 1, "Loop Offset Digit", 0, 9, "4.9", false, true},
+        {"panel options", 115, {}, 3, 2, "Zone of first LED indicator", 0, 96, "4.9", false, true},
+        {"panel options", 115, {}, 5, 2, "Zone Indicators", 0, 496, "4.9", false, true},
+        // The network-interface masks of the first entry: four digits each.
+        {"masks", 44, {}, 5, 4, "Process Mask"},
+        {"masks", 44, {}, 9, 4, "Display Mask"},
+        {"masks", 44, {}, 13, 4, "Log Mask"},
+        {"masks", 44, {}, 17, 4, "Print Mask"},
+        {"masks", 44, {}, 21, 4, "Buzz Mask"},
         // The action (record 0), its header and its lists; the newer layout's times and tone.
         {"cause and effect", 36, {0, 0}, 1, 2, "Kind", 0, 7},
         // The action's logic and output type: -1 is none chosen.
