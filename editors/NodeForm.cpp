@@ -32,9 +32,11 @@ std::size_t toneOffset(int32_t tone)
     return NodeField::ToneAt(static_cast<std::size_t>(tone));
 }
 
+static_assert(RepeaterTextCapacity == IOChanField::NameCapacity);
+
 std::size_t maskOffset(int32_t group, int32_t address)
 {
-    return NodeField::EventMasks + static_cast<std::size_t>(group) * 128 + static_cast<std::size_t>(address - 1) * 2;
+    return NodeField::EventMaskAt(group, address);
 }
 
 std::array<int32_t, 4> digitsOfItems(const std::array<int32_t, 4>& items, int32_t lowest)
