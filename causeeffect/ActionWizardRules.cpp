@@ -20,6 +20,7 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VProto.h"
+#include "model/PanelProtocols.h"
 
 namespace corvex {
 
@@ -70,12 +71,12 @@ bool PanelIOOffered(const PanelIOContext& panel, int32_t type, bool output, int3
     if (output) {
         if (panel.SinglePanel)
             row = type < SinglePanelIOChannelCount;
-        else if (panel.Protocol != '0')
+        else if (!ProtocolHas(panel.Protocol, &PanelProtocol::WithoutLoops))
             row = !panel.Vireo || IsVireoLocalIOChannel(type);
-        if (panel.Protocol == '0')
+        if (ProtocolHas(panel.Protocol, &PanelProtocol::WithoutLoops))
             row = IsRepeaterLocalIOChannel(type) && !IsFunctionInputChannel(type);
     } else {
-        if (panel.Protocol != '0')
+        if (!ProtocolHas(panel.Protocol, &PanelProtocol::WithoutLoops))
             row = !panel.Vireo || IsVireoLocalIOChannel(type);
         else
             row = IsFunctionInputChannel(type);

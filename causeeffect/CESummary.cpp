@@ -31,6 +31,7 @@
 #include "model/VProto.h"
 #include "model/VSubDev.h"
 #include "model/VTest.h"
+#include "model/PanelProtocols.h"
 
 namespace corvex {
 
@@ -311,8 +312,8 @@ bool scanLocalIO(const PanelScan& scan, TLocalIO& points, const std::vector<int3
         if (!io)
             continue;
         const int32_t type = io->GetLioChannelType();
-        const bool exists = (protocol == '0' && IsRepeaterLocalIOChannel(type)) ||
-                            (protocol != '0' && !vireo && !options.Lite) ||
+        const bool exists = (ProtocolHas(protocol, &PanelProtocol::WithoutLoops) && IsRepeaterLocalIOChannel(type)) ||
+                            (!ProtocolHas(protocol, &PanelProtocol::WithoutLoops) && !vireo && !options.Lite) ||
                             (vireo && IsVireoLocalIOChannel(type)) ||
                             (options.Lite && IsLiteLocalIOChannel(type));
         if (!exists)

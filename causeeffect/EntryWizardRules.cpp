@@ -24,6 +24,7 @@
 #include "model/VProto.h"
 #include "model/VSubDev.h"
 #include "model/VTest.h"
+#include "model/PanelProtocols.h"
 
 namespace corvex {
 
@@ -251,7 +252,7 @@ CEWalkRules DisablementRowRules(bool singlePanel)
         if (item.Function == DisablementFunctionCode)
             return DisCausePanel;
         bool offered = true;
-        if (item.Panel.Protocol == '0')
+        if (ProtocolHas(item.Panel.Protocol, &PanelProtocol::WithoutLoops))
             offered = IsRepeaterLocalIOChannel(type) && !IsFunctionInputChannel(type);
         else if (singlePanel)
             offered = IsSinglePanelIOChannel(type);

@@ -15,6 +15,7 @@
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
+#include "model/PanelProtocols.h"
 
 namespace corvex {
 
@@ -76,7 +77,7 @@ ModeRangeRow MakeModeRangeRow(int32_t node, int32_t loop, const std::string& loo
 
 bool ModeNumberedNames(int32_t catalogType)
 {
-    return GetDeviceTemplate(catalogType).Protocol == 'A';
+    return ProtocolHas(GetDeviceTemplate(catalogType).Protocol, &PanelProtocol::NumberedModes);
 }
 
 std::vector<ModeSensorRow> AvailableModeSensors(TNetwork& network, const std::vector<ModeRangeRow>& kept,
@@ -255,7 +256,7 @@ bool AppendModeRanges(TCEMode& modes, int32_t header, const std::vector<ModeRang
             return false;
         }
         appended.push_back(*added);
-        const bool zeroValues = protocolOf && protocolOf(row.Node) == 'A';
+        const bool zeroValues = protocolOf && ProtocolHas(protocolOf(row.Node), &PanelProtocol::NumberedModes);
         range->SetNode(row.Node);
         range->SetLoop(row.Loop);
         range->SetFirstAddress(row.First);

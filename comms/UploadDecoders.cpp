@@ -13,6 +13,7 @@
 #include "model/SubDevFields.h"
 #include "model/TextHelpers.h"
 #include "model/VProto.h"
+#include "model/PanelProtocols.h"
 
 namespace corvex {
 
@@ -283,7 +284,7 @@ std::array<std::string, 10> DecodePanelTexts(const std::string& text)
 
 int32_t LoopOffsetOfOptions(const std::string& text, char nodeProtocol)
 {
-    if (text.empty() || nodeProtocol == '0')
+    if (text.empty() || ProtocolHas(nodeProtocol, &PanelProtocol::WithoutLoops))
         return 0;
     const int32_t offset = ReplyFields(text).NumberOr(1, 2, 0);
     return offset > 0 ? offset : 0;

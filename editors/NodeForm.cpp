@@ -15,6 +15,7 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VProto.h"
+#include "model/PanelProtocols.h"
 
 namespace corvex {
 
@@ -140,7 +141,7 @@ NodeForm ReadNodeForm(const RecordBuffer& r, bool vireo)
     f.IntrinsicallySafe = r.getByte(NodeField::IntrinsicallySafe) != 0;
     f.ModemFitted = r.getByte(NodeField::ModemFitted) != 0;
     f.GraphicsFitted = r.getByte(NodeField::GraphicsFitted) != 0;
-    f.LoopsOffset = r.getByte(NodeField::LoopsOffset) != 0 && r.getChar(NodeField::Protocol) != '0';
+    f.LoopsOffset = r.getByte(NodeField::LoopsOffset) != 0 && !ProtocolHas(r.getChar(NodeField::Protocol), &PanelProtocol::WithoutLoops);
     f.VirtualNode = r.getByte(NodeField::OemVirtualNode) != 0;
     f.AssignedPanel = r.getInt32(NodeField::VirtualNodeHost);
 
@@ -442,7 +443,7 @@ NodeOkOutcome ApplyNodeForm(TNetwork& network, const NodeForm& form, const NodeO
         return outcome;
     }
     TNetNode& nodes = *network.Nodes;
-    const bool repeater = !c.ProtocolText.empty() && c.ProtocolText[0] == 'L';
+    const bool repeater = !c.ProtocolText.empty() && ProtocolHas(c.ProtocolText[0], &PanelProtocol::DisplayOnly);
     int32_t address = 0;
     int32_t loopCount = 0;
     outcome.Refusal = checkForm(network, form, c, repeater, prompts, address, loopCount);

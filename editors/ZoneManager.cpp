@@ -116,7 +116,7 @@ bool panelIOShown(int32_t channel, char protocol, bool lite, bool vireo)
         return IsLiteLocalIOChannel(channel);
     if (vireo && !IsVireoLocalIOChannel(channel))
         return false;
-    return protocol != '0' || IsRepeaterLocalIOChannel(channel);
+    return !ProtocolHas(protocol, &PanelProtocol::WithoutLoops) || IsRepeaterLocalIOChannel(channel);
 }
 
 // The caption of a module channel, empty when the module type does not list it.

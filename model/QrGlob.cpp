@@ -3,6 +3,7 @@
 #include "model/FixedLabels.h"
 #include "model/ProjectKind.h"
 #include "model/ZephraProject.h"
+#include "model/PanelProtocols.h"
 
 #include <algorithm>
 
@@ -46,18 +47,18 @@ bool IsClassTransferSkipped() { return false; }
 
 std::string PanelFamilyRefusal(char letter)
 {
-    const bool repeater = letter == '0' || letter == 'L';
+    const bool repeater = ProtocolHas(letter, &PanelProtocol::WithoutLoops) || ProtocolHas(letter, &PanelProtocol::DisplayOnly);
     if (SinglePanelProject()) {
-        if (letter == 'H' || letter == 'A')
+        if (FamilyOf(letter) == PanelFamily::First)
             return {};
         return "Unable to add Panel\rA single panel project holds one Ostara or Apollo panel";
     }
     if (ZephraProject()) {
-        if (letter == 'U' || repeater)
+        if (FamilyOf(letter) == PanelFamily::Zephra || repeater)
             return {};
         return "Unable to add Panel\rA Rorez project holds Rorez panels and repeaters only";
     }
-    if (letter == 'H' || letter == 'A' || repeater)
+    if (FamilyOf(letter) == PanelFamily::First || repeater)
         return {};
     return "Unable to add Panel\rThis project holds Ostara and Apollo panels and repeaters only";
 }
