@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <optional>
 
+// Before ModeRangeRules.h, whose SensitivityText function would hide the protocols' enum of
+// that name.
+#include "model/PanelProtocols.h"
 #include "causeeffect/ModeRangeRules.h"
 #include "model/LoopNumber.h"
 #include "model/ModeChFields.h"
@@ -15,7 +18,6 @@
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
-#include "model/PanelProtocols.h"
 
 namespace corvex {
 
