@@ -129,7 +129,7 @@ CESummaryData ComputeCESummary(TNetwork& network)
 {
 
     CESummaryData data;
-    const bool single = SinglePanelProject();
+    const bool single = network.SinglePanelProject();
     addRows(network.Actions.get(), "Action", 'G', 13, true, data, single);
     addRows(network.Disablements.get(), "Disablement", 'F', 14, true, data, single);
     addRows(network.Tests.get(), "Test", 'g', 20, true, data, false);

@@ -3,7 +3,6 @@
 #include "model/FixedLabels.h"
 #include "model/ProjectKind.h"
 #include "model/TextHelpers.h"
-#include "model/ZephraProject.h"
 
 #include "platform/FileExists.h"
 
@@ -104,15 +103,15 @@ bool IsUsaEdition() { return false; }
 bool IsItalianEdition() { return false; }
 bool IsClassTransferSkipped() { return false; }
 
-std::string PanelFamilyRefusal(char letter)
+std::string PanelFamilyRefusal(const ProjectKind& kind, char letter)
 {
     const bool repeater = letter == '0' || letter == 'L';
-    if (SinglePanelProject()) {
+    if (kind.SinglePanel) {
         if (letter == 'H' || letter == 'A')
             return {};
         return "Unable to add Panel\rA single panel project holds one Ostara or Apollo panel";
     }
-    if (ZephraProject()) {
+    if (kind.Zephra) {
         if (letter == 'U' || repeater)
             return {};
         return "Unable to add Panel\rA Rorez project holds Rorez panels and repeaters only";
