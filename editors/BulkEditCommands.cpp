@@ -155,7 +155,7 @@ void BulkEditCommands::RunQuickConfigCommand()
         for (const int32_t n : nodes.LivePanels()) {
             const std::optional<NodeRecord> each = nodes.at(n);
             const char protocol = each ? each->GetProtocol() : '\0';
-            if (protocol != 'A' && protocol != 'H' && protocol != 'U')
+            if (!ProtocolHas(protocol, &PanelProtocol::HasLoops))
                 continue;
             char number[16];
             std::snprintf(number, sizeof number, "%.2d", static_cast<int>(each->GetNetworkAddress()));

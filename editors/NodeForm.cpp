@@ -15,6 +15,7 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VProto.h"
+#include "model/PanelProtocols.h"
 
 namespace corvex {
 
@@ -32,9 +33,11 @@ std::size_t toneOffset(int32_t tone)
     return NodeField::ToneAt(static_cast<std::size_t>(tone));
 }
 
+static_assert(RepeaterTextCapacity == IOChanField::NameCapacity);
+
 std::size_t maskOffset(int32_t group, int32_t address)
 {
-    return NodeField::EventMasks + static_cast<std::size_t>(group) * 128 + static_cast<std::size_t>(address - 1) * 2;
+    return NodeField::EventMaskAt(group, address);
 }
 
 std::array<int32_t, 4> digitsOfItems(const std::array<int32_t, 4>& items, int32_t lowest)
@@ -138,7 +141,7 @@ NodeForm ReadNodeForm(const RecordBuffer& r, bool vireo)
     f.IntrinsicallySafe = r.getByte(NodeField::IntrinsicallySafe) != 0;
     f.ModemFitted = r.getByte(NodeField::ModemFitted) != 0;
     f.GraphicsFitted = r.getByte(NodeField::GraphicsFitted) != 0;
-    f.LoopsOffset = r.getByte(NodeField::LoopsOffset) != 0 && r.getChar(NodeField::Protocol) != '0';
+    f.LoopsOffset = r.getByte(NodeField::LoopsOffset) != 0 && !ProtocolHas(r.getChar(NodeField::Protocol), &PanelProtocol::WithoutLoops);
     f.VirtualNode = r.getByte(NodeField::OemVirtualNode) != 0;
     f.AssignedPanel = r.getInt32(NodeField::VirtualNodeHost);
 
@@ -440,7 +443,7 @@ NodeOkOutcome ApplyNodeForm(TNetwork& network, const NodeForm& form, const NodeO
         return outcome;
     }
     TNetNode& nodes = *network.Nodes;
-    const bool repeater = !c.ProtocolText.empty() && c.ProtocolText[0] == 'L';
+    const bool repeater = !c.ProtocolText.empty() && ProtocolHas(c.ProtocolText[0], &PanelProtocol::DisplayOnly);
     int32_t address = 0;
     int32_t loopCount = 0;
     outcome.Refusal = checkForm(network, form, c, repeater, prompts, address, loopCount);

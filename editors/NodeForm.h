@@ -20,6 +20,10 @@ class ModelHost;
 class RecordBuffer;
 class TNetwork;
 
+// Characters a single panel's repeater text holds: it is kept as the name of the repeater's
+// I/O channel (NodeForm.cpp checks the two agree).
+inline constexpr std::size_t RepeaterTextCapacity = 40;
+
 struct NodeForm {
     // Panel Data page.
     std::string PanelName;
@@ -72,7 +76,7 @@ struct NodeForm {
     std::optional<int16_t> PrimoDelay;
     bool PrimoModeChosen = false;
     std::array<bool, 16> RepeaterFitted{};
-    std::array<std::string, 16> RepeaterText{};
+    std::array<std::string, 16> RepeaterText{};  // up to RepeaterTextCapacity characters each
 };
 
 // The volumes of the panel's list and of the single-panel list.

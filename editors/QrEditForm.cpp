@@ -202,7 +202,7 @@ void TfrmEdit::showActionSteps(int32_t type)
     setPageShown(PageHidden, false);
     // 24. and 25.
     loadPomSettings();
-    if (InTypeSet(TypeSet::ContactMonitor, type)) {
+    if (InTypeSet(TypeSet::ModeDrivenContactMonitor, type)) {
         const QSignalBlocker block(radAction);
         radAction->setItemIndex(-1);
         cmbActionMsg->setEnabled(false);
@@ -223,7 +223,7 @@ void TfrmEdit::offerActions()
     const int32_t type = EditDeviceType;
     const bool latching = radLatch->itemIndex() == 0;
     for (int i = 0; i < radAction->count(); ++i) {
-        const bool byType = !InTypeSet(TypeSet::ContactMonitor, type)
+        const bool byType = !InTypeSet(TypeSet::ModeDrivenContactMonitor, type)
                             && (!InTypeSet(TypeSet::FireOrTechnicalAlarmOnly, type) || i == 0 || i == 3);
         radAction->button(i)->setEnabled(byType && !(i == ActionIndexReset && latching));
     }
@@ -321,7 +321,7 @@ void TfrmEdit::radActionClick()
 void TfrmEdit::applyActionRules()
 {
     int index = radAction->itemIndex();
-    if (InTypeSet(TypeSet::ContactMonitor, EditDeviceType)) {
+    if (InTypeSet(TypeSet::ModeDrivenContactMonitor, EditDeviceType)) {
         const bool bothSet = cmbMultiModeDay->currentIndex() != 0 && cmbMultiModeNight->currentIndex() != 0;
         cmbUSALatch->setEnabled(bothSet);
         if (!bothSet)

@@ -524,7 +524,7 @@ void TfrmEdit::setModeHandlerRanges(bool night)
     grpKnock->hide();
     if (m_protocol != 'H')
         return;
-    if (InTypeSet(TypeSet::ContactMonitor, EditDeviceType)) {
+    if (InTypeSet(TypeSet::ModeDrivenContactMonitor, EditDeviceType)) {
         const bool bothSet = cmbMultiModeDay->currentIndex() != 0 && cmbMultiModeNight->currentIndex() != 0;
         cmbUSALatch->setEnabled(bothSet);
         if (!bothSet)

@@ -62,7 +62,7 @@ void fillList(QComboBox* box, const std::vector<std::string>& items)
 
 bool TfrmNode::isRepeaterPanel() const
 {
-    return !ProtocolText.empty() && ProtocolText[0] == 'L';
+    return !ProtocolText.empty() && ProtocolHas(ProtocolText[0], &PanelProtocol::DisplayOnly);
 }
 
 bool TfrmNode::singlePanelProject() const
@@ -316,7 +316,7 @@ bool TfrmNode::LoadNode(int32_t record)
     SetPageShown(tabPrimo, single);
     SetPageShown(tabPrimoRepeaters, single);
 
-    if (letter == 'L') {
+    if (ProtocolHas(letter, &PanelProtocol::DisplayOnly)) {
         SetProtocolLayout('L');
         pgcPanelSettings->setCurrentWidget(tabLCD);
         insertOwnAddress(cmbLCDAdd, LoadedAddress);
@@ -329,7 +329,7 @@ bool TfrmNode::LoadNode(int32_t record)
     if (single)
         SetPageShown(tabPrimoRepeaters, true);
     radLoops->setEnabled(!m_lite && m_form.LoopChoiceEnabled);
-    chbOffset->setEnabled(!m_lite && letter != '0');
+    chbOffset->setEnabled(!m_lite && !ProtocolHas(letter, &PanelProtocol::WithoutLoops));
 
     // Sub-addresses and devices.
     const int32_t limit = single ? SinglePanelPointLimit : NetworkPointLimit;

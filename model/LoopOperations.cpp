@@ -158,11 +158,8 @@ bool recompute(TNetNode& nodes, TLoopRules& rules, int32_t panel, int32_t loop)
 
 bool radioAllows(TLoopRules& rules, char letter, int32_t panel, int32_t loop, int32_t type)
 {
-    if (letter == 'U')
-        return rules.RadioCapacityAvailableU(panel, loop, type);
-    if (letter == 'A')
-        return rules.RadioCapacityAvailableA(panel, loop, type);
-    return true;
+    const PanelProtocol* protocol = FindPanelProtocol(letter);
+    return !protocol || !protocol->RadioCapacity || (rules.*protocol->RadioCapacity)(panel, loop, type);
 }
 
 bool isRadioServed(int32_t type)

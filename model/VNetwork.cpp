@@ -28,6 +28,7 @@
 #include "model/VNetNode.h"
 #include "model/VProto.h"
 #include "model/VTest.h"
+#include "model/PanelProtocols.h"
 
 namespace corvex {
 
@@ -75,8 +76,8 @@ bool openedZephraKind(TNetwork& network, bool byFileType)
         if (!record)
             continue;
         const char letter = record->GetProtocol();
-        second = second || letter == 'U';
-        first = first || letter == 'H' || letter == 'A';
+        second = second || FamilyOf(letter) == PanelFamily::Zephra;
+        first = first || FamilyOf(letter) == PanelFamily::First;
     }
     return second == first ? byFileType : second;
 }

@@ -311,9 +311,9 @@ void Validator::repairPanel(int32_t panel)
     }
 
     const char letter = staged->GetProtocol();
-    if ((letter == 'L' || letter == '0') && staged->GetLoopCount() != 0)
+    if ((ProtocolHas(letter, &PanelProtocol::DisplayOnly) || ProtocolHas(letter, &PanelProtocol::WithoutLoops)) && staged->GetLoopCount() != 0)
         record.setInt16(F::LoopCount, 0);
-    if (!staged->IsVireoPanel() && (letter == 'H' || letter == 'A')
+    if (!staged->IsVireoPanel() && FamilyOf(letter) == PanelFamily::First
         && (staged->GetLoopCount() < 2 || staged->GetLoopCount() > MaxPanelLoops))
         record.setInt16(F::LoopCount, MaxPanelLoops);
     if (record.getInt16(F::AlarmVerification) != NewPanelAlarmVerification)
@@ -351,7 +351,7 @@ void Validator::repairLoops(int32_t panel)
     }
 
     const char letter = staged->GetProtocol();
-    const bool loopPanel = letter == 'H' || letter == 'A' || letter == 'U';
+    const bool loopPanel = ProtocolHas(letter, &PanelProtocol::HasLoops);
     if (loopPanel) {
         // A missing loop record is made again, empty: the panel keeps its letter, its count
         // and every intact loop.
@@ -380,7 +380,7 @@ void Validator::repairLoops(int32_t panel)
 
     // A panel of no known loop kind takes as many loops as its devices sit on; the count
     // never drops below what the panel has.
-    if (!staged->IsVireoPanel() && letter != 'H' && letter != 'A' && letter != 'L') {
+    if (!staged->IsVireoPanel() && FamilyOf(letter) != PanelFamily::First && !ProtocolHas(letter, &PanelProtocol::DisplayOnly)) {
         if ((devicesOn[0] > 0 || devicesOn[1] > 0) && loopCount() < 2)
             setLoopCount(2);
         if ((devicesOn[2] > 0 || devicesOn[3] > 0) && loopCount() < 4)
@@ -599,7 +599,7 @@ int32_t Validator::checkBaseSounders(const std::vector<int32_t>& panels)
         if (!node)
             continue;
         const char letter = node->GetProtocol();
-        if (letter != 'H' && letter != 'A')
+        if (FamilyOf(letter) != PanelFamily::First)
             continue;
         // A device above the loop's highest address is a base sounder; its host sits the
         // protocol's base-sounder offset below it.

@@ -34,6 +34,7 @@
 #include "model/VProto.h"
 #include "model/VSubDev.h"
 #include "model/VTest.h"
+#include "model/PanelProtocols.h"
 #include "reports/ReportColumns.h"
 
 namespace corvex {
@@ -301,14 +302,14 @@ std::vector<TReportEntry> ReportEntries(TNetwork& network, int32_t panel, TPanel
         const bool own = panel == node;
         const bool section = own || panel == -1;
         captions[static_cast<std::size_t>(address)] = format("%.2d - ", address) + name;
-        entries.push_back({name + " - " + std::to_string(address), own, 0, protocol == 'L' ? 25 : 1,
+        entries.push_back({name + " - " + std::to_string(address), own, 0, ProtocolHas(protocol, &PanelProtocol::DisplayOnly) ? 25 : 1,
                            MakeItemKey(KindLetter::Panel, node)});
         const TLoop& loops = *nodes.Loops;
         for (const int32_t loop : loops.OfNode(node))
             if (const std::optional<LoopRecord> loopRecord = loops.at(loop))
                 entries.push_back({"Loop " + std::to_string(DisplayLoopNumber(loopRecord->GetLoopNumber(), firstLoop)),
                                    section, 1, 2, MakeItemKey(KindLetter::Loop, loop)});
-        if (protocol != 'L')
+        if (!ProtocolHas(protocol, &PanelProtocol::DisplayOnly))
             entries.push_back({"Local I/O", section, 1, KindImage(KindLetter::PanelIOFolder), MakeItemKey(KindLetter::PanelIOFolder, node)});
         if (networkProject) {
             const TIOModule& modules = *nodes.Modules;
@@ -602,7 +603,7 @@ void TReportWriter::WritePanelSettings(int32_t node)
 
     line("<tr><td>");
     line(SectionTableStart());
-    if (protocol == 'L') {
+    if (ProtocolHas(protocol, &PanelProtocol::DisplayOnly)) {
         line("<tr>" + headerCell("Vantor Repeater - " + name) + "</tr>");
         line(labelRow("Text", text));
         line(labelRow("Network Address", std::to_string(address)));
@@ -611,7 +612,7 @@ void TReportWriter::WritePanelSettings(int32_t node)
         line("</table>");
         line("</td></tr><tr><td><br></td></tr><tr><td>");
         line(SectionTableStart());
-        if (protocol != '0') {
+        if (!ProtocolHas(protocol, &PanelProtocol::WithoutLoops)) {
             line("<tr>" + headerCell("Day of week") + headerCell("Start") + headerCell("End") + "</tr>");
             static const char* const Days[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                 "Thursday", "Friday", "Saturday"};
@@ -680,7 +681,7 @@ void TReportWriter::writePanelRows(const RecordBuffer& panel, const std::string&
         line(labelRow("Number of Loops", std::to_string(panel.getInt16(F::LoopCount))));
         line(labelRow("Number of Zones", std::to_string(m_network.Kind().ZoneCount())));
     }
-    if (net && protocol != '0')
+    if (net && !ProtocolHas(protocol, &PanelProtocol::WithoutLoops))
         line(labelRow("Calibration Time", format("%.02d:%.02d", panel.getInt16(F::CalibrationHour),
                                                  panel.getInt16(F::CalibrationMinute))));
 }
@@ -699,7 +700,7 @@ void TReportWriter::writeNetworkMatrix(const RecordBuffer& panel, const std::str
             continue;
         line("<tr>" + cell(caption) + "</tr>");
         for (int32_t handling = 0; handling < 5; ++handling) {
-            if (protocol == 'L' && (handling == 2 || handling == 3))
+            if (ProtocolHas(protocol, &PanelProtocol::DisplayOnly) && (handling == 2 || handling == 3))
                 continue;
             const uint16_t mask = panel.getUInt16(F::EventMasks + 128 * static_cast<std::size_t>(handling) +
                                                   2 * static_cast<std::size_t>(other - 1));
@@ -901,7 +902,7 @@ void TReportWriter::writeLocalIOPoint(const NodeInfo& panel, const LocalIOView& 
     const bool net = network();
     const int32_t type = point.GetLioChannelType();
     bool shown = !m_settings.Lite || IsLiteLocalIOChannel(type);
-    if (panel.Protocol == '0')
+    if (ProtocolHas(panel.Protocol, &PanelProtocol::WithoutLoops))
         shown = IsRepeaterLocalIOChannel(type);
     if (!net && type == Led3Channel)
         shown = false;

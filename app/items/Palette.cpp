@@ -315,7 +315,8 @@ std::vector<PaletteEntry> FillWirelessPalette(char panelLetter)
         return entries;
     for (int32_t index = 0; index < DeviceTemplateCount; ++index) {
         const RDeviceTemplateV2 tmpl = GetDeviceTemplate(index);
-        if (tmpl.OtherMarket != 0 || index == 54 || index == 58 || !InCodeSet(CodeSet::Wireless, tmpl.DeviceCode))
+        if (tmpl.OtherMarket != 0 || InTypeSet(TypeSet::NotOnWirelessPalette, index)
+            || !InCodeSet(CodeSet::Wireless, tmpl.DeviceCode))
             continue;
         entries.push_back(deviceEntry('A', index));
     }
