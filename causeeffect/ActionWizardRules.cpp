@@ -141,7 +141,7 @@ bool LoopPointIsOutput(int32_t kind)
 
 std::vector<CEListRow> ZoneRows(int32_t zoneCount)
 {
-    const int32_t last = SinglePanelProject() ? std::min(zoneCount, 16) : zoneCount;
+    const int32_t last = zoneCount;
     std::vector<CEListRow> rows;
     rows.reserve(static_cast<std::size_t>(std::max(last, 0)));
     for (int32_t zone = 1; zone <= last; ++zone)

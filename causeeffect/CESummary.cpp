@@ -129,7 +129,7 @@ CESummaryData ComputeCESummary(TNetwork& network)
 {
 
     CESummaryData data;
-    const bool single = SinglePanelProject();
+    const bool single = network.SinglePanelProject();
     addRows(network.Actions.get(), "Action", KindLetter::Action, true, data, single);
     addRows(network.Disablements.get(), "Disablement", KindLetter::Disablement, true, data, single);
     addRows(network.Tests.get(), "Test", KindLetter::TestMode, true, data, false);

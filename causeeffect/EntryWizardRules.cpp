@@ -196,7 +196,7 @@ CEWalkRows WalkNetworkRows(TNetwork& network, const CEWalkRules& rules, const CE
     const TSubDevice& subDevices = *devices.SubDevices;
     const auto loopsByPanel = LiveLoopsByPanel(loops, nodes.RecordCount());
     const auto devicesByLoop = LiveDevicesByLoop(devices, loops.RecordCount());
-    const bool single = SinglePanelProject();
+    const bool single = network.SinglePanelProject();
     for (int32_t panel : panels) {
         const std::optional<NodeRecord> node = nodes.at(panel);
         if (!node)

@@ -104,8 +104,7 @@ void TfrmCEActionWiz::FormCreate()
     rgZoneOutputsGlobal->setChecked(true);
     rgZoneInputs->setEnabled(true);
     rgZoneOutputs->setEnabled(true);
-    for (const std::string& tone : SounderToneList(true))
-        cmbTone->addItem(storedToQString(tone));
+    fillTones(false);
     cmbTone->setCurrentIndex(1);
     for (int32_t filter = 0; filter < DeviceFilterCount; ++filter)
         cmbDevType->addItem(storedToQString(DeviceFilterName(filter)));
@@ -448,9 +447,22 @@ void TfrmCEActionWiz::clearChoices()
     clearOutputTypeButtons();
 }
 
-void TfrmCEActionWiz::FillLists(TNetwork& network, bool showLocationText, bool lite)
+void TfrmCEActionWiz::fillTones(bool zephra)
 {
+    const int kept = cmbTone->currentIndex();
+    cmbTone->clear();
+    for (const std::string& tone : SounderToneList(zephra, true))
+        cmbTone->addItem(storedToQString(tone));
+    cmbTone->setCurrentIndex(kept < cmbTone->count() ? kept : -1);
+}
+
+void TfrmCEActionWiz::FillLists(TNetwork& network, bool showLocationText)
+{
+    Network = &network;
+    const bool lite = network.LiteProject();
     m_loading = true;
+    // The tones the project's panels play.
+    fillTones(network.ZephraProject());
     for (auto& [name, menu] : m_zoneMenusByName)
         delete menu;
     m_zoneMenusByName.clear();
@@ -527,7 +539,7 @@ void TfrmCEActionWiz::FillLists(TNetwork& network, bool showLocationText, bool l
 
 void TfrmCEActionWiz::setZoneRows()
 {
-    const std::vector<CEListRow> zones = ZoneRows(ZoneCount());
+    const std::vector<CEListRow> zones = ZoneRows(ProjectZoneCount());
     lsvZoneInputs->SetCheckBoxesShown(true);
     lsvZoneOutputs->SetCheckBoxesShown(true);
     lsvZoneInputs->SetRows(zones);
@@ -586,7 +598,7 @@ void TfrmCEActionWiz::LoadAction(int32_t record)
     ListsReady = false;
     NewEntry = false;
     RecordNo = record;
-    const ActionWizardState state = ActionStateFromRecord(*action, ZoneCount());
+    const ActionWizardState state = ActionStateFromRecord(*action, ProjectZoneCount());
     m_loaded = state;
     m_hidden = state;
     {

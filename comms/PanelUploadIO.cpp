@@ -163,7 +163,7 @@ void PanelUpload::UploadIOModules(int32_t nodeRecord, int32_t address, double pr
             TIOModule::SetModuleType(bytes, static_cast<int16_t>(f->Type));
         });
     } else {
-        stored = modules.Add(nodeRecord, name, SinglePanelProject(), f->Type, module);
+        stored = modules.Add(nodeRecord, name, m_commands.Network->SinglePanelProject(), f->Type, module);
         if (!stored) {
             line(what + " " + "Unable to add the module");
             return;

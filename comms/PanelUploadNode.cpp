@@ -142,7 +142,7 @@ bool PanelUpload::readOptionsAndTexts(int32_t address, int32_t nodeRecord, doubl
         for (std::size_t i = 0; i < userTexts.size(); ++i)
             m_network->ActionMessages[10 + i] = userTexts[i];
     }
-    m_network->WriteHeader(m_commands.LiteProject);
+    m_network->WriteHeader();
     return true;
 }
 

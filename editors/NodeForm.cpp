@@ -81,7 +81,7 @@ std::vector<std::string> PrimoDelayChoices()
     return items;
 }
 
-NodeForm NewPanelForm(int32_t firstEnd, int32_t lastEnd)
+NodeForm NewPanelForm(int32_t firstEnd, int32_t lastEnd, bool zephra)
 {
     NodeForm f;
     const PanelAccessCodes& codes = DefaultPanelAccessCodes();
@@ -91,7 +91,7 @@ NodeForm NewPanelForm(int32_t firstEnd, int32_t lastEnd)
     f.RingMode = 0;
     f.DefaultVolume = 70;
     const int16_t tones[7] = {1, 1, 1, 2, 3, 4, 5};
-    const auto toneCount = static_cast<int16_t>(SounderToneList(true).size());
+    const auto toneCount = static_cast<int16_t>(SounderToneList(zephra, true).size());
     for (std::size_t i = 0; i < 7; ++i)
         f.Tones[i] = std::min(tones[i], toneCount);
     f.ZoneButton = 0;
@@ -455,7 +455,7 @@ NodeOkOutcome ApplyNodeForm(TNetwork& network, const NodeForm& form, const NodeO
         return outcome;
 
     if (c.NewPanel) {
-        const std::string refusal = PanelFamilyRefusal(c.ProtocolText.empty() ? '\0' : c.ProtocolText[0]);
+        const std::string refusal = PanelFamilyRefusal(network.Kind(), c.ProtocolText.empty() ? '\0' : c.ProtocolText[0]);
         if (!refusal.empty()) {
             prompts.showMessage(MessageKind::Information, refusal);
             outcome.Refusal = NodeOkRefusal::PanelFamily;
@@ -464,7 +464,7 @@ NodeOkOutcome ApplyNodeForm(TNetwork& network, const NodeForm& form, const NodeO
         const std::string name = repeater ? form.LcdName : form.PanelName;
         // A new panel is appended: its number is the count of records before it.
         const int64_t before = nodes.RecordCount();
-        if (before < 0 || !network.AddNode(name, c.ProtocolText, network.NetworkType(), false, false)) {
+        if (before < 0 || !network.AddNode(name, c.ProtocolText, false, false)) {
             prompts.showMessage(MessageKind::Error, PanelLimitMessage);
             outcome.Refusal = NodeOkRefusal::PanelLimit;
             return outcome;

@@ -90,7 +90,8 @@ std::vector<std::string> PrimoDelayChoices();
 // of the short tone list that the window fills its tone lists with at first: where that list
 // is shorter than a default (the three tones of a Zephra project, whose Fault and
 // Security would be tones 4 and 5), the default is its last tone, never a tone it lacks.
-NodeForm NewPanelForm(int32_t firstEnd, int32_t lastEnd);
+// `zephra` is the project's kind.
+NodeForm NewPanelForm(int32_t firstEnd, int32_t lastEnd, bool zephra);
 
 // Reads the values the window shows from a node record (vireo: the loop choices are
 // "1 Loop", "2 Loops"). Damaged values come out clamped or empty.

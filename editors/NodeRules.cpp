@@ -12,7 +12,6 @@
 #include "model/VNetNode.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
-#include "model/ZephraProject.h"
 #include "model/PanelProtocols.h"
 
 namespace corvex {
@@ -26,11 +25,6 @@ const char* const AddressChangedMessage =
 const char* const ClassBInvalidMessage = "Invalid Setting for Global Class B Network Node Addresses";
 const char* const InvalidAddressMessage = "Invalid Node Address";
 const char* const PanelLimitMessage = "Unable to add Panel\rThe maximum number of panels are already in use";
-
-bool NodeWindowHost::ZephraProject() const
-{
-    return corvex::ZephraProject();
-}
 
 // ---- Virtual nodes ---------------------------------------------------------------------
 

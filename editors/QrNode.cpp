@@ -588,7 +588,8 @@ QWidget* TfrmNode::buildTonesPage()
     auto* layout = new QVBoxLayout(tabOstaraOptions);
     auto* group = new QGroupBox(QStringLiteral("Loop Sounder Tones"), tabOstaraOptions);
     auto* form = new QFormLayout(group);
-    const std::vector<std::string> tones = SounderToneList(true);
+    // Filled again for the project's kind when a panel loads.
+    const std::vector<std::string> tones = SounderToneList(false, true);
     for (int i = 0; i < 7; ++i) {
         cmbTone[static_cast<std::size_t>(i)] = listBox(group, tones);
         form->addRow(QString::fromLatin1(ToneCaptions[i]), cmbTone[static_cast<std::size_t>(i)]);

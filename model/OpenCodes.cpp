@@ -11,7 +11,7 @@ constexpr const char* OpenGenericText = "Config Opening Error Code ";
 
 using OpenKind = OpenCodeKind;
 
-constexpr std::array<OpenCodeInfo, 21> OpenCodeTable{{
+constexpr std::array<OpenCodeInfo, 22> OpenCodeTable{{
     {OpenOk, "", OpenKind::None, false},
     {OpenBadEdition, "Incompatable File versions", OpenKind::Unrecoverable, true},
     {OpenBadHeader, "Unable to Open File", OpenKind::Unrecoverable, true},
@@ -32,6 +32,10 @@ constexpr std::array<OpenCodeInfo, 21> OpenCodeTable{{
     {OpenGroups, OpenGenericText, OpenKind::Unrecoverable, true},
     {OpenAreas, OpenGenericText, OpenKind::Unrecoverable, true},
     {ValidationEmpty, "The File is Empty.", OpenKind::None, false},
+    {OpenKindMismatch,
+     "The file is a single-panel project but holds a network of panels (more than one panel, or a "
+     "panel a single-panel project cannot hold). It was not opened and nothing in it was changed.",
+     OpenKind::PlainError, true},
     {ValidationLocalIOType, "Local I/O Channel Type Invalid", OpenKind::PlainError, false},
 }};
 

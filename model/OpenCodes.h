@@ -38,8 +38,12 @@ enum ValidationResult : int32_t {
     // No live panel: a new project is saved that way, so it opens as an empty site.
     ValidationEmpty = 19,
     // A panel's own input or output whose channel type names no point the panels have.
-    ValidationLocalIOType = 20,
+    ValidationLocalIOType = 21,
 };
+
+// Result code of an open refused before any check: the file says it is a single-panel project
+// (its header's edition, or the ".prm" extension) but holds a network of panels.
+inline constexpr int32_t OpenKindMismatch = 20;
 
 // What the project handling does with a code.
 enum class OpenCodeKind {

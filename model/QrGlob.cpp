@@ -2,7 +2,6 @@
 #include "model/Edition.h"
 #include "model/FixedLabels.h"
 #include "model/ProjectKind.h"
-#include "model/ZephraProject.h"
 #include "model/PanelProtocols.h"
 
 #include <algorithm>
@@ -45,15 +44,15 @@ bool IsUsaEdition() { return false; }
 bool IsItalianEdition() { return false; }
 bool IsClassTransferSkipped() { return false; }
 
-std::string PanelFamilyRefusal(char letter)
+std::string PanelFamilyRefusal(const ProjectKind& kind, char letter)
 {
     const bool repeater = ProtocolHas(letter, &PanelProtocol::WithoutLoops) || ProtocolHas(letter, &PanelProtocol::DisplayOnly);
-    if (SinglePanelProject()) {
+    if (kind.SinglePanel) {
         if (FamilyOf(letter) == PanelFamily::First)
             return {};
         return "Unable to add Panel\rA single panel project holds one Ostara or Apollo panel";
     }
-    if (ZephraProject()) {
+    if (kind.Zephra) {
         if (FamilyOf(letter) == PanelFamily::Zephra || repeater)
             return {};
         return "Unable to add Panel\rA Rorez project holds Rorez panels and repeaters only";

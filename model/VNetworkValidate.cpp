@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "model/ModelHost.h"
-#include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/SiteWalk.h"
 #include "model/SubDeviceTemplates.h"
@@ -524,7 +523,7 @@ void Validator::repairModules(int32_t panel)
     TIOModule& modules = *m_nodes.Modules;
     TIOChannel& channels = *modules.Channels;
     gatherIO();
-    const int32_t zones = ZoneCount();
+    const int32_t zones = m_network.Kind().ZoneCount();
     for (const int32_t module : modules.OfNode(panel)) {
         if (static_cast<std::size_t>(module) >= m_channelsOfModule.size()
             || m_channelsOfModule[static_cast<std::size_t>(module)].empty())
@@ -686,7 +685,7 @@ int32_t Validator::run()
     if (pointSum * SubAddressCount > SubDeviceCapacity())
         return ValidationCapacity;
 
-    if (SinglePanelProject()) {
+    if (m_network.SinglePanelProject()) {
         singlePanel(panels.front());
         return ValidationOk;
     }
@@ -768,8 +767,6 @@ namespace {
 class GateHost final : public ModelHost {
 public:
     GateHost(ModelHost& host, std::vector<std::string>& lines) : m_host(host), m_lines(lines) {}
-    bool GetLiteProject() const override { return m_host.GetLiteProject(); }
-    void SetLiteProject(bool lite) override { m_host.SetLiteProject(lite); }
     void showMessage(MessageKind, const std::string& text) override { m_lines.push_back(text); }
     bool confirm(const std::string& text) override { return m_host.confirm(text); }
     void showLines(const std::string& message, const std::vector<std::string>& lines) override

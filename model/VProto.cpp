@@ -1,7 +1,6 @@
 #include "model/VProto.h"
 
 #include "model/FixedLabels.h"
-#include "model/ZephraProject.h"
 
 #include <array>
 #include <cstddef>
@@ -815,9 +814,9 @@ std::vector<std::string> VolumeChoiceList(bool noLow)
     return list;
 }
 
-std::vector<std::string> SounderToneList(bool shortList)
+std::vector<std::string> SounderToneList(bool zephra, bool shortList)
 {
-    if (ZephraProject())
+    if (zephra)
         return {"800/970Hz", "970Hz Continuous", "970Hz Intermittent"};
     const std::size_t count =
         shortList ? static_cast<std::size_t>(ShortToneCount) : NumberedToneNames.size();

@@ -4,8 +4,7 @@
 // reverse lookup from a panel's type code, sensitivity bounds, sounder currents by volume and
 // the fixed name lists of kinds, functions, modes, filters, tones and volumes.
 //
-// The catalog is constant data; every function here is stateless (SounderToneList only reads
-// the project kind from ZephraProject()).
+// The catalog is constant data; every function here is stateless.
 
 #include <cstdint>
 #include <string>
@@ -258,8 +257,8 @@ std::string SensorModeName(int32_t n, bool numbered);
 std::string DeviceFilterName(int32_t n);
 // Sounder volumes in dB: "50", "55", "60" (left out when noLow), "70" ... "98".
 std::vector<std::string> VolumeChoiceList(bool noLow);
-// Sounder tones: three tones under ZephraProject(); otherwise tones 1..7, plus 8..51 unless
-// shortList.
-std::vector<std::string> SounderToneList(bool shortList);
+// Sounder tones: three tones in a Zephra project (`zephra`, the project's kind); otherwise
+// tones 1..7, plus 8..51 unless shortList.
+std::vector<std::string> SounderToneList(bool zephra, bool shortList);
 
 } // namespace corvex

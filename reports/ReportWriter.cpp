@@ -129,10 +129,6 @@ std::string outputFlags(const Point& point, bool alertLetter)
     return flags;
 }
 
-bool isNetworkProject()
-{
-    return !SinglePanelProject();
-}
 
 // A record number from a reference list that the tables can name (int32 range).
 bool recordNumber(int64_t value, int32_t& out)
@@ -288,7 +284,7 @@ std::vector<TReportEntry> ReportEntries(TNetwork& network, int32_t panel, TPanel
     captions = EmptyPanelCaptions();
     std::vector<TReportEntry> entries;
     TNetNode& nodes = *network.Nodes;
-    const bool networkProject = isNetworkProject();
+    const bool networkProject = !network.SinglePanelProject();
     // The first live panel of each address, by number: filling the list moves no cursor.
     std::map<int32_t, std::pair<int32_t, NodeRecord>> byAddress;
     for (const int32_t n : nodes.LivePanels())
@@ -422,7 +418,7 @@ void TReportWriter::status(const std::string& text)
 
 bool TReportWriter::network() const
 {
-    return isNetworkProject();
+    return !m_network.SinglePanelProject();
 }
 
 void TReportWriter::BuildHeaderRows()
@@ -683,7 +679,7 @@ void TReportWriter::writePanelRows(const RecordBuffer& panel, const std::string&
     line(labelRow("Access 3 Code", panel.getString(F::Level3Code, F::CodeCapacity)));
     if (net) {
         line(labelRow("Number of Loops", std::to_string(panel.getInt16(F::LoopCount))));
-        line(labelRow("Number of Zones", std::to_string(ZoneCount())));
+        line(labelRow("Number of Zones", std::to_string(m_network.Kind().ZoneCount())));
     }
     if (net && !ProtocolHas(protocol, &PanelProtocol::WithoutLoops))
         line(labelRow("Calibration Time", format("%.02d:%.02d", panel.getInt16(F::CalibrationHour),

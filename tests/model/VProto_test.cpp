@@ -4,7 +4,6 @@
 #include "model/SensorPage.h"
 #include "model/SubDeviceTemplates.h"
 #include "model/VProto.h"
-#include "support/KindProject.h"
 
 #include <climits>
 #include <cmath>
@@ -452,9 +451,8 @@ TEST(VProto, FixedNameLists)
 
 TEST(VProto, SounderToneListFollowsProjectKind)
 {
-    corvex::testing::KindProject project(false);
-    const auto shortList = SounderToneList(true);
-    const auto longList = SounderToneList(false);
+    const auto shortList = SounderToneList(false, true);
+    const auto longList = SounderToneList(false, false);
     ASSERT_EQ(shortList.size(), 7u);
     ASSERT_EQ(longList.size(), 51u);
     EXPECT_TRUE(std::equal(shortList.begin(), shortList.end(), longList.begin()));
@@ -465,9 +463,7 @@ TEST(VProto, SounderToneListFollowsProjectKind)
     for (size_t i = 0; i < longList.size(); ++i)
         EXPECT_EQ(longList[i].rfind(std::to_string(i + 1) + ". ", 0), 0u) << longList[i];
 
-    project.open(true);
     const std::vector<std::string> zephra = {"800/970Hz", "970Hz Continuous", "970Hz Intermittent"};
-    EXPECT_EQ(SounderToneList(true), zephra);
-    EXPECT_EQ(SounderToneList(false), zephra);
-    ResetEditionBlock();
+    EXPECT_EQ(SounderToneList(true, true), zephra);
+    EXPECT_EQ(SounderToneList(true, false), zephra);
 }
