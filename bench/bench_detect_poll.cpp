@@ -61,7 +61,7 @@ bool prepare()
     g_site = std::make_unique<bench::WindowSite>([](TNetwork& network) { corvex::testing::BuildSmallSite(network); });
     TfrmMain& window = *g_site->window;
     TNetwork& network = window.GetNetwork();
-    if (!network.WriteHeader(false) || !network.Flush())
+    if (!network.WriteHeader() || !network.Flush())
         return false;
     std::vector<ZipSourceFile> files{{std::filesystem::path(network.HeaderPath).filename().string(), network.HeaderPath}};
     for (const std::string& name : network.TableFileNames())

@@ -98,7 +98,7 @@ std::unique_ptr<bench::WindowSite> writeProjectFile(int32_t panels, int32_t entr
     auto site = std::make_unique<bench::WindowSite>(
         [&](TNetwork& network) { corvex::testing::BuildLargestSite(network, panels, live, filled); });
     TNetwork& network = site->window->GetNetwork();
-    if (!network.WriteHeader(false) || !network.Flush())
+    if (!network.WriteHeader() || !network.Flush())
         return nullptr;
     std::vector<std::string> names = network.TableFileNames();
     if (kind == SiteKind::Grown || kind == SiteKind::Packed) {

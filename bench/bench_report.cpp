@@ -62,7 +62,7 @@ OpenSite& largestSite(bool grown = false)
         site->network.CreateConfiguration(header, site->dir.file("Site.qsn"), "", false);
         corvex::testing::BuildLargestSite(site->network, bench::SitePanels(64), bench::SiteEntries(500));
         if (grown) {
-            site->network.WriteHeader(false);
+            site->network.WriteHeader();
             site->network.Flush();
             site->network.CloseAll();
             if (!corvex::bench::RegrowSiteFiles(site->network))

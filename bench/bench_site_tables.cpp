@@ -36,7 +36,7 @@ void buildFullSite(Site& site)
     nodes.CreateFiles(site.path("Node.vdb"), site.path("Loop.vdb"), site.path("Device.vdb"), site.path("SubDev.vdb"),
                       site.path("IOMod.vdb"), site.path("IOChan.vdb"), site.path("LIO.vdb"));
     for (int panel = 0; panel < bench::SitePanels(64); ++panel) {
-        const int32_t node = nodes.AddNode("Panel " + std::to_string(panel + 1), "H", 0, false, false).value_or(-1);
+        const int32_t node = nodes.AddNode("Panel " + std::to_string(panel + 1), "H", false, false).value_or(-1);
         nodes.UpdateNode(node, [panel](RecordBuffer& b) {
             TNetNode::SetNetworkAddress(b, static_cast<int16_t>(panel + 1));
             TNetNode::SetLoopCountField(b, 4);

@@ -20,6 +20,7 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VProto.h"
+#include "model/PanelProtocols.h"
 
 namespace corvex {
 
@@ -70,12 +71,12 @@ bool PanelIOOffered(const PanelIOContext& panel, int32_t type, bool output, int3
     if (output) {
         if (panel.SinglePanel)
             row = type < SinglePanelIOChannelCount;
-        else if (panel.Protocol != '0')
+        else if (!ProtocolHas(panel.Protocol, &PanelProtocol::WithoutLoops))
             row = !panel.Vireo || IsVireoLocalIOChannel(type);
-        if (panel.Protocol == '0')
+        if (ProtocolHas(panel.Protocol, &PanelProtocol::WithoutLoops))
             row = IsRepeaterLocalIOChannel(type) && !IsFunctionInputChannel(type);
     } else {
-        if (panel.Protocol != '0')
+        if (!ProtocolHas(panel.Protocol, &PanelProtocol::WithoutLoops))
             row = !panel.Vireo || IsVireoLocalIOChannel(type);
         else
             row = IsFunctionInputChannel(type);
@@ -140,7 +141,7 @@ bool LoopPointIsOutput(int32_t kind)
 
 std::vector<CEListRow> ZoneRows(int32_t zoneCount)
 {
-    const int32_t last = SinglePanelProject() ? std::min(zoneCount, 16) : zoneCount;
+    const int32_t last = zoneCount;
     std::vector<CEListRow> rows;
     rows.reserve(static_cast<std::size_t>(std::max(last, 0)));
     for (int32_t zone = 1; zone <= last; ++zone)
@@ -327,13 +328,7 @@ ActionWizardState ActionStateFromRecord(const ActionRecord& record, int32_t zone
     state.Operator = record.GetOperator();
     state.OutputType = record.GetOutputType();
     state.Group = record.GetGroup();
-    state.StartDay = record.GetStartDay();
-    state.StartHour = record.GetStartHour();
-    state.StartMinute = record.GetStartMinute();
-    state.DurationHours = record.GetDurationHours();
-    state.DurationMinutes = record.GetDurationMinutes();
-    state.DelayHours = record.GetDelayHours();
-    state.DelayMinutes = record.GetDelayMinutes();
+    state.Schedule = ScheduleOf(record);
     state.Tone = record.GetTone();
     state.InZoneFirst = record.GetInZoneFirst();
     state.InZoneLast = record.GetInZoneLast();
@@ -361,14 +356,8 @@ void FillActionRecord(const ActionWizardState& state, ActionRecord& record)
                           state.OutZoneFirst > 0);
     outputs += writeKeys(record, &ActionRecord::SetOutPanelIO, ActionField::OutPanelIO.UsableSlots(), state.OutPanelIO);
     record.SetOutputType(state.OutputType);
-    record.SetStartDay(state.StartDay);
-    record.SetStartHour(state.StartHour);
-    record.SetStartMinute(state.StartMinute);
-    inputs += state.StartDay != CEDayOff ? 1 : 0;
-    record.SetDurationHours(state.DurationHours);
-    record.SetDurationMinutes(state.DurationMinutes);
-    record.SetDelayHours(state.DelayHours);
-    record.SetDelayMinutes(state.DelayMinutes);
+    WriteSchedule(state.Schedule, record);
+    inputs += state.Schedule.StartDay != CEDayOff ? 1 : 0;
     record.SetTone(state.Tone);
     record.SetInZoneFirst(state.InZoneFirst);
     record.SetInZoneLast(state.InZoneLast);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "causeeffect/CESchedule.h"
+
 namespace corvex {
 
 class TNetwork;
@@ -120,13 +122,7 @@ struct ActionWizardState {
     int16_t Operator = -1;
     int16_t OutputType = -1;
     int32_t Group = -1;
-    int32_t StartDay = 0;
-    int32_t StartHour = 0;
-    int32_t StartMinute = 0;
-    int32_t DurationHours = 0;
-    int32_t DurationMinutes = 0;
-    int32_t DelayHours = 0;
-    int32_t DelayMinutes = 0;
+    CESchedule Schedule;
     int32_t Tone = 1;
     int32_t InZoneFirst = 0;
     int32_t InZoneLast = 0;

@@ -32,6 +32,7 @@
 #include "model/VProto.h"
 #include "model/VSubDev.h"
 #include "model/VTest.h"
+#include "model/PanelProtocols.h"
 
 namespace corvex {
 
@@ -50,10 +51,9 @@ bool usable(const std::unique_ptr<Table>& table)
     return table && table->IsOpen();
 }
 
-// Adds the rows of one single-file kind.
+// Adds the rows of one single-file kind: keys and pictures of the entry kind of the letter.
 template <class Table>
-void addRows(Table* table, const char* type, char letter, int32_t image, bool countOutputs, CESummaryData& data,
-             bool togetherAsInputs)
+void addRows(Table* table, const char* type, char letter, bool countOutputs, CESummaryData& data, bool togetherAsInputs)
 {
     if (!table || !table->IsOpen())
         return;
@@ -67,8 +67,8 @@ void addRows(Table* table, const char* type, char letter, int32_t image, bool co
         row.Inputs = entry->GetInputCount();
         row.Outputs = countOutputs ? entry->GetOutputCount() : 0;
         row.Absent = entry->GetAbsentCount();
-        row.Key = std::string(1, letter) + std::to_string(n);
-        row.Image = image;
+        row.Key = MakeItemKey(letter, n);
+        row.Image = KindImage(letter);
         if (togetherAsInputs) {
             data.TotalInputs += row.Inputs + row.Outputs;
         } else {
@@ -118,9 +118,9 @@ void collectTable(Table* table, std::initializer_list<CEListField> loop, std::in
         const auto entry = table->at(n);
         if (!entry)
             continue;
-        collect(entry->Bytes(), loop, 'E', uses, scratch);
-        collect(entry->Bytes(), io, 'I', uses, scratch);
-        collect(entry->Bytes(), panel, 'p', uses, scratch);
+        collect(entry->Bytes(), loop, KindLetter::SubDevice, uses, scratch);
+        collect(entry->Bytes(), io, KindLetter::IOChannel, uses, scratch);
+        collect(entry->Bytes(), panel, KindLetter::PanelIOPoint, uses, scratch);
     }
 }
 
@@ -130,12 +130,12 @@ CESummaryData ComputeCESummary(TNetwork& network)
 {
 
     CESummaryData data;
-    const bool single = SinglePanelProject();
-    addRows(network.Actions.get(), "Action", 'G', 13, true, data, single);
-    addRows(network.Disablements.get(), "Disablement", 'F', 14, true, data, single);
-    addRows(network.Tests.get(), "Test", 'g', 20, true, data, false);
-    addRows(network.Groups.get(), "Group", 'y', 54, false, data, false);
-    addRows(network.Areas.get(), "Area", 'x', 52, true, data, false);
+    const bool single = network.SinglePanelProject();
+    addRows(network.Actions.get(), "Action", KindLetter::Action, true, data, single);
+    addRows(network.Disablements.get(), "Disablement", KindLetter::Disablement, true, data, single);
+    addRows(network.Tests.get(), "Test", KindLetter::TestMode, true, data, false);
+    addRows(network.Groups.get(), "Group", KindLetter::Group, false, data, false);
+    addRows(network.Areas.get(), "Area", KindLetter::Area, true, data, false);
     if (usable(network.ModeChanges)) {
         const TCEMode& modes = *network.ModeChanges;
         std::vector<int32_t> headers;
@@ -151,7 +151,7 @@ CESummaryData ComputeCESummary(TNetwork& network)
             row.Absent = header->GetAbsentCount();
             row.Type = "Mode";
             row.Key = MakeItemKey(KindLetter::ModeChange, n);
-            row.Image = 59;
+            row.Image = KindImage(KindLetter::ModeChange);
             data.TotalInputs += row.Inputs;
             data.TotalOutputs += row.Outputs;
             data.TotalAbsent += row.Absent;
@@ -183,9 +183,9 @@ int32_t CountItemUses(TNetwork& network, const std::string& key)
 const CEItemUseCounts::Counter* CEItemUseCounts::counterOf(char letter) const
 {
     switch (letter) {
-    case 'E': return &m_points;
-    case 'I': return &m_channels;
-    case 'p': return &m_panelIO;
+    case KindLetter::SubDevice: return &m_points;
+    case KindLetter::IOChannel: return &m_channels;
+    case KindLetter::PanelIOPoint: return &m_panelIO;
     default: return nullptr;
     }
 }
@@ -242,9 +242,9 @@ CEItemUseCounts CountAllItemUses(TNetwork& network)
             if (!header)
                 continue;
             const RecordBuffer& bytes = header->Bytes();
-            collect(bytes, {ModeHeaderField::InLoopPoints}, 'E', uses, scratch);
-            collect(bytes, {ModeHeaderField::InIOChannels}, 'I', uses, scratch);
-            collect(bytes, {ModeHeaderField::InPanelIO}, 'p', uses, scratch);
+            collect(bytes, {ModeHeaderField::InLoopPoints}, KindLetter::SubDevice, uses, scratch);
+            collect(bytes, {ModeHeaderField::InIOChannels}, KindLetter::IOChannel, uses, scratch);
+            collect(bytes, {ModeHeaderField::InPanelIO}, KindLetter::PanelIOPoint, uses, scratch);
         }
     }
     return uses;
@@ -313,8 +313,8 @@ bool scanLocalIO(const PanelScan& scan, TLocalIO& points, const std::vector<int3
         if (!io)
             continue;
         const int32_t type = io->GetLioChannelType();
-        const bool exists = (protocol == '0' && IsRepeaterLocalIOChannel(type)) ||
-                            (protocol != '0' && !vireo && !options.Lite) ||
+        const bool exists = (ProtocolHas(protocol, &PanelProtocol::WithoutLoops) && IsRepeaterLocalIOChannel(type)) ||
+                            (!ProtocolHas(protocol, &PanelProtocol::WithoutLoops) && !vireo && !options.Lite) ||
                             (vireo && IsVireoLocalIOChannel(type)) ||
                             (options.Lite && IsLiteLocalIOChannel(type));
         if (!exists)

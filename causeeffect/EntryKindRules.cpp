@@ -14,6 +14,7 @@
 #include "model/VGroup.h"
 #include "model/VModeCh.h"
 #include "model/VProto.h"
+#include "model/PanelProtocols.h"
 
 namespace corvex {
 
@@ -68,7 +69,7 @@ CEWalkRules GroupRowRules(bool lite)
         if (item.Output || !notDisablementOrTest(item.Function))
             return CENoList;
         const int32_t type = item.ChannelType;
-        const bool offered = lite ? type >= Function1Channel : item.Panel.Protocol == '0' ? IsFunctionInputChannel(type) : true;
+        const bool offered = lite ? type >= Function1Channel : ProtocolHas(item.Panel.Protocol, &PanelProtocol::WithoutLoops) ? IsFunctionInputChannel(type) : true;
         return offered ? GroupPanel : CENoList;
     };
     rules.IOChannel = [](const CEIOChannelItem& item) -> int32_t {
@@ -157,7 +158,7 @@ CEWalkRules AreaRowRules(bool lite, bool singlePanel)
     };
     rules.PanelIO = [lite, singlePanel](const CEPanelIOItem& item) -> int32_t {
         const int32_t type = item.ChannelType;
-        const bool noLoops = item.Panel.Protocol == '0';
+        const bool noLoops = ProtocolHas(item.Panel.Protocol, &PanelProtocol::WithoutLoops);
         if (!item.Output) {
             if (item.Function < 13)
                 return CENoList;
@@ -283,7 +284,7 @@ CEWalkRules ModeChangeRowRules(bool lite)
         if (item.Output || item.Function > 10)
             return CENoList;
         const int32_t type = item.ChannelType;
-        const bool offered = lite ? IsLiteLocalIOChannel(type) : item.Panel.Protocol == '0' ? IsFunctionInputChannel(type) : true;
+        const bool offered = lite ? IsLiteLocalIOChannel(type) : ProtocolHas(item.Panel.Protocol, &PanelProtocol::WithoutLoops) ? IsFunctionInputChannel(type) : true;
         return offered ? ModePanel : CENoList;
     };
     rules.IOChannel = [](const CEIOChannelItem& item) -> int32_t {

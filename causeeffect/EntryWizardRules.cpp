@@ -25,6 +25,7 @@
 #include "model/VProto.h"
 #include "model/VSubDev.h"
 #include "model/VTest.h"
+#include "model/PanelProtocols.h"
 
 namespace corvex {
 
@@ -196,7 +197,7 @@ CEWalkRows WalkNetworkRows(TNetwork& network, const CEWalkRules& rules, const CE
     const TSubDevice& subDevices = *devices.SubDevices;
     const auto loopsByPanel = LiveLoopsByPanel(loops, nodes.RecordCount());
     const auto devicesByLoop = LiveDevicesByLoop(devices, loops.RecordCount());
-    const bool single = SinglePanelProject();
+    const bool single = network.SinglePanelProject();
     for (int32_t panel : panels) {
         const std::optional<NodeRecord> node = nodes.at(panel);
         if (!node)
@@ -252,7 +253,7 @@ CEWalkRules DisablementRowRules(bool singlePanel)
         if (item.Function == DisablementFunctionCode)
             return DisCausePanel;
         bool offered = true;
-        if (item.Panel.Protocol == '0')
+        if (ProtocolHas(item.Panel.Protocol, &PanelProtocol::WithoutLoops))
             offered = IsRepeaterLocalIOChannel(type) && !IsFunctionInputChannel(type);
         else if (singlePanel)
             offered = IsSinglePanelIOChannel(type);
@@ -377,25 +378,6 @@ const std::vector<CEListBinding>& TestBindings()
 
 namespace {
 
-template <class Record>
-CESchedule scheduleOf(const Record& record)
-{
-    return {record.GetStartDay(),      record.GetStartHour(),      record.GetStartMinute(), record.GetDurationHours(),
-            record.GetDurationMinutes(), record.GetDelayHours(), record.GetDelayMinutes()};
-}
-
-template <class Record>
-void writeSchedule(const CESchedule& schedule, Record& record)
-{
-    record.SetStartDay(schedule.StartDay);
-    record.SetStartHour(schedule.StartHour);
-    record.SetStartMinute(schedule.StartMinute);
-    record.SetDurationHours(schedule.DurationHours);
-    record.SetDurationMinutes(schedule.DurationMinutes);
-    record.SetDelayHours(schedule.DelayHours);
-    record.SetDelayMinutes(schedule.DelayMinutes);
-}
-
 std::vector<std::vector<int32_t>> readLists(const RecordBuffer& bytes, const std::vector<CEListBinding>& bindings)
 {
     return ReadEntryLists(bytes, bindings);
@@ -440,7 +422,7 @@ CEEntryState DisableStateFromRecord(const DisableRecord& record)
     CEEntryState state;
     state.Lists = readLists(record.Bytes(), DisableBindings());
     state.Operator = record.GetOperator();
-    state.Schedule = scheduleOf(record);
+    state.Schedule = ScheduleOf(record);
     return state;
 }
 
@@ -449,7 +431,7 @@ void FillDisableRecord(const CEEntryState& state, DisableRecord& record)
     auto [inputs, outputs] = writeLists(state, DisableBindings(), record);
     if (state.Operator == CEOperatorAnd || state.Operator == CEOperatorOr || state.Operator == CEOperatorCoincidence)
         record.SetOperator(state.Operator);
-    writeSchedule(state.Schedule, record);
+    WriteSchedule(state.Schedule, record);
     if (state.Schedule.StartDay > 0)
         ++inputs;
     record.SetInputCount(static_cast<int16_t>(inputs));
@@ -461,7 +443,7 @@ CEEntryState TestStateFromRecord(const TestRecord& record)
     CEEntryState state;
     state.Lists = readLists(record.Bytes(), TestBindings());
     state.Operator = record.GetOperator();
-    state.Schedule = scheduleOf(record);
+    state.Schedule = ScheduleOf(record);
     state.Audible = record.GetAudible();
     state.IncludeCallPoints = record.GetIncludeCallPoints() != 0;
     state.SendToNetwork = (record.GetFlags() & TestFlagSendToNetwork) != 0;
@@ -486,7 +468,7 @@ void FillTestRecord(const CEEntryState& state, TestRecord& record)
     if (state.Audible == 0 || state.Audible == 1)
         record.SetAudible(state.Audible);
     record.SetIncludeCallPoints(state.IncludeCallPoints ? 1 : 0);
-    writeSchedule(state.Schedule, record);
+    WriteSchedule(state.Schedule, record);
     if (state.Schedule.StartDay > 0)
         ++inputs;
     record.SetInputCount(static_cast<int16_t>(inputs));

@@ -131,18 +131,6 @@ std::vector<int32_t> ReadListKeys(const RecordBuffer& bytes, const CEListBinding
 int32_t WriteListKeys(RecordBuffer& bytes, const CEListBinding& list, const std::vector<int32_t>& keys,
                       bool throughSpare = false);
 
-// The schedule that is never shown but kept.
-struct CESchedule {
-    int32_t StartDay = 0;
-    int32_t StartHour = 0;
-    int32_t StartMinute = 0;
-    int32_t DurationHours = 0;
-    int32_t DurationMinutes = 0;
-    int32_t DelayHours = 0;
-    int32_t DelayMinutes = 0;
-    bool operator==(const CESchedule&) const = default;
-};
-
 // A disablement or test mode as its wizard edits it.
 struct CEEntryState {
     std::vector<std::vector<int32_t>> Lists; // by the kind's list order

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <optional>
 
+// Before ModeRangeRules.h, whose SensitivityText function would hide the protocols' enum of
+// that name.
+#include "model/PanelProtocols.h"
 #include "causeeffect/ModeRangeRules.h"
 #include "model/LoopNumber.h"
 #include "model/ModeChFields.h"
@@ -76,7 +79,7 @@ ModeRangeRow MakeModeRangeRow(int32_t node, int32_t loop, const std::string& loo
 
 bool ModeNumberedNames(int32_t catalogType)
 {
-    return GetDeviceTemplate(catalogType).Protocol == 'A';
+    return ProtocolHas(GetDeviceTemplate(catalogType).Protocol, &PanelProtocol::NumberedModes);
 }
 
 std::vector<ModeSensorRow> AvailableModeSensors(TNetwork& network, const std::vector<ModeRangeRow>& kept,
@@ -255,7 +258,7 @@ bool AppendModeRanges(TCEMode& modes, int32_t header, const std::vector<ModeRang
             return false;
         }
         appended.push_back(*added);
-        const bool zeroValues = protocolOf && protocolOf(row.Node) == 'A';
+        const bool zeroValues = protocolOf && ProtocolHas(protocolOf(row.Node), &PanelProtocol::NumberedModes);
         range->SetNode(row.Node);
         range->SetLoop(row.Loop);
         range->SetFirstAddress(row.First);

@@ -115,9 +115,10 @@ TfrmArea::TfrmArea(QWidget* parent) : TfrmCEEntryWizard(QStringLiteral("Area Wiz
     cmdNext->setEnabled(true);
 }
 
-void TfrmArea::FillLists(TNetwork& network, bool lite)
+void TfrmArea::FillLists(TNetwork& network)
 {
-    if (!fillEntryLists(network, AreaRowRules(lite, SinglePanel()), -1))
+    Network = &network;
+    if (!fillEntryLists(network, AreaRowRules(network.LiteProject(), SinglePanel()), -1))
         return;
     if (network.Groups)
         lst_1_ActionGroups->SetRows(GroupRows(*network.Groups));

@@ -18,7 +18,7 @@ public:
     explicit TfrmArea(QWidget* parent = nullptr);
 
     // Clears and refills every list from the network and the groups.
-    void FillLists(TNetwork& network, bool lite);
+    void FillLists(TNetwork& network);
     // Reads area `record` and ticks its rows; nothing when it cannot be read.
     void LoadArea(int32_t record);
     // Ticked inputs (groups included) and outputs into the totals; nothing else.

@@ -104,8 +104,7 @@ void TfrmCEActionWiz::FormCreate()
     rgZoneOutputsGlobal->setChecked(true);
     rgZoneInputs->setEnabled(true);
     rgZoneOutputs->setEnabled(true);
-    for (const std::string& tone : SounderToneList(true))
-        cmbTone->addItem(storedToQString(tone));
+    fillTones(false);
     cmbTone->setCurrentIndex(1);
     for (int32_t filter = 0; filter < DeviceFilterCount; ++filter)
         cmbDevType->addItem(storedToQString(DeviceFilterName(filter)));
@@ -399,18 +398,18 @@ void TfrmCEActionWiz::connectHandlers()
     connect(dtpCause, &TimeOfDayEdit::timeChanged, this, Guarded("TfrmCEActionWiz::dtpCauseChange", [this](int32_t hour, int32_t minute) {
                 if (m_loading)
                     return;
-                m_hidden.StartHour = hour;
-                m_hidden.StartMinute = minute;
+                m_hidden.Schedule.StartHour = hour;
+                m_hidden.Schedule.StartMinute = minute;
             }));
-    const std::pair<SpinEdit*, int32_t ActionWizardState::*> spins[] = {{cmbDurHr, &ActionWizardState::DurationHours},
-                                                                         {cmbDurMin, &ActionWizardState::DurationMinutes},
-                                                                         {cmbDelayHr, &ActionWizardState::DelayHours},
-                                                                         {cmbDelayMin, &ActionWizardState::DelayMinutes}};
+    const std::pair<SpinEdit*, int32_t CESchedule::*> spins[] = {{cmbDurHr, &CESchedule::DurationHours},
+                                                                  {cmbDurMin, &CESchedule::DurationMinutes},
+                                                                  {cmbDelayHr, &CESchedule::DelayHours},
+                                                                  {cmbDelayMin, &CESchedule::DelayMinutes}};
     for (const auto& [box, field] : spins)
         connect(box, &SpinEdit::rawTextChanged, this, Guarded("TfrmCEActionWiz::spinChange", [this, box = box, field = field] {
                     // Only a time of the box's range is taken; Finish names any other.
                     if (!m_loading && box->InRange())
-                        m_hidden.*field = *box->value();
+                        m_hidden.Schedule.*field = *box->value();
                 }));
     connect(cmbTone, &QComboBox::currentIndexChanged, this, Guarded("TfrmCEActionWiz::cmbToneChange", [this](int index) {
                 if (!m_loading && index >= 0)
@@ -448,9 +447,22 @@ void TfrmCEActionWiz::clearChoices()
     clearOutputTypeButtons();
 }
 
-void TfrmCEActionWiz::FillLists(TNetwork& network, bool showLocationText, bool lite)
+void TfrmCEActionWiz::fillTones(bool zephra)
 {
+    const int kept = cmbTone->currentIndex();
+    cmbTone->clear();
+    for (const std::string& tone : SounderToneList(zephra, true))
+        cmbTone->addItem(storedToQString(tone));
+    cmbTone->setCurrentIndex(kept < cmbTone->count() ? kept : -1);
+}
+
+void TfrmCEActionWiz::FillLists(TNetwork& network, bool showLocationText)
+{
+    Network = &network;
+    const bool lite = network.LiteProject();
     m_loading = true;
+    // The tones the project's panels play.
+    fillTones(network.ZephraProject());
     for (auto& [name, menu] : m_zoneMenusByName)
         delete menu;
     m_zoneMenusByName.clear();
@@ -527,7 +539,7 @@ void TfrmCEActionWiz::FillLists(TNetwork& network, bool showLocationText, bool l
 
 void TfrmCEActionWiz::setZoneRows()
 {
-    const std::vector<CEListRow> zones = ZoneRows(ZoneCount());
+    const std::vector<CEListRow> zones = ZoneRows(ProjectZoneCount());
     lsvZoneInputs->SetCheckBoxesShown(true);
     lsvZoneOutputs->SetCheckBoxesShown(true);
     lsvZoneInputs->SetRows(zones);
@@ -559,13 +571,7 @@ void TfrmCEActionWiz::syncHiddenControls()
 {
     const bool wasLoading = m_loading;
     m_loading = true;
-    showSchedule(CESchedule{.StartDay = m_hidden.StartDay,
-                            .StartHour = m_hidden.StartHour,
-                            .StartMinute = m_hidden.StartMinute,
-                            .DurationHours = m_hidden.DurationHours,
-                            .DurationMinutes = m_hidden.DurationMinutes,
-                            .DelayHours = m_hidden.DelayHours,
-                            .DelayMinutes = m_hidden.DelayMinutes});
+    showSchedule(m_hidden.Schedule);
     cmbTone->setCurrentIndex(m_hidden.Tone >= 0 && m_hidden.Tone < cmbTone->count() ? m_hidden.Tone : -1);
     cmbDevType->setCurrentIndex(m_hidden.InDeviceType >= 0 && m_hidden.InDeviceType < cmbDevType->count() ? m_hidden.InDeviceType : -1);
     auto select = [](QComboBox* combo, int32_t index) {
@@ -592,7 +598,7 @@ void TfrmCEActionWiz::LoadAction(int32_t record)
     ListsReady = false;
     NewEntry = false;
     RecordNo = record;
-    const ActionWizardState state = ActionStateFromRecord(*action, ZoneCount());
+    const ActionWizardState state = ActionStateFromRecord(*action, ProjectZoneCount());
     m_loaded = state;
     m_hidden = state;
     {
@@ -642,7 +648,7 @@ void TfrmCEActionWiz::LoadAction(int32_t record)
 
     // What this entry adds to the project's totals, counted as the count does, so that an
     // entry opened and left unchanged shows the project's totals as they were.
-    const int32_t inputs = (m_hidden.StartDay != CEDayOff ? 1 : 0) + (zoneRangeChosen(ZoneSide::Cause) ? 1 : 0) +
+    const int32_t inputs = (m_hidden.Schedule.StartDay != CEDayOff ? 1 : 0) + (zoneRangeChosen(ZoneSide::Cause) ? 1 : 0) +
                            lsvLoopInputs->TickedCount() + lsvIOInputs->TickedCount() +
                            (zoneRangeChosen(ZoneSide::Cause) ? 0 : lsvZoneInputs->TickedCount()) +
                            lsvLocalIOInputs->TickedCount() + lstvGroups->TickedCount();
@@ -910,8 +916,8 @@ void TfrmCEActionWiz::cmbstartdayChange()
 {
     const int day = cmbstartday->currentIndex();
     if (!m_loading && day >= 0)
-        m_hidden.StartDay = day;
-    dtpCause->setEnabled(m_hidden.StartDay != CEDayOff);
+        m_hidden.Schedule.StartDay = day;
+    dtpCause->setEnabled(m_hidden.Schedule.StartDay != CEDayOff);
     UpdateTotals();
 }
 
@@ -1064,7 +1070,7 @@ bool TfrmCEActionWiz::outputTypeChosen() const
 void TfrmCEActionWiz::causeCount()
 {
     const bool range = zoneRangeChosen(ZoneSide::Cause);
-    const int32_t fixed = (m_hidden.StartDay != CEDayOff ? 1 : 0) + (range ? 1 : 0);
+    const int32_t fixed = (m_hidden.Schedule.StartDay != CEDayOff ? 1 : 0) + (range ? 1 : 0);
     const int32_t zones = range ? 0 : lsvZoneInputs->TickedCount();
     m_zonesTicked = zones;
     const std::vector<CECountStep> steps = {

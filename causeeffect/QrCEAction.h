@@ -40,7 +40,7 @@ public:
     CEFillProgress Progress;
 
     // Clears and refills every list from the network and enters new-entry mode.
-    void FillLists(TNetwork& network, bool showLocationText, bool lite);
+    void FillLists(TNetwork& network, bool showLocationText);
     // Reads action `record` and shows it; nothing when it cannot be read.
     void LoadAction(int32_t record);
     // Finish: writes the action (a new one is appended first). False keeps the wizard open.
@@ -157,6 +157,8 @@ private:
     void hideNeverShown();
     void clearChoices();
     void setZoneRows();
+    // The tone list of the project's panels, the chosen tone kept where the list still has it.
+    void fillTones(bool zephra);
     void setByNode(ZoneSide side, bool byNode, bool untick);
     void setZoneAddress(ZoneSide side, int32_t zone, int32_t address);
     void zoneRowTicked(ZoneSide side, QTreeWidgetItem* row, bool ticked);

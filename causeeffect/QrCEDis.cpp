@@ -87,8 +87,9 @@ TfrmCEDis::TfrmCEDis(QWidget* parent) : TfrmCEEntryWizard(QStringLiteral("Cause 
                                                "disablement entry.")));
 }
 
-void TfrmCEDis::FillLists(TNetwork& network, bool /*lite*/)
+void TfrmCEDis::FillLists(TNetwork& network)
 {
+    Network = &network;
     const bool single = SinglePanel();
     SetBarTabShown(*pgcDisabInputs, tabPanelInputs, !single);
     SetBarTabShown(*pgcDisabInputs, tabIOInputs, !single);

@@ -14,7 +14,7 @@ public:
     explicit TfrmCEDis(QWidget* parent = nullptr);
 
     // Clears and refills every list; new-entry mode. The lite flag has no effect here.
-    void FillLists(TNetwork& network, bool lite);
+    void FillLists(TNetwork& network);
     // Reads disablement `record` and shows it; nothing when it cannot be read.
     void LoadDisablement(int32_t record);
     bool SaveDisablement();

@@ -266,7 +266,7 @@ bool TfrmCEEntryWizard::fillEntryLists(TNetwork& network, const CEWalkRules& rul
     m_schedule = CESchedule{};
     Network = &network;
     if (zoneList >= 0 && static_cast<std::size_t>(zoneList) < m_lists.size() && m_lists[zoneList])
-        m_lists[zoneList]->SetRows(ZoneRows(ZoneCount()));
+        m_lists[zoneList]->SetRows(ZoneRows(network.Kind().ZoneCount()));
     const CEWalkRows rows = WalkNetworkRows(network, rules, Progress);
     if (!rows.HasPanel) {
         m_loading = false;

@@ -154,11 +154,11 @@ TfrmCEMode::TfrmCEMode(QWidget* parent) : TfrmCEEntryWizard(QStringLiteral("Sens
 
 // ---- Filling and loading ---------------------------------------------------------------------
 
-void TfrmCEMode::FillLists(TNetwork& network, bool keepRows, bool lite)
+void TfrmCEMode::FillLists(TNetwork& network, bool keepRows)
 {
     ListsReady = false;
     Network = &network;
-    m_lite = lite;
+    m_lite = network.LiteProject();
     if (!keepRows) {
         m_ranges.clear();
         showRanges();
@@ -169,7 +169,7 @@ void TfrmCEMode::FillLists(TNetwork& network, bool keepRows, bool lite)
         ListsReady = true;
         return;
     }
-    if (!fillEntryLists(network, ModeChangeRowRules(lite), ModeZone))
+    if (!fillEntryLists(network, ModeChangeRowRules(m_lite), ModeZone))
         lsvZoneInputs->ClearRows();
     fillKindFilter();
     cmbchkbox->setCurrentIndex(0);
@@ -191,7 +191,7 @@ void TfrmCEMode::LoadModeChange(const TCEMode& modes, int32_t header)
     loadEntryState(state, name);
     m_ranges = LoadModeRanges(*Network, modes, header);
     showRanges();
-    FillLists(*Network, true, m_lite);
+    FillLists(*Network, true);
     cmbDurChange();
     ListsReady = true;
 }
@@ -282,7 +282,7 @@ void TfrmCEMode::cmdRemoveClick()
         return;
     m_ranges.erase(m_ranges.begin() + index);
     showRanges();
-    FillLists(*Network, true, m_lite);
+    FillLists(*Network, true);
     showOutputTotal();
 }
 

@@ -25,7 +25,7 @@ public:
 
     // keepRows false: empties the sensor rows and refills every list. keepRows true: refills
     // only the available sensors, leaving out those the rows cover.
-    void FillLists(TNetwork& network, bool keepRows, bool lite);
+    void FillLists(TNetwork& network, bool keepRows);
     // Shows the entry of that header (the table's header cursor is left on it).
     void LoadModeChange(const TCEMode& modes, int32_t header);
     void UpdateTotals() override;

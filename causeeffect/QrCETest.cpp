@@ -80,8 +80,9 @@ TfrmCETestWiz::TfrmCETestWiz(QWidget* parent) : TfrmCEEntryWizard(QStringLiteral
     addPage(makeEntryFinishPage(QString()));
 }
 
-void TfrmCETestWiz::FillLists(TNetwork& network, bool /*lite*/)
+void TfrmCETestWiz::FillLists(TNetwork& network)
 {
+    Network = &network;
     setTestType(-1);
     {
         const QSignalBlocker quietCp(chbIncCallPoints), quietNet(chkSendtoNet);

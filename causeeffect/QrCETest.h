@@ -15,7 +15,7 @@ class TfrmCETestWiz final : public TfrmCEEntryWizard {
 public:
     explicit TfrmCETestWiz(QWidget* parent = nullptr);
 
-    void FillLists(TNetwork& network, bool lite);
+    void FillLists(TNetwork& network);
     // Reads test mode `record` and shows it; Finish writes that record. Nothing when it
     // cannot be read.
     void LoadTestMode(int32_t record);

@@ -218,10 +218,10 @@ void TfrmCETotal::connectHandlers()
     LetThroughDuringWait(*pgcmain->tabBar());
 }
 
-void TfrmCETotal::SetNetwork(TNetwork* network, bool lite)
+void TfrmCETotal::SetNetwork(TNetwork* network)
 {
     m_network = network;
-    m_lite = lite;
+    m_lite = network && network->LiteProject();
 }
 
 void TfrmCETotal::ShowSummary(const CESummaryData& data)
@@ -247,7 +247,7 @@ void TfrmCETotal::ShowSummary(const CESummaryData& data)
     TotalInputs = data.TotalInputs;
     TotalOutputs = data.TotalOutputs;
     const qsizetype entries = rows.size();
-    if (SinglePanelProject()) {
+    if (m_network && m_network->SinglePanelProject()) {
         lblttlinput->setText(QStringLiteral("%1 / 750").arg(data.TotalInputs));
         lblttlentries->setText(QStringLiteral("%1 / 64").arg(entries));
         lblActions->setText(QStringLiteral("%1 / 40").arg(data.Actions));
@@ -290,7 +290,7 @@ void TfrmCETotal::showEvent(QShowEvent* event)
 
 void TfrmCETotal::FormShow()
 {
-    const bool single = SinglePanelProject();
+    const bool single = m_network && m_network->SinglePanelProject();
     lstvwce->setColumnHidden(4, single);
     if (!single)
         lstvwce->setColumnWidth(4, std::max(50, lstvwce->header()->sectionSizeHint(4)));

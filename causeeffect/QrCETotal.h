@@ -31,7 +31,7 @@ public:
     explicit TfrmCETotal(QWidget* parent = nullptr);
 
     // The network the filter boxes and "Refresh" rebuild from, and the project's lite flag.
-    void SetNetwork(TNetwork* network, bool lite);
+    void SetNetwork(TNetwork* network);
     // Fills the entry list and the totals (the window's half of FillCESummary).
     void ShowSummary(const CESummaryData& data);
     // Rebuilds the used and not-used lists; stops when Close is pressed or page 0 is shown.

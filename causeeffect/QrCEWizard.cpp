@@ -22,7 +22,7 @@
 #include "causeeffect/EntryWizardRules.h"
 #include "model/CERecordTable.h"
 #include "model/MessageKind.h"
-#include "model/ProjectKind.h"
+#include "model/VNetwork.h"
 #include "platform/StoredText.h"
 #include "widgets/CheckTreeAccessible.h"
 #include "widgets/KeyboardAccess.h"
@@ -553,7 +553,12 @@ std::string TfrmCEWizard::typedName() const
 
 bool TfrmCEWizard::SinglePanel() const
 {
-    return SinglePanelProject();
+    return Network && Network->SinglePanelProject();
+}
+
+int32_t TfrmCEWizard::ProjectZoneCount() const
+{
+    return Network ? Network->Kind().ZoneCount() : ProjectKind{}.ZoneCount();
 }
 
 void TfrmCEWizard::UpdateTotals()

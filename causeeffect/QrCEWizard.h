@@ -256,7 +256,9 @@ protected:
     // The name as typed (stored text, trimmed of nothing).
     std::string typedName() const;
     bool WindowShown() const { return !isHidden(); }
+    // The kind of the project the wizard edits (a network of panels while it has none).
     bool SinglePanel() const;
+    int32_t ProjectZoneCount() const;
 
 private:
     void buildFrame(const QString& caption);

@@ -82,14 +82,15 @@ TfrmGroup::TfrmGroup(QWidget* parent) : TfrmCEEntryWizard(QStringLiteral("Group 
     addPage(finish);
 }
 
-void TfrmGroup::FillLists(TNetwork& network, bool lite)
+void TfrmGroup::FillLists(TNetwork& network)
 {
+    Network = &network;
     {
         const QSignalBlocker quiet(cmbGrpNum);
         if (cmbGrpNum->count() > 0)
             cmbGrpNum->setCurrentIndex(0);
     }
-    fillEntryLists(network, GroupRowRules(lite), GroupZone);
+    fillEntryLists(network, GroupRowRules(network.LiteProject()), GroupZone);
     fillKindFilter();
     cmbchkbox->setCurrentIndex(0);
 }

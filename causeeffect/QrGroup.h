@@ -14,7 +14,7 @@ public:
     explicit TfrmGroup(QWidget* parent = nullptr);
 
     // Clears and refills the lists; the operator stays as the last use left it.
-    void FillLists(TNetwork& network, bool lite);
+    void FillLists(TNetwork& network);
     // Reads group `record` and ticks its inputs; nothing when it cannot be read.
     void LoadGroup(int32_t record);
     // The group-number box: the numbers no other group carries, `number` selected (the lowest

@@ -79,7 +79,7 @@ private:
 class PanelWindowSource final : public AssignedPanelSource {
 public:
     explicit PanelWindowSource(ConnectionWindow& window) : m_window(window) {}
-    std::vector<TOEMNodesAssignedPanels> LoadAssignedPanels(TNetwork* network, bool liteProject) override
+    std::vector<TOEMNodesAssignedPanels> LoadAssignedPanels(TNetwork* network) override
     {
         TfrmNode* form = m_window.PanelSettingsWindow();
         if (!network)
@@ -94,9 +94,9 @@ public:
             const int32_t address = first->GetNetworkAddress();
             form->SetLocationList(network->RecentTexts);
             form->SetAddressList(m_window.FreePanelNumbers());
-            form->SetNetwork(network, liteProject ? 1 : 0);
+            form->SetNetwork(network);
             form->LoadNode(record);
-            if (SinglePanelProject())
+            if (network->SinglePanelProject())
                 form->LoadRepeaters();
             form->SelectNodeByAddress(*network, address);
         }
@@ -206,16 +206,18 @@ void ConnectionCommands::RunConnection()
 
     frmPC->SetComDevices(settings.ComDevices);
     frmPC->frmStrings = &m_window.LinkStrings();
-    frmPC->InitSession(&network, settings.CommPort, false, false, m_window.LinkLiteProject());
+    const bool wasLite = network.LiteProject();
+    frmPC->InitSession(&network, settings.CommPort, false, false, wasLite);
     m_window.StopAutoSave(true);
     ShowModal(*frmPC);
     m_window.ApplyAutoSaveInterval();
-    if (before.Changed() || (frmPC->IsLiteNetwork() && !m_window.LinkLiteProject()))
+    if (before.Changed() || (frmPC->IsLiteNetwork() && !wasLite))
         m_window.SetLinkModified(true);
 
+    // Lite panels read into an empty project make it a lite project.
     if (frmPC->IsLiteNetwork())
-        m_window.SetLinkLiteProject(true);
-    if (m_window.LinkLiteProject())
+        network.ConvertLiteKind(true);
+    if (network.LiteProject())
         m_window.DisableDialUp();
     SessionMarkedVireo = frmPC->MarkedVireoAddress() != 0;
     if (frmPC->ConfigurationReceived()) {
@@ -267,7 +269,7 @@ bool ConnectionCommands::openDetectionPort()
     if (!DetectionPassRuns(m_window.LinkWindowMinimized(), settings.AutoConn,
                            projectOpen() && m_window.NavigatorHasNodes(), active))
         return false;
-    if (SinglePanelProject()) {
+    if (m_window.LinkNetwork()->SinglePanelProject()) {
         ApplySinglePanelProject(m_detection);
         m_window.ShowDetection(true, QStringLiteral("Primo"));
         return false;
@@ -418,7 +420,7 @@ void ConnectionCommands::UpgradeNetworkCode(bool ask)
         return;
     TNetwork& network = *m_window.LinkNetwork();
     UpgradeNodeHours(network);
-    network.WriteHeader(m_window.LinkLiteProject());
+    network.WriteHeader();
     m_window.SetLinkModified(true);
     m_window.RefreshSelection();
     m_window.UpdateNavigatorCaption();

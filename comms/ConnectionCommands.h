@@ -50,8 +50,6 @@ public:
     virtual TNetwork* LinkNetwork() = 0;
     virtual ProgramSettings& LinkSettings() = 0;
     virtual SettingsStore& LinkStore() = 0;
-    virtual bool LinkLiteProject() const = 0;
-    virtual void SetLinkLiteProject(bool lite) = 0;
     virtual void SetLinkModified(bool modified) = 0;
     // The auto-save timer stops while a session runs (and with clearInterval loses its
     // interval); afterwards the setting's interval is put back.

@@ -55,7 +55,7 @@ void ConnectionCommands::RunDialUp()
             StopDialling = true;
     };
     for (;;) {
-        frmPC->InitSession(network, settings.ModemPort, true, freeDialling, m_window.LinkLiteProject());
+        frmPC->InitSession(network, settings.ModemPort, true, freeDialling, network->LiteProject());
         m_window.StopAutoSave(false);
         const ProjectBefore before(open ? network : nullptr);
         ShowModal(*frmPC);
@@ -127,7 +127,8 @@ void ConnectionCommands::SendSinglePanelAutomatically(const std::string& portTex
         else
             QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
     };
-    if (!SinglePanelProject() || !port || *port < 1 || *port > 8) {
+    const TNetwork* network = m_window.LinkNetwork();
+    if (!network || !network->SinglePanelProject() || !port || *port < 1 || *port > 8) {
         quit();
         return;
     }

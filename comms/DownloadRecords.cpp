@@ -1,4 +1,5 @@
 #include "comms/DownloadRecords.h"
+#include "comms/ProtocolVersion.h"
 #include "comms/WireCodes.h"
 
 #include <cmath>
@@ -36,11 +37,6 @@ int64_t minutesAsSeconds(double minutes)
 int64_t messageIndex(int32_t value)
 {
     return value < 0 ? 0 : value;
-}
-
-std::size_t eventMaskOffset(int32_t group, int32_t peer)
-{
-    return NodeField::EventMasks + static_cast<std::size_t>(group) * 128 + static_cast<std::size_t>(peer - 1) * 2;
 }
 
 std::array<int32_t, 7> tones(const NodeRecord& node)
@@ -121,7 +117,7 @@ Payload SettingsPayload(const NodeRecord& node, double protocolVersion, int32_t 
     const RecordBuffer& r = node.Bytes();
     RecordText t;
     t.Text(node.GetName(), 15).Raw(CentredLocationText(node.GetLocationText()));
-    if (protocolVersion <= 4.9) {
+    if (!ProtocolAfter(protocolVersion, ProtocolV4_9)) {
         for (std::size_t i = 0; i < 28; ++i)
             t.Num(r.getInt16(NodeField::TimeOfDayAt(i)), 2);
     } else {
@@ -132,7 +128,7 @@ Payload SettingsPayload(const NodeRecord& node, double protocolVersion, int32_t 
     t.Num(r.getInt16(NodeField::CalibrationHour), 2).Raw("00").Num(defaultLevel, 2);
     t.Num(r.getInt16(NodeField::SoundersDelayed), 2);
     const int32_t ring = r.getInt16(NodeField::RingingMode);
-    t.Num(ring == 3 && protocolVersion < 4.9 ? 0 : ring, 2);
+    t.Num(ring == NodeField::HotelRingingMode && !ProtocolFrom(protocolVersion, ProtocolV4_9) ? 0 : ring, 2);
     t.Num(loopProtocolCode, 3).Raw(r.getByte(NodeField::IntrinsicallySafe) != 0 ? "1" : "0").Raw("96");
     t.Num(node.GetLoopCount(), 2).Num(node.GetIOModuleCount(), 2).Num(node.GetPointsInUse(), 3);
     // The access codes are four digits; anything else would shift every later field.
@@ -143,7 +139,7 @@ Payload SettingsPayload(const NodeRecord& node, double protocolVersion, int32_t 
         else
             t.Raw(code);
     }
-    if (protocolVersion <= 3.5) {
+    if (!ProtocolAfter(protocolVersion, ProtocolV3_5)) {
         for (int32_t tone : tones(node))
             t.Num(tone, 2);
         t.Num(flag(r.getByte(NodeField::GraphicsFitted)), 1).Num(flag(r.getByte(NodeField::AnyTwoBypassDelays)), 1);
@@ -179,10 +175,10 @@ Payload PeerResponsePayload(const NodeRecord& node, int32_t peer, int32_t peerKi
 {
     RecordText t;
     t.Num(peer, 4).Num(peerKind, 4);
-    if (peer < 1 || peer > 64)
+    if (peer < 1 || peer > NodeField::EventMaskPeers)
         return std::nullopt;
-    for (int32_t group = 0; group < 5; ++group)
-        t.Num(node.Bytes().getUInt16(eventMaskOffset(group, peer)), 4);
+    for (int32_t group = 0; group < NodeField::EventMaskGroups; ++group)
+        t.Num(node.Bytes().getUInt16(NodeField::EventMaskAt(group, peer)), 4);
     return t.Done();
 }
 
@@ -246,7 +242,7 @@ Payload LocalOutputPayload(const LocalIORecord& lio, int32_t index, double proto
     if (outputType == NormalOutputType) {
         t.Num(lio.GetFollowsFire(), 2).Num(0, 2).Num(lio.GetFollowsEvacuate(), 2).Num(lio.GetFollowsFault(), 2);
         t.Num(lio.GetFollowsPreAlarm(), 2).Num(lio.GetOutputMode(), 2);
-        if (protocolVersion >= 3)
+        if (ProtocolFrom(protocolVersion, ProtocolV3))
             t.Num(lio.GetFollowsAlert(), 2).Num(lio.GetFollowsTechAlarm(), 2).Num(lio.GetFollowsSecurity(), 2);
     } else {
         t.Num(lio.GetFollowsTechAlarm(), 2).Num(outputType, 2).Num(lio.GetFollowsPreAlarm(), 2).Raw("00");
@@ -290,7 +286,7 @@ Payload ChannelPayload(const IOChannelRecord& ch, const ChannelSource& s, double
         t.Num(held ? 1 : ch.GetLatching(), 2).Num(ch.GetBypassOutputDelays(), 2).Num(ch.GetSilenceable(), 2);
         t.Num(ch.GetFollowsFire(), 2).Raw("00").Num(ch.GetFollowsEvacuate(), 2).Num(ch.GetFollowsFault(), 2);
         t.Num(ch.GetFollowsPreAlarm(), 2);
-        if (protocolVersion >= 3)
+        if (ProtocolFrom(protocolVersion, ProtocolV3))
             t.Num(ch.GetFollowsAlert(), 2).Num(ch.GetFollowsTechAlarm(), 2).Num(ch.GetFollowsSecurity(), 2);
     } else {
         t.Num(ch.GetFollowsFire(), 2).Num(ch.GetFollowsEvacuate(), 2).Raw("00").Num(ch.GetFollowsTechAlarm(), 2);
@@ -327,7 +323,7 @@ Payload BoardChannelPayload(const IOChannelRecord& ch, int32_t moduleAddress, in
     t.Num(ch.GetLatching(), 2).Num(ch.GetBypassOutputDelays(), 2).Num(ch.GetSilenceable(), 2);
     t.Num(ch.GetFollowsFire(), 2).Raw("00").Num(ch.GetFollowsEvacuate(), 2).Num(ch.GetFollowsFault(), 2);
     t.Num(ch.GetFollowsPreAlarm(), 2);
-    if (protocolVersion >= 3)
+    if (ProtocolFrom(protocolVersion, ProtocolV3))
         t.Num(ch.GetFollowsAlert(), 2).Num(ch.GetFollowsTechAlarm(), 2).Num(ch.GetFollowsSecurity(), 2);
     return t.Done();
 }
@@ -339,7 +335,7 @@ Payload DeviceTypePayload(int32_t loop, int32_t address, int32_t deviceCode)
 
 std::size_t PointTextLength(double protocolVersion)
 {
-    return protocolVersion >= 3 ? 94 : 88;
+    return ProtocolFrom(protocolVersion, ProtocolV3) ? 94 : 88;
 }
 
 int32_t PointMode(const SubDeviceRecord& point, const PointSource& s)
@@ -358,7 +354,7 @@ PayloadBytes PointPrefix(const SubDeviceRecord& point, const PointSource& s, dou
 {
     RecordText t;
     t.Byte(s.Loop).Byte(s.Address).Byte(point.GetSubAddress());
-    if (protocolVersion >= 4)
+    if (ProtocolFrom(protocolVersion, ProtocolV4))
         t.Byte(PointMode(point, s));
     return t.Bytes();
 }
@@ -437,7 +433,7 @@ Payload PointText(const SubDeviceRecord& point, const PointSource& s, double pro
         x.Num(b(SubDevField::Silenceable), 2).Num(b(SubDevField::FollowsAlert), 2);
     }
     x.Num(b(SubDevField::FollowsFault), 2).Num(outputType, 2);
-    if (protocolVersion >= 3)
+    if (ProtocolFrom(protocolVersion, ProtocolV3))
         x.Num(b(SubDevField::FollowsAlert), 2).Num(b(SubDevField::FollowsTechAlarm), 2).Num(b(SubDevField::FollowsSecurity), 2);
     x.Text(point.GetLocationText(), 40);
     return x.Done();

@@ -137,7 +137,7 @@ void PanelCommands::AddSyncNote(const std::string& text)
 
 std::vector<TOEMNodesAssignedPanels> PanelCommands::LoadAssignedPanels()
 {
-    return m_assigned->LoadAssignedPanels(Network, LiteProject);
+    return m_assigned->LoadAssignedPanels(Network);
 }
 
 bool PanelCommands::send(int32_t address, uint8_t command, const std::vector<uint8_t>& payload)

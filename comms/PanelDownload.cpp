@@ -28,6 +28,7 @@
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
+#include "model/PanelProtocols.h"
 #include "platform/Clock.h"
 
 namespace corvex {
@@ -102,7 +103,7 @@ std::array<int32_t, 65> NetworkNodeTable(TNetwork& network)
         const RecordBuffer& r = panel->Bytes();
         if (std::fabs(r.getDouble(NodeField::VireoMarker) - 0.1) < 1e-9)
             kinds[static_cast<std::size_t>(address)] = 8;
-        else if (panel->GetProtocol() == 'L')
+        else if (ProtocolHas(panel->GetProtocol(), &PanelProtocol::DisplayOnly))
             kinds[static_cast<std::size_t>(address)] = 3;
         else
             kinds[static_cast<std::size_t>(address)] = r.getByte(NodeField::OemVirtualNode) != 0 ? 9 : 1;

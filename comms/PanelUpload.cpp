@@ -275,7 +275,7 @@ bool PanelUpload::findOrAddNode(int32_t address, int32_t nodeType, int32_t& oldL
         if (stopped())
             return false;
         const std::optional<int32_t> added =
-            m_network->AddNode(name, "H", m_network->NetworkType(), nodeType == SecondModelNodeType, nodeType == OptionNodeType);
+            m_network->AddNode(name, "H", nodeType == SecondModelNodeType, nodeType == OptionNodeType);
         if (!added) {
             line("Node " + str(address) + " " + NodeLimitText);
             return false;

@@ -9,6 +9,7 @@
 // when UploadNode answers true.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -149,9 +150,12 @@ private:
     bool readPoints(int32_t nodeRecord, int32_t address, double protocol, int32_t oldLoopCount, int32_t ceCount,
                     int32_t progressCount);
     bool readAssignedPanels(int32_t address, int32_t nodeRecord, int32_t nodeType, double configStamp);
-    // The reply for one local input or output and its record number (record); empty (with
-    // its line) when the record or the reply is missing. what: the line's beginning.
-    std::string localIOReply(int32_t nodeRecord, int32_t index, bool output, std::string& what, int32_t& record);
+    // Reads one local input or output and lets `store` put the reply into the point's record,
+    // which is then written. A missing point or reply is told in a line; a reply `store` cannot
+    // read (false) ends the transfer with the point's line. `store` gets the reply, the line's
+    // beginning for the point (for its put-back lines) and the record's bytes.
+    using LocalIOStore = std::function<bool(const std::string& reply, const std::string& what, RecordBuffer& bytes)>;
+    void uploadLocalIO(int32_t nodeRecord, int32_t index, bool output, const LocalIOStore& store);
     bool stopped() const;
     // Records whether the last query heard anything at all.
     void noteReply();

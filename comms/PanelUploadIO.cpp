@@ -29,104 +29,86 @@ using readback::NoData;
 using readback::NodeMissing;
 using readback::str;
 
-std::string PanelUpload::localIOReply(int32_t nodeRecord, int32_t index, bool output, std::string& what, int32_t& record)
+void PanelUpload::uploadLocalIO(int32_t nodeRecord, int32_t index, bool output, const LocalIOStore& store)
 {
     TNetwork* network = m_commands.Network;
     const std::optional<NodeRecord> panel = network && network->Nodes ? network->Nodes->at(nodeRecord) : std::nullopt;
     if (!panel) {
         line(NodeMissing);
-        return {};
+        return;
     }
     TNetNode& nodes = *network->Nodes;
     const int32_t address = panel->GetNetworkAddress();
     const std::string kind = output ? "Local Output" : "Local Input";
-    what = "Node " + str(address) + " " + kind + " " + str(index + 1);
+    const std::string what = "Node " + str(address) + " " + kind + " " + str(index + 1);
     const int32_t channelType = output ? index + LIOFirstOutputType : index;
-    const std::optional<int32_t> point = nodes.LocalIO->PointOf(nodeRecord, channelType);
+    TLocalIO& lio = *nodes.LocalIO;
+    const std::optional<int32_t> record = lio.PointOf(nodeRecord, channelType);
+    std::optional<LocalIORecord> point = record ? lio.at(*record) : std::nullopt;
     if (!point) {
         line(what + "Not found in PC configuration. Unable to download");
-        return {};
+        return;
     }
-    record = *point;
     m_host.ProgressMessage(kind + " " + str(index + 1));
     const std::string text = output ? m_commands.GetLocalOutput(address, index) : m_commands.GetLocalInput(address, index);
     noteReply();
-    if (text.empty())
+    if (text.empty()) {
         line(what + " " + NoData);
-    return text;
+        return;
+    }
+    // A value outside what the point's fields hold was put back as the open puts it back (none
+    // of them says what the point is), and the rest of the point is read.
+    if (!store(text, what, point->Edit())) {
+        m_commands.EndTransferUi();
+        line(what + " " + InvalidData);
+        return;
+    }
+    lio.Write(*record, *point);
 }
 
 void PanelUpload::UploadLocalInput(int32_t nodeRecord, int32_t index, double protocol)
 {
-    std::string what;
-    int32_t record = -1;
-    const std::string text = localIOReply(nodeRecord, index, false, what, record);
-    if (text.empty())
-        return;
-    // A value outside what the input's fields hold was put back as the open puts it back (none
-    // of them says what the point is), and the rest of the point is read.
-    const std::optional<LocalInputFields> f = DecodeLocalInput(text, protocol, LIOInputActionDefault(index));
-    if (!f) {
-        m_commands.EndTransferUi();
-        line(what + " " + InvalidData);
-        return;
-    }
-    linesPutBack(what, f->PutBack);
-    TLocalIO& lio = *m_commands.Network->Nodes->LocalIO;
-    std::optional<LocalIORecord> point = lio.at(record);
-    if (!point) {
-        line(what + "Not found in PC configuration. Unable to download");
-        return;
-    }
-    RecordBuffer& r = point->Edit();
-    TLocalIO::SetLioZone(r, static_cast<int16_t>(f->Zone));
-    TLocalIO::SetLioText(r, f->Text.substr(0, LIOField::TextCapacity));
-    r.setInt16(LIOField::InputAction, static_cast<int16_t>(f->InputFunction));
-    r.setInt16(LIOField::ActionMessage, static_cast<int16_t>(f->ActionMessage));
-    r.setInt16(LIOField::InputDelay, static_cast<int16_t>(f->InputDelay));
-    r.setByte(LIOField::Latching, f->Latching);
-    r.setByte(LIOField::BypassOutputDelays, f->BypassDelays);
-    lio.Write(record, *point);
+    uploadLocalIO(nodeRecord, index, false, [&](const std::string& reply, const std::string& what, RecordBuffer& r) {
+        const std::optional<LocalInputFields> f = DecodeLocalInput(reply, protocol, LIOInputActionDefault(index));
+        if (!f)
+            return false;
+        linesPutBack(what, f->PutBack);
+        TLocalIO::SetLioZone(r, static_cast<int16_t>(f->Zone));
+        TLocalIO::SetLioText(r, f->Text.substr(0, LIOField::TextCapacity));
+        r.setInt16(LIOField::InputAction, static_cast<int16_t>(f->InputFunction));
+        r.setInt16(LIOField::ActionMessage, static_cast<int16_t>(f->ActionMessage));
+        r.setInt16(LIOField::InputDelay, static_cast<int16_t>(f->InputDelay));
+        r.setByte(LIOField::Latching, f->Latching);
+        r.setByte(LIOField::BypassOutputDelays, f->BypassDelays);
+        return true;
+    });
 }
 
 void PanelUpload::UploadLocalOutput(int32_t nodeRecord, int32_t index, double protocol)
 {
-    std::string what;
-    int32_t record = -1;
-    const std::string text = localIOReply(nodeRecord, index, true, what, record);
-    if (text.empty())
-        return;
-    const std::optional<LocalOutputFields> f =
-        DecodeLocalOutput(text, protocol, LIOOutputModeDefault(index + LIOFirstOutputType));
-    if (!f) {
-        m_commands.EndTransferUi();
-        line(what + " " + InvalidData);
-        return;
-    }
-    linesPutBack(what, f->PutBack);
-    TLocalIO& lio = *m_commands.Network->Nodes->LocalIO;
-    std::optional<LocalIORecord> point = lio.at(record);
-    if (!point) {
-        line(what + "Not found in PC configuration. Unable to download");
-        return;
-    }
-    RecordBuffer& r = point->Edit();
-    r.setInt16(LIOField::Zone, static_cast<int16_t>(f->Zone));
-    if (f->HasTimes) {
-        r.setSingle(LIOField::FirstStageDelay, static_cast<float>(f->Delay));
-        r.setSingle(LIOField::SecondStageDelay, static_cast<float>(f->Duration));
-    }
-    // An older panel's word goes to the reserved block's last two bytes.
-    if (f->HasWord67)
-        WriteNumber(r, LIOField::ReportFailureDelay, f->Word67);
-    // The flags from the evacuate output's on (the alert's to the security's from protocol 3).
-    const std::size_t flags = f->HasFlags63to65 ? 8 : 5;
-    static_assert(LIOField::FollowsSecurity.Offset - LIOField::FollowsEvacuate.Offset + 1 == 8);
-    for (std::size_t i = 0; i < flags; ++i)
-        r.setByte(LIOField::FollowsEvacuate.Offset + i, f->Flags[i] ? 1 : 0);
-    r.setInt16(LIOField::OutputType, static_cast<int16_t>(f->OutputType));
-    r.setInt16(LIOField::OutputMode, static_cast<int16_t>(f->Word77));
-    lio.Write(record, *point);
+    uploadLocalIO(nodeRecord, index, true, [&](const std::string& reply, const std::string& what, RecordBuffer& r) {
+        const std::optional<LocalOutputFields> f =
+            DecodeLocalOutput(reply, protocol, LIOOutputModeDefault(index + LIOFirstOutputType));
+        if (!f)
+            return false;
+        linesPutBack(what, f->PutBack);
+        r.setInt16(LIOField::Zone, static_cast<int16_t>(f->Zone));
+        if (f->HasTimes) {
+            r.setSingle(LIOField::FirstStageDelay, static_cast<float>(f->Delay));
+            r.setSingle(LIOField::SecondStageDelay, static_cast<float>(f->Duration));
+        }
+        // An older panel's word goes to the reserved block's last two bytes.
+        if (f->HasWord67)
+            WriteNumber(r, LIOField::ReportFailureDelay, f->Word67);
+        // The flags from the evacuate output's on (the alert's to the security's from protocol 3).
+        const std::size_t flags = f->HasFlags63to65 ? 8 : 5;
+        static_assert(LIOField::FollowsSecurity.Offset - LIOField::FollowsEvacuate.Offset + 1 == 8);
+        for (std::size_t i = 0; i < flags; ++i)
+            r.setByte(LIOField::FollowsEvacuate.Offset + i, f->Flags[i] ? 1 : 0);
+        r.setInt16(LIOField::OutputType, static_cast<int16_t>(f->OutputType));
+        r.setInt16(LIOField::OutputMode, static_cast<int16_t>(f->Word77));
+        return true;
+    });
 }
 
 void PanelUpload::UploadIOModules(int32_t nodeRecord, int32_t address, double protocol, int32_t module)
@@ -181,7 +163,7 @@ void PanelUpload::UploadIOModules(int32_t nodeRecord, int32_t address, double pr
             TIOModule::SetModuleType(bytes, static_cast<int16_t>(f->Type));
         });
     } else {
-        stored = modules.Add(nodeRecord, name, SinglePanelProject(), f->Type, module);
+        stored = modules.Add(nodeRecord, name, m_commands.Network->SinglePanelProject(), f->Type, module);
         if (!stored) {
             line(what + " " + "Unable to add the module");
             return;

@@ -13,6 +13,7 @@
 #include "model/NodeFields.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "model/PanelProtocols.h"
 
 namespace corvex {
 
@@ -138,7 +139,7 @@ bool PanelUpload::readOptionsAndTexts(int32_t address, int32_t nodeRecord, doubl
         for (std::size_t i = 0; i < userTexts.size(); ++i)
             m_network->ActionMessages[10 + i] = userTexts[i];
     }
-    m_network->WriteHeader(m_commands.LiteProject);
+    m_network->WriteHeader();
     return true;
 }
 
@@ -280,7 +281,7 @@ bool PanelUpload::readSettings(int32_t address, int32_t nodeRecord, int32_t& ceC
         line(NodeMissing);
         return false;
     }
-    const bool zephra = panel->GetProtocol() == 'U';
+    const bool zephra = FamilyOf(panel->GetProtocol()) == PanelFamily::Zephra;
     if (zephra != m_network->ZephraProject()) {
         m_network->ConvertProjectKind(zephra);
         m_pendingZephraProject = zephra;

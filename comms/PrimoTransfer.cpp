@@ -785,7 +785,7 @@ bool PrimoRetriever::applyPanel(const PrimoPanelData& data, int32_t& node, int32
     const std::string letter(1, data.Protocol);
     std::vector<int32_t> live = nodes.LivePanels();
     if (live.empty()) {
-        if (!m_network.AddNode("Primo", letter, 1, false, false))
+        if (!m_network.AddNode("Primo", letter, false, false))
             return false;
         live = nodes.LivePanels();
         if (live.empty())

@@ -169,7 +169,7 @@ private:
         if (!name.empty())
             name.pop_back();
         const std::string letter(1, m_protocol);
-        if (!m_network.AddNode("Primo", letter, 1, false, false))
+        if (!m_network.AddNode("Primo", letter, false, false))
             throw ImportError{"the panel could not be added"};
         // The project was empty: its first panel is the one just added.
         const std::vector<int32_t> panels = m_nodes.LivePanels();

@@ -1,4 +1,5 @@
 #include "comms/UploadDecoders.h"
+#include "comms/ProtocolVersion.h"
 
 #include <algorithm>
 #include <limits>
@@ -12,6 +13,7 @@
 #include "model/SubDevFields.h"
 #include "model/TextHelpers.h"
 #include "model/VProto.h"
+#include "model/PanelProtocols.h"
 
 namespace corvex {
 
@@ -202,7 +204,7 @@ std::optional<PanelSettingsFields> DecodePanelSettings(const std::string& text, 
     s.Name = fields.Text(1, 15);
     s.LocationText = fields.Text(16, 40);
     Cursor at(fields, 56, s.PutBack);
-    s.HourBits = protocol > 4.9;
+    s.HourBits = ProtocolAfter(protocol, ProtocolV4_9);
     readDayNightTimes(at, s);
     s.CalibrationHour = at.NextOr(2, Within(NodeField::CalibrationHour));
     at.Skip(2);
@@ -229,12 +231,12 @@ std::optional<PanelSettingsFields> DecodePanelSettings(const std::string& text, 
     s.ProgressCount = *progress;
     s.CauseEffectCount = *count;
     at.Skip(12);
-    if (protocol >= 3.0) {
+    if (ProtocolFrom(protocol, ProtocolV3)) {
         s.HasTones = true;
         for (std::size_t i = 0; i < s.Tones.size(); ++i)
             s.Tones[i] = at.NextOr(2, {ToneNames[i], NodeField::Tones[i].Range, NodeField::Tones[i].Default});
     }
-    if (!liteProject && protocol > 3.5) {
+    if (!liteProject && ProtocolAfter(protocol, ProtocolV3_5)) {
         s.HasOptionFlags = true;
         s.ModemFitted = at.NextFlag(NodeField::ModemFitted.Caption);
         s.GraphicsFitted = at.NextFlag(NodeField::GraphicsFitted.Caption);
@@ -243,7 +245,7 @@ std::optional<PanelSettingsFields> DecodePanelSettings(const std::string& text, 
         s.DisplayInvert = secondModel ? at.NextFlag(NodeField::DisplayInvert.Caption) : false;
         s.DelaysActiveOnInit = at.NextFlag(NodeField::DelaysActiveOnInit.Caption);
         s.HideDelayDisablement = at.NextFlag(NodeField::HideDelayDisablement.Caption);
-    } else if (!liteProject && protocol == 3.5) {
+    } else if (!liteProject && ProtocolIs(protocol, ProtocolV3_5)) {
         s.HasGraphicsOnly = true;
         s.GraphicsFitted = at.NextFlag(NodeField::GraphicsFitted.Caption);
     }
@@ -282,7 +284,7 @@ std::array<std::string, 10> DecodePanelTexts(const std::string& text)
 
 int32_t LoopOffsetOfOptions(const std::string& text, char nodeProtocol)
 {
-    if (text.empty() || nodeProtocol == '0')
+    if (text.empty() || ProtocolHas(nodeProtocol, &PanelProtocol::WithoutLoops))
         return 0;
     const int32_t offset = ReplyFields(text).NumberOr(1, 2, 0);
     return offset > 0 ? offset : 0;
@@ -305,7 +307,7 @@ std::optional<LocalInputFields> DecodeLocalInput(const std::string& text, double
     const ReplyFields fields(text);
     LocalInputFields f;
     PutBackNotes& notes = f.PutBack;
-    const bool longLayout = protocol >= 2.0;
+    const bool longLayout = ProtocolFrom(protocol, ProtocolV2);
     const std::size_t zoneWidth = longLayout ? 3 : 2;
     const std::size_t after = 1 + zoneWidth + 40; // input function
     const std::optional<int32_t> zone = fields.Take(1, zoneWidth, Within(LIOField::Zone), notes),
@@ -331,7 +333,7 @@ std::optional<LocalOutputFields> DecodeLocalOutput(const std::string& text, doub
     const ReplyFields fields(text);
     LocalOutputFields f;
     PutBackNotes& notes = f.PutBack;
-    const bool shortLayout = protocol < 2.0;
+    const bool shortLayout = !ProtocolFrom(protocol, ProtocolV2);
     Cursor at(fields, 1, notes);
     const std::optional<int32_t> zone = at.Next(shortLayout ? 2 : 3, Within(LIOField::Zone));
     const std::optional<int32_t> d = at.Next(3, Digits(LIOField::FirstStageDelay)),
@@ -347,7 +349,7 @@ std::optional<LocalOutputFields> DecodeLocalOutput(const std::string& text, doub
                                  b58 = at.Next(2, Digits(L::FollowsEvacuate)), b62 = at.Next(2, Digits(L::FollowsFault)),
                                  b61 = at.Next(2, Digits(L::FollowsPreAlarm));
     std::optional<int32_t> b63 = 0, b64 = 0, b65 = 0;
-    const bool long3 = protocol >= 3.0;
+    const bool long3 = ProtocolFrom(protocol, ProtocolV3);
     if (long3) {
         b63 = at.Next(2, Digits(L::FollowsAlert));
         b64 = at.Next(2, Digits(L::FollowsTechAlarm));
@@ -427,7 +429,7 @@ std::optional<SubAddressFields> DecodeSubAddress(const std::string& text, double
     f.Word90 = *w90;
     f.OutputType = *outputType;
     f.Text = fields.Text(49, 40);
-    if (protocol >= 3.0) {
+    if (ProtocolFrom(protocol, ProtocolV3)) {
         static constexpr const RecordField* options68[] = {&S::FollowsAlert, &S::FollowsTechAlarm, &S::FollowsSecurity};
         for (std::size_t i = 0; i < f.Options68.size(); ++i) {
             const std::optional<bool> flag = takeFlag(fields, 90 + 2 * i, *options68[i], notes);
@@ -437,7 +439,7 @@ std::optional<SubAddressFields> DecodeSubAddress(const std::string& text, double
         }
         f.HasOptions68 = true;
     }
-    if (protocol >= 4.0 && subAddress == 0 && fields.Size() >= 96) {
+    if (ProtocolFrom(protocol, ProtocolV4) && subAddress == 0 && fields.Size() >= 96) {
         const std::optional<int32_t> variant = fields.Take(96, 2, Within(S::DeviceVariant), notes);
         if (!variant)
             return std::nullopt;
@@ -511,7 +513,7 @@ std::optional<IOChannelFields> DecodeIOChannel(const std::string& text, double p
                                                         &C::FollowsFire,    &C::FollowsEvacuate,    &C::FollowsFault,
                                                         &C::FollowsPreAlarm, &C::FollowsAlert,      &C::FollowsTechAlarm,
                                                         &C::FollowsSecurity};
-    const std::size_t flags = protocol >= 3.0 ? 10 : 7;
+    const std::size_t flags = ProtocolFrom(protocol, ProtocolV3) ? 10 : 7;
     for (std::size_t i = 0; i < flags; ++i) {
         const std::optional<bool> flag = takeFlag(fields, positions[i], *flagFields[i], notes);
         if (!flag)
@@ -526,7 +528,7 @@ std::optional<CERecordFields> DecodeCERecord(const std::string& text, double pro
     const ReplyFields fields(text);
     CERecordFields r;
     PutBackNotes& notes = r.PutBack;
-    const bool extended = protocol > 4.9;
+    const bool extended = ProtocolAfter(protocol, ProtocolV4_9);
     const ReplyNumber header16{"", {0, Int16Max}, 0};
     // The logic and the setting are judged by the field of the record's kind they go to
     // (model/CEFields.h), which alone knows what they hold; here they are only numbers.
@@ -584,7 +586,7 @@ std::optional<CEEntryFields> DecodeCEEntry(const std::string& text, double proto
     if (*kind < 0)
         e.LeftOut = "the entry kind " + std::to_string(*kind) + " is outside what the project can hold";
     e.Kind = *kind;
-    const int32_t required = protocol > 4.9 ? 5 : 4;
+    const int32_t required = ProtocolAfter(protocol, ProtocolV4_9) ? 5 : 4;
     for (int32_t i = 0; i < 8; ++i) {
         const std::optional<int32_t> v = fields.Number(4 + 3 * static_cast<std::size_t>(i), 3);
         if (!v) {
@@ -592,13 +594,13 @@ std::optional<CEEntryFields> DecodeCEEntry(const std::string& text, double proto
                 return std::nullopt;
             break;
         }
-        if (*v < 0 && e.LeftOut.empty() && (protocol > 4.9 || i < 4))
+        if (*v < 0 && e.LeftOut.empty() && (ProtocolAfter(protocol, ProtocolV4_9) || i < 4))
             e.LeftOut = "the field " + std::to_string(i + 1) + " value " + std::to_string(*v) +
                         " is outside what the project can hold";
         e.F[static_cast<std::size_t>(i)] = *v;
         e.FieldCount = i + 1;
     }
-    if (protocol <= 4.9) {
+    if (!ProtocolAfter(protocol, ProtocolV4_9)) {
         // f5 and beyond belong to the newer layout only.
         e.FieldCount = std::min(e.FieldCount, 4);
         std::fill(e.F.begin() + 4, e.F.end(), 0);

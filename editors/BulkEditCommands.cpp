@@ -18,7 +18,6 @@
 #include "editors/QrLoopMgr.h"
 #include "editors/QrSens.h"
 #include "editors/QrZones.h"
-#include "model/ProjectKind.h"
 #include "model/SubDevFields.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"
@@ -42,7 +41,10 @@ BulkEditCommands::BulkEditCommands(BulkEditWindow& window, QWidget* parent) : m_
     });
     frmZone.SetMaker([this, parent] {
         auto* window = new TfrmZone(parent);
-        window->SetLiteSource([this] { return m_window.BulkLiteProject(); });
+        window->SetLiteSource([this] {
+            const TNetwork* network = m_window.BulkNetwork();
+            return network && network->LiteProject();
+        });
         // Zones 0 to 500 whatever project is open first.
         window->FillZoneList();
         return window;
@@ -153,7 +155,7 @@ void BulkEditCommands::RunQuickConfigCommand()
         for (const int32_t n : nodes.LivePanels()) {
             const std::optional<NodeRecord> each = nodes.at(n);
             const char protocol = each ? each->GetProtocol() : '\0';
-            if (protocol != 'A' && protocol != 'H' && protocol != 'U')
+            if (!ProtocolHas(protocol, &PanelProtocol::HasLoops))
                 continue;
             char number[16];
             std::snprintf(number, sizeof number, "%.2d", static_cast<int>(each->GetNetworkAddress()));
@@ -194,7 +196,7 @@ void BulkEditCommands::FillQuickConfig(int32_t panelNumber)
     m_quickConfigPanel = node;
     const char protocol = panel->GetProtocol();
     const int32_t firstLoop = panel->GetFirstLoopNumber();
-    frmQConf->SetPanel(panel->GetName(), panel->GetLoopCount(), SinglePanelProject() ? 16 : ZoneCount());
+    frmQConf->SetPanel(panel->GetName(), panel->GetLoopCount(), network.Kind());
     const std::vector<int32_t> panelLoops = loops.OfNode(node);
     for (int32_t index = 0; index < static_cast<int32_t>(panelLoops.size()); ++index) {
         const int32_t loopRecord = panelLoops[static_cast<std::size_t>(index)];

@@ -27,7 +27,6 @@ public:
     virtual ~BulkEditWindow() = default;
     // The open project's network (nullptr before the first project).
     virtual TNetwork* BulkNetwork() = 0;
-    virtual bool BulkLiteProject() const = 0;
     virtual void SetBulkModified(bool modified) = 0;
     // The content list refilled.
     virtual void RefreshContentList() = 0;

@@ -237,7 +237,7 @@ void loadMimicSettings(const TIOModule& modules, TIOChannel& channels, int32_t m
 }
 
 // The texts and zones the editor let through; a changed direction is marked for below.
-void storeChannelEdits(TIOChannel& channels, int32_t module, IOModuleEditorView& view,
+void storeChannelEdits(TIOChannel& channels, int32_t zoneCount, int32_t module, IOModuleEditorView& view,
                        const ChannelsPresent& present, ChannelMarks& marks)
 {
     for (int32_t c = 1; c <= IOChannelsPerModule; ++c) {
@@ -246,7 +246,7 @@ void storeChannelEdits(TIOChannel& channels, int32_t module, IOModuleEditorView&
         if ((view.IsChannelOutput(c) ? 1 : 0) != marks[c])
             marks[c] = MarkChanged;
         // The window refuses a zone cell that does not check; what it let through is kept.
-        const ZoneCellCheck zone = CheckChannelZone(view.ChannelZoneText(c), ZoneCount());
+        const ZoneCellCheck zone = CheckChannelZone(view.ChannelZoneText(c), zoneCount);
         std::string location = view.ChannelLocation(c);
         if (location.size() > IOChannelSetters::NameCapacity())
             location.resize(IOChannelSetters::NameCapacity());
@@ -368,7 +368,7 @@ IOModuleEditOutcome EditIOModule(TNetwork& network, int32_t module, IOModuleEdit
             });
         }
         if (moduleType == PlainModuleType) {
-            storeChannelEdits(channels, module, view, present, marks);
+            storeChannelEdits(channels, nodes->Kind().ZoneCount(), module, view, present, marks);
         }
         // The module record is read again: the editor's own steps may have stored it meanwhile.
         if (const std::optional<IOModuleRecord> now = modules->at(*stored);

@@ -16,6 +16,7 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VProto.h"
+#include "model/PanelProtocols.h"
 
 namespace corvex {
 
@@ -33,9 +34,11 @@ std::size_t toneOffset(int32_t tone)
     return NodeField::ToneAt(static_cast<std::size_t>(tone));
 }
 
+static_assert(RepeaterTextCapacity == IOChanField::NameCapacity);
+
 std::size_t maskOffset(int32_t group, int32_t address)
 {
-    return NodeField::EventMasks + static_cast<std::size_t>(group) * 128 + static_cast<std::size_t>(address - 1) * 2;
+    return NodeField::EventMaskAt(group, address);
 }
 
 std::array<int32_t, 4> digitsOfItems(const std::array<int32_t, 4>& items, int32_t lowest)
@@ -78,7 +81,7 @@ std::vector<std::string> PrimoDelayChoices()
     return items;
 }
 
-NodeForm NewPanelForm(int32_t firstEnd, int32_t lastEnd)
+NodeForm NewPanelForm(int32_t firstEnd, int32_t lastEnd, bool zephra)
 {
     NodeForm f;
     const PanelAccessCodes& codes = DefaultPanelAccessCodes();
@@ -88,7 +91,7 @@ NodeForm NewPanelForm(int32_t firstEnd, int32_t lastEnd)
     f.RingMode = 0;
     f.DefaultVolume = 70;
     const int16_t tones[7] = {1, 1, 1, 2, 3, 4, 5};
-    const auto toneCount = static_cast<int16_t>(SounderToneList(true).size());
+    const auto toneCount = static_cast<int16_t>(SounderToneList(zephra, true).size());
     for (std::size_t i = 0; i < 7; ++i)
         f.Tones[i] = std::min(tones[i], toneCount);
     f.ZoneButton = 0;
@@ -139,7 +142,7 @@ NodeForm ReadNodeForm(const RecordBuffer& r, bool vireo)
     f.IntrinsicallySafe = r.getByte(NodeField::IntrinsicallySafe) != 0;
     f.ModemFitted = r.getByte(NodeField::ModemFitted) != 0;
     f.GraphicsFitted = r.getByte(NodeField::GraphicsFitted) != 0;
-    f.LoopsOffset = r.getByte(NodeField::LoopsOffset) != 0 && r.getChar(NodeField::Protocol) != '0';
+    f.LoopsOffset = r.getByte(NodeField::LoopsOffset) != 0 && !ProtocolHas(r.getChar(NodeField::Protocol), &PanelProtocol::WithoutLoops);
     f.VirtualNode = r.getByte(NodeField::OemVirtualNode) != 0;
     f.AssignedPanel = r.getInt32(NodeField::VirtualNodeHost);
 
@@ -441,7 +444,7 @@ NodeOkOutcome ApplyNodeForm(TNetwork& network, const NodeForm& form, const NodeO
         return outcome;
     }
     TNetNode& nodes = *network.Nodes;
-    const bool repeater = !c.ProtocolText.empty() && c.ProtocolText[0] == 'L';
+    const bool repeater = !c.ProtocolText.empty() && ProtocolHas(c.ProtocolText[0], &PanelProtocol::DisplayOnly);
     int32_t address = 0;
     int32_t loopCount = 0;
     outcome.Refusal = checkForm(network, form, c, repeater, prompts, address, loopCount);
@@ -449,7 +452,7 @@ NodeOkOutcome ApplyNodeForm(TNetwork& network, const NodeForm& form, const NodeO
         return outcome;
 
     if (c.NewPanel) {
-        const std::string refusal = PanelFamilyRefusal(c.ProtocolText.empty() ? '\0' : c.ProtocolText[0]);
+        const std::string refusal = PanelFamilyRefusal(network.Kind(), c.ProtocolText.empty() ? '\0' : c.ProtocolText[0]);
         if (!refusal.empty()) {
             prompts.showMessage(MessageKind::Information, refusal);
             outcome.Refusal = NodeOkRefusal::PanelFamily;
@@ -458,7 +461,7 @@ NodeOkOutcome ApplyNodeForm(TNetwork& network, const NodeForm& form, const NodeO
         const std::string name = repeater ? form.LcdName : form.PanelName;
         // A new panel is appended: its number is the count of records before it.
         const int64_t before = nodes.RecordCount();
-        if (before < 0 || !network.AddNode(name, c.ProtocolText, network.NetworkType(), false, false)) {
+        if (before < 0 || !network.AddNode(name, c.ProtocolText, false, false)) {
             prompts.showMessage(MessageKind::Error, PanelLimitMessage);
             outcome.Refusal = NodeOkRefusal::PanelLimit;
             return outcome;

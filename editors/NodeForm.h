@@ -20,6 +20,10 @@ class ModelHost;
 class RecordBuffer;
 class TNetwork;
 
+// Characters a single panel's repeater text holds: it is kept as the name of the repeater's
+// I/O channel (NodeForm.cpp checks the two agree).
+inline constexpr std::size_t RepeaterTextCapacity = 40;
+
 struct NodeForm {
     // Panel Data page.
     std::string PanelName;
@@ -72,7 +76,7 @@ struct NodeForm {
     std::optional<int16_t> PrimoDelay;
     bool PrimoModeChosen = false;
     std::array<bool, 16> RepeaterFitted{};
-    std::array<std::string, 16> RepeaterText{};
+    std::array<std::string, 16> RepeaterText{};  // up to RepeaterTextCapacity characters each
 };
 
 // The volumes of the panel's list and of the single-panel list.
@@ -86,7 +90,8 @@ std::vector<std::string> PrimoDelayChoices();
 // of the short tone list that the window fills its tone lists with at first: where that list
 // is shorter than a default (the three tones of a Zephra project, whose Fault and
 // Security would be tones 4 and 5), the default is its last tone, never a tone it lacks.
-NodeForm NewPanelForm(int32_t firstEnd, int32_t lastEnd);
+// `zephra` is the project's kind.
+NodeForm NewPanelForm(int32_t firstEnd, int32_t lastEnd, bool zephra);
 
 // Reads the values the window shows from a node record (vireo: the loop choices are
 // "1 Loop", "2 Loops"). Damaged values come out clamped or empty.

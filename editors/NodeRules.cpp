@@ -12,7 +12,7 @@
 #include "model/VNetNode.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
-#include "model/ZephraProject.h"
+#include "model/PanelProtocols.h"
 
 namespace corvex {
 
@@ -25,11 +25,6 @@ const char* const AddressChangedMessage =
 const char* const ClassBInvalidMessage = "Invalid Setting for Global Class B Network Node Addresses";
 const char* const InvalidAddressMessage = "Invalid Node Address";
 const char* const PanelLimitMessage = "Unable to add Panel\rThe maximum number of panels are already in use";
-
-bool NodeWindowHost::ZephraProject() const
-{
-    return corvex::ZephraProject();
-}
 
 // ---- Virtual nodes ---------------------------------------------------------------------
 
@@ -314,7 +309,7 @@ LoopCountDecision DecideLoopCount(const LoopCountInput& in)
         result.Count = 1;
         return result;
     }
-    if (in.Protocol == '0' || in.Protocol == 'L' || !in.ChoiceEnabled || in.Choice < 0)
+    if (ProtocolHas(in.Protocol, &PanelProtocol::WithoutLoops) || ProtocolHas(in.Protocol, &PanelProtocol::DisplayOnly) || !in.ChoiceEnabled || in.Choice < 0)
         return result;
     if (in.Vireo) {
         if (in.Choice == 0 && in.PointsUsed > 0 && in.DevicesOnLoop[1] > 0) {

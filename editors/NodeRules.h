@@ -26,8 +26,6 @@ public:
     virtual bool VireoPanel() const { return false; }
     // The panel text list completes typed text.
     virtual bool AutoComplete() const { return true; }
-    // The open project is a Zephra project (model/ZephraProject.h).
-    virtual bool ZephraProject() const;
     // A chosen address empties the main window's list of devices to add.
     virtual void ClearDeviceItems() {}
 };

@@ -8,6 +8,7 @@
 
 #include "model/VModeCh.h"
 #include "model/VNetNode.h"
+#include "model/PanelProtocols.h"
 
 namespace corvex {
 
@@ -27,7 +28,7 @@ std::vector<int32_t> liveAddresses(const TNetNode& nodes)
 
 bool isLoopPanel(char protocol)
 {
-    return protocol == 'A' || protocol == 'H' || protocol == 'U';
+    return ProtocolHas(protocol, &PanelProtocol::HasLoops);
 }
 
 } // namespace

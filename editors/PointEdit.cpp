@@ -171,7 +171,7 @@ std::optional<int32_t> ContactMonitorModeCode(int32_t index)
 
 bool IsContactMonitorCode(int32_t panelDeviceCode)
 {
-    return InCodeSet(CodeSet::ContactMonitor, panelDeviceCode);
+    return InCodeSet(CodeSet::SensorPageContactMonitor, panelDeviceCode);
 }
 
 int32_t SinglePanelActionIndex(int32_t function)

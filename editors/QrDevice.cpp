@@ -185,17 +185,17 @@ QGroupBox* TfrmDevice::buildTypeGroup()
 
 // ---- Setters and getters ----------------------------------------------------------------------
 
-void TfrmDevice::SetProjectKind(bool lite, bool vireoPanel)
+void TfrmDevice::SetProjectKind(const ProjectKind& project, bool vireoPanel)
 {
-    m_kind.Lite = lite;
+    m_kind.Lite = project.Lite;
+    m_kind.SinglePanel = project.SinglePanel;
     m_kind.VireoPanel = vireoPanel;
+    m_zoneCount = project.ZoneCount();
 }
 
 DeviceProjectKind TfrmDevice::projectKind() const
 {
-    DeviceProjectKind kind = m_kind;
-    kind.SinglePanel = SinglePanelProject();
-    return kind;
+    return m_kind;
 }
 
 void TfrmDevice::SetAddMode(bool add)
@@ -368,7 +368,7 @@ void TfrmDevice::focusZone()
 
 bool TfrmDevice::ValidateZone(bool emptyAllowed)
 {
-    return ValidateZoneText(zoneText(), emptyAllowed, ZoneCount()).Valid;
+    return ValidateZoneText(zoneText(), emptyAllowed, m_zoneCount).Valid;
 }
 
 void TfrmDevice::RefreshOkButton()
@@ -440,7 +440,7 @@ void TfrmDevice::RefreshOkButton()
     }
     state.AddressListVisible = !cmbAddress->isHidden();
     state.AddressListEmpty = cmbAddress->count() == 0;
-    const QString missing = QString::fromStdString(DeviceChoiceMissing(state, ZoneCount()));
+    const QString missing = QString::fromStdString(DeviceChoiceMissing(state, m_zoneCount));
     cmdOK->setEnabled(missing.isEmpty());
     lblOkNeeds->setText(missing);
     lblOkNeeds->setHidden(missing.isEmpty());
@@ -522,7 +522,7 @@ void TfrmDevice::selectType(int32_t type, bool offeredOnly)
 
 void TfrmDevice::FormShow()
 {
-    speZone->setRange(0, ZoneCount());
+    speZone->setRange(0, m_zoneCount);
     fillLists();
     if (m_addMode)
         selectType(m_lastAddedType, true);

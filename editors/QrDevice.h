@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "editors/DeviceDialogRules.h"
+#include "model/ProjectKind.h"
 #include "widgets/DeviceImages.h"
 
 class QGroupBox;
@@ -34,9 +35,9 @@ public:
 
     explicit TfrmDevice(QWidget* parent = nullptr);
 
-    // What decides the pages and entries offered besides the loop's letter and the project's
-    // network type: a lite project, a Vireo panel.
-    void SetProjectKind(bool lite, bool vireoPanel);
+    // What decides the pages, entries and zones offered besides the loop's letter: the
+    // project's kind, a Vireo panel.
+    void SetProjectKind(const ProjectKind& project, bool vireoPanel);
     void SetBoldFonts(bool bold) { m_bold = bold; }
 
     // Add mode names no device; SetSubject names the one a change acts on (its place and
@@ -130,6 +131,7 @@ private:
     // The page shown, as a DevicePage number; -1 when none.
     int currentPageIndex() const;
     DeviceProjectKind m_kind;
+    int32_t m_zoneCount = ProjectKind{}.ZoneCount();
     char m_letter = ' ';
     bool m_addMode = true;
     bool m_bold = false;

@@ -973,12 +973,22 @@ void TfrmEdit::hideEvent(QHideEvent* event)
 
 bool TfrmEdit::singlePanel() const
 {
-    return SinglePanelProject();
+    return m_network && m_network->SinglePanelProject();
 }
 
 bool TfrmEdit::liteProject() const
 {
-    return LiteProject ? LiteProject() : false;
+    return m_network && m_network->LiteProject();
+}
+
+bool TfrmEdit::zephraProject() const
+{
+    return m_network && m_network->ZephraProject();
+}
+
+int32_t TfrmEdit::zoneCount() const
+{
+    return m_network ? m_network->Kind().ZoneCount() : ProjectKind{}.ZoneCount();
 }
 
 void TfrmEdit::SetEditedRecords(int32_t panel, int32_t ioModule, int32_t panelPoint)

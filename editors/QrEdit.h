@@ -53,12 +53,12 @@ public:
     explicit TfrmEdit(QWidget* parent = nullptr);
 
     // ---- What the editor needs of the program -------------------------------------------
-    // The open configuration; the loop point's current records (loop, device, sub-device) are
-    // the loop point being edited, its other records are given by SetEditedRecords.
+    // The project the editor edits a point of; the editor asks it for the project's kind. The
+    // loop point's current records (loop, device, sub-device) are the loop point being edited,
+    // its other records are given by SetEditedRecords.
     void SetNetwork(TNetwork* network) { m_network = network; }
     void SetWhereUsed(EditorWhereUsed* command) { m_whereUsed = command; }
-    // The lite flag of the main window and its auto-complete setting.
-    std::function<bool()> LiteProject;
+    // The main window's auto-complete setting.
     std::function<bool()> AutoComplete;
     // The action-message editor and the refill of the message list after it; the
     // change-address command. While the editor or the move hook is unset its button is
@@ -455,8 +455,11 @@ private:
     void selectPage(int page);
     int currentPage() const;
     void setHeading(QLabel* heading);
+    // The edited project's kind (false while the editor has no project).
     bool singlePanel() const;
     bool liteProject() const;
+    bool zephraProject() const;
+    int32_t zoneCount() const;
     int32_t currentIOModuleType() const;
     // The sub-device being edited (EditSubDevice) by value; none for other points.
     std::optional<RecordValue<SubDeviceView>> editedPoint() const;

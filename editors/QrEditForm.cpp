@@ -25,7 +25,6 @@
 #include "model/MessageKind.h"
 #include "model/VNetNode.h"
 #include "model/VProto.h"
-#include "model/ZephraProject.h"
 #include "platform/StoredText.h"
 #include "widgets/AfterEvent.h"
 #include "widgets/NumberBoxes.h"
@@ -66,7 +65,7 @@ void TfrmEdit::FormShow()
     m_showing = true;
     const int32_t type = EditDeviceType;
     const bool single = singlePanel();
-    speZone->setRange(0, ZoneCount());
+    speZone->setRange(0, zoneCount());
 
     showSensorSteps(type, single);
     showOutputTypeSteps(type);
@@ -87,11 +86,11 @@ void TfrmEdit::showSensorSteps(int32_t type, bool single)
     // 1. Call-point LED.
     const char letter = panelProtocol();
     const bool ledChoice = InTypeSet(TypeSet::CallPointLedFlash, type);
-    if (((letter == 'H' || letter == 'A') && !ledChoice) || ZephraProject()) {
+    if (((letter == 'H' || letter == 'A') && !ledChoice) || zephraProject()) {
         chbCPLedFlash->hide();
         grbLedFlashDev->hide();
     }
-    if (ZephraProject() && ledChoice) {
+    if (zephraProject() && ledChoice) {
         chbCPLedFlash->show();
         grbLedFlashDev->show();
     }
@@ -188,7 +187,7 @@ void TfrmEdit::showActionSteps(int32_t type)
     } else if (InTypeSet(TypeSet::OutputPageFirst, type)) {
         selectPage(PageOutput);
     }
-    if (ZephraProject() && !InTypeSet(TypeSet::UNoAlertOutput, type))
+    if (zephraProject() && !InTypeSet(TypeSet::UNoAlertOutput, type))
         chbAlertOutput->setEnabled(true);
     // 22. and 23. The mode panel moves onto the sensor page for the types that use it.
     pnlPlaceHolder->hide();
@@ -203,7 +202,7 @@ void TfrmEdit::showActionSteps(int32_t type)
     setPageShown(PageHidden, false);
     // 24. and 25.
     loadPomSettings();
-    if (InTypeSet(TypeSet::ContactMonitor, type)) {
+    if (InTypeSet(TypeSet::ModeDrivenContactMonitor, type)) {
         const QSignalBlocker block(radAction);
         radAction->setItemIndex(-1);
         cmbActionMsg->setEnabled(false);
@@ -224,7 +223,7 @@ void TfrmEdit::offerActions()
     const int32_t type = EditDeviceType;
     const bool latching = radLatch->itemIndex() == 0;
     for (int i = 0; i < radAction->count(); ++i) {
-        const bool byType = !InTypeSet(TypeSet::ContactMonitor, type)
+        const bool byType = !InTypeSet(TypeSet::ModeDrivenContactMonitor, type)
                             && (!InTypeSet(TypeSet::FireOrTechnicalAlarmOnly, type) || i == 0 || i == 3);
         radAction->button(i)->setEnabled(byType && !(i == ActionIndexReset && latching));
     }
@@ -256,7 +255,7 @@ void TfrmEdit::cmdOKClick()
     const std::string zoneText = qStringToStored(speZone->rawText().trimmed());
     if (!CheckZone(true)) {
         // The same words as the I/O module grid's zone cells, so the user knows which box.
-        const std::string error = CheckChannelZone(zoneText, ZoneCount()).Error;
+        const std::string error = CheckChannelZone(zoneText, zoneCount()).Error;
         Prompts().message(MessageKind::Error,
                           storedToQString(error.empty() ? std::string("Zone must be numeric") : error));
         speZone->setFocus();
@@ -286,7 +285,7 @@ void TfrmEdit::FormClose()
 
 bool TfrmEdit::CheckZone(bool strict)
 {
-    return CheckZoneText(qStringToStored(speZone->rawText()), strict, ZoneCount()).Passed;
+    return CheckZoneText(qStringToStored(speZone->rawText()), strict, zoneCount()).Passed;
 }
 
 void TfrmEdit::speZoneChange()
@@ -322,7 +321,7 @@ void TfrmEdit::radActionClick()
 void TfrmEdit::applyActionRules()
 {
     int index = radAction->itemIndex();
-    if (InTypeSet(TypeSet::ContactMonitor, EditDeviceType)) {
+    if (InTypeSet(TypeSet::ModeDrivenContactMonitor, EditDeviceType)) {
         const bool bothSet = cmbMultiModeDay->currentIndex() != 0 && cmbMultiModeNight->currentIndex() != 0;
         cmbUSALatch->setEnabled(bothSet);
         if (!bothSet)

@@ -1,7 +1,6 @@
 #include "editors/QrEditNet.h"
 
 #include "editors/EditRules.h"
-#include "model/ProjectKind.h"
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/QrEditorFrame.h"
 #include "widgets/SlotGuard.h"
@@ -66,7 +65,7 @@ void TfrmEditSite::FormCreate()
 
 void TfrmEditSite::FormShow()
 {
-    lblHeader->setText(SinglePanelProject() ? QStringLiteral("Site Details") : QStringLiteral("Network Site Details"));
+    lblHeader->setText(m_singlePanel ? QStringLiteral("Site Details") : QStringLiteral("Network Site Details"));
 }
 
 void TfrmEditSite::showEvent(QShowEvent* event)

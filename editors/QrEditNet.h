@@ -19,6 +19,8 @@ public:
 
     // Puts the four time-out choices into cmbDialTimeout.
     void FormCreate();
+    // The edited project is a single-panel project: its header names it "Site Details".
+    void SetSinglePanelProject(bool single) { m_singlePanel = single; }
     // The header names a single-panel site "Site Details".
     void FormShow();
     // OK only with a site name; an empty name closes the dialog as Cancel.
@@ -36,6 +38,8 @@ protected:
 
 private:
     void buildUi();
+
+    bool m_singlePanel = false;
 };
 
 } // namespace corvex

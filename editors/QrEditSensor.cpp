@@ -21,7 +21,6 @@
 #include "model/MessageKind.h"
 #include "model/TextHelpers.h"
 #include "model/VProto.h"
-#include "model/ZephraProject.h"
 #include "platform/StoredText.h"
 #include "widgets/AfterEvent.h"
 #include "widgets/KeyboardAccess.h"
@@ -376,11 +375,11 @@ void TfrmEdit::SetRorezModes(int32_t type, int32_t dayMode, int32_t nightMode, i
     lblMode->show();
     cmbMultiModeDay->show();
     cmbMultiModeDay->setEnabled(true);
-    if (ZephraProject() && InTypeSet(TypeSet::UModePanel, type)) {
+    if (zephraProject() && InTypeSet(TypeSet::UModePanel, type)) {
         for (QWidget* w : std::initializer_list<QWidget*>{cmbModeOPB, cmbModeA, cmbModeB, lblHeatMode})
             w->hide();
     } else {
-        if (ZephraProject())
+        if (zephraProject())
             for (QWidget* w : std::initializer_list<QWidget*>{cmbModeOPB, cmbModeA, cmbModeB, lblHeatMode})
                 w->show();
         cmbMultiModeNight->show();
@@ -505,7 +504,7 @@ bool TfrmEdit::GetDoubleKnock() const
 
 bool TfrmEdit::GetPollLedFlash() const
 {
-    return ZephraProject() ? !chbFlashPollLed->isChecked() : chbFlashPollLed->isChecked();
+    return zephraProject() ? !chbFlashPollLed->isChecked() : chbFlashPollLed->isChecked();
 }
 
 // ---- Mode handlers -----------------------------------------------------------------------
@@ -525,7 +524,7 @@ void TfrmEdit::setModeHandlerRanges(bool night)
     grpKnock->hide();
     if (m_protocol != 'H')
         return;
-    if (InTypeSet(TypeSet::ContactMonitor, EditDeviceType)) {
+    if (InTypeSet(TypeSet::ModeDrivenContactMonitor, EditDeviceType)) {
         const bool bothSet = cmbMultiModeDay->currentIndex() != 0 && cmbMultiModeNight->currentIndex() != 0;
         cmbUSALatch->setEnabled(bothSet);
         if (!bothSet)

@@ -3,7 +3,6 @@
 #include "editors/DeviceDialogRules.h"
 #include "model/ItemKinds.h"
 #include "model/TextHelpers.h"
-#include "model/ZephraProject.h"
 #include "platform/StoredText.h"
 #include "widgets/GreyedDefaultButton.h"
 #include "widgets/CheckTreeAccessible.h"
@@ -128,7 +127,7 @@ void TfrmHost::ClearCandidates()
 void TfrmHost::AddCandidate(int32_t sounderType, int32_t hostType, int32_t deviceRecord, const std::string& location,
                             const std::string& typeName, int32_t zone, int32_t address)
 {
-    if (!HostCandidateAccepted(sounderType, hostType, address, ZephraProject()))
+    if (!HostCandidateAccepted(sounderType, hostType, address, m_zephraProject))
         return;
     char caption[16];
     std::snprintf(caption, sizeof caption, "%.3d", static_cast<int>(address));

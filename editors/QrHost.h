@@ -22,6 +22,9 @@ public:
 
     explicit TfrmHost(QWidget* parent = nullptr);
 
+    // The kind of the project the hosts are of: a Zephra project takes hosts up to a lower
+    // address.
+    void SetZephraProject(bool zephra) { m_zephraProject = zephra; }
     void ClearCandidates();
     // Adds the host's row unless the base sounder cannot go on it; then updates OK.
     void AddCandidate(int32_t sounderType, int32_t hostType, int32_t deviceRecord, const std::string& location,
@@ -52,6 +55,8 @@ protected:
 private:
     void buildUi();
     void updateOk();
+
+    bool m_zephraProject = false;
     QTreeWidgetItem* checkedRow(int32_t n) const;
 
     int m_sortColumn = 0;

@@ -7,6 +7,7 @@
 #include "model/TextHelpers.h"
 #include "model/VIOChan.h"
 #include "model/VNetNode.h"
+#include "model/VNetwork.h"
 #include "platform/StoredText.h"
 #include "widgets/GreyedDefaultButton.h"
 #include "widgets/AfterEvent.h"
@@ -523,7 +524,7 @@ void TfrmIOModule::cmdOKClick()
         for (int32_t channel = 1; channel <= Channels; ++channel) {
             if (m_missing[channel])
                 continue;
-            const ZoneCellCheck check = CheckChannelZone(ChannelZoneText(channel), ZoneCount());
+            const ZoneCellCheck check = CheckChannelZone(ChannelZoneText(channel), zoneCount());
             if (check.Zone)
                 continue;
             QTableWidget* grid = gridOf(channel);
@@ -537,7 +538,7 @@ void TfrmIOModule::cmdOKClick()
             MessageAfterCurrentEvent(this, MessageKind::Error,
                                      CellRangeMessage(QStringLiteral("Zone"),
                                                       name ? name->text() : QStringLiteral("Channel %1").arg(channel), 0,
-                                                      ZoneCount()));
+                                                      zoneCount()));
             return;
         }
     }
@@ -566,6 +567,11 @@ void TfrmIOModule::done(int result)
 {
     RunGuarded("TfrmIOModule::FormClose", [this] { FormClose(); });
     QDialog::done(result);
+}
+
+int32_t TfrmIOModule::zoneCount() const
+{
+    return m_network ? m_network->Kind().ZoneCount() : ProjectKind{}.ZoneCount();
 }
 
 } // namespace corvex

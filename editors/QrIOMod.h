@@ -113,6 +113,8 @@ public slots:
     void done(int result) override;
 
 private:
+    // The zones of the edited project (500 while the window has no project).
+    int32_t zoneCount() const;
     // Every page by its place, also while withdrawn.
     std::array<QWidget*, MimicPage + 1> m_pages{};
     void buildUi();

@@ -45,6 +45,12 @@ const char* const ToneCaptions[7] = {"Fire (Def. Ring):", "Evacuate:", "Alert:",
                                      "Technical Alarm:",  "Fault:",    "Security:"};
 const char* const DayCaptions[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
+// A text box takes as many characters as the record field it is stored in holds.
+int maxLength(std::size_t capacity)
+{
+    return static_cast<int>(capacity);
+}
+
 // One digit of an access code: heard by the code's name and its place in it, as the four
 // boxes stand under one title.
 QComboBox* digitBox(QWidget* parent, int first, int last, const QString& code, int place)
@@ -227,7 +233,7 @@ void TfrmNode::buildPanelIdentityGroups(QGridLayout* grid)
     auto* details = new QGroupBox(QStringLiteral("Details"), tabPanelData);
     auto* detailsLayout = new QFormLayout(details);
     txtPanelName = new QLineEdit(details);
-    txtPanelName->setMaxLength(15);
+    txtPanelName->setMaxLength(maxLength(NodeField::NameCapacity));
     GuardStoredText(txtPanelName, QStringLiteral("Panel Name"));
     cmbNodeAddress = new QComboBox(details);
     detailsLayout->addRow(QStringLiteral("Name"), txtPanelName);
@@ -242,7 +248,7 @@ void TfrmNode::buildPanelIdentityGroups(QGridLayout* grid)
     cmbLocation = new QComboBox(text);
     cmbLocation->setEditable(true);
     cmbLocation->setInsertPolicy(QComboBox::NoInsert);
-    cmbLocation->lineEdit()->setMaxLength(40);
+    cmbLocation->lineEdit()->setMaxLength(maxLength(NodeField::TextCapacity));
     GuardStoredText(cmbLocation, QStringLiteral("Panel Text"));
     textLayout->addWidget(cmbLocation);
     grid->addWidget(text, 0, 1);
@@ -372,13 +378,13 @@ QWidget* TfrmNode::buildLcdPage()
     tabLCD = new QWidget;
     auto* form = new QFormLayout(tabLCD);
     txtLCDName = new QLineEdit(tabLCD);
-    txtLCDName->setMaxLength(15);
+    txtLCDName->setMaxLength(maxLength(NodeField::NameCapacity));
     GuardStoredText(txtLCDName, QStringLiteral("Repeater Name"));
     cmbLCDAdd = new QComboBox(tabLCD);
     cmbLCDLocation = new QComboBox(tabLCD);
     cmbLCDLocation->setEditable(true);
     cmbLCDLocation->setInsertPolicy(QComboBox::NoInsert);
-    cmbLCDLocation->lineEdit()->setMaxLength(40);
+    cmbLCDLocation->lineEdit()->setMaxLength(maxLength(NodeField::TextCapacity));
     GuardStoredText(cmbLCDLocation, QStringLiteral("Repeater Text"));
     form->addRow(QStringLiteral("Name"), txtLCDName);
     form->addRow(QStringLiteral("Address"), cmbLCDAdd);
@@ -399,7 +405,7 @@ QWidget* TfrmNode::buildPrimoPage()
     grid->addWidget(new QLabel(QStringLiteral("Default db(A)"), tabPrimo), 1, 0);
     grid->addWidget(cmbPrimoDefaultDb, 1, 1);
     txtPrimoName = new QLineEdit(tabPrimo);
-    txtPrimoName->setMaxLength(40);
+    txtPrimoName->setMaxLength(maxLength(NodeField::TextCapacity));
     GuardStoredText(txtPrimoName, QStringLiteral("Panel Text"));
     auto* nameLabel = new QLabel(QStringLiteral("Panel Text"), tabPrimo);
     nameLabel->setBuddy(txtPrimoName);
@@ -510,7 +516,7 @@ QWidget* TfrmNode::buildRepeatersPage()
         grid->addWidget(new QLabel(QStringLiteral("Repeater %1").arg(n + 1), tabPrimoRepeaters), n + 1, 0);
         chkRep[static_cast<std::size_t>(n)] = new QCheckBox(tabPrimoRepeaters);
         txtRep[static_cast<std::size_t>(n)] = new QLineEdit(tabPrimoRepeaters);
-        txtRep[static_cast<std::size_t>(n)]->setMaxLength(40);
+        txtRep[static_cast<std::size_t>(n)]->setMaxLength(maxLength(RepeaterTextCapacity));
         GuardStoredText(txtRep[static_cast<std::size_t>(n)], QStringLiteral("Repeater %1 Location Text").arg(n + 1));
         grid->addWidget(chkRep[static_cast<std::size_t>(n)], n + 1, 1);
         grid->addWidget(txtRep[static_cast<std::size_t>(n)], n + 1, 2);
@@ -582,7 +588,8 @@ QWidget* TfrmNode::buildTonesPage()
     auto* layout = new QVBoxLayout(tabOstaraOptions);
     auto* group = new QGroupBox(QStringLiteral("Loop Sounder Tones"), tabOstaraOptions);
     auto* form = new QFormLayout(group);
-    const std::vector<std::string> tones = SounderToneList(true);
+    // Filled again for the project's kind when a panel loads.
+    const std::vector<std::string> tones = SounderToneList(false, true);
     for (int i = 0; i < 7; ++i) {
         cmbTone[static_cast<std::size_t>(i)] = listBox(group, tones);
         form->addRow(QString::fromLatin1(ToneCaptions[i]), cmbTone[static_cast<std::size_t>(i)]);

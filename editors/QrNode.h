@@ -51,7 +51,8 @@ public:
     void SetHost(NodeWindowHost* host);
 
     // ---- Preparing the window ------------------------------------------------------------
-    void SetNetwork(TNetwork* network, uint8_t lite);
+    // The project the window edits a panel of; the window asks it for the project's kind.
+    void SetNetwork(TNetwork* network);
     void SetAddressList(const std::vector<std::string>& addresses);
     void SetLocationList(const std::vector<std::string>& texts);
     void SetNewPanelDefaults(char letter);
@@ -255,6 +256,8 @@ private:
     void setHeaderName();
     void setMatrixCell(QTreeWidgetItem* item, int column, const std::string& text);
     bool isRepeaterPanel() const;
+    // The edited project's kind (false while the window has no project).
+    bool singlePanelProject() const;
     NodeWindowHost& host() const;
 
     NodeWindowHost* m_host = nullptr;

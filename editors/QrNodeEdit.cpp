@@ -45,8 +45,6 @@ std::optional<int32_t> qrNodeEditNumberIn(const QString& text)
 // The OK step's messages through the program's prompts; the address warning has OK and Cancel.
 class NodePrompts final : public ModelHost {
 public:
-    bool GetLiteProject() const override { return false; }
-    void SetLiteProject(bool) override {}
     void showMessage(MessageKind kind, const std::string& text) override { ShowStoredMessage(kind, text); }
     bool confirm(const std::string& text) override
     {
@@ -374,7 +372,7 @@ NodeOkContext TfrmNode::OkContext()
     c.LoadedAddress = LoadedAddress;
     c.ProtocolText = ProtocolText;
     c.VireoFlag = host().VireoPanel();
-    c.SinglePanel = SinglePanelProject();
+    c.SinglePanel = singlePanelProject();
     c.PointsUsed = PointsUsed;
     c.IOModuleCount = IOModuleCount;
     c.CheckDayTimes = [this] { return CheckDayTimes(); };

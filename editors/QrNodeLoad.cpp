@@ -62,13 +62,18 @@ void fillList(QComboBox* box, const std::vector<std::string>& items)
 
 bool TfrmNode::isRepeaterPanel() const
 {
-    return !ProtocolText.empty() && ProtocolText[0] == 'L';
+    return !ProtocolText.empty() && ProtocolHas(ProtocolText[0], &PanelProtocol::DisplayOnly);
 }
 
-void TfrmNode::SetNetwork(TNetwork* network, uint8_t lite)
+bool TfrmNode::singlePanelProject() const
+{
+    return Network && Network->SinglePanelProject();
+}
+
+void TfrmNode::SetNetwork(TNetwork* network)
 {
     Network = network;
-    m_lite = lite != 0;
+    m_lite = network && network->LiteProject();
     SetPageShown(tabNetwork, !m_lite);
     cmbNodeAddress->setEnabled(!m_lite);
     radLoops->setEnabled(!m_lite);
@@ -148,7 +153,7 @@ void TfrmNode::SetProtocolLayout(char letter)
     default:
         break;
     }
-    if (SinglePanelProject()) {
+    if (singlePanelProject()) {
         SetPageShown(tabPrimo, true);
         for (QWidget* page : {tabPanelData, tabLCD, tabNetwork, tabOstaraOptions})
             SetPageShown(page, false);
@@ -193,7 +198,7 @@ void TfrmNode::SetNewPanelDefaults(char letter)
         first = panel->Bytes().getInt32(NodeField::ClassBFirst);
         last = panel->Bytes().getInt32(NodeField::ClassBLast);
     }
-    m_form = NewPanelForm(first, last);
+    m_form = NewPanelForm(first, last, Network && Network->ZephraProject());
     if (m_vireoRecord)
         UseVireoLoopChoices();
     else
@@ -298,7 +303,7 @@ bool TfrmNode::LoadNode(int32_t record)
     imgRorez->hide();
     grpCalibration->show();
 
-    const bool single = SinglePanelProject();
+    const bool single = singlePanelProject();
     if (single) {
         grpCalibration->hide();
         const bool h = letter == 'H';
@@ -311,7 +316,7 @@ bool TfrmNode::LoadNode(int32_t record)
     SetPageShown(tabPrimo, single);
     SetPageShown(tabPrimoRepeaters, single);
 
-    if (letter == 'L') {
+    if (ProtocolHas(letter, &PanelProtocol::DisplayOnly)) {
         SetProtocolLayout('L');
         pgcPanelSettings->setCurrentWidget(tabLCD);
         insertOwnAddress(cmbLCDAdd, LoadedAddress);
@@ -324,7 +329,7 @@ bool TfrmNode::LoadNode(int32_t record)
     if (single)
         SetPageShown(tabPrimoRepeaters, true);
     radLoops->setEnabled(!m_lite && m_form.LoopChoiceEnabled);
-    chbOffset->setEnabled(!m_lite && letter != '0');
+    chbOffset->setEnabled(!m_lite && !ProtocolHas(letter, &PanelProtocol::WithoutLoops));
 
     // Sub-addresses and devices.
     const int32_t limit = single ? SinglePanelPointLimit : NetworkPointLimit;
@@ -549,7 +554,7 @@ void TfrmNode::FormShow()
 
     showVirtualNodeGroup(IsNewPanel ? m_form.Address.value_or(0) : LoadedAddress);
 
-    const bool single = SinglePanelProject();
+    const bool single = singlePanelProject();
     SetPageShown(tabPrimo, single);
     SetPageShown(tabPrimoRepeaters, single);
     if (single || PageShown(tabLCD))
@@ -589,13 +594,14 @@ void TfrmNode::FormShow()
 
     // The tone lists always hold what this project's panels can play.
     // A new panel has no devices yet, whatever panel the cursor stands on.
-    const bool restricted = !host().ZephraProject() && !IsNewPanel && CheckLoopSounderTones();
-    const std::vector<std::string> tones = SounderToneList(restricted);
+    const bool zephra = Network && Network->ZephraProject();
+    const bool restricted = !zephra && !IsNewPanel && CheckLoopSounderTones();
+    const std::vector<std::string> tones = SounderToneList(zephra, restricted);
     for (std::size_t i = 0; i < 7; ++i) {
         fillList(cmbTone[i], tones);
         selectItem(cmbTone[i], m_form.Tones[i] ? ToneItem(*m_form.Tones[i], cmbTone[i]->count()) : -1);
     }
-    if (!host().ZephraProject()) {
+    if (!zephra) {
         const int volume = cmbDefVolume->currentIndex();
         fillList(cmbDefVolume, NodeVolumeChoices());
         selectItem(cmbDefVolume, volume);
@@ -626,7 +632,7 @@ void TfrmNode::ArrangePanelDataTab()
 
 bool TfrmNode::CheckLoopSounderTones()
 {
-    if (host().ZephraProject() || !Network || !Network->Nodes) {
+    if (!Network || Network->ZephraProject() || !Network->Nodes) {
         mSounderTones->hide();
         return false;
     }

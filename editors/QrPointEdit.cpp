@@ -22,7 +22,6 @@
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
-#include "model/ProjectKind.h"
 #include "model/RecordField.h"
 #include "model/SensorPage.h"
 #include "model/SubDevFields.h"
@@ -38,7 +37,6 @@
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
-#include "model/ZephraProject.h"
 #include "platform/StoredText.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/SpinEdit.h"
@@ -260,7 +258,7 @@ PointEditStart LoopPointEdit::Prepare(char letter, int32_t record)
     m_subAddress = point.GetSubAddress();
     m_deviceCode = tmpl.DeviceCode;
     m_panelProtocol = node.GetProtocol();
-    m_single = SinglePanelProject();
+    m_single = m_network.SinglePanelProject();
     m_graphicsModeZero = node.Bytes().getByte(NodeField::GraphicsFitted) == 0;
     m_contactMonitor = m_kind >= 3 && m_kind <= 5 && IsContactMonitorCode(m_deviceCode);
     m_sensorPage = m_kind == 2 || m_contactMonitor;
@@ -397,14 +395,14 @@ void LoopPointEdit::prepareSensor(const SubDeviceView& point, const DeviceView& 
 
     if (InTypeSet(TypeSet::PollingLedSensor, t)) {
         e.bevPollLed->show();
-        if (!ZephraProject() && !m_single && SensorPageOf(t).Style != SensorPageStyle::MultiMode) {
+        if (!m_network.ZephraProject() && !m_single && SensorPageOf(t).Style != SensorPageStyle::MultiMode) {
             e.grpRQU->show();
             qrPointEditSelectIndex(e.cmbRQU_D, dayMode);
             qrPointEditSelectIndex(e.cmbRQU_N, nightMode);
             e.UpdateHeatModeSensitivity();
         }
         const bool flash = b.getByte(SubDevField::LedFlash) != 0;
-        e.chbFlashPollLed->setChecked(ZephraProject() ? !flash : flash);
+        e.chbFlashPollLed->setChecked(m_network.ZephraProject() ? !flash : flash);
         m_pollingLed = true;
     }
     // A `U` sensor's words hold its modes, which the mode lists show: no sensitivity to show.
@@ -488,7 +486,7 @@ void LoopPointEdit::prepareAllInputs(const SubDeviceView& point)
     const RecordBuffer b(point.Bytes());
     // The form shows the LED box in a Zephra project for these catalog types; the box loads and
     // saves the stored option wherever it is shown.
-    if (ZephraProject() && InTypeSet(TypeSet::CallPointLedFlash, m_type)) {
+    if (m_network.ZephraProject() && InTypeSet(TypeSet::CallPointLedFlash, m_type)) {
         e.SetCallPointLedFlash(b.getInt16(SubDevField::ExtraOption) == 0);
         m_callPointLed = true;
     }
@@ -843,7 +841,7 @@ PointEditStart PanelIOPointEdit::Prepare(int32_t point)
     m_point = point;
     m_channelType = staged->GetLioChannelType();
     m_output = staged->GetDirection() != 0;
-    m_single = SinglePanelProject();
+    m_single = m_network.SinglePanelProject();
     TfrmEdit& e = m_editor;
     e.SetEditedRecords(staged->GetNodeNumber(), -1, point);
     RecordBuffer& b = staged->Edit();

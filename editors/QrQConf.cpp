@@ -2,7 +2,6 @@
 #include "model/TextHelpers.h"
 
 #include "model/MessageKind.h"
-#include "model/ProjectKind.h"
 #include "model/VNetNode.h"
 #include "platform/ChosenFile.h"
 #include "platform/FileSave.h"
@@ -585,9 +584,9 @@ void TfrmQConf::ClearGrids()
     pgcQConfChange();
 }
 
-void TfrmQConf::SetPanel(const std::string& panelName, int32_t loops, int32_t zoneCount)
+void TfrmQConf::SetPanel(const std::string& panelName, int32_t loops, const ProjectKind& kind)
 {
-    (void)zoneCount; // the checks take the live zone count
+    m_kind = kind;
     setWindowTitle(QStringLiteral("Quick Loop Configuration - ") + storedToQString(panelName));
     stbPanels[0]->setText(storedToQString(panelName));
     for (int32_t loop = 0; loop < QConfLoopCount; ++loop)
@@ -634,7 +633,7 @@ int32_t TfrmQConf::GetRowZone(int32_t loop, int32_t subDeviceId) const
         return 0;
     for (const RLoopDevice& row : m_loops[static_cast<std::size_t>(loop)])
         if (row.SubDeviceId == subDeviceId)
-            return SinglePanelProject() && row.Zone == 0 ? 1 : row.Zone;
+            return m_kind.SinglePanel && row.Zone == 0 ? 1 : row.Zone;
     return 0;
 }
 
@@ -799,7 +798,7 @@ void TfrmQConf::stgActiveSetEditText(int32_t loop, int row, int column, const QS
     g_pairing = true;
     if (column == ZoneColumn) {
         pnlcharsleft->clear();
-        const QConfZoneCheck check = CheckQConfZoneText(qStringToStored(text), ZoneCount(), SinglePanelProject());
+        const QConfZoneCheck check = CheckQConfZoneText(qStringToStored(text), m_kind.ZoneCount(), m_kind.SinglePanel);
         if (check.Entry == ZoneEntry::Empty) {
             // An emptied cell stores no zone: the row keeps the zone it had before this edit,
             // not one its earlier keystrokes made ("1" on the way from "12" to nothing).
@@ -943,7 +942,7 @@ void TfrmQConf::FillSelection(bool series)
     const int top = range.topRow();
     const QString topText = cellText(loop, top, column);
     if (column == ZoneColumn) {
-        const QConfZoneCheck check = CheckQConfZoneText(qStringToStored(topText), ZoneCount(), SinglePanelProject());
+        const QConfZoneCheck check = CheckQConfZoneText(qStringToStored(topText), m_kind.ZoneCount(), m_kind.SinglePanel);
         if (check.Entry != ZoneEntry::Store)
             return; // an empty or unusable top cell fills nothing
         g_pairing = true;
@@ -1011,7 +1010,7 @@ void TfrmQConf::actCutExecute()
 void TfrmQConf::pasteInto(int32_t loop, int row, int column, const QString& text)
 {
     if (column == ZoneColumn) {
-        const QConfZoneCheck check = CheckQConfZoneText(qStringToStored(text), ZoneCount(), SinglePanelProject());
+        const QConfZoneCheck check = CheckQConfZoneText(qStringToStored(text), m_kind.ZoneCount(), m_kind.SinglePanel);
         if (check.Entry != ZoneEntry::Store)
             return; // the row keeps its zone and the cell its text
         storeZoneCell(loop, row, check.Zone, QString::fromStdString(check.CellText));
@@ -1126,7 +1125,7 @@ void TfrmQConf::FormShow()
     m_shownPanel = cmbPanel->currentIndex();
     for (int32_t loop = 0; loop < QConfLoopCount; ++loop)
         FillGrid(loop);
-    const bool single = SinglePanelProject();
+    const bool single = m_kind.SinglePanel;
     cmbPanel->setHidden(single);
     lblPanel->setHidden(single);
     pgcQConfChange();
@@ -1146,9 +1145,9 @@ void TfrmQConf::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-QString TfrmQConf::zoneRangeWords()
+QString TfrmQConf::zoneRangeWords() const
 {
-    return QStringLiteral("Zone must be a number from %1 to %2").arg(SinglePanelProject() ? 1 : 0).arg(ZoneCount());
+    return QStringLiteral("Zone must be a number from %1 to %2").arg(m_kind.SinglePanel ? 1 : 0).arg(m_kind.ZoneCount());
 }
 
 bool TfrmQConf::zoneCellsTaken(bool emptyRefused)
@@ -1160,7 +1159,7 @@ bool TfrmQConf::zoneCellsTaken(bool emptyRefused)
         qrQConfDelegateOf(grid)->commitOpen();
         for (int r = 0; r < grid->rowCount(); ++r) {
             const QString text = cellText(loop, r, ZoneColumn);
-            const QConfZoneCheck check = CheckQConfZoneText(qStringToStored(text), ZoneCount(), SinglePanelProject());
+            const QConfZoneCheck check = CheckQConfZoneText(qStringToStored(text), m_kind.ZoneCount(), m_kind.SinglePanel);
             QString words;
             if (check.Entry == ZoneEntry::Empty) {
                 if (!emptyRefused)
@@ -1170,12 +1169,12 @@ bool TfrmQConf::zoneCellsTaken(bool emptyRefused)
                 continue;
             } else {
                 words = CellRangeMessage(QStringLiteral("Zone"), cellText(loop, r, AddressColumn),
-                                         SinglePanelProject() ? 1 : 0, ZoneCount());
+                                         m_kind.SinglePanel ? 1 : 0, m_kind.ZoneCount());
             }
             pgcQConf->setCurrentWidget(GetLoopTab(loop));
             openCellEditor(loop, r, ZoneColumn);
             const std::optional<int32_t> typed = ParseTypedNumber(qStringToStored(text));
-            if (SinglePanelProject() && typed && *typed < 1) {
+            if (m_kind.SinglePanel && typed && *typed < 1) {
                 // A single panel has no zone 0: below 1 the zone is 1, shown for a second Back.
                 words += QStringLiteral(": %1 is now 1").arg(*typed);
                 g_pairing = true;
@@ -1296,7 +1295,7 @@ void TfrmQConf::mnuImportLoopsClick()
     if (file.open(QIODevice::ReadOnly) && file.size() <= MaxImportBytes) {
         const QByteArray bytes = file.read(MaxImportBytes + 1);
         if (bytes.size() <= MaxImportBytes)
-            result = ReadLoopExport(bytes.toStdString(), ZoneCount(), sections);
+            result = ReadLoopExport(bytes.toStdString(), m_kind.ZoneCount(), sections);
     }
     if (result == CxlRead::NotLoopExport)
         return;

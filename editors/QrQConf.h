@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include "model/ProjectKind.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -64,7 +66,8 @@ public:
 
     // ---- What the main window calls ----------------------------------------------------
     void ClearGrids();
-    void SetPanel(const std::string& panelName, int32_t loops, int32_t zoneCount);
+    // The panel whose loops the grids show, of a project of `kind` (its zones and their rules).
+    void SetPanel(const std::string& panelName, int32_t loops, const ProjectKind& kind);
     void AddLoopDevice(int32_t loop, int32_t address, int32_t subAddress, int32_t zone, const std::string& typeName,
                        const std::string& subType, const std::string& locationText, int32_t subDeviceId);
     QWidget* GetLoopTab(int32_t loop) const;
@@ -199,7 +202,7 @@ private:
     // what was typed, and the partner's cell its text of then.
     void revertZoneCell(int32_t loop, int row, const QString& cellShows);
     // "Zone must be a number from 0 to 500": the range a Zone cell takes in this project.
-    static QString zoneRangeWords();
+    QString zoneRangeWords() const;
     // The first Zone cell of a shown grid whose text is no zone of the range (an empty cell
     // too when emptyRefused): its tab turned to, the cursor and editor on it, and the words
     // naming it shown after the current event; false then. A single-panel zone below 1
@@ -215,7 +218,7 @@ private:
     std::array<QTableWidget*, 4> m_grids{};
     bool m_modified = false;
     int m_shownPanel = -1; // the panel combo's entry whose rows the grids show
-    int32_t m_zoneCount = 500;
+    ProjectKind m_kind;
     std::vector<QString> m_clipboard;
     QString m_editStartText;
     int32_t m_editStartZone = 0; // the row's zone when the editor opened

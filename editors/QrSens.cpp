@@ -195,17 +195,17 @@ void TfrmSens::SetNetwork(TNetwork* network)
 
 bool TfrmSens::lsvOptionsChanging(const QTreeWidgetItem* row) const
 {
-    const QString key = row->data(0, QrSensKeyRole).toString();
-    if (key.startsWith(QLatin1Char('B')))
+    const std::string key = row->data(0, QrSensKeyRole).toString().toStdString();
+    if (IsPanelKey(key))
         return false;
-    return !(key.startsWith(QLatin1Char('C')) && radSelect->itemIndex() == 1);
+    return !(IsLoopKey(key) && radSelect->itemIndex() == 1);
 }
 
 QVariant TfrmSens::fixedCheckState(const QTreeWidgetItem* row) const
 {
     // A loop row in By Devices shows its box unticked: the device rows below it choose.
     // A panel row has no box.
-    if (row->data(0, QrSensKeyRole).toString().startsWith(QLatin1Char('C')))
+    if (IsLoopKey(row->data(0, QrSensKeyRole).toString().toStdString()))
         return QVariant(static_cast<int>(Qt::Unchecked));
     return QVariant();
 }

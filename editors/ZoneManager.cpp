@@ -117,7 +117,7 @@ bool panelIOShown(int32_t channel, char protocol, bool lite, bool vireo)
         return IsLiteLocalIOChannel(channel);
     if (vireo && !IsVireoLocalIOChannel(channel))
         return false;
-    return protocol != '0' || IsRepeaterLocalIOChannel(channel);
+    return !ProtocolHas(protocol, &PanelProtocol::WithoutLoops) || IsRepeaterLocalIOChannel(channel);
 }
 
 // The caption of a module channel, empty when the module type does not list it.
@@ -307,7 +307,7 @@ bool MoveZoneItem(TNetwork& network, int32_t view, const std::string& key, int32
     const int32_t record = static_cast<int32_t>(number);
     bool moved = false;
     switch (key[0]) {
-    case 'E': {
+    case KindLetter::SubDevice: {
         const std::optional<SubDeviceRef> point = subDevices.at(record);
         if (!point)
             return false;
@@ -328,7 +328,7 @@ bool MoveZoneItem(TNetwork& network, int32_t view, const std::string& key, int32
         moved = storeZone(record);
         break;
     }
-    case 'I': {
+    case KindLetter::IOChannel: {
         TIOChannel& channels = *nodes.Modules->Channels;
         std::optional<IOChannelRecord> staged = channels.at(record);
         if (!staged)
@@ -337,7 +337,7 @@ bool MoveZoneItem(TNetwork& network, int32_t view, const std::string& key, int32
         moved = channels.Write(record, *staged);
         break;
     }
-    case 'p': {
+    case KindLetter::PanelIOPoint: {
         const int32_t node = nodes.PanelOfAddress(view);
         const std::optional<int32_t> n = node < 0 ? std::nullopt : nodes.LocalIO->PointOf(node, record);
         std::optional<LocalIORecord> point = n ? nodes.LocalIO->at(*n) : std::nullopt;
@@ -370,7 +370,7 @@ std::string DescribeZoneItem(TNetwork& network, int32_t view, const std::string&
     TDevice& devices = *loops.Devices;
     TSubDevice& subDevices = *devices.SubDevices;
     switch (key[0]) {
-    case 'E': {
+    case KindLetter::SubDevice: {
         const std::optional<SubDeviceRef> point = subDevices.at(record);
         const std::optional<DeviceRef> device = point ? devices.at(point->GetDeviceIndex()) : std::nullopt;
         const std::optional<LoopRecord> loop = device ? loops.at(device->GetLoopRecord()) : std::nullopt;
@@ -383,13 +383,13 @@ std::string DescribeZoneItem(TNetwork& network, int32_t view, const std::string&
                + std::to_string(point->GetSubAddress()) + "     " + "Location Text" + ": "
                + point->GetLocationText();
     }
-    case 'I': {
+    case KindLetter::IOChannel: {
         const std::optional<IOChannelRecord> channel = nodes.Modules->Channels->at(record);
         if (!channel)
             return {};
         return "Selected I/O Channel Location Text: " + channel->GetChannelName();
     }
-    case 'p': {
+    case KindLetter::PanelIOPoint: {
         // The panel's point of that channel type (the first in file order).
         const int32_t node = nodes.PanelOfAddress(view);
         TLocalIO& points = *nodes.LocalIO;

@@ -30,7 +30,7 @@ constexpr int32_t MaxNetworkAddress = 64;
 
 class NodeRecordSource final : public AssignedPanelSource {
 public:
-    std::vector<TOEMNodesAssignedPanels> LoadAssignedPanels(TNetwork* network, bool) override
+    std::vector<TOEMNodesAssignedPanels> LoadAssignedPanels(TNetwork* network) override
     {
         return network ? BuildAssignedPanelList(*network) : std::vector<TOEMNodesAssignedPanels>{};
     }

@@ -24,7 +24,7 @@ std::vector<TOEMNodesAssignedPanels> BuildAssignedPanelList(TNetwork& network);
 class AssignedPanelSource {
 public:
     virtual ~AssignedPanelSource() = default;
-    virtual std::vector<TOEMNodesAssignedPanels> LoadAssignedPanels(TNetwork* network, bool liteProject) = 0;
+    virtual std::vector<TOEMNodesAssignedPanels> LoadAssignedPanels(TNetwork* network) = 0;
 };
 
 // The rule above; no network gives an empty list.

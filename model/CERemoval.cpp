@@ -3,6 +3,7 @@
 #include "model/ActionFields.h"
 #include "model/CERecordTable.h"
 #include "model/DisableFields.h"
+#include "model/ItemKinds.h"
 #include "model/ModeChFields.h"
 #include "model/TestFields.h"
 #include "model/VAction.h"
@@ -28,28 +29,28 @@ namespace {
 using K = CEEntryKind;
 
 const std::array<CELetterList, 22> ListRows{{
-    {'L', K::Action, ActionField::InLoopPoints, false, false},
-    {'M', K::Action, ActionField::InIOChannels, false, false},
-    {'N', K::Action, ActionField::InZones, false, true},
-    {'O', K::Action, ActionField::InPanelIO, false, false},
-    {'Q', K::Action, ActionField::OutLoopPoints, true, false},
-    {'R', K::Action, ActionField::OutIOChannels, true, false},
-    {'S', K::Action, ActionField::OutZones, true, true},
-    {'T', K::Action, ActionField::OutPanelIO, true, false},
-    {'V', K::Disablement, DisableField::InLoopPoints, false, false},
-    {'W', K::Disablement, DisableField::InIOChannels, false, false},
-    {'X', K::Disablement, DisableField::InPanelIO, false, false},
-    {'Z', K::Disablement, DisableField::DisLoopInputs, true, false},
-    {'a', K::Disablement, DisableField::DisLoopOutputs, true, false},
-    {'b', K::Disablement, DisableField::DisIOInputs, true, false},
-    {'c', K::Disablement, DisableField::DisIOOutputs, true, false},
-    {'d', K::Disablement, DisableField::DisLoops, true, false},
-    {'e', K::Disablement, DisableField::DisZones, true, true},
-    {'f', K::Disablement, DisableField::DisPanelIO, true, false},
-    {'i', K::Test, TestField::InLoopPoints, false, false},
-    {'j', K::Test, TestField::InIOChannels, false, false},
-    {'k', K::Test, TestField::InPanelIO, false, false},
-    {'m', K::Test, TestField::TestZones, true, true},
+    {KindLetter::ActionInLoopPoint, K::Action, ActionField::InLoopPoints, false, false},
+    {KindLetter::ActionInIOChannel, K::Action, ActionField::InIOChannels, false, false},
+    {KindLetter::ActionInZone, K::Action, ActionField::InZones, false, true},
+    {KindLetter::ActionInPanelIO, K::Action, ActionField::InPanelIO, false, false},
+    {KindLetter::ActionOutLoopPoint, K::Action, ActionField::OutLoopPoints, true, false},
+    {KindLetter::ActionOutIOChannel, K::Action, ActionField::OutIOChannels, true, false},
+    {KindLetter::ActionOutZone, K::Action, ActionField::OutZones, true, true},
+    {KindLetter::ActionOutPanelIO, K::Action, ActionField::OutPanelIO, true, false},
+    {KindLetter::DisableInLoopPoint, K::Disablement, DisableField::InLoopPoints, false, false},
+    {KindLetter::DisableInIOChannel, K::Disablement, DisableField::InIOChannels, false, false},
+    {KindLetter::DisableInPanelIO, K::Disablement, DisableField::InPanelIO, false, false},
+    {KindLetter::DisableLoopInput, K::Disablement, DisableField::DisLoopInputs, true, false},
+    {KindLetter::DisableLoopOutput, K::Disablement, DisableField::DisLoopOutputs, true, false},
+    {KindLetter::DisableIOInput, K::Disablement, DisableField::DisIOInputs, true, false},
+    {KindLetter::DisableIOOutput, K::Disablement, DisableField::DisIOOutputs, true, false},
+    {KindLetter::DisableLoop, K::Disablement, DisableField::DisLoops, true, false},
+    {KindLetter::DisableZone, K::Disablement, DisableField::DisZones, true, true},
+    {KindLetter::DisablePanelIO, K::Disablement, DisableField::DisPanelIO, true, false},
+    {KindLetter::TestInLoopPoint, K::Test, TestField::InLoopPoints, false, false},
+    {KindLetter::TestInIOChannel, K::Test, TestField::InIOChannels, false, false},
+    {KindLetter::TestInPanelIO, K::Test, TestField::InPanelIO, false, false},
+    {KindLetter::TestZone, K::Test, TestField::TestZones, true, true},
 }};
 
 // Where an entry kind keeps its two counters (the mode change's input count is 32-bit and
@@ -362,28 +363,29 @@ std::vector<int32_t> ModuleChannels(TNetwork& network, int32_t module)
 
 char UsingEntryListLetter(char rowLetter, char selected, bool input, bool disablementCause)
 {
-    const bool point = selected == 'D' || selected == 'E';
-    const bool channel = selected == 'I';
-    const bool panelIO = selected == 'p';
+    namespace L = KindLetter;
+    const bool point = selected == L::Device || selected == L::SubDevice;
+    const bool channel = selected == L::IOChannel;
+    const bool panelIO = selected == L::PanelIOPoint;
     if (!point && !channel && !panelIO)
         return '\0';
     switch (rowLetter) {
-    case 's':
+    case L::UsedByAction:
         if (point)
-            return input ? 'L' : 'Q';
+            return input ? L::ActionInLoopPoint : L::ActionOutLoopPoint;
         if (channel)
-            return input ? 'M' : 'R';
-        return input ? 'O' : 'T';
-    case 't':
+            return input ? L::ActionInIOChannel : L::ActionOutIOChannel;
+        return input ? L::ActionInPanelIO : L::ActionOutPanelIO;
+    case L::UsedByDisablement:
         if (point)
-            return input ? (disablementCause ? 'V' : 'Z') : 'a';
+            return input ? (disablementCause ? L::DisableInLoopPoint : L::DisableLoopInput) : L::DisableLoopOutput;
         if (channel)
-            return input ? (disablementCause ? 'W' : 'b') : 'c';
-        return input && disablementCause ? 'X' : 'f';
-    case 'u':
+            return input ? (disablementCause ? L::DisableInIOChannel : L::DisableIOInput) : L::DisableIOOutput;
+        return input && disablementCause ? L::DisableInPanelIO : L::DisablePanelIO;
+    case L::UsedByTest:
         if (!input)
             return '\0';
-        return point ? 'i' : channel ? 'j' : 'k';
+        return point ? L::TestInLoopPoint : channel ? L::TestInIOChannel : L::TestInPanelIO;
     default: return '\0';
     }
 }

@@ -7,6 +7,7 @@
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "model/PanelProtocols.h"
 
 namespace corvex {
 
@@ -90,7 +91,7 @@ CommandReach quickConfigReach(const TNetNode& nodes, const CommandSelection& sel
     // Elsewhere the panel is chosen among those that are not repeaters (one alone is taken).
     std::vector<int32_t> offered;
     for (const int32_t panel : nodes.LivePanels())
-        if (const std::optional<NodeRecord> record = nodes.at(panel); record && record->GetProtocol() != 'L')
+        if (const std::optional<NodeRecord> record = nodes.at(panel); record && !ProtocolHas(record->GetProtocol(), &PanelProtocol::DisplayOnly))
             offered.push_back(panel);
     if (offered.empty())
         return refused("The site has no panel with loops yet: add a panel, then Quick Config.");
@@ -112,7 +113,7 @@ CommandReach zoneManagerReach(const TNetNode& nodes, const CommandSelection& sel
     if (ItemKeyLetter(reach.Key) == KindLetter::Panel) {
         const std::optional<int32_t> panel = recordOf(reach.Key);
         const std::optional<NodeRecord> record = panel ? nodes.at(*panel) : std::nullopt;
-        if (!record || record->GetProtocol() == 'L')
+        if (!record || ProtocolHas(record->GetProtocol(), &PanelProtocol::DisplayOnly))
             return refused("A repeater panel has no zones: select the site or another panel, then Zone Manager.");
     }
     reach.CanAct = true;

@@ -19,7 +19,6 @@
 #include "model/LoopFields.h"
 #include "model/NodeFields.h"
 #include "model/OldRecordFields.h"
-#include "model/ProjectKind.h"
 #include "model/SubDevFields.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
@@ -87,7 +86,7 @@ bool convertNode(const RecordBuffer& old, RecordBuffer& out, std::span<const Old
     return OldFields::ConvertOldRecord(out, old, fields, nullptr, NodeField::All, NodeField::PutBackOnOpen);
 }
 
-bool node809ToCurrent(const RecordBuffer& old, RecordBuffer& out)
+bool node809ToCurrent(const RecordBuffer& old, RecordBuffer& out, bool singlePanel)
 {
     // All five tables: the 809-byte record holds the Buzz table of the current record, and
     // the user's settings in it are kept. The word the record used otherwise is no pattern.
@@ -96,7 +95,7 @@ bool node809ToCurrent(const RecordBuffer& old, RecordBuffer& out)
     // In a single-panel project the fire tone's word is the panel's global delay, whose first
     // choice is 0, as a new single panel has it; the open's check leaves a single panel's
     // tones as they are.
-    if (SinglePanelProject())
+    if (singlePanel)
         WriteNumber(out, NodeField::FireTone, 0);
     out.setInt16(NodeField::AlarmVerification, ConvertedAlarmVerification);
     setDayNightAndStandbyDefaults(out);
@@ -150,7 +149,8 @@ bool node1102ToCurrent(const RecordBuffer& old, RecordBuffer& out)
     return true;
 }
 
-bool convertNodes(const std::string& path, std::size_t fromSize, bool (*convert)(const RecordBuffer&, RecordBuffer&))
+template <typename Convert>
+bool convertNodes(const std::string& path, std::size_t fromSize, Convert convert)
 {
     return convertRecordFile(path, fromSize, NodeRecordSize, MaxConvertedRecords16, convert);
 }
@@ -172,9 +172,12 @@ bool convert::TNetNode::ConvertFrom681(const std::string& nodePath)
 
 bool convert::TNetNode::ConvertFrom809(const std::string& nodePath, const std::string& lioPath, const std::string& subDevPath,
                               const std::string& devicePath, const std::string& ioChanPath,
-                              const std::string& ioModPath)
+                              const std::string& ioModPath, bool singlePanel)
 {
-    return convertNodes(nodePath, OldLayout::Node809, node809ToCurrent) && TLocalIO::ConvertFrom90(lioPath) &&
+    const auto toCurrent = [singlePanel](const RecordBuffer& old, RecordBuffer& out) {
+        return node809ToCurrent(old, out, singlePanel);
+    };
+    return convertNodes(nodePath, OldLayout::Node809, toCurrent) && TLocalIO::ConvertFrom90(lioPath) &&
            TIOModule::ConvertChannels(ioModPath, ioChanPath) && TDevice::ConvertSubDevices(devicePath, subDevPath);
 }
 

@@ -11,7 +11,6 @@
 #include "model/LoopRules.h"
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
-#include "model/ProjectKind.h"
 #include "model/SubDevFields.h"
 #include "model/SubDeviceTemplates.h"
 #include "model/VArea.h"
@@ -45,11 +44,6 @@ constexpr const char* DamagedLinkText = "The base sounder link of this device is
 constexpr const char* MemoryErrorText =
     "Memory / Data Error\n\rCorvex may be low on memory which can be increased using the options menu, or the disk "
     "may be full or write protected.";
-
-int32_t pointLimit()
-{
-    return SinglePanelProject() ? SinglePanelPointLimit : NetworkPointLimit;
-}
 
 int32_t pointsOf(int32_t type)
 {
@@ -164,11 +158,8 @@ bool recompute(TNetNode& nodes, TLoopRules& rules, int32_t panel, int32_t loop)
 
 bool radioAllows(TLoopRules& rules, char letter, int32_t panel, int32_t loop, int32_t type)
 {
-    if (letter == 'U')
-        return rules.RadioCapacityAvailableU(panel, loop, type);
-    if (letter == 'A')
-        return rules.RadioCapacityAvailableA(panel, loop, type);
-    return true;
+    const PanelProtocol* protocol = FindPanelProtocol(letter);
+    return !protocol || !protocol->RadioCapacity || (rules.*protocol->RadioCapacity)(panel, loop, type);
 }
 
 bool isRadioServed(int32_t type)
@@ -287,7 +278,7 @@ int32_t CopyDevice(TNetwork& network, TLoopRules& rules, ModelHost& host, int32_
     }
     const int32_t used = pointsInUse(nodes, place.Panel);
     const int32_t needed = pointsOf(type) + (sounder >= 0 ? pointsOf(sounderType) : 0);
-    if (used + needed > pointLimit()) {
+    if (used + needed > nodes.PointLimit()) {
         host.showMessage(MessageKind::Error, CanNotAddDevice);
         return -1;
     }
@@ -519,7 +510,7 @@ bool CopyLoopDevices(TNetwork& network, TLoopRules& rules, ModelHost& host, int3
         points += pointsOf(type);
         records += TemplateRecordCount(type);
     }
-    if (pointsInUse(nodes, place.Panel) + points > pointLimit()) {
+    if (pointsInUse(nodes, place.Panel) + points > nodes.PointLimit()) {
         host.showMessage(MessageKind::Error, CanNotAddDevice);
         return false;
     }
@@ -744,7 +735,7 @@ bool ApplyDeviceTypeChange(TNetwork& network, TLoopRules& rules, ModelHost& host
     }
     if (newType != oldType) {
         const int32_t used = pointsInUse(nodes, place.Panel);
-        const int32_t limit = pointLimit();
+        const int32_t limit = nodes.PointLimit();
         if (used - pointsOf(oldType) + pointsOf(newType) > limit) {
             host.showMessage(MessageKind::Information,
                              "Can not add Device.\rThe device you have selected requires " +

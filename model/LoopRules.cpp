@@ -2,7 +2,6 @@
 
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
-#include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
 #include "model/SubDevFields.h"
 #include "model/VDevice.h"
@@ -58,7 +57,7 @@ float TLoopRules::SounderCurrent(int32_t panel, int32_t volumeCode) const
     if (panelVolume == 0)
         return 0.0f;
     const int32_t code = volumeCode == 0 ? panelVolume : volumeCode;
-    return volumeCurrent(code, SinglePanelProject());
+    return volumeCurrent(code, m_nodes.Kind().SinglePanel);
 }
 
 float TLoopRules::LoopSounderCurrent(int32_t loop, bool recompute)
@@ -129,7 +128,7 @@ void TLoopRules::AdjustLoopSounderCurrent(int32_t loop, int32_t device, bool add
 
 float TLoopRules::SounderLoadPercent(float milliamps) const
 {
-    const float budget = SinglePanelProject() ? SinglePanelSounderBudgetMA : NetworkSounderBudgetMA;
+    const float budget = m_nodes.Kind().SinglePanel ? SinglePanelSounderBudgetMA : NetworkSounderBudgetMA;
     return milliamps * 100.0f / budget;
 }
 

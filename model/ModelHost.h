@@ -1,6 +1,5 @@
 #pragma once
-// What the model needs from the window layer above it: the main window's lite-project flag
-// and a way to show a message. The main window implements it; tests pass a recording double.
+// What the model needs from the window layer above it: a way to show a message and to ask. The main window implements it; tests pass a recording double.
 
 #include <string>
 #include <vector>
@@ -15,9 +14,6 @@ class ModelHost {
 public:
     virtual ~ModelHost() = default;
 
-    virtual bool GetLiteProject() const = 0;
-    virtual void SetLiteProject(bool lite) = 0;
-
     // Shows a modal message with an OK button.
     virtual void showMessage(MessageKind kind, const std::string& text) = 0;
     // Asks a yes/no question; true for yes.
@@ -27,12 +23,10 @@ public:
     virtual void showLines(const std::string& message, const std::vector<std::string>& lines) = 0;
 };
 
-// A host without windows: keeps the lite flag, answers every question with `answer` and
+// A host without windows: answers every question with `answer` and
 // remembers every message shown. Used where no window exists yet, and by tests.
 class SilentModelHost : public ModelHost {
 public:
-    bool GetLiteProject() const override { return m_lite; }
-    void SetLiteProject(bool lite) override { m_lite = lite; }
     void showMessage(MessageKind kind, const std::string& text) override
     {
         messages.push_back({kind, text});
@@ -54,9 +48,6 @@ public:
     };
     std::vector<ShownLines> lists;
     bool answer = true;
-
-private:
-    bool m_lite = false;
 };
 
 } // namespace corvex

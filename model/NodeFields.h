@@ -108,6 +108,21 @@ inline constexpr std::size_t DialerAccountCapacity = 6;
 static_assert(DialerPhones.Size == 4 * (DialerPhoneCapacity + 1));
 static_assert(DialerAccounts.Size == 4 * (DialerAccountCapacity + 1));
 
+// The ringing mode that only a panel of protocol 4.9 on knows (RingingMode: 0 common, 1 zonal,
+// 2 two stage, 3 hotel).
+inline constexpr int16_t HotelRingingMode = 3;
+
+// The event masks: for each of the response groups, one uint16 for each panel address
+// 1..EventMaskPeers (address 1 first).
+inline constexpr int32_t EventMaskGroups = 5;
+inline constexpr int32_t EventMaskPeers = 64;
+static_assert(EventMasks.Size == EventMaskGroups * EventMaskPeers * 2);
+// Where group `group`'s mask for panel address `peer` is kept.
+constexpr std::size_t EventMaskAt(int32_t group, int32_t peer)
+{
+    return EventMasks.Offset + (static_cast<std::size_t>(group) * EventMaskPeers + static_cast<std::size_t>(peer - 1)) * 2;
+}
+
 // Tone `tone` of the seven (0 the fire tone, 1..6 OtherTones in order), held as the fire tone is.
 constexpr RecordField ToneAt(std::size_t tone)
 {

@@ -11,7 +11,7 @@ constexpr const char* OpenGenericText = "Config Opening Error Code ";
 
 using OpenKind = OpenCodeKind;
 
-constexpr std::array<OpenCodeInfo, 20> OpenCodeTable{{
+constexpr std::array<OpenCodeInfo, 21> OpenCodeTable{{
     {OpenOk, "", OpenKind::None, false},
     {OpenBadEdition, "Incompatable File versions", OpenKind::Unrecoverable, true},
     {OpenBadHeader, "Unable to Open File", OpenKind::Unrecoverable, true},
@@ -32,6 +32,10 @@ constexpr std::array<OpenCodeInfo, 20> OpenCodeTable{{
     {OpenGroups, OpenGenericText, OpenKind::Unrecoverable, true},
     {OpenAreas, OpenGenericText, OpenKind::Unrecoverable, true},
     {ValidationEmpty, "The File is Empty.", OpenKind::None, false},
+    {OpenKindMismatch,
+     "The file is a single-panel project but holds a network of panels (more than one panel, or a "
+     "panel a single-panel project cannot hold). It was not opened and nothing in it was changed.",
+     OpenKind::PlainError, true},
 }};
 
 // The table is in code order, one entry a code from 0.

@@ -39,6 +39,10 @@ enum ValidationResult : int32_t {
     ValidationEmpty = 19,
 };
 
+// Result code of an open refused before any check: the file says it is a single-panel project
+// (its header's edition, or the ".prm" extension) but holds a network of panels.
+inline constexpr int32_t OpenKindMismatch = 20;
+
 // What the project handling does with a code.
 enum class OpenCodeKind {
     None,          // opened (0, and the empty site)

@@ -17,14 +17,15 @@ constexpr PanelProtocol Protocols[] = {
      .SounderAddressChecked = false, .PanelColumns = LoopCurrentColumns, .ImageTwoLoops = 1, .ImageFourLoops = 34,
      .TreeImages = {.One = 1, .Two = 1, .Four = 34}, .Sensitivity = SensitivityText::Hundredths,
      .DisplayOnly = false, .SoundersAboveHosts = false, .LoopCalculation = false, .DefaultVolumeShown = true,
-     .LoopDetail = LoopListDetail::SounderCurrent, .SinglePanelOffered = true, .CarriesDevicesOf = "H"},
+     .LoopDetail = LoopListDetail::SounderCurrent, .SinglePanelOffered = true, .CarriesDevicesOf = "H",
+     .Family = PanelFamily::First},
     {.Letter = 'A', .NewPanelName = "Apollo Panel", .ListName = "Apollo", .HasLoops = true, .MaxLoopAddress = 126,
      .MaxLoopDevices = 252, .BaseSounderOffset = 126, .MaxBaseSounderAddress = 126 + 126,
      .SounderAddressChecked = false, .PanelColumns = EmptyColumn, .ImageTwoLoops = 36, .ImageFourLoops = 35,
      .TreeImages = {.One = 36, .Two = 36, .Four = 35}, .Sensitivity = SensitivityText::ModeOrWhole,
      .DisplayOnly = false, .SoundersAboveHosts = false, .LoopCalculation = true,
      .DeviceFilters = LoopDeviceFilters::Families, .NumberedModes = true, .SinglePanelOffered = true,
-     .WirelessPalette = false, .CarriesDevicesOf = "A", .ZephraProjectCarries = "H",
+     .WirelessPalette = false, .CarriesDevicesOf = "A", .ZephraProjectCarries = "H", .Family = PanelFamily::First,
      .RadioCapacity = &TLoopRules::RadioCapacityAvailableA},
     {.Letter = 'U', .NewPanelName = "Rorez Panel", .ListName = "Rorez Vega", .HasLoops = true, .MaxLoopAddress = 240,
      .MaxLoopDevices = 240, .BaseSounderOffset = 120, .MaxBaseSounderAddress = 240, .SounderAddressChecked = true,
@@ -32,7 +33,7 @@ constexpr PanelProtocol Protocols[] = {
      .TreeImages = {.One = 0, .Two = 1, .Four = 34}, .Sensitivity = SensitivityText::Blank, .DisplayOnly = false,
      .SoundersAboveHosts = true, .LoopCalculation = false, .LoopDetail = LoopListDetail::RadioDevices,
      .DeviceFilters = LoopDeviceFilters::WirelessAndIntelligent, .CarriesDevicesOf = "UHA",
-     .RadioCapacity = &TLoopRules::RadioCapacityAvailableU},
+     .Family = PanelFamily::Zephra, .RadioCapacity = &TLoopRules::RadioCapacityAvailableU},
     {.Letter = 'L', .NewPanelName = "Vantor Repeater", .ListName = {}, .HasLoops = false, .MaxLoopAddress = 0,
      .MaxLoopDevices = 0, .BaseSounderOffset = 0, .MaxBaseSounderAddress = 0, .SounderAddressChecked = false,
      .PanelColumns = {}, .ImageTwoLoops = -1, .ImageFourLoops = -1, .Sensitivity = SensitivityText::Blank,
@@ -63,6 +64,12 @@ bool ProtocolHas(char letter, bool PanelProtocol::*trait)
 {
     const PanelProtocol* protocol = FindPanelProtocol(letter);
     return protocol && protocol->*trait;
+}
+
+PanelFamily FamilyOf(char letter)
+{
+    const PanelProtocol* protocol = FindPanelProtocol(letter);
+    return protocol ? protocol->Family : PanelFamily::None;
 }
 
 int32_t MaxLoopAddressOf(char letter)

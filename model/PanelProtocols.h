@@ -36,6 +36,11 @@ struct LoopCountImages {
 
 class TLoopRules;
 
+// The network family a panel belongs to: a project holds the panels of one family and the
+// repeaters (which belong to none); a panel of the second family makes its project a Zephra
+// project.
+enum class PanelFamily : uint8_t { None, First, Zephra };
+
 // A panel's pictures besides its protocol's: a display-only panel's, a network panel's without
 // loops (also the list's for a protocol without pictures of its own), a single panel's and a
 // Vireo panel's.
@@ -104,6 +109,7 @@ struct PanelProtocol {
     // among them), and those its loops take besides in a Zephra project.
     std::string_view CarriesDevicesOf = {};
     std::string_view ZephraProjectCarries = {};
+    PanelFamily Family = PanelFamily::None;
     // Whether a loop still has room for a radio device of a type (nullptr: no radio limit).
     bool (TLoopRules::*RadioCapacity)(int32_t node, int32_t loop, int32_t type) = nullptr;
 };
@@ -115,6 +121,8 @@ std::span<const PanelProtocol> PanelProtocols();
 // Whether the letter's row has the trait (ProtocolHas(letter, &PanelProtocol::DisplayOnly));
 // false for a letter no panel has.
 bool ProtocolHas(char letter, bool PanelProtocol::*trait);
+// The family of the letter's panels; None for a repeater or a letter no panel has.
+PanelFamily FamilyOf(char letter);
 // The highest device address on a loop of the letter's protocol (PanelProtocol::MaxLoopAddress);
 // 0 for a letter no panel has or a panel without loops.
 int32_t MaxLoopAddressOf(char letter);

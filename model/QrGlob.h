@@ -3,8 +3,8 @@
 // dial-up only) and the reset that restores them all. The other edition values have headers
 // of their own, so that a file includes only what it reads: model/Edition.h (names, version),
 // model/FixedLabels.h (labels, codes, channel names), model/TextHelpers.h (text helpers).
-// Whether the project is a single-panel or a Zephra project is the open project's own
-// (model/ProjectKind.h, model/ZephraProject.h), never the edition block's.
+// Whether a project is a single-panel, a Zephra or a lite project is that project's own
+// (TNetwork::Kind(), model/ProjectKind.h), never the edition block's.
 
 #include <cstdint>
 

@@ -18,10 +18,12 @@ struct TNetNode {
     static bool ConvertFrom169(const std::string& nodePath, const std::string& ioModPath);
     // 681-byte panels to 809 bytes.
     static bool ConvertFrom681(const std::string& nodePath);
-    // 809-byte panels to the current layout, then local I/O, I/O channels and sub-devices.
+    // 809-byte panels to the current layout, then local I/O, I/O channels and sub-devices. A
+    // single-panel project's panels take what a single panel holds where the older layout had
+    // nothing.
     static bool ConvertFrom809(const std::string& nodePath, const std::string& lioPath,
                                const std::string& subDevPath, const std::string& devicePath,
-                               const std::string& ioChanPath, const std::string& ioModPath);
+                               const std::string& ioChanPath, const std::string& ioModPath, bool singlePanel);
     // Step 0: 823-byte panels to the current layout; then, for every step, one catalog pass
     // over the devices (TDevice::RenumberTypes). step and variant are 0 or 1.
     static bool ConvertFrom823(const std::string& nodePath, const std::string& devicePath, int32_t step,

@@ -1,4 +1,5 @@
 #include "model/VAction.h"
+#include "model/ItemKinds.h"
 #include "model/ActionFields.h"
 #include "model/TextHelpers.h"
 
@@ -24,10 +25,10 @@ bool ActionRecord::References(const std::string& key) const
 {
     const int64_t number = ParseItemKey(key);
     switch (ceKeyLetter(key)) {
-    case 'E': return ceAnyListHolds(m_bytes, {ActionField::InLoopPoints, ActionField::OutLoopPoints}, number);
-    case 'I': return ceAnyListHolds(m_bytes, {ActionField::InIOChannels, ActionField::OutIOChannels}, number);
-    case 'p': return ceAnyListHolds(m_bytes, {ActionField::InPanelIO, ActionField::OutPanelIO}, number);
-    case 'y': return number >= 0 && GetGroup() == number;
+    case KindLetter::SubDevice: return ceAnyListHolds(m_bytes, {ActionField::InLoopPoints, ActionField::OutLoopPoints}, number);
+    case KindLetter::IOChannel: return ceAnyListHolds(m_bytes, {ActionField::InIOChannels, ActionField::OutIOChannels}, number);
+    case KindLetter::PanelIOPoint: return ceAnyListHolds(m_bytes, {ActionField::InPanelIO, ActionField::OutPanelIO}, number);
+    case KindLetter::Group: return number >= 0 && GetGroup() == number;
     default: return false;
     }
 }

@@ -1,4 +1,5 @@
 #include "model/VArea.h"
+#include "model/ItemKinds.h"
 #include "model/AreaFields.h"
 #include "model/TextHelpers.h"
 
@@ -20,9 +21,9 @@ bool AreaRecord::References(const std::string& key) const
 {
     const int64_t number = ParseItemKey(key);
     switch (ceKeyLetter(key)) {
-    case 'E': return ceAnyListHolds(m_bytes, {AreaField::InLoopPoints, AreaField::OutLoopPoints}, number);
-    case 'I': return ceAnyListHolds(m_bytes, {AreaField::InIOChannels, AreaField::OutIOChannels}, number);
-    case 'p': return ceAnyListHolds(m_bytes, {AreaField::InPanelIO, AreaField::OutPanelIO}, number);
+    case KindLetter::SubDevice: return ceAnyListHolds(m_bytes, {AreaField::InLoopPoints, AreaField::OutLoopPoints}, number);
+    case KindLetter::IOChannel: return ceAnyListHolds(m_bytes, {AreaField::InIOChannels, AreaField::OutIOChannels}, number);
+    case KindLetter::PanelIOPoint: return ceAnyListHolds(m_bytes, {AreaField::InPanelIO, AreaField::OutPanelIO}, number);
     default: return false;
     }
 }

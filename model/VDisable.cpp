@@ -1,4 +1,5 @@
 #include "model/VDisable.h"
+#include "model/ItemKinds.h"
 #include "model/DisableFields.h"
 #include "model/TextHelpers.h"
 
@@ -21,13 +22,13 @@ bool DisableRecord::References(const std::string& key) const
 {
     const int64_t number = ParseItemKey(key);
     switch (ceKeyLetter(key)) {
-    case 'E':
+    case KindLetter::SubDevice:
         return ceAnyListHolds(
             m_bytes, {DisableField::InLoopPoints, DisableField::DisLoopInputs, DisableField::DisLoopOutputs}, number);
-    case 'I':
+    case KindLetter::IOChannel:
         return ceAnyListHolds(
             m_bytes, {DisableField::InIOChannels, DisableField::DisIOInputs, DisableField::DisIOOutputs}, number);
-    case 'p': return ceAnyListHolds(m_bytes, {DisableField::InPanelIO, DisableField::DisPanelIO}, number);
+    case KindLetter::PanelIOPoint: return ceAnyListHolds(m_bytes, {DisableField::InPanelIO, DisableField::DisPanelIO}, number);
     default: return false;
     }
 }

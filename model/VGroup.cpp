@@ -1,4 +1,5 @@
 #include "model/VGroup.h"
+#include "model/ItemKinds.h"
 #include "model/GroupFields.h"
 #include "model/TextHelpers.h"
 
@@ -21,9 +22,9 @@ bool GroupRecord::References(const std::string& key) const
 {
     const int64_t number = ParseItemKey(key);
     switch (ceKeyLetter(key)) {
-    case 'E': return ceListHolds(m_bytes, GroupField::InLoopPoints, number);
-    case 'I': return ceListHolds(m_bytes, GroupField::InIOChannels, number);
-    case 'p': return ceListHolds(m_bytes, GroupField::InPanelIO, number);
+    case KindLetter::SubDevice: return ceListHolds(m_bytes, GroupField::InLoopPoints, number);
+    case KindLetter::IOChannel: return ceListHolds(m_bytes, GroupField::InIOChannels, number);
+    case KindLetter::PanelIOPoint: return ceListHolds(m_bytes, GroupField::InPanelIO, number);
     default: return false;
     }
 }

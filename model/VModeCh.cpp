@@ -1,4 +1,5 @@
 #include "model/VModeCh.h"
+#include "model/ItemKinds.h"
 #include "model/ModeChFields.h"
 #include "model/RecordFile.h"
 #include "model/TextHelpers.h"
@@ -59,9 +60,9 @@ bool ModeHeaderRecord::References(const std::string& key) const
 {
     const int64_t number = ParseItemKey(key);
     switch (ceKeyLetter(key)) {
-    case 'E': return ceListHolds(m_bytes, ModeHeaderField::InLoopPoints, number);
-    case 'I': return ceListHolds(m_bytes, ModeHeaderField::InIOChannels, number);
-    case 'p': return ceListHolds(m_bytes, ModeHeaderField::InPanelIO, number);
+    case KindLetter::SubDevice: return ceListHolds(m_bytes, ModeHeaderField::InLoopPoints, number);
+    case KindLetter::IOChannel: return ceListHolds(m_bytes, ModeHeaderField::InIOChannels, number);
+    case KindLetter::PanelIOPoint: return ceListHolds(m_bytes, ModeHeaderField::InPanelIO, number);
     default: return false;
     }
 }

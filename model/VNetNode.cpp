@@ -22,11 +22,13 @@
 #include "model/VLoop.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
-#include "model/ZephraProject.h"
 
 namespace corvex {
 
 namespace {
+
+// The kind of a table used without a project.
+const ProjectKind NetworkOfPanels{};
 
 double nowDayCount()
 {
@@ -48,20 +50,16 @@ PanelAccessCodes& DefaultPanelAccessCodes()
     return codes;
 }
 
-int32_t ZoneCount()
-{
-    return SinglePanelProject() ? 16 : 500;
-}
-
-TNetNode::TNetNode() : m_file(std::make_unique<RecordFile>()) {}
+TNetNode::TNetNode() : TNetNode(NetworkOfPanels) {}
+TNetNode::TNetNode(const ProjectKind& kind) : m_file(std::make_unique<RecordFile>()), m_kind(&kind) {}
 TNetNode::~TNetNode() = default;
 
 bool TNetNode::IsOpen() const { return m_file->isOpen(); }
 int64_t TNetNode::RecordCount() const { return m_file->count(); }
 
-int32_t TNetNode::pointLimit() const
+int32_t TNetNode::PointLimit() const
 {
-    return SinglePanelProject() ? SinglePanelPointLimit : NetworkPointLimit;
+    return m_kind->SinglePanel ? SinglePanelPointLimit : NetworkPointLimit;
 }
 
 bool TNetNode::CreateFiles(const std::string& nodePath, const std::string& loopPath, const std::string& devicePath,
@@ -122,13 +120,13 @@ bool TNetNode::readRecord(int32_t n, RecordBuffer& into) const
     return n >= 0 && m_file->read(n, into);
 }
 
-std::optional<int32_t> TNetNode::AddNode(const std::string& name, const std::string& protocolText,
-                                         uint8_t networkType, bool vireo, bool option)
+std::optional<int32_t> TNetNode::AddNode(const std::string& name, const std::string& protocolText, bool vireo,
+                                         bool option)
 {
     const int64_t records = m_file->count();
     if (records < 0 || records > 65535)
         return std::nullopt;
-    const bool single = SinglePanelProject();
+    const bool single = m_kind->SinglePanel;
     const int32_t n = static_cast<int32_t>(records);
     // A new panel starts from a clean record: nothing of any panel read before carries over.
     RecordBuffer record(NodeRecordSize);
@@ -161,7 +159,7 @@ std::optional<int32_t> TNetNode::AddNode(const std::string& name, const std::str
     record.setInt16(NodeField::FireTone, single ? 0 : 1);
     const int16_t tones[6] = {1, 1, 2, 1, 4, 5};
     for (int i = 0; i < 6; ++i)
-        record.setInt16(NodeField::OtherTones + static_cast<std::size_t>(i) * 2, ZephraProject() ? 1 : tones[i]);
+        record.setInt16(NodeField::OtherTones + static_cast<std::size_t>(i) * 2, m_kind->Zephra ? 1 : tones[i]);
     record.setInt16(NodeField::AlarmVerification, 1);
     record.setByte(NodeField::DialerLineMonitoring, 1);
     record.setByte(NodeField::DialerLineMonitoring + 1, 1);
@@ -183,7 +181,7 @@ std::optional<int32_t> TNetNode::AddNode(const std::string& name, const std::str
 
     if (protocolText != "L") {
         for (int16_t channel = 0; channel <= 24; ++channel)
-            if (!LocalIO || !LocalIO->AddDefault(channel, n, networkType, vireo, option))
+            if (!LocalIO || !LocalIO->AddDefault(channel, n, m_kind->NetworkType(), vireo, option))
                 return std::nullopt;
     }
     if (single && !AddIOModule(n, "", true, 1, 1))
@@ -288,7 +286,7 @@ std::optional<int32_t> TNetNode::AddDevice(int32_t node, int32_t loop, int32_t t
     std::optional<int32_t> added;
     const int32_t points = templatePoints(type);
     const int32_t inUse = std::max<int32_t>(panel->GetPointsInUse(), 0);
-    if (inUse + points <= pointLimit() && Loops) {
+    if (inUse + points <= PointLimit() && Loops) {
         added = Loops->AddDevice(loop, type, address, zone, locationText);
         if (added)
             SetPointsInUse(panel->Edit(), static_cast<int16_t>(inUse + points));
@@ -450,7 +448,7 @@ void TNetNode::BatteryCalculation(int32_t node, int32_t mainBoard, bool networke
                                   int32_t standbyHours, double quiescentAux, double alarmAux,
                                   TBatteryResult& result)
 {
-    std::optional<NodeRecord> panel = SinglePanelProject() ? std::nullopt : at(node);
+    std::optional<NodeRecord> panel = m_kind->SinglePanel ? std::nullopt : at(node);
     if (!panel)
         return;
     RecordBuffer& bytes = panel->Edit();

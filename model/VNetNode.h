@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/ProjectKind.h"
 #include "model/RecordBuffer.h"
 #include "model/RecordValue.h"
 
@@ -93,7 +94,11 @@ using NodeRecord = RecordValue<NodeView>;
 
 class TNetNode {
 public:
+    // A table of a network of panels, for a table used without a project.
     TNetNode();
+    // The table of a project, which answers for its kind (model/ProjectKind.h) as the project
+    // decides it: `kind` outlives the table.
+    explicit TNetNode(const ProjectKind& kind);
     ~TNetNode();
     TNetNode(const TNetNode&) = delete;
     TNetNode& operator=(const TNetNode&) = delete;
@@ -112,8 +117,12 @@ public:
 
     // Appends a new panel with its local I/O (and, in a single-panel configuration, its
     // module); answers its record number, none when it could not be stored whole.
-    std::optional<int32_t> AddNode(const std::string& name, const std::string& protocolText, uint8_t networkType,
-                                   bool vireo, bool option);
+    std::optional<int32_t> AddNode(const std::string& name, const std::string& protocolText, bool vireo,
+                                   bool option);
+    // The kind of the project the table belongs to.
+    const ProjectKind& Kind() const { return *m_kind; }
+    // How many points a panel of the project's kind holds.
+    int32_t PointLimit() const;
     // Stamps panel record n's modified time and writes it. False when n is not a live panel or
     // on a file error.
     bool Touch(int32_t n);
@@ -221,16 +230,13 @@ public:
 
 private:
     bool readRecord(int32_t n, RecordBuffer& into) const;
-    int32_t pointLimit() const;
 
     // Held through a pointer so that units that use the table need not see the file layer.
     std::unique_ptr<RecordFile> m_file;
     uint8_t m_vireoMarked = 0;
     TLoopRules* m_rules = nullptr;
     MimicAddressChooser* m_mimicChooser = nullptr;
+    const ProjectKind* m_kind;
 };
-
-// Number of zones a panel has: 500, or 16 in a single-panel configuration.
-int32_t ZoneCount();
 
 } // namespace corvex

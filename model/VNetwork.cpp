@@ -28,7 +28,7 @@
 #include "model/VNetNode.h"
 #include "model/VProto.h"
 #include "model/VTest.h"
-#include "model/ZephraProject.h"
+#include "model/PanelProtocols.h"
 
 namespace corvex {
 
@@ -76,8 +76,8 @@ bool openedZephraKind(TNetwork& network, bool byFileType)
         if (!record)
             continue;
         const char letter = record->GetProtocol();
-        second = second || letter == 'U';
-        first = first || letter == 'H' || letter == 'A';
+        second = second || FamilyOf(letter) == PanelFamily::Zephra;
+        first = first || FamilyOf(letter) == PanelFamily::First;
     }
     return second == first ? byFileType : second;
 }
@@ -189,43 +189,13 @@ std::string ResolveInFolder(const std::string& folder, const std::string& name)
     return exact;
 }
 
-namespace {
-
-// The project open now: the one ZephraProject() reads. Only a network sets it, when it opens
-// or creates a project, and takes it back when that project closes or the network goes.
-const TNetwork* g_openProject = nullptr;
-
-} // namespace
-
-bool ZephraProject()
-{
-    return g_openProject && g_openProject->ZephraProject();
-}
-
-bool SinglePanelProject()
-{
-    return g_openProject && g_openProject->SinglePanelProject();
-}
-
-uint8_t NetworkType()
-{
-    return SinglePanelProject() ? 1 : 0;
-}
-
 TNetwork::TNetwork() : m_silentHost(std::make_unique<SilentModelHost>()), m_host(m_silentHost.get()) {}
 
-TNetwork::~TNetwork()
-{
-    if (g_openProject == this)
-        g_openProject = nullptr;
-}
+TNetwork::~TNetwork() = default;
 
 void TNetwork::CloseProject()
 {
-    m_zephraProject = false;
-    m_singlePanel = false;
-    if (g_openProject == this)
-        g_openProject = nullptr;
+    m_kind = ProjectKind{};
 }
 
 void TNetwork::SetHost(ModelHost* host)
@@ -287,11 +257,11 @@ bool TNetwork::CreateConfiguration(const std::string& headerPath, const std::str
         ActionMessages.emplace_back(text);
     }
     // Made as the kind its file names, before the header that says it is written.
-    m_singlePanel = singlePanelFile(projectPath);
-    if (!WriteHeader(lite))
+    m_kind = ProjectKind{singlePanelFile(projectPath), false, lite};
+    if (!WriteHeader())
         return false;
 
-    Nodes = std::make_unique<TNetNode>();
+    Nodes = std::make_unique<TNetNode>(m_kind);
     Actions = std::make_unique<TVAction>();
     Disablements = std::make_unique<TDisable>();
     Tests = std::make_unique<TTest>();
@@ -308,22 +278,31 @@ bool TNetwork::CreateConfiguration(const std::string& headerPath, const std::str
         !ModeChanges->CreateFiles(TablePath(ModeHdrFileName), TablePath(ModeDevFileName)))
         return false;
     ProjectPath = projectPath;
-    applyProjectKind(editionLine(lite, m_singlePanel));
+    applyProjectKind(editionLine(lite, m_kind.SinglePanel));
     return true;
 }
 
 void TNetwork::applyProjectKind(const std::string& edition)
 {
     const bool single = edition == SinglePanelEditionName() || singlePanelFile(ProjectPath);
-    m_host->SetLiteProject(edition == LiteEditionName());
-    m_zephraProject = !single && LowerFileExt(ProjectPath) == ".qsv";
-    becomeOpenProject(single);
+    m_kind.SinglePanel = single;
+    m_kind.Lite = edition == LiteEditionName();
+    m_kind.Zephra = !single && LowerFileExt(ProjectPath) == ".qsv";
 }
 
-void TNetwork::becomeOpenProject(bool singlePanel)
+bool TNetwork::panelsFitKind() const
 {
-    m_singlePanel = singlePanel;
-    g_openProject = this;
+    if (!m_kind.SinglePanel || !Nodes)
+        return true;
+    const std::vector<int32_t> panels = Nodes->LivePanels();
+    if (panels.size() > 1)
+        return false;
+    for (const int32_t panel : panels) {
+        const std::optional<NodeRecord> record = Nodes->at(panel);
+        if (record && !PanelFamilyRefusal(m_kind, record->GetProtocol()).empty())
+            return false;
+    }
+    return true;
 }
 
 bool TNetwork::readHeader(int32_t& result)
@@ -449,7 +428,7 @@ bool TNetwork::tableFilesDistinct() const
 bool TNetwork::openTables(int32_t& result)
 {
     if (!Nodes)
-        Nodes = std::make_unique<TNetNode>();
+        Nodes = std::make_unique<TNetNode>(m_kind);
     if (!Actions)
         Actions = std::make_unique<TVAction>();
     if (!Disablements)
@@ -545,7 +524,15 @@ int32_t TNetwork::OpenConfiguration(const std::string& headerPath, const std::st
         CloseProject();
         return result;
     }
-    m_zephraProject = openedZephraKind(*this, m_zephraProject);
+    // A single-panel header or file that holds a network is refused before the check writes
+    // anything: opened as one panel it would lose the others at the next save, opened as a
+    // network its file would still name a single panel.
+    if (!panelsFitKind()) {
+        CloseAll();
+        CloseProject();
+        return OpenKindMismatch;
+    }
+    m_kind.Zephra = openedZephraKind(*this, m_kind.Zephra);
 
     if (NotesPath.empty()) {
         NotesPath = Folder + "Notes.txt";
@@ -576,11 +563,11 @@ uint8_t TNetwork::ReadHeaderVersion(const std::string& headerPath)
     return 2;
 }
 
-bool TNetwork::WriteHeader(bool lite)
+bool TNetwork::WriteHeader()
 {
     std::ostringstream out;
     auto put = [&](const std::string& text) { out << headerText(text) << "\r\n"; };
-    put(editionLine(lite, m_singlePanel));
+    put(editionLine(m_kind.Lite, m_kind.SinglePanel));
     put(ProgramVersion());
     put(CurrentHeaderVersion);
     put(SiteName);
@@ -628,19 +615,19 @@ void TNetwork::AddRecentString(const std::string& text)
     RecentTexts.insert(RecentTexts.begin(), trimmed);
     if (RecentTexts.size() > static_cast<std::size_t>(MaxRecentTexts))
         RecentTexts.pop_back();
-    WriteHeader(m_host->GetLiteProject());
+    WriteHeader();
 }
 
-std::optional<int32_t> TNetwork::AddNode(const std::string& name, const std::string& protocolText,
-                                         uint8_t networkType, bool vireo, bool option)
+std::optional<int32_t> TNetwork::AddNode(const std::string& name, const std::string& protocolText, bool vireo,
+                                         bool option)
 {
     if (!Nodes || NodeCount >= MaxNodeCount)
         return std::nullopt;
-    const std::optional<int32_t> added = Nodes->AddNode(name, protocolText, networkType, vireo, option);
+    const std::optional<int32_t> added = Nodes->AddNode(name, protocolText, vireo, option);
     if (!added)
         return std::nullopt;
     addChecked(NodeCount, 1);
-    WriteHeader(m_host->GetLiteProject());
+    WriteHeader();
     return added;
 }
 
@@ -680,7 +667,7 @@ std::optional<int32_t> addEntry(TNetwork& network, Table* table, int32_t& counte
     if (!added)
         return std::nullopt;
     addChecked(counter, 1);
-    network.WriteHeader(network.Host().GetLiteProject());
+    network.WriteHeader();
     return added;
 }
 
@@ -690,7 +677,7 @@ bool deleteEntry(TNetwork& network, Table* table, int32_t& counter, int32_t reco
     if (!table || !table->Delete(record))
         return false;
     addChecked(counter, -1);
-    network.WriteHeader(network.Host().GetLiteProject());
+    network.WriteHeader();
     return true;
 }
 
@@ -734,7 +721,7 @@ bool TNetwork::DeleteNode(int32_t record)
     if (!Nodes || !Nodes->MarkDeleted(record))
         return false;
     addChecked(NodeCount, -1);
-    WriteHeader(m_host->GetLiteProject());
+    WriteHeader();
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/OpenCodes.h"
+#include "model/ProjectKind.h"
 
 namespace corvex {
 
@@ -36,39 +37,48 @@ public:
     TNetwork(const TNetwork&) = delete;
     TNetwork& operator=(const TNetwork&) = delete;
 
-    // The window layer the model reports to (lite flag, messages). Never null: a silent host
+    // The window layer the model reports to (messages, questions). Never null: a silent host
     // stands in until the main window sets itself.
     void SetHost(ModelHost* host);
     ModelHost& Host() const { return *m_host; }
 
+    // A new project of the kind its file names (".prm" single panel, ".qsv" Zephra), lite when
+    // `lite` is set.
     bool CreateConfiguration(const std::string& headerPath, const std::string& projectPath,
                              const std::string& notesPath, bool lite);
     int32_t OpenConfiguration(const std::string& headerPath, const std::string& projectPath,
                               const std::string& notesPath, bool quickLoad);
     static uint8_t ReadHeaderVersion(const std::string& headerPath);
-    // The project's end: it is no longer the open project (ZephraProject() of
-    // model/ZephraProject.h and SinglePanelProject() of model/ProjectKind.h answer false until
-    // the next open or creation).
+    // The project's end: its kind goes back to a network of panels, not Zephra, not lite,
+    // until the next open or creation.
     void CloseProject();
 
-    // Whether this is a single-panel project (model/ProjectKind.h). The open decides it from
-    // the file: a header naming the single-panel edition, or a ".prm" project file; the
-    // creation from its file's extension (".prm", as the text import's project has too); an
-    // older layout's import from its header. False once the project is closed, and after an
-    // open that refused the file.
-    bool SinglePanelProject() const { return m_singlePanel; }
+    // The project's kind (model/ProjectKind.h): this project's own, whatever other project is
+    // alive beside it. Decided by the open (the header's edition line, then what the file
+    // holds), the creation (its file's extension and the lite choice) and the import of an older
+    // layout; back to a network of panels once the project is closed or an open refused it.
+    const ProjectKind& Kind() const { return m_kind; }
+    // Whether this is a single-panel project. The open decides it from the file: a header
+    // naming the single-panel edition, or a ".prm" project file; the creation from its file's
+    // extension (".prm", as the text import's project has too); an older layout's import from
+    // its header. An open whose header and panels disagree is refused (OpenKindMismatch).
+    bool SinglePanelProject() const { return m_kind.SinglePanel; }
     // The same as the byte it is kept and passed on as: 0 network of panels, 1 single panel.
-    uint8_t NetworkType() const { return m_singlePanel ? 1 : 0; }
-
-    // Whether this is a Zephra project (model/ZephraProject.h). The open and the creation
-    // decide it from the file's extension (".qsv"), the open then from panels all of one
-    // family; false once the project is closed.
-    bool ZephraProject() const { return m_zephraProject; }
+    uint8_t NetworkType() const { return m_kind.NetworkType(); }
+    // Whether this is a Zephra project. The open and the creation decide it from the file's
+    // extension (".qsv"), the open then from panels all of one family.
+    bool ZephraProject() const { return m_kind.Zephra; }
+    // Whether this is a lite project: the header's edition line at the open, the choice made at
+    // the creation.
+    bool LiteProject() const { return m_kind.Lite; }
     // A panel read from the link converts the project to the panel's kind (a U panel's makes
-    // it a Zephra project, any other's not); a read that breaks off puts the kind back.
-    void ConvertProjectKind(bool zephra) { m_zephraProject = zephra; }
-    // Rewrites the header file whole through a temporary file; false when it could not.
-    bool WriteHeader(bool lite);
+    // it a Zephra project, any other's not; a lite panel read into an empty project makes it a
+    // lite project); a read that breaks off puts the kind back.
+    void ConvertProjectKind(bool zephra) { m_kind.Zephra = zephra; }
+    void ConvertLiteKind(bool lite) { m_kind.Lite = lite; }
+    // Rewrites the header file whole through a temporary file, its edition line naming the
+    // project's kind; false when it could not.
+    bool WriteHeader();
 
     std::string GetFolder() const { return Folder; }
     std::string GetProjectFileName() const { return ProjectPath; }
@@ -78,8 +88,9 @@ public:
 
     // Adds a panel and counts it; answers its record number, none when the site is full or the
     // panel could not be stored.
-    std::optional<int32_t> AddNode(const std::string& name, const std::string& protocolText, uint8_t networkType,
-                                   bool vireo, bool option);
+    // The panel is made as the project's kind has it (model/ProjectKind.h).
+    std::optional<int32_t> AddNode(const std::string& name, const std::string& protocolText, bool vireo,
+                                   bool option);
     // Adds a named entry of the kind (the name made unique among the kind's names, cut to 40
     // characters) and answers its record number; none when the kind is full or the file
     // cannot be written.
@@ -219,18 +230,18 @@ private:
     // edition line, single panel from that line or its file's extension (".prm"), a Zephra
     // project from its file's extension (".qsv"; an open then lets panels all of one family
     // decide it). Run by every open and every new project, so nothing of the project before is
-    // left; this becomes the open project.
+    // left.
     void applyProjectKind(const std::string& edition);
-    // This becomes the open project, single-panel or not (the import of an older layout sets
-    // the kind this way for its conversions, before the open that follows decides it again).
-    void becomeOpenProject(bool singlePanel);
+    // Whether the panels the open found agree with the single-panel kind the header and the
+    // file's extension gave (model/VNetwork.cpp): a single-panel project holds at most one panel,
+    // of the single-panel family.
+    bool panelsFitKind() const;
     bool importOldVersion(const std::string& headerPath);
 
     // Held through a pointer so that this header needs only the host's name.
     std::unique_ptr<SilentModelHost> m_silentHost;
     ModelHost* m_host = nullptr;
-    bool m_zephraProject = false;
-    bool m_singlePanel = false;
+    ProjectKind m_kind;
 };
 
 // A unique entry name: the name itself (cut to the 40 characters a record holds) when `taken`

@@ -142,7 +142,10 @@ struct TablePaths {
 // file no longer has leaves it alone instead of converting it a second time.
 class ConversionRun {
 public:
-    ConversionRun(const TablePaths& paths, std::size_t panelLayout) : m_paths(paths), m_panelLayout(panelLayout) {}
+    ConversionRun(const TablePaths& paths, std::size_t panelLayout, bool singlePanel)
+        : m_paths(paths), m_panelLayout(panelLayout), m_singlePanel(singlePanel)
+    {
+    }
 
     bool panelFrom169()
     {
@@ -158,7 +161,7 @@ public:
     {
         return convertPanel(OldLayout::Node809, NodeRecordSize, [&] {
             return convert::TNetNode::ConvertFrom809(m_paths.node, m_paths.lio, m_paths.subDev, m_paths.device, m_paths.ioChan,
-                                            m_paths.ioMod);
+                                            m_paths.ioMod, m_singlePanel);
         });
     }
     // One catalog pass over the devices; the first (step 0) also converts an 823-byte panel
@@ -253,6 +256,7 @@ private:
 
     const TablePaths& m_paths;
     std::size_t m_panelLayout;
+    bool m_singlePanel;
 };
 
 // The ten table file names: each a bare name, no two the same, none the header's own.
@@ -394,9 +398,10 @@ bool TNetwork::importOldVersion(const std::string& headerPath)
                            path(IOModFileName), path(IOChanFileName), path(ActionFileName), path(DisabFileName),
                            path(TestFileName),  path(LIOFileName)};
     // A single-panel project stays one; its conversions give its panel what a single panel
-    // holds where the older layout had nothing.
-    becomeOpenProject(edition == SinglePanelEditionName());
-    ConversionRun run(paths, version->panelLayout);
+    // holds where the older layout had nothing. The kind is the header's, handed to the
+    // conversion, whatever project is open beside this one.
+    const ProjectKind kind{edition == SinglePanelEditionName(), false, lite};
+    ConversionRun run(paths, version->panelLayout, kind.SinglePanel);
     if (!run.run(version->version))
         return false;
 
@@ -410,8 +415,10 @@ bool TNetwork::importOldVersion(const std::string& headerPath)
                 return false;
         }
     }
-    // The rewritten header names the edition by the project's kind (set above).
-    return WriteHeader(lite);
+    // The rewritten header names the edition by the header's kind; the open that follows
+    // decides the project's kind again from it.
+    m_kind = kind;
+    return WriteHeader();
 }
 
 } // namespace corvex

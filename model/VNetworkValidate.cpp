@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "model/ModelHost.h"
-#include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/SiteWalk.h"
 #include "model/SubDeviceTemplates.h"
@@ -313,9 +312,9 @@ void Validator::repairPanel(int32_t panel)
     }
 
     const char letter = staged->GetProtocol();
-    if ((letter == 'L' || letter == '0') && staged->GetLoopCount() != 0)
+    if ((ProtocolHas(letter, &PanelProtocol::DisplayOnly) || ProtocolHas(letter, &PanelProtocol::WithoutLoops)) && staged->GetLoopCount() != 0)
         record.setInt16(F::LoopCount, 0);
-    if (!staged->IsVireoPanel() && (letter == 'H' || letter == 'A')
+    if (!staged->IsVireoPanel() && FamilyOf(letter) == PanelFamily::First
         && (staged->GetLoopCount() < 2 || staged->GetLoopCount() > MaxPanelLoops))
         record.setInt16(F::LoopCount, MaxPanelLoops);
     if (record.getInt16(F::AlarmVerification) != NewPanelAlarmVerification)
@@ -353,7 +352,7 @@ void Validator::repairLoops(int32_t panel)
     }
 
     const char letter = staged->GetProtocol();
-    const bool loopPanel = letter == 'H' || letter == 'A' || letter == 'U';
+    const bool loopPanel = ProtocolHas(letter, &PanelProtocol::HasLoops);
     if (loopPanel) {
         // A missing loop record is made again, empty: the panel keeps its letter, its count
         // and every intact loop.
@@ -382,7 +381,7 @@ void Validator::repairLoops(int32_t panel)
 
     // A panel of no known loop kind takes as many loops as its devices sit on; the count
     // never drops below what the panel has.
-    if (!staged->IsVireoPanel() && letter != 'H' && letter != 'A' && letter != 'L') {
+    if (!staged->IsVireoPanel() && FamilyOf(letter) != PanelFamily::First && !ProtocolHas(letter, &PanelProtocol::DisplayOnly)) {
         if ((devicesOn[0] > 0 || devicesOn[1] > 0) && loopCount() < 2)
             setLoopCount(2);
         if ((devicesOn[2] > 0 || devicesOn[3] > 0) && loopCount() < 4)
@@ -528,7 +527,7 @@ void Validator::repairModules(int32_t panel)
     TIOModule& modules = *m_nodes.Modules;
     TIOChannel& channels = *modules.Channels;
     gatherIO();
-    const int32_t zones = ZoneCount();
+    const int32_t zones = m_network.Kind().ZoneCount();
     for (const int32_t module : modules.OfNode(panel)) {
         if (static_cast<std::size_t>(module) >= m_channelsOfModule.size()
             || m_channelsOfModule[static_cast<std::size_t>(module)].empty())
@@ -601,7 +600,7 @@ int32_t Validator::checkBaseSounders(const std::vector<int32_t>& panels)
         if (!node)
             continue;
         const char letter = node->GetProtocol();
-        if (letter != 'H' && letter != 'A')
+        if (FamilyOf(letter) != PanelFamily::First)
             continue;
         // A device above the loop's highest address is a base sounder; its host sits the
         // protocol's base-sounder offset below it.
@@ -675,7 +674,7 @@ int32_t Validator::run()
     if (pointSum * SubAddressCount > SubDeviceCapacity())
         return ValidationCapacity;
 
-    if (SinglePanelProject()) {
+    if (m_network.SinglePanelProject()) {
         singlePanel(panels.front());
         return ValidationOk;
     }
@@ -756,8 +755,6 @@ namespace {
 class GateHost final : public ModelHost {
 public:
     GateHost(ModelHost& host, std::vector<std::string>& lines) : m_host(host), m_lines(lines) {}
-    bool GetLiteProject() const override { return m_host.GetLiteProject(); }
-    void SetLiteProject(bool lite) override { m_host.SetLiteProject(lite); }
     void showMessage(MessageKind, const std::string& text) override { m_lines.push_back(text); }
     bool confirm(const std::string& text) override { return m_host.confirm(text); }
     void showLines(const std::string& message, const std::vector<std::string>& lines) override

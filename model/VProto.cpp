@@ -1,7 +1,6 @@
 #include "model/VProto.h"
 
 #include "model/FixedLabels.h"
-#include "model/ZephraProject.h"
 
 #include <array>
 #include <cstddef>
@@ -446,7 +445,7 @@ constexpr TypeSetRange TypeSetRanges[] = {
     {TypeSet::NoInputDelay, 22, 25},    {TypeSet::NoInputDelay, 135, 135},
     {TypeSet::FixedLatching, 3, 4},     {TypeSet::FixedLatching, 48, 48},
     {TypeSet::NoLatchingChoice, 47, 47}, {TypeSet::NoLatchingChoice, 61, 61},
-    {TypeSet::ContactMonitor, 103, 104},
+    {TypeSet::ModeDrivenContactMonitor, 103, 104},
     {TypeSet::NoAlertOutput, 46, 46},   {TypeSet::NoAlertOutput, 50, 51},    {TypeSet::NoAlertOutput, 57, 58},
     {TypeSet::NoAlertOutput, 64, 64},   {TypeSet::NoAlertOutput, 74, 74},    {TypeSet::NoAlertOutput, 77, 78},
     {TypeSet::PatternSounder, 19, 19},  {TypeSet::PatternSounder, 71, 72},   {TypeSet::PatternSounder, 105, 105},
@@ -525,6 +524,7 @@ constexpr TypeSetRange TypeSetRanges[] = {
     {TypeSet::BeamDetector, 38, 38},
     {TypeSet::HostListedBaseSounder, 7, 7}, {TypeSet::HostListedBaseSounder, 71, 71},
     {TypeSet::HostListedBaseSounder, 74, 74}, {TypeSet::HostListedBaseSounder, 78, 78},
+    {TypeSet::NotOnWirelessPalette, 54, 54}, {TypeSet::NotOnWirelessPalette, 58, 58},
 };
 
 } // namespace
@@ -549,7 +549,7 @@ constexpr CodeSetRange CodeSetRanges[] = {
     {CodeSet::Wireless, 32, 33},         {CodeSet::Wireless, 37, 41},         {CodeSet::Wireless, 43, 44},
     {CodeSet::VireoOnlyOstara, 66, 66},  {CodeSet::VireoOnlyOstara, 126, 126}, {CodeSet::VireoOnlyOstara, 153, 153},
     {CodeSet::VireoOnlyOstara, 252, 254},
-    {CodeSet::ContactMonitor, 26, 26},   {CodeSet::ContactMonitor, 253, 253},
+    {CodeSet::SensorPageContactMonitor, 26, 26},   {CodeSet::SensorPageContactMonitor, 253, 253},
 };
 
 } // namespace
@@ -814,9 +814,9 @@ std::vector<std::string> VolumeChoiceList(bool noLow)
     return list;
 }
 
-std::vector<std::string> SounderToneList(bool shortList)
+std::vector<std::string> SounderToneList(bool zephra, bool shortList)
 {
-    if (ZephraProject())
+    if (zephra)
         return {"800/970Hz", "970Hz Continuous", "970Hz Intermittent"};
     const std::size_t count =
         shortList ? static_cast<std::size_t>(ShortToneCount) : NumberedToneNames.size();

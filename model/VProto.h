@@ -4,8 +4,7 @@
 // reverse lookup from a panel's type code, sensitivity bounds, sounder currents by volume and
 // the fixed name lists of kinds, functions, modes, filters, tones and volumes.
 //
-// The catalog is constant data; every function here is stateless (SounderToneList only reads
-// the project kind from ZephraProject()).
+// The catalog is constant data; every function here is stateless.
 
 #include <cstdint>
 #include <string>
@@ -76,121 +75,122 @@ int32_t FindTemplateByPanelCode(int32_t code, char protocol);
 // so a type added to a set reaches every place at once.
 
 enum class TypeSet {
-    UOpticalSensor,  // `U` optical sensors: 83, 91
-    UMultiSensor,    // `U` multi-criteria sensors: 84, 92
-    UModePanel,      // `U` sensors whose modes are set on the mode panel: 85, 93, 102, 106, 107, 109..111
+    UOpticalSensor,  // `U` optical sensors
+    UMultiSensor,    // `U` multi-criteria sensors
+    UModePanel,      // `U` sensors whose modes are set on the mode panel
     UModeLists,      // `U` sensors whose day and night modes the mode lists show (the `U` sensors
-                     // but the wireless multi-criteria and mode-panel ones, 92 and 93)
+                     // but the wireless multi-criteria and mode-panel ones)
     UModeAB,         // `U` sensors whose A and B mode lists hold the day and night modes (the
-                     // multi-criteria sensor 84 and the mode-panel types but 93)
-    BaseSounder,     // base sounders without the aux-powered one: 7, 74, 78, 101, 112, 113
-    AuxBaseSounder,  // the aux-powered base sounder: 71
-    ModeChangeSensor, // sensors a sensor-mode-change entry can switch: 14, 28..31, 63
+                     // wired multi-criteria sensor and the wired mode-panel types)
+    BaseSounder,     // base sounders without the aux-powered one
+    AuxBaseSounder,  // the aux-powered base sounder
+    ModeChangeSensor, // sensors a sensor-mode-change entry can switch
     LoopSounder,     // sounders whose volume draws loop sounder current and is read back as a
-                     // panel volume: 6, 7, 112, 113, 129, 130
-    HighOutputSounder, // the high-output sounder with its own volume steps and off time-out: 114
-    VoiceSounder,    // sounders that speak, shown on the host that carries one: 113, 130
-    LowVolumeSounder, // sounders whose volume goes down to 50, 55 and 60 dB: 112, 113, 129, 130
+                     // panel volume
+    HighOutputSounder, // the high-output sounder with its own volume steps and off time-out
+    VoiceSounder,    // sounders that speak, shown on the host that carries one
+    LowVolumeSounder, // sounders whose volume goes down to 50, 55 and 60 dB
     // The device editor's traits:
-    PollingLedSensor, // devices with a polling-LED choice: 14, 80, 83..86, 89, 109, 110
-    NoFlashLedSensor, // sensors whose LED box reads "No Flash": 14, 80
+    PollingLedSensor, // devices with a polling-LED choice
+    NoFlashLedSensor, // sensors whose LED box reads "No Flash"
     RateOfRiseHeatSensor, // the heat sensor with a rate-of-rise mode (set on its own list, sent
-                          // three modes up, its LED option stored inverted): 80
-    DuctSensor,       // the duct sensor, shown with its note: 17
-    NoInputDelay,     // inputs whose delay is not theirs to set: 22..25, 135
-    FixedLatching,    // inputs that always latch: 3, 4, 48
-    NoLatchingChoice, // inputs whose latching is shown but not chosen: 47, 61
-    ContactMonitor,   // contact monitors (a type list, fire to auxiliary modes): 103, 104
-    NoAlertOutput,    // outputs without an alert-output choice: 46, 50, 51, 57, 58, 64, 74, 77, 78
-    PatternSounder,   // outputs whose day mode is a sound pattern: 19, 71, 72, 105
-    PatternModule,    // sounder modules driven by pattern only, never as an action's output: 19, 105
-    NoSounderGroup,   // the beacon and the remote indicator, without sounder settings: 76, 81
-    LoopIndicator,    // the loop's beacons and remote indicator (one image): 76, 77, 81
-    FixedVolumeOutput, // outputs without a volume choice: 16, 81
-    NoPulseOutput,    // sounder controls without a pulse choice: 49, 56, 127
-    PoweredOutputModule, // the powered output module with its current and shut-down words: 115
-    RestrictedToneSounder, // the sounders that play only tones 0..7 of the panel: 6, 7, 16
-    LoadCheckedSounder, // stand-alone sounders whose adding checks the loop's sounder load: 6, 16, 114
+                          // three modes up, its LED option stored inverted)
+    DuctSensor,       // the duct sensor, shown with its note
+    NoInputDelay,     // inputs whose delay is not theirs to set
+    FixedLatching,    // inputs that always latch
+    NoLatchingChoice, // inputs whose latching is shown but not chosen
+    ModeDrivenContactMonitor, // contact monitors whose inputs follow their day and night modes
+                              // (a type list, fire to auxiliary modes), never an input action
+    NoAlertOutput,    // outputs without an alert-output choice
+    PatternSounder,   // outputs whose day mode is a sound pattern
+    PatternModule,    // sounder modules driven by pattern only, never as an action's output
+    NoSounderGroup,   // the beacon and the remote indicator, without sounder settings
+    LoopIndicator,    // the loop's beacons and remote indicator (one image)
+    FixedVolumeOutput, // outputs without a volume choice
+    NoPulseOutput,    // sounder controls without a pulse choice
+    PoweredOutputModule, // the powered output module with its current and shut-down words
+    RestrictedToneSounder, // the sounders that play only tones 0..7 of the panel
+    LoadCheckedSounder, // stand-alone sounders whose adding checks the loop's sounder load
     SounderBeacon,    // sounders whose second point (sub-address 1) is a beacon, drawn with the
-                      // beacon's picture: 113, 116, 124, 130
-    NoSounderVolumeBox, // `A` sounders and beacons whose editor shows no volume box:
-                        // 52, 74, 75, 77, 78, 124
-    ModeBoxesOnly,    // the mode-panel sensor shown by its two mode boxes alone, with no density: 93
-    CallPointLedFlash, // call points with an LED-flash choice: 0, 27, 86, 87, 89, 132..134
-    NoSensorPage,     // the radio-linked detector, whose settings live on its radio link: 60
-    FireOrTechnicalAlarmOnly, // the pull station, whose only actions are "Fire" and "Technical Alarm": 99
-    InputPageFirst,   // the wireless input module: opened on its input page, never latching: 95
-    OutputPageFirst,  // the wireless output module: opened on its output page: 96
-    UNoAlertOutput,   // `U` outputs without an alert-output choice: 88, 100, 101
-    SharedZoneModule, // the two-point module whose points share one zone: 19
-    FirstPointOnly,   // the status unit: only its first point is listed and edited: 79
-    FullVolumeSounder, // sounders drawing their full-volume current whatever the setting: 16, 114
-    FlatCurrentIndicator, // the `H` beacon and remote indicator, 5 mA each: 76, 81
-    FixedTypeSounder, // the aux-powered sounders, whose type is never changed: 71, 72
-    HPhotoSensor,     // `H` photo sensors (stored window 100..550): 11, 125
-    HIonSensor,       // the `H` ion sensor (stored window 10..45): 13
+                      // beacon's picture
+    NoSounderVolumeBox, // `A` sounders and beacons whose editor shows no volume box
+    ModeBoxesOnly,    // the mode-panel sensor shown by its two mode boxes alone, with no density
+    CallPointLedFlash, // call points with an LED-flash choice
+    NoSensorPage,     // the radio-linked detector, whose settings live on its radio link
+    FireOrTechnicalAlarmOnly, // the pull station, whose only actions are "Fire" and "Technical Alarm"
+    InputPageFirst,   // the wireless input module: opened on its input page, never latching
+    OutputPageFirst,  // the wireless output module: opened on its output page
+    UNoAlertOutput,   // `U` outputs without an alert-output choice
+    SharedZoneModule, // the two-point module whose points share one zone
+    FirstPointOnly,   // the status unit: only its first point is listed and edited
+    FullVolumeSounder, // sounders drawing their full-volume current whatever the setting
+    FlatCurrentIndicator, // the `H` beacon and remote indicator, 5 mA each
+    FixedTypeSounder, // the aux-powered sounders, whose type is never changed
+    HPhotoSensor,     // `H` photo sensors (stored window 100..550)
+    HIonSensor,       // the `H` ion sensor (stored window 10..45)
     SinglePanelTenthsSensor, // `H` photo sensors whose single-panel sensitivity is a tenth of
-                             // the stored value: 11, 125, 135
+                             // the stored value
     HHeatSensor,      // the `H` heat sensor (stored window 0..8800; its single-panel
-                      // sensitivity is a hundredth of the stored value): 12
-    HostedAnywhere,   // the platform sounder, shown under its host whatever its address: 101
-    AncillaryBaseSounder, // the ancillary base sounder, fitted only to AncillaryBaseHost: 74
-    AncillaryBaseHost, // the devices an ancillary base sounder fits: 27..32, 34..37, 39, 63, 77, 116
-    OwnFamilyBaseSounder, // the base sounder fitted only to devices of its own family: 78
-    URadioDevice,     // `U` radio devices, each taking a radio master's slot: 91..97, 106..108
-    XPanderDevice,    // radio devices served by a loop interface: 118..124
-    XplorerLowAddress, // devices addressed 1..63 only: 65..67
-    XplorerHighAddress, // devices addressed 64 and up only: 68..70
-    InputDelayBase,   // the addressable bases, whose point carries an input delay: 1, 2
+                      // sensitivity is a hundredth of the stored value)
+    HostedAnywhere,   // the platform sounder, shown under its host whatever its address
+    AncillaryBaseSounder, // the ancillary base sounder, fitted only to AncillaryBaseHost
+    AncillaryBaseHost, // the devices an ancillary base sounder fits
+    OwnFamilyBaseSounder, // the base sounder fitted only to devices of its own family
+    URadioDevice,     // `U` radio devices, each taking a radio master's slot
+    XPanderDevice,    // radio devices served by a loop interface
+    XplorerLowAddress, // devices addressed 1..63 only
+    XplorerHighAddress, // devices addressed 64 and up only
+    InputDelayBase,   // the addressable bases, whose point carries an input delay
     RefinedByFirstPoint, // types the read-back tells from their twins by the device's first
-                         // point (protocol 4 on): 33, 35..37, 43, 51, 64, 112, 113, 118..122, 126
-    XplorerDevice,    // the XPlorer devices, whose first point is sent in point mode 1: 65..70
-    InputOutputUnit,  // the input/output unit, whose first point is sent in point mode 2: 51
+                         // point (protocol 4 on)
+    XplorerDevice,    // the XPlorer devices, whose first point is sent in point mode 1
+    InputOutputUnit,  // the input/output unit, whose first point is sent in point mode 2
     MultiIOUnit,      // the multi I/O units, whose first point sends the unit's variant as its
-                      // day mode (WireCodes' UnitVariantModeWord): 126, 128
-    LedOptionSensor,  // sensors that send their LED flash as the option word: 14, 80
+                      // day mode (WireCodes' UnitVariantModeWord)
+    LedOptionSensor,  // sensors that send their LED flash as the option word
     ULedOptionSensor, // `U` sensors that send their LED flash as the option word to a Vireo
-                      // panel: 83..85, 109
-    PatternOptionModule, // the pattern-only sounder module, whose option word is 128: 105
-    LowVolumeListSounder, // sounders whose editor lists the low volumes too: 113, 129, 130
+                      // panel
+    PatternOptionModule, // the pattern-only sounder module, whose option word is 128
+    LowVolumeListSounder, // sounders whose editor lists the low volumes too
     // The EN54 warning's sets: the types whose settings it checks.
-    En54Bypass,       // bypass required: 0, 33, 53, 54, 122
-    En54Message,      // action message 1 required: 0..2, 4, 27, 33, 47, 48, 53, 54, 86, 117, 122
-    En54Fire,         // "Fire" action required: 0..2, 4, 27, 33, 47, 48, 53, 54, 61, 117, 122
-    En54Delay,        // no delay allowed: 0..4, 11..14, 28..31, 33..36, 39..42, 47, 48, 53, 54,
-                      // 60, 61, 63, 73, 117..122, 125, 135
-    En54Threshold,    // default sensitivity required: 34..37, 39..42, 62, 73, 118..121
-    En54DelayFree,    // never warned of: 86, 94
-    En54SinglePanelFire, // "Fire" required in a single panel: 3, 4
+    En54Bypass,       // bypass required
+    En54Message,      // action message 1 required
+    En54Fire,         // "Fire" action required
+    En54Delay,        // no delay allowed
+    En54Threshold,    // default sensitivity required
+    En54DelayFree,    // never warned of
+    En54SinglePanelFire, // "Fire" required in a single panel
     // The single-panel transfer's types:
-    SinglePanelVolumeSounder, // sounders whose function word is their volume code: 6, 7
-    SounderControlUnit, // the `A` sounder control units, function word 0: 49, 127
-    LoopPoweredSounderA, // the `A` loop-powered sounder, function word 1: 75
-    LoopBeaconA,      // the `A` loop beacon, function word 4: 77
-    BeamDetector,     // the beam detector: function word 0, read back at sensitivity 55: 38
+    SinglePanelVolumeSounder, // sounders whose function word is their volume code
+    SounderControlUnit, // the `A` sounder control units, function word 0
+    LoopPoweredSounderA, // the `A` loop-powered sounder, function word 1
+    LoopBeaconA,      // the `A` loop beacon, function word 4
+    BeamDetector,     // the beam detector: function word 0, read back at sensitivity 55
     HostListedBaseSounder, // base sounders the new-device window fits to hosts picked from a
-                           // list, needing no free address of their own: 7, 71, 74, 78
+                           // list, needing no free address of their own
+    // The palette's:
+    NotOnWirelessPalette, // wired `A` devices the wireless page never offers, though their code
+                          // may be a wireless one
 };
 
 // True when `catalogType` is in `set`; false for any value outside the catalog.
 bool InTypeSet(TypeSet set, int32_t catalogType);
 
 // A sounder the read-back links to the device it sits on: how far above that device's address
-// its own address lies (127 for the base sounders 7, 71, 112, 113; 120 for the sounders 90 and
-// 101); 0 for any other type, the stand-alone wall sounders 129 and 130 among them.
+// its own address lies (one offset for the base sounders, another for the sounders fitted to a
+// platform); 0 for any other type, the stand-alone wall sounders among them.
 int32_t HostedSounderOffset(int32_t catalogType);
 
 // The sounders a panel reports alike as a stand-alone wall sounder and as a base sounder,
 // told apart by their address (the base sounder above the loop's highest device address):
-// the base sounder's type of a wall sounder's (6 -> 7, 129 -> 112, 130 -> 113), and the wall
-// sounder's of a base sounder's; 0 for a type without a twin.
+// the base sounder's type of a wall sounder's, and the wall sounder's of a base sounder's; 0
+// for a type without a twin.
 int32_t BaseSounderTwinOf(int32_t wallType);
 int32_t WallSounderTwinOf(int32_t baseType);
 
 // The `A` devices a panel reports under the code of a wired device of the same family, told
-// apart by the device's first point: the radio (XPander) twin of a wired type (33 -> 122,
-// 35 -> 118, 36 -> 120, 37 -> 121) and its XPlorer twin (33 -> 68, 35 -> 65, 36 -> 66, 37 -> 67,
-// 43 -> 70, 51 -> 69); 0 for a type without one.
+// apart by the device's first point: the radio (XPander) twin of a wired type and its XPlorer
+// twin; 0 for a type without one.
 int32_t XPanderTwinOf(int32_t wiredType);
 int32_t XplorerTwinOf(int32_t wiredType);
 // The XPlorer family's base sounder: the one an XPlorer device carries.
@@ -206,9 +206,10 @@ inline constexpr int32_t ThreeChannelIOUnitType = 64;
 // (deviceCode, DeviceCode) so that scripts/type-literals finds any comparison by number.
 
 enum class CodeSet {
-    Wireless,          // the wireless devices, offered on their own page: 32, 33, 37..41, 43, 44
-    VireoOnlyOstara,   // `H` devices only a Vireo panel carries: 66, 126, 153, 252..254
-    ContactMonitor,    // inputs whose point is a contact monitor with a sensor page: 26, 253
+    Wireless,          // the wireless devices, offered on their own page
+    VireoOnlyOstara,   // `H` devices only a Vireo panel carries
+    SensorPageContactMonitor, // inputs whose point is a contact monitor, edited on the sensor
+                              // page with the contact-monitor mode list
 };
 
 // True when `deviceCode` is in `set`.
@@ -225,9 +226,9 @@ inline constexpr int32_t ThreeChannelIOUnitReportedCode = 253;
 
 // ---- Type tests ----------------------------------------------------------------------
 
-// Base sounders 7, 74, 78, 101, 112, 113, and the aux-powered sounder 71 unless excludeAux.
+// The base sounders (TypeSet::BaseSounder), and the aux-powered one unless excludeAux.
 bool IsBaseSounderAux(int32_t index, bool excludeAux);
-// Base sounders including the aux-powered one: 7, 71, 74, 78, 101, 112, 113.
+// The base sounders including the aux-powered one.
 bool IsBaseSounder(int32_t index);
 // Whether a host device of catalog index hostIndex may carry base sounder sounderIndex.
 bool CanCarryBaseSounder(int32_t sounderIndex, int32_t hostIndex);
@@ -235,7 +236,7 @@ bool CanCarryBaseSounder(int32_t sounderIndex, int32_t hostIndex);
 bool IsInputKind(int32_t kind);
 // True for the output kinds 6 and 7 (sounder, output).
 bool IsOutputKind(int32_t kind);
-// Sensor types whose mode a sensor-mode-change entry can switch: 14, 28, 29, 30, 31, 63.
+// Sensor types whose mode a sensor-mode-change entry can switch (TypeSet::ModeChangeSensor).
 bool SupportsModeChange(int32_t index);
 // Lower (upper false) or upper bound of a sensor's sensitivity setting; mode matters for 14.
 // Every A-protocol row gives 25 / 70; unknown types give 0.
@@ -256,8 +257,8 @@ std::string SensorModeName(int32_t n, bool numbered);
 std::string DeviceFilterName(int32_t n);
 // Sounder volumes in dB: "50", "55", "60" (left out when noLow), "70" ... "98".
 std::vector<std::string> VolumeChoiceList(bool noLow);
-// Sounder tones: three tones under ZephraProject(); otherwise tones 1..7, plus 8..51 unless
-// shortList.
-std::vector<std::string> SounderToneList(bool shortList);
+// Sounder tones: three tones in a Zephra project (`zephra`, the project's kind); otherwise
+// tones 1..7, plus 8..51 unless shortList.
+std::vector<std::string> SounderToneList(bool zephra, bool shortList);
 
 } // namespace corvex

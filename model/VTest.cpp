@@ -1,4 +1,5 @@
 #include "model/VTest.h"
+#include "model/ItemKinds.h"
 #include "model/TestFields.h"
 #include "model/TextHelpers.h"
 
@@ -20,9 +21,9 @@ bool TestRecord::References(const std::string& key) const
 {
     const int64_t number = ParseItemKey(key);
     switch (ceKeyLetter(key)) {
-    case 'E': return ceListHolds(m_bytes, TestField::InLoopPoints, number);
-    case 'I': return ceListHolds(m_bytes, TestField::InIOChannels, number);
-    case 'p': return ceListHolds(m_bytes, TestField::InPanelIO, number);
+    case KindLetter::SubDevice: return ceListHolds(m_bytes, TestField::InLoopPoints, number);
+    case KindLetter::IOChannel: return ceListHolds(m_bytes, TestField::InIOChannels, number);
+    case KindLetter::PanelIOPoint: return ceListHolds(m_bytes, TestField::InPanelIO, number);
     default: return false;
     }
 }

@@ -182,7 +182,7 @@ std::string BuildLoopToolFile(TNetwork& network, int32_t node, LoopFileKind kind
     out.line(dateLine("CreatedDate", date, clock.Now()));
     out.line(dateLine("ModifiedDate", date, clock.Now()));
     if (kind == LoopFileKind::ApolloCalculator) {
-        out.line(SinglePanelProject() ? "PanelType=\"Primo\"" : "PanelType=\"Zarvon\"");
+        out.line(network.SinglePanelProject() ? "PanelType=\"Primo\"" : "PanelType=\"Zarvon\"");
         out.line("SiteName=" + quotedSiteName(network.SiteName));
     } else if (!apollo) {
         out.line("AutoOpen=");

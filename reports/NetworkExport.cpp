@@ -24,6 +24,7 @@
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
+#include "model/PanelProtocols.h"
 #include "reports/ExportText.h"
 
 namespace corvex {
@@ -185,14 +186,14 @@ private:
         bool hasRecords = false;
         TLocalIO* points = m_nodes->LocalIO.get();
         // A display-only panel (L) lists no panel I/O.
-        if (protocol != 'L' && points && points->IsOpen()) {
+        if (!ProtocolHas(protocol, &PanelProtocol::DisplayOnly) && points && points->IsOpen()) {
             for (const int32_t n : points->OfNode(node)) {
                 const std::optional<LocalIORecord> point = points->at(n);
                 if (!point)
                     continue;
                 hasRecords = true;
                 const int32_t type = point->GetLioChannelType();
-                if (protocol == '0' && !isLooplessPanelChannel(type))
+                if (ProtocolHas(protocol, &PanelProtocol::WithoutLoops) && !isLooplessPanelChannel(type))
                     continue;
                 entries.number(point->GetLioZone());
                 entries.text(point->GetLioText());

@@ -35,6 +35,7 @@
 #include "model/VProto.h"
 #include "model/VSubDev.h"
 #include "model/VTest.h"
+#include "model/PanelProtocols.h"
 #include "reports/ReportColumns.h"
 
 namespace corvex {
@@ -129,10 +130,6 @@ std::string outputFlags(const Point& point, bool alertLetter)
     return flags;
 }
 
-bool isNetworkProject()
-{
-    return !SinglePanelProject();
-}
 
 // A record number from a reference list that the tables can name (int32 range).
 bool recordNumber(int64_t value, int32_t& out)
@@ -288,7 +285,7 @@ std::vector<TReportEntry> ReportEntries(TNetwork& network, int32_t panel, TPanel
     captions = EmptyPanelCaptions();
     std::vector<TReportEntry> entries;
     TNetNode& nodes = *network.Nodes;
-    const bool networkProject = isNetworkProject();
+    const bool networkProject = !network.SinglePanelProject();
     // The first live panel of each address, by number: filling the list moves no cursor.
     std::map<int32_t, std::pair<int32_t, NodeRecord>> byAddress;
     for (const int32_t n : nodes.LivePanels())
@@ -306,14 +303,14 @@ std::vector<TReportEntry> ReportEntries(TNetwork& network, int32_t panel, TPanel
         const bool own = panel == node;
         const bool section = own || panel == -1;
         captions[static_cast<std::size_t>(address)] = format("%.2d - ", address) + name;
-        entries.push_back({name + " - " + std::to_string(address), own, 0, protocol == 'L' ? 25 : 1,
+        entries.push_back({name + " - " + std::to_string(address), own, 0, ProtocolHas(protocol, &PanelProtocol::DisplayOnly) ? 25 : 1,
                            MakeItemKey(KindLetter::Panel, node)});
         const TLoop& loops = *nodes.Loops;
         for (const int32_t loop : loops.OfNode(node))
             if (const std::optional<LoopRecord> loopRecord = loops.at(loop))
                 entries.push_back({"Loop " + std::to_string(DisplayLoopNumber(loopRecord->GetLoopNumber(), firstLoop)),
                                    section, 1, 2, MakeItemKey(KindLetter::Loop, loop)});
-        if (protocol != 'L')
+        if (!ProtocolHas(protocol, &PanelProtocol::DisplayOnly))
             entries.push_back({"Local I/O", section, 1, KindImage(KindLetter::PanelIOFolder), MakeItemKey(KindLetter::PanelIOFolder, node)});
         if (networkProject) {
             const TIOModule& modules = *nodes.Modules;
@@ -422,7 +419,7 @@ void TReportWriter::status(const std::string& text)
 
 bool TReportWriter::network() const
 {
-    return isNetworkProject();
+    return !m_network.SinglePanelProject();
 }
 
 void TReportWriter::BuildHeaderRows()
@@ -607,7 +604,7 @@ void TReportWriter::WritePanelSettings(int32_t node)
 
     line("<tr><td>");
     line(SectionTableStart());
-    if (protocol == 'L') {
+    if (ProtocolHas(protocol, &PanelProtocol::DisplayOnly)) {
         line("<tr>" + headerCell("Vantor Repeater - " + name) + "</tr>");
         line(labelRow("Text", text));
         line(labelRow("Network Address", std::to_string(address)));
@@ -616,7 +613,7 @@ void TReportWriter::WritePanelSettings(int32_t node)
         line("</table>");
         line("</td></tr><tr><td><br></td></tr><tr><td>");
         line(SectionTableStart());
-        if (protocol != '0') {
+        if (!ProtocolHas(protocol, &PanelProtocol::WithoutLoops)) {
             line("<tr>" + headerCell("Day of week") + headerCell("Start") + headerCell("End") + "</tr>");
             static const char* const Days[7] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                 "Thursday", "Friday", "Saturday"};
@@ -683,9 +680,9 @@ void TReportWriter::writePanelRows(const RecordBuffer& panel, const std::string&
     line(labelRow("Access 3 Code", panel.getString(F::Level3Code, F::CodeCapacity)));
     if (net) {
         line(labelRow("Number of Loops", std::to_string(panel.getInt16(F::LoopCount))));
-        line(labelRow("Number of Zones", std::to_string(ZoneCount())));
+        line(labelRow("Number of Zones", std::to_string(m_network.Kind().ZoneCount())));
     }
-    if (net && protocol != '0')
+    if (net && !ProtocolHas(protocol, &PanelProtocol::WithoutLoops))
         line(labelRow("Calibration Time", format("%.02d:%.02d", panel.getInt16(F::CalibrationHour),
                                                  panel.getInt16(F::CalibrationMinute))));
 }
@@ -704,7 +701,7 @@ void TReportWriter::writeNetworkMatrix(const RecordBuffer& panel, const std::str
             continue;
         line("<tr>" + cell(caption) + "</tr>");
         for (int32_t handling = 0; handling < 5; ++handling) {
-            if (protocol == 'L' && (handling == 2 || handling == 3))
+            if (ProtocolHas(protocol, &PanelProtocol::DisplayOnly) && (handling == 2 || handling == 3))
                 continue;
             const uint16_t mask = panel.getUInt16(F::EventMasks + 128 * static_cast<std::size_t>(handling) +
                                                   2 * static_cast<std::size_t>(other - 1));
@@ -906,7 +903,7 @@ void TReportWriter::writeLocalIOPoint(const NodeInfo& panel, const LocalIOView& 
     const bool net = network();
     const int32_t type = point.GetLioChannelType();
     bool shown = !m_settings.Lite || IsLiteLocalIOChannel(type);
-    if (panel.Protocol == '0')
+    if (ProtocolHas(panel.Protocol, &PanelProtocol::WithoutLoops))
         shown = IsRepeaterLocalIOChannel(type);
     if (!net && type == Led3Channel)
         shown = false;

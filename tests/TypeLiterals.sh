@@ -9,7 +9,7 @@ source_dir=$1
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-mkdir -p "$scratch/app" "$scratch/editors" "$scratch/model"
+mkdir -p "$scratch/app" "$scratch/comms" "$scratch/editors" "$scratch/model" "$scratch/reports"
 # listed|passed  room  line
 cat > "$scratch/cases" <<'CASES'
 listed app     if (type == 114)
@@ -31,6 +31,15 @@ listed editors items.push_back({caption, p.text, "E" + std::to_string(p.subDevic
 listed editors row->setData(0, KeyRole, QStringLiteral("D%1").arg(device));
 listed app     out.push_back({"Modem", 60, "!q"});
 listed model   const std::string key = "p" + std::to_string(record);
+listed editors case 'E': {
+listed model   if (panel.Protocol == '0')
+listed editors return !ProtocolText.empty() && ProtocolText[0] == 'L';
+listed reports if (protocol != 'L')
+listed model   case 'y': return number >= 0 && GetGroup() == number;
+listed editors if (key.startsWith(QLatin1Char('B')))
+listed editors return key.starts_with('C');
+listed app     if (row.startsWith(QStringLiteral("D")))
+listed app     if (tmpl.OtherMarket != 0 || index == 54 || index == 58)
 passed model   if (tmpl.DeviceCode == -1)
 passed editors if (InCodeSet(CodeSet::Wireless, deviceCode))
 passed app     if (letter == 'U')
@@ -39,6 +48,12 @@ passed app     const std::string key = MakeItemKey(KindLetter::Device, device);
 passed app     // MakeItemKey('D', 1) names the first device
 passed editors std::string caption = "L" + std::to_string(loop) + " " + threeDigits(address);
 passed editors row->setData(0, KeyRole, QString::fromStdString(MakeItemKey(KindLetter::Device, device)));
+passed editors case 'H':
+passed model   else if (text[i] != '0')
+passed comms   if (protocol == 'A')
+passed editors case KindLetter::SubDevice: {
+passed app     if (!files || !name.startsWith(QLatin1Char('.')))
+passed app     if (InTypeSet(TypeSet::NotOnWirelessPalette, index))
 CASES
 n=0
 while read -r expect room line; do
@@ -53,6 +68,11 @@ while read -r expect room line; do
   if printf '%s\n' "$listing" | grep -q "^$room/case$n.cpp:"; then found=listed; else found=passed; fi
   if [ "$found" != "$expect" ]; then
     echo "expected $expect, was $found: $line" >&2
+    status=1
+  fi
+  # A listed line names what was found in it.
+  if [ "$found" = listed ] && ! printf '%s\n' "$listing" | grep -q "^$room/case$n.cpp:.*   \[[A-Za-z ]*\]\$"; then
+    echo "listed without saying what it found: $line" >&2
     status=1
   fi
 done < "$scratch/cases"

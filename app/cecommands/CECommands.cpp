@@ -179,7 +179,7 @@ void CECommands::NewCE()
     TNetwork* network = m_window.CENetwork();
     if (!network || !m_window.CEProjectOpen())
         return;
-    const int32_t limit = SinglePanelProject() ? CESinglePanelEntryLimit : CEEntryLimit;
+    const int32_t limit = network->SinglePanelProject() ? CESinglePanelEntryLimit : CEEntryLimit;
     if (network->GetActionCount() >= limit || network->GetDisablementCount() >= limit ||
         network->GetTestCount() >= limit) {
         Prompts().message(MessageKind::Warning, QString::fromLatin1(CELimitText));
@@ -214,12 +214,12 @@ void CECommands::NewAction(bool refresh)
     entry.Wizard = &wizard;
     entry.Prepare = [this, &wizard] {
         fillUnderProgress(wizard.Progress,
-                          [&] { wizard.FillLists(network(), m_window.CEFastLists(), m_window.CELiteProject()); });
+                          [&] { wizard.FillLists(network(), m_window.CEFastLists()); });
         wizard.SetNameList(network().RecentTexts);
         return true;
     };
     entry.AtLimit = [this] {
-        const int32_t limit = SinglePanelProject() ? CESinglePanelActionLimit : CEEntryLimit;
+        const int32_t limit = network().SinglePanelProject() ? CESinglePanelActionLimit : CEEntryLimit;
         return network().GetActionCount() >= limit;
     };
     entry.AddNode = [this](int32_t record) { m_window.CENavigator().AddActionNode(record); };
@@ -235,14 +235,14 @@ void CECommands::NewDisablement(bool refresh)
     NewCEEntry entry;
     entry.Wizard = &wizard;
     entry.Prepare = [this, &wizard] {
-        fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network(), m_window.CELiteProject()); });
+        fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network()); });
         return warnWithoutCauses(wizard, network(),
                           "Warning! There are no items set to Disablements\r\rAn input is offered as a cause here "
                           "once its Input Action is set to \"Disablement\": select the input and choose Edit "
                           "Settings, then start the disablement again.");
     };
     entry.AtLimit = [this] {
-        const int32_t limit = SinglePanelProject() ? CESinglePanelDisablementLimit : CEEntryLimit;
+        const int32_t limit = network().SinglePanelProject() ? CESinglePanelDisablementLimit : CEEntryLimit;
         return network().GetDisablementCount() >= limit;
     };
     entry.AddNode = [this](int32_t record) { m_window.CENavigator().AddDisablementNode(record); };
@@ -258,7 +258,7 @@ void CECommands::NewTestMode(bool refresh)
     NewCEEntry entry;
     entry.Wizard = &wizard;
     entry.Prepare = [this, &wizard] {
-        fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network(), m_window.CELiteProject()); });
+        fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network()); });
         return warnWithoutCauses(wizard, network(),
                           "Warning! There are no items set to Test Mode\r\rAn input is offered as a cause here "
                           "once its Input Action is set to \"Test Mode\": select the input and choose Edit "
@@ -312,12 +312,14 @@ void CECommands::FillCESummary()
 void CECommands::OfferNewCEItems()
 {
     QListWidget& palette = m_window.CEPalette();
+    const TNetwork* network = m_window.CENetwork();
+    const bool single = network && network->SinglePanelProject();
     for (int i = 0; i < palette.count(); ++i)
         if (palette.item(i)->data(Qt::UserRole).toString() == QString::fromStdString(PaletteKey(KindLetter::Action)))
             return;
     QStyle* style = m_window.CEDialogParent().style();
     for (const NewItemOffer& offer : NewCEOffers) {
-        if (offer.letter == KindLetter::TestMode && SinglePanelProject())
+        if (offer.letter == KindLetter::TestMode && single)
             continue;
         auto* item = new QListWidgetItem(style->standardIcon(offer.icon), QString::fromLatin1(offer.caption), &palette);
         item->setData(Qt::UserRole, QString::fromStdString(PaletteKey(offer.letter)));
@@ -341,7 +343,7 @@ void CECommands::ShowSummary()
         auto* item = new QListWidgetItem(offer->icon(), offer->text(), summary.lstCE);
         item->setData(Qt::UserRole, offer->data(Qt::UserRole));
     }
-    summary.SetNetwork(network, m_window.CELiteProject());
+    summary.SetNetwork(network);
     ShowModal(summary);
 }
 
@@ -350,7 +352,7 @@ void CECommands::ShowSummary()
 void CECommands::EditActionMessages()
 {
     TNetwork* network = m_window.CENetwork();
-    if (SinglePanelProject() || !network || !m_window.CEProjectOpen())
+    if (!network || network->SinglePanelProject() || !m_window.CEProjectOpen())
         return;
     TfrmActMsg& dialog = ActionMessagesWindow();
     dialog.Clear();
@@ -366,7 +368,7 @@ void CECommands::EditActionMessages()
         user.push_back(text);
     }
     network->ActionMessages = WithUserMessages(messages, user);
-    if (!network->WriteHeader(m_window.CELiteProject()))
+    if (!network->WriteHeader())
         Prompts().message(MessageKind::Error,
                           QStringLiteral("The action messages could not be written to the project's header file. "
                                          "Save the project to keep them."));

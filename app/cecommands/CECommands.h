@@ -41,7 +41,6 @@ public:
     // The open project's network; nullptr when there is none.
     virtual TNetwork* CENetwork() = 0;
     virtual bool CEProjectOpen() = 0;
-    virtual bool CELiteProject() = 0;
     // The option that fills the action wizard's lists without the location texts.
     virtual bool CEFastLists() = 0;
     virtual Navigator& CENavigator() = 0;

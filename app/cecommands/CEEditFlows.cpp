@@ -112,7 +112,7 @@ CECommands::CEEditEntry CECommands::actionEditEntry()
     entry.Prepare = [this, &wizard](int32_t record, bool subDeviceRow) {
         // A sub-device's row always shows the location texts.
         fillUnderProgress(wizard.Progress, [&] {
-            wizard.FillLists(network(), subDeviceRow || m_window.CEFastLists(), m_window.CELiteProject());
+            wizard.FillLists(network(), subDeviceRow || m_window.CEFastLists());
         });
         wizard.LoadAction(record);
         if (!subDeviceRow)
@@ -135,7 +135,7 @@ CECommands::CEEditEntry CECommands::disablementEditEntry()
         return found ? static_cast<int32_t>(found->GetAbsentCount()) : 0;
     };
     entry.Prepare = [this, &wizard](int32_t record, bool subDeviceRow) {
-        fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network(), m_window.CELiteProject()); });
+        fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network()); });
         wizard.LoadDisablement(record);
         if (!subDeviceRow)
             wizard.SetNameList(network().RecentTexts);
@@ -157,7 +157,7 @@ CECommands::CEEditEntry CECommands::testModeEditEntry()
         return found ? static_cast<int32_t>(found->GetAbsentCount()) : 0;
     };
     entry.Prepare = [this, &wizard](int32_t record, bool subDeviceRow) {
-        fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network(), m_window.CELiteProject()); });
+        fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network()); });
         wizard.LoadTestMode(record);
         if (!subDeviceRow)
             wizard.SetNameList(network().RecentTexts);
@@ -179,7 +179,7 @@ CECommands::CEEditEntry CECommands::groupEditEntry()
         return found ? static_cast<int32_t>(found->GetAbsentCount()) : 0;
     };
     entry.Prepare = [this, &wizard](int32_t record, bool) {
-        fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network(), m_window.CELiteProject()); });
+        fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network()); });
         wizard.LoadGroup(record);
         wizard.SetNameList(network().RecentTexts);
     };
@@ -205,7 +205,7 @@ CECommands::CEEditEntry CECommands::areaEditEntry()
         return found ? static_cast<int32_t>(found->GetAbsentCount()) : 0;
     };
     entry.Prepare = [this, &wizard](int32_t record, bool) {
-        fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network(), m_window.CELiteProject()); });
+        fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network()); });
         wizard.LoadArea(record);
         wizard.SetNameList(network().RecentTexts);
     };
@@ -228,7 +228,7 @@ CECommands::CEEditEntry CECommands::modeChangeEditEntry()
         return found ? static_cast<int32_t>(found->GetAbsentCount()) : 0;
     };
     entry.Prepare = [this, &wizard](int32_t header, bool) {
-        fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network(), false, m_window.CELiteProject()); });
+        fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network(), false); });
         if (network().ModeChanges)
             wizard.LoadModeChange(*network().ModeChanges, header);
         wizard.SetNameList(network().RecentTexts);

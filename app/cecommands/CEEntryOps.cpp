@@ -299,7 +299,7 @@ bool CECommands::copyRefused(char letter, int32_t record, bool summaryPath)
 {
     const CESummaryData data = ComputeCESummary(network());
     CECopyLimits limits;
-    limits.SinglePanel = SinglePanelProject();
+    limits.SinglePanel = network().SinglePanelProject();
     limits.Letter = letter;
     limits.Entries = data.Actions + data.Disablements + data.Tests + (summaryPath ? data.ModeChanges + data.Groups : 0);
     limits.Actions = data.Actions;

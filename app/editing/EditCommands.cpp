@@ -187,7 +187,8 @@ void EditCommands::EditSite()
     const int stored = network->DialTimeoutIndex;
     m_frmEditSite->cmbDialTimeout->setCurrentIndex(
         stored >= 0 && stored < m_frmEditSite->cmbDialTimeout->count() ? stored : -1);
-    m_frmEditSite->pnldial->setHidden(SinglePanelProject() || m_window.EditLiteProject());
+    m_frmEditSite->pnldial->setHidden(network->SinglePanelProject() || network->LiteProject());
+    m_frmEditSite->SetSinglePanelProject(network->SinglePanelProject());
     if (ShowModal(*m_frmEditSite) != QDialog::Accepted)
         return;
     const std::string name = qStringToStored(m_frmEditSite->txtName->text());
@@ -210,8 +211,9 @@ void EditCommands::EditSite()
 
 void EditCommands::EditPanelIO(int32_t panel)
 {
-    TNetNode* nodes = openPanels(m_window.EditNetwork());
-    if (!nodes || SinglePanelProject() || m_window.EditLiteProject())
+    TNetwork* network = m_window.EditNetwork();
+    TNetNode* nodes = openPanels(network);
+    if (!nodes || network->SinglePanelProject() || network->LiteProject())
         return;
     const std::optional<NodeRecord> record = nodes->at(panel);
     if (!record || ProtocolHas(record->GetProtocol(), &PanelProtocol::WithoutLoops))

@@ -40,7 +40,6 @@ public:
     virtual ~EditWindow() = default;
     // The open project's network; nullptr when there is none.
     virtual TNetwork* EditNetwork() = 0;
-    virtual bool EditLiteProject() = 0;
     // The option that lets the panel text lists complete typed text.
     virtual bool EditAutoComplete() = 0;
     // The messages and questions of the model's rules.

@@ -97,7 +97,7 @@ void EditCommands::EditPanel(const std::string& key, int32_t record, const std::
     TNetNode* nodes = network ? network->Nodes.get() : nullptr;
     if (!nodes)
         return;
-    const bool single = SinglePanelProject();
+    const bool single = network->SinglePanelProject();
     bool accepted = false;
     const std::optional<NodeRecord> before = nodes->at(record);
     if (!before) {
@@ -107,7 +107,7 @@ void EditCommands::EditPanel(const std::string& key, int32_t record, const std::
         const uint8_t oldModem = before->GetModemFitted();
         m_frmNode->SetLocationList(network->RecentTexts);
         m_frmNode->SetAddressList(FreePanelNumbers());
-        m_frmNode->SetNetwork(network, m_window.EditLiteProject() ? 1 : 0);
+        m_frmNode->SetNetwork(network);
         m_frmNode->LoadNode(record);
         if (single)
             m_frmNode->LoadRepeaters();
@@ -135,7 +135,7 @@ void EditCommands::afterPanelEdit(const std::string& key, int32_t record, const 
     TNetwork* network = m_window.EditNetwork();
     NavigatorTree& tree = m_window.EditTree();
     TNetNode& nodes = *network->Nodes;
-    const bool single = SinglePanelProject();
+    const bool single = network->SinglePanelProject();
     m_window.EditSetModified();
     if (!nodes.Touch(record))
         Prompts().message(MessageKind::Error, storedToQString(DatabaseErrorText()));
@@ -209,7 +209,7 @@ void EditCommands::afterPanelEdit(const std::string& key, int32_t record, const 
     }
 
     if ((edited->GetLoopsOffset() != oldOffset || address != oldAddress || loops != oldLoops) &&
-        !single && !m_window.EditLiteProject()) {
+        !single && !network->LiteProject()) {
         RenumberNetworkLoops();
         RefreshLoopCaptions();
     }

@@ -20,7 +20,6 @@ void EditCommands::setUpDeviceEditor()
         auto* editor = new TfrmEdit(&m_window.EditDialogParent());
         editor->SetNetwork(m_window.EditNetwork());
         editor->SetWhereUsed(&m_window.EditWhereUsed());
-        editor->LiteProject = [this] { return m_window.EditLiteProject(); };
         editor->AutoComplete = [this] { return m_window.EditAutoComplete(); };
         applyActionTextCommand(*editor);
         if (m_moveDeviceCommand)

@@ -207,9 +207,9 @@ void AddCommands::NewPanel()
         return;
     }
     const bool hasPanel = !nodes.LivePanels().empty();
-    if ((m_items.ItemLiteProject() || SinglePanelProject()) && hasPanel)
+    if ((network().LiteProject() || network().SinglePanelProject()) && hasPanel)
         return;
-    if (!SinglePanelProject()) {
+    if (!network().SinglePanelProject()) {
         newNetworkPanel();
         return;
     }
@@ -233,7 +233,7 @@ void AddCommands::NewPanel()
 
 void AddCommands::newNetworkPanel()
 {
-    const bool lite = m_items.ItemLiteProject();
+    const bool lite = network().LiteProject();
     TfrmSelectProtocol& protocols = m_window.AddProtocolDialog();
     // The node letter: U in a lite Zephra project, else the node type dialog's
     // choice. A panel is never made without a protocol letter.
@@ -255,7 +255,7 @@ void AddCommands::newNetworkPanel()
     const QString name = storedToQString(DefaultPanelName(letter, false));
     TNetNode& nodes = *network().Nodes;
     TfrmNode& frmNode = m_window.AddPanelSettings();
-    frmNode.SetNetwork(&network(), lite ? 1 : 0);
+    frmNode.SetNetwork(&network());
     frmNode.radLoops->setEnabled(!protocol->WithoutLoops);
     frmNode.SetAddressList(m_window.AddFreePanelNumbers());
     frmNode.SetNewPanelDefaults(letter);
@@ -365,7 +365,7 @@ int32_t AddCommands::prepareDeviceAdd()
     if (!panel)
         return -1;
     // Which pages and rows the dialog offers depends on the project and on the panel's type.
-    m_items.ItemDeviceDialog().SetProjectKind(m_items.ItemLiteProject(), panel->IsVireoPanel());
+    m_items.ItemDeviceDialog().SetProjectKind(network().Kind(), panel->IsVireoPanel());
     m_adder->Modified = false;
     m_adder->AddDeviceRow = [this](int32_t device) { m_window.AddListRow(device); };
     m_adder->RemoveListRowByKey = [this](const std::string& key) { m_window.AddRemoveListRow(key); };
@@ -389,6 +389,7 @@ void AddCommands::NewDevice()
     if (loop < 0)
         return;
     DeviceDialog dialog(m_items.ItemDeviceDialog());
+    frmHost->SetZephraProject(network().ZephraProject());
     HostDialog hosts(*frmHost);
     m_adder->NewDevice(loop, m_items.ItemTree().FindByKey(m_items.ItemSelectedKey()), dialog, hosts);
     endDeviceAdd();
@@ -409,7 +410,7 @@ void AddCommands::NewIOModule()
     const std::optional<NodeRecord> record = nodes.at(panel);
     if (!record)
         return;
-    frmNAC->SetPanel(&network(), panel, record->IsVireoPanel(), m_items.ItemLiteProject());
+    frmNAC->SetPanel(&network(), panel, record->IsVireoPanel(), network().LiteProject());
     IOBoardDialog dialog(*frmNAC);
     m_adder->Modified = false;
     const bool added = m_adder->NewIOModule(panel, m_items.ItemTree().FindByKey(m_items.ItemSelectedKey()), dialog);
@@ -428,7 +429,7 @@ void AddCommands::AddPanel(const std::string& key, bool vireo, bool option)
     m_adder->Modified = false;
     if (!m_adder->AddPanel(key, vireo, option))
         return;
-    if (SinglePanelProject() || m_items.ItemLiteProject())
+    if (network().SinglePanelProject() || network().LiteProject())
         m_items.ItemRebuildNavigator();
     m_window.AddRefreshContentView(true);
     m_items.ItemSetModified();
@@ -523,6 +524,7 @@ bool AddCommands::PlaceDevice(const std::string& key, const std::string& targetK
     const std::optional<LoopRecord> chosen = network().Nodes->Loops->at(loop);
     if (!chosen || !network().Nodes->at(chosen->GetNodeNumber()))
         return false;
+    frmHost->SetZephraProject(network().ZephraProject());
     HostDialog hosts(*frmHost);
     const bool placed =
         m_adder->PlaceDevices(loop, key, tree.FindByKey(loopKey), IsLoopDeviceKey(targetKey), count, &hosts) > 0;
@@ -667,7 +669,7 @@ void AddCommands::FillPalette(bool discovery, bool xp95, bool s90, bool xplorer,
     // first type.
     const std::optional<NodeRecord> panel = PanelOfSelection(network(), m_items.ItemSelectedKey());
     const bool excludeXPander =
-        SinglePanelProject() || (m_items.ItemLiteProject() && !(panel && panel->IsVireoPanel()));
+        network().SinglePanelProject() || (network().LiteProject() && !(panel && panel->IsVireoPanel()));
     bool pressDiscovery = false;
     const std::vector<PaletteEntry> entries =
         corvex::FillPalette({discovery, xp95, s90, xplorer, status, xpander}, excludeXPander, &pressDiscovery);
@@ -734,7 +736,6 @@ void AddCommands::ApplyPaletteOffer()
     pnlApollo->hide();
     const std::string selectedKey = m_items.ItemSelectedKey();
     PaletteState state;
-    state.Lite = m_items.ItemLiteProject();
     state.Filters = {cmdlstDisco->isChecked(), cmdlstXP95->isChecked(), cmdlstS90->isChecked(),
                      cmdlstXplorer->isChecked(), cmdlstStatus->isChecked(), cmdRadioDevices->isChecked()};
     state.SlideIn = m_slideIn;

@@ -41,11 +41,6 @@ constexpr const char* HostTooHighText = "Device exceeds maximum address allowed"
 constexpr const char* SounderAddressTakenText =
     "Address already in use. Please delete a device before adding this Base Sounder";
 
-int32_t pointLimit()
-{
-    return SinglePanelProject() ? SinglePanelPointLimit : NetworkPointLimit;
-}
-
 // The base sounder's address is the host's plus this, by the panel's letter (0 for a letter
 // without loops).
 int32_t sounderOffset(char letter)
@@ -220,7 +215,7 @@ bool ItemAdder::AddPanel(const std::string& key, bool vireo, bool option)
     const std::optional<PanelKey> parsed = ParsePanelKey(key.size() >= 3 && key[0] == ' ' ? PaletteKey(KindLetter::Panel) + key.substr(2) : key);
     if (!parsed)
         return false;
-    if (const std::string refusal = PanelFamilyRefusal(parsed->Letter); !refusal.empty()) {
+    if (const std::string refusal = PanelFamilyRefusal(m_network.Kind(), parsed->Letter); !refusal.empty()) {
         m_host.showMessage(MessageKind::Information, refusal);
         return false;
     }
@@ -234,7 +229,7 @@ bool ItemAdder::AddPanel(const std::string& key, bool vireo, bool option)
     const int32_t number = std::stoi(free.front());
     const std::string letter(1, parsed->Letter);
     const std::optional<int32_t> added =
-        m_network.AddNode(DefaultPanelName(parsed->Letter, vireo), letter, m_network.NetworkType(), vireo, option);
+        m_network.AddNode(DefaultPanelName(parsed->Letter, vireo), letter, vireo, option);
     if (!added) {
         memoryError();
         return false;
@@ -256,7 +251,7 @@ bool ItemAdder::AddPanel(const std::string& key, bool vireo, bool option)
     Modified = true;
 
     NavigatorNode* panelNode = m_navigator.AddPanelNode(m_navigator.Root(), panel);
-    const bool single = SinglePanelProject();
+    const bool single = m_network.SinglePanelProject();
     for (int32_t n = 1; n <= parsed->Loops; ++n) {
         const std::string name = single ? "Loop" : "Loop " + std::to_string(n);
         const std::optional<int32_t> added = nodes.Loops->Add(panel, name, n - 1, letter);
@@ -306,7 +301,7 @@ bool ItemAdder::AddIOModule(int32_t panel, int32_t moduleType, NavigatorNode* pa
                            "A Maximum of " + std::to_string(MaxCaddelRepeaters) + " is allowed per panel.");
         return false;
     }
-    const bool unnamed = moduleType == PlainModuleType && SinglePanelProject();
+    const bool unnamed = moduleType == PlainModuleType && m_network.SinglePanelProject();
     const std::optional<int32_t> module = nodes.AddIOModule(panel, NewModuleName(moduleType), unnamed, moduleType, address);
     if (!module)
         return false;
@@ -532,7 +527,7 @@ bool ItemAdder::PlaceBaseSounder(int32_t host, int32_t type, NavigatorNode* loop
     const int32_t panel = place->Panel;
     const char letter = place->Letter;
     const RDeviceTemplateV2 tmpl = GetDeviceTemplate(type);
-    if (std::max<int32_t>(place->Node.GetPointsInUse(), 0) + tmpl.Points > pointLimit()) {
+    if (std::max<int32_t>(place->Node.GetPointsInUse(), 0) + tmpl.Points > m_network.Nodes->PointLimit()) {
         m_host.showMessage(MessageKind::Information, "There are Not enough free Sub Addresses on this Loop");
         return false;
     }
@@ -648,7 +643,7 @@ bool ItemAdder::PlaceDevice(int32_t loop, const std::string& key, NavigatorNode*
     }
     const std::optional<NodeRecord> panelRecord = nodes.at(panel);
     const RDeviceTemplateV2 tmpl = GetDeviceTemplate(type);
-    if (!panelRecord || std::max<int32_t>(panelRecord->GetPointsInUse(), 0) + tmpl.Points > pointLimit()) {
+    if (!panelRecord || std::max<int32_t>(panelRecord->GetPointsInUse(), 0) + tmpl.Points > m_network.Nodes->PointLimit()) {
         m_host.showMessage(MessageKind::Information,
                            "There are Not enough Free Sub Addresses on this Loop to add that Device");
         return false;
@@ -829,7 +824,7 @@ ItemAdder::PlaceStep ItemAdder::checkPlacement(const DeviceTurn& turn, const Dev
     const std::optional<NodeRecord> panelNow = m_network.Nodes->at(turn.Panel);
     if (!panelNow)
         return PlaceStep::Refuse;
-    const int32_t limit = pointLimit();
+    const int32_t limit = m_network.Nodes->PointLimit();
     const RDeviceTemplateV2 tmpl = GetDeviceTemplate(turn.Type);
     const int32_t used = std::max<int32_t>(panelNow->GetPointsInUse(), 0);
     if (used + tmpl.Points > limit) {
@@ -914,7 +909,7 @@ void ItemAdder::NewDevice(int32_t loop, NavigatorNode* loopNode, DeviceDialogOps
     const std::optional<LoopRecord> record = m_network.Nodes->Loops->at(loop);
     if (!record)
         return;
-    const float budget = SinglePanelProject() ? SinglePanelSounderBudgetMA : NetworkSounderBudgetMA;
+    const float budget = m_network.SinglePanelProject() ? SinglePanelSounderBudgetMA : NetworkSounderBudgetMA;
     if (record->GetSounderCurrent() > budget) {
         if (loopNode)
             m_navigator.Tree().SetImage(*loopNode, OverloadedLoopImage);

@@ -233,7 +233,7 @@ void DeleteCommands::DeletePanel(int32_t panel)
     TNetNode& nodes = *network().Nodes;
     if (!nodes.at(panel))
         return;
-    if (SinglePanelProject()) {
+    if (network().SinglePanelProject()) {
         say(MessageKind::Information, "Please Create a New Project if a New Panel Protocol is required");
         return;
     }

@@ -25,7 +25,6 @@ public:
     // The open project's network; nullptr when there is none.
     virtual TNetwork* ItemNetwork() = 0;
     virtual bool ItemProjectOpen() = 0;
-    virtual bool ItemLiteProject() = 0;
     // The messages and questions of the model's rules.
     virtual ModelHost& ItemModelHost() = 0;
     virtual Navigator& ItemNavigator() = 0;

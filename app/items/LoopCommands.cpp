@@ -247,7 +247,7 @@ void LoopCommands::ChangeDeviceType(const std::string& key)
         return;
     const bool vireo = panel->IsVireoPanel();
     TfrmDevice& dialog = m_window.ItemDeviceDialog();
-    dialog.SetProjectKind(m_window.ItemLiteProject(), vireo);
+    dialog.SetProjectKind(network().Kind(), vireo);
     dialog.SetAddMode(false);
     dialog.SetLocationList(network().RecentTexts);
     dialog.SetAddressList(m_window.ItemFreeLoopAddresses(loop));

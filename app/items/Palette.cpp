@@ -14,7 +14,6 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VProto.h"
-#include "model/ZephraProject.h"
 
 #include <algorithm>
 #include <optional>
@@ -52,9 +51,10 @@ PaletteEntry deviceEntry(char letter, int32_t index)
     return {tmpl.Name, tmpl.ImageIndex, PaletteKey(KindLetter::Device, std::string(1, letter) + std::to_string(index))};
 }
 
-void offerSite(const TNetNode& nodes, const PaletteState& state, std::vector<PaletteEntry>& out)
+void offerSite(const TNetNode& nodes, std::vector<PaletteEntry>& out)
 {
-    const bool single = SinglePanelProject();
+    const ProjectKind& kind = nodes.Kind();
+    const bool single = kind.SinglePanel;
     const bool hasPanel = !nodes.LivePanels().empty();
     if (single) {
         if (!hasPanel) {
@@ -63,33 +63,33 @@ void offerSite(const TNetNode& nodes, const PaletteState& state, std::vector<Pal
         }
         return;
     }
-    if (ZephraProject()) {
+    if (kind.Zephra) {
         out.push_back({"Zarvon Rorez 2 Loop", 55, PaletteKey(KindLetter::Panel, "U2")});
         out.push_back({"Zarvon Rorez 4 Loop", 56, PaletteKey(KindLetter::Panel, "U4")});
         out.push_back({"Zarvon Vireo Rorez", 55, PaletteKey(KindLetter::Panel, "U1N")});
     }
-    if (!state.Lite) {
+    if (!kind.Lite) {
         out.push_back({RepeaterPanelName(), 57, PaletteKey(KindLetter::Panel, "0")});
         out.push_back({"Zarvon Vantor Repeater (3 or 6 button)", 58, PaletteKey(KindLetter::Panel, "L")});
     }
-    if (hasPanel && state.Lite)
+    if (hasPanel && kind.Lite)
         out.clear();
-    if (!state.Lite)
+    if (!kind.Lite)
         out.push_back({CaddelRepeaterLabel(), 78, moduleEntryKey(RepeaterModuleType)});
 }
 
-void offerPanel(TNetNode& nodes, int32_t panel, const PaletteState& state, std::vector<PaletteEntry>& out)
+void offerPanel(TNetNode& nodes, int32_t panel, std::vector<PaletteEntry>& out)
 {
     const std::optional<NodeRecord> record = nodes.at(panel);
     if (!record)
         return;
-    if (SinglePanelProject()) {
+    if (nodes.Kind().SinglePanel) {
         out.push_back({"Repeater", 58, PaletteKey(KindLetter::Repeater)});
         return;
     }
     if (ProtocolHas(record->GetProtocol(), &PanelProtocol::DisplayOnly))
         return;
-    const bool liteVireo = state.Lite && record->IsVireoPanel();
+    const bool liteVireo = nodes.Kind().Lite && record->IsVireoPanel();
     const std::size_t modules = std::min<std::size_t>(nodes.Modules->OfNode(panel).size(), 32);
     if (!liteVireo && modules < 32) {
         out.push_back({"I/O Module", 59, moduleEntryKey(PlainModuleType)});
@@ -115,9 +115,9 @@ std::optional<NodeRecord> panelOfLoop(const TNetNode& nodes, int32_t loop)
 // What the palette offers on a loop of each loop protocol, and on a device of it without a base
 // sounder (the base sounders it can carry), by the protocol's letter.
 
-void offerOstaraLoop(const NodeRecord& panel, const PaletteState& state, PaletteOffer& offer)
+void offerOstaraLoop(const NodeRecord& panel, const ProjectKind& kind, const PaletteState&, PaletteOffer& offer)
 {
-    const bool trimmed = SinglePanelProject() || (state.Lite && !panel.IsVireoPanel());
+    const bool trimmed = kind.SinglePanel || (kind.Lite && !panel.IsVireoPanel());
     for (int32_t index = 0; index < DeviceTemplateCount; ++index) {
         const RDeviceTemplateV2 tmpl = GetDeviceTemplate(index);
         if (tmpl.Protocol != panel.GetProtocol() || tmpl.OtherMarket != 0)
@@ -128,7 +128,7 @@ void offerOstaraLoop(const NodeRecord& panel, const PaletteState& state, Palette
     }
 }
 
-void offerRorezLoop(const NodeRecord& panel, const PaletteState& state, PaletteOffer& offer)
+void offerRorezLoop(const NodeRecord& panel, const ProjectKind&, const PaletteState& state, PaletteOffer& offer)
 {
     offer.ShowFilterPanel = true;
     if (state.Filters.XPander) {
@@ -143,20 +143,20 @@ void offerRorezLoop(const NodeRecord& panel, const PaletteState& state, PaletteO
     }
 }
 
-void offerApolloLoop(const NodeRecord& panel, const PaletteState& state, PaletteOffer& offer)
+void offerApolloLoop(const NodeRecord& panel, const ProjectKind& kind, const PaletteState& state, PaletteOffer& offer)
 {
     offer.ShowFilterPanel = true;
     offer.StartSlide = !state.SlideIn;
-    const bool excludeXPander = SinglePanelProject() || (state.Lite && !panel.IsVireoPanel());
+    const bool excludeXPander = kind.SinglePanel || (kind.Lite && !panel.IsVireoPanel());
     offer.Entries = FillPalette(state.Filters, excludeXPander, &offer.PressDiscovery);
 }
 
-void offerOstaraSounders(int32_t type, std::vector<PaletteEntry>& out)
+void offerOstaraSounders(const ProjectKind& kind, int32_t type, std::vector<PaletteEntry>& out)
 {
     if (!CanCarryBaseSounder(7, type))
         return;
     out.push_back(deviceEntry('H', 7));
-    if (!SinglePanelProject()) {
+    if (!kind.SinglePanel) {
         PaletteEntry second = deviceEntry('H', 112);
         second.Image = GetDeviceTemplate(7).ImageIndex;
         out.push_back(second);
@@ -164,13 +164,13 @@ void offerOstaraSounders(int32_t type, std::vector<PaletteEntry>& out)
     }
 }
 
-void offerRorezSounders(int32_t type, std::vector<PaletteEntry>& out)
+void offerRorezSounders(const ProjectKind&, int32_t type, std::vector<PaletteEntry>& out)
 {
     if (CanCarryBaseSounder(101, type))
         out.push_back(deviceEntry('U', 101));
 }
 
-void offerApolloSounders(int32_t type, std::vector<PaletteEntry>& out)
+void offerApolloSounders(const ProjectKind&, int32_t type, std::vector<PaletteEntry>& out)
 {
     const int32_t sounder = GetDeviceTemplate(type).Family == 4 ? 78 : 74;
     if (CanCarryBaseSounder(sounder, type))
@@ -179,8 +179,8 @@ void offerApolloSounders(int32_t type, std::vector<PaletteEntry>& out)
 
 struct ProtocolOffers {
     char Letter;
-    void (*Loop)(const NodeRecord& panel, const PaletteState& state, PaletteOffer& offer);
-    void (*BaseSounders)(int32_t hostType, std::vector<PaletteEntry>& out);
+    void (*Loop)(const NodeRecord& panel, const ProjectKind& kind, const PaletteState& state, PaletteOffer& offer);
+    void (*BaseSounders)(const ProjectKind& kind, int32_t hostType, std::vector<PaletteEntry>& out);
 };
 
 constexpr ProtocolOffers LoopOffers[] = {
@@ -204,7 +204,7 @@ void offerLoop(const TNetNode& nodes, int32_t loop, const PaletteState& state, P
         return;
     offer.ShowRepeatItems = true;
     if (const ProtocolOffers* offers = offersOf(panel->GetProtocol()))
-        offers->Loop(*panel, state, offer);
+        offers->Loop(*panel, nodes.Kind(), state, offer);
     else
         offer.ClearSlideIn = true;
 }
@@ -218,7 +218,7 @@ void offerDevice(const TNetNode& nodes, int32_t device, std::vector<PaletteEntry
     if (!panel)
         return;
     if (const ProtocolOffers* offers = offersOf(panel->GetProtocol()))
-        offers->BaseSounders(record->GetCatalogType(), out);
+        offers->BaseSounders(nodes.Kind(), record->GetCatalogType(), out);
 }
 
 // The offers of the selected node's kind, into the offer being made.
@@ -228,11 +228,11 @@ public:
         : m_nodes(nodes), m_state(state), m_offer(offer)
     {
     }
-    void OfferPanels() override { offerSite(m_nodes, m_state, m_offer.Entries); }
+    void OfferPanels() override { offerSite(m_nodes, m_offer.Entries); }
     void OfferPanelItems(int32_t panel) override
     {
         if (panel >= 0)
-            offerPanel(m_nodes, panel, m_state, m_offer.Entries);
+            offerPanel(m_nodes, panel, m_offer.Entries);
     }
     void OfferLoopDevices(int32_t loop) override
     {
@@ -250,7 +250,7 @@ public:
             return;
         m_offer.Entries.push_back({std::string(EntryName(KindLetter::Action)), 63, PaletteKey(KindLetter::Action)});
         m_offer.Entries.push_back({std::string(EntryName(KindLetter::Disablement)), 64, PaletteKey(KindLetter::Disablement)});
-        if (!SinglePanelProject())
+        if (!m_nodes.Kind().SinglePanel)
             m_offer.Entries.push_back({std::string(EntryName(KindLetter::TestMode)), 65, PaletteKey(KindLetter::TestMode)});
     }
 
@@ -315,7 +315,8 @@ std::vector<PaletteEntry> FillWirelessPalette(char panelLetter)
         return entries;
     for (int32_t index = 0; index < DeviceTemplateCount; ++index) {
         const RDeviceTemplateV2 tmpl = GetDeviceTemplate(index);
-        if (tmpl.OtherMarket != 0 || index == 54 || index == 58 || !InCodeSet(CodeSet::Wireless, tmpl.DeviceCode))
+        if (tmpl.OtherMarket != 0 || InTypeSet(TypeSet::NotOnWirelessPalette, index)
+            || !InCodeSet(CodeSet::Wireless, tmpl.DeviceCode))
             continue;
         entries.push_back(deviceEntry('A', index));
     }

@@ -41,8 +41,8 @@ std::vector<PaletteEntry> FillWirelessPalette(char panelLetter);
 void SortPalette(std::vector<PaletteEntry>& entries);
 
 // What the window state adds to the offer.
+// What the palette was showing; the project's kind is the network's own (OfferForSelection).
 struct PaletteState {
-    bool Lite = false;
     PaletteFilters Filters;
     bool SlideIn = false; // the filter panel was already slid in for an 'A' loop
 };

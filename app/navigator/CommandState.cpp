@@ -282,15 +282,15 @@ CommandState UpdateCommandState(const CommandInputs& inputs)
 }
 
 CommandInputs CommandInputsFrom(TNetwork& network, int32_t treeNodeCount, const std::string& selectedKey,
-                                int32_t selectedListRows, bool lite, bool zephraProject)
+                                int32_t selectedListRows)
 {
     CommandInputs in;
     in.TreeNodeCount = treeNodeCount;
     in.SelectedKey = selectedKey.empty() ? std::string(NoSelectionKey) : selectedKey;
     in.SelectedListRows = selectedListRows;
-    in.SinglePanel = SinglePanelProject();
-    in.Lite = lite;
-    in.ZephraProject = zephraProject;
+    in.SinglePanel = network.SinglePanelProject();
+    in.Lite = network.LiteProject();
+    in.ZephraProject = network.ZephraProject();
     TNetNode* nodes = network.Nodes.get();
     if (!nodes || !nodes->IsOpen())
         return in;

@@ -20,9 +20,10 @@ struct CommandInputs {
     // Selected rows of the content list.
     int32_t SelectedListRows = 0;
     // Project type.
-    bool SinglePanel = false;     // SinglePanelProject()
+    // Project kind (model/ProjectKind.h).
+    bool SinglePanel = false;
     bool Lite = false;
-    bool ZephraProject = false;  // model/ZephraProject.h
+    bool ZephraProject = false;
     // The selected item's panel and I/O module, and the panel table.
     char PanelProtocol = '\0';
     bool VireoPanel = false; // version value 0.1
@@ -79,7 +80,8 @@ std::string WhyWhereUsedRefuses(const std::string& key, bool fromList);
 
 // The inputs from the records the selected key names: the panel and the I/O module its item is
 // kept in, read by number (no cursor moved); none for an item kept in no panel.
+// The project's kind is the network's own.
 CommandInputs CommandInputsFrom(TNetwork& network, int32_t treeNodeCount, const std::string& selectedKey,
-                                int32_t selectedListRows, bool lite, bool zephraProject);
+                                int32_t selectedListRows);
 
 } // namespace corvex

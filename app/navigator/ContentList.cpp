@@ -118,9 +118,9 @@ std::string catalogName(int32_t catalogType, bool shortName)
     return knownName(shortName ? tmpl.ShortName : tmpl.Name);
 }
 
-std::string localIOCaption(int32_t channelType, bool vireoPanel)
+std::string localIOCaption(const ProjectKind& project, int32_t channelType, bool vireoPanel)
 {
-    if (SinglePanelProject())
+    if (project.SinglePanel)
         return knownName(SinglePanelIONames(channelType));
     return knownName(LocalIOChannelName(channelType, vireoPanel));
 }
@@ -233,7 +233,7 @@ const std::string& ContentLister::navigatorKey() const
 
 void ContentLister::listSite()
 {
-    const bool network = !SinglePanelProject();
+    const bool network = !m_network.SinglePanelProject();
     if (m_rebuild) {
         if (network)
             setColumns({{"Name", 150}, {"Address", 55}, {"Protocol", 60}, {"Loops", 50},
@@ -342,7 +342,7 @@ void ContentLister::listPanel(int32_t panel)
         const int32_t devices = record->GetDeviceCount();
         const int32_t number = static_cast<int32_t>(DisplayLoopNumber(record->GetLoopNumber(), firstLoop));
         const float milliamps =
-            SinglePanelProject() ? m_rules.LoopSounderCurrent(loop, true) : record->GetSounderCurrent();
+            m_network.SinglePanelProject() ? m_rules.LoopSounderCurrent(loop, true) : record->GetSounderCurrent();
         const float load = m_rules.SounderLoadPercent(milliamps);
         ContentRow& row = addRow("Loop " + PadLoopNumber(number, loopCount + firstLoop),
                                  MakeItemKey(KindLetter::Loop, loop), LoopImage(devices > 0, load > 100.0f));
@@ -364,10 +364,10 @@ void ContentLister::listPanel(int32_t panel)
         AddDialerRow(panel);
 
     if (!displayOnly && !m_nodes.LocalIO->OfNode(panel).empty())
-        addRow(SinglePanelProject() ? "Local Outputs" : "Panel I/O", MakeItemKey(KindLetter::PanelIOFolder, panel), 23);
+        addRow(m_network.SinglePanelProject() ? "Local Outputs" : "Panel I/O", MakeItemKey(KindLetter::PanelIOFolder, panel), 23);
 
     TIOModule& modules = *m_nodes.Modules;
-    if (!SinglePanelProject()) {
+    if (!m_network.SinglePanelProject()) {
         for (const int32_t module : modules.OfNode(panel))
             if (const std::optional<IOModuleRecord> record = modules.at(module))
                 addRow(record->GetModuleName(), MakeItemKey(KindLetter::IOModule, module), IOModuleImage(record->GetModuleType()));
@@ -476,7 +476,7 @@ void ContentLister::listDevice(int32_t device)
     const int32_t points = GetDeviceTemplate(record->GetCatalogType()).Points;
     if (m_rebuild) {
         const std::optional<SubDeviceRef> firstPoint = m_subDevices.at(first);
-        setColumns(SetSubDeviceColumns(firstPoint ? firstPoint->GetKind() : 0, points > 1));
+        setColumns(SetSubDeviceColumns(m_network.Kind(), firstPoint ? firstPoint->GetKind() : 0, points > 1));
     }
     for (int32_t i = 0; i < points; ++i) {
         const int64_t at = static_cast<int64_t>(first) + i;
@@ -494,7 +494,7 @@ void ContentLister::listSubAddress(int32_t subDevice)
 {
     if (m_rebuild) {
         const std::optional<SubDeviceRef> point = m_subDevices.at(subDevice);
-        setColumns(SetSubDeviceColumns(point ? point->GetKind() : 0, false));
+        setColumns(SetSubDeviceColumns(m_network.Kind(), point ? point->GetKind() : 0, false));
     }
     AddSubDeviceRow(subDevice);
 }
@@ -515,7 +515,7 @@ void ContentLister::AddSubDeviceRow(int32_t subDevice)
         return;
     const RDeviceTemplateV2 tmpl = GetDeviceTemplate(device->GetCatalogType());
     const bool wholeDevice = HasTrait(ItemKeyLetter(m_key), KeySource::Navigator, KindTrait::WholeDevice);
-    const PointCells point{!SinglePanelProject(), wholeDevice && tmpl.Points > 1,
+    const PointCells point{!m_network.SinglePanelProject(), wholeDevice && tmpl.Points > 1,
                            panelProtocolOfLoop(device->GetLoopRecord()), tmpl.Family};
     RecordBuffer& b = record->Edit();
     const int32_t kind = record->GetKind();
@@ -782,9 +782,9 @@ std::optional<ContentRow> LoopDeviceRow(TNetwork& network, int32_t device, const
     return std::move(view.Rows.front());
 }
 
-std::vector<ContentColumn> SetSubDeviceColumns(int32_t pointKind, bool allColumns)
+std::vector<ContentColumn> SetSubDeviceColumns(const ProjectKind& project, int32_t pointKind, bool allColumns)
 {
-    const bool networkProject = !SinglePanelProject();
+    const bool networkProject = !project.SinglePanel;
     std::vector<ContentColumn> columns = {{"Item", 140}, {"Type", 170}, {"Location Text", 250}, {"Zone", 45}};
     if (allColumns || pointKind == 1)
         return columns;

@@ -23,6 +23,7 @@
 namespace corvex {
 
 class TNetwork;
+struct ProjectKind;
 
 struct ContentColumn {
     std::string Caption;
@@ -103,9 +104,9 @@ ContentView BuildItemRows(TNetwork& network, const std::string& listedKey, const
 // none for a device that list leaves out (a radio loop's base sounder above its hosts).
 std::optional<ContentRow> LoopDeviceRow(TNetwork& network, int32_t device, const ContentOptions& options = {});
 
-// The columns of sub-address rows for a point of that kind (SubDeviceView::GetKind); allColumns
-// keeps only the four common columns.
-std::vector<ContentColumn> SetSubDeviceColumns(int32_t pointKind, bool allColumns);
+// The columns of sub-address rows for a point of that kind (SubDeviceView::GetKind) in a project
+// of that kind; allColumns keeps only the four common columns.
+std::vector<ContentColumn> SetSubDeviceColumns(const ProjectKind& project, int32_t pointKind, bool allColumns);
 
 // Row order: true when a sorts before b. A strict weak order: rows by kind in the order the
 // lists add them (panels, then the cause-and-effect row; loops, modem, dialer, panel I/O,

@@ -48,7 +48,7 @@ std::string inputFunctionText(int32_t function);
 std::string catalogName(int32_t catalogType, bool shortName);
 // The point's name in the panel I/O lists: the channel name of a network project, "Output nn"
 // in a single-panel project; UnknownName for a channel type outside the names.
-std::string localIOCaption(int32_t channelType, bool vireoPanel);
+std::string localIOCaption(const ProjectKind& project, int32_t channelType, bool vireoPanel);
 // Operator texts and images of cause-and-effect rows; notAllowed lets 8 stand for NOT.
 std::string operatorText(int32_t op, bool notAllowed);
 int32_t operatorImage(int32_t op, bool notAllowed);

@@ -251,7 +251,7 @@ void ContentLister::AddCEPanelIORow(char letter, const std::string& text, int64_
         addRow(UnknownName, rowKey, 23).Cells = {UnknownName, "", text};
         return;
     }
-    addRow(localIOCaption(points->GetLioChannelType(), panel->IsVireoPanel()), rowKey, 23).Cells = {
+    addRow(localIOCaption(m_network.Kind(), points->GetLioChannelType(), panel->IsVireoPanel()), rowKey, 23).Cells = {
         panelCell(*panel), points->GetLioText(), text};
 }
 
@@ -507,7 +507,7 @@ void ContentLister::listDisablementEffect(int32_t n)
             continue;
         }
         const int32_t devices = record->GetDeviceCount();
-        const float milliamps = SinglePanelProject() ? m_rules.LoopSounderCurrent(static_cast<int32_t>(loop), true)
+        const float milliamps = m_network.SinglePanelProject() ? m_rules.LoopSounderCurrent(static_cast<int32_t>(loop), true)
                                                      : record->GetSounderCurrent();
         const int32_t image = LoopImage(devices > 0, m_rules.SounderLoadPercent(milliamps) > 100.0f);
         const int64_t number =

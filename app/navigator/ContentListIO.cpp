@@ -67,11 +67,11 @@ std::string delayText(float minutesOrSeconds, bool seconds)
     return oneDecimal(minutesOrSeconds) + (seconds ? " Seconds" : " Minute(s)");
 }
 
-bool localIOListed(int32_t channelType, char protocol, bool vireo, bool lite)
+bool localIOListed(int32_t channelType, char protocol, bool vireo, const ProjectKind& kind)
 {
-    if (vireo || !lite) {
+    if (vireo || !kind.Lite) {
         if (!ProtocolHas(protocol, &PanelProtocol::WithoutLoops)) {
-            if (!SinglePanelProject())
+            if (!kind.SinglePanel)
                 return vireo ? IsVireoLocalIOChannel(channelType) : true;
             return channelType < SinglePanelIOChannelCount;
         }
@@ -216,7 +216,7 @@ void ContentLister::AddIOChannelRow(int32_t channel, bool allColumns)
 
 void ContentLister::SetLocalIOColumns(bool allColumns, bool output)
 {
-    const bool network = !SinglePanelProject();
+    const bool network = !m_network.SinglePanelProject();
     std::vector<ContentColumn> columns = {{"Item", 140}, {"Location Text", 250}, {"Zone", 45}};
     if (network && (allColumns || !output)) {
         columns.push_back({"Action", 80});
@@ -247,11 +247,10 @@ void ContentLister::listLocalIOFolder(int32_t panel)
         SetLocalIOColumns(true, false);
     const bool vireo = record->IsVireoPanel();
     const char protocol = record->GetProtocol();
-    const bool lite = m_network.Host().GetLiteProject();
     TLocalIO& points = *m_nodes.LocalIO;
     for (const int32_t point : points.OfNode(panel))
         if (const std::optional<LocalIORecord> record = points.at(point);
-            record && localIOListed(record->GetLioChannelType(), protocol, vireo, lite))
+            record && localIOListed(record->GetLioChannelType(), protocol, vireo, m_network.Kind()))
             AddLocalIORow(point, true);
 }
 
@@ -271,12 +270,12 @@ void ContentLister::AddLocalIORow(int32_t point, bool allColumns)
     if (!record)
         return;
     const LocalIORecord& lio = *record;
-    const bool network = !SinglePanelProject();
+    const bool network = !m_network.SinglePanelProject();
     const int32_t type = lio.GetLioChannelType();
     // The channel names of the point's own panel's type.
     const std::optional<NodeRecord> panel = m_nodes.at(lio.GetNodeNumber());
     ContentRow& row =
-        addRow(localIOCaption(type, panel && panel->IsVireoPanel()), MakeItemKey(KindLetter::PanelIOPoint, point), -1);
+        addRow(localIOCaption(m_network.Kind(), type, panel && panel->IsVireoPanel()), MakeItemKey(KindLetter::PanelIOPoint, point), -1);
     RecordBuffer& b = record->Edit();
     std::vector<std::string> cells = {lio.GetLioText()};
     if (lio.GetDirection() != 0) {

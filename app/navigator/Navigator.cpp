@@ -392,7 +392,7 @@ NavigatorNode* Navigator::CEFolder() const
 
 bool Navigator::lite() const
 {
-    return m_network.Host().GetLiteProject();
+    return m_network.LiteProject();
 }
 
 void Navigator::progress(const std::string& text) const
@@ -603,7 +603,7 @@ std::vector<int32_t> Navigator::PanelLoops(int32_t panel) const
 
 bool Navigator::SinglePanel() const
 {
-    return SinglePanelProject();
+    return m_network.SinglePanelProject();
 }
 
 void Navigator::ReportError(const std::string& text)
@@ -636,7 +636,7 @@ bool Navigator::AddPanelIONode(NavigatorNode* parent, int32_t panel)
         return true;
     const bool vireo = record->IsVireoPanel();
     const char letter = record->GetProtocol();
-    const bool network = !SinglePanelProject();
+    const bool network = !m_network.SinglePanelProject();
 
     NavigatorNode* folder =
         AddNavigatorNode(parent, MakeItemKey(KindLetter::PanelIOFolder, panel), network ? "Panel I/O" : "Local Outputs");
@@ -712,7 +712,7 @@ int32_t Navigator::panelImage(char letter, int32_t loops, bool vireo)
     const PanelProtocol* protocol = FindPanelProtocol(letter);
     if (protocol && protocol->DisplayOnly)
         return DisplayOnlyPanelImage;
-    if (SinglePanelProject())
+    if (m_network.SinglePanelProject())
         return SinglePanelImage;
     if (loops == 0)
         return PanelWithoutLoopsImage;
@@ -778,7 +778,7 @@ NavigatorNode* Navigator::AddLoopNode(NavigatorNode* parent, int32_t loop, bool 
     const std::string caption = loopCaption(loop, folded);
     TLoopRules rules(*m_network.Nodes, m_network.Host());
     const int32_t image = LoopImage(record->GetDeviceCount() > 0,
-                                    rules.SounderLoadPercent(rules.LoopSounderCurrent(loop, SinglePanelProject())) > 100.0f);
+                                    rules.SounderLoadPercent(rules.LoopSounderCurrent(loop, m_network.SinglePanelProject())) > 100.0f);
     NavigatorNode* node = m_tree.AddNode(parent, MakeItemKey(KindLetter::Loop, loop), caption, image);
     if (node && !folded)
         addChildren(*node);
@@ -842,7 +842,7 @@ void Navigator::AddBaseSounder(NavigatorNode& node, int32_t device)
     const std::optional<DeviceRef> linked = sounder != device ? devices.at(sounder) : std::nullopt;
     if (linked && IsBaseSounder(linked->GetCatalogType())) {
         AddDeviceNode(&node, sounder);
-    } else if (!SinglePanelProject()
+    } else if (!m_network.SinglePanelProject()
                && devices.UpdateDevice(device, [](RecordBuffer& bytes) { TDevice::SetHasBaseSounder(bytes, false); })) {
         // The link names no base sounder: the device no longer carries one. A single
         // panel's device keeps its flag: there it is the device's own setting sent to the
@@ -1014,16 +1014,14 @@ SelectionResult TreeViewChange(TNetwork& network, Navigator& navigator, Navigato
     SelectionResult result;
     const int32_t nodeCount = static_cast<int32_t>(navigator.Tree().NodeCount());
     if (!node || nodeCount == 0) {
-        result.Commands = UpdateCommandState(CommandInputsFrom(network, nodeCount, NoSelectionKey,
-                                                               context.SelectedListRows, context.Lite,
-                                                               context.ZephraProject));
+        result.Commands =
+            UpdateCommandState(CommandInputsFrom(network, nodeCount, NoSelectionKey, context.SelectedListRows));
         return result;
     }
     result.SelectedKey = node->Key;
     result.SelectedRecord = std::max<int64_t>(node->Record(), 0);
     result.StatusPath = ShowItemPath(network, node->Key);
-    result.Commands = UpdateCommandState(CommandInputsFrom(network, nodeCount, node->Key, context.SelectedListRows,
-                                                           context.Lite, context.ZephraProject));
+    result.Commands = UpdateCommandState(CommandInputsFrom(network, nodeCount, node->Key, context.SelectedListRows));
 
     const SelectionKind previous = remembered;
     if (IsLoopKey(node->Key))

@@ -288,8 +288,6 @@ int32_t CauseFolderImage(int32_t op, bool group);
 
 // What the main window keeps and passes for a change of the navigator's selection.
 struct SelectionContext {
-    bool Lite = false;
-    bool ZephraProject = false;
     int32_t SelectedListRows = 0;
     ContentOptions ListOptions;
 };

@@ -58,9 +58,9 @@ QString title()
 
 // The window caption of an open project: the same whether the project was just made (by New
 // or a text import) or opened from its file, so a single-panel project reads as one throughout.
-QString projectCaption(const std::string& path)
+QString projectCaption(const TNetwork& network, const std::string& path)
 {
-    const QString kind = SinglePanelProject() ? QStringLiteral(" Primo") : QString();
+    const QString kind = network.SinglePanelProject() ? QStringLiteral(" Primo") : QString();
     return title() + kind + QStringLiteral(" - ") + pathText(path);
 }
 
@@ -166,11 +166,6 @@ void ProjectFiles::setConfigurationOpener(ConfigurationOpener opener)
     };
 }
 
-bool ProjectFiles::lite() const
-{
-    return m_network.Host().GetLiteProject();
-}
-
 QString ProjectFiles::OpenErrorText(int32_t code)
 {
     return QString::fromLatin1(OpenCodeOf(code).Text);
@@ -271,7 +266,7 @@ void ProjectFiles::AddRecentFile(const std::string& fileName)
     // Only a project that is open (opened or just created) is listed.
     if (!m_open)
         return;
-    m_settings.addRecentFile(fileName, RecentSummaryText(m_network, lite(), LastOpenedNow()));
+    m_settings.addRecentFile(fileName, RecentSummaryText(m_network, LastOpenedNow()));
     m_view.loadRecentFiles(false);
 }
 
@@ -323,13 +318,8 @@ std::optional<std::string> ProjectFileToWrite(const std::string& chosen, const s
     return file;
 }
 
-bool ProjectFiles::NewProject(const std::string& fileName, int32_t liteChoice)
+bool ProjectFiles::NewProject(const std::string& fileName, bool lite)
 {
-    if (liteChoice == 1)
-        m_network.Host().SetLiteProject(true);
-    else if (liteChoice == 0)
-        m_network.Host().SetLiteProject(false);
-
     // A project left open by the caller is not merged into the new one.
     if (!m_workFolder.empty()) {
         discardWorkingCopy();
@@ -347,7 +337,7 @@ bool ProjectFiles::NewProject(const std::string& fileName, int32_t liteChoice)
             m_currentPath = m_workFolder + "/" + bareName;
             const std::string headerPath = withExtension(m_currentPath, ".vqr");
             const std::string notesPath = m_workFolder + "/Notes.txt";
-            created = m_network.CreateConfiguration(headerPath, fileName, notesPath, lite());
+            created = m_network.CreateConfiguration(headerPath, fileName, notesPath, lite);
         }
     }
     QString unstorable;
@@ -360,7 +350,7 @@ bool ProjectFiles::NewProject(const std::string& fileName, int32_t liteChoice)
                           joinLines({QStringLiteral("Unable to create the project:"), pathText(fileName),
                                      pathText(problem)}));
     } else if (created) {
-        m_view.setCaption(projectCaption(m_network.ProjectPath));
+        m_view.setCaption(projectCaption(m_network, m_network.ProjectPath));
         m_view.rebuildNavigator();
         m_open = true;
         m_view.applyAutoSaveInterval();
@@ -394,7 +384,6 @@ void ProjectFiles::OpenProject(const std::string& fileName, bool quickLoad)
         ProjectView& view;
     } held(m_view);
     CloseProject();
-    m_network.Host().SetLiteProject(false);
     m_view.loadRecentFiles(false);
     m_view.clearProjectView();
     m_notes.clear();
@@ -567,7 +556,7 @@ void ProjectFiles::openSucceeded(const std::string& fileName, bool upgraded)
 {
     m_open = true;
     AddRecentFile(fileName);
-    m_view.setCaption(projectCaption(m_currentPath));
+    m_view.setCaption(projectCaption(m_network, m_currentPath));
     m_view.rebuildNavigator();
     FinishOpen(upgraded);
     warnUnkeptEntries(fileName);
@@ -711,7 +700,7 @@ bool ProjectFiles::RepackProject(const std::string& fileName, bool compact)
 bool ProjectFiles::RepairDeviceChain(const std::string& fileName)
 {
     (void)fileName;
-    m_network.WriteHeader(lite());
+    m_network.WriteHeader();
     try {
         const TNetwork::DeviceChainRepair repaired = m_network.RepairDeviceChain();
         m_repairCounter = repaired.Breaks;
@@ -918,7 +907,7 @@ SaveOutcome ProjectFiles::saveProject(ArchiveKind kind)
     // The panels' stamps tell the panels this configuration is newer; a save without them
     // would be taken for the same configuration as before, so a stamp not written fails it.
     const bool stamped = m_network.TouchAllNodes();
-    const bool headerWritten = stamped && m_network.WriteHeader(lite());
+    const bool headerWritten = stamped && m_network.WriteHeader();
     // Devices and sub-devices reach their files only here. When they cannot be written the
     // tables stay open with the changes in memory, and nothing is packed.
     const bool flushed = headerWritten && m_network.Flush();
@@ -990,7 +979,7 @@ bool ProjectFiles::SaveAsCommand()
     if (m_network.ZephraProject()) {
         request.Filter = QStringLiteral("Velmora Corvex Config Zephra (*.qsv)|*.qsv");
         request.DefaultExt = QStringLiteral("qsv");
-    } else if (SinglePanelProject()) {
+    } else if (m_network.SinglePanelProject()) {
         request.Filter = QStringLiteral("Velmora Primo Config (*.prm)|*.prm");
         request.DefaultExt = QStringLiteral("prm");
     } else {

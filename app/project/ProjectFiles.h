@@ -118,9 +118,9 @@ public:
 
     ProjectFiles(TNetwork& network, SettingsStore& settings, WorkFolders& folders, ProjectView& view);
 
-    // New project: lite 1 makes it lite, 0 not, other values keep the flag. Creates the
-    // configuration in a new working folder and writes the project file at once.
-    bool NewProject(const std::string& fileName, int32_t lite);
+    // New project, a lite one when `lite` is set, of the kind its file's extension names.
+    // Creates the configuration in a new working folder and writes the project file at once.
+    bool NewProject(const std::string& fileName, bool lite);
     // Opens a project file; the outcome is this object's state (IsOpen()).
     void OpenProject(const std::string& fileName, bool quickLoad);
     void FinishOpen(bool upgraded);
@@ -225,7 +225,6 @@ private:
     void failOpen();
     bool carriesExtinguishantModule();
     void discardWorkingCopy();
-    bool lite() const;
 
     TNetwork& m_network;
     SettingsStore& m_settings;

@@ -94,7 +94,7 @@ public:
     bool ConnectAfterCreate = false;
     // The project files this dialog lists and offers: while true Zephra projects (".qsv") and
     // no lite project, else the first type's (".qsn") too. Not the open project's kind, which
-    // is the project's own (model/ZephraProject.h): the main window sets this from the open
+    // is the project's own (TNetwork::Kind()): the main window sets this from the open
     // project, or the project last closed, and a file chosen here sets it by its extension.
     bool ZephraFiles = true;
     std::string DefaultFolder;

@@ -24,25 +24,25 @@ bool exists(const FileExists& test, const std::string& path)
 
 } // namespace
 
-std::string ProjectTypeText(bool lite)
+std::string ProjectTypeText(const ProjectKind& kind)
 {
     std::string text = "Zarvon Network";
-    if (SinglePanelProject())
+    if (kind.SinglePanel)
         text = "Primo";
-    if (lite)
+    if (kind.Lite)
         text = "Zarvon Lite";
     return text;
 }
 
-std::string RecentSummaryText(TNetwork& network, bool lite, const std::string& lastOpened)
+std::string RecentSummaryText(TNetwork& network, const std::string& lastOpened)
 {
     std::string text;
-    text += "Type              : " + ProjectTypeText(lite) + "\r";
+    text += "Type              : " + ProjectTypeText(network.Kind()) + "\r";
     text += "Site Name      : " + network.SiteName + "\r";
     text += "Nodes            : " + std::to_string(network.CountNodes()) + "\r";
     text += "Actions          : " + std::to_string(network.GetActionCount()) + "\r";
     text += "Disablements : " + std::to_string(network.GetDisablementCount()) + "\r";
-    if (!SinglePanelProject()) {
+    if (!network.SinglePanelProject()) {
         text += "Test Modes    : " + std::to_string(network.GetTestCount()) + "\r";
         text += "Last Opened  : " + lastOpened + "\r";
     }

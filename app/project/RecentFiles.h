@@ -14,16 +14,17 @@ namespace corvex {
 
 class SettingsStore;
 class TNetwork;
+struct ProjectKind;
 
 using FileExists = std::function<bool(const std::string&)>;
 
 // "Zarvon Network", "Primo" for a single-panel project, "Zarvon Lite" for a lite one.
-std::string ProjectTypeText(bool lite);
+std::string ProjectTypeText(const ProjectKind& kind);
 
-// The summary of the open project stored beside its path: lines ending in "\r"; the test-mode
-// and last-opened lines only for network projects. lastOpened is the stored text of the
-// date and time.
-std::string RecentSummaryText(TNetwork& network, bool lite, const std::string& lastOpened);
+// The summary of the project stored beside its path: lines ending in "\r"; the test-mode and
+// last-opened lines only for network projects. lastOpened is the stored text of the date and
+// time.
+std::string RecentSummaryText(TNetwork& network, const std::string& lastOpened);
 // The current date (short form) and time (long form) of the user's locale, as stored text.
 std::string LastOpenedNow();
 

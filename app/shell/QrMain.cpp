@@ -279,7 +279,7 @@ void TfrmMain::buildUi()
     frmSelNode.SetMaker([this] { return new TfrmSelNode(this); });
     frmPrint.SetMaker([this] {
         auto* report = new TfrmPrint(this);
-        report->SetLiteSource([this] { return GetLiteProject(); });
+        report->SetLiteSource([this] { return Network->LiteProject(); });
         report->SetReportFolder(m_folders->root() + "/Report");
         connectReportHelp(*report);
         return report;

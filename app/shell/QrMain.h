@@ -93,8 +93,6 @@ public:
     ~TfrmMain() override;
 
     // ---- ModelHost -------------------------------------------------------------------
-    bool GetLiteProject() const override { return m_lite; }
-    void SetLiteProject(bool lite) override { m_lite = lite; }
     void showMessage(MessageKind kind, const std::string& text) override;
     bool confirm(const std::string& text) override;
     void showLines(const std::string& message, const std::vector<std::string>& lines) override;
@@ -126,7 +124,7 @@ public:
     ProgramSettings& Settings() { return m_settings; }
 
     // ---- Project commands ------------------------------------------------------------
-    void NewProject(const std::string& fileName, int32_t lite);
+    void NewProject(const std::string& fileName, bool lite);
     void OpenProject(const std::string& fileName, bool quickLoad);
     void actSaveExecute();
     void mnuSaveAsClick();
@@ -642,7 +640,6 @@ private:
     ProgramSettings m_settings;
     StartDialogLists m_startLists;
     StartDialog m_startDialog;
-    bool m_lite = false;
     // Set by the project view while an open replaces the project (ProjectView::holdWindowState).
     bool m_windowStateHeld = false;
     bool m_newProjectCreated = false;

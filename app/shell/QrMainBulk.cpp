@@ -17,7 +17,6 @@ class MainBulkEditWindow final : public BulkEditWindow {
 public:
     explicit MainBulkEditWindow(TfrmMain& window) : m_window(window) {}
     TNetwork* BulkNetwork() override { return m_window.Network.get(); }
-    bool BulkLiteProject() const override { return m_window.GetLiteProject(); }
     void SetBulkModified(bool modified) override { m_window.SetModified(modified); }
     void RefreshContentList() override { m_window.RefreshContentView(false); }
     std::optional<int32_t> ChooseBulkPanel(bool includeLite) override { return m_window.ChoosePanel(includeLite); }

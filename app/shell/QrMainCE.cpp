@@ -25,7 +25,6 @@ public:
     explicit MainCEWindow(TfrmMain& window) : m_window(window) {}
     TNetwork* CENetwork() override { return m_window.Network.get(); }
     bool CEProjectOpen() override { return m_window.Project().IsOpen(); }
-    bool CELiteProject() override { return m_window.GetLiteProject(); }
     bool CEFastLists() override { return m_window.Settings().FastCE; }
     Navigator& CENavigator() override { return m_window.GetNavigator(); }
     NavigatorTree& CETree() override { return m_window.Tree(); }

@@ -44,8 +44,6 @@ public:
     TNetwork* LinkNetwork() override { return m_window.Network.get(); }
     ProgramSettings& LinkSettings() override { return m_window.Settings(); }
     SettingsStore& LinkStore() override { return m_window.Store(); }
-    bool LinkLiteProject() const override { return m_window.GetLiteProject(); }
-    void SetLinkLiteProject(bool lite) override { m_window.SetLiteProject(lite); }
     void SetLinkModified(bool modified) override { m_window.SetModified(modified); }
     void StopAutoSave(bool clearInterval) override
     {
@@ -143,7 +141,7 @@ void TfrmMain::actPCConnectExecute()
 {
     if (!Network || !Network->Nodes || !Network->Nodes->IsOpen())
         return;
-    if (SinglePanelProject())
+    if (Network->SinglePanelProject())
         RunSinglePanelTransfer();
     else
         Connection().RunConnection();

@@ -41,7 +41,6 @@ public:
     explicit MainItemWindow(TfrmMain& window) : m_window(window) {}
     TNetwork* ItemNetwork() override { return m_window.Network.get(); }
     bool ItemProjectOpen() override { return m_window.Project().IsOpen(); }
-    bool ItemLiteProject() override { return m_window.GetLiteProject(); }
     ModelHost& ItemModelHost() override { return m_window; }
     Navigator& ItemNavigator() override { return m_window.GetNavigator(); }
     NavigatorTree& ItemTree() override { return m_window.Tree(); }

@@ -24,7 +24,6 @@ class MainEditWindow final : public EditWindow {
 public:
     explicit MainEditWindow(TfrmMain& window) : m_window(window) {}
     TNetwork* EditNetwork() override { return m_window.Network.get(); }
-    bool EditLiteProject() override { return m_window.GetLiteProject(); }
     bool EditAutoComplete() override { return m_window.Settings().AutoCompl; }
     ModelHost& EditModelHost() override { return m_window; }
     Navigator& EditNavigator() override { return m_window.GetNavigator(); }

@@ -185,7 +185,7 @@ void TfrmMain::NewDeviceFromTaskPane()
 
 void TfrmMain::NewIOModuleFromTaskPane()
 {
-    if (TreeView->topLevelItemCount() == 0 || SinglePanelProject() || GetLiteProject())
+    if (TreeView->topLevelItemCount() == 0 || Network->SinglePanelProject() || Network->LiteProject())
         return;
     const std::string key = SelectedTreeKey();
     if (IsPanelKey(key)) {

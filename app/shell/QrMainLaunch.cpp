@@ -67,7 +67,7 @@ void TfrmMain::actPrintExecute()
     if (!Network || !Network->Nodes || !Network->Nodes->IsOpen() || !reachOrSay(SelectionCommand::Print).CanAct)
         return;
     int32_t panel = -1;
-    if (SinglePanelProject()) {
+    if (Network->SinglePanelProject()) {
         panel = Network->Nodes->NumberOfAddress(1);
     } else {
         const std::optional<int32_t> chosen = ChoosePanel(true);

@@ -113,8 +113,6 @@ void TfrmMain::TreeViewChange(QTreeWidgetItem* item)
         loadingShown = true;
     }
     SelectionContext context;
-    context.Lite = m_lite;
-    context.ZephraProject = Network->ZephraProject();
     // The list is filled again for a node, and no row is selected then; filled again for the
     // node it shows (after a report, a transfer), the rows the user selected stay selected.
     const ContentListRows::Selection kept = m_listRows->SelectionIfShowing(node ? node->Key : std::string());
@@ -549,7 +547,7 @@ QString TfrmMain::greyedByProject(const QAction* item) const
         return {};
     if (item == actSave && m_project && m_project->IsOpen() && !m_project->IsModified())
         return QStringLiteral("Save: nothing has changed since the project was last saved");
-    if ((item == cmdDialUp || item == actDialUp) && m_lite)
+    if ((item == cmdDialUp || item == actDialUp) && Network->LiteProject())
         return QStringLiteral("Dial: a lite project has no dial-up connection");
     return {};
 }
@@ -610,8 +608,8 @@ void TfrmMain::UpdateCommandState()
     // view shows the state of what is open once the open has ended.
     if (!TaskbarPresent() || !Network || m_windowStateHeld)
         return;
-    applyCommandState(corvex::UpdateCommandState(CommandInputsFrom(*Network, treeNodeCount(), m_selectedKey,
-                                                                    m_listRows->SelectedRows(), m_lite, Network->ZephraProject())));
+    applyCommandState(corvex::UpdateCommandState(
+        CommandInputsFrom(*Network, treeNodeCount(), m_selectedKey, m_listRows->SelectedRows())));
     applyCommandReach();
     if (frmTask)
         frmTask->UpdateAddPanelLink();

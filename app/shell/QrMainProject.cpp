@@ -40,7 +40,7 @@ using namespace mainwindow;
 
 // ---- Project commands ------------------------------------------------------------------
 
-void TfrmMain::NewProject(const std::string& fileName, int32_t lite)
+void TfrmMain::NewProject(const std::string& fileName, bool lite)
 {
     m_project->NewProject(fileName, lite);
 }
@@ -53,7 +53,6 @@ void TfrmMain::OpenProject(const std::string& fileName, bool quickLoad)
     }
     // A single panel's text configuration opens as a new single-panel project made from it.
     m_project->CloseProject();
-    Network->Host().SetLiteProject(false);
     // The import says why it refuses a file that is not there or is no plain file.
     ImportTextConfig(fileName);
     RebuildNavigator();
@@ -161,7 +160,7 @@ void TfrmMain::ApplyStartChoice(const StartChoice& choice)
         return;
     }
     if (choice.Kind == StartChoice::Action::New) {
-        NewProject(choice.File, choice.SinglePanelPage ? 0 : (choice.Lite ? 1 : 0));
+        NewProject(choice.File, !choice.SinglePanelPage && choice.Lite);
         if (!m_project->IsOpen())
             return;
         // Listed once the project exists, so its summary is the new project's.
@@ -170,7 +169,7 @@ void TfrmMain::ApplyStartChoice(const StartChoice& choice)
             MarkNewProjectCreated();
             return;
         }
-        if (SinglePanelProject()) {
+        if (Network->SinglePanelProject()) {
             actPCConnect->trigger();
             return;
         }

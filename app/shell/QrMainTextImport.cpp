@@ -17,7 +17,7 @@ public:
     bool CreateProject(const std::string& path) override
     {
         m_path = path;
-        m_window.NewProject(path, 0);
+        m_window.NewProject(path, false);
         return m_project.IsOpen();
     }
     TNetwork& ImportNetwork() override { return m_window.GetNetwork(); }

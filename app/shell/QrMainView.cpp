@@ -447,6 +447,7 @@ void TfrmMain::ExploreSelectedRow()
 void TfrmMain::mnuOptionsClick()
 {
     frmOptions->Fill(m_settings);
+    frmOptions->SetSinglePanelProject(Network->SinglePanelProject());
     if (ShowModal(*frmOptions) != QDialog::Accepted)
         return;
     frmOptions->ApplyTo(m_settings);
@@ -584,7 +585,7 @@ void MainProjectView::projectShown(bool newProject)
         w.ListView->setHeaderLabels({QString()});
     w.UpdateCommandState();
     // Dial-up serves standard projects only: a lite project keeps the Dial button off.
-    w.cmdDialUp->setEnabled(!w.m_lite);
+    w.cmdDialUp->setEnabled(!w.Network->LiteProject());
     w.explainGreyedCommands();
     w.TreeView->setEnabled(w.TreeView->topLevelItemCount() > 0);
     // The keyboard starts in the navigator, on the site: the tree was off while no project

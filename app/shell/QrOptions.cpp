@@ -3,7 +3,6 @@
 #include "app/shell/QrSplash.h"
 #include "model/Edition.h"
 #include "model/MessageKind.h"
-#include "model/ProjectKind.h"
 #include "model/TextHelpers.h"
 #include "platform/ChosenFile.h"
 #include "platform/QtSerialPort.h"
@@ -364,7 +363,7 @@ void TfrmOptions::FormShow()
 {
     pgcOptions->setCurrentIndex(0);
     // A single-panel project dials no modem.
-    const bool modem = !SinglePanelProject();
+    const bool modem = !m_singlePanel;
     lblModem->setVisible(modem);
     grpModem->setVisible(modem);
     FormActivate();

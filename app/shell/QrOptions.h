@@ -44,6 +44,9 @@ public:
 
     // The dialog's controls from the settings (the memory size shown is MemSize).
     void Fill(const ProgramSettings& settings);
+    // The open project is a single-panel project, which dials no modem: the modem settings
+    // are not shown.
+    void SetSinglePanelProject(bool single) { m_singlePanel = single; }
     // The choices into the settings: splash, folder, ports, switches, memory size, interval.
     // A port group with no button checked (a stored port beyond COM 8) keeps the stored
     // port.
@@ -91,6 +94,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    bool m_singlePanel = false;
+
     void buildUi();
     void buildPortPage();
     void buildMiscPage();

@@ -309,7 +309,8 @@ void TfrmTaskPane::ShowSections(bool flag, bool showNew, bool options, bool tool
     pnltools->setVisible(tools);
     pnlOpt->setVisible(options);
     pnlAdd->setVisible(add);
-    lbladdiomod->setVisible(!m_main.GetLiteProject() && !SinglePanelProject());
+    const ProjectKind& kind = m_main.GetNetwork().Kind();
+    lbladdiomod->setVisible(!kind.Lite && !kind.SinglePanel);
     lblnewprm->hide();
     UpdateAddPanelLink();
 }
@@ -317,7 +318,8 @@ void TfrmTaskPane::ShowSections(bool flag, bool showNew, bool options, bool tool
 void TfrmTaskPane::UpdateAddPanelLink()
 {
     // A single-panel or lite project holds one panel: once it has it, the link would do nothing.
-    const bool onePanel = m_main.GetLiteProject() || SinglePanelProject();
+    const ProjectKind& kind = m_main.GetNetwork().Kind();
+    const bool onePanel = kind.Lite || kind.SinglePanel;
     lbladdpnl->setVisible(!(onePanel && m_main.Project().IsOpen() && m_main.GetNetwork().CountNodes() > 0));
 }
 
@@ -350,7 +352,7 @@ void TfrmTaskPane::NewProject(bool lite, bool singlePanel)
     if (m_main.TreeView->topLevelItemCount() > 0)
         m_main.CloseProject();
     // The file's type (".prm" for a single panel) makes the project of its kind.
-    m_main.NewProject(*file, lite ? 1 : 0);
+    m_main.NewProject(*file, lite);
     m_main.MarkNewProjectCreated();
 }
 

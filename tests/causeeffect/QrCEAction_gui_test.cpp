@@ -86,11 +86,11 @@ protected:
         single.SetHost(&host);
         ASSERT_TRUE(single.CreateConfiguration(dir.file("Single.vqr"), "/p/Single.prm", "", false));
         ASSERT_GE(AddPanel(single, "Panel", "H", 1, 1), 0);
-        wizard->FillLists(single, true, false);
+        wizard->FillLists(single, true);
     }
     void open(int32_t record = -1)
     {
-        wizard->FillLists(network, true, false);
+        wizard->FillLists(network, true);
         if (record >= 0)
             wizard->LoadAction(record);
         wizard->SetNameList(network.RecentTexts);
@@ -118,13 +118,13 @@ protected:
         state.Operator = CEOperatorAnyTwoInZoneNoCallPoints;
         state.OutputType = 2;
         state.Group = rows.Groups.at(0).Key;
-        state.StartDay = 2;
-        state.StartHour = 7;
-        state.StartMinute = 30;
-        state.DurationHours = 1;
-        state.DurationMinutes = 20;
-        state.DelayHours = 0;
-        state.DelayMinutes = 3;
+        state.Schedule.StartDay = 2;
+        state.Schedule.StartHour = 7;
+        state.Schedule.StartMinute = 30;
+        state.Schedule.DurationHours = 1;
+        state.Schedule.DurationMinutes = 20;
+        state.Schedule.DelayHours = 0;
+        state.Schedule.DelayMinutes = 3;
         state.Tone = 5;
         state.InDeviceType = 2;
         const int32_t action = AddEmptyAction(network, "Full action");
@@ -434,7 +434,7 @@ TEST_F(ActionWizard, TabsThatDoNotApplyAreTakenOffAndComeBack)
     site2.SetHost(&host);
     ASSERT_TRUE(site2.CreateConfiguration(dir.file("Site2.vqr"), "/p/Site2.qsn", "", false));
     BuildSmallSite(site2);
-    wizard->FillLists(site2, true, false);
+    wizard->FillLists(site2, true);
     wizard->show();
     EXPECT_EQ(tabTexts(causes), (QStringList{QStringLiteral("Loop Inputs"), QStringLiteral("I/O Channel Inputs"),
                                              QStringLiteral("Fire Zone Inputs"), QStringLiteral("Panel Inputs")}));

@@ -127,7 +127,7 @@ protected:
 
 TEST_F(EntryWizards, NewDisablementPageByPage)
 {
-    dis->FillLists(network, false);
+    dis->FillLists(network);
     EXPECT_FALSE(dis->CauseListsEmpty());
     ASSERT_EQ(dis->lsvLoopInputs->RowCount(), 1);
     EXPECT_EQ(dis->lsvDisabZones->RowCount(), 500);
@@ -186,7 +186,7 @@ TEST_F(EntryWizards, NewDisablementPageByPage)
 // comes, grows and goes; the hint shows from the opening and reads whole.
 TEST_F(EntryWizards, NextStaysPutAndItsHintReadsWhole)
 {
-    dis->FillLists(network, false);
+    dis->FillLists(network);
     dis->show();
     const WizardBarWatch bar(*dis);
     EXPECT_FALSE(dis->lblNextNeeds->isHidden());
@@ -220,7 +220,7 @@ TEST_F(EntryWizards, LoadThenFinishUnchangedKeepsTheBytes)
 {
     const int32_t disablement = fullDisablement();
     const std::string disBefore = file(network.DisabFileName);
-    dis->FillLists(network, false);
+    dis->FillLists(network);
     dis->LoadDisablement(disablement);
     EXPECT_FALSE(dis->NewEntry);
     EXPECT_TRUE(dis->radDisableConicidence->isChecked());
@@ -235,7 +235,7 @@ TEST_F(EntryWizards, LoadThenFinishUnchangedKeepsTheBytes)
     // Test modes: Flags is rebuilt from its options, which the stored entry already matches.
     const int32_t weekly = fullTest("Weekly");
     const std::string testBefore = file(network.TestFileName);
-    test->FillLists(network, false);
+    test->FillLists(network);
     test->LoadTestMode(weekly);
     EXPECT_TRUE(test->radAudible->isChecked());
     EXPECT_TRUE(test->chkSendtoNet->isChecked());
@@ -253,7 +253,7 @@ TEST_F(EntryWizards, RenamingAnEntryToAnotherNameLeavesTheOtherAlone)
         const int32_t second = fullTest("Monthly");
         const RecordBuffer firstBytes = StoredBytes(*network.Tests, first);
         ASSERT_FALSE(firstBytes.size() == 0);
-        test->FillLists(network, false);
+        test->FillLists(network);
         test->LoadTestMode(second);
         test->cmbLocation->setEditText(QStringLiteral("WEEKLY"));
         test->ShowPage(2);
@@ -267,7 +267,7 @@ TEST_F(EntryWizards, RenamingAnEntryToAnotherNameLeavesTheOtherAlone)
         const int32_t second = fullDisablement("Day");
         const RecordBuffer firstBytes = StoredBytes(*network.Disablements, first);
         ASSERT_FALSE(firstBytes.size() == 0);
-        dis->FillLists(network, false);
+        dis->FillLists(network);
         dis->LoadDisablement(second);
         dis->cmbLocation->setEditText(QStringLiteral("NIGHT"));
         dis->ShowPage(2);
@@ -307,8 +307,8 @@ TEST_F(EntryWizards, LimitMessagesOfEveryList)
         {false, 0, [](TfrmCEDis&, TfrmCETestWiz& t) { return t.lsvLocalIOInputs; }, 641, "A maximum of 640 Panel inputs allowed"},
         {false, 1, [](TfrmCEDis&, TfrmCETestWiz& t) { return t.lsvZoneOutputs; }, 501, "A maximum of 500 Output Zones allowed"},
     };
-    dis->FillLists(network, false);
-    test->FillLists(network, false);
+    dis->FillLists(network);
+    test->FillLists(network);
     for (const Case& c : cases) {
         TfrmCEEntryWizard& wizard = c.disablement ? static_cast<TfrmCEEntryWizard&>(*dis) : *test;
         CECheckList* list = c.list(*dis, *test);
@@ -327,7 +327,7 @@ TEST_F(EntryWizards, LimitMessagesOfEveryList)
 
 TEST_F(EntryWizards, TestModeNeedsATestTypeAndAZone)
 {
-    test->FillLists(network, false);
+    test->FillLists(network);
     test->show();
     EXPECT_TRUE(test->pnlTestType->property("highlighted").toBool());
     test->lsvLoopInputs->topLevelItem(0)->setCheckState(0, Qt::Checked);
@@ -347,7 +347,7 @@ TEST_F(EntryWizards, AFailingWriteChangesNothing)
     const int32_t disablement = fullDisablement();
     const std::string before = file(network.DisabFileName);
     const int32_t count = network.GetDisablementCount();
-    dis->FillLists(network, false);
+    dis->FillLists(network);
     dis->LoadDisablement(disablement);
     dis->show();
     dis->lsvDisabZones->SetAllTicked(false);

@@ -54,7 +54,8 @@ TEST(TfrmCETotal, LabelsFollowTheProjectKind)
     EXPECT_TRUE(summary.RefreshPending);
     summary.close();
 
-    const corvex::testing::KindProject single(corvex::testing::ProjectKindOf::SinglePanel);
+    corvex::testing::KindProject single(corvex::testing::ProjectKindOf::SinglePanel);
+    summary.SetNetwork(&single.network);
     summary.ShowSummary(twoEntries());
     summary.show();
     EXPECT_EQ(summary.lblttlinput->text(), QStringLiteral("7 / 750"));

@@ -108,7 +108,7 @@ protected:
     // The wizard as the edit flow prepares it.
     void openGroup(TfrmGroup& wizard, int32_t record)
     {
-        wizard.FillLists(network, false);
+        wizard.FillLists(network);
         wizard.LoadGroup(record);
         const std::optional<GroupSettings> group = GroupFieldsOf(*network.Groups, record);
         ASSERT_TRUE(group);
@@ -348,7 +348,7 @@ TEST_F(AreaWizard, LoadThenFinishUnchangedKeepsTheBytes)
     const int32_t area = fullArea();
     const std::string before = file(network.AreaFileName);
     TfrmArea wizard;
-    wizard.FillLists(network, false);
+    wizard.FillLists(network);
     wizard.LoadArea(area);
     EXPECT_TRUE(wizard.chkFail->isChecked());
     EXPECT_GT(wizard.lst_1_ActionGroups->TickedCount(), 0);
@@ -372,7 +372,7 @@ TEST_F(AreaWizard, NextNeedsInputsOutputsAndAName)
     const int32_t output = extinguishantOutput();
     const int32_t area = AddEmptyArea(network, "Empty");
     TfrmArea wizard;
-    wizard.FillLists(network, false);
+    wizard.FillLists(network);
     wizard.LoadArea(area);
     wizard.show();
     wizard.cmdNext->click();
@@ -416,7 +416,7 @@ TEST_F(AreaWizard, HoldFilterTicksOnlyItsRowsAndTooManyGroupsAreRefused)
     setPointFunction(callPoint(1), 13);
     const int32_t area = AddEmptyArea(network, "Filtered");
     TfrmArea wizard;
-    wizard.FillLists(network, false);
+    wizard.FillLists(network);
     wizard.LoadArea(area);
     wizard.show();
     const int hold = wizard.cmbchkbox->findText(QStringLiteral("Hold"));
@@ -498,7 +498,7 @@ protected:
     }
     void open(TfrmCEMode& wizard)
     {
-        wizard.FillLists(network, false, false);
+        wizard.FillLists(network, false);
         wizard.LoadModeChange(*network.ModeChanges, header);
     }
     int availableOn(TfrmCEMode& wizard, const QString& loop, int address)
@@ -581,7 +581,7 @@ TEST_F(ModeWizard, ValuesAndUnresolvedRangesSurviveFinishAndAPanelsStoreZero)
     EXPECT_EQ(file(network.ModeDevFileName), ranges);
 
     // A range on the "A" panel (address 2) stores no values.
-    wizard.FillLists(network, false, false);
+    wizard.FillLists(network, false);
     wizard.LoadModeChange(modes, header);
     wizard.AddSensorRange(2, 0, "Loop 3", "Discovery", "Annexe hall", 1, 0, 3, 4, 300, 300, true);
     ASSERT_TRUE(wizard.SaveModeChange());

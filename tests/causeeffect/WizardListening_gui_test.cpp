@@ -86,17 +86,17 @@ std::vector<WizardCase> everyWizard()
 {
     return {
         {"action", [] { return std::make_unique<TfrmCEActionWiz>(); },
-         [](TfrmCEWizard& w, TNetwork& n) { static_cast<TfrmCEActionWiz&>(w).FillLists(n, true, false); }, true,
+         [](TfrmCEWizard& w, TNetwork& n) { static_cast<TfrmCEActionWiz&>(w).FillLists(n, true); }, true,
          "Effect"},
         {"disablement", [] { return std::make_unique<TfrmCEDis>(); },
-         [](TfrmCEWizard& w, TNetwork& n) { static_cast<TfrmCEDis&>(w).FillLists(n, false); }, true, "Effect"},
+         [](TfrmCEWizard& w, TNetwork& n) { static_cast<TfrmCEDis&>(w).FillLists(n); }, true, "Effect"},
         {"test mode", [] { return std::make_unique<TfrmCETestWiz>(); },
-         [](TfrmCEWizard& w, TNetwork& n) { static_cast<TfrmCETestWiz&>(w).FillLists(n, false); }, true, "Effect"},
+         [](TfrmCEWizard& w, TNetwork& n) { static_cast<TfrmCETestWiz&>(w).FillLists(n); }, true, "Effect"},
         {"group", [] { return std::make_unique<TfrmGroup>(); },
          [](TfrmCEWizard& w, TNetwork& n) {
              auto& group = static_cast<TfrmGroup&>(w);
              const int32_t record = AddEmptyGroup(n, "Plant room");
-             group.FillLists(n, false);
+             group.FillLists(n);
              group.LoadGroup(record);
              group.FillGroupNumbers(n, *GroupFieldsOf(*n.Groups, record)->GroupNumber);
          },
@@ -105,7 +105,7 @@ std::vector<WizardCase> everyWizard()
          [](TfrmCEWizard& w, TNetwork& n) {
              auto& area = static_cast<TfrmArea&>(w);
              const int32_t record = AddEmptyArea(n, "Store");
-             area.FillLists(n, false);
+             area.FillLists(n);
              area.LoadArea(record);
          },
          false, "Area Outputs"},
@@ -113,7 +113,7 @@ std::vector<WizardCase> everyWizard()
          [](TfrmCEWizard& w, TNetwork& n) {
              auto& mode = static_cast<TfrmCEMode&>(w);
              const int32_t header = AddEmptyModeChange(n, "Weekend");
-             mode.FillLists(n, false, false);
+             mode.FillLists(n, false);
              mode.LoadModeChange(*n.ModeChanges, header);
          },
          true, "Effect"},

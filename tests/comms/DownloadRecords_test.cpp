@@ -128,6 +128,14 @@ INSTANTIATE_TEST_SUITE_P(
                        return text(SettingsPayload(n.record, 4.9, 0, 0)).substr(55 + 56 + 8, 2);
                    },
                    "03"},
+        // 4.9 reached by a sum is a hair below 4.9 as a double, and still 4.9.
+        GoldenCase{"HotelModeAt49BySum",
+                   [] {
+                       Node n;
+                       n.r.setInt16(testing::NodeFieldAt::RingingMode, 3);
+                       return text(SettingsPayload(n.record, 4.8 + 0.1, 0, 0)).substr(55 + 56 + 8, 2);
+                   },
+                   "03"},
         GoldenCase{"ShortAccessCodeIsNoRecord",
                    [] {
                        Node n;

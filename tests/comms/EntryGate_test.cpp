@@ -483,7 +483,7 @@ struct SinglePanelProject {
     // Save, then open with the full check: the records the check left are those saved.
     void savedRecordsOpenUnchanged()
     {
-        ASSERT_TRUE(network.WriteHeader(false));
+        ASSERT_TRUE(network.WriteHeader());
         ASSERT_TRUE(network.Flush());
         const testing::ProjectBytes saved = testing::TakeProjectBytes(network);
         network.CloseAll();

@@ -275,7 +275,7 @@ TEST_F(CommandsFixture, TheLoopBlockCacheHoldsOnlyAGoodBlockOfTheAskedPanel)
 
 struct FixedAssigned : AssignedPanelSource {
     std::vector<TOEMNodesAssignedPanels> list;
-    std::vector<TOEMNodesAssignedPanels> LoadAssignedPanels(TNetwork*, bool) override { return list; }
+    std::vector<TOEMNodesAssignedPanels> LoadAssignedPanels(TNetwork*) override { return list; }
 };
 
 TEST_F(CommandsFixture, RestartSendsTheAssignedPanelTableOnlyWithVirtualNodes)

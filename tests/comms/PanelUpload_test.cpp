@@ -32,7 +32,6 @@
 #include "model/VProto.h"
 #include "model/VSubDev.h"
 #include "model/VTest.h"
-#include "model/ZephraProject.h"
 #include "support/CESettings.h"
 #include "support/ReadBackSite.h"
 #include "support/PointSettings.h"
@@ -304,7 +303,7 @@ TEST_F(UploadFixture, ARepeaterAt4_0GivesNameLocationAndMasksOnly)
 TEST_F(UploadFixture, ARepeatersNameAndMasksGoToItsRecordWhateverPanelIsReadMeanwhile)
 {
     TNetNode& nodes = *network.Nodes;
-    const std::optional<int32_t> added = nodes.AddNode("Gatehouse", "H", NetworkType(), false, false);
+    const std::optional<int32_t> added = nodes.AddNode("Gatehouse", "H", false, false);
     ASSERT_TRUE(added);
     const int32_t gatehouse = *added;
     ASSERT_TRUE(nodes.UpdateNode(gatehouse, [](RecordBuffer& b) { TNetNode::SetNetworkAddress(b, 3); }));
@@ -579,7 +578,7 @@ TEST_F(ExistingSiteUpload, ABrokenReadBackLeavesTheProjectByteForByte)
         if (c.fullNetwork) {
             // A panel the project does not hold, with the network full.
             network.NodeCount = MaxNodeCount;
-            network.WriteHeader(false);
+            network.WriteHeader();
             address = 7;
             panel().Address = 7;
         }
@@ -693,14 +692,12 @@ TEST_F(UploadFixture, AUPanelConvertsTheProjectToAZephraProject)
     ASSERT_FALSE(network.ZephraProject());
     ASSERT_TRUE(hosted.UploadNode(7));
     EXPECT_TRUE(network.ZephraProject());
-    EXPECT_TRUE(ZephraProject());
     EXPECT_EQ(host.changes, std::vector<bool>{true});
     // A stopped read puts it back and tells nobody.
     network.ConvertProjectKind(false);
     panels.Faults = {panelUploadFault(FaultKind::Refusal, 44)};
     EXPECT_FALSE(hosted.UploadNode(7));
     EXPECT_FALSE(network.ZephraProject());
-    EXPECT_FALSE(ZephraProject());
     EXPECT_EQ(host.changes.size(), 1u);
 }
 

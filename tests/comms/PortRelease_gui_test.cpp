@@ -19,7 +19,6 @@
 #include "platform/Clock.h"
 #include "support/gui/ModalScript.h"
 #include "support/gui/ScriptedPrompts.h"
-#include "support/KindProject.h"
 #include "tools/panelsim/PanelSim.h"
 #include "tools/panelsim/PipePort.h"
 #include "widgets/ShowModal.h"
@@ -71,7 +70,6 @@ TEST_P(PortRelease, TheFlashWindowGivesItsPortBack)
 
 TEST_P(PortRelease, TheSinglePanelWindowGivesItsPortBackAndStopsItsMonitor)
 {
-    const corvex::testing::KindProject single(corvex::testing::ProjectKindOf::SinglePanel);
     TfrmPrimo window;
     window.UsePort(&port);
     window.UseClock(&clock);

@@ -81,7 +81,7 @@ protected:
     // Saved, closed and opened again with the full check: the check's code (0: nothing found).
     int32_t saveAndOpenWithTheFullCheck()
     {
-        EXPECT_TRUE(read.network.WriteHeader(false));
+        EXPECT_TRUE(read.network.WriteHeader());
         EXPECT_TRUE(read.network.Flush());
         read.network.CloseAll();
         return read.network.OpenConfiguration(read.dir.file("Site.vqr"), "/p/Site.qsn", "", false);
@@ -122,7 +122,7 @@ TEST_F(ReadBackHolds, APanelReadIntoAnEmptyProjectOpensAgainWithTheFullCheckWhat
         } else {
             EXPECT_NE(linesHolding(answers.listed), "") << ::testing::PrintToString(*commands.ErrorList);
         }
-        EXPECT_TRUE(fresh.network.WriteHeader(false));
+        EXPECT_TRUE(fresh.network.WriteHeader());
         EXPECT_TRUE(fresh.network.Flush());
         fresh.network.CloseAll();
         EXPECT_EQ(fresh.network.OpenConfiguration(fresh.dir.file("Site.vqr"), "/p/Site.qsn", "", false), 0);

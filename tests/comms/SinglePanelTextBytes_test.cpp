@@ -128,7 +128,7 @@ TEST_F(SinglePanelTextBytes, EveryByteImportedSentRetrievedSavedAndOpenedIsTheSa
     ASSERT_TRUE(retriever.RetrieveConfiguration()) << retriever.ErrorText();
     EXPECT_EQ(storedTexts(fresh), texts);
 
-    ASSERT_TRUE(fresh.WriteHeader(false));
+    ASSERT_TRUE(fresh.WriteHeader());
     ASSERT_TRUE(fresh.Flush());
     fresh.CloseAll();
     ASSERT_EQ(fresh.OpenConfiguration(other.file("Site.vqr"), "/p/Site.prm", "", false), 0);

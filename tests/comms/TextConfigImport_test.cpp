@@ -588,7 +588,7 @@ namespace {
 // Saved and opened again with the full check: what the tables hold then.
 std::vector<std::vector<uint8_t>> savedAndOpened(TNetwork& network, const std::string& header, const std::string& project)
 {
-    EXPECT_TRUE(network.WriteHeader(false));
+    EXPECT_TRUE(network.WriteHeader());
     EXPECT_TRUE(network.Flush());
     network.CloseAll();
     EXPECT_EQ(network.OpenConfiguration(header, project, "", false), 0);

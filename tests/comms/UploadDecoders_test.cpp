@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include "comms/UploadDecoders.h"
@@ -147,6 +148,31 @@ TEST(UploadDecoders, OptionFlagsFollowProtocolLiteAndPanelModel)
     EXPECT_TRUE(second->DisplayInvert);
     EXPECT_FALSE(second->DelaysActiveOnInit);
     EXPECT_TRUE(second->HideDelayDisablement);
+}
+
+// A version compares by what it says, however its double was reached: a hair above or below
+// 3.5 is 3.5 (graphics flag alone, no option flags), a hair above 4.9 is still 4.9 (times as
+// numbers, not hour bits).
+TEST(UploadDecoders, ProtocolVersionsCompareByTheirHundredths)
+{
+    const double near35[] = {3.5, std::nextafter(3.5, 0.0), std::nextafter(3.5, 4.0), 0.7 * 5, 3.4 + 0.1};
+    for (double version : near35) {
+        SCOPED_TRACE(version);
+        const auto s = DecodePanelSettings(settingsReply(false, "000000", "1"), version, false, false);
+        ASSERT_TRUE(s);
+        EXPECT_TRUE(s->HasGraphicsOnly);
+        EXPECT_TRUE(s->GraphicsFitted);
+        EXPECT_FALSE(s->HasOptionFlags);
+        EXPECT_TRUE(s->HasTones);
+    }
+    const double near49[] = {4.9, std::nextafter(4.9, 5.0), 4.8 + 0.1};
+    for (double version : near49) {
+        SCOPED_TRACE(version);
+        const auto s = DecodePanelSettings(settingsReply(false), version, false, false);
+        ASSERT_TRUE(s);
+        EXPECT_FALSE(s->HourBits);
+        EXPECT_EQ(s->CauseEffectCount, 7);
+    }
 }
 
 TEST(UploadDecoders, ProtocolLettersAndVolumeCodes)

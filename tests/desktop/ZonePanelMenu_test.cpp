@@ -41,7 +41,7 @@ TEST(ZonePanelMenu, APanelChosenByDownAndReturnLandsEveryTimeAndTheMenuIsNamed)
     BuildSmallSite(network);
     {
         TfrmCEActionWiz wizard;
-        wizard.FillLists(network, true, false);
+        wizard.FillLists(network, true);
         wizard.SetNameList(network.RecentTexts);
         ASSERT_TRUE(ShowActive(wizard));
         wizard.ShowPage(1);

@@ -32,7 +32,6 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
-#include "support/KindProject.h"
 #include "support/ListSite.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
@@ -185,8 +184,8 @@ TEST_F(AddDialogsTest, ZoneFieldIsNeverCorrectedAndOkNeedsAValidZone)
     EXPECT_EQ(dialog.GetZone(), 20);
     EXPECT_EQ(dialog.RememberedZone(), 20);
 
-    const KindProject project(ProjectKindOf::SinglePanel);
     TfrmDevice single;
+    single.SetProjectKind({.SinglePanel = true}, false);
     prepareAdd(single, 'A', {"1"});
     ModalScript singleScript;
     singleScript.then<TfrmDevice>([](TfrmDevice& d) {
@@ -420,7 +419,6 @@ TEST_F(AddDialogsTest, BoardAddressListsOfTheRepeaterModule)
 
 TEST_F(AddDialogsTest, HostPickerTicksRowsAndAnswersTheTickedOnes)
 {
-    corvex::testing::KindProject project(false);
     TfrmHost dialog;
     dialog.ClearCandidates();
     dialog.AddCandidate(78, 34, 10, "Hall", "Ionisation Monitor XP95", 3, 4);    // refused
@@ -470,7 +468,7 @@ TEST_F(AddDialogsTest, HostPickerTicksRowsAndAnswersTheTickedOnes)
     EXPECT_EQ(dialog.GetCheckedCount(), 3);
     EXPECT_TRUE(dialog.cmdOK->isEnabled());
 
-    project.open(true);
+    dialog.SetZephraProject(true);
     dialog.ClearCandidates();
     EXPECT_FALSE(dialog.cmdOK->isEnabled());
     dialog.AddCandidate(7, 11, 20, "Hall", "RNK/RNW Photo Sensor", 1, 121);
@@ -485,7 +483,6 @@ TEST_F(AddDialogsTest, HostPickerTicksRowsAndAnswersTheTickedOnes)
 // knows, and a change of it only from the object it is on).
 TEST_F(AddDialogsTest, HostPickerRowsAreTickedBySpaceAndHeardAsBoxes)
 {
-    corvex::testing::KindProject project(false);
     TfrmHost dialog;
     dialog.ClearCandidates();
     dialog.AddCandidate(78, 65, 11, "stairs", "Photoelectric Monitor XPlorer", 12, 9);
@@ -546,7 +543,6 @@ TEST_F(AddDialogsTest, HostPickerRowsAreTickedBySpaceAndHeardAsBoxes)
 // is refused with the reason rather than passed over in silence.
 TEST_F(AddDialogsTest, ReturnWhereAddIsGreyedSaysWhy)
 {
-    corvex::testing::KindProject project(false);
     struct Case {
         const char* name;
         std::function<QDialog*()> make;

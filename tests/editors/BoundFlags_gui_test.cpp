@@ -32,7 +32,6 @@
 #include "model/VSubDev.h"
 #include "support/ListSite.h"
 #include "support/gui/DeviceEditorTest.h"
-#include "support/KindProject.h"
 
 using namespace corvex;
 using namespace corvex::testing;
@@ -153,10 +152,9 @@ TEST_F(BoundFlagsTest, EachBoxShowsItsByteAndAClickStoresThatByteAlone)
 {
     for (const FlagCase& c : FlagCases) {
         SCOPED_TRACE(std::string(c.role) + " " + c.box + (c.networkType ? " (single panel)" : ""));
-        // The rules ask the open project's kind: a single-panel project is open for the case.
-        std::optional<KindProject> single;
-        if (c.networkType == 1)
-            single.emplace(ProjectKindOf::SinglePanel);
+        // The rules ask the edited project's kind: the site is a single-panel project's for the
+        // case.
+        rebuildSite(c.networkType == 1);
         const BoundFlag* flag = FindBoundFlag(c.box);
         ASSERT_NE(flag, nullptr);
         const EditedPoint p = point(c.role);
@@ -215,10 +213,9 @@ TEST_F(BoundFlagsTest, APointOffersTheBoxesOfItsFieldsOnly)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.role) + (c.networkType ? " (single panel)" : ""));
-        // The rules ask the open project's kind: a single-panel project is open for the case.
-        std::optional<KindProject> single;
-        if (c.networkType == 1)
-            single.emplace(ProjectKindOf::SinglePanel);
+        // The rules ask the edited project's kind: the site is a single-panel project's for the
+        // case.
+        rebuildSite(c.networkType == 1);
         const EditedRecord kind = point(c.role).Record;
         edit(c.role, [&](TfrmEdit& f) {
             std::set<std::string> shown;

@@ -77,9 +77,9 @@ protected:
                 free.push_back(std::to_string(a));
         window.SetLocationList(network().RecentTexts);
         window.SetAddressList(free);
-        window.SetNetwork(&network(), 0);
+        window.SetNetwork(&network());
         ASSERT_TRUE(window.LoadNode(record));
-        if (SinglePanelProject())
+        if (network().SinglePanelProject())
             window.LoadRepeaters();
         ASSERT_TRUE(window.SelectNodeByAddress(network(), address));
         window.hide(); // each edit is a new modal show
@@ -519,7 +519,7 @@ TEST_F(NodeWindow, NewPanelRefusedThenAddedOnceWithTheModelDefaults)
     edit(0);
     window.hide();
 
-    window.SetNetwork(&network(), 0);
+    window.SetNetwork(&network());
     window.SetAddressList({"3", "4", "5"});
     window.SetNewPanelDefaults('H');
     window.SetLocationList(network().RecentTexts);
@@ -685,7 +685,7 @@ TEST_F(NodeWindow, ToneListsFollowTheSoundersAndTheFileType)
 TEST_F(NodeWindow, ANewPanelOfThreeTonesShowsAToneInEveryBox)
 {
     network().ConvertProjectKind(true);
-    window.SetNetwork(&network(), 0);
+    window.SetNetwork(&network());
     window.SetAddressList({"1", "2"});
     window.SetNewPanelDefaults('U');
     window.SetLocationList(network().RecentTexts);
@@ -715,7 +715,7 @@ TEST_F(NodeWindow, HiddenLoadBuildsTheVirtualNodeList)
         bytes.setByte(NodeField::OemVirtualNode, 1);
         bytes.setInt32(NodeField::VirtualNodeHost, 3);
     }));
-    window.SetNetwork(&network(), 0);
+    window.SetNetwork(&network());
     ASSERT_TRUE(window.LoadNode(0));
     EXPECT_TRUE(window.isHidden());
     EXPECT_EQ(window.AssignedPanels, (AssignedPanelList{{2, 3}}));

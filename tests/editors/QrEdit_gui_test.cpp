@@ -346,7 +346,8 @@ TEST_F(EditorTest, ZoneKeepsWhatIsTypedAndABadZoneIsNamedAndKeepsTheWindowOpen)
     });
     EXPECT_EQ(result, QDialog::Rejected);
 
-    const KindProject single(ProjectKindOf::SinglePanel);
+    KindProject single(ProjectKindOf::SinglePanel);
+    editor.SetNetwork(&single.network);
     fillInput(editor, 11, 1, false);
     {
         const QSignalBlocker block(editor.speZone);
@@ -364,7 +365,8 @@ TEST_F(EditorTest, ZoneKeepsWhatIsTypedAndABadZoneIsNamedAndKeepsTheWindowOpen)
 TEST_F(EditorTest, ATypedZoneIsStoredAsShownNeverAsTheLastZone)
 {
     for (const uint8_t networkType : {uint8_t{0}, uint8_t{1}}) {
-        const KindProject project(networkType == 1 ? ProjectKindOf::SinglePanel : ProjectKindOf::Network);
+        KindProject project(networkType == 1 ? ProjectKindOf::SinglePanel : ProjectKindOf::Network);
+        editor.SetNetwork(&project.network);
         fillInput(editor, 11, 1, false);
         QString shown;
         const int result = show([&](TfrmEdit& f) {
@@ -375,12 +377,12 @@ TEST_F(EditorTest, ATypedZoneIsStoredAsShownNeverAsTheLastZone)
             RunQueuedCalls();
             EXPECT_TRUE(f.IsShowing()) << int(networkType);
             EXPECT_EQ(prompts.messages(MessageKind::Error),
-                      std::vector<QString>{QStringLiteral("Zone must be a number from 0 to %1: 9999 is now %1").arg(ZoneCount())});
+                      std::vector<QString>{QStringLiteral("Zone must be a number from 0 to %1: 9999 is now %1").arg(project.network.Kind().ZoneCount())});
             shown = f.speZone->rawText();
             QTest::mouseClick(f.cmdOK, Qt::LeftButton);
         });
         EXPECT_EQ(result, QDialog::Accepted) << int(networkType);
-        EXPECT_EQ(shown, QString::number(ZoneCount()));
+        EXPECT_EQ(shown, QString::number(project.network.Kind().ZoneCount()));
         EXPECT_EQ(editor.speZone->rawText(), shown);
         EXPECT_EQ(QString::number(editor.GetZone()), shown) << int(networkType);
     }
@@ -553,7 +555,8 @@ TEST_F(EditorTest, AlertOutputAndTheTwoOptionGroups)
 
 TEST_F(EditorTest, SinglePanelResettableAndSilenceable)
 {
-    const KindProject single(ProjectKindOf::SinglePanel);
+    KindProject single(ProjectKindOf::SinglePanel);
+    editor.SetNetwork(&single.network);
     editor.EditDeviceType = 6;
     editor.ResetControls();
     editor.ShowSinglePanelOutputPage(true);
@@ -569,7 +572,8 @@ TEST_F(EditorTest, SinglePanelResettableAndSilenceable)
 // night box keeps "Night".
 TEST_F(EditorTest, SinglePanelSensorPageLabelsItsDayBox)
 {
-    const KindProject single(ProjectKindOf::SinglePanel);
+    KindProject single(ProjectKindOf::SinglePanel);
+    editor.SetNetwork(&single.network);
     fillInput(editor, 11, 1, true);
     show([](TfrmEdit& f) {
         f.pgcEdit->setCurrentWidget(f.tabSensor);

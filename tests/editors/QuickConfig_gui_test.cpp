@@ -13,7 +13,6 @@
 #include "support/gui/QueuedInput.h"
 #include "support/gui/ScreenReader.h"
 #include "support/gui/ScriptedPrompts.h"
-#include "support/KindProject.h"
 #include "widgets/ShowModal.h"
 
 #include <QAction>
@@ -51,7 +50,7 @@ public:
     {
         calls.push_back("fill " + std::to_string(panel));
         if (window) {
-            window->SetPanel("Other", 1, 500);
+            window->SetPanel("Other", 1, ProjectKind{});
             window->AddLoopDevice(0, 9, 0, 4, "Photo", "Sensor", "Far away", 900);
         }
     }
@@ -65,7 +64,7 @@ protected:
     {
         ResetEditionBlock();
         window.ClearGrids();
-        window.SetPanel("Main Panel", 2, 500);
+        window.SetPanel("Main Panel", 2, ProjectKind{});
         // Loop 1: added out of order; a VAH device with two points. Loop 2 stays empty.
         window.AddLoopDevice(0, 10, 0, 10, "Photo", "Sensor", "Room 10", 100);
         window.AddLoopDevice(0, 2, 0, 2, "Heat", "Sensor", "Room 2", 101);
@@ -200,7 +199,7 @@ TEST_F(QuickConfigWindowTest, ARefusedZoneLeavesTheVahPartnerWithItsOwnZone)
 {
     // A VAH device whose two points were stored with different zones.
     window.ClearGrids();
-    window.SetPanel("Main Panel", 1, 500);
+    window.SetPanel("Main Panel", 1, ProjectKind{});
     window.AddLoopDevice(0, 5, 0, 3, "VAH", "Input", "Hall", 102);
     window.AddLoopDevice(0, 5, 1, 8, "VAH", "Sounder", "Hall", 103);
     window.FormShow();
@@ -220,7 +219,7 @@ TEST_F(QuickConfigWindowTest, ARefusedZoneLeavesTheVahPartnerWithItsOwnZone)
 
 TEST_F(QuickConfigWindowTest, SingleProjectZoneBelowOneBecomesOneAtBack)
 {
-    const KindProject single(ProjectKindOf::SinglePanel);
+    window.SetPanel("Main Panel", 2, {.SinglePanel = true});
     window.FormShow();
     EXPECT_TRUE(window.cmbPanel->isHidden());
     // "0" stays as typed (a "5" typed after it makes "05", not "15"); Back shows 1 in its

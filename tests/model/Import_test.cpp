@@ -29,6 +29,7 @@
 #include "model/VSubDev.h"
 #include "model/VTest.h"
 #include "model/TableConverters.h"
+#include "support/KindProject.h"
 #include "support/OldSiteBuilder.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
@@ -155,7 +156,8 @@ TEST_F(ImportTest, PanelLayoutsReachTheCurrentRecord)
 {
     const std::string node = path("Node.vdb"), ioMod = path("IOMod.vdb"), device = path("Device.vdb");
     auto from809 = [&](const std::string& n) {
-        return convert::TNetNode::ConvertFrom809(n, path("LIO.vdb"), path("SubDev.vdb"), device, path("IOChan.vdb"), ioMod);
+        return convert::TNetNode::ConvertFrom809(n, path("LIO.vdb"), path("SubDev.vdb"), device, path("IOChan.vdb"), ioMod,
+                                                 false);
     };
     const std::vector<PanelCase> cases = {
         {169,
@@ -522,7 +524,7 @@ TEST_F(ImportTest, PanelConvertersRefuseFilesNotInTheirLayout)
         {809,
          [&](const std::string& p) {
              return convert::TNetNode::ConvertFrom809(p, path("Empty.vdb"), path("Empty.vdb"), path("Empty.vdb"),
-                                             path("Empty.vdb"), path("Empty.vdb"));
+                                             path("Empty.vdb"), path("Empty.vdb"), false);
          }},
         {823, [&](const std::string& p) { return convert::TNetNode::ConvertFrom823(p, path("Empty.vdb"), 0, 0); }},
         {838, convert::TNetNode::ConvertFrom838},
@@ -1256,4 +1258,40 @@ TEST_F(ImportTest, AConvertedProjectsOpenListsWhatTheCheckPutBackAndTheNextOpenC
     EXPECT_TRUE(host.lists.empty());
     ASSERT_TRUE(network.Flush());
     EXPECT_EQ(ReadFileBytes(dir.file(site.names[0])) + ReadFileBytes(dir.file(site.names[3])), opened);
+}
+
+// An older layout converts as the kind its own header names, whatever project is open beside
+// it, and the project open beside it keeps its own kind: a panel it adds afterwards is made as
+// a panel of that project. A single panel's fire tone word is its global delay (0 after the
+// conversion); a network's panels take the tone's default, which the 809 layout lacks.
+TEST_F(ImportTest, AnOlderLayoutConvertsAsItsOwnKindBesideAnotherOpenProject)
+{
+    for (const bool single : {false, true}) {
+        SCOPED_TRACE(single ? "single-panel layout" : "network layout");
+        TempDir folder;
+        const OldSite site = BuildOldSite(folder.folder(), "1.17");
+        if (single) {
+            std::string header = ReadFileBytes(site.header);
+            header.replace(0, header.find("\r\n"), SinglePanelEditionName());
+            WriteFileBytes(site.header, header);
+        }
+        KindProject beside(single ? ProjectKindOf::Network : ProjectKindOf::SinglePanel);
+        SilentModelHost converterHost;
+        TNetwork converting;
+        converting.SetHost(&converterHost);
+        ASSERT_TRUE(converting.ImportOldVersion(site.header));
+
+        const std::vector<RecordBuffer> before = site.current.at("Node.vdb");
+        const std::vector<RecordBuffer> after = ReadRecords(folder.folder() + site.names[0], NodeRecordSize);
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t n = 0; n < after.size(); ++n)
+            EXPECT_EQ(ReadNumber(after[n], NodeField::FireTone), single ? 0 : NodeField::FireTone.Default) << n;
+
+        EXPECT_EQ(beside.network.SinglePanelProject(), !single);
+        const std::optional<int32_t> added = beside.network.AddNode("Beside", "H", false, false);
+        ASSERT_TRUE(added);
+        EXPECT_EQ(beside.network.Nodes->at(*added)->GetIOModuleCount(), single ? 0 : 1)
+            << "a single panel is made with its own module, a network's panel without";
+        converting.CloseAll();
+    }
 }

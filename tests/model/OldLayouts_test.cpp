@@ -24,7 +24,6 @@
 #include "model/TableConverters.h"
 #include "support/OldSiteBuilder.h"
 #include "support/TempDir.h"
-#include "support/KindProject.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -149,7 +148,7 @@ TEST(OldLayouts, EveryPanelFieldAnOlderLayoutHoldsComesBackByteForByte)
         {809, [](const RecordBuffer& r) { return AgeThroughFields(r, OldFields::Node809::Fields, 809); },
          [&](const std::string& p) {
              return convert::TNetNode::ConvertFrom809(p, dir.file("LIO.vdb"), dir.file("SubDev.vdb"), dir.file("Device.vdb"),
-                                             dir.file("IOChan.vdb"), dir.file("IOMod.vdb"));
+                                             dir.file("IOChan.vdb"), dir.file("IOMod.vdb"), false);
          },
          with({&N::LoopsOffset})},
         {823, [](const RecordBuffer& r) { return AgeThroughFields(r, OldFields::Node823::Fields, 823); },
@@ -183,10 +182,11 @@ TEST(OldLayouts, EveryFieldAnOlderLayoutLacksTakesItsDefault)
     const std::string file = dir.file("Table.vdb");
     for (const char* name : {"LIO.vdb", "SubDev.vdb", "Device.vdb", "IOChan.vdb", "IOMod.vdb"})
         WriteFileBytes(dir.file(name), "");
-    auto from809 = [&](const std::string& p) {
+    auto convert809 = [&](const std::string& p, bool singlePanel) {
         return convert::TNetNode::ConvertFrom809(p, dir.file("LIO.vdb"), dir.file("SubDev.vdb"), dir.file("Device.vdb"),
-                                        dir.file("IOChan.vdb"), dir.file("IOMod.vdb"));
+                                        dir.file("IOChan.vdb"), dir.file("IOMod.vdb"), singlePanel);
     };
+    auto from809 = [&](const std::string& p) { return convert809(p, false); };
     using Entries = std::span<const RecordField* const>;
     struct Case {
         const char* name;
@@ -256,10 +256,7 @@ TEST(OldLayouts, EveryFieldAnOlderLayoutLacksTakesItsDefault)
     // In a single-panel project the fire tone's word is the global delay, whose first choice
     // (0) a new single panel has too; the other tones take their default.
     ASSERT_TRUE(WriteRecords(file, OldLayout::Node809, {filled(OldLayout::Node809, 5)}));
-    {
-        const KindProject single(ProjectKindOf::SinglePanel);
-        ASSERT_TRUE(from809(file));
-    }
+    ASSERT_TRUE(convert809(file, true));
     const std::vector<RecordBuffer> single = ReadRecords(file, NodeRecordSize);
     ASSERT_EQ(single.size(), 1u);
     EXPECT_EQ(ReadNumber(single[0], N::FireTone), 0);

@@ -55,6 +55,39 @@ TEST(PanelProtocolsTest, EachLetterHasOneRowAndRepeatersHaveNoLoops)
     EXPECT_EQ(FindPanelProtocol('\0'), nullptr);
 }
 
+// The facts the rooms ask of a panel's letter instead of comparing it: each letter's answers, a
+// letter no panel has answering none. The rooms' rules were written for exactly these answers
+// (a repeater without loops is '0' alone, a display-only panel 'L' alone, the first family 'H'
+// and 'A', the Zephra family 'U', numbered modes 'A' alone).
+TEST(PanelProtocolsTest, EachLetterAnswersTheFactsTheRoomsAsk)
+{
+    struct Row {
+        char Letter;
+        bool HasLoops, DisplayOnly, WithoutLoops, NumberedModes, RadioLimit;
+        PanelFamily Family;
+    };
+    const Row rows[] = {
+        {'H', true, false, false, false, false, PanelFamily::First},
+        {'A', true, false, false, true, true, PanelFamily::First},
+        {'U', true, false, false, false, true, PanelFamily::Zephra},
+        {'L', false, true, false, false, false, PanelFamily::None},
+        {'0', false, false, true, false, false, PanelFamily::None},
+        {'X', false, false, false, false, false, PanelFamily::None},
+        {' ', false, false, false, false, false, PanelFamily::None},
+        {'\0', false, false, false, false, false, PanelFamily::None},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(1, row.Letter));
+        EXPECT_EQ(ProtocolHas(row.Letter, &PanelProtocol::HasLoops), row.HasLoops);
+        EXPECT_EQ(ProtocolHas(row.Letter, &PanelProtocol::DisplayOnly), row.DisplayOnly);
+        EXPECT_EQ(ProtocolHas(row.Letter, &PanelProtocol::WithoutLoops), row.WithoutLoops);
+        EXPECT_EQ(ProtocolHas(row.Letter, &PanelProtocol::NumberedModes), row.NumberedModes);
+        const PanelProtocol* protocol = FindPanelProtocol(row.Letter);
+        EXPECT_EQ(protocol && protocol->RadioCapacity != nullptr, row.RadioLimit);
+        EXPECT_EQ(FamilyOf(row.Letter), row.Family);
+    }
+}
+
 // Which devices of the palette a loop takes, by the template's protocol: its own, the first
 // family's on the radio protocol's loops and on the second family's in the second network kind,
 // the second family's on the radio protocol's; a letter no panel has takes none.

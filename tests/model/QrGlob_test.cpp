@@ -5,7 +5,6 @@
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/TextHelpers.h"
-#include "model/ZephraProject.h"
 
 #include <clocale>
 #include <string>
@@ -161,9 +160,7 @@ TEST(QrGlob, MemorySizeIsClampedAndDrivesCapacity)
 TEST(QrGlob, EditionValues)
 {
     ResetEditionBlock();
-    // No project is open: none is a Zephra project (the kind is the open project's own).
-    EXPECT_FALSE(ZephraProject());
-    EXPECT_FALSE(SinglePanelProject());
+    // The edition block holds no project kind: a project's kind is that project's own.
     EXPECT_FALSE(DialUpOnlyMode());
     EXPECT_FALSE(IsUsaEdition() || IsItalianEdition() || IsClassTransferSkipped());
     SetEditionNames("Corvex");

@@ -20,14 +20,11 @@
 #include "model/VProto.h"
 #include "model/VSubDev.h"
 #include "support/TempDir.h"
-#include "support/KindProject.h"
 
 #include <cmath>
 #include <map>
 
 using namespace corvex;
-using corvex::testing::KindProject;
-using corvex::testing::ProjectKindOf;
 using corvex::testing::ReadFileBytes;
 using corvex::testing::TempDir;
 
@@ -58,7 +55,7 @@ protected:
     // Adds a panel with its loops and answers its record number.
     int32_t addPanel(const std::string& name, const std::string& protocol, int16_t loops, int16_t address)
     {
-        const std::optional<int32_t> added = nodes.AddNode(name, protocol, NetworkType(), false, false);
+        const std::optional<int32_t> added = nodes.AddNode(name, protocol, false, false);
         EXPECT_TRUE(added);
         if (!added)
             return -1;
@@ -90,7 +87,9 @@ protected:
     }
 
     TempDir m_dir;
-    TNetNode nodes;
+    // The kind of the project the table belongs to, as its network would hold it.
+    ProjectKind kind;
+    TNetNode nodes{kind};
 };
 
 } // namespace
@@ -123,7 +122,7 @@ TEST_F(NodeTables, NewPanelDefaults)
     // A display-only repeater has no local I/O; a single panel gets one type-1 module at 1.
     const int32_t repeater = addPanel("Repeater", "L", 0, 2);
     EXPECT_TRUE(nodes.LocalIO->OfNode(repeater).empty());
-    const KindProject singlePanel(ProjectKindOf::SinglePanel);
+    kind.SinglePanel = true;
     const int32_t single = addPanel("Primo", "H", 1, 3);
     EXPECT_EQ(panel(single).Bytes().getString(NodeField::Level3Code, 4), "6958");
     EXPECT_EQ(panel(single).GetIOModuleCount(), 1);
@@ -195,13 +194,13 @@ TEST_F(NodeTables, PointLimitRefusesWithoutChangingAnything)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.limit);
         TempDir dir;
-        TNetNode panel;
+        const ProjectKind kind{.SinglePanel = c.networkType == 1};
+        TNetNode panel(kind);
         ResetEditionBlock();
         SetMemorySize(2);
-        const KindProject project(c.networkType == 1 ? ProjectKindOf::SinglePanel : ProjectKindOf::Network);
         auto at = [&](const char* name) { return dir.file(name); };
         ASSERT_TRUE(panel.CreateFiles(at("N"), at("L"), at("D"), at("S"), at("M"), at("C"), at("I")));
-        const std::optional<int32_t> added = panel.AddNode("P", "H", c.networkType, false, false);
+        const std::optional<int32_t> added = panel.AddNode("P", "H", false, false);
         ASSERT_TRUE(added);
         const int32_t node = *added;
         ASSERT_TRUE(panel.UpdateNode(node, [](RecordBuffer& bytes) { TNetNode::SetLoopCountField(bytes, 2); }));
@@ -321,7 +320,7 @@ TEST_F(NodeTables, SecondPanelTypeIsMarkedWhenAdded)
     ASSERT_TRUE(create());
     const int32_t plain = addPanel("P", "H", 2, 1);
     EXPECT_EQ(nodes.GetVireoMarked(), 0);
-    const std::optional<int32_t> added = nodes.AddNode("V", "H", NetworkType(), true, false);
+    const std::optional<int32_t> added = nodes.AddNode("V", "H", true, false);
     ASSERT_TRUE(added);
     EXPECT_FALSE(panel(plain).IsVireoPanel());
     EXPECT_TRUE(panel(*added).IsVireoPanel());
@@ -481,7 +480,7 @@ TEST_F(NodeTables, BatteryWorkedExample)
     untouched.FullAlarmCurrent = 42;
     nodes.BatteryCalculation(99, 4, false, false, false, 24, 0, 0, untouched);
     EXPECT_EQ(untouched.FullAlarmCurrent, 42) << "no such panel leaves the result alone";
-    const KindProject singlePanel(ProjectKindOf::SinglePanel);
+    kind.SinglePanel = true;
     nodes.BatteryCalculation(u, 4, false, false, false, 24, 0, 0, untouched);
     EXPECT_EQ(untouched.FullAlarmCurrent, 42) << "a single-panel configuration leaves the result alone";
 }
@@ -498,16 +497,15 @@ TEST_F(NodeTables, SounderCurrentsByVolume)
         float milliamps;
     } cases[] = {{0, 98, 16.2f}, {0, 50, 0.8f}, {0, 100, 8.0f}, {0, 0, 3.0f}, {0, 42, 0.0f},
                  {1, 80, 0.0f},  {1, 100, 0.0f}, {1, 81, 1.9f}, {1, 0, 2.8f}};
-    KindProject project(ProjectKindOf::Network);
     for (const auto& c : cases) {
-        project.open(c.networkType == 1 ? ProjectKindOf::SinglePanel : ProjectKindOf::Network);
+        kind.SinglePanel = c.networkType == 1;
         EXPECT_FLOAT_EQ(rules.SounderCurrent(node, c.code), c.milliamps) << c.code;
     }
-    project.open(ProjectKindOf::Network);
+    kind.SinglePanel = false;
     EXPECT_NEAR(rules.SounderLoadPercent(16.2f), 4.15, 0.01);
-    project.open(ProjectKindOf::SinglePanel);
+    kind.SinglePanel = true;
     EXPECT_NEAR(rules.SounderLoadPercent(18.0f), 10.0, 1e-4);
-    project.open(ProjectKindOf::Network);
+    kind.SinglePanel = false;
     ASSERT_TRUE(nodes.UpdateNode(node, [](RecordBuffer& bytes) { TNetNode::SetDefaultVolume(bytes, 0); }));
     EXPECT_EQ(rules.SounderCurrent(node, 98), 0.0f) << "a panel volume of 0 silences every sounder";
 }

@@ -14,7 +14,6 @@
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VTest.h"
-#include "model/ZephraProject.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 #include "support/KindProject.h"
@@ -126,7 +125,7 @@ TEST_F(NetworkTest, SaveSequenceAndReopenKeepEveryRecord)
     EXPECT_EQ(network.CountNodes(), 4);
     // Saving again without a change writes every table byte for byte as before (the panel
     // records only take a new modification time).
-    network.WriteHeader(false);
+    network.WriteHeader();
     ASSERT_TRUE(network.Flush());
     network.CloseAll();
     auto again = tableBytes();
@@ -138,9 +137,9 @@ TEST_F(NetworkTest, PanelAndEntryLimits)
 {
     ASSERT_TRUE(create());
     for (int i = 1; i <= 64; ++i)
-        ASSERT_TRUE(network.AddNode("P" + std::to_string(i), "0", 0, false, false)) << i;
+        ASSERT_TRUE(network.AddNode("P" + std::to_string(i), "0", false, false)) << i;
     EXPECT_EQ(network.NodeCount, 64);
-    EXPECT_FALSE(network.AddNode("P65", "0", 0, false, false));
+    EXPECT_FALSE(network.AddNode("P65", "0", false, false));
     EXPECT_EQ(network.NodeCount, 64);
     EXPECT_EQ(network.CountNodes(), 64);
 
@@ -180,7 +179,7 @@ TEST_F(NetworkTest, EntryNamesAreMadeUnique)
 TEST_F(NetworkTest, RecentTexts)
 {
     ASSERT_TRUE(create());
-    ASSERT_TRUE(network.AddNode("P", "0", 0, false, false));
+    ASSERT_TRUE(network.AddNode("P", "0", false, false));
     network.AddRecentString("  Boiler room \t");
     EXPECT_EQ(network.RecentTexts, (std::vector<std::string>{"Boiler room"}));
     network.AddRecentString("BOILER ROOM");
@@ -201,9 +200,9 @@ TEST_F(NetworkTest, RecentTexts)
 TEST_F(NetworkTest, HeaderLinesAndResultCodes)
 {
     ASSERT_TRUE(create());
-    network.AddNode("P", "H", 0, false, false);
+    network.AddNode("P", "H", false, false);
     network.DialTimeoutIndex = 2;
-    network.WriteHeader(false);
+    network.WriteHeader();
     network.CloseAll();
 
     struct Case {
@@ -233,21 +232,21 @@ TEST_F(NetworkTest, HeaderLinesAndResultCodes)
     WriteFileBytes(header(), original);
     editHeader(1, "Corvex Lite");
     EXPECT_EQ(reopen(), 0);
-    EXPECT_TRUE(host.GetLiteProject());
+    EXPECT_TRUE(network.LiteProject());
     network.CloseAll();
     editHeader(1, "Corvex Primo");
     EXPECT_EQ(reopen(), 0);
-    EXPECT_TRUE(SinglePanelProject());
-    EXPECT_FALSE(host.GetLiteProject());
+    EXPECT_TRUE(network.SinglePanelProject());
+    EXPECT_FALSE(network.LiteProject());
     network.CloseAll();
 }
 
 TEST_F(NetworkTest, ShortAndDamagedHeaderTails)
 {
     ASSERT_TRUE(create());
-    ASSERT_TRUE(network.AddNode("P", "0", 0, false, false));
+    ASSERT_TRUE(network.AddNode("P", "0", false, false));
     network.GroupCount = 3;
-    network.WriteHeader(false);
+    network.WriteHeader();
     network.CloseAll();
     const std::string original = ReadFileBytes(header());
 
@@ -290,7 +289,7 @@ TEST_F(NetworkTest, ShortAndDamagedHeaderTails)
 TEST_F(NetworkTest, TableNamesMatchLetterCaseLoosely)
 {
     ASSERT_TRUE(create());
-    ASSERT_TRUE(network.AddNode("P", "0", 0, false, false));
+    ASSERT_TRUE(network.AddNode("P", "0", false, false));
     network.CloseAll();
     std::filesystem::rename(dir.file("SiNode.vdb"), dir.file("SINODE.VDB"));
     EXPECT_EQ(reopen(), 0);
@@ -344,7 +343,7 @@ TEST_F(NetworkTest, EveryNameANewProjectCanTakeOpensAgainUnderItsTableNames)
         EXPECT_EQ(TableNamesProblem(c.header), "");
         ASSERT_TRUE(create(c.header.c_str()));
         EXPECT_EQ(network.NodeFileName, c.prefix + "Node.vdb");
-        ASSERT_TRUE(network.AddNode("P", "H", 0, false, false));
+        ASSERT_TRUE(network.AddNode("P", "H", false, false));
         network.CloseAll();
         EXPECT_EQ(reopen(c.header.c_str()), 0);
         EXPECT_EQ(network.NodeFileName, c.prefix + "Node.vdb");
@@ -363,7 +362,7 @@ TEST_F(NetworkTest, AStoredProjectKeepsTheTableNamesItsHeaderGives)
     // A project stored when the prefix was always two bytes: "aé..." named its tables
     // "a\xC3Node.vdb". The names are the header's; they open, and stay, as they are.
     ASSERT_TRUE(create("Xx.vqr"));
-    ASSERT_TRUE(network.AddNode("P", "H", 0, false, false));
+    ASSERT_TRUE(network.AddNode("P", "H", false, false));
     network.CloseAll();
     const std::string old = "a\xC3";
     std::string bytes = ReadFileBytes(header("Xx.vqr"));
@@ -380,7 +379,7 @@ TEST_F(NetworkTest, AStoredProjectKeepsTheTableNamesItsHeaderGives)
     EXPECT_EQ(network.NodeFileName, old + "Node.vdb");
     EXPECT_EQ(network.GroupFileName, old + "Group.vdb");
     EXPECT_EQ(network.CountNodes(), 1);
-    ASSERT_TRUE(network.WriteHeader(false));
+    ASSERT_TRUE(network.WriteHeader());
     network.CloseAll();
     ASSERT_EQ(reopen(headerName.c_str()), 0);
     EXPECT_EQ(network.ModeDevFileName, old + "ModeDev.vdb");
@@ -413,14 +412,16 @@ TEST_F(NetworkTest, EveryOpenAndNewSetsTheProjectKindFromTheProjectAlone)
             if (leftover)
                 before.emplace(c.networkType == 1 ? ProjectKindOf::Network : ProjectKindOf::SinglePanel);
             network.ConvertProjectKind(leftover != c.zephra);
-            host.SetLiteProject(leftover != c.lite);
+            network.ConvertLiteKind(leftover != c.lite);
             editHeader(1, c.edition);
             EXPECT_EQ(network.OpenConfiguration(header(), c.project, "", true), 19);
-            EXPECT_EQ(SinglePanelProject(), c.networkType == 1);
+            EXPECT_EQ(network.SinglePanelProject(), c.networkType == 1);
             EXPECT_EQ(network.NetworkType(), c.networkType);
-            EXPECT_EQ(host.GetLiteProject(), c.lite);
-            EXPECT_EQ(ZephraProject(), c.zephra);
+            EXPECT_EQ(network.LiteProject(), c.lite);
             EXPECT_EQ(network.ZephraProject(), c.zephra);
+            // The other project alive keeps its own kind.
+            if (before)
+                EXPECT_EQ(before->network.SinglePanelProject(), c.networkType != 1);
             network.CloseAll();
         }
     }
@@ -430,57 +431,108 @@ TEST_F(NetworkTest, EveryOpenAndNewSetsTheProjectKindFromTheProjectAlone)
     ASSERT_EQ(reopen(), 19);
     const int32_t ostara = AddPanel(network, "Ostara", "H", 2, 1);
     ASSERT_GE(ostara, 0);
-    network.WriteHeader(false);
+    network.WriteHeader();
     network.CloseAll();
     EXPECT_EQ(network.OpenConfiguration(header(), "/p/Site.qsv", "", true), 0);
-    EXPECT_FALSE(ZephraProject());
+    EXPECT_FALSE(network.ZephraProject());
     ASSERT_GE(AddPanel(network, "Rorez", "U", 2, 2), 0);
     ASSERT_TRUE(network.DeleteNode(ostara));
-    network.WriteHeader(false);
+    network.WriteHeader();
     network.CloseAll();
     EXPECT_EQ(network.OpenConfiguration(header(), "/p/Site.qsn", "", true), 0);
-    EXPECT_TRUE(ZephraProject());
+    EXPECT_TRUE(network.ZephraProject());
     ASSERT_GE(AddPanel(network, "Apollo", "A", 2, 3), 0);
-    network.WriteHeader(false);
+    network.WriteHeader();
     network.CloseAll();
     for (const char* project : {"/p/Site.qsn", "/p/Site.qsv"}) {
         EXPECT_EQ(network.OpenConfiguration(header(), project, "", true), 0);
-        EXPECT_EQ(ZephraProject(), LowerFileExt(project) == ".qsv") << project;
+        EXPECT_EQ(network.ZephraProject(), LowerFileExt(project) == ".qsv") << project;
         network.CloseAll();
     }
 
     // A new project is of the kind it is made as, and of its file's type.
     network.ConvertProjectKind(true);
     ASSERT_TRUE(network.CreateConfiguration(header("N.vqr"), "/p/N.qsn", "", false));
-    EXPECT_FALSE(ZephraProject());
-    EXPECT_FALSE(SinglePanelProject());
+    EXPECT_FALSE(network.ZephraProject());
+    EXPECT_FALSE(network.SinglePanelProject());
     network.CloseAll();
     ASSERT_TRUE(network.CreateConfiguration(header("P.vqr"), "/p/P.prm", "", false));
-    EXPECT_TRUE(SinglePanelProject());
-    EXPECT_FALSE(ZephraProject());
+    EXPECT_TRUE(network.SinglePanelProject());
+    EXPECT_FALSE(network.ZephraProject());
     network.CloseAll();
     EXPECT_EQ(network.OpenConfiguration(header("P.vqr"), "/p/P.qsn", "", true), 19)
         << "its header names the single-panel edition";
-    EXPECT_TRUE(SinglePanelProject());
+    EXPECT_TRUE(network.SinglePanelProject());
     network.CloseAll();
     ASSERT_TRUE(network.CreateConfiguration(header("R.vqr"), "/p/R.qsv", "", true));
-    EXPECT_TRUE(ZephraProject());
-    EXPECT_TRUE(host.GetLiteProject());
+    EXPECT_TRUE(network.ZephraProject());
+    EXPECT_TRUE(network.LiteProject());
     network.CloseAll();
 
     // Closed, the project's kind reaches nothing: no project is open, and none is Zephra.
     network.CloseProject();
     EXPECT_FALSE(network.ZephraProject());
-    EXPECT_FALSE(ZephraProject());
 
     // A single-panel project, then a header the open refuses: nothing of the kind before is
     // left, neither the project's nor the rules'.
     ASSERT_TRUE(network.CreateConfiguration(header("Q.vqr"), "/p/Q.prm", "", false));
-    ASSERT_TRUE(SinglePanelProject());
+    ASSERT_TRUE(network.SinglePanelProject());
     network.CloseAll();
     editHeader(1, "Corvex Primo Deluxe", "Q.vqr");
     EXPECT_EQ(network.OpenConfiguration(header("Q.vqr"), "/p/Q.qsn", "", true), OpenBadEdition);
     EXPECT_FALSE(network.SinglePanelProject());
-    EXPECT_FALSE(SinglePanelProject());
-    EXPECT_EQ(NetworkType(), 0);
+    EXPECT_EQ(network.NetworkType(), 0);
+}
+
+// A file that says it is a single-panel project (its header's edition, or a ".prm" project
+// file) but holds what a single panel cannot (more panels, a repeater, a U panel) is refused
+// before anything is checked or written: its tables stay byte for byte, and no kind of it is
+// left. A single panel, and a network of any of these, open as they are.
+TEST_F(NetworkTest, ASinglePanelFileThatHoldsANetworkIsRefusedAndLeftAsItWas)
+{
+    const struct {
+        const char* what;
+        std::vector<const char*> panels; // loop-protocol letters
+        const char* edition;
+        const char* project;
+        int32_t result;
+    } cases[] = {
+        {"three panels under a .prm", {"H", "A", "H"}, "Corvex", "/p/Site.prm", OpenKindMismatch},
+        {"two panels under the single-panel edition", {"H", "A"}, "Corvex Primo", "/p/Site.qsn", OpenKindMismatch},
+        {"a panel and a repeater under a .prm", {"H", "L"}, "Corvex Primo", "/p/Site.prm", OpenKindMismatch},
+        {"a repeater alone under a .prm", {"L"}, "Corvex", "/p/Site.prm", OpenKindMismatch},
+        {"a U panel under a .prm", {"U"}, "Corvex", "/p/Site.prm", OpenKindMismatch},
+        {"one Ostara panel under a .prm", {"H"}, "Corvex Primo", "/p/Site.prm", OpenOk},
+        {"one Apollo panel under a .prm", {"A"}, "Corvex", "/p/Site.prm", OpenOk},
+        {"three panels under a network file", {"H", "A", "H"}, "Corvex", "/p/Site.qsn", OpenOk},
+    };
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "S" + std::to_string(++run) + ".vqr";
+        ASSERT_TRUE(network.CreateConfiguration(header(name.c_str()), "/p/Site.qsn", "", false));
+        int16_t address = 0;
+        for (const char* letter : c.panels)
+            ASSERT_GE(AddPanel(network, "P", letter, *letter == 'L' ? 0 : 1, ++address), 0);
+        ASSERT_TRUE(SaveSequence(network));
+        editHeader(1, c.edition, name.c_str());
+        const std::map<std::string, std::string> before = tableBytes();
+        const std::string headerBefore = ReadFileBytes(header(name.c_str()));
+
+        EXPECT_EQ(network.OpenConfiguration(header(name.c_str()), c.project, "", true), c.result);
+        if (c.result == OpenKindMismatch) {
+            EXPECT_FALSE(network.SinglePanelProject());
+            EXPECT_FALSE(network.LiteProject());
+            EXPECT_FALSE(network.Nodes && network.Nodes->IsOpen());
+            EXPECT_EQ(tableBytes(), before);
+            EXPECT_EQ(ReadFileBytes(header(name.c_str())), headerBefore);
+            EXPECT_EQ(OpenCodeOf(c.result).Kind, OpenCodeKind::PlainError);
+            EXPECT_NE(std::string(OpenCodeOf(c.result).Text).find("single-panel project but holds a network"),
+                      std::string::npos);
+        } else {
+            EXPECT_EQ(network.CountNodes(), static_cast<int32_t>(c.panels.size()));
+        }
+        network.CloseAll();
+        network.CloseProject();
+    }
 }

@@ -4,12 +4,12 @@
 #include "model/SensorPage.h"
 #include "model/SubDeviceTemplates.h"
 #include "model/VProto.h"
-#include "support/KindProject.h"
 
 #include <climits>
 #include <cmath>
 #include <optional>
 #include <string>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -213,6 +213,18 @@ TEST(VProto, KindAndModeTests)
 TEST(VProto, TraitSetsHoldExactlyTheirTypes)
 {
     const std::pair<TypeSet, std::set<int32_t>> sets[] = {
+        {TypeSet::UOpticalSensor, {83, 91}},
+        {TypeSet::UMultiSensor, {84, 92}},
+        {TypeSet::UModePanel, {85, 93, 102, 106, 107, 109, 110, 111}},
+        {TypeSet::UModeLists, {83, 84, 85, 91, 102, 106, 107, 109, 110, 111}},
+        {TypeSet::UModeAB, {84, 85, 102, 106, 107, 109, 110, 111}},
+        {TypeSet::BaseSounder, {7, 74, 78, 101, 112, 113}},
+        {TypeSet::AuxBaseSounder, {71}},
+        {TypeSet::ModeChangeSensor, {14, 28, 29, 30, 31, 63}},
+        {TypeSet::LoopSounder, {6, 7, 112, 113, 129, 130}},
+        {TypeSet::HighOutputSounder, {114}},
+        {TypeSet::VoiceSounder, {113, 130}},
+        {TypeSet::LowVolumeSounder, {112, 113, 129, 130}},
         {TypeSet::PollingLedSensor, {14, 80, 83, 84, 85, 86, 89, 109, 110}},
         {TypeSet::NoFlashLedSensor, {14, 80}},
         {TypeSet::RateOfRiseHeatSensor, {80}},
@@ -220,7 +232,7 @@ TEST(VProto, TraitSetsHoldExactlyTheirTypes)
         {TypeSet::NoInputDelay, {22, 23, 24, 25, 135}},
         {TypeSet::FixedLatching, {3, 4, 48}},
         {TypeSet::NoLatchingChoice, {47, 61}},
-        {TypeSet::ContactMonitor, {103, 104}},
+        {TypeSet::ModeDrivenContactMonitor, {103, 104}},
         {TypeSet::NoAlertOutput, {46, 50, 51, 57, 58, 64, 74, 77, 78}},
         {TypeSet::PatternSounder, {19, 71, 72, 105}},
         {TypeSet::PatternModule, {19, 105}},
@@ -260,6 +272,7 @@ TEST(VProto, TraitSetsHoldExactlyTheirTypes)
         {TypeSet::InputDelayBase, {1, 2}},
         {TypeSet::RefinedByFirstPoint, {33, 35, 36, 37, 43, 51, 64, 112, 113, 118, 119, 120, 121, 122, 126}},
         {TypeSet::HostListedBaseSounder, {7, 71, 74, 78}},
+        {TypeSet::NotOnWirelessPalette, {54, 58}},
         {TypeSet::SinglePanelVolumeSounder, {6, 7}},
         {TypeSet::SounderControlUnit, {49, 127}},
         {TypeSet::LoopPoweredSounderA, {75}},
@@ -284,6 +297,49 @@ TEST(VProto, TraitSetsHoldExactlyTheirTypes)
     for (const auto& [set, members] : sets)
         for (int32_t type = -1; type <= DeviceTemplateCount; ++type)
             EXPECT_EQ(InTypeSet(set, type), members.count(type) == 1) << static_cast<int>(set) << " " << type;
+    // Every set has its row (the last set of the enum stays last).
+    std::set<int> listed;
+    for (const auto& row : sets)
+        listed.insert(static_cast<int>(row.first));
+    for (int set = 0; set <= static_cast<int>(TypeSet::NotOnWirelessPalette); ++set)
+        EXPECT_EQ(listed.count(set), 1u) << "no row for type set " << set;
+}
+
+// The panel's device codes each code set holds, every code a panel can report tried.
+TEST(VProto, CodeSetsHoldExactlyTheirCodes)
+{
+    const std::pair<CodeSet, std::set<int32_t>> sets[] = {
+        {CodeSet::Wireless, {32, 33, 37, 38, 39, 40, 41, 43, 44}},
+        {CodeSet::VireoOnlyOstara, {66, 126, 153, 252, 253, 254}},
+        {CodeSet::SensorPageContactMonitor, {26, 253}},
+    };
+    for (const auto& [set, members] : sets)
+        for (int32_t code = -1; code <= 256; ++code)
+            EXPECT_EQ(InCodeSet(set, code), members.count(code) == 1) << static_cast<int>(set) << " " << code;
+    std::set<int> listed;
+    for (const auto& row : sets)
+        listed.insert(static_cast<int>(row.first));
+    for (int set = 0; set <= static_cast<int>(CodeSet::SensorPageContactMonitor); ++set)
+        EXPECT_EQ(listed.count(set), 1u) << "no row for code set " << set;
+}
+
+// The twins a panel reports under one code and the sounders the read-back hangs under their
+// host, each type of the catalog tried: exactly these, nothing else.
+TEST(VProto, TwinsAndHostedSoundersAreExactlyTheseTypes)
+{
+    using Map = std::map<int32_t, int32_t>;
+    const std::pair<int32_t (*)(int32_t), Map> maps[] = {
+        {BaseSounderTwinOf, {{6, 7}, {129, 112}, {130, 113}}},
+        {WallSounderTwinOf, {{7, 6}, {112, 129}, {113, 130}}},
+        {XPanderTwinOf, {{33, 122}, {35, 118}, {36, 120}, {37, 121}}},
+        {XplorerTwinOf, {{33, 68}, {35, 65}, {36, 66}, {37, 67}, {43, 70}, {51, 69}}},
+        {HostedSounderOffset, {{7, 127}, {71, 127}, {112, 127}, {113, 127}, {90, 120}, {101, 120}}},
+    };
+    for (std::size_t m = 0; m < std::size(maps); ++m)
+        for (int32_t type = -1; type <= DeviceTemplateCount; ++type) {
+            const auto found = maps[m].second.find(type);
+            EXPECT_EQ(maps[m].first(type), found == maps[m].second.end() ? 0 : found->second) << m << " " << type;
+        }
 }
 
 // A panel reports a twin under its wired or wall type's code: each twin must be of the same
@@ -395,9 +451,8 @@ TEST(VProto, FixedNameLists)
 
 TEST(VProto, SounderToneListFollowsProjectKind)
 {
-    corvex::testing::KindProject project(false);
-    const auto shortList = SounderToneList(true);
-    const auto longList = SounderToneList(false);
+    const auto shortList = SounderToneList(false, true);
+    const auto longList = SounderToneList(false, false);
     ASSERT_EQ(shortList.size(), 7u);
     ASSERT_EQ(longList.size(), 51u);
     EXPECT_TRUE(std::equal(shortList.begin(), shortList.end(), longList.begin()));
@@ -408,9 +463,7 @@ TEST(VProto, SounderToneListFollowsProjectKind)
     for (size_t i = 0; i < longList.size(); ++i)
         EXPECT_EQ(longList[i].rfind(std::to_string(i + 1) + ". ", 0), 0u) << longList[i];
 
-    project.open(true);
     const std::vector<std::string> zephra = {"800/970Hz", "970Hz Continuous", "970Hz Intermittent"};
-    EXPECT_EQ(SounderToneList(true), zephra);
-    EXPECT_EQ(SounderToneList(false), zephra);
-    ResetEditionBlock();
+    EXPECT_EQ(SounderToneList(true, true), zephra);
+    EXPECT_EQ(SounderToneList(true, false), zephra);
 }

@@ -402,7 +402,7 @@ TEST_F(ValidateTest, AStoredValueAboveItsHighestIsPutBackOnceAndTheRecordKept)
     staged->Edit().setInt16(LIOFieldAt::ActionMessage, 21);
     TLocalIO::SetLioText(staged->Edit(), "Door input");
     ASSERT_TRUE(panelIO.Write(*input, *staged));
-    ASSERT_TRUE(network.WriteHeader(false));
+    ASSERT_TRUE(network.WriteHeader());
     ASSERT_TRUE(network.Flush());
     network.CloseAll();
     ASSERT_EQ(reopen(true), 0);
@@ -445,7 +445,7 @@ TEST_F(ValidateTest, ACauseAndEffectNumberOutsideItsFieldIsPutBackOnceWithALine)
     corvex::testing::GroupSettings groupHeld;
     groupHeld.Operator = 9;
     ASSERT_TRUE(corvex::testing::SetGroupFields(*network.Groups, *group, groupHeld));
-    ASSERT_TRUE(network.WriteHeader(false));
+    ASSERT_TRUE(network.WriteHeader());
     ASSERT_TRUE(network.Flush());
     network.CloseAll();
     network.ListCheckChanges = true;

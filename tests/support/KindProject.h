@@ -1,8 +1,8 @@
 #pragma once
-// An empty project open as a project of one kind (a network of panels, a Zephra project or a
-// single-panel project), for a test of a rule that asks the open project's kind
-// (model/ZephraProject.h, model/ProjectKind.h) and has no network of its own. The kind is
-// set the one way the program sets it: by the project's creation or open from its file.
+// An empty project of one kind (a network of panels, a Zephra project or a single-panel
+// project), for a test that needs a project of that kind beside its own (model/ProjectKind.h)
+// or a network to hand a window. The kind is set the one way the program sets it: by the
+// project's creation or open from its file.
 
 #include <memory>
 #include <string>

@@ -174,7 +174,7 @@ ReadBackProject::~ReadBackProject()
 
 bool ReadBackProject::Save()
 {
-    return network.WriteHeader(false) && network.Flush();
+    return network.WriteHeader() && network.Flush();
 }
 
 int32_t ReadBackProject::Reopen()

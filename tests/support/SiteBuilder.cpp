@@ -55,7 +55,7 @@ void siteBuilderFillEntry(Table& table, std::optional<int32_t> added, auto fill)
 int32_t AddPanel(TNetwork& network, const std::string& name, const std::string& protocol, int16_t loops,
                  int16_t address, std::vector<int32_t>* loopRecords)
 {
-    const std::optional<int32_t> added = network.AddNode(name, protocol, NetworkType(), false, false);
+    const std::optional<int32_t> added = network.AddNode(name, protocol, false, false);
     if (!added)
         return -1;
     TNetNode& nodes = *network.Nodes;
@@ -188,10 +188,10 @@ BuiltSite BuildSmallSite(TNetwork& network)
     return site;
 }
 
-bool SaveSequence(TNetwork& network, bool lite)
+bool SaveSequence(TNetwork& network)
 {
     const bool stamped = network.TouchAllNodes();
-    const bool header = network.WriteHeader(lite);
+    const bool header = network.WriteHeader();
     const bool flushed = network.Flush();
     network.CloseAll();
     return stamped && header && flushed;

@@ -30,6 +30,6 @@ int32_t AddPanel(TNetwork& network, const std::string& name, const std::string& 
 BuiltSite BuildSmallSite(TNetwork& network);
 
 // Runs the save sequence of the project handling on an open configuration.
-bool SaveSequence(TNetwork& network, bool lite = false);
+bool SaveSequence(TNetwork& network);
 
 } // namespace corvex::testing

@@ -51,7 +51,7 @@ std::optional<std::string> panelIOPath(const TNetwork& network, int32_t panel)
     const std::optional<std::string> path = PanelPath(network, panel);
     if (!path)
         return std::nullopt;
-    return *path + (SinglePanelProject() ? "Local Outputs\\" : "Panel I/O\\");
+    return *path + (network.SinglePanelProject() ? "Local Outputs\\" : "Panel I/O\\");
 }
 
 } // namespace

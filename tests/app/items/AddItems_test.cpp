@@ -6,6 +6,7 @@
 #include "app/navigator/Navigator.h"
 #include "model/FixedLabels.h"
 #include "model/ModelHost.h"
+#include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/VDevice.h"
 #include "model/VIOMod.h"
@@ -14,6 +15,7 @@
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
+#include "support/KindProject.h"
 #include "support/ModelProjectTest.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
@@ -108,7 +110,6 @@ class AddItemsTest : public ModelProjectTest {
 protected:
     void create(bool zephra = false, bool single = false, bool lite = false)
     {
-        host.SetLiteProject(lite);
         // Each configuration of a test gets a folder of its own.
         folder = dir.path() / ("run" + std::to_string(++runs));
         std::filesystem::create_directories(folder);
@@ -701,9 +702,53 @@ TEST_F(AddItemsTest, SiteOfferByProjectKind)
         if (c.withPanel)
             AddPanel(network, "P", "H", 1, 1);
         PaletteState state;
-        state.Lite = c.lite;
         EXPECT_EQ(keysOf(OfferForSelection(network, "A0", state).Entries), c.keys);
     }
+}
+
+// The adder and the palette answer for the project they are given, whatever project was
+// opened after it: a single-panel project keeps its single-panel rules (one Ostara or Apollo
+// panel made as a single panel, its 200-point budget, its site offer) while a network of
+// panels is open beside it, and the other project keeps its own.
+TEST_F(AddItemsTest, TheRulesAreThoseOfTheProjectGivenNotOfTheOneOpenedLast)
+{
+    create(false, true);
+    KindProject other(ProjectKindOf::Network);
+    ASSERT_TRUE(network.SinglePanelProject());
+    ASSERT_FALSE(other.network.SinglePanelProject());
+
+    PaletteState state;
+    EXPECT_EQ(keysOf(OfferForSelection(network, "A0", state).Entries), (std::vector<std::string>{"!BA1", "!BH1"}));
+    EXPECT_EQ(keysOf(OfferForSelection(other.network, "A0", state).Entries),
+              (std::vector<std::string>{"!B0", "!BL", "!H6"}));
+
+    // A repeater and a U panel are refused by the single-panel rule, and nothing is stored.
+    const auto empty = model();
+    for (const char* key : {"!BL", "!BU2"}) {
+        SCOPED_TRACE(key);
+        host.messages.clear();
+        EXPECT_FALSE(adder.AddPanel(key, false, false));
+        EXPECT_EQ(texts(), (std::vector<std::string>{
+                               "Unable to add Panel\rA single panel project holds one Ostara or Apollo panel"}));
+        EXPECT_EQ(model(), empty);
+    }
+    // The Ostara panel is made as a single panel: its own I/O module and single-panel code.
+    ASSERT_TRUE(adder.AddPanel("!BH1", false, false));
+    const int32_t panel = network.Nodes->PanelOfAddress(1);
+    ASSERT_GE(panel, 0);
+    EXPECT_EQ(network.Nodes->at(panel)->GetIOModuleCount(), 1);
+    EXPECT_EQ(network.Nodes->at(panel)->Bytes().getString(NodeField::Level3Code, 4),
+              DefaultPanelAccessCodes().SinglePanelLevel3);
+
+    // 190 points used: a 17-point device passes a network's 800 but not a single panel's 200.
+    const int32_t loop = loopOf(panel);
+    rebuild();
+    setPoints(panel, 190);
+    host.messages.clear();
+    const auto before = model();
+    EXPECT_FALSE(adder.PlaceDevice(loop, "!DH9", node(MakeItemKey('C', loop)), false, nullptr));
+    EXPECT_EQ(texts(), (std::vector<std::string>{"There are Not enough Free Sub Addresses on this Loop to add that Device"}));
+    EXPECT_EQ(model(), before);
 }
 
 TEST_F(AddItemsTest, PanelLoopDeviceAndCauseEffectOffers)

@@ -228,17 +228,17 @@ TEST(CommandStateTest, InputsComeFromTheSelectedRecords)
     ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
     BuildNavigatorSite(network);
 
-    CommandInputs in = CommandInputsFrom(network, 12, "H2", 0, false, false);
+    CommandInputs in = CommandInputsFrom(network, 12, "H2", 0);
     EXPECT_EQ(in.PanelProtocol, 'H');
     EXPECT_EQ(in.PanelIOModuleCount, 3);
     EXPECT_EQ(in.ModuleType, 9);
     EXPECT_TRUE(in.NetworkHasPanel);
     EXPECT_FALSE(in.SinglePanel);
 
-    in = CommandInputsFrom(network, 12, "B2", 0, false, false);
+    in = CommandInputsFrom(network, 12, "B2", 0);
     EXPECT_EQ(in.PanelProtocol, 'U');
 
-    EXPECT_EQ(CommandInputsFrom(network, 0, "", 0, false, false).SelectedKey, "0");
+    EXPECT_EQ(CommandInputsFrom(network, 0, "", 0).SelectedKey, "0");
     network.CloseAll();
     ResetEditionBlock();
 }

@@ -108,7 +108,7 @@ TEST_F(ContentListTest, APanelIOPointIsNamedByItsOwnPanelsType)
 {
     buildSite();
     TNetNode& nodes = *network.Nodes;
-    ASSERT_TRUE(network.AddNode("Second", "A", NetworkType(), true, false));
+    ASSERT_TRUE(network.AddNode("Second", "A", true, false));
     const std::vector<int32_t> panels = nodes.LivePanels();
     const int32_t second = panels.back();
     ASSERT_TRUE(nodes.at(second)->IsVireoPanel());

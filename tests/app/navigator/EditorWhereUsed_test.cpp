@@ -8,7 +8,6 @@
 #include "model/ProjectKind.h"
 #include "support/gui/QueuedInput.h"
 #include "support/gui/DeviceEditorTest.h"
-#include "support/KindProject.h"
 #include "widgets/RadioGroup.h"
 
 #include <QComboBox>
@@ -112,7 +111,7 @@ TEST_F(EditorWhereUsedTest, DisablementOnAUsedItemShowsTheReportAfterTheKeyAndKe
 // past the refused button.
 TEST_F(EditorWhereUsedTest, ASinglePanelInputUsedInCauseAndEffectKeepsItsDisablementSide)
 {
-    const KindProject single(ProjectKindOf::SinglePanel);
+    rebuildSite(true);
     fillInput(editor, 11, 1, false);
     editor.ShowSinglePanelInputPage(false, false);
     editor.radInputAct->setItemIndex(0); // "Fire"

@@ -250,7 +250,7 @@ TEST_F(IOContentListTest, PanelIOFolderFiltersByProjectAndPanelKind)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        host.SetLiteProject(c.lite);
+        network.ConvertLiteKind(c.lite);
         if (c.vireoPanel) {
             ASSERT_TRUE(MarkVireoPanel(network, c.panel));
         }

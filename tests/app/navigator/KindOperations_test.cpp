@@ -352,7 +352,7 @@ TEST(KindOperationsTest, AProjectWithoutTablesPositionsAndReadsNothing)
         } else {
             EXPECT_EQ(path, std::nullopt) << nameOf(kind);
         }
-        EXPECT_EQ(CommandInputsFrom(network, 1, key, 0, false, false).PanelProtocol, '\0') << nameOf(kind);
+        EXPECT_EQ(CommandInputsFrom(network, 1, key, 0).PanelProtocol, '\0') << nameOf(kind);
     }
 }
 
@@ -492,13 +492,13 @@ TEST(KindOperationsTest, PathAndCommandInputsReadTheKeysRecords)
     }
 
     // A module of the first panel (the site's third panel is a 'U' panel).
-    const CommandInputs in = CommandInputsFrom(network, 12, "H2", 0, false, false);
+    const CommandInputs in = CommandInputsFrom(network, 12, "H2", 0);
     EXPECT_EQ(in.PanelProtocol, 'H');
     EXPECT_EQ(in.PanelIOModuleCount, 3);
     EXPECT_EQ(in.ModuleType, 9);
     EXPECT_TRUE(in.NetworkHasPanel);
     // An item kept in no panel takes no panel's values.
-    EXPECT_EQ(CommandInputsFrom(network, 12, "G0", 0, false, false).PanelProtocol, '\0');
+    EXPECT_EQ(CommandInputsFrom(network, 12, "G0", 0).PanelProtocol, '\0');
 
     network.CloseAll();
     ResetEditionBlock();

@@ -70,7 +70,7 @@ TEST(MainIOModule, EditorWindowsAndTheMimicChooserOfNewAndOpenedProjects)
     addSixteenZoneMimic(window, 9);
 
     window.CloseProject();
-    window.NewProject(bench.projectPath("Fresh.qsn"), 0);
+    window.NewProject(bench.projectPath("Fresh.qsn"), false);
     const int32_t panel = AddPanel(*window.Network, "Main", "H", 1, 1);
     ASSERT_GE(AddModule(*window.Network, panel, 8, 8), 0);
     addSixteenZoneMimic(window, 9);

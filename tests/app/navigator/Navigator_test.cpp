@@ -74,7 +74,6 @@ protected:
     // A single-panel project when asked: its file's type makes it one.
     bool create(bool lite = false, bool singlePanel = false)
     {
-        host.SetLiteProject(lite);
         return network.CreateConfiguration(dir.file("Site.vqr"), singlePanel ? "/p/Site.prm" : "/p/Site.qsn", "",
                                            lite);
     }
@@ -323,7 +322,7 @@ TEST_F(NavigatorTest, PanelKeysCaptionsImagesAndRepairs)
     };
     int16_t address = 1;
     for (const Case& c : cases) {
-        const std::optional<int32_t> added = network.AddNode(c.name, c.protocol, NetworkType(), c.vireo, false);
+        const std::optional<int32_t> added = network.AddNode(c.name, c.protocol, c.vireo, false);
         ASSERT_TRUE(added);
         TNetNode& nodes = *network.Nodes;
         const int16_t own = address++;
@@ -333,7 +332,7 @@ TEST_F(NavigatorTest, PanelKeysCaptionsImagesAndRepairs)
         }));
     }
     // A panel from an older version without protocol letter, with a loop numbered 3.
-    const std::optional<int32_t> oldAdded = network.AddNode("Old", "H", NetworkType(), false, false);
+    const std::optional<int32_t> oldAdded = network.AddNode("Old", "H", false, false);
     ASSERT_TRUE(oldAdded);
     TNetNode& nodes = *network.Nodes;
     const int32_t old = *oldAdded;

@@ -102,7 +102,7 @@ const Reader Readers[] = {
      [](MainWindowBench& bench, const std::string& chosen) {
          TfrmQConf window;
          window.ClearGrids();
-         window.SetPanel("Main Panel", 1, 500);
+         window.SetPanel("Main Panel", 1, ProjectKind{});
          window.AddLoopDevice(0, 2, 0, 2, "Heat", "Sensor", "Room 2", 101);
          window.show();
          QToolButton* button = buttonOf(window, window.cmdImp);

@@ -27,7 +27,7 @@ TEST(TfrmSelNode, PanelsAreListedAndOkNeedsASelection)
     EXPECT_FALSE(chooser.FillPanels(bench.network, false));
     EXPECT_EQ(chooser.ListView->count(), 0);
 
-    ASSERT_TRUE(bench.project.NewProject(bench.projectPath("Site.qsn"), 0));
+    ASSERT_TRUE(bench.project.NewProject(bench.projectPath("Site.qsn"), false));
     EXPECT_FALSE(chooser.FillPanels(bench.network, false)); // no panel yet
     const BuiltSite site = BuildSmallSite(bench.network);
 

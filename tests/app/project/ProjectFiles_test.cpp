@@ -302,7 +302,7 @@ TEST_F(ProjectFilesTest, ARepairWhoseCheckDeletesAnOrphanBaseSounderEndsInOneOpe
 {
     // A base sounder whose host device is gone.
     const std::string path = bench.projectPath("Orphan.qsn");
-    ASSERT_TRUE(bench.project.NewProject(path, 0));
+    ASSERT_TRUE(bench.project.NewProject(path, false));
     std::vector<int32_t> loops;
     const int32_t panel = AddPanel(bench.network, "Main", "H", 2, 1, &loops);
     const int32_t hostDevice = AddLoopDevice(bench.network, panel, loops[0], 11, 1);
@@ -507,7 +507,7 @@ TEST_F(ProjectFilesTest, AReadOnlyProjectFileIsNeverReplacedAndTheProjectStaysOp
 
     // New onto a read-only file: the new project stays open, unsaved, for Save As.
     prompts.clear();
-    EXPECT_TRUE(bench.project.NewProject(other, 0));
+    EXPECT_TRUE(bench.project.NewProject(other, false));
     EXPECT_EQ(prompts.last(), refusal(other));
     EXPECT_EQ(ReadFileBytes(other), "another project");
     EXPECT_TRUE(bench.project.IsOpen());
@@ -909,11 +909,10 @@ TEST_F(ProjectFilesTest, ANewProjectThatCannotBeCreatedShowsTheMemoryError)
     WorkFolders blocked(other.path().string());
     RecordingProjectView view;
     ProjectFiles project(bench.network, bench.settings, blocked, view);
-    EXPECT_FALSE(project.NewProject(bench.projectPath("New.qsn"), 1));
+    EXPECT_FALSE(project.NewProject(bench.projectPath("New.qsn"), true));
     EXPECT_FALSE(project.IsOpen());
     EXPECT_EQ(prompts.last(), ProjectFiles::MemoryErrorText());
     EXPECT_FALSE(fs::exists(bench.projectPath("New.qsn")));
-    EXPECT_TRUE(bench.host.GetLiteProject()); // lite 1 sets the flag; 2 would have kept it
 }
 
 TEST_F(ProjectFilesTest, ANewProjectReplacesAFileOfTheSameNameWhole)
@@ -923,7 +922,7 @@ TEST_F(ProjectFilesTest, ANewProjectReplacesAFileOfTheSameNameWhole)
     std::string error;
     WriteFileBytes(bench.dir.file("junk.vdb"), "junk");
     ASSERT_TRUE(ZipArchive::write(path, {{"Other.vqr", bench.dir.file("junk.vdb")}}, false, error));
-    ASSERT_TRUE(bench.project.NewProject(path, 2));
+    ASSERT_TRUE(bench.project.NewProject(path, false));
     EXPECT_TRUE(bench.project.IsOpen());
     EXPECT_FALSE(bench.project.IsModified());
     EXPECT_EQ(bench.view.shownCount, 1);
@@ -961,7 +960,7 @@ TEST_F(ProjectFilesTest, ANewProjectUnderAnyNameItCanBeStoredUnderOpensAgainAndO
         SCOPED_TRACE(name);
         const std::string path = bench.projectPath(name);
         prompts.clear();
-        ASSERT_TRUE(bench.project.NewProject(path, 0)) << prompts.last().toStdString();
+        ASSERT_TRUE(bench.project.NewProject(path, false)) << prompts.last().toStdString();
         EXPECT_TRUE(prompts.shown.empty()) << prompts.last().toStdString();
         BuildSmallSite(bench.network);
         bench.project.SetModified(true);
@@ -989,7 +988,7 @@ TEST_F(ProjectFilesTest, ANewProjectUnderAnyNameItCanBeStoredUnderOpensAgainAndO
         SCOPED_TRACE(r.name);
         const std::string path = bench.projectPath(r.name);
         prompts.clear();
-        EXPECT_FALSE(bench.project.NewProject(path, 0));
+        EXPECT_FALSE(bench.project.NewProject(path, false));
         EXPECT_FALSE(bench.project.IsOpen());
         ASSERT_EQ(prompts.shown.size(), 1u);
         EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("Unable to create the project:"))) << prompts.last().toStdString();
@@ -1185,7 +1184,7 @@ TEST_F(ProjectFilesTest, SaveAsKeepsTheNameTypedAndAddsTheProjectsExtension)
         ASSERT_TRUE(bench.project.IsOpen()) << prompts.last().toStdString();
         EXPECT_EQ(bench.network.ProjectPath, written);
         EXPECT_TRUE(IsReopenListed(written));
-        EXPECT_FALSE(SinglePanelProject());
+        EXPECT_FALSE(bench.network.SinglePanelProject());
         bench.project.CloseProject();
         prompts.clear();
     }

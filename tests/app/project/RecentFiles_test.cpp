@@ -20,9 +20,9 @@ TEST(RecentFiles, SummaryTextHasItsLinesForEachProjectKind)
 {
     ScriptedPrompts prompts;
     ProjectBench bench;
-    ASSERT_TRUE(bench.project.NewProject(bench.projectPath("Site.qsn"), 0));
+    ASSERT_TRUE(bench.project.NewProject(bench.projectPath("Site.qsn"), false));
     BuildSmallSite(bench.network);
-    EXPECT_EQ(RecentSummaryText(bench.network, false, "12/03/2008 10:11:12"),
+    EXPECT_EQ(RecentSummaryText(bench.network, "12/03/2008 10:11:12"),
               "Type              : Zarvon Network\r"
               "Site Name      : Site\r"
               "Nodes            : 4\r"
@@ -31,14 +31,15 @@ TEST(RecentFiles, SummaryTextHasItsLinesForEachProjectKind)
               "Test Modes    : 1\r"
               "Last Opened  : 12/03/2008 10:11:12\r");
     // The lite flag wins over the kind; a single-panel project has no last two lines.
-    ASSERT_TRUE(bench.project.NewProject(bench.projectPath("Solo.prm"), 0));
-    const std::string single = RecentSummaryText(bench.network, false, "now");
+    ASSERT_TRUE(bench.project.NewProject(bench.projectPath("Solo.prm"), false));
+    const std::string single = RecentSummaryText(bench.network, "now");
     EXPECT_TRUE(single.starts_with("Type              : Primo\r"));
     EXPECT_EQ(single.find("Test Modes"), std::string::npos);
     EXPECT_EQ(single.find("Last Opened"), std::string::npos);
-    EXPECT_EQ(ProjectTypeText(true), "Zarvon Lite");
-    ASSERT_TRUE(bench.project.NewProject(bench.projectPath("Net.qsn"), 0));
-    EXPECT_EQ(ProjectTypeText(false), "Zarvon Network");
+    EXPECT_EQ(ProjectTypeText({.SinglePanel = true, .Lite = true}), "Zarvon Lite");
+    EXPECT_EQ(ProjectTypeText({.SinglePanel = true}), "Primo");
+    ASSERT_TRUE(bench.project.NewProject(bench.projectPath("Net.qsn"), false));
+    EXPECT_EQ(ProjectTypeText({}), "Zarvon Network");
 }
 
 TEST(RecentFiles, ReopenCaptionsKeepAmpersandsAndListOnlyProjectKinds)

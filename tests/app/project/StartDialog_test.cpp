@@ -9,7 +9,6 @@
 #include "app/shell/QrSplash.h"
 #include "model/MessageKind.h"
 #include "model/VNetwork.h"
-#include "model/ZephraProject.h"
 #include "support/TempDir.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
@@ -146,7 +145,7 @@ TEST(TfrmNew, ANewcomerCreatesAProjectFromTheStartDialog)
     EXPECT_EQ(window.frmNew->dlgSave.FileName, file);
     EXPECT_TRUE(window.NewProjectCreated());
     EXPECT_FALSE(window.ExitRequested());
-    EXPECT_TRUE(ZephraProject());
+    EXPECT_TRUE(window.GetNetwork().ZephraProject());
     // Listed first among the recent files, with the new project's own summary.
     EXPECT_EQ(window.Store().recentFiles().front().Path, file);
     EXPECT_NE(window.Store().recentSummary(file).find("Nodes            : 0"), std::string::npos);
@@ -205,7 +204,7 @@ TEST(TfrmNew, ANewProjectKeepsTheNameTypedAndGetsItsTypesExtension)
         }
         const std::string stem = std::string(c.written).substr(0, std::strlen(c.written) - 4);
         EXPECT_EQ(window.GetNetwork().SiteName, stem);
-        EXPECT_TRUE(ZephraProject());
+        EXPECT_TRUE(window.GetNetwork().ZephraProject());
         window.mnuClose->trigger();
         ASSERT_FALSE(window.Project().IsOpen());
 
@@ -222,13 +221,13 @@ TEST(TfrmNew, ANewProjectKeepsTheNameTypedAndGetsItsTypesExtension)
         EXPECT_TRUE(QDir::match(openPatterns, QString::fromLatin1(c.written))) << "Open's filter";
 
         // Closed, the project's kind is gone with it; the reopened one is of its own.
-        EXPECT_FALSE(ZephraProject());
+        EXPECT_FALSE(window.GetNetwork().ZephraProject());
         ASSERT_NE(item, nullptr);
         item->trigger();
         ASSERT_TRUE(window.Project().IsOpen()) << bench.prompts.last().toStdString();
         EXPECT_EQ(window.GetNetwork().ProjectPath, written);
         EXPECT_EQ(window.GetNetwork().SiteName, stem);
-        EXPECT_TRUE(ZephraProject());
+        EXPECT_TRUE(window.GetNetwork().ZephraProject());
         window.mnuClose->trigger();
     }
 
@@ -411,7 +410,7 @@ TEST(TfrmNew, RecentProjectsAreListedByTypeAndOpenFromTheList)
     ASSERT_TRUE(window.Project().IsOpen()) << bench.prompts.last().toStdString();
     EXPECT_EQ(window.GetNetwork().ProjectPath, second);
     EXPECT_EQ(quick, std::vector<bool>{true});
-    EXPECT_TRUE(ZephraProject());
+    EXPECT_TRUE(window.GetNetwork().ZephraProject());
     window.frmNew->FormActivate();
     EXPECT_TRUE(window.frmNew->radBlankEcon->isHidden());
 }
@@ -457,7 +456,7 @@ TEST(TfrmNew, OpeningWithoutAChoiceOrAMissingFileKeepsTheDialogOpen)
     window.mnuNewConfig->trigger();
     EXPECT_TRUE(window.Project().IsOpen());
     EXPECT_EQ(window.GetNetwork().ProjectPath, other);
-    EXPECT_FALSE(ZephraProject());
+    EXPECT_FALSE(window.GetNetwork().ZephraProject());
 }
 
 TEST(TfrmNew, ExitAtStartUpEndsTheProgramButFromTheMenuOnlyClosesTheDialog)

@@ -260,9 +260,9 @@ TEST_F(MainAddTest, NewPanelOfASinglePanelProjectAsksForTheLoopProtocol)
     TfrmMain& window = b.window();
     window.show();
     QApplication::processEvents();
-    window.NewProject(b.projectPath("Single.prm"), 0);
+    window.NewProject(b.projectPath("Single.prm"), false);
     ASSERT_TRUE(window.Project().IsOpen());
-    ASSERT_TRUE(SinglePanelProject());
+    ASSERT_TRUE(window.GetNetwork().SinglePanelProject());
     SelectTreeKey(window, "A0");
     EXPECT_EQ(mainAddPaletteKeys(window), (std::vector<std::string>{"!BA1", "!BH1"}));
 

@@ -47,8 +47,12 @@ protected:
     TfrmMain& open(bool testPoint, bool disablementPoint = false, bool singlePanel = false)
     {
         // The mode change's lists are emptied so that the project's totals leave room.
-        const std::string project = bench.makeProject(singlePanel ? "Site.prm" : "Site.qsn", [this](TNetwork& network) {
-            site = BuildSmallSite(network);
+        // A single-panel project holds its one panel, with two points on its loop.
+        const std::string project = bench.makeProject(singlePanel ? "Site.prm" : "Site.qsn", [this, singlePanel](TNetwork& network) {
+            if (singlePanel)
+                site = buildSinglePanel(network);
+            else
+                site = BuildSmallSite(network);
             EmptyModeChangeLists(network, 0);
         });
         TfrmMain& window = bench.openProject(project);
@@ -62,6 +66,20 @@ protected:
         }
         return window;
     }
+    static BuiltSite buildSinglePanel(TNetwork& network)
+    {
+        BuiltSite built;
+        std::vector<int32_t> loops;
+        built.panels.push_back(AddPanel(network, "Primo", "H", 1, 1, &loops));
+        TNetNode& nodes = *network.Nodes;
+        for (const int32_t address : {1, 2}) {
+            const std::optional<int32_t> device = nodes.AddDevice(built.panels.front(), loops.at(0), 11, address, 1, "Hall");
+            if (device)
+                built.subDevices.push_back(nodes.Loops->Devices->SubDevices->IndexOf(*device, 0));
+        }
+        return built;
+    }
+
     MainWindowBench bench;
     BuiltSite site;
 };
@@ -104,7 +122,7 @@ TEST_F(MainCEEntriesTest, Limits)
     } cases[] = {{1, 24, 0, false, true}, {1, 23, 0, true, true}, {0, 499, 500, true, false}, {0, 500, 499, false, true}};
     for (const Case& c : cases) {
         TfrmMain& window = open(true, true, c.networkType == 1);
-        ASSERT_EQ(NetworkType(), c.networkType);
+        ASSERT_EQ(window.GetNetwork().NetworkType(), c.networkType);
         TNetwork& network = window.GetNetwork();
         network.DisablementCount = c.disablements;
         network.TestCount = c.tests;

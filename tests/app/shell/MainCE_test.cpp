@@ -295,7 +295,7 @@ TEST_F(MainCETest, LimitsRefuseNewEntries)
     }
     // A single-panel project stops at 40 actions.
     bench.openProject(bench.makeProject("Solo.prm", [](TNetwork& n) { AddPanel(n, "Primo", "H", 1, 1); }));
-    ASSERT_TRUE(SinglePanelProject());
+    ASSERT_TRUE(window.GetNetwork().SinglePanelProject());
     network.ActionCount = 40;
     bench.prompts.clear();
     {
@@ -440,7 +440,7 @@ TEST_F(MainCETest, ActionMessagesAreEditedAndKept)
 
     // In a single-panel project the command does nothing.
     bench.openProject(bench.makeProject("Solo.prm", [](TNetwork& n) { AddPanel(n, "Primo", "H", 1, 1); }));
-    ASSERT_TRUE(SinglePanelProject());
+    ASSERT_TRUE(window.GetNetwork().SinglePanelProject());
     {
         ModalScript script;
         window.actActionTextExecute();

@@ -477,8 +477,8 @@ TEST_F(MainCommandButtonsTest, EveryGreyedCommandOfTheMenusAndToolBarsSaysWhy)
     EXPECT_TRUE(saveSeen) << "Save, nothing changed, was not greyed";
     // A lite project: Dial is greyed for the project's kind, whatever is selected.
     window.CloseProject();
-    window.NewProject(bench.projectPath("Lite.qsn"), 1);
-    ASSERT_TRUE(window.GetLiteProject());
+    window.NewProject(bench.projectPath("Lite.qsn"), true);
+    ASSERT_TRUE(window.GetNetwork().LiteProject());
     lite = true;
     select(window, treeKey(window, 'A'), 0, 0, 0);
     bool dialSeen = false;

@@ -497,7 +497,7 @@ TEST_F(MainConnectTest, AKeyPressedWhileThePollWaitsIsHandledAtOnceAndOnce)
     window.Connection().SetDetectionActive([] { return true; });
     TfrmQConf quick;
     quick.ClearGrids();
-    quick.SetPanel("Main Panel", 1, 500);
+    quick.SetPanel("Main Panel", 1, ProjectKind{});
     quick.AddLoopDevice(0, 2, 0, 2, "Heat", "Sensor", "Room", 101);
     quick.show();
     quick.activateWindow();

@@ -351,13 +351,13 @@ TEST_F(MainDialUpTest, DialIsOffForALiteProject)
         window.CloseProject();
         window.NewProject(path, lite);
         ASSERT_TRUE(window.Project().IsOpen());
-        EXPECT_EQ(window.GetLiteProject(), lite == 1);
+        EXPECT_EQ(window.GetNetwork().LiteProject(), lite == 1);
         EXPECT_EQ(window.cmdDialUp->isEnabled(), lite == 0);
         EXPECT_EQ(dialUp->isEnabled(), lite == 0);
         window.CloseProject();
         window.OpenProject(path, false);
         ASSERT_TRUE(window.Project().IsOpen());
-        EXPECT_EQ(window.GetLiteProject(), lite == 1);
+        EXPECT_EQ(window.GetNetwork().LiteProject(), lite == 1);
         EXPECT_EQ(window.cmdDialUp->isEnabled(), lite == 0);
         EXPECT_EQ(dialUp->isEnabled(), lite == 0);
     }

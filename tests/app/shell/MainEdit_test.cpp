@@ -371,11 +371,11 @@ TEST_F(MainEditTest, TheDialInTimeOutIsHiddenInLiteAndSinglePanelProjects)
     auto look = [&hidden](TfrmEditSite& dialog) { hidden.push_back(dialog.pnldial->isHidden()); };
     script.then<TfrmEditSite>(look).then<TfrmEditSite>(look).then<TfrmEditSite>(look);
     window.mnuSiteDetailsClick();
-    window.SetLiteProject(true);
+    window.GetNetwork().ConvertLiteKind(true);
     window.mnuSiteDetailsClick();
-    window.SetLiteProject(false);
+    window.GetNetwork().ConvertLiteKind(false);
     bench.openProject(bench.makeProject("Solo.prm", [](TNetwork& n) { AddPanel(n, "Primo", "H", 1, 1); }));
-    ASSERT_TRUE(SinglePanelProject());
+    ASSERT_TRUE(window.GetNetwork().SinglePanelProject());
     window.mnuSiteDetailsClick();
     EXPECT_EQ(window.Editing().SiteWindow().lblHeader->text(), QStringLiteral("Site Details"));
     EXPECT_EQ(hidden, (std::vector<bool>{false, true, true}));
@@ -662,14 +662,14 @@ TEST_F(MainEditTest, PanelIOOpensNothingInLiteOrSinglePanelProjectsOrForAPanelWi
         window.Editing().EditItem(MakeItemKey('o', panel), panelKey);
     };
     edit(repeater);
-    window.SetLiteProject(true);
+    window.GetNetwork().ConvertLiteKind(true);
     edit(0);
-    window.SetLiteProject(false);
+    window.GetNetwork().ConvertLiteKind(false);
     EXPECT_EQ(fileBytes(lioPath(window)), before);
     // A single-panel project's panel opens nothing either.
     const std::string networkProject = project;
     bench.openProject(bench.makeProject("Solo.prm", [](TNetwork& n) { AddPanel(n, "Primo", "H", 1, 1); }));
-    ASSERT_TRUE(SinglePanelProject());
+    ASSERT_TRUE(window.GetNetwork().SinglePanelProject());
     const QByteArray soloBefore = fileBytes(lioPath(window));
     edit(0);
     EXPECT_TRUE(script.titles.empty());

@@ -414,7 +414,7 @@ TEST(TfrmTaskPane, ANewProjectKeepsTheNameTypedAndGetsItsKindsExtension)
         window.mnuClose->trigger();
         window.OpenProject(written, false);
         ASSERT_TRUE(window.Project().IsOpen());
-        EXPECT_EQ(SinglePanelProject(), c.singlePanel);
+        EXPECT_EQ(window.GetNetwork().SinglePanelProject(), c.singlePanel);
         window.mnuClose->trigger();
     }
 }
@@ -446,7 +446,7 @@ TEST(TfrmTaskPane, AddLinksNeedTheirSelectionAndALiteProjectHasNoIOModuleLink)
     bench.prompts.files = {bench.projectPath("Lite.qsn")};
     window.frmTask->lblnewlite->click();
     ASSERT_TRUE(window.Project().IsOpen());
-    EXPECT_TRUE(window.GetLiteProject());
+    EXPECT_TRUE(window.GetNetwork().LiteProject());
     EXPECT_TRUE(window.NewProjectCreated());
     EXPECT_TRUE(window.frmTask->lbladdiomod->isHidden());
     bench.prompts.clear();

@@ -430,7 +430,7 @@ TEST_F(MainNavigatorTest, TheCommandsFollowTheSelection)
 
     // A single-panel project: a panel's New adds a repeater, and the network tools go.
     bench.openProject(bench.makeProject("Solo.prm", [](TNetwork& n) { AddPanel(n, "Primo", "H", 1, 1); }));
-    ASSERT_TRUE(SinglePanelProject());
+    ASSERT_TRUE(window.GetNetwork().SinglePanelProject());
     select(window, "B0");
     EXPECT_EQ(window.NewItemTarget(), NewTarget::NewRepeater);
     EXPECT_FALSE(window.cmdZones->isVisible());

@@ -201,7 +201,7 @@ TEST_F(MainNodeTest, RepeaterOfASinglePanelOpensTheRepeatersPage)
     window.show();
     QApplication::processEvents();
     window.OpenProject(project, false);
-    ASSERT_TRUE(SinglePanelProject());
+    ASSERT_TRUE(window.GetNetwork().SinglePanelProject());
     const NavigatorNode* root = window.Tree().FindChildByKey(nullptr, SiteRootKey);
     ASSERT_NE(root, nullptr);
     ASSERT_FALSE(root->Children.empty());

@@ -393,7 +393,7 @@ private:
         const std::string where = std::string(c.Name) + ", the Zone cell of " + address.toStdString();
         const QString original = grid.item(0, column)->text();
         const QString nextOriginal = grid.rowCount() > 1 && grid.item(1, column) ? grid.item(1, column)->text() : QString();
-        const int32_t top = ZoneCount();
+        const int32_t top = m_window.GetNetwork().Kind().ZoneCount();
         const QString range = QStringLiteral("Zone of %1 must be a number from 0 to %2").arg(address.trimmed()).arg(top);
         const TableSnapshot before = TakeTableSnapshot(m_window.GetNetwork());
         for (const auto& [kind, text] : {std::pair<const char*, QString>{"past the top", QString::number(top + 1)},

@@ -462,7 +462,7 @@ TEST_F(MainPointEditTest, SinglePanelInputsAndOutputsUseTheSinglePanelPage)
     window.show();
     QApplication::processEvents();
     window.OpenProject(project, false);
-    ASSERT_TRUE(SinglePanelProject());
+    ASSERT_TRUE(window.GetNetwork().SinglePanelProject());
     const std::string callKey = "D" + std::to_string(callPoint);
     const std::string sounderKey = "D" + std::to_string(sounder);
     TSubDevice& points = subs(window);

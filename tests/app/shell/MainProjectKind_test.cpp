@@ -17,10 +17,10 @@
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
-#include "model/ZephraProject.h"
 #include "platform/Clock.h"
 #include "platform/Pump.h"
 #include "support/SiteBuilder.h"
+#include "support/TempDir.h"
 #include "support/TextConfiguration.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/ModalScript.h"
@@ -202,7 +202,7 @@ protected:
         TNetNode& nodes = *w.GetNetwork().Nodes;
         const bool hasPanel = !nodes.LivePanels().empty();
         EXPECT_EQ(w.GetNetwork().ZephraProject(), kind == Kind::Rorez) << "the project's kind";
-        EXPECT_EQ(ZephraProject(), kind == Kind::Rorez) << "the kind the rules read";
+        EXPECT_EQ(window().GetNetwork().ZephraProject(), kind == Kind::Rorez) << "the kind the rules read";
 
         SelectTreeKey(w, "A0");
         std::vector<std::string> palette;
@@ -295,11 +295,11 @@ TEST_F(MainProjectKindTest, AReopenedRorezProjectAfterATextImportOffersRorezPane
     bench.prompts.answers.push_back(PromptAnswer::Yes);
     startDialogOpenFile(text);
     ASSERT_TRUE(window().Project().IsOpen()) << bench.prompts.last().toStdString();
-    ASSERT_TRUE(SinglePanelProject());
+    ASSERT_TRUE(window().GetNetwork().SinglePanelProject());
     reopenMenu(rorez);
     ASSERT_TRUE(window().Project().IsOpen());
-    EXPECT_FALSE(SinglePanelProject());
-    EXPECT_TRUE(ZephraProject());
+    EXPECT_FALSE(window().GetNetwork().SinglePanelProject());
+    EXPECT_TRUE(window().GetNetwork().ZephraProject());
     expectOffersOf(Kind::Rorez);
     // Through the dialog too: the Rorez choices only, and the panel added is a Rorez panel.
     ModalScript script;
@@ -332,13 +332,13 @@ TEST_F(MainProjectKindTest, TheKindIsTheOpenProjectsAndIsGoneWithItsClose)
         fileOpen(*step.path);
         ASSERT_TRUE(w.Project().IsOpen()) << bench.prompts.last().toStdString();
         EXPECT_EQ(w.GetNetwork().ZephraProject(), step.zephra);
-        EXPECT_EQ(ZephraProject(), step.zephra);
+        EXPECT_EQ(window().GetNetwork().ZephraProject(), step.zephra);
         EXPECT_EQ(w.mnuCreateEmulator->isVisible(), !step.zephra) << "File > Create Loop Emulator File...";
 
         w.mnuCloseClick();
         ASSERT_FALSE(w.Project().IsOpen());
         EXPECT_FALSE(w.GetNetwork().ZephraProject());
-        EXPECT_FALSE(ZephraProject());
+        EXPECT_FALSE(window().GetNetwork().ZephraProject());
         w.FillStartDialogLists();
         EXPECT_EQ(w.frmNew->ZephraFiles, step.zephra) << "the start dialog's files";
         w.frmNew->FormActivate();
@@ -390,16 +390,16 @@ TEST_F(MainProjectKindTest, ARefusedFileOfOneKindLeavesNothingOfItsKindToTheProj
         w.OpenProject(c.refused, false);
         ASSERT_FALSE(w.Project().IsOpen()) << "the file is refused";
         EXPECT_FALSE(bench.prompts.messages(MessageKind::Error).empty()) << "and the user told why";
-        EXPECT_FALSE(SinglePanelProject()) << "no project open, none of any kind";
-        EXPECT_FALSE(ZephraProject());
-        EXPECT_EQ(NetworkType(), 0);
+        EXPECT_FALSE(window().GetNetwork().SinglePanelProject()) << "no project open, none of any kind";
+        EXPECT_FALSE(window().GetNetwork().ZephraProject());
+        EXPECT_EQ(window().GetNetwork().NetworkType(), 0);
 
         // A project made then is of its own file's kind, and says so in its header.
         const std::string file = bench.projectPath("Made" + std::to_string(++made) +
                                                     (c.next == Kind::Single ? ".prm" : ".qsn"));
-        w.NewProject(file, 0);
+        w.NewProject(file, false);
         ASSERT_TRUE(w.Project().IsOpen()) << bench.prompts.last().toStdString();
-        EXPECT_EQ(SinglePanelProject(), c.next == Kind::Single) << "the project made";
+        EXPECT_EQ(window().GetNetwork().SinglePanelProject(), c.next == Kind::Single) << "the project made";
         expectOffersOf(c.next);
         std::ifstream header(w.GetNetwork().HeaderPath, std::ios::binary);
         std::string edition;
@@ -410,8 +410,46 @@ TEST_F(MainProjectKindTest, ARefusedFileOfOneKindLeavesNothingOfItsKindToTheProj
         w.mnuCloseClick();
         fileOpen(c.next == Kind::Single ? solo : net);
         ASSERT_TRUE(w.Project().IsOpen());
-        EXPECT_EQ(SinglePanelProject(), c.next == Kind::Single) << "the project opened";
+        EXPECT_EQ(window().GetNetwork().SinglePanelProject(), c.next == Kind::Single) << "the project opened";
         expectOffersOf(c.next);
         w.mnuCloseClick();
     }
+}
+
+// A ".prm" file that holds a network (a network project saved under the single-panel file
+// type: three panels, one a repeater) is refused at the open the user makes, with a message
+// that says why; nothing of it is opened, the file stays byte for byte, and a network file
+// opened after it is a network. Opened as one panel it would lose the others at the next save.
+TEST_F(MainProjectKindTest, ASinglePanelFileHoldingANetworkIsRefusedWithAMessage)
+{
+    const std::string three = bench.makeProject("Three.qsn", [](TNetwork& n) {
+        AddPanel(n, "One", "H", 2, 1);
+        AddPanel(n, "Two", "H", 2, 2);
+        AddPanel(n, "Rep", "L", 0, 3);
+    });
+    ASSERT_FALSE(three.empty());
+    const std::string mixed = bench.projectPath("Mixed.prm");
+    fs::copy_file(three, mixed);
+    const std::string bytes = ReadFileBytes(mixed);
+
+    for (const std::string& before : {solo, net}) {
+        SCOPED_TRACE(before);
+        fileOpen(before);
+        ASSERT_TRUE(window().Project().IsOpen());
+        bench.prompts.clear();
+        fileOpen(mixed);
+        EXPECT_FALSE(window().Project().IsOpen());
+        const std::vector<QString> errors = bench.prompts.messages(MessageKind::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_TRUE(errors.front().contains(QStringLiteral("single-panel project but holds a network")))
+            << errors.front().toStdString();
+        EXPECT_TRUE(errors.front().contains(QStringLiteral("nothing in it was changed")));
+        EXPECT_FALSE(window().GetNetwork().SinglePanelProject());
+        EXPECT_EQ(ReadFileBytes(mixed), bytes);
+        EXPECT_EQ(window().windowTitle().indexOf(QStringLiteral("Primo")), -1);
+    }
+    fileOpen(three);
+    ASSERT_TRUE(window().Project().IsOpen());
+    EXPECT_FALSE(window().GetNetwork().SinglePanelProject());
+    EXPECT_EQ(window().GetNetwork().CountNodes(), 3);
 }

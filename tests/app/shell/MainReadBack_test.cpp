@@ -30,7 +30,6 @@
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
-#include "model/ZephraProject.h"
 #include "platform/Pump.h"
 #include "support/ReadBackSite.h"
 #include "support/SiteBuilder.h"
@@ -156,7 +155,7 @@ TEST_F(WindowReadTest, AUPanelGivesTheZephraNameToTheSaveDialogTheProjectAndTheC
 
     TfrmPC& pc = *window.Connection().frmPC;
     ASSERT_TRUE(pc.Transfers->Upload.UploadNode(7)) << ::testing::PrintToString(*pc.Commands.ErrorList);
-    EXPECT_TRUE(ZephraProject());
+    EXPECT_TRUE(window.GetNetwork().ZephraProject());
     EXPECT_EQ(window.frmNew->dlgSave.FileName, stem + ".qsv");
     EXPECT_EQ(network.ProjectPath, stem + ".qsv");
     EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral(".qsv"))) << window.windowTitle().toStdString();

@@ -153,7 +153,7 @@ TEST_F(MainStoredTextTest, ANewProjectsNameOutsideAsciiIsShownAsTypedEverywhere)
     window.show();
     const QString name = QString::fromUtf8("Bay #2 & Co (ü) ~x");
     const std::string path = bench.projectPath("Bay #2 & Co (ü) ~x.qsn");
-    window.NewProject(path, 0);
+    window.NewProject(path, false);
     ASSERT_TRUE(window.Network && window.Network->Nodes && window.Network->Nodes->IsOpen());
     EXPECT_EQ(window.GetNetwork().SiteName, "Bay #2 & Co (\xfc) ~x");
     EXPECT_TRUE(bench.prompts.messages(MessageKind::Information).empty());
@@ -192,7 +192,7 @@ TEST_F(MainStoredTextTest, ANewProjectsNameOutsideAsciiIsShownAsTypedEverywhere)
 TEST_F(MainStoredTextTest, ANewProjectsNameWithACharacterTheSiteCannotHoldSaysSo)
 {
     TfrmMain& window = bench.window();
-    window.NewProject(bench.projectPath("Łódź.qsn"), 0);
+    window.NewProject(bench.projectPath("Łódź.qsn"), false);
     EXPECT_EQ(window.GetNetwork().SiteName, "?\xf3" "d?");
     const std::vector<QString> told = bench.prompts.messages(MessageKind::Information);
     ASSERT_EQ(told.size(), 1u);

@@ -68,7 +68,7 @@ TEST_F(MainTextImport, OpeningATextConfigurationMakesASavedSinglePanelProjectBes
     TfrmMain& window = bench.window();
     window.OpenProject(textFile, false);
     ASSERT_TRUE(window.Project().IsOpen()) << bench.prompts.last().toStdString();
-    EXPECT_TRUE(SinglePanelProject());
+    EXPECT_TRUE(window.GetNetwork().SinglePanelProject());
     EXPECT_TRUE(deviceAt5());
     EXPECT_FALSE(window.Project().IsModified()) << "the import is written into the project file at once";
     ASSERT_TRUE(fs::exists(projectFile));

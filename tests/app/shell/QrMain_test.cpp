@@ -672,7 +672,7 @@ TEST(TfrmMain, TheCommandLineOpensWithQuickLoadOrStartsNewConfig)
     ASSERT_FALSE(offered->Files.empty());
     EXPECT_EQ(offered->Files.front(), project);
     EXPECT_TRUE(window.Project().IsOpen());
-    EXPECT_TRUE(window.GetLiteProject());
+    EXPECT_TRUE(window.GetNetwork().LiteProject());
     EXPECT_TRUE(window.NewProjectCreated());
     EXPECT_TRUE(fs::exists(bench.projectPath("Fresh.qsn")));
     EXPECT_EQ(window.GetNetwork().ProjectPath, bench.projectPath("Fresh.qsn"));

@@ -498,7 +498,7 @@ TEST(TfrmMainShell, EveryMenuItemExistsAndFollowsTheProjectState)
 
     // A single-panel project has no zones, dial-up or action tools.
     window.OpenProject(bench.makeProject("Solo.prm", [](TNetwork& n) { AddPanel(n, "Primo", "H", 1, 1); }), false);
-    ASSERT_TRUE(SinglePanelProject());
+    ASSERT_TRUE(window.GetNetwork().SinglePanelProject());
     window.UpdateCommandState();
     EXPECT_FALSE(window.cmdZones->isVisible());
     EXPECT_FALSE(window.tlbAction->isVisible());

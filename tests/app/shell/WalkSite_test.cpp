@@ -113,7 +113,7 @@ TEST(WalkSite, TheShippedTextConfigurationImportsAsASinglePanelProjectWithAPanel
     TfrmMain& window = bench.window();
     window.OpenProject(path, false);
     ASSERT_TRUE(window.Project().IsOpen()) << bench.prompts.last().toStdString();
-    EXPECT_TRUE(SinglePanelProject());
+    EXPECT_TRUE(window.GetNetwork().SinglePanelProject());
     EXPECT_TRUE(bench.prompts.texts().empty());
     EXPECT_FALSE(window.GetNetwork().Nodes->LivePanels().empty()) << "a panel to send";
     EXPECT_TRUE(std::filesystem::exists(bench.projectPath("site.prm")));

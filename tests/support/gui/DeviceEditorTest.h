@@ -77,6 +77,16 @@ protected:
     }
     // The site in the open configuration.
     virtual void buildSite() { site = BuildSmallSite(network); }
+    // The site built again in a new project, a single-panel one when asked: the editor then
+    // asks that project for its kind (its panels are made as that kind makes them).
+    void rebuildSite(bool singlePanel)
+    {
+        network.CloseAll();
+        const std::string name = "Site" + std::to_string(++m_rebuilds) + ".vqr";
+        ASSERT_TRUE(network.CreateConfiguration(dir.file(name), singlePanel ? "/p/Site.prm" : "/p/Site.qsn", "", false));
+        buildSite();
+        editor.SetNetwork(&network);
+    }
     void TearDown() override
     {
         network.CloseAll();
@@ -115,6 +125,9 @@ protected:
     SilentModelHost host;
     TNetwork network;
     BuiltSite site;
+
+private:
+    int m_rebuilds = 0;
 };
 
 // The editor over the site of the device editor's branches (support/PointEditSite.h).

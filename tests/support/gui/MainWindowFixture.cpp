@@ -88,7 +88,7 @@ std::string MainWindowBench::makeProject(const std::string& name, const SiteBuil
 {
     const std::string path = projectPath(name);
     ProjectFiles& project = window().Project();
-    if (!project.NewProject(path, 0))
+    if (!project.NewProject(path, false))
         return {};
     if (build) {
         build(window().GetNetwork());

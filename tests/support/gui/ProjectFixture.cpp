@@ -44,7 +44,7 @@ std::string ProjectBench::projectPath(const std::string& name) const
 std::string ProjectBench::makeProject(const std::string& name)
 {
     const std::string path = projectPath(name);
-    if (!project.NewProject(path, 0))
+    if (!project.NewProject(path, false))
         return {};
     BuildSmallSite(network);
     project.SetModified(true);
