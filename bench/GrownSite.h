@@ -6,135 +6,13 @@
 // to 40 characters, and every location text has a length from 0 to 40 with the remnants of a
 // longer former text behind it. What the header counts (the live entries) does not change,
 // so the result is a project that opens like any other.
+// Compiled once (bench/BenchSites.cpp): a benchmark that includes this header reads no record field.
 
-#include <cstdint>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <string>
-#include <vector>
-
-#include "model/ActionFields.h"
-#include "model/DisableFields.h"
-#include "model/TestFields.h"
-#include "model/VAction.h"
-#include "model/VDisable.h"
 #include "model/VNetwork.h"
-#include "model/SubDevFields.h"
-#include "model/VSubDev.h"
-#include "model/VTest.h"
 
 namespace corvex::bench {
 
-namespace grown {
-
-inline bool readFile(const std::string& path, std::vector<uint8_t>& bytes)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
-
-inline bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
-// A string field: the length byte, then the characters; what stood behind stays.
-inline void putText(uint8_t* field, const std::string& text)
-{
-    field[0] = static_cast<uint8_t>(text.size());
-    std::memcpy(field + 1, text.data(), text.size());
-}
-
-inline void putInt16(uint8_t* at, int32_t value)
-{
-    at[0] = static_cast<uint8_t>(value & 0xFF);
-    at[1] = static_cast<uint8_t>((value >> 8) & 0xFF);
-}
-
-// Live entry i's name: i % 40 + 1 characters, unique through its length and first letter.
-inline std::string entryName(int64_t i)
-{
-    const auto length = static_cast<std::size_t>(i % 40 + 1);
-    std::string name(length, static_cast<char>('a' + i % 26));
-    name[0] = static_cast<char>('A' + (i / 40) % 26);
-    if (i / 40 >= 26)
-        name[0] = static_cast<char>('0' + (i / 40 - 26) % 10);
-    return name;
-}
-
-// Interleaves deleted records with the live ones of a table of `size`-byte records: i % 7
-// before live record i, every fourth a copy of the live record, the others emptied.
-inline bool regrowEntries(const std::string& path, std::size_t size, std::size_t name, std::size_t deleted)
-{
-    std::vector<uint8_t> live;
-    if (!readFile(path, live) || live.size() % size != 0)
-        return false;
-    const std::size_t count = live.size() / size;
-    std::vector<uint8_t> out;
-    out.reserve(live.size() * 4);
-    int64_t position = 0;
-    auto append = [&](const uint8_t* record) {
-        const std::size_t at = out.size();
-        out.insert(out.end(), record, record + size);
-        putInt16(out.data() + at, static_cast<int32_t>(position++));
-        return out.data() + at;
-    };
-    const std::vector<uint8_t> empty(size, 0);
-    for (std::size_t i = 0; i < count; ++i) {
-        const uint8_t* record = live.data() + i * size;
-        for (std::size_t d = 0; d < i % 7; ++d) {
-            uint8_t* gone = append(d % 4 == 3 ? record : empty.data());
-            putText(gone + name, "Former " + std::to_string(i) + "." + std::to_string(d));
-            gone[deleted] = 1;
-        }
-        uint8_t* kept = append(record);
-        putText(kept + name, entryName(static_cast<int64_t>(i)));
-    }
-    return writeFile(path, out);
-}
-
-inline bool regrowLocationTexts(const std::string& path)
-{
-    constexpr std::size_t LocationCapacity = 40;
-    std::vector<uint8_t> bytes;
-    if (!readFile(path, bytes) || bytes.size() % SubDevRecordSize != 0)
-        return false;
-    static const std::string Words = "North stair lobby level 2 plant room east wing corridor by lift 4 ";
-    const std::size_t count = bytes.size() / SubDevRecordSize;
-    for (std::size_t r = 0; r < count; ++r) {
-        uint8_t* field = bytes.data() + r * SubDevRecordSize + SubDevField::LocationText;
-        // The former text fills the field; the current one is cut from the words.
-        const std::size_t offset = r % 17;
-        std::string former = Words.substr(offset % 7, LocationCapacity);
-        former.resize(LocationCapacity, ' ');
-        putText(field, former);
-        std::string text = Words.substr(offset, r % (LocationCapacity + 1));
-        while (!text.empty() && text.back() == ' ')
-            text.back() = '.';
-        putText(field, text);
-    }
-    return writeFile(path, bytes);
-}
-
-} // namespace grown
-
 // Rewrites the files of a flushed configuration that is no longer open.
-inline bool RegrowSiteFiles(const TNetwork& network)
-{
-    const std::string folder = network.Folder + "/";
-    return grown::regrowLocationTexts(folder + network.SubDevFileName)
-           && grown::regrowEntries(folder + network.ActionFileName, ActionRecordSize, ActionField::Name,
-                                   ActionField::Deleted)
-           && grown::regrowEntries(folder + network.DisabFileName, DisableRecordSize, DisableField::Name,
-                                   DisableField::Deleted)
-           && grown::regrowEntries(folder + network.TestFileName, TestRecordSize, TestField::Name,
-                                   TestField::Deleted);
-}
+bool RegrowSiteFiles(const TNetwork& network);
 
 } // namespace corvex::bench

@@ -15,6 +15,7 @@
 #include "model/TestFields.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"

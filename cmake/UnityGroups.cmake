@@ -18,7 +18,7 @@
 # costs only some recompiling after a field change, never a wrong build.
 
 set(CORVEX_UNITY_GROUPED_HEADERS model/SubDevFields.h model/NodeFields.h model/DeviceFields.h model/IOChanFields.h
-    model/LIOFields.h model/IOPointFields.h)
+    model/IOChanView.h model/LIOFields.h model/IOPointFields.h)
 # The cause-and-effect records' fields.
 list(APPEND CORVEX_UNITY_GROUPED_HEADERS model/ActionFields.h model/DisableFields.h model/TestFields.h
      model/ModeChFields.h model/GroupFields.h model/AreaFields.h)

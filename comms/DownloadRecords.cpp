@@ -11,6 +11,7 @@
 #include "model/LoopRules.h"
 #include "model/NodeFields.h"
 #include "model/SubDevFields.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VLocalIO.h"
 #include "model/VNetNode.h"

@@ -19,6 +19,7 @@
 #include "model/TextHelpers.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"

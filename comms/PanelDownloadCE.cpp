@@ -18,6 +18,7 @@
 #include "model/VDevice.h"
 #include "model/VDisable.h"
 #include "model/VGroup.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"

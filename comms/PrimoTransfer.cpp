@@ -12,6 +12,7 @@
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"

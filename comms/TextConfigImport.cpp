@@ -11,6 +11,7 @@
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"
@@ -511,8 +512,8 @@ bool ParseRepeaterLine(const SinglePanelPlace& place, int32_t channel, const std
     std::string text = line.size() > 2 ? line.substr(2) : std::string();
     std::erase(text, '~');
     return modules.Channels->UpdateChannel(*module, channel, [&](RecordBuffer& bytes) {
-        TIOChannel::SetChannelName(bytes, text.substr(0, IOChanField::NameCapacity));
-        TIOChannel::SetRepeaterFitted(bytes, line[0] == '1' ? 1 : 0);
+        IOChannelSetters::SetChannelName(bytes, text.substr(0, IOChanField::NameCapacity));
+        IOChannelSetters::SetRepeaterFitted(bytes, line[0] == '1' ? 1 : 0);
     });
 }
 

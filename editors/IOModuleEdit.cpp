@@ -8,6 +8,7 @@
 #include "model/VArea.h"
 #include "model/VDisable.h"
 #include "model/VGroup.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VModeCh.h"
@@ -190,8 +191,8 @@ bool StoreCommonMimicAddress(TNetwork& network, int32_t module, int32_t address)
     }
     // Only the mimic's first channel changes; its module record stays as it is.
     return channels.UpdateChannel(module, 1, [&](RecordBuffer& bytes) {
-        TIOChannel::SetMimicAddress(bytes, static_cast<float>(address));
-        TIOChannel::SetMimicLedMode(bytes, mode);
+        IOChannelSetters::SetMimicAddress(bytes, static_cast<float>(address));
+        IOChannelSetters::SetMimicLedMode(bytes, mode);
     });
 }
 
@@ -247,8 +248,8 @@ void storeChannelEdits(TIOChannel& channels, int32_t zoneCount, int32_t module, 
         // The window refuses a zone cell that does not check; what it let through is kept.
         const ZoneCellCheck zone = CheckChannelZone(view.ChannelZoneText(c), zoneCount);
         std::string location = view.ChannelLocation(c);
-        if (location.size() > TIOChannel::NameCapacity())
-            location.resize(TIOChannel::NameCapacity());
+        if (location.size() > IOChannelSetters::NameCapacity())
+            location.resize(IOChannelSetters::NameCapacity());
         const std::optional<IOChannelRecord> channel = zone.Zone ? channels.ChannelRecordOf(module, c) : std::nullopt;
         if (!channel)
             continue;
@@ -274,8 +275,8 @@ void followLinkedMimics(const TIOModule& modules, TIOChannel& channels, int32_t 
     }
     for (const int32_t other : linked) {
         channels.UpdateChannel(other, 1, [&](RecordBuffer& bytes) {
-            TIOChannel::SetMimicLedMode(bytes, ledMode);
-            TIOChannel::SetMimicAddress(bytes, static_cast<float>(address));
+            IOChannelSetters::SetMimicLedMode(bytes, ledMode);
+            IOChannelSetters::SetMimicAddress(bytes, static_cast<float>(address));
         });
     }
 }
@@ -362,8 +363,8 @@ IOModuleEditOutcome EditIOModule(TNetwork& network, int32_t module, IOModuleEdit
         if (moduleType == Mimic8ModuleType && channels.ChannelOf(module, 1)) {
             ledMode = static_cast<int16_t>(view.MimicLedChoice() + 1);
             channels.UpdateChannel(module, 1, [&](RecordBuffer& bytes) {
-                TIOChannel::SetMimicLedMode(bytes, ledMode);
-                TIOChannel::SetMimicAddress(bytes, static_cast<float>(address));
+                IOChannelSetters::SetMimicLedMode(bytes, ledMode);
+                IOChannelSetters::SetMimicAddress(bytes, static_cast<float>(address));
             });
         }
         if (moduleType == PlainModuleType) {

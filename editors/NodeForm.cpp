@@ -11,6 +11,7 @@
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/RecordBuffer.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VNetNode.h"
@@ -429,8 +430,8 @@ bool writeRepeaterChannels(TNetwork& network, int32_t nodeRecord, const NodeForm
             continue;
         const std::size_t i = static_cast<std::size_t>(k - 1);
         written = channels.UpdateChannel(module, k, [&](RecordBuffer& bytes) {
-            TIOChannel::SetRepeaterFitted(bytes, f.RepeaterFitted[i]);
-            TIOChannel::SetChannelName(bytes, f.RepeaterText[i].substr(0, IOChanField::NameCapacity));
+            IOChannelSetters::SetRepeaterFitted(bytes, f.RepeaterFitted[i]);
+            IOChannelSetters::SetChannelName(bytes, f.RepeaterText[i].substr(0, IOChanField::NameCapacity));
         }) && written;
     }
     return written;

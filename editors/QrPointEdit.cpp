@@ -28,6 +28,7 @@
 #include "model/TextHelpers.h"
 #include "model/USensorModes.h"
 #include "model/VDevice.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"
@@ -820,7 +821,7 @@ bool IOChannelEdit::WriteBack()
     const PointFields values = read();
     ApplyChangedFields(staged->Edit(), m_shown, values);
     if (m_moduleType == NacModuleType && staged->GetChannelName().empty())
-        TIOChannel::SetChannelName(staged->Edit(), EmptyNacChannelName);
+        IOChannelSetters::SetChannelName(staged->Edit(), EmptyNacChannelName);
     rememberName();
     return channels.Write(m_channel, *staged);
 }

@@ -9,6 +9,7 @@
 #include "model/SubDevFields.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"
@@ -332,7 +333,7 @@ bool MoveZoneItem(TNetwork& network, int32_t view, const std::string& key, int32
         std::optional<IOChannelRecord> staged = channels.at(record);
         if (!staged)
             return false;
-        TIOChannel::SetZone(staged->Edit(), static_cast<int16_t>(zone));
+        IOChannelSetters::SetZone(staged->Edit(), static_cast<int16_t>(zone));
         moved = channels.Write(record, *staged);
         break;
     }

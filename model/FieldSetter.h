@@ -5,6 +5,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "model/RecordField.h"
@@ -24,10 +25,37 @@ inline void WriteField(RecordBuffer& record, const RecordField& field, float val
         WriteNumber(record, field, static_cast<int32_t>(value));
 }
 
+// A date, its day count stored as a double in a field of eight bytes (a panel's last change).
+inline void WriteField(RecordBuffer& record, const RecordField& field, double dayCount)
+{
+    if (field.Type == FieldType::Bytes && field.Size == sizeof(double))
+        record.setTime(field.Offset, dayCount);
+}
+
 template <std::integral T>
 void WriteField(RecordBuffer& record, const RecordField& field, T value)
 {
     WriteNumber(record, field, static_cast<int32_t>(value));
+}
+
+// Clears the fields of a record's list `all` (its fields in record order) from `first` to
+// `last`, both included: every byte of each, reserved bytes too, goes to 0. Nothing is cleared
+// unless both are fields of the list, `first` not after `last`.
+inline void ClearFields(RecordBuffer& record, std::span<const RecordField* const> all, const RecordField& first,
+                        const RecordField& last)
+{
+    std::size_t from = all.size(), to = all.size();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i] == &first)
+            from = i;
+        if (all[i] == &last)
+            to = i;
+    }
+    if (from > to || to == all.size())
+        return;
+    for (std::size_t i = from; i <= to; ++i)
+        for (std::size_t at = all[i]->Offset; at < all[i]->End(); ++at)
+            record.setByte(at, 0);
 }
 
 } // namespace corvex

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "model/VDevice.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VLocalIO.h"
 #include "model/VLoop.h"

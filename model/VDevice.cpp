@@ -1,4 +1,5 @@
 #include "model/VDevice.h"
+#include "model/FieldSetter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -316,9 +317,9 @@ uint16_t DeviceView::GetBaseSounderIndex() const
 }
 bool DeviceView::IsDeleted() const { return ReadNumber(Bytes(), DeviceField::Deleted) != 0; }
 
-void TDevice::SetLoopRecord(RecordBuffer& bytes, uint16_t v) { bytes.setUInt16(DeviceField::LoopRecord, v); }
-void TDevice::SetAddress(RecordBuffer& bytes, int16_t v) { bytes.setInt16(DeviceField::Address, v); }
-void TDevice::SetHasBaseSounder(RecordBuffer& bytes, bool v) { bytes.setBool(DeviceField::HasBaseSounder, v); }
-void TDevice::SetBaseSounderIndex(RecordBuffer& bytes, uint16_t v) { bytes.setUInt16(DeviceField::BaseSounderIndex, v); }
+CORVEX_FIELD_SETTER(TDevice, LoopRecord, uint16_t, DeviceField::LoopRecord)
+CORVEX_FIELD_SETTER(TDevice, Address, int16_t, DeviceField::Address)
+CORVEX_FIELD_SETTER(TDevice, HasBaseSounder, bool, DeviceField::HasBaseSounder)
+CORVEX_FIELD_SETTER(TDevice, BaseSounderIndex, uint16_t, DeviceField::BaseSounderIndex)
 
 } // namespace corvex

@@ -1,5 +1,7 @@
 #include "model/VIOChan.h"
 #include "model/IOChanFields.h"
+#include "model/IOChanView.h"
+#include "model/FieldSetter.h"
 #include "model/IOModuleTypes.h"
 
 #include "model/RecordFile.h"
@@ -16,11 +18,10 @@ bool channelFitsInt16(int32_t v)
     return v >= INT16_MIN && v <= INT16_MAX;
 }
 
-// Clears the bytes from `first` to `last`, both included.
-void clearRange(RecordBuffer& rec, std::size_t first, std::size_t last)
+// Clears the channel's fields from `first` to `last`, both included, as they follow in the record.
+void clearFields(RecordBuffer& rec, const RecordField& first, const RecordField& last)
 {
-    for (std::size_t i = first; i <= last; ++i)
-        rec.setByte(i, 0);
+    ClearFields(rec, IOChanField::All, first, last);
 }
 
 void setAction(RecordBuffer& rec, int16_t action, int16_t message)
@@ -41,7 +42,7 @@ void inputDefaults(RecordBuffer& r, int32_t moduleType, int32_t channel)
 {
     r.setByte(IOChanField::Direction, 0);
     setAction(r, 2, 2);
-    clearRange(r, IOChanField::InputDelay, 68);
+    clearFields(r, IOChanField::InputDelay, IOChanField::ReportFailureDelay);
     r.setSingle(IOChanField::FirstStageDelay, 0.0f);
     r.setSingle(IOChanField::SecondStageDelay, 0.0f);
     r.setByte(IOChanField::NotFitted, 0);
@@ -90,11 +91,11 @@ void inputDefaults(RecordBuffer& r, int32_t moduleType, int32_t channel)
 void notificationDefaults(RecordBuffer& r)
 {
     r.setByte(IOChanField::Direction, 1);
-    clearRange(r, IOChanField::InputAction, 57);
+    clearFields(r, IOChanField::InputAction, IOChanField::BypassOutputDelays);
     r.setByte(IOChanField::FollowsEvacuate, 1);
     r.setByte(IOChanField::FollowsFire, 1);
     r.setByte(IOChanField::Silenceable, 1);
-    clearRange(r, IOChanField::FollowsPreAlarm, 76);
+    clearFields(r, IOChanField::FollowsPreAlarm, IOChanField::SecondStageDelay);
     r.setByte(IOChanField::NotFitted, 0);
     r.setByte(IOChanField::RepeaterFitted, 0);
 }
@@ -102,10 +103,10 @@ void notificationDefaults(RecordBuffer& r)
 void outputDefaults(RecordBuffer& r, int32_t moduleType, int32_t channel)
 {
     r.setByte(IOChanField::Direction, 1);
-    clearRange(r, IOChanField::InputAction, 58);
+    clearFields(r, IOChanField::InputAction, IOChanField::FollowsEvacuate);
     const bool board = moduleType == SounderBoardModuleType || moduleType == RelayBoardModuleType;
     r.setByte(IOChanField::FollowsFire, board ? 0 : 1);
-    clearRange(r, IOChanField::Silenceable, 72);
+    clearFields(r, IOChanField::Silenceable, IOChanField::FirstStageDelay);
     r.setByte(IOChanField::NotFitted, 0);
     r.setByte(IOChanField::RepeaterFitted, 0);
 
@@ -230,7 +231,7 @@ bool TIOChannel::ApplyModuleTemplate(int32_t module, int32_t moduleType)
         ok = UpdateChannel(module, channel, [&](RecordBuffer& r) {
             if (TIOModule::TemplateChannelKind(moduleType, channel) == IOChannelNone)
                 r.setByte(IOChanField::NotFitted, 1);
-            SetChannelName(r, TIOModule::TemplateChannelName(moduleType, channel));
+            IOChannelSetters::SetChannelName(r, TIOModule::TemplateChannelName(moduleType, channel));
         }) && ok;
     }
     return ok;
@@ -239,7 +240,7 @@ bool TIOChannel::ApplyModuleTemplate(int32_t module, int32_t moduleType)
 bool TIOChannel::StoreNameAndZone(int32_t module, int32_t channel, int32_t zone, const std::string& name)
 {
     return UpdateChannel(module, channel, [&](RecordBuffer& r) {
-        SetChannelName(r, name);
+        IOChannelSetters::SetChannelName(r, name);
         WriteNumber(r, IOChanField::Zone, IOChanField::Zone.Range.Holds(zone) ? zone : IOChanField::Zone.Default);
     });
 }
@@ -260,94 +261,27 @@ std::string TIOChannel::ZoneBoardChannelName(int32_t channel, bool longForm)
     return text;
 }
 
-// ---- Typed access to a channel record ----------------------------------------------
-
-uint16_t IOChannelView::GetModuleNumber() const
-{
-    return static_cast<uint16_t>(ReadNumber(Bytes(), IOChanField::ModuleNumber));
-}
-
-int16_t IOChannelView::GetZone() const
-{
-    return static_cast<int16_t>(ReadNumber(Bytes(), IOChanField::Zone));
-}
-
-void TIOChannel::SetZone(RecordBuffer& bytes, int16_t v)
-{
-    bytes.setInt16(IOChanField::Zone, v);
-}
-
-std::string IOChannelView::GetChannelName() const
-{
-    return ReadText(Bytes(), IOChanField::Name);
-}
-
-void TIOChannel::SetChannelName(RecordBuffer& bytes, const std::string& v)
-{
-    bytes.setString(IOChanField::Name, IOChanField::NameCapacity, v);
-}
-
-int16_t IOChannelView::GetChannelNumber() const
-{
-    return static_cast<int16_t>(ReadNumber(Bytes(), IOChanField::ChannelNumber));
-}
-
-int16_t IOChannelView::GetMimicLedMode() const
-{
-    return static_cast<int16_t>(ReadNumber(Bytes(), IOChanField::MimicLedMode));
-}
-
-void TIOChannel::SetMimicLedMode(RecordBuffer& bytes, int16_t v)
-{
-    bytes.setInt16(IOChanField::MimicLedMode, v);
-}
-
-void TIOChannel::SetMimicAddress(RecordBuffer& bytes, float v)
-{
-    bytes.setSingle(IOChanField::SecondStageDelay, v);
-}
-
-int16_t IOChannelView::GetOutputType() const
-{
-    return static_cast<int16_t>(ReadNumber(Bytes(), IOChanField::OutputType));
-}
-
-uint8_t IOChannelView::GetNotFitted() const
-{
-    return static_cast<uint8_t>(ReadNumber(Bytes(), IOChanField::NotFitted));
-}
-
-uint8_t IOChannelView::GetRepeaterFitted() const
-{
-    return static_cast<uint8_t>(ReadNumber(Bytes(), IOChanField::RepeaterFitted));
-}
-
-void TIOChannel::SetRepeaterFitted(RecordBuffer& bytes, uint8_t v)
-{
-    bytes.setByte(IOChanField::RepeaterFitted, v);
-}
-
-std::size_t TIOChannel::NameCapacity()
-{
-    return IOChanField::NameCapacity;
-}
-
-void TIOChannel::SetChannelNumber(RecordBuffer& bytes, int16_t v)
-{
-    WriteNumber(bytes, IOChanField::ChannelNumber, v);
-}
-
-void TIOChannel::SetOutputType(RecordBuffer& bytes, int16_t v)
-{
-    WriteNumber(bytes, IOChanField::OutputType, v);
-}
-
 std::optional<IOChannelRecord> TIOChannel::at(int32_t n) const
 {
     RecordBuffer bytes;
     if (!readAt(n, bytes))
         return std::nullopt;
     return IOChannelRecord(std::move(bytes));
+}
+
+bool TIOChannel::Write(int32_t n, const IOChannelRecord& record)
+{
+    return writeAt(n, record.Bytes());
+}
+
+bool TIOChannel::UpdateChannel(int32_t module, int32_t channel, const std::function<void(RecordBuffer&)>& edit)
+{
+    const std::optional<int32_t> n = ChannelOf(module, channel);
+    std::optional<IOChannelRecord> record = n ? at(*n) : std::nullopt;
+    if (!record)
+        return false;
+    edit(record->Edit());
+    return Write(*n, *record);
 }
 
 } // namespace corvex

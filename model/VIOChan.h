@@ -5,35 +5,21 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "model/ChildRecordTable.h"
-#include "model/IOPointTable.h"
+#include "model/RecordBuffer.h"
 #include "model/RecordValue.h"
 
 namespace corvex {
 
-// The fields of one channel record (the point settings: IOPointView).
-class IOChannelView : public IOPointView {
-public:
-    using IOPointView::IOPointView;
-
-    uint16_t GetModuleNumber() const;
-    int16_t GetZone() const;
-    std::string GetChannelName() const;
-    int16_t GetChannelNumber() const;
-    // Channel 1 of a type-9 mimic module keeps the common mimic address in the second
-    // stage delay's place.
-    float GetMimicAddress() const { return GetSecondStageDelay(); }
-    int16_t GetMimicLedMode() const;
-    int16_t GetOutputType() const;
-    uint8_t GetNotFitted() const;
-    uint8_t GetRepeaterFitted() const;
-};
-
-// A channel record held by value.
+// A channel record's accessors (IOChannelView, IOChannelSetters) are model/IOChanView.h, which
+// only the files that read or set a channel's fields include: an accessor added there rebuilds
+// those, not every user of the table. The table hands out and stores the record by value.
+class IOChannelView;
 using IOChannelRecord = RecordValue<IOChannelView>;
 
 // The table reaches a channel only by its number: a channel is read with at(n), its edit
@@ -68,7 +54,7 @@ public:
     // Channel record n by value; none when n is not a record.
     std::optional<IOChannelRecord> at(int32_t n) const;
     // Stores a staged channel record whole as record n.
-    bool Write(int32_t n, const IOChannelRecord& record) { return writeAt(n, record.Bytes()); }
+    bool Write(int32_t n, const IOChannelRecord& record);
     // The module's channel records in file order.
     std::vector<int32_t> OfModule(int32_t module) { return OfParent(module); }
     // The number of the module's channel record with that channel number (first in file
@@ -78,29 +64,7 @@ public:
     std::optional<IOChannelRecord> ChannelRecordOf(int32_t module, int32_t channel);
     // Reads the module's channel with that number, lets `edit` change a copy of its bytes and
     // stores the copy whole. False when there is no such channel or it cannot be written.
-    template <typename Edit>
-    bool UpdateChannel(int32_t module, int32_t channel, Edit edit)
-    {
-        const std::optional<int32_t> n = ChannelOf(module, channel);
-        std::optional<IOChannelRecord> record = n ? at(*n) : std::nullopt;
-        if (!record)
-            return false;
-        edit(record->Edit());
-        return Write(*n, *record);
-    }
-
-    // The fields of a staged record value's bytes (value.Edit()) that the rooms set.
-    static void SetZone(RecordBuffer& bytes, int16_t v);
-    static void SetChannelName(RecordBuffer& bytes, const std::string& v);
-    // The bytes the channel's name (its location text) holds.
-    static std::size_t NameCapacity();
-    // Channel 1 of a mimic module keeps the common mimic address in the second stage delay's
-    // place.
-    static void SetMimicAddress(RecordBuffer& bytes, float v);
-    static void SetMimicLedMode(RecordBuffer& bytes, int16_t v);
-    static void SetRepeaterFitted(RecordBuffer& bytes, uint8_t v);
-    static void SetChannelNumber(RecordBuffer& bytes, int16_t v);
-    static void SetOutputType(RecordBuffer& bytes, int16_t v);
+    bool UpdateChannel(int32_t module, int32_t channel, const std::function<void(RecordBuffer&)>& edit);
 
 private:
     friend class TIOModule;

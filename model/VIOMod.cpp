@@ -1,4 +1,5 @@
 #include "model/VIOMod.h"
+#include "model/FieldSetter.h"
 #include "model/IOChannelCount.h"
 #include "model/IOModFields.h"
 #include "model/IOModuleTypes.h"
@@ -261,30 +262,21 @@ std::string IOModuleView::GetModuleName() const
     return ReadText(*m_bytes, IOModField::Name);
 }
 
-void TIOModule::SetModuleName(RecordBuffer& bytes, const std::string& v)
-{
-    bytes.setString(IOModField::Name, IOModField::NameCapacity, v);
-}
+CORVEX_FIELD_SETTER(TIOModule, ModuleName, const std::string&, IOModField::Name)
 
 int16_t IOModuleView::GetIOAddress() const
 {
     return static_cast<int16_t>(ReadNumber(*m_bytes, IOModField::IOAddress));
 }
 
-void TIOModule::SetIOAddress(RecordBuffer& bytes, int16_t v)
-{
-    bytes.setInt16(IOModField::IOAddress, v);
-}
+CORVEX_FIELD_SETTER(TIOModule, IOAddress, int16_t, IOModField::IOAddress)
 
 int16_t IOModuleView::GetModuleType() const
 {
     return static_cast<int16_t>(ReadNumber(*m_bytes, IOModField::ModuleType));
 }
 
-void TIOModule::SetModuleType(RecordBuffer& bytes, int16_t v)
-{
-    bytes.setInt16(IOModField::ModuleType, v);
-}
+CORVEX_FIELD_SETTER(TIOModule, ModuleType, int16_t, IOModField::ModuleType)
 
 bool IOModuleView::IsDeleted() const
 {

@@ -1,4 +1,5 @@
 #include "model/VLoop.h"
+#include "model/FieldSetter.h"
 
 #include "model/PanelProtocols.h"
 #include "model/LoopFields.h"
@@ -220,10 +221,7 @@ int16_t LoopView::GetDeviceCount() const
     return static_cast<int16_t>(ReadNumber(*m_bytes, LoopField::DeviceCount));
 }
 
-void TLoop::SetDeviceCount(RecordBuffer& bytes, int16_t v)
-{
-    bytes.setInt16(LoopField::DeviceCount, v);
-}
+CORVEX_FIELD_SETTER(TLoop, DeviceCount, int16_t, LoopField::DeviceCount)
 
 char LoopView::GetProtocol() const
 {
@@ -235,10 +233,7 @@ float LoopView::GetSounderCurrent() const
     return ReadSingle(*m_bytes, LoopField::SounderCurrent);
 }
 
-void TLoop::SetSounderCurrent(RecordBuffer& bytes, float v)
-{
-    bytes.setSingle(LoopField::SounderCurrent, v);
-}
+CORVEX_FIELD_SETTER(TLoop, SounderCurrent, float, LoopField::SounderCurrent)
 
 bool LoopView::IsDeleted() const
 {

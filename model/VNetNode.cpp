@@ -1,4 +1,5 @@
 #include "model/VNetNode.h"
+#include "model/FieldSetter.h"
 #include "model/IOModuleTypes.h"
 #include "model/NodeFields.h"
 #include "model/MimicAddressChooser.h"
@@ -14,6 +15,7 @@
 #include "model/SiteWalk.h"
 #include "model/SubDevFields.h"
 #include "model/VDevice.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"
@@ -546,30 +548,21 @@ std::string NodeView::GetName() const
     return m_bytes->getString(NodeField::Name, NodeField::NameCapacity);
 }
 
-void TNetNode::SetName(RecordBuffer& bytes, const std::string& v)
-{
-    bytes.setString(NodeField::Name, NodeField::NameCapacity, v);
-}
+CORVEX_FIELD_SETTER(TNetNode, Name, const std::string&, NodeField::Name)
 
 std::string NodeView::GetLocationText() const
 {
     return m_bytes->getString(NodeField::LocationText, NodeField::TextCapacity);
 }
 
-void TNetNode::SetLocationText(RecordBuffer& bytes, const std::string& v)
-{
-    bytes.setString(NodeField::LocationText, NodeField::TextCapacity, v);
-}
+CORVEX_FIELD_SETTER(TNetNode, LocationText, const std::string&, NodeField::LocationText)
 
 int16_t NodeView::GetNetworkAddress() const
 {
     return m_bytes->getInt16(NodeField::NetworkAddress);
 }
 
-void TNetNode::SetNetworkAddress(RecordBuffer& bytes, int16_t v)
-{
-    bytes.setInt16(NodeField::NetworkAddress, v);
-}
+CORVEX_FIELD_SETTER(TNetNode, NetworkAddress, int16_t, NodeField::NetworkAddress)
 
 char NodeView::GetProtocol() const
 {
@@ -581,20 +574,14 @@ int16_t NodeView::GetDefaultVolume() const
     return m_bytes->getInt16(NodeField::DefaultVolume);
 }
 
-void TNetNode::SetDefaultVolume(RecordBuffer& bytes, int16_t v)
-{
-    bytes.setInt16(NodeField::DefaultVolume, v);
-}
+CORVEX_FIELD_SETTER(TNetNode, DefaultVolume, int16_t, NodeField::DefaultVolume)
 
 int16_t NodeView::GetLoopCount() const
 {
     return m_bytes->getInt16(NodeField::LoopCount);
 }
 
-void TNetNode::SetLoopCountField(RecordBuffer& bytes, int16_t v)
-{
-    bytes.setInt16(NodeField::LoopCount, v);
-}
+CORVEX_FIELD_SETTER(TNetNode, LoopCountField, int16_t, NodeField::LoopCount)
 
 int16_t NodeView::GetIOModuleCount() const
 {
@@ -606,10 +593,7 @@ int16_t NodeView::GetPointsInUse() const
     return m_bytes->getInt16(NodeField::PointsInUse);
 }
 
-void TNetNode::SetPointsInUse(RecordBuffer& bytes, int16_t v)
-{
-    bytes.setInt16(NodeField::PointsInUse, v);
-}
+CORVEX_FIELD_SETTER(TNetNode, PointsInUse, int16_t, NodeField::PointsInUse)
 
 bool NodeView::IsDeleted() const
 {
@@ -631,40 +615,28 @@ int16_t NodeView::GetFirstLoopNumber() const
     return m_bytes->getInt16(NodeField::FirstLoopNumber);
 }
 
-void TNetNode::SetFirstLoopNumber(RecordBuffer& bytes, int16_t v)
-{
-    bytes.setInt16(NodeField::FirstLoopNumber, v);
-}
+CORVEX_FIELD_SETTER(TNetNode, FirstLoopNumber, int16_t, NodeField::FirstLoopNumber)
 
 uint8_t NodeView::GetLoopsOffset() const
 {
     return m_bytes->getByte(NodeField::LoopsOffset);
 }
 
-void TNetNode::SetLoopsOffset(RecordBuffer& bytes, uint8_t v)
-{
-    bytes.setByte(NodeField::LoopsOffset, v);
-}
+CORVEX_FIELD_SETTER(TNetNode, LoopsOffset, uint8_t, NodeField::LoopsOffset)
 
 uint8_t NodeView::GetModemFitted() const
 {
     return m_bytes->getByte(NodeField::ModemFitted);
 }
 
-void TNetNode::SetModemFitted(RecordBuffer& bytes, uint8_t v)
-{
-    bytes.setByte(NodeField::ModemFitted, v);
-}
+CORVEX_FIELD_SETTER(TNetNode, ModemFitted, uint8_t, NodeField::ModemFitted)
 
 uint8_t NodeView::GetDialerFitted() const
 {
     return m_bytes->getByte(NodeField::DialerFitted);
 }
 
-void TNetNode::SetDialerFitted(RecordBuffer& bytes, uint8_t v)
-{
-    bytes.setByte(NodeField::DialerFitted, v);
-}
+CORVEX_FIELD_SETTER(TNetNode, DialerFitted, uint8_t, NodeField::DialerFitted)
 
 uint8_t NodeView::GetGraphicsFitted() const
 {
@@ -681,10 +653,7 @@ std::string NodeView::GetModemNumber() const
     return m_bytes->getString(NodeField::ModemNumber, NodeField::PhoneCapacity);
 }
 
-void TNetNode::SetModemNumber(RecordBuffer& bytes, const std::string& v)
-{
-    bytes.setString(NodeField::ModemNumber, NodeField::PhoneCapacity, v);
-}
+CORVEX_FIELD_SETTER(TNetNode, ModemNumber, const std::string&, NodeField::ModemNumber)
 
 std::size_t TNetNode::PhoneCapacity()
 {
@@ -692,11 +661,13 @@ std::size_t TNetNode::PhoneCapacity()
 }
 
 namespace {
-// Where the dialer's phone number `index` starts: the numbers stand end to end in their field.
-std::size_t dialerPhoneAt(int32_t index)
+// The dialer's phone number `index`: the numbers stand end to end in their field, each a text
+// of DialerPhoneCapacity characters after its length byte.
+RecordField dialerPhoneAt(int32_t index)
 {
     static_assert(NodeField::DialerPhones.Size == TNetNode::DialerPhoneCount * (NodeField::DialerPhoneCapacity + 1));
-    return NodeField::DialerPhones + static_cast<std::size_t>(index) * (NodeField::DialerPhoneCapacity + 1);
+    return {NodeField::DialerPhones + static_cast<std::size_t>(index) * (NodeField::DialerPhoneCapacity + 1),
+            FieldType::Text, NodeField::DialerPhoneCapacity + 1, "Dialer Phone Number"};
 }
 } // namespace
 
@@ -704,7 +675,7 @@ std::string NodeView::GetDialerPhone(int32_t index) const
 {
     if (index < 0 || index >= TNetNode::DialerPhoneCount)
         return {};
-    return m_bytes->getString(dialerPhoneAt(index), NodeField::DialerPhoneCapacity);
+    return ReadText(*m_bytes, dialerPhoneAt(index));
 }
 
 int16_t NodeView::GetRingingMode() const
@@ -742,50 +713,26 @@ std::vector<uint8_t> NodeView::GetDayNightHours() const
     return m_bytes->getBytes(NodeField::DayNightHours, NodeField::DayNightHours.Size);
 }
 
-void TNetNode::SetOemVirtualNode(RecordBuffer& bytes, uint8_t v)
-{
-    bytes.setByte(NodeField::OemVirtualNode, v);
-}
+CORVEX_FIELD_SETTER(TNetNode, OemVirtualNode, uint8_t, NodeField::OemVirtualNode)
 
-void TNetNode::SetVirtualNodeHost(RecordBuffer& bytes, int32_t v)
-{
-    bytes.setInt32(NodeField::VirtualNodeHost, v);
-}
+CORVEX_FIELD_SETTER(TNetNode, VirtualNodeHost, int32_t, NodeField::VirtualNodeHost)
 
-void TNetNode::SetProtocol(RecordBuffer& bytes, char v)
-{
-    bytes.setChar(NodeField::Protocol, v);
-}
+CORVEX_FIELD_SETTER(TNetNode, Protocol, char, NodeField::Protocol)
 
 void TNetNode::SetDialerPhone(RecordBuffer& bytes, int32_t index, const std::string& v)
 {
     if (index >= 0 && index < DialerPhoneCount)
-        bytes.setString(dialerPhoneAt(index), NodeField::DialerPhoneCapacity, v);
+        WriteField(bytes, dialerPhoneAt(index), v);
 }
 
-void TNetNode::SetRingingMode(RecordBuffer& bytes, int16_t v)
-{
-    bytes.setInt16(NodeField::RingingMode, v);
-}
+CORVEX_FIELD_SETTER(TNetNode, RingingMode, int16_t, NodeField::RingingMode)
 
-void TNetNode::SetCalibrationHour(RecordBuffer& bytes, int16_t v)
-{
-    bytes.setInt16(NodeField::CalibrationHour, v);
-}
+CORVEX_FIELD_SETTER(TNetNode, CalibrationHour, int16_t, NodeField::CalibrationHour)
 
-void TNetNode::SetCalibrationMinute(RecordBuffer& bytes, int16_t v)
-{
-    bytes.setInt16(NodeField::CalibrationMinute, v);
-}
+CORVEX_FIELD_SETTER(TNetNode, CalibrationMinute, int16_t, NodeField::CalibrationMinute)
 
-void TNetNode::SetModified(RecordBuffer& bytes, double v)
-{
-    bytes.setTime(NodeField::Modified, v);
-}
+CORVEX_FIELD_SETTER(TNetNode, Modified, double, NodeField::Modified)
 
-void TNetNode::SetDeleted(RecordBuffer& bytes, bool v)
-{
-    bytes.setBool(NodeField::Deleted, v);
-}
+CORVEX_FIELD_SETTER(TNetNode, Deleted, bool, NodeField::Deleted)
 
 } // namespace corvex

@@ -26,6 +26,7 @@
 #include "model/SiteWalk.h"
 #include "model/SubDeviceTemplates.h"
 #include "model/VDevice.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"
@@ -541,7 +542,7 @@ void Validator::repairModules(int32_t panel)
                 continue;
             bool changed = false;
             if (record->GetZone() > zones) {
-                TIOChannel::SetZone(record->Edit(), 0);
+                IOChannelSetters::SetZone(record->Edit(), 0);
                 changed = true;
             }
             for (const RecordField* field : IOChanField::PutBackOnOpen) {

@@ -1,4 +1,5 @@
 #include "model/VSubDev.h"
+#include "model/FieldSetter.h"
 
 #include <algorithm>
 #include <fcntl.h>
@@ -52,18 +53,15 @@ TSubDevice::~TSubDevice() = default;
 int32_t SubDeviceView::GetOwnIndex() const { return Bytes().getInt32(SubDevF::OwnIndex); }
 int32_t SubDeviceView::GetDeviceIndex() const { return Bytes().getUInt16(SubDevF::DeviceIndex); }
 int16_t SubDeviceView::GetZone() const { return Bytes().getInt16(SubDevF::Zone); }
-void TSubDevice::SetZone(RecordBuffer& bytes, int16_t v) { bytes.setInt16(SubDevF::Zone, v); }
+CORVEX_FIELD_SETTER(TSubDevice, Zone, int16_t, SubDevF::Zone)
 int16_t SubDeviceView::GetSubAddress() const { return Bytes().getInt16(SubDevF::SubAddress); }
 std::string SubDeviceView::GetLocationText() const
 {
     return Bytes().getString(SubDevF::LocationText, SubDevF::LocationTextCapacity);
 }
-void TSubDevice::SetLocationText(RecordBuffer& bytes, const std::string& v)
-{
-    bytes.setString(SubDevF::LocationText, SubDevF::LocationTextCapacity, v);
-}
+CORVEX_FIELD_SETTER(TSubDevice, LocationText, const std::string&, SubDevF::LocationText)
 int16_t SubDeviceView::GetKind() const { return Bytes().getInt16(SubDevF::Kind); }
-void TSubDevice::SetKind(RecordBuffer& bytes, int16_t v) { bytes.setInt16(SubDevF::Kind, v); }
+CORVEX_FIELD_SETTER(TSubDevice, Kind, int16_t, SubDevF::Kind)
 bool SubDeviceView::IsDeleted() const { return Bytes().getByte(SubDevF::Deleted) != 0; }
 int16_t SubDeviceView::GetInputAction() const { return Bytes().getInt16(SubDevF::InputAction); }
 int16_t SubDeviceView::GetOutputType() const { return Bytes().getInt16(SubDevF::OutputType); }

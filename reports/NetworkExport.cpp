@@ -15,6 +15,7 @@
 #include "model/SiteWalk.h"
 #include "model/SubDevFields.h"
 #include "model/VDevice.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"

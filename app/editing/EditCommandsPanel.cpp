@@ -11,6 +11,7 @@
 #include "model/LoopRules.h"
 #include "model/MessageKind.h"
 #include "model/ProjectKind.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLoop.h"

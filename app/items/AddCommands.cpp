@@ -25,6 +25,7 @@
 #include "model/ProjectKind.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLoop.h"
@@ -322,8 +323,8 @@ void AddCommands::NewRepeater()
             std::optional<IOChannelRecord> staged = channels.at(channel);
             if (!staged || staged->GetRepeaterFitted() != 0)
                 continue;
-            TIOChannel::SetRepeaterFitted(staged->Edit(), 1);
-            TIOChannel::SetChannelName(staged->Edit(), "Repeater Panel");
+            IOChannelSetters::SetRepeaterFitted(staged->Edit(), 1);
+            IOChannelSetters::SetChannelName(staged->Edit(), "Repeater Panel");
             if (channels.Write(channel, *staged))
                 m_items.ItemNavigator().AddRepeaterNode(m_items.ItemTree().FindByKey(m_items.ItemSelectedKey()),
                                                         channel);

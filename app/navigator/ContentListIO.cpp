@@ -10,6 +10,7 @@
 #include "model/FixedLabels.h"
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"

@@ -7,6 +7,7 @@
 #include "model/ItemKinds.h"
 #include "app/shell/QrTask.h"
 #include "model/MessageKind.h"
+#include "model/VNetwork.h"
 #include "model/ProjectKind.h"
 #include "reports/QrPrint.h"
 #include "widgets/PromptService.h"

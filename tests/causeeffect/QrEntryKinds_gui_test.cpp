@@ -38,6 +38,7 @@
 #include "model/VGroup.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VDevice.h"

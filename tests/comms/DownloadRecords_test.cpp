@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "comms/DownloadRecords.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VLocalIO.h"
 #include "model/VNetNode.h"
@@ -248,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"ZoneBoardChannel10CarriesChannel9",
                    [] {
                        IOChannelRecord ch{RecordBuffer(testing::IOChanFieldAt::RecordSize)};
-                       TIOChannel::SetZone(ch.Edit(), 3);
+                       IOChannelSetters::SetZone(ch.Edit(), 3);
                        ChannelSource s;
                        s.ModuleAddress = 5;
                        s.ModuleType = 5;

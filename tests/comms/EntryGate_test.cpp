@@ -22,6 +22,7 @@
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "tools/panelsim/SimSinglePanel.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLoop.h"

@@ -21,6 +21,7 @@
 #include "model/CERecordTable.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"

@@ -25,6 +25,7 @@
 #include "model/ProjectKind.h"
 #include "model/RecordField.h"
 #include "model/VDevice.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"

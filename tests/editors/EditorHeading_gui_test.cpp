@@ -18,6 +18,7 @@
 #include "model/ProjectKind.h"
 #include "model/VDevice.h"
 #include "model/IOModuleTypes.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"

@@ -24,6 +24,7 @@
 #include "model/QrGlob.h"
 #include "model/VAction.h"
 #include "model/VGroup.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VNetNode.h"
@@ -91,8 +92,8 @@ protected:
     void setMimic(int32_t module, float address, int16_t mode)
     {
         ASSERT_TRUE(channels().UpdateChannel(module, 1, [&](RecordBuffer& b) {
-            TIOChannel::SetMimicAddress(b, address);
-            TIOChannel::SetMimicLedMode(b, mode);
+            IOChannelSetters::SetMimicAddress(b, address);
+            IOChannelSetters::SetMimicLedMode(b, mode);
         }));
     }
     IOModuleEditOutcome edit(int32_t module) { return EditIOModule(network, module, editor, host); }

@@ -3,6 +3,7 @@
 #include "editors/NodeForm.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VNetNode.h"
@@ -94,8 +95,8 @@ TEST_F(NodeOk, SinglePanelWithRepeatersKeepsRecordAndChannels)
     const int32_t module = *moduleFirst;
     TIOChannel& channels = *nodes.Modules->Channels;
     ASSERT_TRUE(channels.UpdateChannel(module, 3, [](RecordBuffer& b) {
-        TIOChannel::SetRepeaterFitted(b, 1);
-        TIOChannel::SetChannelName(b, "Gatehouse");
+        IOChannelSetters::SetRepeaterFitted(b, 1);
+        IOChannelSetters::SetChannelName(b, "Gatehouse");
     }));
     ASSERT_TRUE(nodes.UpdateNode(n, [&](RecordBuffer& bytes) {
         bytes.setInt16(NodeField::DefaultVolume, 85);

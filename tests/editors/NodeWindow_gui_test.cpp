@@ -7,6 +7,7 @@
 #include "model/MessageKind.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VNetNode.h"
@@ -153,8 +154,8 @@ TEST_F(NodeWindow, SinglePanelRepeatersRoundTripAndTheRepeaterPageRequest)
     const int32_t module = *moduleFirst;
     TIOChannel& channels = *nodes.Modules->Channels;
     ASSERT_TRUE(channels.UpdateChannel(module, 2, [](RecordBuffer& b) {
-        TIOChannel::SetRepeaterFitted(b, 1);
-        TIOChannel::SetChannelName(b, "Lodge");
+        IOChannelSetters::SetRepeaterFitted(b, 1);
+        IOChannelSetters::SetChannelName(b, "Lodge");
     }));
     const auto before = PanelRecordBytes(network(), n);
 

@@ -5,6 +5,7 @@
 #include "model/QrGlob.h"
 #include "model/ModelHost.h"
 #include "model/VDevice.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"
@@ -186,7 +187,7 @@ TEST_F(ZoneManagerTest, ModuleChannelImageFollowsItsDirectionByte)
     } cases[] = {{0, 40}, {1, 41}, {2, 41}, {255, 41}};
     for (const auto& c : cases) {
         ASSERT_TRUE(channels.UpdateChannel(module, 3, [&](RecordBuffer& b) {
-            TIOChannel::SetZone(b, 77);
+            IOChannelSetters::SetZone(b, 77);
             IOPointEdit::SetDirection(b, c.direction);
         }));
         const std::vector<ZoneItem> items = ListZoneItems(network, 1, 77, false);

@@ -5,6 +5,7 @@
 #include "model/VAction.h"
 #include "model/VDisable.h"
 #include "model/VGroup.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"
@@ -224,7 +225,7 @@ TEST_F(CERemovalTest, UsageReportsNameEveryEntryAndWhatBlocks)
         ASSERT_TRUE(moduleAdded);
         const int32_t module = *moduleAdded;
         ASSERT_TRUE(nodes.Modules->Channels->UpdateChannel(
-            module, 1, [](RecordBuffer& b) { TIOChannel::SetMimicAddress(b, 3.0f); }));
+            module, 1, [](RecordBuffer& b) { IOChannelSetters::SetMimicAddress(b, 3.0f); }));
     }
     EXPECT_EQ(MimicAttachmentLines(network(), mimic8), (std::vector<std::string>{"I/O Module 04", "I/O Module 06"}));
 

@@ -5,9 +5,12 @@
 
 #include "model/IOChanFields.h"
 #include "model/IOModFields.h"
+#include "model/IOModuleTypes.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -269,6 +272,92 @@ TEST_F(IOModuleTest, AddWritesTheModuleAndSixteenClearedChannels)
     }
 }
 
+// What making a channel an input or an output writes, field by field: a channel whose every
+// byte after its channel number holds a filler takes a module type's defaults, and each field
+// is then exactly one of kept (every byte still the filler), set to a value of its own (no byte
+// the filler) or cleared (every byte 0). A cleared range one byte short or long, or reaching
+// into a field it should keep (the common mimic address in the second stage delay), shows here.
+struct DefaultsCase {
+    const char* name;
+    int32_t moduleType;
+    int32_t channel;
+    bool output;
+    std::vector<const RecordField*> kept;
+    std::vector<const RecordField*> set; // to a value other than 0
+};
+
+TEST_F(IOModuleTest, ChannelDefaultsClearExactlyTheirFields)
+{
+    namespace F = IOChanField;
+    // What no default touches: the channel's identity and the fields of its own settings.
+    const std::vector<const RecordField*> identity = {&F::OwnNumber, &F::ModuleNumber, &F::Zone,
+                                                      &F::Name, &F::ChannelNumber, &F::Reserved77,
+                                                      &F::MimicLedMode, &F::OutputType, &F::Reserved82,
+                                                      &F::Reserved90};
+    auto plus = [](std::vector<const RecordField*> fields, std::initializer_list<const RecordField*> more) {
+        fields.insert(fields.end(), more);
+        return fields;
+    };
+    auto minus = [](std::vector<const RecordField*> fields, const RecordField* gone) {
+        std::erase(fields, gone);
+        return fields;
+    };
+    const std::vector<DefaultsCase> cases = {
+        {"plain input", PlainModuleType, 3, false, identity, {&F::InputAction, &F::ActionMessage}},
+        {"zone board fire input", ZoneBoardModuleType, 9, false, identity, {&F::InputAction, &F::ActionMessage}},
+        {"zone board latching input", ZoneBoardModuleType, 10, false, identity,
+         {&F::InputAction, &F::ActionMessage, &F::Latching}},
+        {"8-zone mimic input", Mimic8ModuleType, 15, false, minus(identity, &F::Zone),
+         {&F::InputAction, &F::ActionMessage}},
+        {"plain output", PlainModuleType, 3, true, identity, {&F::Direction, &F::FollowsFire}},
+        {"relay board output", RelayBoardModuleType, 2, true, identity, {&F::Direction}},
+        {"notification output", NacModuleType, 1, true, identity,
+         {&F::Direction, &F::FollowsEvacuate, &F::FollowsFire, &F::Silenceable}},
+        {"sounder board sounder", SounderBoardModuleType, 1, true, identity,
+         {&F::Direction, &F::FollowsEvacuate, &F::FollowsFire, &F::FollowsAlert, &F::Silenceable}},
+        {"8-zone mimic fault LED", Mimic8ModuleType, 10, true,
+         plus(minus(identity, &F::Zone), {&F::SecondStageDelay}), {&F::Direction, &F::Zone, &F::FollowsFault}},
+        {"16-zone mimic LED", Mimic16ModuleType, 1, true, plus(minus(identity, &F::Zone), {&F::SecondStageDelay}),
+         {&F::Direction, &F::Zone, &F::FollowsFire}},
+    };
+    constexpr uint8_t Filler = 0xA5;
+    ASSERT_TRUE(m_mod.CreateFile(m_modPath, m_chanPath));
+    int16_t address = 1;
+    for (const DefaultsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<int32_t> module = m_mod.Add(0, "", true, c.moduleType, address++);
+        ASSERT_TRUE(module);
+        ASSERT_TRUE(channels().UpdateChannel(*module, c.channel, [](RecordBuffer& bytes) {
+            for (std::size_t b = F::ChannelNumber.End(); b < IOChanRecordSize; ++b)
+                bytes.setByte(b, Filler);
+            bytes.setByte(F::Zone, Filler);
+            bytes.setByte(F::Zone + 1, Filler);
+        }));
+        const std::optional<IOChannelRecord> before = channel(*module, c.channel);
+        ASSERT_TRUE(before);
+        ASSERT_TRUE(c.output ? channels().InitOutput(c.moduleType, *module, c.channel)
+                             : channels().InitInput(c.moduleType, *module, c.channel));
+        const std::optional<IOChannelRecord> after = channel(*module, c.channel);
+        ASSERT_TRUE(after);
+        for (const RecordField* field : F::All) {
+            const bool kept = std::find(c.kept.begin(), c.kept.end(), field) != c.kept.end();
+            const bool set = std::find(c.set.begin(), c.set.end(), field) != c.set.end();
+            int32_t same = 0, zero = 0;
+            for (std::size_t b = field->Offset; b < field->End(); ++b) {
+                same += after->Bytes().getByte(b) == before->Bytes().getByte(b) ? 1 : 0;
+                zero += after->Bytes().getByte(b) == 0 ? 1 : 0;
+            }
+            const int32_t size = static_cast<int32_t>(field->Size);
+            if (kept)
+                EXPECT_EQ(same, size) << field->Caption << " at " << field->Offset << " is kept";
+            else if (set)
+                EXPECT_TRUE(same == 0 && zero < size) << field->Caption << " at " << field->Offset << " is set";
+            else
+                EXPECT_EQ(zero, size) << field->Caption << " at " << field->Offset << " is cleared";
+        }
+    }
+}
+
 // Modules of every type on one panel take their templates; applying one module's template
 // touches no other module's channels.
 TEST_F(IOModuleTest, TemplatesSetTheChannelsOfEachModuleType)
@@ -302,8 +391,8 @@ TEST_F(IOModuleTest, TemplateKeepsTheCommonMimicAddress)
     ASSERT_TRUE(m_mod.Add(0, "Relay", false, 4, 2));
     for (int32_t module : {0, 1}) {
         ASSERT_TRUE(channels().UpdateChannel(module, 1, [](RecordBuffer& bytes) {
-            TIOChannel::SetMimicAddress(bytes, 3.0f);
-            TIOChannel::SetMimicLedMode(bytes, 2);
+            IOChannelSetters::SetMimicAddress(bytes, 3.0f);
+            IOChannelSetters::SetMimicLedMode(bytes, 2);
         }));
         ASSERT_TRUE(channels().ApplyModuleTemplate(module, module == 0 ? 9 : 4));
     }
@@ -395,8 +484,8 @@ TEST_F(IOModuleTest, RecordsSurviveReopeningByteIdentical)
     ASSERT_TRUE(m_mod.Add(0, "Mimic", false, 8, 2));
     ASSERT_TRUE(channels().ApplyModuleTemplate(1, 8));
     ASSERT_TRUE(channels().UpdateChannel(0, 4, [](RecordBuffer& bytes) {
-        TIOChannel::SetRepeaterFitted(bytes, 1);
-        TIOChannel::SetChannelName(bytes, "Repeater Panel");
+        IOChannelSetters::SetRepeaterFitted(bytes, 1);
+        IOChannelSetters::SetChannelName(bytes, "Repeater Panel");
         bytes.setBytes(82, {1, 2, 3, 4, 5, 6}); // bytes this program does not name
     }));
     ASSERT_TRUE(m_mod.UpdateModule(1, [](RecordBuffer& bytes) { TIOModule::SetModuleName(bytes, "Reception mimic"); }));

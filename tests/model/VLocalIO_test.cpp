@@ -5,6 +5,7 @@
 
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VLocalIO.h"
 
@@ -454,9 +455,9 @@ TEST(IOPointAccessors, EachRecordsOwnSettersWriteTheirFieldOnly)
     };
     const Own cases[] = {
         {"channel number", IOChanRecordSize, IOChanField::ChannelNumber,
-         [](RecordBuffer& b, int32_t v) { TIOChannel::SetChannelNumber(b, static_cast<int16_t>(v)); }, 16},
+         [](RecordBuffer& b, int32_t v) { IOChannelSetters::SetChannelNumber(b, static_cast<int16_t>(v)); }, 16},
         {"channel output type", IOChanRecordSize, IOChanField::OutputType,
-         [](RecordBuffer& b, int32_t v) { TIOChannel::SetOutputType(b, static_cast<int16_t>(v)); }, 1},
+         [](RecordBuffer& b, int32_t v) { IOChannelSetters::SetOutputType(b, static_cast<int16_t>(v)); }, 1},
         {"point own number", LIORecordSize, LIOField::OwnNumber,
          [](RecordBuffer& b, int32_t v) { TLocalIO::SetOwnNumber(b, static_cast<uint16_t>(v)); }, 40000},
         {"point channel type", LIORecordSize, LIOField::ChannelType,
@@ -471,6 +472,6 @@ TEST(IOPointAccessors, EachRecordsOwnSettersWriteTheirFieldOnly)
         EXPECT_EQ(ReadNumber(bytes, c.field), c.value);
         EXPECT_TRUE(onlyPointFieldWritten(bytes, c.field));
     }
-    EXPECT_EQ(TIOChannel::NameCapacity(), IOChanField::NameCapacity);
+    EXPECT_EQ(IOChannelSetters::NameCapacity(), IOChanField::NameCapacity);
     EXPECT_EQ(TLocalIO::TextCapacity(), LIOField::TextCapacity);
 }

@@ -11,6 +11,7 @@
 #include "model/RecordFile.h"
 #include "support/PointSettings.h"
 #include "model/VDevice.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"

@@ -15,6 +15,7 @@
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VGroup.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"
@@ -586,7 +587,7 @@ TEST_F(ValidateTest, IOModulesAndLocalIO)
     const int32_t module = *added;
     ASSERT_TRUE(modules.UpdateModule(module, [](RecordBuffer& b) { TIOModule::SetModuleType(b, 0); }));
     ASSERT_TRUE(channels.UpdateChannel(module, 3, [](RecordBuffer& b) {
-        TIOChannel::SetZone(b, 501);
+        IOChannelSetters::SetZone(b, 501);
         b.setInt16(IOPointFieldAt::InputAction, 26);
         b.setInt16(IOPointFieldAt::ActionMessage, 21);
     }));

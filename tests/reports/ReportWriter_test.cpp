@@ -11,6 +11,7 @@
 #include "model/VDevice.h"
 #include "model/VDisable.h"
 #include "model/VGroup.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"
@@ -457,8 +458,8 @@ TEST_F(ReportLoopTest, SinglePanelRowsHaveEightCellsAndListRepeaters)
     ASSERT_FALSE(own.empty());
     std::optional<IOChannelRecord> first = channels.at(own.front());
     ASSERT_TRUE(first);
-    TIOChannel::SetRepeaterFitted(first->Edit(), 1);
-    TIOChannel::SetChannelName(first->Edit(), "Front <desk>");
+    IOChannelSetters::SetRepeaterFitted(first->Edit(), 1);
+    IOChannelSetters::SetChannelName(first->Edit(), "Front <desk>");
     ASSERT_TRUE(channels.Write(own.front(), *first));
     const std::string text = loop();
     EXPECT_EQ(cells(lineWith(text, ">001.00<")).size(), SinglePanelLoopColumns);

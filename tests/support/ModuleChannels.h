@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "model/RecordBuffer.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 
 namespace corvex::testing {

@@ -5,6 +5,7 @@
 #include "model/LIOFields.h"
 #include "model/SubDevFields.h"
 #include "model/VDevice.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"

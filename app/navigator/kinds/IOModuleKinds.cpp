@@ -8,6 +8,7 @@
 #include "app/navigator/Navigator.h"
 #include "causeeffect/CEAddRules.h"
 #include "model/IOPointTable.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VNetNode.h"
@@ -130,7 +131,7 @@ const KindOperations IOChannelOperations = {
     .TakeNotesText = [](TNetwork& network, int32_t n, const std::string& text) {
         if (network.Nodes->Modules && network.Nodes->Modules->Channels)
             RetextRecord(*network.Nodes->Modules->Channels, n,
-                         [&](RecordBuffer& bytes) { TIOChannel::SetChannelName(bytes, text); });
+                         [&](RecordBuffer& bytes) { IOChannelSetters::SetChannelName(bytes, text); });
         return false;
     },
     .Edit = [](EditContext& context, const std::string& key, int32_t record, const std::string& ownerKey) {

@@ -3,6 +3,7 @@
 #include "app/navigator/ContentListBuilder.h"
 #include "app/navigator/KindContext.h"
 #include "app/navigator/KindOperations.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VNetNode.h"
@@ -28,8 +29,8 @@ void clearRepeater(DeleteContext& context, const ItemKeyKind&, int32_t channel)
     std::optional<IOChannelRecord> staged = channels.at(channel);
     if (!staged || staged->GetRepeaterFitted() == 0)
         return;
-    TIOChannel::SetRepeaterFitted(staged->Edit(), 0);
-    TIOChannel::SetChannelName(staged->Edit(), "");
+    IOChannelSetters::SetRepeaterFitted(staged->Edit(), 0);
+    IOChannelSetters::SetChannelName(staged->Edit(), "");
     if (!channels.Write(channel, *staged)) {
         context.ShowWriteError();
         return;

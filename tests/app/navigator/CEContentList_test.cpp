@@ -13,6 +13,7 @@
 #include "model/VDevice.h"
 #include "model/VDisable.h"
 #include "model/VGroup.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"
@@ -400,7 +401,7 @@ TEST_F(CEContentListTest, OutOfRangeStoredValuesShowQuestionMarks)
     const int32_t zoneBoard = AddModule(network, site.site.panels.at(0), 5, 20, "Zones");
     const int32_t zoneChannel = ChannelRecord(network, zoneBoard, 1);
     ASSERT_TRUE(
-        EditChannel(channels, zoneChannel, [](RecordBuffer& b) { TIOChannel::SetChannelNumber(b, 40); }));
+        EditChannel(channels, zoneChannel, [](RecordBuffer& b) { IOChannelSetters::SetChannelNumber(b, 40); }));
     TSubDevice& subs = *devices.SubDevices;
     // An input of the multi I/O unit.
     ASSERT_TRUE(SetPointFunction(subs, 35, 20));

@@ -8,6 +8,7 @@
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"
 #include "model/TextHelpers.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"
@@ -131,16 +132,16 @@ TEST_F(IOContentListTest, ModuleShowsBothDirectionsAChannelOnlyItsOwn)
     const int32_t sounder = ChannelRecord(network, module, 1);
     const int32_t input = ChannelRecord(network, module, 15);
     editChannel(sounder, [](RecordBuffer& b) {
-        TIOChannel::SetZone(b, 4);
+        IOChannelSetters::SetZone(b, 4);
         IOPointEdit::SetFollowsEvacuate(b, 1);
         IOPointEdit::SetFollowsFire(b, 0);
         IOPointEdit::SetSilenceable(b, 1);
         IOPointEdit::SetFirstStageDelay(b, 1.5f);
         IOPointEdit::SetSecondStageDelay(b, 2.0f);
-        TIOChannel::SetOutputType(b, 0);
+        IOChannelSetters::SetOutputType(b, 0);
     });
     editChannel(input, [](RecordBuffer& b) {
-        TIOChannel::SetZone(b, 0);
+        IOChannelSetters::SetZone(b, 0);
         IOPointEdit::SetInputAction(b, 1);
         IOPointEdit::SetActionMessage(b, 1);
         IOPointEdit::SetInputDelay(b, 30);
@@ -168,7 +169,7 @@ TEST_F(IOContentListTest, ModuleShowsBothDirectionsAChannelOnlyItsOwn)
               ioContentListKey('I', sounder) + " | 01 - Sounder | 41 | Sounder 01;Output;4;Yes;No;Yes;1.5 Minute(s);2.0 Minute(s)");
 
     // An output type other than 0 keeps its delays in seconds.
-    editChannel(sounder, [](RecordBuffer& b) { TIOChannel::SetOutputType(b, 1); });
+    editChannel(sounder, [](RecordBuffer& b) { IOChannelSetters::SetOutputType(b, 1); });
     one = RefreshContentView(network, ioContentListKey('I', sounder), false, options);
     EXPECT_FALSE(one.Columns.has_value());
     EXPECT_EQ(RowLines(one).front(),
@@ -377,8 +378,8 @@ TEST_F(IOContentListTest, SinglePanelRepeaterChannel)
     ASSERT_TRUE(modules.FirstModuleOf(panel));
     const int32_t channel = ChannelRecord(network, *modules.FirstModuleOf(panel), 3);
     editChannel(channel, [](RecordBuffer& b) {
-        TIOChannel::SetChannelName(b, "Gate house");
-        TIOChannel::SetRepeaterFitted(b, 1);
+        IOChannelSetters::SetChannelName(b, "Gate house");
+        IOChannelSetters::SetRepeaterFitted(b, 1);
     });
     const ContentView view = RefreshContentView(network, ioContentListKey('r', channel), true);
     EXPECT_EQ(ColumnLines(view), std::vector<std::string>{"Repeater/200"});

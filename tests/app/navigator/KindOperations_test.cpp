@@ -21,6 +21,7 @@
 #include "model/VDevice.h"
 #include "model/VDisable.h"
 #include "model/VGroup.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"
@@ -231,8 +232,8 @@ TEST(KindOperationsTest, DeleteOfAKindDoneWithTheGeneralPieces)
     TIOChannel& channels = *nodes.Modules->Channels;
     const int32_t repeater = channels.OfModule(nodes.Modules->FirstModuleOf(first).value()).at(0);
     std::optional<IOChannelRecord> fitted = channels.at(repeater);
-    TIOChannel::SetRepeaterFitted(fitted->Edit(), 1);
-    TIOChannel::SetChannelName(fitted->Edit(), "Lobby");
+    IOChannelSetters::SetRepeaterFitted(fitted->Edit(), 1);
+    IOChannelSetters::SetChannelName(fitted->Edit(), "Lobby");
     ASSERT_TRUE(channels.Write(repeater, *fitted));
     const int32_t action = network.Actions->LiveEntries().at(0);
     const int32_t disablement = network.Disablements->LiveEntries().at(0);

@@ -15,6 +15,7 @@
 #include "editors/QrHost.h"
 #include "editors/QrIOMod.h"
 #include "editors/QrIONAC.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VNetNode.h"

@@ -12,6 +12,7 @@
 #include "model/VDevice.h"
 #include "model/VDisable.h"
 #include "model/VGroup.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"
@@ -376,8 +377,8 @@ TEST_F(NavigatorTest, SinglePanelProjectShowsLocalOutputsAndRepeaters)
     TIOChannel& channels = *nodes.Modules->Channels;
     for (const int32_t channel : {2, 5}) {
         ASSERT_TRUE(channels.UpdateChannel(module, channel, [&](RecordBuffer& b) {
-            TIOChannel::SetRepeaterFitted(b, 1);
-            TIOChannel::SetChannelName(b, "Lobby " + std::to_string(channel));
+            IOChannelSetters::SetRepeaterFitted(b, 1);
+            IOChannelSetters::SetChannelName(b, "Lobby " + std::to_string(channel));
         }));
     }
     navigator.RebuildNavigator();

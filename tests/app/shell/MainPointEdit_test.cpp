@@ -32,6 +32,7 @@
 #include "model/RecordField.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"
+#include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
 #include "model/VLocalIO.h"
