@@ -78,7 +78,7 @@ void BM_WizardFillAndLoad(benchmark::State& state)
     int32_t ticked = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        wizard.FillLists(site.network, true, false);
+        wizard.FillLists(site.network, true);
         wizard.LoadAction(0);
         ticked = wizard.lsvLoopInputs->TickedCount();
     }

@@ -32,6 +32,7 @@
 #include "model/AreaFields.h"
 #include "model/DisableFields.h"
 #include "model/GroupFields.h"
+#include "model/IOChanView.h"
 #include "model/ModeChFields.h"
 #include "model/ModelHost.h"
 #include "model/TestFields.h"

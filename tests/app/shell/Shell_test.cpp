@@ -14,6 +14,7 @@
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"
+#include "model/VNetwork.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/SiteBuilder.h"
 #include "widgets/KeyboardAccess.h"
