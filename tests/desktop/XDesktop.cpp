@@ -1,6 +1,7 @@
 #include "desktop/XDesktop.h"
 
 #include "desktop/XServer.h"
+#include "platform/Pump.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@
 #include <QPointer>
 #include <QProcess>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -123,16 +123,17 @@ void XClick(QWidget* widget, const QPoint& at, Qt::MouseButton button)
 
 bool WaitUntil(const std::function<bool()>& condition)
 {
-    bool over = false;
-    QTimer bound;
-    bound.setSingleShot(true);
-    QObject::connect(&bound, &QTimer::timeout, [&over] { over = true; });
-    bound.start(FailureBoundMs);
-    while (!condition() && !over) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return condition();
+    // The program's own wait, which handles what the X server and the buses send as it comes and
+    // sleeps in between; on a pump of its own, so that the program's clock (which a test moves by
+    // hand) and its count of running waits stay the program's alone.
+    Pump pump;
+    return pump.waitUntil(
+        [&] {
+            // A menu or a window that what came closed is deleted before the condition is asked.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return condition();
+        },
+        FailureBoundMs);
 }
 
 QMenu* ShownMenu()
