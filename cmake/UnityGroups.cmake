@@ -18,7 +18,11 @@
 # costs only some recompiling after a field change, never a wrong build.
 
 set(CORVEX_UNITY_GROUPED_HEADERS model/SubDevFields.h model/NodeFields.h model/DeviceFields.h model/IOChanFields.h
-    model/IOChanView.h model/LIOFields.h model/IOPointFields.h)
+    model/LIOFields.h model/IOPointFields.h)
+# The records' accessor headers (model/IOChanView.h and the like: a record's view and setters,
+# apart from its table), whose readers a new accessor rebuilds.
+file(GLOB CORVEX_ACCESSOR_HEADERS RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/model/*View.h)
+list(APPEND CORVEX_UNITY_GROUPED_HEADERS ${CORVEX_ACCESSOR_HEADERS})
 # The cause-and-effect records' fields.
 list(APPEND CORVEX_UNITY_GROUPED_HEADERS model/ActionFields.h model/DisableFields.h model/TestFields.h
      model/ModeChFields.h model/GroupFields.h model/AreaFields.h)
