@@ -11,6 +11,7 @@
 #include "model/DisableFields.h"
 #include "model/FixedLabels.h"
 #include "model/GroupFields.h"
+#include "model/LoopView.h"
 #include "model/ModeChFields.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"

@@ -7,6 +7,7 @@
 #include "model/ActionFields.h"
 #include "model/DisableFields.h"
 #include "model/GroupFields.h"
+#include "model/LoopView.h"
 #include "model/ModeChFields.h"
 #include "model/TestFields.h"
 #include "model/VAction.h"

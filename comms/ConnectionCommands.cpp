@@ -25,6 +25,7 @@
 #include "model/AssignedPanels.h"
 #include "model/ItemKinds.h"
 #include "model/ItemOwners.h"
+#include "model/LoopView.h"
 #include "model/MessageKind.h"
 #include "model/ProjectKind.h"
 #include "model/VLoop.h"

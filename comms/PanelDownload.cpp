@@ -14,6 +14,7 @@
 #include "model/IOChanFields.h"
 #include "model/IOModuleTypes.h"
 #include "model/LIOFields.h"
+#include "model/LoopView.h"
 #include "model/NodeFields.h"
 #include "model/SubDevFields.h"
 #include "model/TextHelpers.h"

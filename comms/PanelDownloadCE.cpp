@@ -11,6 +11,7 @@
 #include "model/DisableFields.h"
 #include "model/GroupFields.h"
 #include "model/IOPointNumbers.h"
+#include "model/LoopView.h"
 #include "model/ModeChFields.h"
 #include "model/TestFields.h"
 #include "model/VAction.h"

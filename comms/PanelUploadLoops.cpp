@@ -15,6 +15,7 @@
 #include "model/IOModuleTypes.h"
 #include "model/LoopFields.h"
 #include "model/LoopNumber.h"
+#include "model/LoopView.h"
 #include "model/PanelProtocols.h"
 #include "model/SubDevFields.h"
 #include "model/SubDeviceTemplates.h"

@@ -6,6 +6,7 @@
 #include "model/DisableFields.h"
 #include "model/FixedLabels.h"
 #include "model/IOChanFields.h"
+#include "model/LoopView.h"
 #include "model/NodeFields.h"
 #include "model/SubDevFields.h"
 #include "model/SubDeviceTemplates.h"

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "model/LoopView.h"
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"

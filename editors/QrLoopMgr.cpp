@@ -1,6 +1,7 @@
 #include "editors/QrLoopMgr.h"
 
 #include "model/ItemKinds.h"
+#include "model/LoopView.h"
 #include "model/MessageKind.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"

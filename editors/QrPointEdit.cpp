@@ -19,6 +19,7 @@
 #include "model/IOModuleTypes.h"
 #include "model/ItemKinds.h"
 #include "model/LIOFields.h"
+#include "model/LoopView.h"
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"

@@ -2,6 +2,7 @@
 
 #include "model/ItemKinds.h"
 #include "model/LoopNumber.h"
+#include "model/LoopView.h"
 #include "model/MessageKind.h"
 #include "model/PanelProtocols.h"
 #include "model/TextHelpers.h"

@@ -3,6 +3,7 @@
 #include "model/ItemKinds.h"
 #include "model/IOModuleTypes.h"
 #include "model/LoopNumber.h"
+#include "model/LoopView.h"
 #include "model/PanelProtocols.h"
 #include "model/CEZoneUse.h"
 #include "model/FixedLabels.h"

@@ -14,6 +14,7 @@
 #include "model/LIOFields.h"
 #include "model/LoopNumber.h"
 #include "model/LoopFields.h"
+#include "model/LoopView.h"
 #include "model/NodeFields.h"
 #include "model/SubDevFields.h"
 #include "model/TestFields.h"

@@ -1,4 +1,5 @@
 #include "model/LoopNumber.h"
+#include "model/LoopView.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"

@@ -9,6 +9,7 @@
 #include "model/CERemoval.h"
 #include "model/DeleteRules.h"
 #include "model/LoopRules.h"
+#include "model/LoopView.h"
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/SubDevFields.h"
@@ -470,12 +471,12 @@ bool MoveLoopDevices(TNetwork& network, TLoopRules& rules, ModelHost& host, int3
     };
     const bool written = loops.UpdateLoop(source,
                                           [](RecordBuffer& bytes) {
-                                              TLoop::SetDeviceCount(bytes, 0);
-                                              TLoop::SetSounderCurrent(bytes, 0.0f);
+                                              LoopSetters::SetDeviceCount(bytes, 0);
+                                              LoopSetters::SetSounderCurrent(bytes, 0.0f);
                                           })
                          && loops.UpdateLoop(target, [&](RecordBuffer& bytes) {
-                                TLoop::SetDeviceCount(bytes, static_cast<int16_t>(moving.size()));
-                                TLoop::SetSounderCurrent(bytes, sourceBefore->GetSounderCurrent());
+                                LoopSetters::SetDeviceCount(bytes, static_cast<int16_t>(moving.size()));
+                                LoopSetters::SetSounderCurrent(bytes, sourceBefore->GetSounderCurrent());
                             });
     if (!written) {
         putBack();

@@ -1,5 +1,6 @@
 #include "model/LoopRules.h"
 
+#include "model/LoopView.h"
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/SiteWalk.h"
@@ -69,7 +70,7 @@ float TLoopRules::LoopSounderCurrent(int32_t loop, bool recompute)
         return 0.0f;
     const float cached = record->GetSounderCurrent();
     if (cached != 0.0f && record->GetDeviceCount() <= 0) {
-        TLoop::SetSounderCurrent(record->Edit(), 0.0f);
+        LoopSetters::SetSounderCurrent(record->Edit(), 0.0f);
         loops.Write(loop, *record);
         return 0.0f;
     }
@@ -100,7 +101,7 @@ float TLoopRules::LoopSounderCurrent(int32_t loop, bool recompute)
     }
     // Showing a loop works this out every time: the record is written only when it changed.
     if (sum != cached) {
-        TLoop::SetSounderCurrent(record->Edit(), sum);
+        LoopSetters::SetSounderCurrent(record->Edit(), sum);
         loops.Write(loop, *record);
     }
     return sum;
@@ -122,7 +123,7 @@ void TLoopRules::AdjustLoopSounderCurrent(int32_t loop, int32_t device, bool add
             return;
     }
     const float current = SounderCurrent(record->GetNodeNumber(), code);
-    TLoop::SetSounderCurrent(record->Edit(), record->GetSounderCurrent() + (add ? current : -current));
+    LoopSetters::SetSounderCurrent(record->Edit(), record->GetSounderCurrent() + (add ? current : -current));
     loops.Write(loop, *record);
 }
 

@@ -1,8 +1,7 @@
 #include "model/VLoop.h"
-#include "model/FieldSetter.h"
 
-#include "model/PanelProtocols.h"
 #include "model/LoopFields.h"
+#include "model/LoopView.h"
 #include "model/RecordFile.h"
 #include "model/DeviceSnapshot.h"
 #include "model/VDevice.h"
@@ -97,7 +96,7 @@ std::optional<int32_t> TLoop::AddDevice(int32_t loopRecord, int32_t catalogType,
         Devices->restore(devicesBefore);
         return std::nullopt;
     }
-    SetDeviceCount(loop->Edit(), static_cast<int16_t>(devices + 1));
+    LoopSetters::SetDeviceCount(loop->Edit(), static_cast<int16_t>(devices + 1));
     if (!Write(loopRecord, *loop)) {
         Devices->restore(devicesBefore);
         return std::nullopt;
@@ -116,7 +115,7 @@ bool TLoop::DeleteDevice(int32_t loopRecord, int32_t deviceIndex)
     const LoopRecord before = *loop;
     const int16_t devices = loop->GetDeviceCount();
     if (devices > 0) {
-        SetDeviceCount(loop->Edit(), static_cast<int16_t>(devices - 1));
+        LoopSetters::SetDeviceCount(loop->Edit(), static_cast<int16_t>(devices - 1));
         if (!Write(loopRecord, *loop))
             return false;
     }
@@ -145,6 +144,15 @@ bool TLoop::Write(int32_t n, const LoopRecord& record)
     if (n < 0 || n >= m_file->count() || record.Bytes().size() != LoopRecordSize)
         return false;
     return m_file->write(n, record.Bytes());
+}
+
+bool TLoop::UpdateLoop(int32_t n, const std::function<void(RecordBuffer&)>& edit)
+{
+    std::optional<LoopRecord> record = at(n);
+    if (!record)
+        return false;
+    edit(record->Edit());
+    return Write(n, *record);
 }
 
 bool TLoop::MarkDeleted(int32_t n)
@@ -181,63 +189,6 @@ std::vector<int32_t> TLoop::OfNode(int32_t nodeRecord) const
         if (m_file->read(n, record) && isLiveOfNode(record, nodeRecord))
             loops.push_back(static_cast<int32_t>(n));
     return loops;
-}
-
-int32_t LoopView::MaxAddress() const
-{
-    return MaxLoopAddressOf(GetProtocol());
-}
-
-int32_t LoopView::MaxDevices() const
-{
-    const PanelProtocol* protocol = FindPanelProtocol(GetProtocol());
-    return protocol ? protocol->MaxLoopDevices : 0;
-}
-
-// ---- Typed access to a loop record ----------------------------------------------------
-
-uint16_t LoopView::GetOwnNumber() const
-{
-    return static_cast<uint16_t>(ReadNumber(*m_bytes, LoopField::OwnNumber));
-}
-
-uint16_t LoopView::GetNodeNumber() const
-{
-    return static_cast<uint16_t>(ReadNumber(*m_bytes, LoopField::NodeRecord));
-}
-
-int16_t LoopView::GetLoopNumber() const
-{
-    return static_cast<int16_t>(ReadNumber(*m_bytes, LoopField::LoopNumber));
-}
-
-std::string LoopView::GetName() const
-{
-    return ReadText(*m_bytes, LoopField::Name);
-}
-
-int16_t LoopView::GetDeviceCount() const
-{
-    return static_cast<int16_t>(ReadNumber(*m_bytes, LoopField::DeviceCount));
-}
-
-CORVEX_FIELD_SETTER(TLoop, DeviceCount, int16_t, LoopField::DeviceCount)
-
-char LoopView::GetProtocol() const
-{
-    return static_cast<char>(ReadNumber(*m_bytes, LoopField::Protocol));
-}
-
-float LoopView::GetSounderCurrent() const
-{
-    return ReadSingle(*m_bytes, LoopField::SounderCurrent);
-}
-
-CORVEX_FIELD_SETTER(TLoop, SounderCurrent, float, LoopField::SounderCurrent)
-
-bool LoopView::IsDeleted() const
-{
-    return m_bytes->getByte(LoopField::Deleted) != 0;
 }
 
 } // namespace corvex

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,32 +19,10 @@ namespace corvex {
 class RecordFile;
 class TDevice;
 
-// Fields of one loop record read from bytes the view does not own (a record held by value;
-// offsets in model/LoopFields.h).
-class LoopView {
-public:
-    explicit LoopView(const RecordBuffer* bytes) : m_bytes(bytes) {}
-    LoopView(const LoopView&) = delete;
-    LoopView& operator=(const LoopView&) = delete;
-
-    const RecordBuffer& Bytes() const { return *m_bytes; }
-    uint16_t GetOwnNumber() const;
-    uint16_t GetNodeNumber() const;
-    int16_t GetLoopNumber() const;
-    std::string GetName() const;
-    int16_t GetDeviceCount() const;
-    char GetProtocol() const;
-    float GetSounderCurrent() const;
-    bool IsDeleted() const;
-    // Highest device address and most devices for the loop's protocol letter.
-    int32_t MaxAddress() const;
-    int32_t MaxDevices() const;
-
-private:
-    const RecordBuffer* m_bytes;
-};
-
-// A loop record held by value.
+// A loop record's accessors (LoopView, LoopSetters) are model/LoopView.h, which only the files
+// that read or set a loop's fields include: an accessor added there rebuilds those, not every
+// user of the table. The table hands out and stores the record by value.
+class LoopView;
 using LoopRecord = RecordValue<LoopView>;
 
 // The table reaches a loop only by its number: a loop is read with at(n), its edit staged on
@@ -90,10 +69,6 @@ public:
     // Records in the Loop file (deleted ones included); -1 on a file error.
     int64_t RecordCount() const;
 
-    // The fields of a staged record value's bytes (value.Edit()) that the rooms set.
-    static void SetSounderCurrent(RecordBuffer& bytes, float v);
-    static void SetDeviceCount(RecordBuffer& bytes, int16_t v);
-
     // Loop record n by value (deleted or not); none when n is not a record.
     std::optional<LoopRecord> at(int32_t n) const;
     // Stores a staged loop record whole as record n. False when n is not a record, the value
@@ -101,15 +76,7 @@ public:
     bool Write(int32_t n, const LoopRecord& record);
     // Reads record n, lets `edit` change a copy of its bytes and stores the copy whole. False
     // when n is not a record or it cannot be written.
-    template <typename Edit>
-    bool UpdateLoop(int32_t n, Edit edit)
-    {
-        std::optional<LoopRecord> record = at(n);
-        if (!record)
-            return false;
-        edit(record->Edit());
-        return Write(n, *record);
-    }
+    bool UpdateLoop(int32_t n, const std::function<void(RecordBuffer&)>& edit);
     // Sets record n's deleted byte and writes it. False when n is not a record or the write
     // fails (the record then unchanged).
     bool MarkDeleted(int32_t n);

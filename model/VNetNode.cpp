@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "model/LoopRules.h"
+#include "model/LoopView.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/RecordFile.h"

@@ -25,6 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/LoopView.h"
 #include "model/ModelHost.h"
 #include "model/SiteWalk.h"
 #include "model/SubDeviceTemplates.h"
@@ -635,7 +636,7 @@ void TNetwork::RecountPoints()
                     points += vNetworkMaintainPointsOf(d->GetCatalogType());
             const int16_t counted = clampToInt16(static_cast<int64_t>(onLoop.size()));
             if (const std::optional<LoopRecord> record = loops.at(loop); record && record->GetDeviceCount() != counted)
-                loops.UpdateLoop(loop, [counted](RecordBuffer& bytes) { TLoop::SetDeviceCount(bytes, counted); });
+                loops.UpdateLoop(loop, [counted](RecordBuffer& bytes) { LoopSetters::SetDeviceCount(bytes, counted); });
         }
         const int16_t counted = clampToInt16(points);
         if (const std::optional<NodeRecord> record = nodes.at(panel); record && record->GetPointsInUse() != counted)

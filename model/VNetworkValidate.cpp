@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "model/LoopView.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
 #include "model/SiteWalk.h"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "model/LoopView.h"
 #include "model/ProjectKind.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"

@@ -9,6 +9,7 @@
 #include "editors/PanelNumbers.h"
 #include "editors/QrNode.h"
 #include "model/LoopRules.h"
+#include "model/LoopView.h"
 #include "model/MessageKind.h"
 #include "model/ProjectKind.h"
 #include "model/IOChanView.h"

@@ -10,6 +10,7 @@
 #include "model/IOModuleTypes.h"
 #include "model/LoopOperations.h"
 #include "model/LoopRules.h"
+#include "model/LoopView.h"
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/PanelProtocols.h"

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "editors/PanelNumbers.h"
+#include "model/LoopView.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 

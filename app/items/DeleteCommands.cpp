@@ -14,6 +14,7 @@
 #include "model/LoopNumber.h"
 #include "model/IOChannelCount.h"
 #include "model/LoopRules.h"
+#include "model/LoopView.h"
 #include "model/MessageKind.h"
 #include "model/ProjectKind.h"
 #include "model/VAction.h"

@@ -8,6 +8,7 @@
 #include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "editors/QrDevice.h"
+#include "model/LoopView.h"
 #include "platform/StoredText.h"
 #include "model/LoopOperations.h"
 #include "model/LoopRules.h"

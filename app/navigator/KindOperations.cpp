@@ -10,6 +10,7 @@
 #include "model/DeleteRules.h"
 #include "model/ItemOwners.h"
 #include "model/LoopNumber.h"
+#include "model/LoopView.h"
 #include "model/MessageKind.h"
 #include "model/ModeChFields.h"
 #include "model/VAction.h"

@@ -17,6 +17,7 @@
 #include "model/LoopNumber.h"
 #include "model/LoopOperations.h"
 #include "model/LoopRules.h"
+#include "model/LoopView.h"
 #include "model/MessageKind.h"
 #include "model/ModeChFields.h"
 #include "model/ModelHost.h"

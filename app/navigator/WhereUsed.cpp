@@ -10,6 +10,7 @@
 #include "app/navigator/Navigator.h"
 #include "model/ItemOwners.h"
 #include "model/IOChannelCount.h"
+#include "model/LoopView.h"
 #include "model/ModeChFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"

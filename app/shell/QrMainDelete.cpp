@@ -17,6 +17,7 @@
 #include "editors/QrDevice.h"
 #include "editors/QrEdit.h"
 #include "model/LoopOperations.h"
+#include "model/LoopView.h"
 #include "model/MessageKind.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"

@@ -3,6 +3,7 @@
 #include "model/Edition.h"
 #include "model/LoopNumber.h"
 #include "model/LoopOperations.h"
+#include "model/LoopView.h"
 #include "model/MessageKind.h"
 #include "model/QrGlob.h"
 #include "model/SubDeviceTemplates.h"

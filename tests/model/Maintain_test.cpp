@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/Edition.h"
+#include "model/LoopView.h"
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"

@@ -2,6 +2,7 @@
 
 #include "model/DeviceFields.h"
 #include "model/LoopFields.h"
+#include "model/LoopView.h"
 #include "model/QrGlob.h"
 #include "model/RecordFile.h"
 #include "support/PointSettings.h"
@@ -208,7 +209,7 @@ TEST_F(DeviceTables, AddDeviceCountsTheDeviceOnlyWhenItWasAdded)
     }
 
     // The loop's count follows the devices; a negative stored count starts again from 0.
-    ASSERT_TRUE(loops.UpdateLoop(0, [](RecordBuffer& bytes) { TLoop::SetDeviceCount(bytes, -3); }));
+    ASSERT_TRUE(loops.UpdateLoop(0, [](RecordBuffer& bytes) { LoopSetters::SetDeviceCount(bytes, -3); }));
     ASSERT_TRUE(loops.AddDevice(0, 87, 2, 5, "Door"));
     EXPECT_EQ(storedLoopDeviceCount(0), 1);
     EXPECT_EQ(dev().RecordCount(), 2);
@@ -638,7 +639,7 @@ TEST_F(DeviceTables, FindersSkipDeletedDevicesWhereTheyShould)
     ASSERT_TRUE(loops.DeleteDevice(0, 3));
     EXPECT_EQ(storedLoopDeviceCount(0), 0);
     ASSERT_TRUE(loops.AddDevice(0, 87, 4, 1, ""));
-    ASSERT_TRUE(loops.UpdateLoop(0, [](RecordBuffer& bytes) { TLoop::SetDeviceCount(bytes, 0); }));
+    ASSERT_TRUE(loops.UpdateLoop(0, [](RecordBuffer& bytes) { LoopSetters::SetDeviceCount(bytes, 0); }));
     ASSERT_TRUE(loops.DeleteDevice(0, 4));
     EXPECT_EQ(storedLoopDeviceCount(0), 0);
 }
@@ -679,7 +680,7 @@ TEST_F(DeviceTables, LoopTableFindsLivePanelsLoopsAndKnowsProtocolLimits)
     // A staged copy is stored whole, and only over a record that exists.
     std::optional<LoopRecord> staged = loops.at(2);
     ASSERT_TRUE(staged);
-    TLoop::SetSounderCurrent(staged->Edit(), 12.5f);
+    LoopSetters::SetSounderCurrent(staged->Edit(), 12.5f);
     ASSERT_TRUE(loops.Write(2, *staged));
     EXPECT_EQ(loops.at(2)->GetSounderCurrent(), 12.5f);
     EXPECT_FALSE(loops.Write(4, *staged));

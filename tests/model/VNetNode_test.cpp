@@ -3,6 +3,7 @@
 #include "model/ItemKinds.h"
 #include "model/ItemOwners.h"
 #include "model/LoopRules.h"
+#include "model/LoopView.h"
 #include "model/MimicAddressChooser.h"
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
@@ -526,7 +527,7 @@ TEST_F(NodeTables, LoopSounderCurrentIsCachedInTheLoop)
 
     // A cache left on a loop without devices is cleared.
     const int32_t empty = loopOf(node, 1);
-    ASSERT_TRUE(nodes.Loops->UpdateLoop(empty, [](RecordBuffer& bytes) { TLoop::SetSounderCurrent(bytes, 5.0f); }));
+    ASSERT_TRUE(nodes.Loops->UpdateLoop(empty, [](RecordBuffer& bytes) { LoopSetters::SetSounderCurrent(bytes, 5.0f); }));
     EXPECT_EQ(rules.LoopSounderCurrent(empty, false), 0.0f);
     EXPECT_EQ(nodes.Loops->at(empty)->GetSounderCurrent(), 0.0f);
 }

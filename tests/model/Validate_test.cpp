@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "model/Edition.h"
+#include "model/LoopView.h"
 #include "model/MessageKind.h"
 #include "model/OpenCodes.h"
 #include "model/IOPointNumbers.h"

@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "model/IOPointTable.h"
+#include "model/LoopView.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/VAction.h"
@@ -363,7 +364,7 @@ TEST_F(ReportLoopTest, WalksAddressesInOrderAndStopsAtTheCount)
     add(11, 1, "First");
     add(11, 220, "Beyond");
     TLoop& loopTable = *network.Nodes->Loops;
-    ASSERT_TRUE(loopTable.UpdateLoop(loops.at(0), [](RecordBuffer& bytes) { TLoop::SetDeviceCount(bytes, 3); }));
+    ASSERT_TRUE(loopTable.UpdateLoop(loops.at(0), [](RecordBuffer& bytes) { LoopSetters::SetDeviceCount(bytes, 3); }));
 
     const std::string text = loop();
     EXPECT_TRUE(contains(text, "(3 Devices)"));

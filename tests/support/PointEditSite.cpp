@@ -3,6 +3,7 @@
 #include "model/DeviceFields.h"
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
+#include "model/LoopView.h"
 #include "model/SubDevFields.h"
 #include "model/VDevice.h"
 #include "model/IOChanView.h"

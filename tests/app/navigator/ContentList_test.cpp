@@ -6,6 +6,7 @@
 #include "app/navigator/ContentList.h"
 #include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
+#include "model/LoopView.h"
 #include "model/MessageKind.h"
 #include "model/ProjectKind.h"
 #include "support/PointSettings.h"
@@ -137,7 +138,7 @@ TEST_F(ContentListTest, PanelListsLoopsWithUsageBarsThenItsParts)
     // Loop 1 exactly at its sounder budget, loop 2 above it.
     for (const auto& [loop, milliamps] : {std::pair{0, 390.0f}, std::pair{1, 400.0f}}) {
         const float current = milliamps; // a lambda takes a copy, not the binding
-        ASSERT_TRUE(loops.UpdateLoop(loop, [current](RecordBuffer& bytes) { TLoop::SetSounderCurrent(bytes, current); }));
+        ASSERT_TRUE(loops.UpdateLoop(loop, [current](RecordBuffer& bytes) { LoopSetters::SetSounderCurrent(bytes, current); }));
     }
     editPanel(1, [](RecordBuffer& b) {
         for (std::size_t i = 0; i < 4; ++i)

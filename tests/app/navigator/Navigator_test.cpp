@@ -4,6 +4,7 @@
 #include "app/navigator/Navigator.h"
 #include "model/ItemKinds.h"
 #include "model/ItemOwners.h"
+#include "model/LoopView.h"
 #include "model/MessageKind.h"
 #include "model/ProjectKind.h"
 #include "model/TextHelpers.h"
@@ -418,8 +419,8 @@ TEST_F(NavigatorTest, LoopCaptionsAndSounderLoadImage)
     ASSERT_TRUE(nodes.AddDevice(panel, loops[0], 11, 1, 1, "A"));
     ASSERT_TRUE(nodes.AddDevice(panel, loops[1], 11, 1, 1, "B"));
     TLoop& loopTable = *nodes.Loops;
-    ASSERT_TRUE(loopTable.UpdateLoop(loops[0], [](RecordBuffer& bytes) { TLoop::SetSounderCurrent(bytes, 391.0f); }));
-    ASSERT_TRUE(loopTable.UpdateLoop(loops[1], [](RecordBuffer& bytes) { TLoop::SetSounderCurrent(bytes, 390.0f); }));
+    ASSERT_TRUE(loopTable.UpdateLoop(loops[0], [](RecordBuffer& bytes) { LoopSetters::SetSounderCurrent(bytes, 391.0f); }));
+    ASSERT_TRUE(loopTable.UpdateLoop(loops[1], [](RecordBuffer& bytes) { LoopSetters::SetSounderCurrent(bytes, 390.0f); }));
 
     navigator.RebuildNavigator();
     std::vector<std::string> captions;

@@ -9,6 +9,7 @@
 #include "editors/QrHost.h"
 #include "editors/QrIONAC.h"
 #include "editors/QrNode.h"
+#include "model/LoopView.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"
