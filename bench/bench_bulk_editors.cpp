@@ -36,6 +36,7 @@
 #include "editors/QrZones.h"
 #include "editors/ZoneManager.h"
 #include "model/ActionFields.h"
+#include "model/DeviceView.h"
 #include "model/DisableFields.h"
 #include "model/GroupFields.h"
 #include "model/ModeChFields.h"

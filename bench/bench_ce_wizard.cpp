@@ -16,6 +16,7 @@
 #include "causeeffect/CESummary.h"
 #include "causeeffect/QrCEAction.h"
 #include "model/ActionFields.h"
+#include "model/DeviceView.h"
 #include "model/DisableFields.h"
 #include "model/GroupFields.h"
 #include "model/ModeChFields.h"

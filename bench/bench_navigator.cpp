@@ -30,6 +30,7 @@
 #include "app/shell/QrMain.h"
 #include "model/ActionFields.h"
 #include "model/AreaFields.h"
+#include "model/DeviceView.h"
 #include "model/DisableFields.h"
 #include "model/GroupFields.h"
 #include "model/IOChanView.h"

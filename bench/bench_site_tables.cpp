@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
+#include "model/DeviceView.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"

@@ -8,6 +8,7 @@
 #include "causeeffect/CEWizardRules.h"
 #include "causeeffect/EntryKindRules.h"
 #include "model/ActionFields.h"
+#include "model/DeviceView.h"
 #include "model/IOModuleTypes.h"
 #include "model/FixedLabels.h"
 #include "model/ProjectKind.h"

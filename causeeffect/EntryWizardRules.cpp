@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "model/DeviceView.h"
 #include "model/DisableFields.h"
 #include "model/FixedLabels.h"
 #include "model/IOModuleTypes.h"

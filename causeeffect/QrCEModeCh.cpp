@@ -15,6 +15,7 @@
 
 #include "causeeffect/EntryKindRules.h"
 #include "causeeffect/QrModeDlg.h"
+#include "model/DeviceView.h"
 #include "model/LoopNumber.h"
 #include "model/MessageKind.h"
 #include "model/ModeChFields.h"

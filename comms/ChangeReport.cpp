@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 
+#include "model/DeviceView.h"
 #include "model/LoopNumber.h"
 #include "model/ActionFields.h"
 #include "model/DisableFields.h"

@@ -8,6 +8,7 @@
 #include "comms/PanelDownload.h"
 #include "model/ActionFields.h"
 #include "model/AreaFields.h"
+#include "model/DeviceView.h"
 #include "model/DisableFields.h"
 #include "model/GroupFields.h"
 #include "model/IOPointNumbers.h"

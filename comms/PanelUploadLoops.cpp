@@ -12,6 +12,7 @@
 #include "comms/PanelUploadInternal.h"
 #include "comms/WireCodes.h"
 #include "model/CERemoval.h"
+#include "model/DeviceView.h"
 #include "model/IOModuleTypes.h"
 #include "model/LoopFields.h"
 #include "model/LoopNumber.h"
@@ -96,8 +97,8 @@ std::string format(const char* pattern, int32_t a, int32_t b)
 bool markSounderHost(TDevice& devices, int32_t host, int32_t sounder)
 {
     return devices.UpdateDevice(host, [sounder](RecordBuffer& b) {
-        TDevice::SetHasBaseSounder(b, true);
-        TDevice::SetBaseSounderIndex(b, static_cast<uint16_t>(sounder));
+        DeviceSetters::SetHasBaseSounder(b, true);
+        DeviceSetters::SetBaseSounderIndex(b, static_cast<uint16_t>(sounder));
     });
 }
 
@@ -411,7 +412,7 @@ void PanelUpload::linkBaseSounder(int32_t loopRecord, int32_t device, int32_t ty
     const int32_t host = offset != 0 ? address - offset : 0;
     if (host == 0) {
         if (const std::optional<DeviceRef> d = devices.at(device); d && d->GetHasBaseSounder())
-            devices.UpdateDevice(device, [](RecordBuffer& b) { TDevice::SetHasBaseSounder(b, false); });
+            devices.UpdateDevice(device, [](RecordBuffer& b) { DeviceSetters::SetHasBaseSounder(b, false); });
         return;
     }
     if (const std::optional<int32_t> hostRecord = host >= 1 ? devices.DeviceAt(loopRecord, host) : std::nullopt)

@@ -3,6 +3,7 @@
 #include "comms/ProjectStage.h"
 #include "comms/SinglePanelCodes.h"
 #include "model/ActionFields.h"
+#include "model/DeviceView.h"
 #include "model/DisableFields.h"
 #include "model/FixedLabels.h"
 #include "model/IOChanFields.h"
@@ -901,8 +902,8 @@ void PrimoRetriever::addBaseSounder(const PrimoPanelData::Device& device, int32_
         devices.SubDevices->Write(sounderPoint, *staged);
     }
     devices.UpdateDevice(host->second, [sounder](RecordBuffer& b) {
-        TDevice::SetHasBaseSounder(b, true);
-        TDevice::SetBaseSounderIndex(b, static_cast<uint16_t>(sounder));
+        DeviceSetters::SetHasBaseSounder(b, true);
+        DeviceSetters::SetBaseSounderIndex(b, static_cast<uint16_t>(sounder));
     });
 }
 

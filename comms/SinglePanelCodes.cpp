@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "model/DeviceView.h"
 #include "model/FixedLabels.h"
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
@@ -281,7 +282,7 @@ DeviceLineResult ParseDeviceLine(const SinglePanelPlace& place, int32_t device, 
     // An analogue sensor of the second protocol with bit 7 carries a base sounder.
     if (protocol == 'A' && kind == 2 && bit(f, 7)) {
         const int32_t address = record->GetAddress();
-        if (!devices.UpdateDevice(device, [](RecordBuffer& d) { TDevice::SetHasBaseSounder(d, true); }))
+        if (!devices.UpdateDevice(device, [](RecordBuffer& d) { DeviceSetters::SetHasBaseSounder(d, true); }))
             return result;
         if (const std::optional<int32_t> added =
                 nodes.AddDevice(place.Node, place.Loop, 74, address + BaseSounderOffset(protocol),
@@ -292,7 +293,7 @@ DeviceLineResult ParseDeviceLine(const SinglePanelPlace& place, int32_t device, 
             return result;
         // The point limit refused the sounder: the sensor keeps none.
         if (result.AddedBaseSounder < 0)
-            devices.UpdateDevice(device, [](RecordBuffer& d) { TDevice::SetHasBaseSounder(d, false); });
+            devices.UpdateDevice(device, [](RecordBuffer& d) { DeviceSetters::SetHasBaseSounder(d, false); });
     }
     if (mode == FieldMode::File && kind == 2 && third)
         b.setInt16(SubDevField::DaySensitivity, static_cast<int16_t>(*third * 10 * (InTypeSet(TypeSet::HHeatSensor, type) ? 10 : 1)));
@@ -316,7 +317,7 @@ DeviceLineResult ParseDeviceLine(const SinglePanelPlace& place, int32_t device, 
         }
     }
     const auto linkSounder = [&](RecordBuffer& d) {
-        TDevice::SetBaseSounderIndex(d, static_cast<uint16_t>(result.AddedBaseSounder));
+        DeviceSetters::SetBaseSounderIndex(d, static_cast<uint16_t>(result.AddedBaseSounder));
     };
     result.Ok = subDevices.Write(subRecord, *staged) &&
                 (result.AddedBaseSounder < 0 || devices.UpdateDevice(device, linkSounder));

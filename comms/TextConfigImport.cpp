@@ -3,6 +3,7 @@
 #include "comms/SinglePanelCodes.h"
 #include "model/ActionFields.h"
 #include "model/DeviceFields.h"
+#include "model/DeviceView.h"
 #include "model/DisableFields.h"
 #include "model/IOChanFields.h"
 #include "model/NodeFields.h"

@@ -18,6 +18,7 @@
 #include "editors/QrLoopMgr.h"
 #include "editors/QrSens.h"
 #include "editors/QrZones.h"
+#include "model/DeviceView.h"
 #include "model/LoopView.h"
 #include "model/SubDevFields.h"
 #include "model/TextHelpers.h"

@@ -1,5 +1,6 @@
 #include "editors/LoopManager.h"
 
+#include "model/DeviceView.h"
 #include "model/SubDevFields.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"

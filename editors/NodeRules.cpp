@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "model/DeviceView.h"
 #include "model/LoopView.h"
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"

@@ -1,5 +1,6 @@
 #include "editors/QrDevice.h"
 
+#include "model/DeviceView.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
 #include "model/TextHelpers.h"

@@ -14,6 +14,7 @@
 #include "editors/DeviceEditRules.h"
 #include "editors/QrEdit.h"
 #include "model/ContactMonitorModes.h"
+#include "model/DeviceView.h"
 #include "model/FixedLabels.h"
 #include "model/IOChanFields.h"
 #include "model/IOModuleTypes.h"

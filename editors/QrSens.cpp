@@ -1,5 +1,6 @@
 #include "editors/QrSens.h"
 
+#include "model/DeviceView.h"
 #include "model/ItemKinds.h"
 #include "model/LoopNumber.h"
 #include "model/LoopView.h"

@@ -1,5 +1,6 @@
 #include "editors/SensManager.h"
 
+#include "model/DeviceView.h"
 #include "model/LoopView.h"
 #include "model/SubDevFields.h"
 #include "model/TextHelpers.h"

@@ -2,6 +2,7 @@
 
 #include "model/ActionFields.h"
 #include "model/CERecordTable.h"
+#include "model/DeviceView.h"
 #include "model/DisableFields.h"
 #include "model/ItemKinds.h"
 #include "model/ModeChFields.h"

@@ -7,6 +7,7 @@
 #include "model/ActionFields.h"
 #include "model/AreaFields.h"
 #include "model/DeviceFields.h"
+#include "model/DeviceView.h"
 #include "model/DisableFields.h"
 #include "model/GroupFields.h"
 #include "model/IOChanFields.h"

@@ -9,6 +9,7 @@
 #include "model/NodeFields.h"
 
 #include "model/CERemoval.h"
+#include "model/DeviceView.h"
 #include "model/FixedLabels.h"
 #include "model/LoopView.h"
 #include "model/VAction.h"

@@ -1,5 +1,6 @@
 #include "model/ItemOwners.h"
 
+#include "model/DeviceView.h"
 #include "model/ItemKinds.h"
 #include "model/LoopView.h"
 #include "model/VDevice.h"

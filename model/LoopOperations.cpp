@@ -8,6 +8,7 @@
 
 #include "model/CERemoval.h"
 #include "model/DeleteRules.h"
+#include "model/DeviceView.h"
 #include "model/LoopRules.h"
 #include "model/LoopView.h"
 #include "model/MessageKind.h"
@@ -308,8 +309,8 @@ int32_t CopyDevice(TNetwork& network, TLoopRules& rules, ModelHost& host, int32_
         }
         copySubRecords(devices, sounder, *sounderCopy);
         devices.UpdateDevice(*copy, [&](RecordBuffer& bytes) {
-            TDevice::SetHasBaseSounder(bytes, true);
-            TDevice::SetBaseSounderIndex(bytes, static_cast<uint16_t>(*sounderCopy));
+            DeviceSetters::SetHasBaseSounder(bytes, true);
+            DeviceSetters::SetBaseSounderIndex(bytes, static_cast<uint16_t>(*sounderCopy));
         });
     }
     recompute(nodes, rules, place.Panel, loop);
@@ -362,17 +363,17 @@ bool ChangeDeviceAddress(TNetwork& network, ModelHost& host, int32_t device, int
     const char letter = record ? record->GetProtocol() : '\0';
     const int16_t oldSounderAddress = static_cast<int16_t>(sounder >= 0 ? addressOf(devices, sounder, 0) : 0);
     if (sounder >= 0 && !devices.UpdateDevice(sounder, [&](RecordBuffer& bytes) {
-            TDevice::SetAddress(bytes, static_cast<int16_t>(address + BaseSounderOffset(letter)));
+            DeviceSetters::SetAddress(bytes, static_cast<int16_t>(address + BaseSounderOffset(letter)));
         })) {
         host.showMessage(MessageKind::Error, MemoryErrorText);
         return false;
     }
     if (!devices.UpdateDevice(device, [&](RecordBuffer& bytes) {
-            TDevice::SetAddress(bytes, static_cast<int16_t>(address));
+            DeviceSetters::SetAddress(bytes, static_cast<int16_t>(address));
         })) {
         if (sounder >= 0)
             devices.UpdateDevice(sounder,
-                                 [&](RecordBuffer& bytes) { TDevice::SetAddress(bytes, oldSounderAddress); });
+                                 [&](RecordBuffer& bytes) { DeviceSetters::SetAddress(bytes, oldSounderAddress); });
         host.showMessage(MessageKind::Error, MemoryErrorText);
         return false;
     }
@@ -460,7 +461,7 @@ bool MoveLoopDevices(TNetwork& network, TLoopRules& rules, ModelHost& host, int3
     auto relink = [&](int32_t loop) {
         for (const int32_t device : moving)
             devices.UpdateDevice(device, [&](RecordBuffer& bytes) {
-                TDevice::SetLoopRecord(bytes, static_cast<uint16_t>(loop));
+                DeviceSetters::SetLoopRecord(bytes, static_cast<uint16_t>(loop));
             });
     };
     relink(target);
@@ -545,8 +546,8 @@ bool CopyLoopDevices(TNetwork& network, TLoopRules& rules, ModelHost& host, int3
         if (copiedHost == copyOf.end() || copiedSounder == copyOf.end())
             continue;
         devices.UpdateDevice(copiedHost->second, [&](RecordBuffer& bytes) {
-            TDevice::SetHasBaseSounder(bytes, true);
-            TDevice::SetBaseSounderIndex(bytes, static_cast<uint16_t>(copiedSounder->second));
+            DeviceSetters::SetHasBaseSounder(bytes, true);
+            DeviceSetters::SetBaseSounderIndex(bytes, static_cast<uint16_t>(copiedSounder->second));
         });
     }
     recompute(nodes, rules, place.Panel, target);

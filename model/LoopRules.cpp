@@ -1,5 +1,6 @@
 #include "model/LoopRules.h"
 
+#include "model/DeviceView.h"
 #include "model/LoopView.h"
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"

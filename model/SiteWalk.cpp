@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "model/DeviceView.h"
 #include "model/LoopView.h"
 #include "model/VDevice.h"
 #include "model/IOChanView.h"

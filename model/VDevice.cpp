@@ -1,5 +1,4 @@
 #include "model/VDevice.h"
-#include "model/FieldSetter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,6 +8,7 @@
 
 #include "model/DeviceFields.h"
 #include "model/DeviceSnapshot.h"
+#include "model/DeviceView.h"
 #include "model/OwnerIndex.h"
 #include "model/RecordFile.h"
 #include "model/VProto.h"
@@ -230,6 +230,15 @@ std::optional<DeviceRef> TDevice::RecordAt(int32_t index) const
     return DeviceRef(RecordBytes(recordAt(index), DeviceRecordSize, m_table.changes()));
 }
 
+bool TDevice::UpdateDevice(int32_t n, const std::function<void(RecordBuffer&)>& edit)
+{
+    std::optional<DeviceRecord> record = CopyOf(at(n));
+    if (!record)
+        return false;
+    edit(record->Edit());
+    return Write(n, *record);
+}
+
 bool TDevice::MarkDeleted(int32_t n)
 {
     std::optional<DeviceRecord> record = CopyOf(at(n));
@@ -303,23 +312,5 @@ bool TDevice::ChangeType(int32_t index, int32_t newType)
     record->Edit().setInt16(DeviceF::CatalogType, static_cast<int16_t>(newType));
     return Write(index, *record);
 }
-
-
-uint16_t DeviceView::GetOwnNumber() const { return static_cast<uint16_t>(ReadNumber(Bytes(), DeviceField::OwnNumber)); }
-uint16_t DeviceView::GetLoopRecord() const { return static_cast<uint16_t>(ReadNumber(Bytes(), DeviceField::LoopRecord)); }
-int16_t DeviceView::GetCatalogType() const { return static_cast<int16_t>(ReadNumber(Bytes(), DeviceField::CatalogType)); }
-int16_t DeviceView::GetAddress() const { return static_cast<int16_t>(ReadNumber(Bytes(), DeviceField::Address)); }
-int32_t DeviceView::GetFirstSubDevice() const { return ReadNumber(Bytes(), DeviceField::FirstSubDevice); }
-bool DeviceView::GetHasBaseSounder() const { return ReadNumber(Bytes(), DeviceField::HasBaseSounder) != 0; }
-uint16_t DeviceView::GetBaseSounderIndex() const
-{
-    return static_cast<uint16_t>(ReadNumber(Bytes(), DeviceField::BaseSounderIndex));
-}
-bool DeviceView::IsDeleted() const { return ReadNumber(Bytes(), DeviceField::Deleted) != 0; }
-
-CORVEX_FIELD_SETTER(TDevice, LoopRecord, uint16_t, DeviceField::LoopRecord)
-CORVEX_FIELD_SETTER(TDevice, Address, int16_t, DeviceField::Address)
-CORVEX_FIELD_SETTER(TDevice, HasBaseSounder, bool, DeviceField::HasBaseSounder)
-CORVEX_FIELD_SETTER(TDevice, BaseSounderIndex, uint16_t, DeviceField::BaseSounderIndex)
 
 } // namespace corvex

@@ -5,13 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "model/RecordBuffer.h"
-#include "model/RecordField.h"
 #include "model/RecordValue.h"
 #include "model/TableBytes.h"
 #include "model/VProto.h"
@@ -26,37 +26,12 @@ inline constexpr std::size_t DeviceRecordSize = 31;
 // Record numbers are 16-bit: the table holds at most this many devices.
 inline constexpr int32_t MaxDeviceCount = 65535;
 
-
-// Fields of one device record read from bytes the view does not own: a record held by value,
-// or a record where it lies in the table (DeviceRef, valid until the table changes).
-class DeviceView {
-public:
-    explicit DeviceView(const RecordBuffer* bytes) : m_buffer(bytes) {}
-    explicit DeviceView(RecordBytes bytes) : m_bytes(bytes) {}
-    DeviceView(const DeviceView&) = delete;
-    DeviceView& operator=(const DeviceView&) = delete;
-
-    RecordBytes Bytes() const { return m_buffer ? RecordBytes(*m_buffer) : m_bytes; }
-    // The named fields (model/DeviceFields.h), read out of line so that a field added there
-    // rebuilds only what reads it.
-    uint16_t GetOwnNumber() const;
-    uint16_t GetLoopRecord() const;
-    int16_t GetCatalogType() const;
-    int16_t GetAddress() const;
-    int32_t GetFirstSubDevice() const;
-    bool GetHasBaseSounder() const;
-    uint16_t GetBaseSounderIndex() const;
-    bool IsDeleted() const;
-
-private:
-    const RecordBuffer* m_buffer = nullptr;
-    RecordBytes m_bytes;
-};
-
-// A device record held by value.
+// A device record's accessors (DeviceView, DeviceSetters) are model/DeviceView.h, which only the
+// files that read or set a device's fields include: an accessor added there rebuilds those, not
+// every user of the table. The table hands out a record where it lies (DeviceRef, valid until
+// the table changes) and stores a staged value (DeviceRecord) whole.
+class DeviceView;
 using DeviceRecord = RecordValue<DeviceView>;
-// A live device record where it lies in the table, valid until the table changes; a
-// DeviceRecord takes a copy of it for staging an edit.
 using DeviceRef = RecordRef<DeviceView>;
 
 // The table reaches a device only by its number: a device is read with at(n) or found with
@@ -122,24 +97,10 @@ public:
     std::optional<int32_t> DeviceAt(int32_t loopRecord, int32_t address) const;
     // Reads live record n, lets `edit` change a copy of its bytes and stores the copy whole.
     // False when n is not a live device or it cannot be written.
-    template <typename Edit>
-    bool UpdateDevice(int32_t n, Edit edit)
-    {
-        std::optional<DeviceRecord> record = CopyOf(at(n));
-        if (!record)
-            return false;
-        edit(record->Edit());
-        return Write(n, *record);
-    }
+    bool UpdateDevice(int32_t n, const std::function<void(RecordBuffer&)>& edit);
     // Sets live record n's deleted byte and writes it. False when n is not a live device or
     // the write fails (the record then unchanged).
     bool MarkDeleted(int32_t n);
-
-    // The fields of a staged record value's bytes (value.Edit()) that the rooms set.
-    static void SetLoopRecord(RecordBuffer& bytes, uint16_t v);
-    static void SetAddress(RecordBuffer& bytes, int16_t v);
-    static void SetHasBaseSounder(RecordBuffer& bytes, bool v);
-    static void SetBaseSounderIndex(RecordBuffer& bytes, uint16_t v);
 
     // True when every link stored in the records names an existing record: each device's
     // loop (below loopRecords), first sub-device and, when it carries one, base sounder; each

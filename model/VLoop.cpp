@@ -1,5 +1,6 @@
 #include "model/VLoop.h"
 
+#include "model/DeviceView.h"
 #include "model/LoopFields.h"
 #include "model/LoopView.h"
 #include "model/RecordFile.h"

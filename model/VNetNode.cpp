@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "model/DeviceView.h"
 #include "model/LoopRules.h"
 #include "model/LoopView.h"
 #include "model/ProjectKind.h"

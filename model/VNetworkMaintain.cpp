@@ -25,6 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/DeviceView.h"
 #include "model/LoopView.h"
 #include "model/ModelHost.h"
 #include "model/SiteWalk.h"

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "model/DeviceView.h"
 #include "model/LoopView.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
@@ -630,8 +631,8 @@ int32_t Validator::checkBaseSounders(const std::vector<int32_t>& panels)
                     continue;
                 // A link to no live device is dropped.
                 if (d->GetHasBaseSounder() && !m_devices.at(d->GetBaseSounderIndex())) {
-                    TDevice::SetHasBaseSounder(d->Edit(), false);
-                    TDevice::SetBaseSounderIndex(d->Edit(), 0);
+                    DeviceSetters::SetHasBaseSounder(d->Edit(), false);
+                    DeviceSetters::SetBaseSounderIndex(d->Edit(), 0);
                     m_devices.Write(device, *d);
                 }
                 const int32_t address = d->GetAddress();
@@ -664,8 +665,8 @@ int32_t Validator::checkBaseSounders(const std::vector<int32_t>& panels)
                     if (deleteDevice(panel, loop, device, "a second base sounder of the same host device"))
                         m_changed = true;
                 } else if (m_devices.UpdateDevice(*host, [device](RecordBuffer& bytes) {
-                               TDevice::SetHasBaseSounder(bytes, true);
-                               TDevice::SetBaseSounderIndex(bytes, static_cast<uint16_t>(device));
+                               DeviceSetters::SetHasBaseSounder(bytes, true);
+                               DeviceSetters::SetBaseSounderIndex(bytes, static_cast<uint16_t>(device));
                            })) {
                     m_changed = true;
                 }

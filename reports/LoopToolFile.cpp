@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "model/DeviceView.h"
 #include "model/LoopView.h"
 #include "model/ProjectKind.h"
 #include "model/VDevice.h"

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/DeviceView.h"
 #include "model/IOModuleTypes.h"
 #include "model/Edition.h"
 #include "model/FixedLabels.h"

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "model/ActionFields.h"
+#include "model/DeviceView.h"
 #include "model/DisableFields.h"
 #include "model/FixedLabels.h"
 #include "model/GroupFields.h"

@@ -10,6 +10,7 @@
 #include "app/items/ItemWindow.h"
 #include "app/items/Palette.h"
 #include "app/navigator/KindOperations.h"
+#include "model/DeviceView.h"
 #include "model/LoopView.h"
 #include "model/PanelProtocols.h"
 #include "model/IOModuleTypes.h"

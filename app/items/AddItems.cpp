@@ -1,5 +1,6 @@
 #include "app/items/AddItems.h"
 
+#include "model/DeviceView.h"
 #include "model/LoopNumber.h"
 #include "model/DeviceFields.h"
 #include "model/ItemKinds.h"
@@ -566,8 +567,8 @@ bool ItemAdder::PlaceBaseSounder(int32_t host, int32_t type, NavigatorNode* loop
     }
     // The host is marked only once its sounder exists.
     devices.UpdateDevice(host, [&](RecordBuffer& bytes) {
-        TDevice::SetHasBaseSounder(bytes, true);
-        TDevice::SetBaseSounderIndex(bytes, static_cast<uint16_t>(sounder));
+        DeviceSetters::SetHasBaseSounder(bytes, true);
+        DeviceSetters::SetBaseSounderIndex(bytes, static_cast<uint16_t>(sounder));
     });
     rebuildHostNode(loadedLoopNode(loopNode), host);
     Modified = true;

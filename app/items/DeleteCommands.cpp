@@ -6,6 +6,7 @@
 #include "app/items/AddItems.h"
 #include "app/items/ItemWindow.h"
 #include "app/navigator/KindOperations.h"
+#include "model/DeviceView.h"
 #include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "app/navigator/WhereUsed.h"
@@ -361,7 +362,7 @@ bool DeleteCommands::performDeviceDeletion(int32_t device)
     rules.LoopSounderCurrent(loop, true);
     const std::string key = MakeItemKey(KindLetter::Device, device);
     if (host >= 0 && devices.at(host)) {
-        devices.UpdateDevice(host, [](RecordBuffer& bytes) { TDevice::SetHasBaseSounder(bytes, false); });
+        devices.UpdateDevice(host, [](RecordBuffer& bytes) { DeviceSetters::SetHasBaseSounder(bytes, false); });
         const std::string hostKey = MakeItemKey(KindLetter::Device, host);
         if (NavigatorNode* hostNode = m_window.ItemTree().FindByKey(hostKey)) {
             NavigatorNode* parent = hostNode->Parent;

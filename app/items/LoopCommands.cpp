@@ -5,6 +5,7 @@
 
 #include "app/items/ItemWindow.h"
 #include "app/navigator/KindOperations.h"
+#include "model/DeviceView.h"
 #include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "editors/QrDevice.h"

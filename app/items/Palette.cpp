@@ -2,6 +2,7 @@
 
 #include "app/navigator/KindContext.h"
 #include "app/navigator/KindOperations.h"
+#include "model/DeviceView.h"
 #include "model/ItemKinds.h"
 #include "model/LoopView.h"
 #include "model/PanelProtocols.h"

@@ -16,6 +16,7 @@
 #include "app/navigator/KindOperations.h"
 #include "model/ActionFields.h"
 #include "model/AreaFields.h"
+#include "model/DeviceView.h"
 #include "model/DisableFields.h"
 #include "model/GroupFields.h"
 #include "model/LoopView.h"

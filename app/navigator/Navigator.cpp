@@ -9,6 +9,7 @@
 #include "app/navigator/KindOperations.h"
 #include "model/ActionFields.h"
 #include "model/AreaFields.h"
+#include "model/DeviceView.h"
 #include "model/DisableFields.h"
 #include "model/GroupFields.h"
 #include "model/IOModuleTypes.h"
@@ -844,7 +845,7 @@ void Navigator::AddBaseSounder(NavigatorNode& node, int32_t device)
     if (linked && IsBaseSounder(linked->GetCatalogType())) {
         AddDeviceNode(&node, sounder);
     } else if (!m_network.SinglePanelProject()
-               && devices.UpdateDevice(device, [](RecordBuffer& bytes) { TDevice::SetHasBaseSounder(bytes, false); })) {
+               && devices.UpdateDevice(device, [](RecordBuffer& bytes) { DeviceSetters::SetHasBaseSounder(bytes, false); })) {
         // The link names no base sounder: the device no longer carries one. A single
         // panel's device keeps its flag: there it is the device's own setting sent to the
         // panel whatever the link names, and showing the tree must not change it.

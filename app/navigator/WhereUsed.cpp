@@ -6,6 +6,7 @@
 
 #include "app/navigator/KindContext.h"
 #include "app/navigator/KindOperations.h"
+#include "model/DeviceView.h"
 #include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "model/ItemOwners.h"

@@ -7,6 +7,7 @@
 
 #include "app/items/AddCommands.h"
 #include "app/navigator/ContentList.h"
+#include "model/DeviceView.h"
 #include "model/ItemKinds.h"
 #include "app/shell/QrMainInternal.h"
 #include "model/VDevice.h"

@@ -12,6 +12,7 @@
 #include "app/items/ItemWindow.h"
 #include "app/items/LoopCommands.h"
 #include "app/navigator/KindOperations.h"
+#include "model/DeviceView.h"
 #include "model/ItemKinds.h"
 #include "causeeffect/QrCETotal.h"
 #include "editors/QrDevice.h"

@@ -14,6 +14,7 @@
 #include "causeeffect/CESummary.h"
 #include "causeeffect/EntryWizardRules.h"
 #include "causeeffect/ModeChangeRules.h"
+#include "model/DeviceView.h"
 #include "model/LoopView.h"
 #include "model/VDevice.h"
 #include "model/VGroup.h"

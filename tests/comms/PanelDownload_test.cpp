@@ -12,6 +12,7 @@
 #include "comms/PanelCommands.h"
 #include "comms/PanelDownload.h"
 #include "comms/Synchronise.h"
+#include "model/DeviceView.h"
 #include "model/IOPointNumbers.h"
 #include "model/LoopView.h"
 #include "model/VAction.h"
@@ -648,7 +649,7 @@ TEST_F(DownloadFixture, APointUnderABaseSounderGoesWithMode3AfterAPause)
     TDevice& devices = *loops.Devices;
     const std::optional<int32_t> detector = devices.DeviceAt(loop->GetOwnNumber(), 1);
     ASSERT_TRUE(detector);
-    ASSERT_TRUE(devices.UpdateDevice(*detector, [](RecordBuffer& b) { TDevice::SetHasBaseSounder(b, true); }));
+    ASSERT_TRUE(devices.UpdateDevice(*detector, [](RecordBuffer& b) { DeviceSetters::SetHasBaseSounder(b, true); }));
     usePanel(2, "4.0");
     download.DownloadNode(2);
     EXPECT_TRUE(lines().empty()) << (lines().empty() ? "" : lines().front());

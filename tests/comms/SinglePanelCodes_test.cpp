@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "comms/SinglePanelCodes.h"
+#include "model/DeviceView.h"
 #include "model/FixedLabels.h"
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"

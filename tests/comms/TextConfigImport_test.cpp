@@ -2,6 +2,7 @@
 
 #include "comms/PrimoTransfer.h"
 #include "comms/TextConfigImport.h"
+#include "model/DeviceView.h"
 #include "model/FixedLabels.h"
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editors/QrLoopMgr.h"
+#include "model/DeviceView.h"
 #include "model/LoopView.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"

@@ -3,6 +3,7 @@
 #include <QAccessible>
 
 #include "editors/QrSens.h"
+#include "model/DeviceView.h"
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editors/SensManager.h"
+#include "model/DeviceView.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
 #include "support/PointSettings.h"

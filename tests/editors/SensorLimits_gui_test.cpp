@@ -17,6 +17,7 @@
 
 #include "editors/QrEdit.h"
 #include "editors/QrPointEdit.h"
+#include "model/DeviceView.h"
 #include "support/PointSettings.h"
 #include "model/VDevice.h"
 #include "model/VSubDev.h"

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "editors/QrPointEdit.h"
+#include "model/DeviceView.h"
 #include "model/ItemKinds.h"
 #include "support/PointSettings.h"
 #include "support/gui/DeviceEditorTest.h"

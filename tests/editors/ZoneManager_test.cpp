@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editors/ZoneManager.h"
+#include "model/DeviceView.h"
 #include "model/IOPointTable.h"
 #include "model/QrGlob.h"
 #include "model/ModelHost.h"

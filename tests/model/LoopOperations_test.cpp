@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/DeviceView.h"
 #include "model/Edition.h"
 #include "model/LoopNumber.h"
 #include "model/LoopOperations.h"

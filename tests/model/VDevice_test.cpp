@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/DeviceFields.h"
+#include "model/DeviceView.h"
 #include "model/LoopFields.h"
 #include "model/LoopView.h"
 #include "model/QrGlob.h"
@@ -746,7 +747,7 @@ TEST_F(DeviceTables, LoopWalksAndPointSearchesFollowEveryChangeToTheTables)
     ASSERT_TRUE(loops.AddDevice(0, 4, 2, 1, ""));
     expectSearchesMatchAScan("built");
 
-    ASSERT_TRUE(dev().UpdateDevice(1, [](RecordBuffer& b) { TDevice::SetLoopRecord(b, 0); }));
+    ASSERT_TRUE(dev().UpdateDevice(1, [](RecordBuffer& b) { DeviceSetters::SetLoopRecord(b, 0); }));
     expectSearchesMatchAScan("device moved to the other loop");
     EXPECT_EQ(walkLoop(0), (std::vector<int32_t>{0, 1, 2}));
 
@@ -777,7 +778,7 @@ TEST_F(DeviceTables, LoopWalksAndPointSearchesFollowEveryChangeToTheTables)
     std::vector<uint8_t> records;
     for (int32_t i = 0; i < dev().RecordCount(); ++i) {
         RecordBuffer record(dev().RecordAt(i)->Bytes());
-        TDevice::SetLoopRecord(record, 1);
+        DeviceSetters::SetLoopRecord(record, 1);
         records.insert(records.end(), record.bytes().begin(), record.bytes().end());
     }
     ASSERT_TRUE(dev().ReplaceRecords(std::move(records)));

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "model/DeviceView.h"
 #include "model/Edition.h"
 #include "model/LoopView.h"
 #include "model/MessageKind.h"

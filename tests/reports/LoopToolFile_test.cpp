@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/DeviceView.h"
 #include "model/LoopFields.h"
 #include "model/ProjectKind.h"
 #include "model/VDevice.h"
@@ -66,7 +67,7 @@ protected:
                     network.Nodes->AddDevice(node, loopRecords[l], d.type, d.address, 1, "");
                 EXPECT_TRUE(added);
                 network.Nodes->Loops->Devices->UpdateDevice(
-                    added.value_or(-1), [&d](RecordBuffer& b) { TDevice::SetHasBaseSounder(b, d.baseSounder); });
+                    added.value_or(-1), [&d](RecordBuffer& b) { DeviceSetters::SetHasBaseSounder(b, d.baseSounder); });
             }
         }
         return node;

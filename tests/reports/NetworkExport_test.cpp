@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/DeviceView.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"

@@ -1,5 +1,6 @@
 #include "support/ExportSite.h"
 
+#include "model/DeviceView.h"
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
 #include "model/QrGlob.h"
@@ -126,7 +127,7 @@ ExportSite BuildExportSite(TNetwork& network)
     addDevice(network, site.h, hLoop, 9, 3, 2);
     addDevice(network, site.h, hLoop, 104, 5, 3);
     TDevice& devices = *network.Nodes->Loops->Devices;
-    devices.UpdateDevice(threePoint, [](RecordBuffer& b) { TDevice::SetHasBaseSounder(b, true); });
+    devices.UpdateDevice(threePoint, [](RecordBuffer& b) { DeviceSetters::SetHasBaseSounder(b, true); });
     site.module3 = addModule(network, site.h, "Sounders", 3, 1);
     site.module6 = addModule(network, site.h, "Repeater", 6, 2);
 

@@ -1,6 +1,7 @@
 #include "support/PointEditSite.h"
 
 #include "model/DeviceFields.h"
+#include "model/DeviceView.h"
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
 #include "model/LoopView.h"
@@ -110,8 +111,8 @@ PointEditSite BuildPointEditSite(TNetwork& network)
     const int32_t host = pointEditSiteAddDevice(network, h, hLoop, 11, 8, 4, "Stores");
     const int32_t hostSounder = pointEditSiteAddDevice(network, h, hLoop, 113, 8 + 127, 4, "Stores");
     devices.UpdateDevice(host, [hostSounder](RecordBuffer& b) {
-        TDevice::SetHasBaseSounder(b, true);
-        TDevice::SetBaseSounderIndex(b, static_cast<uint16_t>(hostSounder));
+        DeviceSetters::SetHasBaseSounder(b, true);
+        DeviceSetters::SetBaseSounderIndex(b, static_cast<uint16_t>(hostSounder));
     });
     editPoint(network, pointOf(network, hostSounder, 0), [](RecordBuffer& b) { b.setInt16(SubDevField::DayMode, 99); });
     editPoint(network, pointOf(network, hostSounder, 1), [](RecordBuffer& b) {

@@ -2,6 +2,7 @@
 
 #include "model/ActionFields.h"
 #include "model/AreaFields.h"
+#include "model/DeviceView.h"
 #include "model/DisableFields.h"
 #include "model/GroupFields.h"
 #include "model/ModeChFields.h"
@@ -97,8 +98,8 @@ BuiltSite BuildSmallSite(TNetwork& network)
     const int32_t host = 0;
     if (const std::optional<int32_t> sounder = nodes.AddDevice(h, hLoop, 7, 1 + 127, 1, "Reception"))
         devices.UpdateDevice(host, [&sounder](RecordBuffer& b) {
-            TDevice::SetHasBaseSounder(b, true);
-            TDevice::SetBaseSounderIndex(b, static_cast<uint16_t>(*sounder));
+            DeviceSetters::SetHasBaseSounder(b, true);
+            DeviceSetters::SetBaseSounderIndex(b, static_cast<uint16_t>(*sounder));
         });
     for (const int32_t moduleType : {1, 8, 9}) {
         if (const std::optional<int32_t> module = nodes.AddIOModule(h, "Module", false, moduleType, moduleType))

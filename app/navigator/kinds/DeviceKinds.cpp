@@ -3,6 +3,7 @@
 #include "app/navigator/ContentListBuilder.h"
 #include "app/navigator/KindContext.h"
 #include "app/navigator/KindOperations.h"
+#include "model/DeviceView.h"
 #include "model/LoopView.h"
 #include "model/MessageKind.h"
 #include "causeeffect/CEAddRules.h"

@@ -2,6 +2,7 @@
 
 #include "app/items/AddItems.h"
 #include "app/items/Palette.h"
+#include "model/DeviceView.h"
 #include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "model/FixedLabels.h"
@@ -775,7 +776,7 @@ TEST_F(AddItemsTest, PanelLoopDeviceAndCauseEffectOffers)
     EXPECT_EQ(keysOf(OfferForSelection(network, MakeItemKey('D', deviceAt(aLoop, 1)), state).Entries),
               (std::vector<std::string>{"!DA74"}));
     ASSERT_TRUE(network.Nodes->Loops->Devices->UpdateDevice(
-        hHost, [](RecordBuffer& bytes) { TDevice::SetHasBaseSounder(bytes, true); }));
+        hHost, [](RecordBuffer& bytes) { DeviceSetters::SetHasBaseSounder(bytes, true); }));
     EXPECT_TRUE(OfferForSelection(network, MakeItemKey('D', hHost), state).Entries.empty());
 
     // Loops: the repeat items; the A loop slides the filter panel in once.

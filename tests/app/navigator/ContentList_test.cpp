@@ -4,6 +4,7 @@
 #include "model/VLocalIO.h"
 
 #include "app/navigator/ContentList.h"
+#include "model/DeviceView.h"
 #include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "model/LoopView.h"
@@ -211,7 +212,7 @@ TEST_F(ContentListTest, LoopListsItsDevicesUpToItsHighestAddress)
 
     // A device at address 0 ends the listing; the rows before it stay.
     TDevice& devices = *network.Nodes->Loops->Devices;
-    ASSERT_TRUE(devices.UpdateDevice(2, [](RecordBuffer& b) { TDevice::SetAddress(b, 0); }));
+    ASSERT_TRUE(devices.UpdateDevice(2, [](RecordBuffer& b) { DeviceSetters::SetAddress(b, 0); }));
     const ContentView cut = RefreshContentView(network, "C0", false);
     EXPECT_EQ(RowLines(cut), (std::vector<std::string>{expected[0], expected[1]}));
     EXPECT_TRUE(cut.EndedEarly);

@@ -2,6 +2,7 @@
 
 #include "app/navigator/ContentList.h"
 #include "app/navigator/Navigator.h"
+#include "model/DeviceView.h"
 #include "model/ItemKinds.h"
 #include "model/ItemOwners.h"
 #include "model/LoopView.h"
@@ -513,8 +514,8 @@ TEST_F(NavigatorTest, BaseSounderImagesAndBrokenLinks)
     ASSERT_GE(broken, 0);
     for (const auto& [carrier, sounder] : {std::pair{host, beacon}, std::pair{broken, host}}) {
         ASSERT_TRUE(devices.UpdateDevice(carrier, [linked = sounder](RecordBuffer& b) {
-            TDevice::SetHasBaseSounder(b, true);
-            TDevice::SetBaseSounderIndex(b, static_cast<uint16_t>(linked));
+            DeviceSetters::SetHasBaseSounder(b, true);
+            DeviceSetters::SetBaseSounderIndex(b, static_cast<uint16_t>(linked));
         }));
     }
 

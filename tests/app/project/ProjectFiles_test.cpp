@@ -2,6 +2,7 @@
 
 #include "app/project/ProjectFiles.h"
 #include "app/project/RecentFiles.h"
+#include "model/DeviceView.h"
 #include "model/ProjectKind.h"
 #include "model/MessageKind.h"
 #include "model/TextHelpers.h"

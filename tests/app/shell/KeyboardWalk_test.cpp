@@ -40,6 +40,7 @@
 #include "comms/ConnectionCommands.h"
 #include "comms/QrPC.h"
 #include "editors/QrDevice.h"
+#include "model/DeviceView.h"
 #include "widgets/SpinEdit.h"
 #include "editors/QrNode.h"
 #include "model/ProjectKind.h"

@@ -5,6 +5,7 @@
 #include "editors/QrQConf.h"
 #include "editors/QrSens.h"
 #include "editors/QrZones.h"
+#include "model/DeviceView.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
@@ -79,8 +80,8 @@ void buildHPanel(TNetwork& network)
     const std::optional<int32_t> sounder = nodes.AddDevice(h, loops.at(0), 7, 1 + 127, 1, "Reception");
     if (host && sounder)
         devices.UpdateDevice(*host, [&](RecordBuffer& b) {
-            TDevice::SetHasBaseSounder(b, true);
-            TDevice::SetBaseSounderIndex(b, static_cast<uint16_t>(*sounder));
+            DeviceSetters::SetHasBaseSounder(b, true);
+            DeviceSetters::SetBaseSounderIndex(b, static_cast<uint16_t>(*sounder));
         });
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/DeviceView.h"
 #include "model/ItemKinds.h"
 #include "app/shell/QrMain.h"
 #include "model/QrGlob.h"

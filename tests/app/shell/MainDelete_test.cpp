@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/items/DeleteCommands.h"
+#include "model/DeviceView.h"
 #include "model/ItemKinds.h"
 #include "app/shell/QrMain.h"
 #include "model/VAction.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/DeviceView.h"
 #include "model/ItemKinds.h"
 #include "app/project/ProgramStart.h"
 #include "app/shell/QrMain.h"
@@ -142,8 +143,8 @@ TEST_F(MainLaunchTest, QuickConfigChoosesThePanelAndListsAddressesBelowTheProtoc
         const std::optional<int32_t> sounder = nodes.AddDevice(a, loops.at(0), 7, 127, 3, "A at 127");
         if (host && sounder)
             devices.UpdateDevice(*host, [&](RecordBuffer& b) {
-                TDevice::SetHasBaseSounder(b, true);
-                TDevice::SetBaseSounderIndex(b, static_cast<uint16_t>(*sounder));
+                DeviceSetters::SetHasBaseSounder(b, true);
+                DeviceSetters::SetBaseSounderIndex(b, static_cast<uint16_t>(*sounder));
             });
         AddPanel(network, "Store", "U", 1, 3);
     });
@@ -245,8 +246,8 @@ TEST_F(MainLaunchTest, ABaseSounderTakesItsHostsFirstPoint)
         const std::optional<int32_t> sounder = nodes.AddDevice(h, loops.at(0), 7, 5 + 127, 2, "Plant");
         if (host && sounder)
             devices.UpdateDevice(*host, [&](RecordBuffer& b) {
-                TDevice::SetHasBaseSounder(b, true);
-                TDevice::SetBaseSounderIndex(b, static_cast<uint16_t>(*sounder));
+                DeviceSetters::SetHasBaseSounder(b, true);
+                DeviceSetters::SetBaseSounderIndex(b, static_cast<uint16_t>(*sounder));
             });
     });
     ModalScript script;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/DeviceView.h"
 #include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "app/shell/QrMain.h"
@@ -715,8 +716,8 @@ TEST_F(MainNavigatorTest, OpeningASinglePanelProjectLeavesABaseSounderFlagWhoseL
         carrier = nodes.AddDevice(panel, loops[0], 11, 2, 1, "Carrier").value_or(-1);
         ASSERT_GE(carrier, 0);
         ASSERT_TRUE(devices.UpdateDevice(carrier, [](RecordBuffer& b) {
-            TDevice::SetHasBaseSounder(b, true);
-            TDevice::SetBaseSounderIndex(b, 0);
+            DeviceSetters::SetHasBaseSounder(b, true);
+            DeviceSetters::SetBaseSounderIndex(b, 0);
         }));
     });
     ASSERT_FALSE(project.empty());

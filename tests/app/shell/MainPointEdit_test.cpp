@@ -26,6 +26,7 @@
 #include "app/shell/QrMain.h"
 #include "editors/QrEdit.h"
 #include "model/ContactMonitorModes.h"
+#include "model/DeviceView.h"
 #include "model/MessageKind.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
@@ -242,7 +243,7 @@ TEST_F(MainPointEditTest, EditsLandInTheRecord)
     // A loop-sounder link to a device that is not there skips the copy; the edit stands.
     TDevice& devices = *window.GetNetwork().Nodes->Loops->Devices;
     ASSERT_TRUE(devices.UpdateDevice(static_cast<int32_t>(ParseItemKey(key("host"))),
-                                     [](RecordBuffer& b) { TDevice::SetBaseSounderIndex(b, 60000); }));
+                                     [](RecordBuffer& b) { DeviceSetters::SetBaseSounderIndex(b, 60000); }));
     ASSERT_TRUE(edit(window, key("host"), [](TfrmEdit& f) { f.cmbLocation->setEditText("Dock"); }));
     EXPECT_EQ(point(window, key("host")).getString(SubDevFieldAt::LocationText, 40), "Dock");
     ASSERT_TRUE(points.point(site.hostSounderDevice, 0));

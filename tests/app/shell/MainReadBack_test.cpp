@@ -23,6 +23,7 @@
 #include "comms/QRTrans.h"
 #include "comms/QrPC.h"
 #include "editors/QrNode.h"
+#include "model/DeviceView.h"
 #include "model/ItemKinds.h"
 #include "model/QrGlob.h"
 #include "model/TextHelpers.h"
