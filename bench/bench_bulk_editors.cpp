@@ -41,6 +41,7 @@
 #include "model/GroupFields.h"
 #include "model/ModeChFields.h"
 #include "model/ModelHost.h"
+#include "model/SubDevView.h"
 #include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"

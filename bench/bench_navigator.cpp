@@ -37,6 +37,7 @@
 #include "model/LoopView.h"
 #include "model/ModeChFields.h"
 #include "model/ModelHost.h"
+#include "model/SubDevView.h"
 #include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"

@@ -28,6 +28,7 @@
 #include "model/Edition.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
+#include "model/SubDevView.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"

@@ -5,6 +5,7 @@
 #include "BenchSupport.h"
 #include "model/DeviceView.h"
 #include "model/QrGlob.h"
+#include "model/SubDevView.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"

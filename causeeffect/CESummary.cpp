@@ -16,6 +16,7 @@
 #include "model/ModeChFields.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
+#include "model/SubDevView.h"
 #include "model/TestFields.h"
 #include "model/TextHelpers.h"
 #include "model/VAction.h"

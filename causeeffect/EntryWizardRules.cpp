@@ -14,6 +14,7 @@
 #include "model/LoopView.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
+#include "model/SubDevView.h"
 #include "model/TestFields.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"

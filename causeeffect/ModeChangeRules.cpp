@@ -13,6 +13,7 @@
 #include "model/LoopNumber.h"
 #include "model/ModeChFields.h"
 #include "model/SiteWalk.h"
+#include "model/SubDevView.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VModeCh.h"

@@ -12,6 +12,7 @@
 #include "model/NodeFields.h"
 #include "model/SubDevFields.h"
 #include "model/IOChanView.h"
+#include "model/SubDevView.h"
 #include "model/VIOChan.h"
 #include "model/VLocalIO.h"
 #include "model/VNetNode.h"

@@ -18,6 +18,7 @@
 #include "model/LoopView.h"
 #include "model/NodeFields.h"
 #include "model/SubDevFields.h"
+#include "model/SubDevView.h"
 #include "model/TextHelpers.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"

@@ -14,6 +14,7 @@
 #include "model/IOPointNumbers.h"
 #include "model/LoopView.h"
 #include "model/ModeChFields.h"
+#include "model/SubDevView.h"
 #include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"

@@ -19,6 +19,7 @@
 #include "model/LoopView.h"
 #include "model/PanelProtocols.h"
 #include "model/SubDevFields.h"
+#include "model/SubDevView.h"
 #include "model/SubDeviceTemplates.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"

@@ -10,6 +10,7 @@
 #include "model/LoopView.h"
 #include "model/NodeFields.h"
 #include "model/SubDevFields.h"
+#include "model/SubDevView.h"
 #include "model/SubDeviceTemplates.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
@@ -761,7 +762,7 @@ void PrimoRetriever::applySubAddress(int32_t device, int32_t k, const PrimoPanel
             s.setInt16(SubDevField::DaySensitivity, static_cast<int16_t>(std::clamp(level == 0 ? 5500 : level, 0, 32767)));
         }
     }
-    TSubDevice::SetLocationText(s, values.Text.substr(0, SubDevField::LocationTextCapacity));
+    SubDeviceSetters::SetLocationText(s, values.Text.substr(0, SubDevField::LocationTextCapacity));
     subs.Write(record, *staged);
 }
 

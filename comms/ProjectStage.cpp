@@ -8,6 +8,7 @@
 #include "comms/PanelCommands.h"
 #include "model/RecordFile.h"
 #include "model/SubDevFields.h"
+#include "model/SubDevView.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"

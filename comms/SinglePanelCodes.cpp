@@ -8,6 +8,7 @@
 #include "model/LIOFields.h"
 #include "model/LoopOperations.h"
 #include "model/SubDevFields.h"
+#include "model/SubDevView.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
@@ -305,7 +306,7 @@ DeviceLineResult ParseDeviceLine(const SinglePanelPlace& place, int32_t device, 
     if (bit(f, 4))
         s.setByte(SubDevField::DayNightSwitching, 1);
     if (mode == FieldMode::File) {
-        TSubDevice::SetLocationText(s, text.substr(0, SubDevField::LocationTextCapacity));
+        SubDeviceSetters::SetLocationText(s, text.substr(0, SubDevField::LocationTextCapacity));
         if (third) {
             if (*third <= 5)
                 s.setInt16(SubDevField::InputAction, static_cast<int16_t>(InputFunctionOfPanelAction(*third)));

@@ -9,6 +9,7 @@
 #include "model/NodeFields.h"
 #include "model/OpenCodes.h"
 #include "model/SubDevFields.h"
+#include "model/SubDevView.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"

@@ -21,6 +21,7 @@
 #include "model/DeviceView.h"
 #include "model/LoopView.h"
 #include "model/SubDevFields.h"
+#include "model/SubDevView.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
@@ -273,7 +274,7 @@ void BulkEditCommands::ApplyQuickConfig(bool flag)
                 std::string rowText = frmQConf->GetRowLocationText(index, record);
                 if (rowText.size() > SubDevField::LocationTextCapacity)
                     rowText.resize(SubDevField::LocationTextCapacity);
-                TSubDevice::SetLocationText(staged->Edit(), rowText);
+                SubDeviceSetters::SetLocationText(staged->Edit(), rowText);
                 subDevices.Write(record, *staged);
                 any = true;
             }
@@ -289,7 +290,7 @@ void BulkEditCommands::ApplyQuickConfig(bool flag)
                 sounder && IsBaseSounderAux(sounder->GetCatalogType(), true) ? sounder->GetFirstSubDevice() : -1;
             if (std::optional<SubDeviceRecord> staged = sounderPoint >= 0 ? CopyOf(subDevices.at(sounderPoint)) : std::nullopt) {
                 staged->Edit().setInt16(SubDevField::Zone, zone);
-                TSubDevice::SetLocationText(staged->Edit(), text);
+                SubDeviceSetters::SetLocationText(staged->Edit(), text);
                 subDevices.Write(sounderPoint, *staged);
             }
         }

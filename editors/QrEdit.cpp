@@ -23,6 +23,7 @@
 #include "editors/EditorWhereUsed.h"
 #include "model/ProjectKind.h"
 #include "model/SubDevFields.h"
+#include "model/SubDevView.h"
 #include "model/VDevice.h"
 #include "model/VIOMod.h"
 #include "model/VLoop.h"

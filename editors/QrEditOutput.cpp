@@ -20,6 +20,7 @@
 #include "model/IOModuleTypes.h"
 #include "model/RecordField.h"
 #include "model/SubDevFields.h"
+#include "model/SubDevView.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"
 #include "model/VLocalIO.h"

@@ -3,6 +3,7 @@
 #include "model/ItemKinds.h"
 #include "model/LoopView.h"
 #include "model/MessageKind.h"
+#include "model/SubDevView.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"

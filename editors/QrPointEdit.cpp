@@ -27,6 +27,7 @@
 #include "model/RecordField.h"
 #include "model/SensorPage.h"
 #include "model/SubDevFields.h"
+#include "model/SubDevView.h"
 #include "model/TextHelpers.h"
 #include "model/USensorModes.h"
 #include "model/VDevice.h"
@@ -697,7 +698,7 @@ bool LoopPointEdit::copyToLoopSounder(int32_t sounder, int16_t zone, const std::
         if (!point)
             return;
         point->Edit().setInt16(SubDevField::Zone, zone);
-        TSubDevice::SetLocationText(point->Edit(), text);
+        SubDeviceSetters::SetLocationText(point->Edit(), text);
         written = subs.Write(n, *point) && written;
     };
     if (IsBaseSounderAux(type, true) && subs.DeviceIndexAt(first) == sounder)

@@ -3,6 +3,7 @@
 #include "model/DeviceView.h"
 #include "model/LoopView.h"
 #include "model/SubDevFields.h"
+#include "model/SubDevView.h"
 #include "model/TextHelpers.h"
 #include "model/USensorModes.h"
 #include "model/VDevice.h"

@@ -9,6 +9,7 @@
 #include "model/CEZoneUse.h"
 #include "model/FixedLabels.h"
 #include "model/SubDevFields.h"
+#include "model/SubDevView.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"
 #include "model/IOChanView.h"

@@ -18,6 +18,7 @@
 #include "model/LoopView.h"
 #include "model/NodeFields.h"
 #include "model/SubDevFields.h"
+#include "model/SubDevView.h"
 #include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"

@@ -3,6 +3,7 @@
 #include "model/DeviceView.h"
 #include "model/ItemKinds.h"
 #include "model/LoopView.h"
+#include "model/SubDevView.h"
 #include "model/VDevice.h"
 #include "model/IOChanView.h"
 #include "model/VIOChan.h"

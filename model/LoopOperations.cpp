@@ -14,6 +14,7 @@
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/SubDevFields.h"
+#include "model/SubDevView.h"
 #include "model/SubDeviceTemplates.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"
@@ -761,7 +762,7 @@ bool ApplyDeviceTypeChange(TNetwork& network, TLoopRules& rules, ModelHost& host
     const int32_t point = devices.at(device) ? subs.IndexOf(device, 0) : -1;
     if (std::optional<SubDeviceRecord> staged = point >= 0 ? CopyOf(subs.at(point)) : std::nullopt) {
         staged->Edit().setInt16(SubDevField::Zone, static_cast<int16_t>(std::clamp<int32_t>(zone, INT16_MIN, INT16_MAX)));
-        TSubDevice::SetLocationText(staged->Edit(), text);
+        SubDeviceSetters::SetLocationText(staged->Edit(), text);
         subs.Write(point, *staged);
     }
     recompute(nodes, rules, place.Panel, loop);

@@ -6,6 +6,7 @@
 #include "model/ModelHost.h"
 #include "model/SiteWalk.h"
 #include "model/SubDevFields.h"
+#include "model/SubDevView.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"

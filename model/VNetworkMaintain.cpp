@@ -29,6 +29,7 @@
 #include "model/LoopView.h"
 #include "model/ModelHost.h"
 #include "model/SiteWalk.h"
+#include "model/SubDevView.h"
 #include "model/SubDeviceTemplates.h"
 #include "model/VAction.h"
 #include "model/VArea.h"

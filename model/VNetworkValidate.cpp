@@ -26,6 +26,7 @@
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
 #include "model/SiteWalk.h"
+#include "model/SubDevView.h"
 #include "model/SubDeviceTemplates.h"
 #include "model/VDevice.h"
 #include "model/IOChanView.h"

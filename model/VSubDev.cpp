@@ -1,5 +1,4 @@
 #include "model/VSubDev.h"
-#include "model/FieldSetter.h"
 
 #include <algorithm>
 #include <fcntl.h>
@@ -13,6 +12,7 @@
 #include "model/QrGlob.h"
 #include "model/RecordFile.h"
 #include "model/SubDevFields.h"
+#include "model/SubDevView.h"
 #include "model/SubDeviceTemplates.h"
 #include "model/VProto.h"
 #include "platform/FileWrite.h"
@@ -49,31 +49,6 @@ bool stageRecordTable(const std::string& path, std::size_t recordSize, const Tab
 TSubDevice::TSubDevice() : m_byDevice(std::make_unique<OwnerIndex>()) {}
 
 TSubDevice::~TSubDevice() = default;
-
-int32_t SubDeviceView::GetOwnIndex() const { return Bytes().getInt32(SubDevF::OwnIndex); }
-int32_t SubDeviceView::GetDeviceIndex() const { return Bytes().getUInt16(SubDevF::DeviceIndex); }
-int16_t SubDeviceView::GetZone() const { return Bytes().getInt16(SubDevF::Zone); }
-CORVEX_FIELD_SETTER(TSubDevice, Zone, int16_t, SubDevF::Zone)
-int16_t SubDeviceView::GetSubAddress() const { return Bytes().getInt16(SubDevF::SubAddress); }
-std::string SubDeviceView::GetLocationText() const
-{
-    return Bytes().getString(SubDevF::LocationText, SubDevF::LocationTextCapacity);
-}
-CORVEX_FIELD_SETTER(TSubDevice, LocationText, const std::string&, SubDevF::LocationText)
-int16_t SubDeviceView::GetKind() const { return Bytes().getInt16(SubDevF::Kind); }
-CORVEX_FIELD_SETTER(TSubDevice, Kind, int16_t, SubDevF::Kind)
-bool SubDeviceView::IsDeleted() const { return Bytes().getByte(SubDevF::Deleted) != 0; }
-int16_t SubDeviceView::GetInputAction() const { return Bytes().getInt16(SubDevF::InputAction); }
-int16_t SubDeviceView::GetOutputType() const { return Bytes().getInt16(SubDevF::OutputType); }
-int16_t SubDeviceView::GetDayMode() const { return Bytes().getInt16(SubDevF::DayMode); }
-int16_t SubDeviceView::GetNightMode() const { return Bytes().getInt16(SubDevF::NightMode); }
-int16_t SubDeviceView::GetDaySensitivity() const { return Bytes().getInt16(SubDevF::DaySensitivity); }
-int16_t SubDeviceView::GetNightSensitivity() const { return Bytes().getInt16(SubDevF::NightSensitivity); }
-bool SubDeviceView::FollowsTechAlarm() const { return Bytes().getByte(SubDevF::FollowsTechAlarm) != 0; }
-bool SubDeviceView::FollowsFire() const { return Bytes().getByte(SubDevF::FollowsFire) != 0; }
-bool SubDeviceView::FollowsEvacuate() const { return Bytes().getByte(SubDevF::FollowsEvacuate) != 0; }
-bool SubDeviceView::FollowsAlert() const { return Bytes().getByte(SubDevF::FollowsAlert) != 0; }
-bool SubDeviceView::FollowsPreAlarm() const { return Bytes().getByte(SubDevF::FollowsPreAlarm) != 0; }
 
 void TSubDevice::reset()
 {
@@ -191,6 +166,15 @@ bool TSubDevice::Write(int32_t index, const SubDeviceRecord& record)
     if (!m_open || index < 0 || index >= m_count || record.Bytes().size() != SubDevRecordSize)
         return false;
     return storeAt(index, RecordBuffer(record.Bytes()));
+}
+
+bool TSubDevice::UpdateSubDevice(int32_t index, const std::function<void(RecordBuffer&)>& edit)
+{
+    std::optional<SubDeviceRecord> record = CopyOf(at(index));
+    if (!record)
+        return false;
+    edit(record->Edit());
+    return Write(index, *record);
 }
 
 bool TSubDevice::ReplaceRecords(std::vector<uint8_t>&& records)

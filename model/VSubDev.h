@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,48 +24,12 @@ enum class TemplateMode { Create, Change };
 
 class OwnerIndex;
 
-// Fields of one sub-device record read from bytes the view does not own: a record held by value
-// or a record where it lies in the table (SubDeviceRef, valid until the table changes).
-class SubDeviceView {
-public:
-    explicit SubDeviceView(const RecordBuffer* bytes) : m_buffer(bytes) {}
-    explicit SubDeviceView(RecordBytes bytes) : m_bytes(bytes) {}
-    SubDeviceView(const SubDeviceView&) = delete;
-    SubDeviceView& operator=(const SubDeviceView&) = delete;
-
-    // The record's bytes, for fields no accessor names (offsets in model/SubDevFields.h).
-    RecordBytes Bytes() const { return m_buffer ? RecordBytes(*m_buffer) : m_bytes; }
-    int16_t GetZone() const;
-    int16_t GetSubAddress() const;
-    std::string GetLocationText() const;
-    int16_t GetKind() const;
-    // An input's function (1-based) and an output's type.
-    int16_t GetInputAction() const;
-    int16_t GetOutputType() const;
-    // A sensor's modes and sensitivities by day and by night (a sounder's volume is its day mode).
-    int16_t GetDayMode() const;
-    int16_t GetNightMode() const;
-    int16_t GetDaySensitivity() const;
-    int16_t GetNightSensitivity() const;
-    // The signals an output follows.
-    bool FollowsTechAlarm() const;
-    bool FollowsFire() const;
-    bool FollowsEvacuate() const;
-    bool FollowsAlert() const;
-    bool FollowsPreAlarm() const;
-    int32_t GetOwnIndex() const;
-    int32_t GetDeviceIndex() const;
-    bool IsDeleted() const;
-
-private:
-    const RecordBuffer* m_buffer = nullptr;
-    RecordBytes m_bytes;
-};
-
-// A sub-device record held by value.
+// A sub-device record's accessors (SubDeviceView, SubDeviceSetters) are model/SubDevView.h,
+// which only the files that read or set a sub-address's fields include: an accessor added there
+// rebuilds those, not every user of the table. The table hands out a record where it lies
+// (SubDeviceRef, valid until the table changes) and stores a staged value (SubDeviceRecord) whole.
+class SubDeviceView;
 using SubDeviceRecord = RecordValue<SubDeviceView>;
-// A sub-device record where it lies in the table, valid until the table changes; a
-// SubDeviceRecord takes a copy of it for staging an edit.
 using SubDeviceRef = RecordRef<SubDeviceView>;
 
 // The table reaches a record only by its number: a record is read with at(n) (or found with
@@ -125,21 +90,7 @@ public:
     bool Write(int32_t index, const SubDeviceRecord& record);
     // Reads record n, lets `edit` change a copy of its bytes and stores the copy whole. False
     // when n is not a record or it cannot be written.
-    template <typename Edit>
-    bool UpdateSubDevice(int32_t index, Edit edit)
-    {
-        std::optional<SubDeviceRecord> record = CopyOf(at(index));
-        if (!record)
-            return false;
-        edit(record->Edit());
-        return Write(index, *record);
-    }
-
-    // The fields of a staged record value's bytes (value.Edit()) that the rooms set; every
-    // other field through SubDevField.
-    static void SetZone(RecordBuffer& bytes, int16_t v);
-    static void SetLocationText(RecordBuffer& bytes, const std::string& v);
-    static void SetKind(RecordBuffer& bytes, int16_t v);
+    bool UpdateSubDevice(int32_t index, const std::function<void(RecordBuffer&)>& edit);
 
     // Number of consecutive records from `first` that belong to the device as its
     // sub-addresses 0, 1, 2 ... (0 when `first` is not its sub-address 0).

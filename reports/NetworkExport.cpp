@@ -16,6 +16,7 @@
 #include "model/RecordField.h"
 #include "model/SiteWalk.h"
 #include "model/SubDevFields.h"
+#include "model/SubDevView.h"
 #include "model/VDevice.h"
 #include "model/IOChanView.h"
 #include "model/VIOChan.h"

@@ -22,6 +22,7 @@
 #include "model/SiteWalk.h"
 #include "model/NodeFields.h"
 #include "model/SubDevFields.h"
+#include "model/SubDevView.h"
 #include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"

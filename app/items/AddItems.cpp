@@ -16,6 +16,7 @@
 #include "model/ModelHost.h"
 #include "model/PanelProtocols.h"
 #include "model/ProjectKind.h"
+#include "model/SubDevView.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
@@ -561,8 +562,8 @@ bool ItemAdder::PlaceBaseSounder(int32_t host, int32_t type, NavigatorNode* loop
     if (const std::optional<DeviceRef> sounderRecord = devices.at(sounder)) {
         const std::string text = ("Attached to address " + std::to_string(hostAddress)).substr(0, 40);
         subDevices.UpdateSubDevice(sounderRecord->GetFirstSubDevice(), [&](RecordBuffer& bytes) {
-            TSubDevice::SetZone(bytes, static_cast<int16_t>(zone));
-            TSubDevice::SetLocationText(bytes, text);
+            SubDeviceSetters::SetZone(bytes, static_cast<int16_t>(zone));
+            SubDeviceSetters::SetLocationText(bytes, text);
         });
     }
     // The host is marked only once its sounder exists.

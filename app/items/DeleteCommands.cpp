@@ -18,6 +18,7 @@
 #include "model/LoopView.h"
 #include "model/MessageKind.h"
 #include "model/ProjectKind.h"
+#include "model/SubDevView.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"

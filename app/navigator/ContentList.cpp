@@ -22,6 +22,7 @@
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
 #include "model/SubDevFields.h"
+#include "model/SubDevView.h"
 #include "model/TextHelpers.h"
 #include "model/VAction.h"
 #include "model/VArea.h"

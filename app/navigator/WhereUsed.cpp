@@ -13,6 +13,7 @@
 #include "model/IOChannelCount.h"
 #include "model/LoopView.h"
 #include "model/ModeChFields.h"
+#include "model/SubDevView.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"

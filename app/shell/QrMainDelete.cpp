@@ -20,6 +20,7 @@
 #include "model/LoopOperations.h"
 #include "model/LoopView.h"
 #include "model/MessageKind.h"
+#include "model/SubDevView.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"

@@ -22,6 +22,7 @@
 #include <sstream>
 
 #include "causeeffect/EntryKindRules.h"
+#include "model/SubDevView.h"
 #include "widgets/ShowModal.h"
 #include "widgets/SpinEdit.h"
 #include "causeeffect/QRCEArea.h"

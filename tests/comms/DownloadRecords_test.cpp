@@ -6,6 +6,7 @@
 
 #include "comms/DownloadRecords.h"
 #include "model/IOChanView.h"
+#include "model/SubDevView.h"
 #include "model/VIOChan.h"
 #include "model/VLocalIO.h"
 #include "model/VNetNode.h"

@@ -15,6 +15,7 @@
 #include "model/DeviceView.h"
 #include "model/IOPointNumbers.h"
 #include "model/LoopView.h"
+#include "model/SubDevView.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"

@@ -17,6 +17,7 @@
 #include "model/LoopView.h"
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"
+#include "model/SubDevView.h"
 #include "model/USensorModes.h"
 #include "model/VAction.h"
 #include "model/VArea.h"

@@ -14,6 +14,7 @@
 
 #include "comms/PanelCommands.h"
 #include "comms/PanelUpload.h"
+#include "model/SubDevView.h"
 #include "model/VAction.h"
 #include "model/VGroup.h"
 #include "model/VModeCh.h"

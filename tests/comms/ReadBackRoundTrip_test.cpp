@@ -10,6 +10,7 @@
 #include "comms/PanelUpload.h"
 #include "model/DeviceView.h"
 #include "model/IOPointNumbers.h"
+#include "model/SubDevView.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"
@@ -133,7 +134,7 @@ TEST_P(RoundTrip, ThePanelSentComesBackEqual)
     for (const int32_t point : sent.site.subDevices)
         if (const auto found = sentPoints.at(point)) {
             SubDeviceRecord value = found->Copy();
-            TSubDevice::SetLocationText(value.Edit(), "Pump \xe9\xfc\x80 " + std::to_string(point));
+            SubDeviceSetters::SetLocationText(value.Edit(), "Pump \xe9\xfc\x80 " + std::to_string(point));
             ASSERT_TRUE(sentPoints.Write(point, value));
         }
     ASSERT_TRUE(testing::SetActionFields(*sent.network.Actions, 0, {.Name = "Alarm \xe9\xfc\x80"}));

@@ -17,6 +17,7 @@
 #include "editors/QrPointEdit.h"
 #include "model/LoopView.h"
 #include "model/ProjectKind.h"
+#include "model/SubDevView.h"
 #include "model/VDevice.h"
 #include "model/IOModuleTypes.h"
 #include "model/IOChanView.h"

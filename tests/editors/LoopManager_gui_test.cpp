@@ -5,6 +5,7 @@
 #include "model/LoopView.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
+#include "model/SubDevView.h"
 #include "support/PointSettings.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
@@ -40,7 +41,7 @@ protected:
         device = *added;
         for (int sub = 0; sub < 2; ++sub)
             editPoint(sub, [](RecordBuffer& b) {
-                TSubDevice::SetKind(b, 6);
+                SubDeviceSetters::SetKind(b, 6);
                 b.setSingle(corvex::testing::SubDevFieldAt::FirstStageDelay, 7.5f);
                 b.setSingle(corvex::testing::SubDevFieldAt::SecondStageDelay, 1.2f);
                 b.setByte(corvex::testing::SubDevFieldAt::FollowsFault, 1);
@@ -149,7 +150,7 @@ TEST_F(LoopWindowTest, ACommonPointSelectsTheFocusedRowsPointsOnly)
     const int32_t kinds[] = {1, 5, 1, 6};
     for (int sub = 0; sub < 4; ++sub) {
         ASSERT_TRUE(devices.SubDevices->UpdateSubDevice(
-            first + sub, [&](RecordBuffer& b) { TSubDevice::SetKind(b, static_cast<int16_t>(kinds[sub])); }));
+            first + sub, [&](RecordBuffer& b) { SubDeviceSetters::SetKind(b, static_cast<int16_t>(kinds[sub])); }));
     }
     window.LoadLoop(&network, loops[0]);
     ASSERT_EQ(window.TreeList->topLevelItemCount(), 2);

@@ -3,6 +3,7 @@
 #include "editors/LoopManager.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
+#include "model/SubDevView.h"
 #include "support/PointSettings.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
@@ -82,7 +83,7 @@ TEST_F(LoopManagerWriteTest, RowsAndWritesByPointClass)
     TSubDevice& points = this->points();
     const int32_t secondRecord = points.IndexOf(output, 1);
     ASSERT_TRUE(points.UpdateSubDevice(secondRecord, [](RecordBuffer& b) {
-        TSubDevice::SetKind(b, 6);
+        SubDeviceSetters::SetKind(b, 6);
         b.setSingle(corvex::testing::SubDevFieldAt::FirstStageDelay, 7.5f);
         b.setSingle(corvex::testing::SubDevFieldAt::SecondStageDelay, 1.2f);
     }));
@@ -103,7 +104,7 @@ TEST_F(LoopManagerWriteTest, RowsAndWritesByPointClass)
     EXPECT_EQ(points.at(secondRecord)->Bytes().getSingle(corvex::testing::SubDevFieldAt::SecondStageDelay), 1.2f);
 
     // A common point is never written, nor a record that is not there.
-    ASSERT_TRUE(points.UpdateSubDevice(points.IndexOf(output, 0), [](RecordBuffer& b) { TSubDevice::SetKind(b, 1); }));
+    ASSERT_TRUE(points.UpdateSubDevice(points.IndexOf(output, 0), [](RecordBuffer& b) { SubDeviceSetters::SetKind(b, 1); }));
     const RecordBuffer before = point(output, 0);
     EXPECT_FALSE(WriteLoopPoint(points, points.IndexOf(output, 0), 50, set));
     EXPECT_TRUE(point(output, 0) == before);

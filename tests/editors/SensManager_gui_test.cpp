@@ -7,6 +7,7 @@
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
+#include "model/SubDevView.h"
 #include "support/PointSettings.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"

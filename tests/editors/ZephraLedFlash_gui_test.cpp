@@ -18,6 +18,7 @@
 #include "editors/QrPointEdit.h"
 #include "model/DeviceView.h"
 #include "model/ItemKinds.h"
+#include "model/SubDevView.h"
 #include "support/PointSettings.h"
 #include "support/gui/DeviceEditorTest.h"
 

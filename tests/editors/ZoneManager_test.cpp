@@ -5,6 +5,7 @@
 #include "model/IOPointTable.h"
 #include "model/QrGlob.h"
 #include "model/ModelHost.h"
+#include "model/SubDevView.h"
 #include "model/VDevice.h"
 #include "model/IOChanView.h"
 #include "model/VIOChan.h"
@@ -64,7 +65,7 @@ protected:
     {
         TDevice& devices = *network.Nodes->Loops->Devices;
         EXPECT_TRUE(devices.SubDevices->UpdateSubDevice(firstPointAt(panel, address),
-                                                        [zone](RecordBuffer& b) { TSubDevice::SetZone(b, zone); }));
+                                                        [zone](RecordBuffer& b) { SubDeviceSetters::SetZone(b, zone); }));
     }
     std::vector<std::string> keys(const std::vector<ZoneItem>& items)
     {

@@ -7,6 +7,7 @@
 #include "model/LoopView.h"
 #include "model/MessageKind.h"
 #include "model/QrGlob.h"
+#include "model/SubDevView.h"
 #include "model/SubDeviceTemplates.h"
 #include "model/VAction.h"
 #include "model/VArea.h"

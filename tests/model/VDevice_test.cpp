@@ -6,6 +6,7 @@
 #include "model/LoopView.h"
 #include "model/QrGlob.h"
 #include "model/RecordFile.h"
+#include "model/SubDevView.h"
 #include "support/PointSettings.h"
 #include "model/SubDeviceTemplates.h"
 #include "model/VDevice.h"

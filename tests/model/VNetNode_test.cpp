@@ -11,6 +11,7 @@
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/RecordFile.h"
+#include "model/SubDevView.h"
 #include "support/PointSettings.h"
 #include "model/VDevice.h"
 #include "model/IOChanView.h"
@@ -650,7 +651,7 @@ TEST_F(NodeTables, HandlesReadAndWriteByNumberWithoutMovingACursor)
 
     // A staged edit is stored whole and read back by number.
     SubDeviceRecord staged = point->Copy();
-    TSubDevice::SetLocationText(staged.Edit(), "Staged");
+    SubDeviceSetters::SetLocationText(staged.Edit(), "Staged");
     ASSERT_TRUE(points.Write(points.IndexOf(onLoop[1], 2), staged));
     EXPECT_EQ(points.point(onLoop[1], 2)->GetLocationText(), "Staged");
     NodeRecord renamed = *nodes.at(second);

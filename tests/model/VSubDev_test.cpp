@@ -3,6 +3,7 @@
 #include "model/QrGlob.h"
 #include "model/RecordFile.h"
 #include "model/SubDevFields.h"
+#include "model/SubDevView.h"
 #include "model/SubDeviceTemplates.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
@@ -192,8 +193,8 @@ TEST_F(SubDevTable, ChangingSixIntoSeventeenKeepsZonesTextsAndOtherSettings)
     const int32_t after = sub.AddForDevice(2, 87, "After", 4);
     // Settings the template does not govern, on two sub-addresses.
     ASSERT_TRUE(sub.UpdateSubDevice(sub.IndexOf(1, 5), [](RecordBuffer& b) {
-        TSubDevice::SetLocationText(b, "Store room");
-        TSubDevice::SetZone(b, 9);
+        SubDeviceSetters::SetLocationText(b, "Store room");
+        SubDeviceSetters::SetZone(b, 9);
         b.setInt16(S::InputDelay, 30);
     }));
     ASSERT_TRUE(sub.UpdateSubDevice(sub.IndexOf(1, 0), [](RecordBuffer& b) { b.setInt16(S::OutputType, 2); }));
@@ -349,7 +350,7 @@ TEST_F(SubDevTable, AnOpenedTableIsItsFilesPagesAndAChangeStaysItsOwnUntilFlushe
             << "the table was copied into memory of its own";
     }
 
-    ASSERT_TRUE(sub.UpdateSubDevice(5, [](RecordBuffer& b) { TSubDevice::SetZone(b, 777); }));
+    ASSERT_TRUE(sub.UpdateSubDevice(5, [](RecordBuffer& b) { SubDeviceSetters::SetZone(b, 777); }));
     EXPECT_EQ(sub.at(5)->GetZone(), 777);
     EXPECT_EQ(sub.at(Records - 1)->GetZone(), (Records - 1) % 500);
     EXPECT_EQ(vSubDevFileBytes(path()), stored) << "the file keeps what it held until the table is written";

@@ -14,6 +14,7 @@
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
+#include "model/SubDevView.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VGroup.h"

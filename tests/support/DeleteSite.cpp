@@ -9,6 +9,7 @@
 #include "model/ModeChFields.h"
 #include "model/QrGlob.h"
 #include "model/SubDevFields.h"
+#include "model/SubDevView.h"
 #include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
@@ -78,7 +79,7 @@ DeleteSite::DeleteSite()
         for (int32_t k = 0; k < 17; ++k)
             subs.UpdateSubDevice(subs.IndexOf(p.Unit, k), [k](RecordBuffer& bytes) {
                 bytes.setInt16(SubDevField::InputDelay, static_cast<int16_t>(100 + k));
-                TSubDevice::SetLocationText(bytes, "Unit point " + std::to_string(k));
+                SubDeviceSetters::SetLocationText(bytes, "Unit point " + std::to_string(k));
             });
         m_panels.push_back(p);
     }

@@ -5,6 +5,7 @@
 #include "model/LIOFields.h"
 #include "model/QrGlob.h"
 #include "model/SubDevFields.h"
+#include "model/SubDevView.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
@@ -51,7 +52,7 @@ void LabelDevicePoints(TNetwork& network, int32_t device)
     const int32_t count = GetDeviceTemplate(read->GetCatalogType()).Points;
     for (int32_t i = 0; i < count; ++i) {
         points.UpdateSubDevice(points.IndexOf(device, i), [&](RecordBuffer& bytes) {
-            TSubDevice::SetLocationText(bytes, "D" + std::to_string(address) + "." + std::to_string(i));
+            SubDeviceSetters::SetLocationText(bytes, "D" + std::to_string(address) + "." + std::to_string(i));
             bytes.setInt16(SubDevField::InputAction, static_cast<int16_t>(i % 4));
         });
     }

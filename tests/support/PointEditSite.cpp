@@ -6,6 +6,7 @@
 #include "model/LIOFields.h"
 #include "model/LoopView.h"
 #include "model/SubDevFields.h"
+#include "model/SubDevView.h"
 #include "model/VDevice.h"
 #include "model/IOChanView.h"
 #include "model/VIOChan.h"

@@ -10,6 +10,7 @@
 #include "model/LoopFields.h"
 #include "model/NodeFields.h"
 #include "model/SubDevFields.h"
+#include "model/SubDevView.h"
 #include "model/VDevice.h"
 #include "model/VSubDev.h"
 

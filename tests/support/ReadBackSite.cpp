@@ -13,6 +13,7 @@
 #include "model/QrGlob.h"
 #include "model/SubDevFields.h"
 #include "model/CERecordTable.h"
+#include "model/SubDevView.h"
 #include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"

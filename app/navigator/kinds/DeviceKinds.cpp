@@ -11,6 +11,7 @@
 #include "model/LoopOperations.h"
 #include "model/SiteWalk.h"
 #include "model/SubDevFields.h"
+#include "model/SubDevView.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
@@ -118,7 +119,7 @@ std::optional<std::string> subDevicePath(const ItemKeyKind&, TNetwork& network, 
 bool retextPoint(TNetwork& network, int32_t n, const std::string& text)
 {
     RetextRecord(*network.Nodes->Loops->Devices->SubDevices, n,
-                 [&](RecordBuffer& bytes) { TSubDevice::SetLocationText(bytes, text); });
+                 [&](RecordBuffer& bytes) { SubDeviceSetters::SetLocationText(bytes, text); });
     return false;
 }
 

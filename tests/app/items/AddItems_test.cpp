@@ -10,6 +10,7 @@
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
+#include "model/SubDevView.h"
 #include "model/VDevice.h"
 #include "model/VIOMod.h"
 #include "model/VLoop.h"

@@ -8,6 +8,7 @@
 #include "app/navigator/ContentList.h"
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
+#include "model/SubDevView.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"

@@ -10,6 +10,7 @@
 #include "model/LoopView.h"
 #include "model/MessageKind.h"
 #include "model/ProjectKind.h"
+#include "model/SubDevView.h"
 #include "support/PointSettings.h"
 #include "model/VDevice.h"
 #include "model/VLocalIO.h"

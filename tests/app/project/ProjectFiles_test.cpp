@@ -5,6 +5,7 @@
 #include "model/DeviceView.h"
 #include "model/ProjectKind.h"
 #include "model/MessageKind.h"
+#include "model/SubDevView.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"

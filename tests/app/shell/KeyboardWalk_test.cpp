@@ -41,6 +41,7 @@
 #include "comms/QrPC.h"
 #include "editors/QrDevice.h"
 #include "model/DeviceView.h"
+#include "model/SubDevView.h"
 #include "widgets/SpinEdit.h"
 #include "editors/QrNode.h"
 #include "model/ProjectKind.h"

@@ -7,6 +7,7 @@
 #include "editors/QrZones.h"
 #include "model/DeviceView.h"
 #include "model/QrGlob.h"
+#include "model/SubDevView.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
@@ -145,8 +146,8 @@ TEST_F(MainQuickConfigTest, StatusUnitListsItsFirstPointAndUnlistedPointsKeepThe
         TNetwork& network = window.GetNetwork();
         ASSERT_TRUE(network.Nodes->Loops->Devices->SubDevices->UpdateSubDevice(point(window, 3, 2).record,
                                                                             [](RecordBuffer& bytes) {
-                                                                                TSubDevice::SetZone(bytes, 9);
-                                                                                TSubDevice::SetLocationText(bytes, "Keep me");
+                                                                                SubDeviceSetters::SetZone(bytes, 9);
+                                                                                SubDeviceSetters::SetLocationText(bytes, "Keep me");
                                                                             }));
     }
     ModalScript script;

@@ -7,6 +7,7 @@
 #include "app/shell/QrMain.h"
 #include "model/QrGlob.h"
 #include "model/SiteWalk.h"
+#include "model/SubDevView.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"

@@ -13,6 +13,7 @@
 #include "model/ProjectKind.h"
 #include "model/ItemOwners.h"
 #include "model/SiteWalk.h"
+#include "model/SubDevView.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"

@@ -7,6 +7,7 @@
 #include "editors/QrQConf.h"
 #include "editors/QrUpdate.h"
 #include "model/QrGlob.h"
+#include "model/SubDevView.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"

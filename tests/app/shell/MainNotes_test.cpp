@@ -6,6 +6,7 @@
 #include "app/shell/QrMain.h"
 #include "model/MessageKind.h"
 #include "model/QrGlob.h"
+#include "model/SubDevView.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/IOChanView.h"

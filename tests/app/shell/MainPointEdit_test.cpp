@@ -31,6 +31,7 @@
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/RecordField.h"
+#include "model/SubDevView.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"
 #include "model/IOChanView.h"
@@ -527,7 +528,7 @@ TEST_F(MainPointEditTest, CancelKeepsEverythingButTheRepairs)
 
     // A kind the editor has no page for is repaired from the catalog and nothing opens.
     ASSERT_TRUE(points.UpdateSubDevice(point(window, key("callPoint")).getInt32(SubDevFieldAt::OwnIndex),
-                                       [](RecordBuffer& b) { TSubDevice::SetKind(b, 9); }));
+                                       [](RecordBuffer& b) { SubDeviceSetters::SetKind(b, 9); }));
     EXPECT_FALSE(edit(window, key("callPoint")));
     EXPECT_EQ(point(window, key("callPoint")).getInt16(SubDevFieldAt::Kind), 3);
     EXPECT_EQ(bench.prompts.messages(MessageKind::Error),

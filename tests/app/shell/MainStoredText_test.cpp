@@ -17,6 +17,7 @@
 #include "model/CERecordTable.h"
 #include "model/MessageKind.h"
 #include "model/QrGlob.h"
+#include "model/SubDevView.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/IOChanView.h"

@@ -8,6 +8,7 @@
 #include "editors/QrEdit.h"
 #include "model/MessageKind.h"
 #include "model/ProjectKind.h"
+#include "model/SubDevView.h"
 #include "support/PointSettings.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"

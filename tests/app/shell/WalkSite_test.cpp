@@ -7,6 +7,7 @@
 #include "app/shell/QrMain.h"
 #include "model/MessageKind.h"
 #include "model/ProjectKind.h"
+#include "model/SubDevView.h"
 #include "model/VNetwork.h"
 #include "model/VProto.h"
 #include "model/VDevice.h"

@@ -8,6 +8,7 @@
 #include "editors/QrEdit.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
+#include "model/SubDevView.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
