@@ -35,6 +35,7 @@
 #include "model/IOChanView.h"
 #include "model/ModeChFields.h"
 #include "model/ModelHost.h"
+#include "model/NodeView.h"
 #include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"

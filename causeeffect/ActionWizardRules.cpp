@@ -10,6 +10,7 @@
 #include "model/ActionFields.h"
 #include "model/IOModuleTypes.h"
 #include "model/FixedLabels.h"
+#include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
 #include "model/VAction.h"

@@ -12,6 +12,7 @@
 #include "model/FixedLabels.h"
 #include "model/GroupFields.h"
 #include "model/ModeChFields.h"
+#include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
 #include "model/TestFields.h"

@@ -10,6 +10,7 @@
 #include "model/FixedLabels.h"
 #include "model/IOModuleTypes.h"
 #include "model/LoopNumber.h"
+#include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
 #include "model/TestFields.h"

@@ -6,6 +6,7 @@
 
 // Before ModeRangeRules.h, whose SensitivityText function would hide the protocols' enum of
 // that name.
+#include "model/NodeView.h"
 #include "model/PanelProtocols.h"
 #include "causeeffect/ModeRangeRules.h"
 #include "model/LoopNumber.h"

@@ -8,6 +8,7 @@
 #include "model/DisableFields.h"
 #include "model/GroupFields.h"
 #include "model/ModeChFields.h"
+#include "model/NodeView.h"
 #include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"

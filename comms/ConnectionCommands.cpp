@@ -26,6 +26,7 @@
 #include "model/ItemKinds.h"
 #include "model/ItemOwners.h"
 #include "model/MessageKind.h"
+#include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"

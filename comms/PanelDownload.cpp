@@ -15,6 +15,7 @@
 #include "model/IOModuleTypes.h"
 #include "model/LIOFields.h"
 #include "model/NodeFields.h"
+#include "model/NodeView.h"
 #include "model/SubDevFields.h"
 #include "model/TextHelpers.h"
 #include "model/VArea.h"

@@ -12,6 +12,7 @@
 #include "model/GroupFields.h"
 #include "model/IOPointNumbers.h"
 #include "model/ModeChFields.h"
+#include "model/NodeView.h"
 #include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"

@@ -15,6 +15,7 @@
 #include "model/GroupFields.h"
 #include "model/IOPointNumbers.h"
 #include "model/ModeChFields.h"
+#include "model/NodeView.h"
 #include "model/TestFields.h"
 #include "model/TextHelpers.h"
 #include "model/VAction.h"

@@ -6,6 +6,7 @@
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
 #include "model/LoopOperations.h"
+#include "model/NodeView.h"
 #include "model/SubDevFields.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"

@@ -2,6 +2,7 @@
 
 #include "model/ItemKinds.h"
 #include "model/MessageKind.h"
+#include "model/NodeView.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"

@@ -3,6 +3,7 @@
 #include "model/ItemKinds.h"
 #include "model/LoopNumber.h"
 #include "model/MessageKind.h"
+#include "model/NodeView.h"
 #include "model/PanelProtocols.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"

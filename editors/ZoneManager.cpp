@@ -3,6 +3,7 @@
 #include "model/ItemKinds.h"
 #include "model/IOModuleTypes.h"
 #include "model/LoopNumber.h"
+#include "model/NodeView.h"
 #include "model/PanelProtocols.h"
 #include "model/CEZoneUse.h"
 #include "model/FixedLabels.h"

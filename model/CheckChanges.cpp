@@ -15,6 +15,7 @@
 #include "model/LoopNumber.h"
 #include "model/LoopFields.h"
 #include "model/NodeFields.h"
+#include "model/NodeView.h"
 #include "model/SubDevFields.h"
 #include "model/TestFields.h"
 #include "model/VAction.h"

@@ -10,6 +10,7 @@
 
 #include "model/CERemoval.h"
 #include "model/FixedLabels.h"
+#include "model/NodeView.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"

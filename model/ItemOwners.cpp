@@ -1,6 +1,7 @@
 #include "model/ItemOwners.h"
 
 #include "model/ItemKinds.h"
+#include "model/NodeView.h"
 #include "model/VDevice.h"
 #include "model/IOChanView.h"
 #include "model/VIOChan.h"

@@ -1,4 +1,5 @@
 #include "model/LoopNumber.h"
+#include "model/NodeView.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"

@@ -2,6 +2,7 @@
 
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
+#include "model/NodeView.h"
 #include "model/SiteWalk.h"
 #include "model/SubDevFields.h"
 #include "model/VDevice.h"

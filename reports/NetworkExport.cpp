@@ -10,6 +10,7 @@
 #include "model/Edition.h"
 #include "model/FixedLabels.h"
 #include "model/IOChannelCount.h"
+#include "model/NodeView.h"
 #include "model/RecordBuffer.h"
 #include "model/RecordField.h"
 #include "model/SiteWalk.h"

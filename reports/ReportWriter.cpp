@@ -16,6 +16,7 @@
 #include "model/GroupFields.h"
 #include "model/IOModuleTypes.h"
 #include "model/ItemKinds.h"
+#include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
 #include "model/NodeFields.h"

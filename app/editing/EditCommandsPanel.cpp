@@ -10,6 +10,7 @@
 #include "editors/QrNode.h"
 #include "model/LoopRules.h"
 #include "model/MessageKind.h"
+#include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/IOChanView.h"
 #include "model/VIOChan.h"

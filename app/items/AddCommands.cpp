@@ -10,6 +10,7 @@
 #include "app/items/ItemWindow.h"
 #include "app/items/Palette.h"
 #include "app/navigator/KindOperations.h"
+#include "model/NodeView.h"
 #include "model/PanelProtocols.h"
 #include "model/IOModuleTypes.h"
 #include "model/ItemKinds.h"
@@ -283,7 +284,7 @@ void AddCommands::newNetworkPanel()
     if (!record)
         return;
     if (protocol->WithoutLoops) {
-        TNetNode::SetLoopCountField(record->Edit(), 0);
+        NodeSetters::SetLoopCountField(record->Edit(), 0);
         nodes.Write(panel, *record);
     }
     const int32_t loops = std::clamp<int32_t>(record->GetLoopCount(), 0, 8);

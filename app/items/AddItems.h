@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "editors/PanelNumbers.h"
+#include "model/NodeView.h"
 #include "model/VLoop.h"
-#include "model/VNetNode.h"
 
 namespace corvex {
 

@@ -3,6 +3,7 @@
 #include "app/navigator/KindContext.h"
 #include "app/navigator/KindOperations.h"
 #include "model/ItemKinds.h"
+#include "model/NodeView.h"
 #include "model/PanelProtocols.h"
 #include "model/ItemOwners.h"
 #include "model/FixedLabels.h"

@@ -12,6 +12,7 @@
 #include "model/LoopNumber.h"
 #include "model/MessageKind.h"
 #include "model/ModeChFields.h"
+#include "model/NodeView.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDisable.h"

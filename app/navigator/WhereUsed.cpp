@@ -11,6 +11,7 @@
 #include "model/ItemOwners.h"
 #include "model/IOChannelCount.h"
 #include "model/ModeChFields.h"
+#include "model/NodeView.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"

@@ -13,6 +13,7 @@
 #include "comms/PanelDownload.h"
 #include "comms/Synchronise.h"
 #include "model/IOPointNumbers.h"
+#include "model/NodeView.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"

@@ -9,6 +9,7 @@
 #include "comms/PanelDownload.h"
 #include "comms/PanelUpload.h"
 #include "model/IOPointNumbers.h"
+#include "model/NodeView.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"
@@ -125,8 +126,8 @@ TEST_P(RoundTrip, ThePanelSentComesBackEqual)
     }
     // The panel's texts, a location text, an entry's name and a user message beyond ASCII.
     ASSERT_TRUE(sentNodes.UpdateNode(sentNode, [](RecordBuffer& b) {
-        TNetNode::SetName(b, "Caf\xe9 \xfc\x80");
-        TNetNode::SetLocationText(b, "Bay \xfc\xe9\x80\xff\xa0x");
+        NodeSetters::SetName(b, "Caf\xe9 \xfc\x80");
+        NodeSetters::SetLocationText(b, "Bay \xfc\xe9\x80\xff\xa0x");
     }));
     TSubDevice& sentPoints = *sentNodes.Loops->Devices->SubDevices;
     for (const int32_t point : sent.site.subDevices)

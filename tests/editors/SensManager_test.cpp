@@ -2,6 +2,7 @@
 
 #include "editors/SensManager.h"
 #include "model/ModelHost.h"
+#include "model/NodeView.h"
 #include "model/QrGlob.h"
 #include "support/PointSettings.h"
 #include "model/VDevice.h"

@@ -2,6 +2,7 @@
 
 #include "editors/ZoneManager.h"
 #include "model/IOPointTable.h"
+#include "model/NodeView.h"
 #include "model/QrGlob.h"
 #include "model/ModelHost.h"
 #include "model/VDevice.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/LoopFields.h"
+#include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"

@@ -3,6 +3,7 @@
 #include "model/DeviceFields.h"
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
+#include "model/NodeView.h"
 #include "model/SubDevFields.h"
 #include "model/VDevice.h"
 #include "model/IOChanView.h"
@@ -187,7 +188,7 @@ TableSnapshot TakeTableSnapshot(TNetwork& network)
     take("Node", nodes.RecordCount(), [&](int32_t i) { return (node = nodes.at(i)).has_value(); },
          [&] {
              RecordBuffer b = node->Bytes();
-             TNetNode::SetModified(b, 0.0);
+             NodeSetters::SetModified(b, 0.0);
              return b.bytes();
          });
     TLoop& loops = *nodes.Loops;

@@ -7,6 +7,7 @@
 #include "model/FixedLabels.h"
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
+#include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/VDevice.h"
 #include "model/VIOMod.h"
@@ -165,7 +166,7 @@ protected:
     void setPoints(int32_t panel, int16_t points)
     {
         network.Nodes->UpdateNode(panel, [&](RecordBuffer& bytes) {
-            TNetNode::SetPointsInUse(bytes, points);
+            NodeSetters::SetPointsInUse(bytes, points);
         });
     }
     NavigatorNode* node(const std::string& key) { return tree.FindByKey(key); }

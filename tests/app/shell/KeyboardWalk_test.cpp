@@ -42,6 +42,7 @@
 #include "editors/QrDevice.h"
 #include "widgets/SpinEdit.h"
 #include "editors/QrNode.h"
+#include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"

@@ -5,6 +5,7 @@
 #include "editors/QrQConf.h"
 #include "editors/QrSens.h"
 #include "editors/QrZones.h"
+#include "model/NodeView.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"

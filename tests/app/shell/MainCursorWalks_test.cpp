@@ -27,6 +27,7 @@
 #include "editors/QrEditLIO.h"
 #include "editors/QrIOMod.h"
 #include "editors/QrNode.h"
+#include "model/NodeView.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"

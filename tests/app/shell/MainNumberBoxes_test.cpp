@@ -19,6 +19,7 @@
 #include "editors/QrSens.h"
 #include "causeeffect/QrCEModeCh.h"
 #include "model/MessageKind.h"
+#include "model/NodeView.h"
 #include "model/RecordBuffer.h"
 #include "model/TextHelpers.h"
 #include "model/VNetNode.h"
@@ -593,7 +594,7 @@ TEST_F(MainNumberBoxesTest, EveryBoxOfEveryEditorKeepsWhatIsTypedAndOkNamesItWit
     const PointEditSite site = BuildPointEditSite(window.GetNetwork());
     // A panel with a modem, for the modem's editor.
     ASSERT_TRUE(window.GetNetwork().Nodes->UpdateNode(site.site.panels.at(0),
-                                                      [](RecordBuffer& b) { TNetNode::SetModemFitted(b, 1); }));
+                                                      [](RecordBuffer& b) { NodeSetters::SetModemFitted(b, 1); }));
     window.RebuildNavigator();
     NumberBoxTable table(bench, window);
     for (const EditorCase& c : editorTable()) {

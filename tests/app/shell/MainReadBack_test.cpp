@@ -24,6 +24,7 @@
 #include "comms/QrPC.h"
 #include "editors/QrNode.h"
 #include "model/ItemKinds.h"
+#include "model/NodeView.h"
 #include "model/QrGlob.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"
