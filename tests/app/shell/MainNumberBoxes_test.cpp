@@ -174,7 +174,7 @@ const std::vector<EditorCase>& editorTable()
 
 // The first navigator item whose key starts with the letter ("B:A": the first panel of that
 // protocol letter).
-QTreeWidgetItem* firstItemOf(TfrmMain& window, const std::string& wanted)
+QTreeWidgetItem* firstTreeItemOf(TfrmMain& window, const std::string& wanted)
 {
     const char letter = wanted.front();
     std::deque<QTreeWidgetItem*> queue;
@@ -603,7 +603,7 @@ TEST_F(MainNumberBoxesTest, EveryBoxOfEveryEditorKeepsWhatIsTypedAndOkNamesItWit
         if (*c.Role) {
             SelectTreeKey(window, site.keys.at(c.Role));
         } else if (*c.Letter) {
-            QTreeWidgetItem* item = firstItemOf(window, c.Letter);
+            QTreeWidgetItem* item = firstTreeItemOf(window, c.Letter);
             if (!item) {
                 ADD_FAILURE() << c.Name << ": no item " << c.Letter;
                 continue;
@@ -646,7 +646,7 @@ TEST_F(MainNumberBoxesTest, TheModeChangeStartTimeKeepsWhatIsTypedAndFinishNames
     TfrmMain& window = bench.openProject(bench.makeProject("Site.qsn", [](TNetwork&) {}));
     BuildPointEditSite(window.GetNetwork());
     window.RebuildNavigator();
-    QTreeWidgetItem* item = firstItemOf(window, "1");
+    QTreeWidgetItem* item = firstTreeItemOf(window, "1");
     ASSERT_NE(item, nullptr);
     window.TreeView->setCurrentItem(item);
     bool visited = false;
