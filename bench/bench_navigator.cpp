@@ -38,6 +38,7 @@
 #include "model/ModeChFields.h"
 #include "model/ModelHost.h"
 #include "model/SubDevView.h"
+#include "model/NodeView.h"
 #include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"

@@ -11,6 +11,7 @@
 #include "model/DeviceView.h"
 #include "model/IOModuleTypes.h"
 #include "model/FixedLabels.h"
+#include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
 #include "model/VAction.h"

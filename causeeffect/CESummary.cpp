@@ -14,6 +14,7 @@
 #include "model/GroupFields.h"
 #include "model/LoopView.h"
 #include "model/ModeChFields.h"
+#include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
 #include "model/SubDevView.h"

@@ -12,6 +12,7 @@
 #include "model/IOModuleTypes.h"
 #include "model/LoopNumber.h"
 #include "model/LoopView.h"
+#include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
 #include "model/SubDevView.h"

@@ -8,6 +8,7 @@
 // that name.
 #include "model/DeviceView.h"
 #include "model/LoopView.h"
+#include "model/NodeView.h"
 #include "model/PanelProtocols.h"
 #include "causeeffect/ModeRangeRules.h"
 #include "model/LoopNumber.h"

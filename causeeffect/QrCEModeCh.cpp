@@ -19,6 +19,7 @@
 #include "model/LoopNumber.h"
 #include "model/MessageKind.h"
 #include "model/ModeChFields.h"
+#include "model/NodeView.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VModeCh.h"

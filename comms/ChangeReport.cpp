@@ -10,6 +10,7 @@
 #include "model/GroupFields.h"
 #include "model/LoopView.h"
 #include "model/ModeChFields.h"
+#include "model/NodeView.h"
 #include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"

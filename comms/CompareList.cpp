@@ -7,6 +7,7 @@
 
 #include "comms/PanelCommands.h"
 #include "model/DayTime.h"
+#include "model/NodeView.h"
 #include "model/TextHelpers.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"

@@ -27,6 +27,7 @@
 #include "model/ItemOwners.h"
 #include "model/LoopView.h"
 #include "model/MessageKind.h"
+#include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"

@@ -1,5 +1,6 @@
 #include "comms/DialUp.h"
 
+#include "model/NodeView.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 

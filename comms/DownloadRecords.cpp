@@ -10,12 +10,12 @@
 #include "model/LIOFields.h"
 #include "model/LoopRules.h"
 #include "model/NodeFields.h"
+#include "model/NodeView.h"
 #include "model/SubDevFields.h"
 #include "model/IOChanView.h"
 #include "model/SubDevView.h"
 #include "model/VIOChan.h"
 #include "model/VLocalIO.h"
-#include "model/VNetNode.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
 

@@ -5,6 +5,7 @@
 #include "comms/PanelUpload.h"
 #include "comms/ProjectStage.h"
 #include "model/LoopNumber.h"
+#include "model/NodeView.h"
 #include "model/OpenCodes.h"
 #include "model/TextHelpers.h"
 #include "model/VNetNode.h"

@@ -4,6 +4,7 @@
 
 #include "comms/PanelCommands.h"
 #include "model/NodeFields.h"
+#include "model/NodeView.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 

@@ -15,6 +15,7 @@
 #include "model/LoopView.h"
 #include "model/ModeChFields.h"
 #include "model/SubDevView.h"
+#include "model/NodeView.h"
 #include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"

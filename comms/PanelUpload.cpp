@@ -14,6 +14,7 @@
 #include "comms/ProjectStage.h"
 #include "editors/NodeRules.h"
 #include "model/CERemoval.h"
+#include "model/NodeView.h"
 #include "model/OpenCodes.h"
 #include "model/ProjectKind.h"
 #include "model/VNetNode.h"
@@ -282,7 +283,7 @@ bool PanelUpload::findOrAddNode(int32_t address, int32_t nodeType, int32_t& oldL
         }
         record = *added;
         const auto addressed = [address](RecordBuffer& b) {
-            TNetNode::SetNetworkAddress(b, static_cast<int16_t>(address));
+            NodeSetters::SetNetworkAddress(b, static_cast<int16_t>(address));
         };
         if (!nodes.UpdateNode(record, addressed)) {
             line(NodeMissing);

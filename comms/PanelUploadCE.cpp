@@ -16,6 +16,7 @@
 #include "model/IOPointNumbers.h"
 #include "model/ModeChFields.h"
 #include "model/SubDevView.h"
+#include "model/NodeView.h"
 #include "model/TestFields.h"
 #include "model/TextHelpers.h"
 #include "model/VAction.h"

@@ -15,6 +15,7 @@
 #include "model/IOModuleTypes.h"
 #include "model/LIOFields.h"
 #include "model/NodeFields.h"
+#include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"

@@ -17,6 +17,7 @@
 #include "model/LoopFields.h"
 #include "model/LoopNumber.h"
 #include "model/LoopView.h"
+#include "model/NodeView.h"
 #include "model/PanelProtocols.h"
 #include "model/SubDevFields.h"
 #include "model/SubDevView.h"
@@ -113,7 +114,7 @@ bool PanelUpload::adjustLoops(int32_t nodeRecord, int32_t oldCount)
         return false;
     };
     const auto loopCountOf = [](int32_t loops) {
-        return [loops](RecordBuffer& b) { TNetNode::SetLoopCountField(b, static_cast<int16_t>(loops)); };
+        return [loops](RecordBuffer& b) { NodeSetters::SetLoopCountField(b, static_cast<int16_t>(loops)); };
     };
     const std::optional<NodeRecord> panel = nodes.at(nodeRecord);
     if (!panel)
@@ -329,7 +330,7 @@ void PanelUpload::retypeDevice(int32_t device, int32_t type)
 void PanelUpload::addPointsInUse(int32_t nodeRecord, int32_t delta)
 {
     m_commands.Network->Nodes->UpdateNode(nodeRecord, [delta](RecordBuffer& b) {
-        TNetNode::SetPointsInUse(b, static_cast<int16_t>(NodeView(&b).GetPointsInUse() + delta));
+        NodeSetters::SetPointsInUse(b, static_cast<int16_t>(NodeView(&b).GetPointsInUse() + delta));
     });
 }
 

@@ -11,6 +11,7 @@
 #include "comms/PanelUploadInternal.h"
 #include "model/Edition.h"
 #include "model/NodeFields.h"
+#include "model/NodeView.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/PanelProtocols.h"
@@ -241,8 +242,8 @@ bool PanelUpload::readSettings(int32_t address, int32_t nodeRecord, int32_t& ceC
     }
     linesPutBack("Node " + str(address), s->PutBack);
     RecordBuffer& r = panel->Edit();
-    TNetNode::SetName(r, s->Name.substr(0, NodeField::NameCapacity));
-    TNetNode::SetLocationText(r, s->LocationText.substr(0, NodeField::TextCapacity));
+    NodeSetters::SetName(r, s->Name.substr(0, NodeField::NameCapacity));
+    NodeSetters::SetLocationText(r, s->LocationText.substr(0, NodeField::TextCapacity));
     if (s->HourBits) {
         for (std::size_t i = 0; i < s->DayNightHourBytes.size(); ++i)
             r.setByte(NodeField::DayNightHours + i, static_cast<uint8_t>(s->DayNightHourBytes[i]));
@@ -352,10 +353,10 @@ bool PanelUpload::readMasks(int32_t address, int32_t nodeRecord, const RepeaterT
         r.setUInt16(at, value);
     if (repeater) {
         r.setString(NodeField::Name, NodeField::NameCapacity, repeater->Name);
-        TNetNode::SetLocationText(r, repeater->Location);
+        NodeSetters::SetLocationText(r, repeater->Location);
         // A repeater has no loops of its own.
         r.setChar(NodeField::Protocol, 'L');
-        TNetNode::SetLoopCountField(r, 0);
+        NodeSetters::SetLoopCountField(r, 0);
     }
     return nodes.Write(nodeRecord, *panel);
 }

@@ -9,6 +9,7 @@
 #include "model/IOChanFields.h"
 #include "model/LoopView.h"
 #include "model/NodeFields.h"
+#include "model/NodeView.h"
 #include "model/SubDevFields.h"
 #include "model/SubDevView.h"
 #include "model/SubDeviceTemplates.h"
@@ -794,8 +795,8 @@ bool PrimoRetriever::applyPanel(const PrimoPanelData& data, int32_t& node, int32
         if (live.empty())
             return false;
         const auto numbered = [](RecordBuffer& added) {
-            TNetNode::SetNetworkAddress(added, 1);
-            TNetNode::SetLoopCountField(added, 1);
+            NodeSetters::SetNetworkAddress(added, 1);
+            NodeSetters::SetLoopCountField(added, 1);
         };
         if (!nodes.UpdateNode(live.front(), numbered) || !nodes.Loops->Add(live.front(), "Loop", 0, letter))
             return false;
@@ -809,7 +810,7 @@ bool PrimoRetriever::applyPanel(const PrimoPanelData& data, int32_t& node, int32
     RecordBuffer& b = panel->Edit();
     b.setChar(NodeField::Protocol, data.Protocol);
     b.setByte(NodeField::GraphicsFitted, static_cast<uint8_t>(data.Version));
-    TNetNode::SetLocationText(b, data.Name);
+    NodeSetters::SetLocationText(b, data.Name);
     b.setString(NodeField::Level3Code, NodeField::CodeCapacity, data.Code);
     if (data.Protocol == 'A')
         b.setByte(NodeField::IntrinsicallySafe, static_cast<uint8_t>(data.Safe));
@@ -863,7 +864,7 @@ bool PrimoRetriever::applyDevices(const PrimoPanelData& data, int32_t node, int3
     TDevice& devices = *loops.Devices;
     for (const int32_t record : devices.onLoop(loop))
         loops.DeleteDevice(loop, record);
-    if (!nodes.UpdateNode(node, [](RecordBuffer& b) { TNetNode::SetPointsInUse(b, 0); }))
+    if (!nodes.UpdateNode(node, [](RecordBuffer& b) { NodeSetters::SetPointsInUse(b, 0); }))
         return false;
 
     for (const PrimoPanelData::Device& device : data.Devices) {

@@ -35,6 +35,7 @@
 #include "comms/QrLivePictures.h"
 #include "comms/QrPC.h"
 #include "model/MessageKind.h"
+#include "model/NodeView.h"
 #include "model/TextHelpers.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"

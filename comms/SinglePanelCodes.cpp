@@ -7,6 +7,7 @@
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
 #include "model/LoopOperations.h"
+#include "model/NodeView.h"
 #include "model/SubDevFields.h"
 #include "model/SubDevView.h"
 #include "model/TextHelpers.h"

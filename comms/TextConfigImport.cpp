@@ -7,6 +7,7 @@
 #include "model/DisableFields.h"
 #include "model/IOChanFields.h"
 #include "model/NodeFields.h"
+#include "model/NodeView.h"
 #include "model/OpenCodes.h"
 #include "model/SubDevFields.h"
 #include "model/SubDevView.h"
@@ -179,8 +180,8 @@ private:
             throw ImportError{"the panel could not be read"};
         m_node = panels.front();
         NodeRecord added = readNode();
-        TNetNode::SetLocationText(added.Edit(), name.substr(0, NodeField::TextCapacity));
-        TNetNode::SetLoopCountField(added.Edit(), 1);
+        NodeSetters::SetLocationText(added.Edit(), name.substr(0, NodeField::TextCapacity));
+        NodeSetters::SetLoopCountField(added.Edit(), 1);
         added.Edit().setByte(NodeField::GraphicsFitted, 0); // protocol version flag 0
         if (!m_nodes.Write(m_node, added))
             throw ImportError{"the panel could not be written"};

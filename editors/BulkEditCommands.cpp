@@ -4,6 +4,7 @@
 #include "editors/BulkEditCommands.h"
 
 #include "model/LoopNumber.h"
+#include "model/NodeView.h"
 #include "model/PanelProtocols.h"
 #include "model/CommandReach.h"
 #include "model/ItemKinds.h"

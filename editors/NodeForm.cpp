@@ -9,6 +9,7 @@
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
+#include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/RecordBuffer.h"
 #include "model/IOChanView.h"
@@ -485,7 +486,7 @@ NodeOkOutcome ApplyNodeForm(TNetwork& network, const NodeForm& form, const NodeO
     NodeRecord& staged = *panel;
     RecordBuffer& r = staged.Edit();
     if (!repeater && c.VireoFlag)
-        TNetNode::MarkVireoPanel(r);
+        NodeSetters::MarkVireoPanel(r);
     writeOptions(r, form);
     if (repeater)
         writeRepeater(r, form, address);

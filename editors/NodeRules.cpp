@@ -9,6 +9,7 @@
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
+#include "model/NodeView.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "model/NodeView.h"
 #include "model/VModeCh.h"
 #include "model/VNetNode.h"
 #include "model/PanelProtocols.h"
@@ -80,7 +81,7 @@ void RenumberNetworkLoops(TNetNode& nodes)
         Panel& lowest = firstLoopPanel->second;
         std::optional<NodeRecord> panel = nodes.at(lowest.record);
         if (panel && panel->GetLoopsOffset() != 0) {
-            TNetNode::SetLoopsOffset(panel->Edit(), 0);
+            NodeSetters::SetLoopsOffset(panel->Edit(), 0);
             nodes.Write(lowest.record, *panel);
         }
         lowest.offset = false;
@@ -94,7 +95,7 @@ void RenumberNetworkLoops(TNetNode& nodes)
         const int32_t first = entry.offset ? running + previousCount : 0;
         running = first;
         if (panel->GetFirstLoopNumber() != first) {
-            TNetNode::SetFirstLoopNumber(panel->Edit(), static_cast<int16_t>(first));
+            NodeSetters::SetFirstLoopNumber(panel->Edit(), static_cast<int16_t>(first));
             nodes.Write(entry.record, *panel);
         }
         previousCount = std::max<int32_t>(0, panel->GetLoopCount());

@@ -21,6 +21,7 @@
 #include <optional>
 
 #include "editors/EditorWhereUsed.h"
+#include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/SubDevFields.h"
 #include "model/SubDevView.h"

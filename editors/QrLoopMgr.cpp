@@ -4,6 +4,7 @@
 #include "model/LoopView.h"
 #include "model/MessageKind.h"
 #include "model/SubDevView.h"
+#include "model/NodeView.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"

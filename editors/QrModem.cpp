@@ -2,7 +2,7 @@
 
 #include "editors/EditRules.h"
 #include "model/MessageKind.h"
-#include "model/VNetNode.h"
+#include "model/NodeView.h"
 #include "platform/StoredText.h"
 #include "widgets/ClientAreaDrag.h"
 #include "widgets/PromptService.h"
@@ -35,7 +35,7 @@ void TfrmModem::buildUi()
     grpPhone = new QGroupBox(QStringLiteral("Site Phone Number"), this);
     txtPhone = new QLineEdit(grpPhone);
     // The panel keeps 16 characters; a longer number cannot be typed, so none is cut.
-    txtPhone->setMaxLength(static_cast<int>(TNetNode::PhoneCapacity()));
+    txtPhone->setMaxLength(static_cast<int>(NodeSetters::PhoneCapacity()));
     GuardStoredText(txtPhone, QStringLiteral("Site Phone Number"));
     auto* phoneLayout = new QVBoxLayout(grpPhone);
     phoneLayout->addWidget(txtPhone);

@@ -24,6 +24,7 @@
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
+#include "model/NodeView.h"
 #include "model/RecordField.h"
 #include "model/SensorPage.h"
 #include "model/SubDevFields.h"

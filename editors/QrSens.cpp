@@ -5,6 +5,7 @@
 #include "model/LoopNumber.h"
 #include "model/LoopView.h"
 #include "model/MessageKind.h"
+#include "model/NodeView.h"
 #include "model/PanelProtocols.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"

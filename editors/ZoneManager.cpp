@@ -5,6 +5,7 @@
 #include "model/IOModuleTypes.h"
 #include "model/LoopNumber.h"
 #include "model/LoopView.h"
+#include "model/NodeView.h"
 #include "model/PanelProtocols.h"
 #include "model/CEZoneUse.h"
 #include "model/FixedLabels.h"

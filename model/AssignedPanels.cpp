@@ -1,6 +1,7 @@
 #include "model/AssignedPanels.h"
 #include "model/NodeFields.h"
 
+#include "model/NodeView.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 

@@ -17,6 +17,7 @@
 #include "model/LoopFields.h"
 #include "model/LoopView.h"
 #include "model/NodeFields.h"
+#include "model/NodeView.h"
 #include "model/SubDevFields.h"
 #include "model/SubDevView.h"
 #include "model/TestFields.h"

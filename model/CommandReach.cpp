@@ -5,6 +5,7 @@
 #include "model/ItemKinds.h"
 #include "model/ItemOwners.h"
 #include "model/LoopView.h"
+#include "model/NodeView.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"

@@ -12,6 +12,7 @@
 #include "model/DeviceView.h"
 #include "model/FixedLabels.h"
 #include "model/LoopView.h"
+#include "model/NodeView.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"

@@ -4,6 +4,7 @@
 #include "model/ItemKinds.h"
 #include "model/LoopView.h"
 #include "model/SubDevView.h"
+#include "model/NodeView.h"
 #include "model/VDevice.h"
 #include "model/IOChanView.h"
 #include "model/VIOChan.h"

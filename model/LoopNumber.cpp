@@ -1,5 +1,6 @@
 #include "model/LoopNumber.h"
 #include "model/LoopView.h"
+#include "model/NodeView.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"

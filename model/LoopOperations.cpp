@@ -4,6 +4,7 @@
 #include "model/GroupFields.h"
 #include "model/LoopNumber.h"
 #include "model/ModeChFields.h"
+#include "model/NodeView.h"
 #include "model/PanelProtocols.h"
 
 #include "model/CERemoval.h"

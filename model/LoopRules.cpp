@@ -4,6 +4,7 @@
 #include "model/LoopView.h"
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
+#include "model/NodeView.h"
 #include "model/SiteWalk.h"
 #include "model/SubDevFields.h"
 #include "model/SubDevView.h"

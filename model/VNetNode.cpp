@@ -1,7 +1,7 @@
 #include "model/VNetNode.h"
-#include "model/FieldSetter.h"
 #include "model/IOModuleTypes.h"
 #include "model/NodeFields.h"
+#include "model/NodeView.h"
 #include "model/MimicAddressChooser.h"
 
 #include <algorithm>
@@ -134,7 +134,7 @@ std::optional<int32_t> TNetNode::AddNode(const std::string& name, const std::str
     // A new panel starts from a clean record: nothing of any panel read before carries over.
     RecordBuffer record(NodeRecordSize);
     record.setUInt16(NodeField::OwnNumber, static_cast<uint16_t>(records));
-    SetName(record, name.substr(0, NodeField::NameCapacity));
+    NodeSetters::SetName(record, name.substr(0, NodeField::NameCapacity));
     record.setInt16(NodeField::NetworkAddress, 1);
     record.setChar(NodeField::Protocol, vireo ? 'U' : (protocolText.empty() ? '\0' : protocolText[0]));
     record.setTime(NodeField::Modified, nowDayCount());
@@ -176,7 +176,7 @@ std::optional<int32_t> TNetNode::AddNode(const std::string& name, const std::str
     record.setInt32(NodeField::StandbyHours, 24);
     // The Vireo marker goes in with the record: a panel is never stored half made.
     if (vireo)
-        MarkVireoPanel(record);
+        NodeSetters::MarkVireoPanel(record);
     if (!m_file->write(n, record))
         return std::nullopt;
     if (vireo)
@@ -259,22 +259,18 @@ char TNetNode::ProtocolOfAddress(int32_t address) const
     return panel ? panel->GetProtocol() : ' ';
 }
 
-bool NodeView::IsVireoPanel() const
+bool TNetNode::UpdateNode(int32_t n, const std::function<void(RecordBuffer&)>& edit)
 {
-    const double marker = m_bytes->getDouble(NodeField::VireoMarker);
-    return marker == 1.0 || marker == 0.1;
-}
-
-void TNetNode::MarkVireoPanel(RecordBuffer& bytes)
-{
-    const double marker = bytes.getDouble(NodeField::VireoMarker);
-    const double whole = std::isfinite(marker) ? std::round(marker) : 0.0;
-    bytes.setDouble(NodeField::VireoMarker, whole + 0.1);
+    std::optional<NodeRecord> record = at(n);
+    if (!record)
+        return false;
+    edit(record->Edit());
+    return Write(n, *record);
 }
 
 bool TNetNode::MarkVireoPanel(int32_t n)
 {
-    const bool stored = UpdateNode(n, [](RecordBuffer& bytes) { MarkVireoPanel(bytes); });
+    const bool stored = UpdateNode(n, [](RecordBuffer& bytes) { NodeSetters::MarkVireoPanel(bytes); });
     if (stored)
         m_vireoMarked = 1;
     return stored;
@@ -292,7 +288,7 @@ std::optional<int32_t> TNetNode::AddDevice(int32_t node, int32_t loop, int32_t t
     if (inUse + points <= PointLimit() && Loops) {
         added = Loops->AddDevice(loop, type, address, zone, locationText);
         if (added)
-            SetPointsInUse(panel->Edit(), static_cast<int16_t>(inUse + points));
+            NodeSetters::SetPointsInUse(panel->Edit(), static_cast<int16_t>(inUse + points));
     }
     // The battery figures are worked out again whether or not the device went in, as before.
     const bool wasStale = panel->GetBatteryStale();
@@ -318,7 +314,7 @@ bool TNetNode::ChangeDeviceType(int32_t node, int32_t loop, int32_t deviceIndex,
     if (!devices.ChangeType(deviceIndex, newType))
         return false;
     const int32_t inUse = std::max<int32_t>(panel->GetPointsInUse(), 0) - templatePoints(oldType) + templatePoints(newType);
-    SetPointsInUse(panel->Edit(), static_cast<int16_t>(std::clamp<int32_t>(inUse, INT16_MIN, INT16_MAX)));
+    NodeSetters::SetPointsInUse(panel->Edit(), static_cast<int16_t>(std::clamp<int32_t>(inUse, INT16_MIN, INT16_MAX)));
     panel->Edit().setByte(NodeField::BatteryStale, 1);
     Write(node, *panel);
     return true;
@@ -344,7 +340,7 @@ bool TNetNode::DeleteDevice(int32_t node, int32_t loop, int32_t deviceIndex)
     if (inUse < 0)
         inUse = points;
     RecordBuffer& bytes = panel->Edit();
-    SetPointsInUse(bytes, static_cast<int16_t>(inUse - points));
+    NodeSetters::SetPointsInUse(bytes, static_cast<int16_t>(inUse - points));
     bytes.setTime(NodeField::Modified, nowDayCount());
     bytes.setByte(NodeField::BatteryStale, 1);
     Write(node, *panel);
@@ -538,204 +534,5 @@ void TNetNode::BatteryCalculation(int32_t node, int32_t mainBoard, bool networke
     result.StandbyBatteries = mAh / 1000.0;
     result.RechargeCurrent = result.StandbyBatteries * 1.15 / 29.76 * 1000.0;
 }
-
-// ---- Typed access to the current record ----------------------------------------------
-
-uint16_t NodeView::GetOwnNumber() const
-{
-    return m_bytes->getUInt16(NodeField::OwnNumber);
-}
-
-std::string NodeView::GetName() const
-{
-    return m_bytes->getString(NodeField::Name, NodeField::NameCapacity);
-}
-
-CORVEX_FIELD_SETTER(TNetNode, Name, const std::string&, NodeField::Name)
-
-std::string NodeView::GetLocationText() const
-{
-    return m_bytes->getString(NodeField::LocationText, NodeField::TextCapacity);
-}
-
-CORVEX_FIELD_SETTER(TNetNode, LocationText, const std::string&, NodeField::LocationText)
-
-int16_t NodeView::GetNetworkAddress() const
-{
-    return m_bytes->getInt16(NodeField::NetworkAddress);
-}
-
-CORVEX_FIELD_SETTER(TNetNode, NetworkAddress, int16_t, NodeField::NetworkAddress)
-
-char NodeView::GetProtocol() const
-{
-    return m_bytes->getChar(NodeField::Protocol);
-}
-
-int16_t NodeView::GetDefaultVolume() const
-{
-    return m_bytes->getInt16(NodeField::DefaultVolume);
-}
-
-CORVEX_FIELD_SETTER(TNetNode, DefaultVolume, int16_t, NodeField::DefaultVolume)
-
-int16_t NodeView::GetLoopCount() const
-{
-    return m_bytes->getInt16(NodeField::LoopCount);
-}
-
-CORVEX_FIELD_SETTER(TNetNode, LoopCountField, int16_t, NodeField::LoopCount)
-
-int16_t NodeView::GetIOModuleCount() const
-{
-    return m_bytes->getInt16(NodeField::IOModuleCount);
-}
-
-int16_t NodeView::GetPointsInUse() const
-{
-    return m_bytes->getInt16(NodeField::PointsInUse);
-}
-
-CORVEX_FIELD_SETTER(TNetNode, PointsInUse, int16_t, NodeField::PointsInUse)
-
-bool NodeView::IsDeleted() const
-{
-    return m_bytes->getByte(NodeField::Deleted) != 0;
-}
-
-double NodeView::GetModified() const
-{
-    return m_bytes->getTime(NodeField::Modified);
-}
-
-bool NodeView::GetBatteryStale() const
-{
-    return m_bytes->getByte(NodeField::BatteryStale) != 0;
-}
-
-int16_t NodeView::GetFirstLoopNumber() const
-{
-    return m_bytes->getInt16(NodeField::FirstLoopNumber);
-}
-
-CORVEX_FIELD_SETTER(TNetNode, FirstLoopNumber, int16_t, NodeField::FirstLoopNumber)
-
-uint8_t NodeView::GetLoopsOffset() const
-{
-    return m_bytes->getByte(NodeField::LoopsOffset);
-}
-
-CORVEX_FIELD_SETTER(TNetNode, LoopsOffset, uint8_t, NodeField::LoopsOffset)
-
-uint8_t NodeView::GetModemFitted() const
-{
-    return m_bytes->getByte(NodeField::ModemFitted);
-}
-
-CORVEX_FIELD_SETTER(TNetNode, ModemFitted, uint8_t, NodeField::ModemFitted)
-
-uint8_t NodeView::GetDialerFitted() const
-{
-    return m_bytes->getByte(NodeField::DialerFitted);
-}
-
-CORVEX_FIELD_SETTER(TNetNode, DialerFitted, uint8_t, NodeField::DialerFitted)
-
-uint8_t NodeView::GetGraphicsFitted() const
-{
-    return m_bytes->getByte(NodeField::GraphicsFitted);
-}
-
-uint8_t NodeView::GetOemVirtualNode() const
-{
-    return m_bytes->getByte(NodeField::OemVirtualNode);
-}
-
-std::string NodeView::GetModemNumber() const
-{
-    return m_bytes->getString(NodeField::ModemNumber, NodeField::PhoneCapacity);
-}
-
-CORVEX_FIELD_SETTER(TNetNode, ModemNumber, const std::string&, NodeField::ModemNumber)
-
-std::size_t TNetNode::PhoneCapacity()
-{
-    return NodeField::PhoneCapacity;
-}
-
-namespace {
-// The dialer's phone number `index`: the numbers stand end to end in their field, each a text
-// of DialerPhoneCapacity characters after its length byte.
-RecordField dialerPhoneAt(int32_t index)
-{
-    static_assert(NodeField::DialerPhones.Size == TNetNode::DialerPhoneCount * (NodeField::DialerPhoneCapacity + 1));
-    return {NodeField::DialerPhones + static_cast<std::size_t>(index) * (NodeField::DialerPhoneCapacity + 1),
-            FieldType::Text, NodeField::DialerPhoneCapacity + 1, "Dialer Phone Number"};
-}
-} // namespace
-
-std::string NodeView::GetDialerPhone(int32_t index) const
-{
-    if (index < 0 || index >= TNetNode::DialerPhoneCount)
-        return {};
-    return ReadText(*m_bytes, dialerPhoneAt(index));
-}
-
-int16_t NodeView::GetRingingMode() const
-{
-    return m_bytes->getInt16(NodeField::RingingMode);
-}
-
-int16_t NodeView::GetSoundersDelayed() const
-{
-    return m_bytes->getInt16(NodeField::SoundersDelayed);
-}
-
-std::string NodeView::GetLevel2Code() const
-{
-    return m_bytes->getString(NodeField::Level2Code, NodeField::CodeCapacity);
-}
-
-std::string NodeView::GetLevel3Code() const
-{
-    return m_bytes->getString(NodeField::Level3Code, NodeField::CodeCapacity);
-}
-
-int16_t NodeView::GetCalibrationHour() const
-{
-    return m_bytes->getInt16(NodeField::CalibrationHour);
-}
-
-int16_t NodeView::GetCalibrationMinute() const
-{
-    return m_bytes->getInt16(NodeField::CalibrationMinute);
-}
-
-std::vector<uint8_t> NodeView::GetDayNightHours() const
-{
-    return m_bytes->getBytes(NodeField::DayNightHours, NodeField::DayNightHours.Size);
-}
-
-CORVEX_FIELD_SETTER(TNetNode, OemVirtualNode, uint8_t, NodeField::OemVirtualNode)
-
-CORVEX_FIELD_SETTER(TNetNode, VirtualNodeHost, int32_t, NodeField::VirtualNodeHost)
-
-CORVEX_FIELD_SETTER(TNetNode, Protocol, char, NodeField::Protocol)
-
-void TNetNode::SetDialerPhone(RecordBuffer& bytes, int32_t index, const std::string& v)
-{
-    if (index >= 0 && index < DialerPhoneCount)
-        WriteField(bytes, dialerPhoneAt(index), v);
-}
-
-CORVEX_FIELD_SETTER(TNetNode, RingingMode, int16_t, NodeField::RingingMode)
-
-CORVEX_FIELD_SETTER(TNetNode, CalibrationHour, int16_t, NodeField::CalibrationHour)
-
-CORVEX_FIELD_SETTER(TNetNode, CalibrationMinute, int16_t, NodeField::CalibrationMinute)
-
-CORVEX_FIELD_SETTER(TNetNode, Modified, double, NodeField::Modified)
-
-CORVEX_FIELD_SETTER(TNetNode, Deleted, bool, NodeField::Deleted)
 
 } // namespace corvex

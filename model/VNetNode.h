@@ -4,6 +4,7 @@
 // modules with their channels, and local I/O.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,55 +42,10 @@ struct TBatteryResult {
     double StandbyBatteries = 0;      // Ah
 };
 
-// Fields of one panel record read from bytes the view does not own: a record held by value
-// (NodeRecord, what the table's at(n) answers). Fields with no accessor are read from Bytes()
-// by their offsets in model/NodeFields.h.
-class NodeView {
-public:
-    explicit NodeView(const RecordBuffer* bytes) : m_bytes(bytes) {}
-    NodeView(const NodeView&) = delete;
-    NodeView& operator=(const NodeView&) = delete;
-
-    // The record's bytes, for fields no accessor names (offsets in model/NodeFields.h).
-    const RecordBuffer& Bytes() const { return *m_bytes; }
-    std::string GetName() const;
-    std::string GetLocationText() const;
-    int16_t GetNetworkAddress() const;
-    int16_t GetLoopCount() const;
-    int16_t GetIOModuleCount() const;
-    int16_t GetPointsInUse() const;
-    uint16_t GetOwnNumber() const;
-    char GetProtocol() const;
-    int16_t GetDefaultVolume() const;
-    bool IsDeleted() const;
-    double GetModified() const;
-    bool GetBatteryStale() const;
-    // The number the panel's first loop is shown under, less one (DisplayLoopNumber).
-    int16_t GetFirstLoopNumber() const;
-    uint8_t GetLoopsOffset() const;
-    uint8_t GetModemFitted() const;
-    uint8_t GetDialerFitted() const;
-    uint8_t GetGraphicsFitted() const;
-    uint8_t GetOemVirtualNode() const;
-    // The modem's phone number, and the dialer's phone number `index` (0..DialerPhoneCount - 1).
-    std::string GetModemNumber() const;
-    std::string GetDialerPhone(int32_t index) const;
-    int16_t GetRingingMode() const;
-    int16_t GetSoundersDelayed() const;
-    std::string GetLevel2Code() const;
-    std::string GetLevel3Code() const;
-    int16_t GetCalibrationHour() const;
-    int16_t GetCalibrationMinute() const;
-    // The day hours of each day of the week, Sunday first: three bytes a day, a bit an hour.
-    std::vector<uint8_t> GetDayNightHours() const;
-    // Whether the record carries the Vireo marker (either stored form).
-    bool IsVireoPanel() const;
-
-private:
-    const RecordBuffer* m_bytes;
-};
-
-// A panel record held by value.
+// A panel record's accessors (NodeView, NodeSetters) are model/NodeView.h, which only the files
+// that read or set a panel's fields include: an accessor added there rebuilds those, not every
+// user of the table. The table hands out and stores the record by value.
+class NodeView;
 using NodeRecord = RecordValue<NodeView>;
 
 class TNetNode {
@@ -130,8 +86,6 @@ public:
     // (' ' when none).
     int32_t NumberOfAddress(int32_t address) const;
     char ProtocolOfAddress(int32_t address) const;
-    // The same marker set on a staged record value's bytes (value.Edit()).
-    static void MarkVireoPanel(RecordBuffer& bytes);
     // Marks live panel n as a Vireo panel and stores it. False, and nothing marked, when n
     // is not a live panel or the write fails.
     bool MarkVireoPanel(int32_t n);
@@ -177,15 +131,7 @@ public:
     bool Write(int32_t n, const NodeRecord& record);
     // Reads live panel n, lets `edit` change a copy of its bytes and stores the copy whole.
     // False when n is not a live panel or it cannot be written.
-    template <typename Edit>
-    bool UpdateNode(int32_t n, Edit edit)
-    {
-        std::optional<NodeRecord> record = at(n);
-        if (!record)
-            return false;
-        edit(record->Edit());
-        return Write(n, *record);
-    }
+    bool UpdateNode(int32_t n, const std::function<void(RecordBuffer&)>& edit);
     // Marks live panel n deleted and stamps it modified. False when n is not a live panel or
     // the write fails.
     bool MarkDeleted(int32_t n);
@@ -194,33 +140,6 @@ public:
     // The first live panel with that network address; -1 when there is none.
     int32_t PanelOfAddress(int32_t address) const;
 
-    // Fields of a staged record value's bytes (value.Edit(); the offsets are in
-    // model/NodeFields.h), stored whole by Write or UpdateNode.
-    static void SetName(RecordBuffer& bytes, const std::string& v);
-    static void SetLocationText(RecordBuffer& bytes, const std::string& v);
-    static void SetNetworkAddress(RecordBuffer& bytes, int16_t v);
-    static void SetLoopCountField(RecordBuffer& bytes, int16_t v);
-    static void SetPointsInUse(RecordBuffer& bytes, int16_t v);
-    static void SetDefaultVolume(RecordBuffer& bytes, int16_t v);
-    static void SetProtocol(RecordBuffer& bytes, char v);
-    static void SetFirstLoopNumber(RecordBuffer& bytes, int16_t v);
-    static void SetLoopsOffset(RecordBuffer& bytes, uint8_t v);
-    static void SetModemFitted(RecordBuffer& bytes, uint8_t v);
-    static void SetDialerFitted(RecordBuffer& bytes, uint8_t v);
-    // The phone number cut to what the record holds (PhoneCapacity bytes).
-    static void SetModemNumber(RecordBuffer& bytes, const std::string& v);
-    static void SetDialerPhone(RecordBuffer& bytes, int32_t index, const std::string& v);
-    static void SetRingingMode(RecordBuffer& bytes, int16_t v);
-    static void SetCalibrationHour(RecordBuffer& bytes, int16_t v);
-    static void SetCalibrationMinute(RecordBuffer& bytes, int16_t v);
-    // The stamp alone (Touch stamps the time now and writes the record).
-    static void SetModified(RecordBuffer& bytes, double v);
-    static void SetDeleted(RecordBuffer& bytes, bool v);
-    // A virtual panel of another maker's network and the address of the panel that hosts it.
-    static void SetOemVirtualNode(RecordBuffer& bytes, uint8_t v);
-    static void SetVirtualNodeHost(RecordBuffer& bytes, int32_t v);
-    static std::size_t PhoneCapacity();
-    static constexpr int32_t DialerPhoneCount = 4;
     // Whether this table marked a panel as a Vireo panel since it was made.
     uint8_t GetVireoMarked() const { return m_vireoMarked; }
 

@@ -16,6 +16,7 @@
 #include "model/Edition.h"
 #include "model/HeaderText.h"
 #include "model/ModelHost.h"
+#include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/RecordFile.h"
 #include "model/SiteWalk.h"

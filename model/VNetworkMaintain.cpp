@@ -8,6 +8,7 @@
 #include "model/DisableFields.h"
 #include "model/GroupFields.h"
 #include "model/ModeChFields.h"
+#include "model/NodeView.h"
 #include "model/SubDevFields.h"
 #include "model/TestFields.h"
 #include "model/TextHelpers.h"
@@ -642,7 +643,7 @@ void TNetwork::RecountPoints()
         }
         const int16_t counted = clampToInt16(points);
         if (const std::optional<NodeRecord> record = nodes.at(panel); record && record->GetPointsInUse() != counted)
-            nodes.UpdateNode(panel, [counted](RecordBuffer& bytes) { TNetNode::SetPointsInUse(bytes, counted); });
+            nodes.UpdateNode(panel, [counted](RecordBuffer& bytes) { NodeSetters::SetPointsInUse(bytes, counted); });
     }
 }
 

@@ -9,6 +9,7 @@
 #include "model/LoopNumber.h"
 #include "model/MessageKind.h"
 #include "model/NodeFields.h"
+#include "model/NodeView.h"
 #include "model/OpenCodes.h"
 #include "model/PanelProtocols.h"
 #include "model/SubDevFields.h"
@@ -185,7 +186,7 @@ bool Validator::panelPass(const std::vector<int32_t>& panels, int64_t& pointSum)
         const int32_t free = lowestFreeAddress(taken);
         if (free > 0) {
             m_nodes.UpdateNode(panel, [free](RecordBuffer& bytes) {
-                TNetNode::SetNetworkAddress(bytes, static_cast<int16_t>(free));
+                NodeSetters::SetNetworkAddress(bytes, static_cast<int16_t>(free));
             });
             taken[static_cast<std::size_t>(free)] = true;
         }
@@ -197,7 +198,7 @@ bool Validator::panelPass(const std::vector<int32_t>& panels, int64_t& pointSum)
         if (free == 0 || !m_nodes.at(panel))
             break;
         m_nodes.UpdateNode(panel, [free](RecordBuffer& bytes) {
-            TNetNode::SetNetworkAddress(bytes, static_cast<int16_t>(free));
+            NodeSetters::SetNetworkAddress(bytes, static_cast<int16_t>(free));
         });
         taken[static_cast<std::size_t>(free)] = true;
     }
@@ -210,7 +211,7 @@ void Validator::singlePanel(int32_t panel)
     if (!node)
         return;
     if (node->GetLoopCount() != 1)
-        m_nodes.UpdateNode(panel, [](RecordBuffer& bytes) { TNetNode::SetLoopCountField(bytes, 1); });
+        m_nodes.UpdateNode(panel, [](RecordBuffer& bytes) { NodeSetters::SetLoopCountField(bytes, 1); });
     const std::vector<int32_t> loops = loopsOf(panel);
     for (std::size_t i = 1; i < loops.size(); ++i)
         deleteLoop(panel, loops[i]);

@@ -1,6 +1,7 @@
 #include "reports/ExportCommands.h"
 
 #include "model/MessageKind.h"
+#include "model/NodeView.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "platform/FileSave.h"

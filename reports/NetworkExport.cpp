@@ -12,6 +12,7 @@
 #include "model/FixedLabels.h"
 #include "model/IOChannelCount.h"
 #include "model/LoopView.h"
+#include "model/NodeView.h"
 #include "model/RecordBuffer.h"
 #include "model/RecordField.h"
 #include "model/SiteWalk.h"

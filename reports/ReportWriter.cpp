@@ -18,6 +18,7 @@
 #include "model/IOModuleTypes.h"
 #include "model/ItemKinds.h"
 #include "model/LoopView.h"
+#include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
 #include "model/NodeFields.h"

@@ -1,6 +1,7 @@
 #include "widgets/QrSelNode.h"
 
 #include "model/ItemKinds.h"
+#include "model/NodeView.h"
 #include "model/TextHelpers.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"

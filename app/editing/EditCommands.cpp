@@ -4,6 +4,7 @@
 #include "app/editing/EditCommands.h"
 
 #include "app/navigator/EditDispatch.h"
+#include "model/NodeView.h"
 #include "model/PanelProtocols.h"
 #include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
@@ -289,12 +290,12 @@ void EditCommands::EditModem(int32_t panel)
         storedToQString(record->GetModemNumber()));
     if (ShowModal(*m_frmModem) != QDialog::Accepted)
         return;
-    const std::string phone = CutStoredText(qStringToStored(m_frmModem->txtPhone->text()), TNetNode::PhoneCapacity());
+    const std::string phone = CutStoredText(qStringToStored(m_frmModem->txtPhone->text()), NodeSetters::PhoneCapacity());
     // The record is read again: the dialog's wait may have let another change reach the panel.
     record = nodes->at(panel);
     bool written = false;
     if (record) {
-        TNetNode::SetModemNumber(record->Edit(), phone);
+        NodeSetters::SetModemNumber(record->Edit(), phone);
         written = nodes->Write(panel, *record) && nodes->Touch(panel);
     }
     m_window.EditRefreshContentView();

@@ -11,6 +11,7 @@
 #include "model/LoopRules.h"
 #include "model/LoopView.h"
 #include "model/MessageKind.h"
+#include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/IOChanView.h"
 #include "model/VIOChan.h"

@@ -12,6 +12,7 @@
 #include "app/navigator/KindOperations.h"
 #include "model/DeviceView.h"
 #include "model/LoopView.h"
+#include "model/NodeView.h"
 #include "model/PanelProtocols.h"
 #include "model/IOModuleTypes.h"
 #include "model/ItemKinds.h"
@@ -285,7 +286,7 @@ void AddCommands::newNetworkPanel()
     if (!record)
         return;
     if (protocol->WithoutLoops) {
-        TNetNode::SetLoopCountField(record->Edit(), 0);
+        NodeSetters::SetLoopCountField(record->Edit(), 0);
         nodes.Write(panel, *record);
     }
     const int32_t loops = std::clamp<int32_t>(record->GetLoopCount(), 0, 8);

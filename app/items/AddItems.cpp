@@ -14,6 +14,7 @@
 #include "model/LoopView.h"
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
+#include "model/NodeView.h"
 #include "model/PanelProtocols.h"
 #include "model/ProjectKind.h"
 #include "model/SubDevView.h"
@@ -241,9 +242,9 @@ bool ItemAdder::AddPanel(const std::string& key, bool vireo, bool option)
     const char protocol = parsed->Letter;
     const int16_t loopCount = static_cast<int16_t>(parsed->Loops);
     const bool placed = nodes.UpdateNode(panel, [&](RecordBuffer& bytes) {
-        TNetNode::SetNetworkAddress(bytes, static_cast<int16_t>(number));
-        TNetNode::SetProtocol(bytes, protocol);
-        TNetNode::SetLoopCountField(bytes, loopCount);
+        NodeSetters::SetNetworkAddress(bytes, static_cast<int16_t>(number));
+        NodeSetters::SetProtocol(bytes, protocol);
+        NodeSetters::SetLoopCountField(bytes, loopCount);
     });
     if (!placed) {
         // Never left at another panel's address: the half-made panel goes again.
@@ -368,7 +369,7 @@ bool ItemAdder::AddModem(int32_t panel, NavigatorNode* panelNode)
     if (!record || ProtocolHas(record->GetProtocol(), &PanelProtocol::DisplayOnly)
         || record->GetModemFitted() != 0)
         return false;
-    TNetNode::SetModemFitted(record->Edit(), 1);
+    NodeSetters::SetModemFitted(record->Edit(), 1);
     if (!nodes.Write(panel, *record))
         return false;
     if (panelNode)

@@ -15,8 +15,8 @@
 
 #include "editors/PanelNumbers.h"
 #include "model/LoopView.h"
+#include "model/NodeView.h"
 #include "model/VLoop.h"
-#include "model/VNetNode.h"
 
 namespace corvex {
 

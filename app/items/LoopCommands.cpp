@@ -14,6 +14,7 @@
 #include "model/LoopOperations.h"
 #include "model/LoopRules.h"
 #include "model/MessageKind.h"
+#include "model/NodeView.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"

@@ -5,6 +5,7 @@
 #include "model/DeviceView.h"
 #include "model/ItemKinds.h"
 #include "model/LoopView.h"
+#include "model/NodeView.h"
 #include "model/PanelProtocols.h"
 #include "model/ItemOwners.h"
 #include "model/FixedLabels.h"

@@ -6,6 +6,7 @@
 #include "app/navigator/EditDispatch.h"
 #include "app/navigator/KindOperations.h"
 #include "model/ItemKinds.h"
+#include "model/NodeView.h"
 #include "model/PanelProtocols.h"
 #include "model/ProjectKind.h"
 #include "model/VIOMod.h"

@@ -18,6 +18,7 @@
 #include "model/MessageKind.h"
 #include "model/ModeChFields.h"
 #include "model/ModelHost.h"
+#include "model/NodeView.h"
 #include "model/PanelProtocols.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"

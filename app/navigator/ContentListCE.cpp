@@ -21,6 +21,7 @@
 #include "model/GroupFields.h"
 #include "model/LoopView.h"
 #include "model/ModeChFields.h"
+#include "model/NodeView.h"
 #include "model/PanelProtocols.h"
 #include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"

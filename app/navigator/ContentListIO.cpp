@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/navigator/ContentListBuilder.h"
+#include "model/NodeView.h"
 #include "model/PanelProtocols.h"
 #include "model/IOModuleTypes.h"
 #include "model/ItemKinds.h"
@@ -361,7 +362,7 @@ void ContentLister::AddDialerRow(int32_t panel)
         return;
     ContentRow& row = addRow(KindCaption(KindLetter::Dialer), MakeItemKey(KindLetter::Dialer, panel), KindImage(KindLetter::Dialer));
     if (m_columnCount > 2)
-        for (int32_t i = 0; i < TNetNode::DialerPhoneCount; ++i)
+        for (int32_t i = 0; i < NodeSetters::DialerPhoneCount; ++i)
             row.Cells.push_back(record->GetDialerPhone(i));
 }
 

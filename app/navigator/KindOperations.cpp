@@ -13,6 +13,7 @@
 #include "model/LoopView.h"
 #include "model/MessageKind.h"
 #include "model/ModeChFields.h"
+#include "model/NodeView.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDisable.h"

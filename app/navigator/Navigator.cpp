@@ -22,6 +22,7 @@
 #include "model/MessageKind.h"
 #include "model/ModeChFields.h"
 #include "model/ModelHost.h"
+#include "model/NodeView.h"
 #include "model/PanelProtocols.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
@@ -701,10 +702,10 @@ void Navigator::repairPanelProtocol(int32_t panel)
         loop3 = loop3 || record->GetLoopNumber() == 3;
     }
     const bool loopPanel = loop1 || record->GetLoopCount() != 0;
-    TNetNode::SetProtocol(record->Edit(), loopPanel ? OlderLoopPanelProtocol : OlderRepeaterProtocol);
+    NodeSetters::SetProtocol(record->Edit(), loopPanel ? OlderLoopPanelProtocol : OlderRepeaterProtocol);
     // A repeater has no loops: only a loop panel gets a loop count.
     if (loopPanel)
-        TNetNode::SetLoopCountField(record->Edit(), static_cast<int16_t>(loop3 ? 4 : 2));
+        NodeSetters::SetLoopCountField(record->Edit(), static_cast<int16_t>(loop3 ? 4 : 2));
     nodes.Write(panel, *record);
 }
 

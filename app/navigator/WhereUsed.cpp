@@ -14,6 +14,7 @@
 #include "model/LoopView.h"
 #include "model/ModeChFields.h"
 #include "model/SubDevView.h"
+#include "model/NodeView.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"

@@ -3,6 +3,7 @@
 
 #include "app/shell/QrMainInternal.h"
 
+#include "model/NodeView.h"
 #include "model/PanelProtocols.h"
 #include "model/ItemKinds.h"
 

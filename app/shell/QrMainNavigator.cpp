@@ -6,6 +6,7 @@
 #include "app/editing/EditCommands.h"
 #include "app/items/AddCommands.h"
 #include "app/navigator/KindOperations.h"
+#include "model/NodeView.h"
 #include "model/PanelProtocols.h"
 #include "model/ItemKinds.h"
 #include "model/ItemOwners.h"

@@ -16,6 +16,7 @@
 #include "causeeffect/ModeChangeRules.h"
 #include "model/DeviceView.h"
 #include "model/LoopView.h"
+#include "model/NodeView.h"
 #include "model/VDevice.h"
 #include "model/VGroup.h"
 #include "model/VIOChan.h"
@@ -159,7 +160,7 @@ TEST_F(CEWalkSite, AStoredRangeShowsItsFirstDeviceAndAGoneOneShowsQuestionMarks)
     EXPECT_EQ(rows[0].Numbered, ModeNumberedNames(11));
 
     // The panel takes another address: the range's panel is gone and its texts are "?".
-    ASSERT_TRUE(nodes.UpdateNode(panel, [](RecordBuffer& b) { TNetNode::SetNetworkAddress(b, 40); }));
+    ASSERT_TRUE(nodes.UpdateNode(panel, [](RecordBuffer& b) { NodeSetters::SetNetworkAddress(b, 40); }));
     rows = LoadModeRanges(network, *network.ModeChanges, header);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].LoopText, "?");

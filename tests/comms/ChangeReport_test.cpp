@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "comms/ChangeReport.h"
+#include "model/NodeView.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
@@ -59,7 +60,7 @@ TEST_F(ChangeReportFixture, ListsWhatIsNewAgainstTheSnapshot)
          {"Device 20.0 - " + newDevice + " (Node 3, Loop 1) : Added"}},
         {"a panel whose protocol letter changed", [&] {
              ASSERT_TRUE(network.Nodes->UpdateNode(
-                 site.panels[1], [](RecordBuffer& b) { TNetNode::SetProtocol(b, 'U'); }));
+                 site.panels[1], [](RecordBuffer& b) { NodeSetters::SetProtocol(b, 'U'); }));
          },
          {"Node 2 - Annexe : Added"}},
         {"a panel with its loops and an action", [&] {
@@ -79,7 +80,7 @@ TEST_F(ChangeReportFixture, ListsWhatIsNewAgainstTheSnapshot)
 TEST_F(ChangeReportFixture, AVirtualNodeIsReportedEveryTime)
 {
     ASSERT_TRUE(network.Nodes->UpdateNode(site.panels[3],
-                                          [](RecordBuffer& b) { TNetNode::SetOemVirtualNode(b, 1); }));
+                                          [](RecordBuffer& b) { NodeSetters::SetOemVirtualNode(b, 1); }));
     const ChangeSnapshot snapshot = TakeChangeSnapshot(network);
     EXPECT_FALSE(snapshot.Has("L", "B4", 4, 0));
     EXPECT_TRUE(snapshot.Has("H", "B1", 1, 0));

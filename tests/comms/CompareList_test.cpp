@@ -5,6 +5,7 @@
 #include "comms/CompareList.h"
 #include "comms/PanelCommands.h"
 #include "model/DayTime.h"
+#include "model/NodeView.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "support/OpenSite.h"
@@ -208,15 +209,15 @@ TEST_F(ScanFixture, FullCompareReadsNamesAndStamps)
     // A panel whose stamp matches its node's modification time shows "=".
     const double stamp = at(2008, 1, 15, 12, 30);
     ASSERT_TRUE(network.Nodes->UpdateNode(network.Nodes->PanelOfAddress(1),
-                                          [stamp](RecordBuffer& b) { TNetNode::SetModified(b, stamp); }));
+                                          [stamp](RecordBuffer& b) { NodeSetters::SetModified(b, stamp); }));
     EXPECT_EQ(ScanNetworkRows(commands, true, view).Rows[0].Direction(), "=");
 }
 
 TEST_F(ScanFixture, VirtualNodesGetNoRow)
 {
     ASSERT_TRUE(network.Nodes->UpdateNode(network.Nodes->PanelOfAddress(3), [](RecordBuffer& b) {
-        TNetNode::SetOemVirtualNode(b, 1);
-        TNetNode::SetVirtualNodeHost(b, 1);
+        NodeSetters::SetOemVirtualNode(b, 1);
+        NodeSetters::SetVirtualNodeHost(b, 1);
     }));
     EXPECT_EQ(directions(ScanNetworkRows(commands, false, view)), (std::vector<std::string>{"1-->", "2-->", "4!", "5<--"}));
 }

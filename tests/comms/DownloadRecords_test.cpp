@@ -7,9 +7,9 @@
 #include "comms/DownloadRecords.h"
 #include "model/IOChanView.h"
 #include "model/SubDevView.h"
+#include "model/NodeView.h"
 #include "model/VIOChan.h"
 #include "model/VLocalIO.h"
-#include "model/VNetNode.h"
 #include "model/USensorModes.h"
 #include "model/VSubDev.h"
 #include "support/PointSettings.h"
@@ -40,9 +40,9 @@ struct Node {
     RecordBuffer& r = record.Edit();
     Node()
     {
-        TNetNode::SetName(r, "Main");
-        TNetNode::SetLocationText(r, "Hall");
-        TNetNode::SetNetworkAddress(r, 2);
+        NodeSetters::SetName(r, "Main");
+        NodeSetters::SetLocationText(r, "Hall");
+        NodeSetters::SetNetworkAddress(r, 2);
         r.setString(testing::NodeFieldAt::Level2Code, 4, "4312");
         r.setString(testing::NodeFieldAt::Level3Code, 4, "2314");
     }
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                        Node n;
                        n.r.setInt16(testing::NodeFieldAt::CalibrationHour, 3);
                        n.r.setInt16(testing::NodeFieldAt::RingingMode, 1);
-                       TNetNode::SetLoopCountField(n.r, 2);
+                       NodeSetters::SetLoopCountField(n.r, 2);
                        return text(SettingsPayload(n.record, 4.9, 9, 256));
                    },
                    padded("Main", 15) + blanks(18) + "Hall" + blanks(18) + std::string(56, '0') + "03" + "00" + "09" +
@@ -147,8 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"AddressOneSendsLoopOffset00",
                    [] {
                        Node n;
-                       TNetNode::SetNetworkAddress(n.r, 1);
-                       TNetNode::SetLoopsOffset(n.r, 4);
+                       NodeSetters::SetNetworkAddress(n.r, 1);
+                       NodeSetters::SetLoopsOffset(n.r, 4);
                        n.r.setInt16(testing::NodeFieldAt::FirstZoneLed, 16);
                        return text(ZoneIndicatorPayload(n.record));
                    },
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"OtherAddressSendsItsLoopOffset",
                    [] {
                        Node n;
-                       TNetNode::SetLoopsOffset(n.r, 4);
+                       NodeSetters::SetLoopsOffset(n.r, 4);
                        return text(ZoneIndicatorPayload(n.record));
                    },
                    "04000000"},

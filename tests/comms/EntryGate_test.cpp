@@ -19,6 +19,7 @@
 #include "comms/PrimoTransfer.h"
 #include "comms/SinglePanelCodes.h"
 #include "model/ModelHost.h"
+#include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "tools/panelsim/SimSinglePanel.h"

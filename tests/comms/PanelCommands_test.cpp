@@ -7,6 +7,7 @@
 #include "comms/PanelCommands.h"
 #include "model/DayTime.h"
 #include "model/Edition.h"
+#include "model/NodeView.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
@@ -424,8 +425,8 @@ TEST_F(CommandsOnASite, VirtualNodesOfTheSiteGoIntoTheRestartTable)
 {
     TNetNode& nodes = *network.Nodes;
     ASSERT_TRUE(nodes.UpdateNode(site.panels.at(1), [](RecordBuffer& b) {
-        TNetNode::SetOemVirtualNode(b, 1);
-        TNetNode::SetVirtualNodeHost(b, 3);
+        NodeSetters::SetOemVirtualNode(b, 1);
+        NodeSetters::SetVirtualNodeHost(b, 3);
     }));
     const int16_t virtualAddress = nodes.at(site.panels.at(1))->GetNetworkAddress();
 

@@ -5,6 +5,7 @@
 #include "comms/PanelCommands.h"
 #include "comms/PanelDetection.h"
 #include "model/NodeFields.h"
+#include "model/NodeView.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "support/OpenSite.h"

@@ -16,6 +16,7 @@
 #include "model/IOPointNumbers.h"
 #include "model/LoopView.h"
 #include "model/SubDevView.h"
+#include "model/NodeView.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/VDisable.h"

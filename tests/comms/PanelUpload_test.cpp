@@ -16,6 +16,7 @@
 #include "model/DeviceView.h"
 #include "model/LoopView.h"
 #include "model/ModelHost.h"
+#include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/SubDevView.h"
 #include "model/USensorModes.h"
@@ -309,7 +310,7 @@ TEST_F(UploadFixture, ARepeatersNameAndMasksGoToItsRecordWhateverPanelIsReadMean
     const std::optional<int32_t> added = nodes.AddNode("Gatehouse", "H", false, false);
     ASSERT_TRUE(added);
     const int32_t gatehouse = *added;
-    ASSERT_TRUE(nodes.UpdateNode(gatehouse, [](RecordBuffer& b) { TNetNode::SetNetworkAddress(b, 3); }));
+    ASSERT_TRUE(nodes.UpdateNode(gatehouse, [](RecordBuffer& b) { NodeSetters::SetNetworkAddress(b, 3); }));
     struct Host : UploadHost {
         TNetNode* nodes = nullptr;
         int32_t other = -1;
@@ -382,7 +383,7 @@ TEST_F(ExistingSiteUpload, FourLoopsDownToTwoDeletesLoopsTwoAndThreeWithTheirDev
     TNetNode& nodes = *network.Nodes;
     const int32_t node = mainNode();
     ASSERT_GE(node, 0);
-    ASSERT_TRUE(nodes.UpdateNode(node, [](RecordBuffer& b) { TNetNode::SetLoopCountField(b, 4); }));
+    ASSERT_TRUE(nodes.UpdateNode(node, [](RecordBuffer& b) { NodeSetters::SetLoopCountField(b, 4); }));
     nodes.SetLoopCount(node, 2, "H");
     ASSERT_TRUE(nodes.Loops->LoopOf(node, 3));
     ASSERT_TRUE(nodes.AddDevice(node, *nodes.Loops->LoopOf(node, 3), 14, 9, 1, ""));
@@ -545,7 +546,7 @@ TEST_F(UploadFixture, ThePointLimitRefusesADeviceWithALine)
     const int32_t node = nodes.PanelOfAddress(7);
     ASSERT_GE(node, 0);
     ASSERT_TRUE(nodes.UpdateNode(
-        node, [](RecordBuffer& b) { TNetNode::SetPointsInUse(b, static_cast<int16_t>(NetworkPointLimit)); }));
+        node, [](RecordBuffer& b) { NodeSetters::SetPointsInUse(b, static_cast<int16_t>(NetworkPointLimit)); }));
     panel().Config.Loops[1].Devices[6] = panel().Config.Loops[1].Devices[5];
     lines().clear();
     commands.LoopBlockStale = true;

@@ -5,6 +5,7 @@
 
 #include "comms/PanelCommands.h"
 #include "comms/PanelDownload.h"
+#include "model/NodeView.h"
 #include "model/VAction.h"
 #include "model/VDisable.h"
 #include "model/VTest.h"

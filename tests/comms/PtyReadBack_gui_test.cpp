@@ -6,6 +6,7 @@
 #include "comms/PanelCommands.h"
 #include "comms/PanelUpload.h"
 #include "model/DeviceView.h"
+#include "model/NodeView.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"

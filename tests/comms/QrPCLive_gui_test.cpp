@@ -25,6 +25,7 @@
 #include "comms/QrLivePictures.h"
 #include "comms/QrPC.h"
 #include "model/MessageKind.h"
+#include "model/NodeView.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "platform/HayesModem.h"
@@ -664,8 +665,8 @@ struct DialUp : LivePages {
         TNetNode& nodes = *open.network.Nodes;
         ASSERT_FALSE(nodes.LivePanels().empty());
         ASSERT_TRUE(nodes.UpdateNode(nodes.LivePanels().front(), [](RecordBuffer& b) {
-            TNetNode::SetModemFitted(b, 1);
-            TNetNode::SetModemNumber(b, "0123 456");
+            NodeSetters::SetModemFitted(b, 1);
+            NodeSetters::SetModemNumber(b, "0123 456");
         }));
         // The user's hand while the window waits for the line.
         robot.setInterval(1);
@@ -1289,7 +1290,7 @@ TEST_F(DialUp, NoPanelWithAModemRefusesWithoutTheDialer)
     TNetNode& nodes = *open.network.Nodes;
     ASSERT_FALSE(nodes.LivePanels().empty());
     ASSERT_TRUE(nodes.UpdateNode(nodes.LivePanels().front(),
-                                 [](RecordBuffer& b) { TNetNode::SetModemFitted(b, 0); }));
+                                 [](RecordBuffer& b) { NodeSetters::SetModemFitted(b, 0); }));
     bool dialerShown = false;
     act = [&] { dialerShown = dialerShown || !pc->frmDialer->isHidden(); };
     endedSession(false);

@@ -11,6 +11,7 @@
 
 #include "comms/CompareList.h"
 #include "comms/QrPC.h"
+#include "model/NodeView.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "platform/Pump.h"

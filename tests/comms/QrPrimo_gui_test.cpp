@@ -18,6 +18,7 @@
 #include "comms/QrPrimo.h"
 #include "comms/TextConfigImport.h"
 #include "model/ModelHost.h"
+#include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"

@@ -14,6 +14,7 @@
 #include "comms/GetLoop.h"
 #include "comms/PanelCommands.h"
 #include "comms/PanelUpload.h"
+#include "model/NodeView.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"

@@ -11,6 +11,7 @@
 #include "model/DeviceView.h"
 #include "model/IOPointNumbers.h"
 #include "model/SubDevView.h"
+#include "model/NodeView.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"
@@ -127,8 +128,8 @@ TEST_P(RoundTrip, ThePanelSentComesBackEqual)
     }
     // The panel's texts, a location text, an entry's name and a user message beyond ASCII.
     ASSERT_TRUE(sentNodes.UpdateNode(sentNode, [](RecordBuffer& b) {
-        TNetNode::SetName(b, "Caf\xe9 \xfc\x80");
-        TNetNode::SetLocationText(b, "Bay \xfc\xe9\x80\xff\xa0x");
+        NodeSetters::SetName(b, "Caf\xe9 \xfc\x80");
+        NodeSetters::SetLocationText(b, "Bay \xfc\xe9\x80\xff\xa0x");
     }));
     TSubDevice& sentPoints = *sentNodes.Loops->Devices->SubDevices;
     for (const int32_t point : sent.site.subDevices)

@@ -20,6 +20,7 @@
 #include "comms/PanelUpload.h"
 #include "model/CERecordTable.h"
 #include "model/SubDevView.h"
+#include "model/NodeView.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/IOChanView.h"

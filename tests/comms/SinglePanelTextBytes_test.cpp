@@ -17,6 +17,7 @@
 #include "comms/PrimoTransfer.h"
 #include "comms/TextConfigImport.h"
 #include "model/ModelHost.h"
+#include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/SubDevView.h"

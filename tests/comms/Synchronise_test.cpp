@@ -5,6 +5,7 @@
 #include "comms/PanelCommands.h"
 #include "comms/Synchronise.h"
 #include "model/NodeFields.h"
+#include "model/NodeView.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "support/OpenSite.h"
@@ -123,8 +124,8 @@ TEST_F(SyncFixture, OrdersTheTransfersAndRestartsThePanelOnTheCableLast)
 {
     // A virtual node makes the restart send its assigned-panel table (208) before 4.
     ASSERT_TRUE(network.Nodes->UpdateNode(network.Nodes->PanelOfAddress(4), [](RecordBuffer& bytes) {
-        TNetNode::SetOemVirtualNode(bytes, 1);
-        TNetNode::SetVirtualNodeHost(bytes, 2);
+        NodeSetters::SetOemVirtualNode(bytes, 1);
+        NodeSetters::SetVirtualNodeHost(bytes, 2);
     }));
     view.rows = {row(1, "-->", "Zarvon"), row(5, "-->", "LCD"),         row(2, "<--", "Zarvon"),
                  row(6, "-->", "Annun."), row(7, "-->", "Zarvon Vireo"), row(8, "-->", "Zarvon", false),

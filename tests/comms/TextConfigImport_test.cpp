@@ -5,6 +5,7 @@
 #include "model/DeviceView.h"
 #include "model/FixedLabels.h"
 #include "model/ModelHost.h"
+#include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/SubDevView.h"

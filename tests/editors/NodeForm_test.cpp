@@ -2,6 +2,7 @@
 
 #include "editors/NodeForm.h"
 #include "model/NodeFields.h"
+#include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/IOChanView.h"
 #include "model/VIOChan.h"
@@ -230,7 +231,7 @@ TEST_F(NodeOk, OpenEndsSpreadOverTheNetworkAndVirtualNodeIsListedOnce)
     ASSERT_TRUE(nodes.at(fifth));
     EXPECT_EQ(nodes.at(fifth)->Bytes().getByte(NodeField::OemVirtualNode), 1);
     EXPECT_EQ(nodes.at(fifth)->Bytes().getInt32(NodeField::VirtualNodeHost), 3);
-    EXPECT_EQ(nodes.at(fifth)->Bytes().getString(NodeField::ModemNumber, TNetNode::PhoneCapacity()), "");
+    EXPECT_EQ(nodes.at(fifth)->Bytes().getString(NodeField::ModemNumber, NodeSetters::PhoneCapacity()), "");
     // The own address's masks are never touched.
     form.Matrix[5] = EventCells{};
     const uint16_t own = nodes.at(fifth)->Bytes().getUInt16(NodeField::EventMasks + 8);
@@ -246,7 +247,7 @@ TEST(NodeFormLoad, DamagedValuesLoadClampedOrUnselected)
     r.setInt16(NodeField::OldDayNightTimes, 25);
     r.setInt16(NodeField::OldDayNightTimes + 2, 61);
     r.setInt16(NodeField::RingingMode, 7);
-    TNetNode::SetLoopCountField(r, 3);
+    NodeSetters::SetLoopCountField(r, 3);
     r.setInt16(NodeField::DefaultVolume, 102);
     r.setInt16(NodeField::FireTone, 0);
     r.setUInt16(NodeField::FirstZoneLed, 16);

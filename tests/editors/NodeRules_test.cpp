@@ -2,6 +2,7 @@
 
 #include "editors/NodeRules.h"
 #include "model/NodeFields.h"
+#include "model/NodeView.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"

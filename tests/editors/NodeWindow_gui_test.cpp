@@ -6,6 +6,7 @@
 #include "model/AssignedPanels.h"
 #include "model/MessageKind.h"
 #include "model/NodeFields.h"
+#include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/IOChanView.h"
 #include "model/VIOChan.h"
@@ -951,7 +952,7 @@ TEST_F(NodeWindow, PanelDataFitsA1366x768ScreenAndPanelTextShowsItsStart)
     ASSERT_FALSE(records.empty());
     const std::string text = "Main entrance, ground floor, north wing";
     ASSERT_TRUE(network().Nodes->UpdateNode(records[0], [&](RecordBuffer& bytes) {
-        TNetNode::SetLocationText(bytes, text);
+        NodeSetters::SetLocationText(bytes, text);
     }));
     for (std::size_t i = records.size(); i-- > 0;) { // the first panel kind last: its text is checked below
         const PanelKind& p = EveryPanelKind()[i];

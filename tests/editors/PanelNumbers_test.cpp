@@ -6,6 +6,7 @@
 #include "model/Edition.h"
 #include "model/LoopOperations.h"
 #include "model/ModelHost.h"
+#include "model/NodeView.h"
 #include "model/QrGlob.h"
 #include "model/RecordBuffer.h"
 #include "model/VNetNode.h"
@@ -42,7 +43,7 @@ TEST(LoopNumbers, PaddingAndNetworkNumbering)
     const int32_t rep = AddPanel(network, "Rep", "L", 0, 3);
     const int32_t p4 = AddPanel(network, "Four", "A", 2, 4);
     for (const int32_t p : {p2, p4})
-        EditPanel(network, p, [](RecordBuffer& b) { TNetNode::SetLoopsOffset(b, 1); });
+        EditPanel(network, p, [](RecordBuffer& b) { NodeSetters::SetLoopsOffset(b, 1); });
     RenumberNetworkLoops(*network.Nodes);
     std::vector<int16_t> first;
     for (const int32_t p : {p1, p2, rep, p4}) {

@@ -3,6 +3,7 @@
 #include "editors/SensManager.h"
 #include "model/DeviceView.h"
 #include "model/ModelHost.h"
+#include "model/NodeView.h"
 #include "model/QrGlob.h"
 #include "model/SubDevView.h"
 #include "support/PointSettings.h"

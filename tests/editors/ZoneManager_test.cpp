@@ -3,6 +3,7 @@
 #include "editors/ZoneManager.h"
 #include "model/DeviceView.h"
 #include "model/IOPointTable.h"
+#include "model/NodeView.h"
 #include "model/QrGlob.h"
 #include "model/ModelHost.h"
 #include "model/SubDevView.h"

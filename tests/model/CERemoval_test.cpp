@@ -2,6 +2,7 @@
 
 #include "model/CERemoval.h"
 #include "model/DeleteRules.h"
+#include "model/NodeView.h"
 #include "model/VAction.h"
 #include "model/VDisable.h"
 #include "model/VGroup.h"
@@ -260,7 +261,7 @@ TEST_F(CERemovalTest, ADialerGoesWithoutTheSettingsThatShareItsBytes)
     RecordBuffer& node = panel->Edit();
     for (std::size_t at = 939; at <= 992; ++at)
         node.setByte(at, static_cast<uint8_t>(at));
-    TNetNode::SetDialerFitted(node, 1);
+    NodeSetters::SetDialerFitted(node, 1);
     node.setString(NodeFieldAt::DialerPhones, NodeFieldAt::DialerPhoneCapacity, "0123 456");
     const RecordBuffer before = node;
     ClearDialerFields(node);

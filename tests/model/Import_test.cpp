@@ -10,6 +10,7 @@
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
+#include "model/NodeView.h"
 #include "model/OldRecordFields.h"
 #include "model/QrGlob.h"
 #include "model/SubDevFields.h"

@@ -6,6 +6,7 @@
 #include "model/LoopOperations.h"
 #include "model/LoopView.h"
 #include "model/MessageKind.h"
+#include "model/NodeView.h"
 #include "model/QrGlob.h"
 #include "model/SubDevView.h"
 #include "model/SubDeviceTemplates.h"
@@ -56,7 +57,7 @@ protected:
     }
     void setPointsInUse(int32_t panel, int16_t points)
     {
-        EditPanel(network(), panel, [&](RecordBuffer& b) { TNetNode::SetPointsInUse(b, points); });
+        EditPanel(network(), panel, [&](RecordBuffer& b) { NodeSetters::SetPointsInUse(b, points); });
     }
 
     DeleteSite site;
@@ -314,7 +315,7 @@ TEST_F(LoopOperationsTest, LoopCountChangesTheLoopsOfThePanelNamed)
     const std::vector<int32_t> otherLoops = loops.OfNode(a.Panel);
     const int points = panelPoints(h.Panel);
 
-    EditPanel(network(), h.Panel, [](RecordBuffer& b) { TNetNode::SetLoopCountField(b, 4); });
+    EditPanel(network(), h.Panel, [](RecordBuffer& b) { NodeSetters::SetLoopCountField(b, 4); });
     ASSERT_TRUE(nodes.SetLoopCount(h.Panel, 2, "H"));
     ASSERT_EQ(loops.OfNode(h.Panel).size(), 4u);
     ASSERT_TRUE(loops.LoopRecordOf(h.Panel, 3));
@@ -325,7 +326,7 @@ TEST_F(LoopOperationsTest, LoopCountChangesTheLoopsOfThePanelNamed)
     const std::optional<int32_t> added = nodes.AddDevice(h.Panel, loop4, 11, 5, 1, "");
     ASSERT_TRUE(added);
     EXPECT_GT(panelPoints(h.Panel), points);
-    EditPanel(network(), h.Panel, [](RecordBuffer& b) { TNetNode::SetLoopCountField(b, 1); });
+    EditPanel(network(), h.Panel, [](RecordBuffer& b) { NodeSetters::SetLoopCountField(b, 1); });
     ASSERT_TRUE(nodes.SetLoopCount(h.Panel, 4, "H"));
     EXPECT_EQ(loops.OfNode(h.Panel), (std::vector<int32_t>{h.Loops.at(0)}));
     EXPECT_FALSE(devices().at(*added)) << "the device went with its loop";
@@ -357,7 +358,7 @@ TEST_F(LoopOperationsTest, DisplayLoopNumberAddsThePanelsFirstLoopNumberAndOne)
 
     const DeletePanel& h = site.panel('H');
     const DeletePanel& a = site.panel('A');
-    EditPanel(network(), h.Panel, [](RecordBuffer& b) { TNetNode::SetFirstLoopNumber(b, 8); });
+    EditPanel(network(), h.Panel, [](RecordBuffer& b) { NodeSetters::SetFirstLoopNumber(b, 8); });
     EXPECT_EQ(DisplayLoopNumber(network(), h.Loops.at(0)), 9);
     EXPECT_EQ(DisplayLoopNumber(network(), h.Loops.at(1)), 10);
     EXPECT_EQ(DisplayLoopNumber(network(), a.Loops.at(1)), 2) << "another panel keeps its own numbering";

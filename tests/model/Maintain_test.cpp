@@ -4,6 +4,7 @@
 #include "model/Edition.h"
 #include "model/LoopView.h"
 #include "model/ModelHost.h"
+#include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/SubDevView.h"
@@ -313,7 +314,7 @@ TEST_F(MaintainTest, RecountGivesEachLoopItsDevicesAndEachPanelItsPoints)
     const int32_t gone = AddLoopDevice(network, panel, loops[1], 9, 1);
     network.Nodes->DeleteDevice(panel, loops[1], gone);
     for (const int32_t record : {panel, other})
-        EditPanel(network, record, [](RecordBuffer& b) { TNetNode::SetPointsInUse(b, 77); });
+        EditPanel(network, record, [](RecordBuffer& b) { NodeSetters::SetPointsInUse(b, 77); });
     for (const int32_t loop : loops)
         EditLoop(network, loop, [](RecordBuffer& b) { b.setInt16(LoopFieldAt::DeviceCount, 9); });
 

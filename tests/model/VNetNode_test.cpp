@@ -8,6 +8,7 @@
 #include "model/MimicAddressChooser.h"
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
+#include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/RecordFile.h"
@@ -63,8 +64,8 @@ protected:
         if (!added)
             return -1;
         EXPECT_TRUE(nodes.UpdateNode(*added, [&](RecordBuffer& bytes) {
-            TNetNode::SetNetworkAddress(bytes, address);
-            TNetNode::SetLoopCountField(bytes, loops);
+            NodeSetters::SetNetworkAddress(bytes, address);
+            NodeSetters::SetLoopCountField(bytes, loops);
         }));
         nodes.SetLoopCount(*added, 0, protocol);
         return *added;
@@ -72,7 +73,7 @@ protected:
     // Stores a new loop count in panel n and gives it the loops it asks for.
     void changeLoopCount(int32_t node, int16_t from, int16_t to, const std::string& protocol)
     {
-        ASSERT_TRUE(nodes.UpdateNode(node, [&](RecordBuffer& bytes) { TNetNode::SetLoopCountField(bytes, to); }));
+        ASSERT_TRUE(nodes.UpdateNode(node, [&](RecordBuffer& bytes) { NodeSetters::SetLoopCountField(bytes, to); }));
         nodes.SetLoopCount(node, from, protocol);
     }
     // Live panel n as stored (an empty record, and a failure, when it is not live).
@@ -206,7 +207,7 @@ TEST_F(NodeTables, PointLimitRefusesWithoutChangingAnything)
         const std::optional<int32_t> added = panel.AddNode("P", "H", false, false);
         ASSERT_TRUE(added);
         const int32_t node = *added;
-        ASSERT_TRUE(panel.UpdateNode(node, [](RecordBuffer& bytes) { TNetNode::SetLoopCountField(bytes, 2); }));
+        ASSERT_TRUE(panel.UpdateNode(node, [](RecordBuffer& bytes) { NodeSetters::SetLoopCountField(bytes, 2); }));
         panel.SetLoopCount(node, 0, "H");
         ASSERT_TRUE(panel.Loops->LoopOf(node, 0));
         const int32_t loop = *panel.Loops->LoopOf(node, 0);
@@ -389,7 +390,7 @@ TEST_F(NodeTables, MarkingAStagedRecordAsAVireoPanel)
         ASSERT_TRUE(record);
         record->Edit().setDouble(NodeField::VireoMarker, c.marker);
         ASSERT_TRUE(nodes.Write(panel, *record));
-        TNetNode::MarkVireoPanel(record->Edit());
+        NodeSetters::MarkVireoPanel(record->Edit());
         EXPECT_DOUBLE_EQ(record->Bytes().getDouble(NodeField::VireoMarker), c.marked);
         ASSERT_TRUE(nodes.MarkVireoPanel(panel));
         EXPECT_DOUBLE_EQ(nodes.at(panel)->Bytes().getDouble(NodeField::VireoMarker), c.marked);
@@ -509,7 +510,7 @@ TEST_F(NodeTables, SounderCurrentsByVolume)
     kind.SinglePanel = true;
     EXPECT_NEAR(rules.SounderLoadPercent(18.0f), 10.0, 1e-4);
     kind.SinglePanel = false;
-    ASSERT_TRUE(nodes.UpdateNode(node, [](RecordBuffer& bytes) { TNetNode::SetDefaultVolume(bytes, 0); }));
+    ASSERT_TRUE(nodes.UpdateNode(node, [](RecordBuffer& bytes) { NodeSetters::SetDefaultVolume(bytes, 0); }));
     EXPECT_EQ(rules.SounderCurrent(node, 98), 0.0f) << "a panel volume of 0 silences every sounder";
 }
 
@@ -655,7 +656,7 @@ TEST_F(NodeTables, HandlesReadAndWriteByNumberWithoutMovingACursor)
     ASSERT_TRUE(points.Write(points.IndexOf(onLoop[1], 2), staged));
     EXPECT_EQ(points.point(onLoop[1], 2)->GetLocationText(), "Staged");
     NodeRecord renamed = *nodes.at(second);
-    TNetNode::SetName(renamed.Edit(), "East");
+    NodeSetters::SetName(renamed.Edit(), "East");
     ASSERT_TRUE(nodes.Write(second, renamed));
     EXPECT_EQ(nodes.at(second)->GetName(), "East");
     EXPECT_EQ(nodes.at(first)->GetName(), "North");
@@ -762,39 +763,39 @@ TEST(PanelAccessors, EachReadsAndWritesItsOwnFieldOnly)
 {
     const PanelNumberAccessor cases[] = {
         {"first loop", NodeField::FirstLoopNumber,
-         [](RecordBuffer& b, int32_t v) { TNetNode::SetFirstLoopNumber(b, static_cast<int16_t>(v)); },
+         [](RecordBuffer& b, int32_t v) { NodeSetters::SetFirstLoopNumber(b, static_cast<int16_t>(v)); },
          [](const NodeView& n) -> int32_t { return n.GetFirstLoopNumber(); }, 7},
         {"loops offset", NodeField::LoopsOffset,
-         [](RecordBuffer& b, int32_t v) { TNetNode::SetLoopsOffset(b, static_cast<uint8_t>(v)); },
+         [](RecordBuffer& b, int32_t v) { NodeSetters::SetLoopsOffset(b, static_cast<uint8_t>(v)); },
          [](const NodeView& n) -> int32_t { return n.GetLoopsOffset(); }, 1},
         {"modem fitted", NodeField::ModemFitted,
-         [](RecordBuffer& b, int32_t v) { TNetNode::SetModemFitted(b, static_cast<uint8_t>(v)); },
+         [](RecordBuffer& b, int32_t v) { NodeSetters::SetModemFitted(b, static_cast<uint8_t>(v)); },
          [](const NodeView& n) -> int32_t { return n.GetModemFitted(); }, 1},
         {"dialer fitted", NodeField::DialerFitted,
-         [](RecordBuffer& b, int32_t v) { TNetNode::SetDialerFitted(b, static_cast<uint8_t>(v)); },
+         [](RecordBuffer& b, int32_t v) { NodeSetters::SetDialerFitted(b, static_cast<uint8_t>(v)); },
          [](const NodeView& n) -> int32_t { return n.GetDialerFitted(); }, 1},
         {"graphics fitted", NodeField::GraphicsFitted, nullptr,
          [](const NodeView& n) -> int32_t { return n.GetGraphicsFitted(); }, 1},
         {"OEM virtual node", NodeField::OemVirtualNode,
-         [](RecordBuffer& b, int32_t v) { TNetNode::SetOemVirtualNode(b, static_cast<uint8_t>(v)); },
+         [](RecordBuffer& b, int32_t v) { NodeSetters::SetOemVirtualNode(b, static_cast<uint8_t>(v)); },
          [](const NodeView& n) -> int32_t { return n.GetOemVirtualNode(); }, 1},
         {"virtual node host", NodeField::VirtualNodeHost,
-         [](RecordBuffer& b, int32_t v) { TNetNode::SetVirtualNodeHost(b, v); }, nullptr, 70000},
+         [](RecordBuffer& b, int32_t v) { NodeSetters::SetVirtualNodeHost(b, v); }, nullptr, 70000},
         {"ringing mode", NodeField::RingingMode,
-         [](RecordBuffer& b, int32_t v) { TNetNode::SetRingingMode(b, static_cast<int16_t>(v)); },
+         [](RecordBuffer& b, int32_t v) { NodeSetters::SetRingingMode(b, static_cast<int16_t>(v)); },
          [](const NodeView& n) -> int32_t { return n.GetRingingMode(); }, 3},
         {"sounders delayed", NodeField::SoundersDelayed, nullptr,
          [](const NodeView& n) -> int32_t { return n.GetSoundersDelayed(); }, 513},
         {"calibration hour", NodeField::CalibrationHour,
-         [](RecordBuffer& b, int32_t v) { TNetNode::SetCalibrationHour(b, static_cast<int16_t>(v)); },
+         [](RecordBuffer& b, int32_t v) { NodeSetters::SetCalibrationHour(b, static_cast<int16_t>(v)); },
          [](const NodeView& n) -> int32_t { return n.GetCalibrationHour(); }, 23},
         {"calibration minute", NodeField::CalibrationMinute,
-         [](RecordBuffer& b, int32_t v) { TNetNode::SetCalibrationMinute(b, static_cast<int16_t>(v)); },
+         [](RecordBuffer& b, int32_t v) { NodeSetters::SetCalibrationMinute(b, static_cast<int16_t>(v)); },
          [](const NodeView& n) -> int32_t { return n.GetCalibrationMinute(); }, 30},
         {"protocol", NodeField::Protocol,
-         [](RecordBuffer& b, int32_t v) { TNetNode::SetProtocol(b, static_cast<char>(v)); },
+         [](RecordBuffer& b, int32_t v) { NodeSetters::SetProtocol(b, static_cast<char>(v)); },
          [](const NodeView& n) -> int32_t { return n.GetProtocol(); }, 'U'},
-        {"deleted", NodeField::Deleted, [](RecordBuffer& b, int32_t v) { TNetNode::SetDeleted(b, v != 0); },
+        {"deleted", NodeField::Deleted, [](RecordBuffer& b, int32_t v) { NodeSetters::SetDeleted(b, v != 0); },
          [](const NodeView& n) -> int32_t { return n.IsDeleted() ? 1 : 0; }, 1},
     };
     for (const PanelNumberAccessor& c : cases) {
@@ -817,22 +818,22 @@ TEST(PanelAccessors, TextsAndStampsKeepToTheirFields)
     RecordBuffer bytes(NodeRecordSize);
     const NodeView view(&bytes);
     // A phone number longer than the record holds is cut to its capacity, never spilling over.
-    TNetNode::SetModemNumber(bytes, std::string(40, '7'));
-    EXPECT_EQ(TNetNode::PhoneCapacity(), NodeField::PhoneCapacity);
+    NodeSetters::SetModemNumber(bytes, std::string(40, '7'));
+    EXPECT_EQ(NodeSetters::PhoneCapacity(), NodeField::PhoneCapacity);
     EXPECT_EQ(view.GetModemNumber(), std::string(NodeField::PhoneCapacity, '7'));
     EXPECT_EQ(ReadText(bytes, NodeField::ModemNumber), view.GetModemNumber());
     EXPECT_TRUE(onlyFieldWritten(bytes, NodeField::ModemNumber));
 
     bytes.clear();
-    for (int32_t i = 0; i < TNetNode::DialerPhoneCount; ++i)
-        TNetNode::SetDialerPhone(bytes, i, std::string(30, static_cast<char>('1' + i)));
+    for (int32_t i = 0; i < NodeSetters::DialerPhoneCount; ++i)
+        NodeSetters::SetDialerPhone(bytes, i, std::string(30, static_cast<char>('1' + i)));
     // A number past the dialer's four goes nowhere.
-    TNetNode::SetDialerPhone(bytes, TNetNode::DialerPhoneCount, "999");
-    TNetNode::SetDialerPhone(bytes, -1, "999");
+    NodeSetters::SetDialerPhone(bytes, NodeSetters::DialerPhoneCount, "999");
+    NodeSetters::SetDialerPhone(bytes, -1, "999");
     EXPECT_TRUE(onlyFieldWritten(bytes, NodeField::DialerPhones));
-    for (int32_t i = 0; i < TNetNode::DialerPhoneCount; ++i)
+    for (int32_t i = 0; i < NodeSetters::DialerPhoneCount; ++i)
         EXPECT_EQ(view.GetDialerPhone(i), std::string(NodeField::DialerPhoneCapacity, static_cast<char>('1' + i)));
-    EXPECT_EQ(view.GetDialerPhone(TNetNode::DialerPhoneCount), "");
+    EXPECT_EQ(view.GetDialerPhone(NodeSetters::DialerPhoneCount), "");
 
     bytes.clear();
     WriteText(bytes, NodeField::Level2Code, "1234");
@@ -841,7 +842,7 @@ TEST(PanelAccessors, TextsAndStampsKeepToTheirFields)
     EXPECT_EQ(view.GetLevel3Code(), "4321");
 
     bytes.clear();
-    TNetNode::SetModified(bytes, 45000.25);
+    NodeSetters::SetModified(bytes, 45000.25);
     EXPECT_DOUBLE_EQ(view.GetModified(), 45000.25);
     EXPECT_TRUE(onlyFieldWritten(bytes, NodeField::Modified));
 

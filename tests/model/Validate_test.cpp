@@ -9,6 +9,7 @@
 #include "model/Edition.h"
 #include "model/LoopView.h"
 #include "model/MessageKind.h"
+#include "model/NodeView.h"
 #include "model/OpenCodes.h"
 #include "model/IOPointNumbers.h"
 #include "model/ModelHost.h"
@@ -483,7 +484,7 @@ TEST_F(ValidateTest, TheChecksLinesNameALoopAsTheTreeNamesIt)
 {
     std::vector<int32_t> loops;
     const int32_t node = AddPanel(network, "Main", "H", 2, 1, &loops);
-    EditPanel(network, node, [](RecordBuffer& b) { TNetNode::SetFirstLoopNumber(b, 4); });
+    EditPanel(network, node, [](RecordBuffer& b) { NodeSetters::SetFirstLoopNumber(b, 4); });
     const int32_t device = AddLoopDevice(network, node, loops[1], 9, 1);
     ASSERT_GE(device, 0);
     EditPoint(network, PointOf(network, device, 3), [](RecordBuffer& b) { b.setInt16(SubDevFieldAt::InputAction, 26); });

@@ -2,6 +2,7 @@
 
 #include "model/DeviceView.h"
 #include "model/LoopFields.h"
+#include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"

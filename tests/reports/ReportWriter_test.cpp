@@ -6,6 +6,7 @@
 
 #include "model/IOPointTable.h"
 #include "model/LoopView.h"
+#include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/VAction.h"
@@ -278,8 +279,8 @@ TEST_F(ReportWriterTest, PanelSettingsAndMatrix)
         b.setUInt16(NodeFieldAt::EventMasks + 2 * (2 - 1), 0x0201); // Process of panel 2: Fire, Status
         b.setInt16(NodeFieldAt::CalibrationHour, 7);
         b.setInt16(NodeFieldAt::CalibrationMinute, 5);
-        TNetNode::SetModemFitted(b, 1);
-        TNetNode::SetModemNumber(b, "0555");
+        NodeSetters::SetModemFitted(b, 1);
+        NodeSetters::SetModemNumber(b, "0555");
     }));
 
     const std::string text = section([&](TReportWriter& w) { w.WritePanelSettings(main); });
@@ -564,7 +565,7 @@ TEST_F(ReportCETest, EntriesAndItems)
     open();
     std::vector<int32_t> loops;
     const int32_t panel = AddPanel(network, "Main", "H", 2, 64, &loops);
-    ASSERT_TRUE(network.Nodes->UpdateNode(panel, [](RecordBuffer& b) { TNetNode::SetFirstLoopNumber(b, 4); }));
+    ASSERT_TRUE(network.Nodes->UpdateNode(panel, [](RecordBuffer& b) { NodeSetters::SetFirstLoopNumber(b, 4); }));
     const std::optional<int32_t> tank = network.Nodes->AddDevice(panel, loops.at(1), 11, 7, 1, "Tank <A&B>");
     ASSERT_TRUE(tank);
     const int32_t point = network.Nodes->Loops->Devices->SubDevices->IndexOf(*tank, 0);

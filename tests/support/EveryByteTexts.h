@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/SubDevView.h"
+#include "model/NodeView.h"
 #include "model/VDevice.h"
 #include "model/VLocalIO.h"
 #include "model/VLoop.h"

@@ -3,6 +3,7 @@
 #include "model/DeviceView.h"
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
+#include "model/NodeView.h"
 #include "model/QrGlob.h"
 #include "model/SubDevFields.h"
 #include "model/SubDevView.h"
@@ -78,9 +79,9 @@ void LabelPanelIO(TNetwork& network, int32_t node)
 void SetPanelDetails(TNetwork& network, int32_t node, double stamp, int16_t firstLoop, const std::string& location)
 {
     network.Nodes->UpdateNode(node, [&](RecordBuffer& b) {
-        TNetNode::SetModified(b, stamp);
-        TNetNode::SetFirstLoopNumber(b, firstLoop);
-        TNetNode::SetLocationText(b, location);
+        NodeSetters::SetModified(b, stamp);
+        NodeSetters::SetFirstLoopNumber(b, firstLoop);
+        NodeSetters::SetLocationText(b, location);
     });
 }
 

@@ -7,6 +7,7 @@
 #include "model/DisableFields.h"
 #include "model/GroupFields.h"
 #include "model/ModeChFields.h"
+#include "model/NodeView.h"
 #include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
@@ -79,8 +80,8 @@ NavigatorSite BuildNavigatorSite(TNetwork& network)
     if (TTest* tests = network.Tests.get(); tests && !tests->LiveEntries().empty())
         StoreEditedEntry(*tests, tests->LiveEntries().front(), [](TestRecord& test) { test.SetTestZones(0, 1.0); });
     SetCECountsFromLists(network);
-    fitPanel(network, built.site.panels.at(0), &TNetNode::SetModemFitted);
-    fitPanel(network, built.site.panels.at(1), &TNetNode::SetDialerFitted);
+    fitPanel(network, built.site.panels.at(0), &NodeSetters::SetModemFitted);
+    fitPanel(network, built.site.panels.at(1), &NodeSetters::SetDialerFitted);
 
     if (const std::optional<int32_t> added = network.AddAction("No effects")) {
         built.actionWithoutEffects = *added;

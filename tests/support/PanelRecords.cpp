@@ -2,6 +2,7 @@
 
 #include "editors/NodeRules.h"
 #include "model/NodeFields.h"
+#include "model/NodeView.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "support/SiteBuilder.h"
@@ -72,7 +73,7 @@ std::vector<int32_t> AddEveryPanelKind(TNetwork& network, int32_t seed)
         const bool decorated = network.Nodes->UpdateNode(n, [&kind, n, seed](RecordBuffer& b) {
             DecoratePanel(b, n + seed);
             if (kind.vireo)
-                TNetNode::SetLoopCountField(b, 1);
+                NodeSetters::SetLoopCountField(b, 1);
         });
         // Marked through the table, which then saves the configuration as holding that type.
         if (!decorated || (kind.vireo && !network.Nodes->MarkVireoPanel(n)))

@@ -5,6 +5,7 @@
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
 #include "model/LoopView.h"
+#include "model/NodeView.h"
 #include "model/SubDevFields.h"
 #include "model/SubDevView.h"
 #include "model/VDevice.h"
@@ -190,7 +191,7 @@ TableSnapshot TakeTableSnapshot(TNetwork& network)
     take("Node", nodes.RecordCount(), [&](int32_t i) { return (node = nodes.at(i)).has_value(); },
          [&] {
              RecordBuffer b = node->Bytes();
-             TNetNode::SetModified(b, 0.0);
+             NodeSetters::SetModified(b, 0.0);
              return b.bytes();
          });
     TLoop& loops = *nodes.Loops;

@@ -3,8 +3,8 @@
 #include "app/navigator/ContentListBuilder.h"
 #include "app/navigator/KindContext.h"
 #include "app/navigator/KindOperations.h"
+#include "model/NodeView.h"
 #include "model/RecordBuffer.h"
-#include "model/VNetNode.h"
 
 namespace corvex {
 
@@ -13,8 +13,8 @@ namespace {
 // A panel without its modem: not fitted, its number cleared.
 void removeModem(RecordBuffer& node)
 {
-    TNetNode::SetModemFitted(node, 0);
-    TNetNode::SetModemNumber(node, "");
+    NodeSetters::SetModemFitted(node, 0);
+    NodeSetters::SetModemNumber(node, "");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "app/navigator/KindOperations.h"
 #include "app/navigator/Navigator.h"
 #include "app/items/AddItems.h"
+#include "model/NodeView.h"
 #include "model/PanelProtocols.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
@@ -105,7 +106,7 @@ const KindOperations PanelOperations = {
     .Path = [](const ItemKeyKind&, TNetwork& network, int32_t n) { return PanelPath(network, n); },
     .Delete = [](DeleteContext& context, const ItemKeyKind&, int32_t n) { context.DeletePanel(n); },
     .TakeNotesText = [](TNetwork& network, int32_t n, const std::string& text) {
-        RetextRecord(*network.Nodes, n, [&](RecordBuffer& bytes) { TNetNode::SetLocationText(bytes, text); });
+        RetextRecord(*network.Nodes, n, [&](RecordBuffer& bytes) { NodeSetters::SetLocationText(bytes, text); });
         return false;
     },
     .Edit = [](EditContext& context, const std::string& key, int32_t record, const std::string& ownerKey) {

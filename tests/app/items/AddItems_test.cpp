@@ -9,6 +9,7 @@
 #include "model/LoopView.h"
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
+#include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/SubDevView.h"
 #include "model/VDevice.h"
@@ -168,7 +169,7 @@ protected:
     void setPoints(int32_t panel, int16_t points)
     {
         network.Nodes->UpdateNode(panel, [&](RecordBuffer& bytes) {
-            TNetNode::SetPointsInUse(bytes, points);
+            NodeSetters::SetPointsInUse(bytes, points);
         });
     }
     NavigatorNode* node(const std::string& key) { return tree.FindByKey(key); }

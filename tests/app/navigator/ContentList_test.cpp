@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/DeviceFields.h"
+#include "model/NodeView.h"
 #include "model/VLocalIO.h"
 
 #include "app/navigator/ContentList.h"
@@ -56,17 +57,17 @@ TEST_F(ContentListTest, SiteListsPanelsByAddressThenCauseAndEffect)
 {
     buildSite();
     editPanel(0, [](RecordBuffer& b) {
-        TNetNode::SetRingingMode(b, 2);
-        TNetNode::SetCalibrationHour(b, 7);
-        TNetNode::SetCalibrationMinute(b, 5);
-        TNetNode::SetDefaultVolume(b, 3);
-        TNetNode::SetPointsInUse(b, 5);
-        TNetNode::SetLocationText(b, "Ground floor");
+        NodeSetters::SetRingingMode(b, 2);
+        NodeSetters::SetCalibrationHour(b, 7);
+        NodeSetters::SetCalibrationMinute(b, 5);
+        NodeSetters::SetDefaultVolume(b, 3);
+        NodeSetters::SetPointsInUse(b, 5);
+        NodeSetters::SetLocationText(b, "Ground floor");
     });
     // A ringing mode outside 0..3 leaves its cell out.
-    editPanel(1, [](RecordBuffer& b) { TNetNode::SetRingingMode(b, 9); });
+    editPanel(1, [](RecordBuffer& b) { NodeSetters::SetRingingMode(b, 9); });
     // Addresses decide the order, not the records.
-    editPanel(0, [](RecordBuffer& b) { TNetNode::SetNetworkAddress(b, 5); });
+    editPanel(0, [](RecordBuffer& b) { NodeSetters::SetNetworkAddress(b, 5); });
     std::vector<std::string> progress;
     ContentOptions options;
     options.Progress = [&](const std::string& line) { progress.push_back(line); };
@@ -95,9 +96,9 @@ TEST_F(ContentListTest, SinglePanelSiteRow)
     ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.prm", "", false));
     const int32_t panel = AddPanel(network, "Primo", "H", 1, 1);
     editPanel(panel, [](RecordBuffer& b) {
-        TNetNode::SetRingingMode(b, 1);
-        TNetNode::SetPointsInUse(b, 12);
-        TNetNode::SetDefaultVolume(b, 2);
+        NodeSetters::SetRingingMode(b, 1);
+        NodeSetters::SetPointsInUse(b, 12);
+        NodeSetters::SetDefaultVolume(b, 2);
     });
     const ContentView view = RefreshContentView(network, "A0", true);
     EXPECT_EQ(ColumnLines(view), (std::vector<std::string>{"Name/150", "Protocol/60", "Def. Ring/80", "Access 3/70",
@@ -144,9 +145,9 @@ TEST_F(ContentListTest, PanelListsLoopsWithUsageBarsThenItsParts)
     }
     editPanel(1, [](RecordBuffer& b) {
         for (std::size_t i = 0; i < 4; ++i)
-            TNetNode::SetDialerPhone(b, i, "0100" + std::to_string(i));
+            NodeSetters::SetDialerPhone(b, i, "0100" + std::to_string(i));
     });
-    editPanel(0, [](RecordBuffer& b) { TNetNode::SetModemNumber(b, "555"); });
+    editPanel(0, [](RecordBuffer& b) { NodeSetters::SetModemNumber(b, "555"); });
 
     struct Case {
         const char* key;

@@ -6,6 +6,7 @@
 #include "app/navigator/ContentList.h"
 #include "model/IOPointTable.h"
 #include "model/ModelHost.h"
+#include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/TextHelpers.h"
 #include "model/IOChanView.h"
@@ -350,12 +351,12 @@ TEST_F(IOContentListTest, ModemDialerAndRepeaterRows)
     build();
     TNetNode& nodes = *network.Nodes;
     ASSERT_TRUE(nodes.UpdateNode(panel, [&](RecordBuffer& bytes) {
-        TNetNode::SetModemNumber(bytes, "0123");
+        NodeSetters::SetModemNumber(bytes, "0123");
     }));
     const int32_t dialerPanel = site.site.panels.at(1);
     ASSERT_TRUE(nodes.UpdateNode(dialerPanel, [](RecordBuffer& bytes) {
-        for (int32_t i = 0; i < TNetNode::DialerPhoneCount; ++i)
-            TNetNode::SetDialerPhone(bytes, i, "55" + std::to_string(i));
+        for (int32_t i = 0; i < NodeSetters::DialerPhoneCount; ++i)
+            NodeSetters::SetDialerPhone(bytes, i, "55" + std::to_string(i));
     }));
 
     ContentView view = RefreshContentView(network, ioContentListKey('q', panel), true);

@@ -15,6 +15,7 @@
 #include "model/CERemoval.h"
 #include "model/ItemKinds.h"
 #include "model/ModelHost.h"
+#include "model/NodeView.h"
 #include "model/QrGlob.h"
 #include "model/SubDevView.h"
 #include "model/VAction.h"

@@ -7,6 +7,7 @@
 #include "model/ItemOwners.h"
 #include "model/LoopView.h"
 #include "model/MessageKind.h"
+#include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/TextHelpers.h"
 #include "model/VAction.h"
@@ -329,8 +330,8 @@ TEST_F(NavigatorTest, PanelKeysCaptionsImagesAndRepairs)
         TNetNode& nodes = *network.Nodes;
         const int16_t own = address++;
         ASSERT_TRUE(nodes.UpdateNode(*added, [&](RecordBuffer& bytes) {
-            TNetNode::SetNetworkAddress(bytes, own);
-            TNetNode::SetLoopCountField(bytes, c.loops);
+            NodeSetters::SetNetworkAddress(bytes, own);
+            NodeSetters::SetLoopCountField(bytes, c.loops);
         }));
     }
     // A panel from an older version without protocol letter, with a loop numbered 3.
@@ -339,9 +340,9 @@ TEST_F(NavigatorTest, PanelKeysCaptionsImagesAndRepairs)
     TNetNode& nodes = *network.Nodes;
     const int32_t old = *oldAdded;
     ASSERT_TRUE(nodes.UpdateNode(old, [](RecordBuffer& bytes) {
-        TNetNode::SetNetworkAddress(bytes, 9);
-        TNetNode::SetProtocol(bytes, '\0');
-        TNetNode::SetLoopCountField(bytes, 1);
+        NodeSetters::SetNetworkAddress(bytes, 9);
+        NodeSetters::SetProtocol(bytes, '\0');
+        NodeSetters::SetLoopCountField(bytes, 1);
     }));
     nodes.Loops->Add(old, "", 3, "H");
 
@@ -414,7 +415,7 @@ TEST_F(NavigatorTest, LoopCaptionsAndSounderLoadImage)
     ASSERT_EQ(loops.size(), 4u);
     TNetNode& nodes = *network.Nodes;
     nodes.UpdateNode(panel, [&](RecordBuffer& bytes) {
-        TNetNode::SetFirstLoopNumber(bytes, 6);
+        NodeSetters::SetFirstLoopNumber(bytes, 6);
     });
     // Loop 07 carries devices with a sounder load above the budget; loop 08 exactly at it.
     ASSERT_TRUE(nodes.AddDevice(panel, loops[0], 11, 1, 1, "A"));
@@ -483,7 +484,7 @@ TEST_F(NavigatorTest, ALoopIsCaptionedAlikeInTheTreeAndTheList)
         const int32_t panel = AddPanel(network, "P" + std::to_string(address), "H", c.loops, address);
         TNetNode& nodes = *network.Nodes;
         nodes.UpdateNode(panel, [&](RecordBuffer& bytes) {
-            TNetNode::SetFirstLoopNumber(bytes, c.firstLoop);
+            NodeSetters::SetFirstLoopNumber(bytes, c.firstLoop);
         });
         navigator.RebuildNavigator();
         std::vector<std::string> tree;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/NodeView.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "support/SiteBuilder.h"

@@ -44,6 +44,7 @@
 #include "model/SubDevView.h"
 #include "widgets/SpinEdit.h"
 #include "editors/QrNode.h"
+#include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"

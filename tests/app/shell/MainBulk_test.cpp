@@ -6,6 +6,7 @@
 #include "editors/QrSens.h"
 #include "editors/QrZones.h"
 #include "model/DeviceView.h"
+#include "model/NodeView.h"
 #include "model/QrGlob.h"
 #include "model/SubDevView.h"
 #include "model/VDevice.h"

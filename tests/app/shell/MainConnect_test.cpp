@@ -26,6 +26,7 @@
 #include "comms/QrPC.h"
 #include "comms/Synchronise.h"
 #include "editors/QrQConf.h"
+#include "model/NodeView.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"

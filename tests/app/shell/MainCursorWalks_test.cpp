@@ -27,6 +27,7 @@
 #include "editors/QrEditLIO.h"
 #include "editors/QrIOMod.h"
 #include "editors/QrNode.h"
+#include "model/NodeView.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
@@ -86,12 +87,12 @@ std::string storeLoopKey(TNetwork& network)
     return loop ? MakeItemKey('C', *loop) : std::string();
 }
 
-struct Walk {
+struct CursorWalk {
     const char* name;
     std::function<void(TNetwork&)> run;
 };
 
-const Walk Walks[] = {
+const CursorWalk Walks[] = {
     {"none", [](TNetwork&) {}},
     {"report",
      [](TNetwork& network) {
@@ -327,7 +328,7 @@ protected:
     }
 
     // The command on a fresh copy of the project, after the walk; the tables it leaves.
-    TableSnapshot runAfter(const std::string& original, const Command& command, const Walk& walk)
+    TableSnapshot runAfter(const std::string& original, const Command& command, const CursorWalk& walk)
     {
         TfrmMain& window = openCopy(original);
         bench.prompts.unscriptedAnswer = PromptAnswer::Cancel;
@@ -359,7 +360,7 @@ TEST_P(MainCursorWalksTest, ACommandOnTheSelectionWritesTheSameAfterAnyWalk)
     const TableSnapshot alone = runAfter(original, command, Walks[0]);
     // The command wrote something: the table sees no fault in a command that writes nothing.
     EXPECT_NE(SnapshotDifferences(before, alone), std::vector<std::string>{});
-    for (const Walk& walk : Walks) {
+    for (const CursorWalk& walk : Walks) {
         if (&walk == &Walks[0])
             continue;
         SCOPED_TRACE(walk.name);

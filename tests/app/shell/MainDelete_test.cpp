@@ -7,6 +7,7 @@
 #include "model/DeviceView.h"
 #include "model/ItemKinds.h"
 #include "app/shell/QrMain.h"
+#include "model/NodeView.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"
@@ -289,8 +290,8 @@ TEST_F(MainDeleteTest, APanelGoesOnlyWithoutDevicesAndLoopsNumberOn)
     // An empty panel goes on Yes, and the loops after it are numbered again.
     const int32_t spare = AddPanel(network, "Spare", "H", 2, 3);
     const int32_t last = AddPanel(network, "Last", "H", 1, 4);
-    EditPanel(network, last, [](RecordBuffer& b) { TNetNode::SetLoopsOffset(b, 1); });
-    EditPanel(network, spare, [](RecordBuffer& b) { TNetNode::SetLoopsOffset(b, 1); });
+    EditPanel(network, last, [](RecordBuffer& b) { NodeSetters::SetLoopsOffset(b, 1); });
+    EditPanel(network, spare, [](RecordBuffer& b) { NodeSetters::SetLoopsOffset(b, 1); });
     window.RebuildNavigator();
     SelectTreeKey(window, MakeItemKey('B', spare));
     bench.prompts.answers = {PromptAnswer::Yes};

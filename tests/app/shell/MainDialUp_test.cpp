@@ -21,6 +21,7 @@
 #include "comms/ConnectionCommands.h"
 #include "comms/QrDialing.h"
 #include "comms/QrPC.h"
+#include "model/NodeView.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
@@ -65,7 +66,7 @@ protected:
             ASSERT_FALSE(nodes.LivePanels().empty());
             ASSERT_TRUE(nodes.UpdateNode(nodes.LivePanels().front(), [&](RecordBuffer& bytes) {
                 fit(bytes, 1);
-                TNetNode::SetModemNumber(bytes, number);
+                NodeSetters::SetModemNumber(bytes, number);
             }));
         });
         TfrmMain& window = bench.window();
@@ -138,7 +139,7 @@ TEST_F(MainDialUpTest, TheDialerProgramRunsSessionsUntilCancel)
 
 TEST_F(MainDialUpTest, CancellingAPanelListSessionEndsOnlyThatSession)
 {
-    TfrmMain& window = openModemSite(&TNetNode::SetDialerFitted, "0400");
+    TfrmMain& window = openModemSite(&NodeSetters::SetDialerFitted, "0400");
     window.SetModified(false);
     // A caption only a rebuild puts back.
     QTreeWidgetItem* site = window.TreeView->topLevelItem(0);
@@ -174,7 +175,7 @@ TEST_F(MainDialUpTest, CancellingAPanelListSessionEndsOnlyThatSession)
 // Return open the dial-up session as the button does.
 TEST_F(MainDialUpTest, TheFileMenuReachesTheDialUpByKeys)
 {
-    TfrmMain& window = openModemSite(&TNetNode::SetDialerFitted, "0400");
+    TfrmMain& window = openModemSite(&NodeSetters::SetDialerFitted, "0400");
     act = [&] {
         TfrmDialer& dialer = *window.Connection().frmPC->frmDialer;
         if (!dialer.isHidden() && dialer.cmdDial->isEnabled())
@@ -208,7 +209,7 @@ TEST_F(MainDialUpTest, TheFileMenuReachesTheDialUpByKeys)
 // the screen, which a window manager stacked behind the main window after a hang-up.
 TEST_F(MainDialUpTest, TheNextSessionsDialerOpensAboveItsWindowAndWaitsForTheUser)
 {
-    TfrmMain& window = openModemSite(&TNetNode::SetModemFitted, "0400 5");
+    TfrmMain& window = openModemSite(&NodeSetters::SetModemFitted, "0400 5");
     TfrmPC& pc = *window.Connection().frmPC;
     TfrmDialer& dialer = *pc.frmDialer;
     struct Seen {
@@ -284,7 +285,7 @@ TEST_F(MainDialUpTest, TheNextSessionsDialerOpensAboveItsWindowAndWaitsForTheUse
 // session that read nothing leaves the project saved.
 TEST_F(MainDialUpTest, AConnectedSessionRebuildsTheNavigatorAndMarksTheProjectOnlyWhenChanged)
 {
-    TfrmMain& window = openModemSite(&TNetNode::SetModemFitted, "0400 77");
+    TfrmMain& window = openModemSite(&NodeSetters::SetModemFitted, "0400 77");
     ASSERT_TRUE(window.Project().IsOpen());
     act = [&] {
         TfrmDialer& dialer = *window.Connection().frmPC->frmDialer;

@@ -12,6 +12,7 @@
 #include "editors/QrEditNet.h"
 #include "editors/QrModem.h"
 #include "model/MessageKind.h"
+#include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/VLocalIO.h"
@@ -399,7 +400,7 @@ TEST_F(MainEditTest, ModemNumbersAreStoredAsTypedAndStampThePanel)
     };
     // An old stamp, so that any new one is later.
     nodes.UpdateNode(0, [&](RecordBuffer& bytes) {
-        TNetNode::SetModified(bytes, 1000.0);
+        NodeSetters::SetModified(bytes, 1000.0);
     });
 
     ModalScript script;
@@ -450,7 +451,7 @@ TEST_F(MainEditTest, APanelThatCannotBeReadOrWrittenEndsTheBranchOrIsReported)
     const std::optional<NodeRecord> live = nodes.at(0);
     ASSERT_TRUE(live);
     NodeRecord gone = *live;
-    TNetNode::SetDeleted(gone.Edit(), true);
+    NodeSetters::SetDeleted(gone.Edit(), true);
     ASSERT_TRUE(nodes.Write(0, gone));
     window.Editing().EditItem("q0", "B0");
     window.Editing().EditItem("o0", "B0");
@@ -483,7 +484,7 @@ TEST_F(MainEditTest, PanelIOZonesAreKeptAsTypedAndNamedNeverCorrectedAndTextsSur
     const double oldStamp = 1000.0;
     TNetNode& nodes = *window.GetNetwork().Nodes;
     nodes.UpdateNode(0, [&](RecordBuffer& bytes) {
-        TNetNode::SetModified(bytes, oldStamp);
+        NodeSetters::SetModified(bytes, oldStamp);
     });
 
     const QString long45 = QString(45, QLatin1Char('w'));
@@ -604,7 +605,7 @@ TEST_F(MainEditTest, PanelIOOfAVireoPanelKeepsItsHiddenRows)
     TfrmMain& window = open([](TNetwork& network) {
         TNetNode& nodes = *network.Nodes;
         nodes.UpdateNode(0, [&](RecordBuffer& bytes) {
-            TNetNode::MarkVireoPanel(bytes);
+            NodeSetters::MarkVireoPanel(bytes);
         });
         for (const int16_t type : {5, 12, 24}) {
             const int32_t n = LocalPointNumber(*nodes.LocalIO, 0, type);

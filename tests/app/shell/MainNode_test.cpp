@@ -7,6 +7,7 @@
 #include "editors/PanelNumbers.h"
 #include "editors/QrNode.h"
 #include "model/MessageKind.h"
+#include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/VLoop.h"
@@ -91,7 +92,7 @@ TEST_F(MainNodeTest, AddressChangeMovesSensorRangesAndRenumbersLoops)
         ASSERT_GE(AddSensorRange(network, modes.LiveHeaders().front(), 3, 0, 10, 10), 0);
         for (int16_t address : {3, 4}) { // the U panel and the repeater continue the numbering
             ASSERT_TRUE(network.Nodes->UpdateNode(network.Nodes->PanelOfAddress(address), [&](RecordBuffer& bytes) {
-                TNetNode::SetLoopsOffset(bytes, 1);
+                NodeSetters::SetLoopsOffset(bytes, 1);
             }));
         }
     });

@@ -5,6 +5,7 @@
 #include "app/notes/NotesPage.h"
 #include "app/shell/QrMain.h"
 #include "model/MessageKind.h"
+#include "model/NodeView.h"
 #include "model/QrGlob.h"
 #include "model/SubDevView.h"
 #include "model/VAction.h"

@@ -19,6 +19,7 @@
 #include "editors/QrSens.h"
 #include "causeeffect/QrCEModeCh.h"
 #include "model/MessageKind.h"
+#include "model/NodeView.h"
 #include "model/RecordBuffer.h"
 #include "model/TextHelpers.h"
 #include "model/VNetNode.h"
@@ -173,7 +174,7 @@ const std::vector<EditorCase>& editorTable()
 
 // The first navigator item whose key starts with the letter ("B:A": the first panel of that
 // protocol letter).
-QTreeWidgetItem* firstItemOf(TfrmMain& window, const std::string& wanted)
+QTreeWidgetItem* firstTreeItemOf(TfrmMain& window, const std::string& wanted)
 {
     const char letter = wanted.front();
     std::deque<QTreeWidgetItem*> queue;
@@ -593,7 +594,7 @@ TEST_F(MainNumberBoxesTest, EveryBoxOfEveryEditorKeepsWhatIsTypedAndOkNamesItWit
     const PointEditSite site = BuildPointEditSite(window.GetNetwork());
     // A panel with a modem, for the modem's editor.
     ASSERT_TRUE(window.GetNetwork().Nodes->UpdateNode(site.site.panels.at(0),
-                                                      [](RecordBuffer& b) { TNetNode::SetModemFitted(b, 1); }));
+                                                      [](RecordBuffer& b) { NodeSetters::SetModemFitted(b, 1); }));
     window.RebuildNavigator();
     NumberBoxTable table(bench, window);
     for (const EditorCase& c : editorTable()) {
@@ -602,7 +603,7 @@ TEST_F(MainNumberBoxesTest, EveryBoxOfEveryEditorKeepsWhatIsTypedAndOkNamesItWit
         if (*c.Role) {
             SelectTreeKey(window, site.keys.at(c.Role));
         } else if (*c.Letter) {
-            QTreeWidgetItem* item = firstItemOf(window, c.Letter);
+            QTreeWidgetItem* item = firstTreeItemOf(window, c.Letter);
             if (!item) {
                 ADD_FAILURE() << c.Name << ": no item " << c.Letter;
                 continue;
@@ -645,7 +646,7 @@ TEST_F(MainNumberBoxesTest, TheModeChangeStartTimeKeepsWhatIsTypedAndFinishNames
     TfrmMain& window = bench.openProject(bench.makeProject("Site.qsn", [](TNetwork&) {}));
     BuildPointEditSite(window.GetNetwork());
     window.RebuildNavigator();
-    QTreeWidgetItem* item = firstItemOf(window, "1");
+    QTreeWidgetItem* item = firstTreeItemOf(window, "1");
     ASSERT_NE(item, nullptr);
     window.TreeView->setCurrentItem(item);
     bool visited = false;

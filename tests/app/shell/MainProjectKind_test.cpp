@@ -13,6 +13,7 @@
 #include "app/shell/QrTask.h"
 #include "editors/QRSelPro.h"
 #include "model/MessageKind.h"
+#include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"

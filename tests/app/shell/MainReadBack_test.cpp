@@ -25,6 +25,7 @@
 #include "editors/QrNode.h"
 #include "model/DeviceView.h"
 #include "model/ItemKinds.h"
+#include "model/NodeView.h"
 #include "model/QrGlob.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"

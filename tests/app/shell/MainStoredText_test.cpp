@@ -16,6 +16,7 @@
 #include "model/CEFields.h"
 #include "model/CERecordTable.h"
 #include "model/MessageKind.h"
+#include "model/NodeView.h"
 #include "model/QrGlob.h"
 #include "model/SubDevView.h"
 #include "model/VAction.h"

@@ -7,6 +7,7 @@
 #include "comms/QrPrimo.h"
 #include "editors/QrEdit.h"
 #include "model/MessageKind.h"
+#include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/SubDevView.h"
 #include "support/PointSettings.h"

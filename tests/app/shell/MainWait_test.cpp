@@ -42,6 +42,7 @@
 #include "comms/QrFlash.h"
 #include "comms/QrPC.h"
 #include "comms/QrPrimo.h"
+#include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
@@ -248,7 +249,7 @@ TEST_F(MainWaitTest, TheConnectionWindowScansOnlyOnceItIsModal)
 
 // The table: each long operation x each command the user can reach meanwhile. A command's
 // Ask gives the user's input and calls ran when the command's handler ran.
-struct Command {
+struct ReachableCommand {
     const char* Name;
     std::function<void(TfrmMain&, const std::function<void()>& ran)> Ask;
 };
@@ -267,7 +268,7 @@ auto Triggering(QAction* TfrmMain::*action, Input input)
     };
 }
 
-std::vector<Command> Commands(const ScriptedPrompts& prompts)
+std::vector<ReachableCommand> ReachableCommands(const ScriptedPrompts& prompts)
 {
     return {
         {"Connect", Triggering(&TfrmMain::actPCConnect,
@@ -317,7 +318,7 @@ protected:
 
     // Runs `operation` with `command` asked meanwhile; answers what became of the command.
     // waits: the operation waits with events handled, so the command is asked inside it.
-    Outcome runCase(const Command& command, const Operation& operation, bool waits)
+    Outcome runCase(const ReachableCommand& command, const Operation& operation, bool waits)
     {
         TfrmMain& window = open();
         bool ranDuring = false, ranAfter = false;
@@ -362,7 +363,7 @@ protected:
     // and cost a whole operation per command.)
     void runAllInOneWait(const char* name, const Operation& operation)
     {
-        const std::vector<Command> commands = Commands(bench.prompts);
+        const std::vector<ReachableCommand> commands = ReachableCommands(bench.prompts);
         TfrmMain& window = open();
         std::vector<char> ranDuring(commands.size(), 0), ranAfter(commands.size(), 0);
         std::vector<QString> words(commands.size());
@@ -405,7 +406,7 @@ protected:
             runAllInOneWait(name, operation);
             return;
         }
-        for (const Command& command : Commands(bench.prompts)) {
+        for (const ReachableCommand& command : ReachableCommands(bench.prompts)) {
             SCOPED_TRACE(std::string(name) + " x " + command.Name);
             const Outcome outcome = runCase(command, operation, waits);
             std::printf("%-22s x %-22s : %s\n", name, command.Name, OutcomeName(outcome));
@@ -558,8 +559,8 @@ TEST_F(MainWaitTransferTest, ADialUp)
         TNetNode& nodes = *network.Nodes;
         ASSERT_FALSE(nodes.LivePanels().empty());
         ASSERT_TRUE(nodes.UpdateNode(nodes.LivePanels().front(), [](RecordBuffer& bytes) {
-            TNetNode::SetModemFitted(bytes, 1);
-            TNetNode::SetModemNumber(bytes, "0400 5");
+            NodeSetters::SetModemFitted(bytes, 1);
+            NodeSetters::SetModemNumber(bytes, "0400 5");
         }));
     };
     runTable("dial-up", [this](TfrmMain& window, const std::function<void()>& arm) {

@@ -32,6 +32,7 @@
 #include "editors/QrQConf.h"
 #include "editors/QrUpdate.h"
 #include "model/MessageKind.h"
+#include "model/NodeView.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"

@@ -1,6 +1,7 @@
 #include "support/gui/ProjectFixture.h"
 
 #include "model/Edition.h"
+#include "model/NodeView.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "platform/ZipArchive.h"
@@ -71,7 +72,7 @@ bool ProjectBench::renameFirstPanel(const std::string& name)
 {
     const std::vector<int32_t> panels = network.Nodes ? network.Nodes->LivePanels() : std::vector<int32_t>{};
     return !panels.empty() && network.Nodes->UpdateNode(panels.front(), [&](RecordBuffer& bytes) {
-        TNetNode::SetName(bytes, name);
+        NodeSetters::SetName(bytes, name);
     });
 }
 
