@@ -54,15 +54,6 @@ bool reachable(const QWidget* button)
     return button->isVisibleTo(button->window()) && button->isEnabled();
 }
 
-sim::SimFault silentForGood(int32_t command = -1)
-{
-    sim::SimFault silent;
-    silent.Kind = sim::FaultKind::Silence;
-    silent.Command = command;
-    silent.Times = 0;
-    return silent;
-}
-
 // Virtual time in which things come from outside while the program waits: a key given at a
 // moment is posted to the focus, as the window system or the accessibility bus's own thread posts
 // what it brings, once the waiting program lets the clock pass that moment.
@@ -376,7 +367,7 @@ TEST_P(LiveFetchCancel, TheProgressWindowShowsTheWaitAndCancelEndsIt)
     script.then([&](QDialog&) {
         pc->pgcPCConnect->setCurrentWidget((*pc).*c.page);
         ((*pc).*c.panels)->setCurrentIndex(0);
-        panels.Faults = {silentForGood(c.silentCommand)};
+        panels.Faults = {testing::SilentForGood(c.silentCommand)};
         prompts.clear();
         testing::WaitingHand hand([&] {
             if (pc->frmTrans->isHidden())
@@ -437,7 +428,7 @@ TEST_F(DeadLine, CancelOfTheVirtualPanelsFirstReadStopsIt)
     script.then([&](QDialog&) {
         pc->pgcPCConnect->setCurrentWidget(pc->tabVirtualPanel);
         pc->cmbVPanel->setCurrentIndex(0);
-        panels.Faults = {silentForGood()};
+        panels.Faults = {testing::SilentForGood()};
         prompts.clear();
         testing::WaitingHand hand([&] {
             if (pc->frmTrans->isHidden() || !pc->Link.LinkBusy)
@@ -502,7 +493,7 @@ TEST_P(ProgressWindowWayOut, EndsTheWaitItShows)
             panels.Faults.clear();
             return true;
         });
-        wait.run(*this, [this] { panels.Faults = {silentForGood()}; });
+        wait.run(*this, [this] { panels.Faults = {testing::SilentForGood()}; });
         endedAtMs = clock.nowMs();
         EXPECT_TRUE(pc->frmTrans->isHidden());
         EXPECT_TRUE(reachable(pc->cmdClose));
@@ -653,7 +644,7 @@ TEST_P(SilentMidTransfer, TellsTheLossBeforeTheClosingScan)
             if (panels.Requests.size() < requestsAtStart + c.Asked || !pc->Link.LinkBusy)
                 return false;
             requestsAtSilence = panels.Requests.size();
-            panels.Faults = {silentForGood()};
+            panels.Faults = {testing::SilentForGood()};
             return true;
         });
         QTest::mouseClick(pc->cmdSync, Qt::LeftButton);
@@ -750,7 +741,7 @@ TEST_F(DeadLine, TheSearchWindowShowsTheRetriesOfAQuery)
     std::size_t requestsAtStop = 0;
     ModalScript script;
     script.then([&](QDialog&) {
-        panels.Faults = {silentForGood(PanelCommand::PanelName)};
+        panels.Faults = {testing::SilentForGood(PanelCommand::PanelName)};
         testing::WaitingHand hand([&] {
             if (pc->frmNetFnd->isHidden() || pc->frmNetFnd->lblAttempt->text().isEmpty() || !pc->Link.LinkBusy)
                 return false;

@@ -41,16 +41,6 @@ namespace {
 
 using testing::ModalScript;
 
-sim::SimFault silentForGood(int32_t command, int32_t address = -1)
-{
-    sim::SimFault silent;
-    silent.Kind = sim::FaultKind::Silence;
-    silent.Command = command;
-    silent.Address = address;
-    silent.Times = 0;
-    return silent;
-}
-
 struct WaitWindowsOnScreen;
 
 // A panel at every address: the scan that opens the window asks nothing in vain.
@@ -114,7 +104,7 @@ struct WaitWindowsOnScreen : ::testing::TestWithParam<std::tuple<WaitWindowCase,
 // waits on its name. The user stops it with Escape where the keys go.
 void fullCompareOverASilentPanel(WaitWindowsOnScreen& t, const std::function<void()>& seen)
 {
-    t.panels.Faults = {silentForGood(PanelCommand::PanelName, 2)};
+    t.panels.Faults = {testing::SilentForGood(PanelCommand::PanelName, 2)};
     bool stopped = false;
     testing::WaitingHand hand([&] {
         if (t.pc->frmNetFnd->isHidden() || !t.pc->Link.LinkBusy || t.panels.Requests.empty() ||
@@ -141,7 +131,7 @@ void eventLogOfASilentPanel(WaitWindowsOnScreen& t, const std::function<void()>&
 {
     t.pc->pgcPCConnect->setCurrentWidget(t.pc->tabEventLog);
     t.pc->cmbEventPanel->setCurrentIndex(0);
-    t.panels.Faults = {silentForGood(-1)};
+    t.panels.Faults = {testing::SilentForGood(-1)};
     bool cancelled = false;
     testing::WaitingHand hand([&] {
         if (t.pc->frmTrans->isHidden() || !t.pc->Link.LinkBusy)

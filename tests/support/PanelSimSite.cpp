@@ -312,4 +312,14 @@ sim::SimNetwork ReadableSampleSimNetwork()
     return network;
 }
 
+sim::SimFault SilentForGood(int32_t command, int32_t address)
+{
+    sim::SimFault silent;
+    silent.Kind = sim::FaultKind::Silence;
+    silent.Command = command;
+    silent.Address = address;
+    silent.Times = 0;
+    return silent;
+}
+
 } // namespace corvex::testing

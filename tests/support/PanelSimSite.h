@@ -1,6 +1,7 @@
 #pragma once
 // Simulated panel networks for the link tests, the benchmarks and the panelsim program.
 
+#include "tools/panelsim/SimFaults.h"
 #include "tools/panelsim/SimPanel.h"
 
 namespace corvex::testing {
@@ -49,6 +50,10 @@ struct SimEvent {
 };
 // The event record of command 250: the stamp one place later for panels above code 3.96.
 std::string EventRecordText(const SimEvent& event, bool stampAfter396 = true);
+
+// A fault that keeps the panels silent from now on: to `command` (-1 every command), from the
+// panel at `address` (-1 every panel).
+sim::SimFault SilentForGood(int32_t command = -1, int32_t address = -1);
 
 // A point record of 94 characters for the device at address and sub-address.
 std::string PointRecordText(int32_t address, int32_t subAddress);
