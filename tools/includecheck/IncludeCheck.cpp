@@ -1,6 +1,8 @@
 // The include check: every quoted #include of the sources must name its own room or a room
-// that layers.txt lets it use, a "plain" room includes no Qt header, and no two files of
-// different rooms include each other, directly or through others. Prints each fault as
+// that layers.txt lets it use, a "plain" room includes no Qt header, no two files of
+// different rooms include each other, directly or through others, and no record table's header
+// (model/V*.h) reaches a record's accessor header (model/*View.h): a file that counts, adds or
+// finds records would otherwise rebuild with every accessor added. Prints each fault as
 // file:line and fails; run by the test command with the source folder as its argument.
 
 #include <algorithm>
@@ -197,6 +199,50 @@ void checkCircles(const std::map<std::string, std::vector<Include>>& graph)
             visit(file);
 }
 
+// A record's table header is model/V<Name>.h; its accessors (view and setters) are
+// model/<Name>View.h, which only their readers include.
+bool isTableHeader(const std::string& file)
+{
+    static const std::regex table(R"(^model/V[A-Z][A-Za-z]*\.h$)");
+    return std::regex_match(file, table);
+}
+
+bool isAccessorHeader(const std::string& file)
+{
+    static const std::regex accessors(R"(^model/[A-Za-z]+View\.h$)");
+    return std::regex_match(file, accessors);
+}
+
+// Each table header that reaches an accessor header, with the way it gets there.
+void checkTablesReachNoAccessors(const std::map<std::string, std::vector<Include>>& graph)
+{
+    for (const auto& [table, ignored] : graph) {
+        if (!isTableHeader(table))
+            continue;
+        std::map<std::string, std::string> cameFrom{{table, ""}};
+        std::vector<std::string> queue{table};
+        for (std::size_t i = 0; i < queue.size(); ++i) {
+            const auto found = graph.find(queue[i]);
+            if (found == graph.end())
+                continue;
+            for (const Include& include : found->second) {
+                if (cameFrom.count(include.Target))
+                    continue;
+                cameFrom[include.Target] = queue[i];
+                if (!isAccessorHeader(include.Target)) {
+                    queue.push_back(include.Target);
+                    continue;
+                }
+                std::string way = include.Target;
+                for (std::string step = queue[i]; !step.empty(); step = cameFrom[step])
+                    way = step + " -> " + way;
+                fault(table, "reaches the accessor header " + include.Target + " (" + way
+                                 + "); a table header declares the view and leaves its accessors to their readers");
+            }
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -243,6 +289,7 @@ int main(int argc, char** argv)
         }
     }
     checkCircles(graph);
+    checkTablesReachNoAccessors(graph);
 
     if (faults > 0) {
         std::cout << faults << " include fault(s)\n";
