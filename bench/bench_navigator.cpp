@@ -33,6 +33,7 @@
 #include "model/DisableFields.h"
 #include "model/GroupFields.h"
 #include "model/IOChanView.h"
+#include "model/IOModView.h"
 #include "model/ModeChFields.h"
 #include "model/ModelHost.h"
 #include "model/TestFields.h"

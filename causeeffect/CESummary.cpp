@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <unordered_set>
 
+#include "model/IOModView.h"
 #include "model/ItemKinds.h"
 #include "model/ActionFields.h"
 #include "model/AreaFields.h"

@@ -8,6 +8,7 @@
 
 #include "model/DisableFields.h"
 #include "model/FixedLabels.h"
+#include "model/IOModView.h"
 #include "model/IOModuleTypes.h"
 #include "model/LoopNumber.h"
 #include "model/ProjectKind.h"

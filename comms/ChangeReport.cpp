@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 
+#include "model/IOModView.h"
 #include "model/LoopNumber.h"
 #include "model/ActionFields.h"
 #include "model/DisableFields.h"

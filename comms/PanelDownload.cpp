@@ -8,6 +8,7 @@
 #include "comms/PanelCommands.h"
 #include "comms/Synchronise.h"
 #include "editors/NodeRules.h"
+#include "model/IOModView.h"
 #include "model/LoopNumber.h"
 #include "model/AreaFields.h"
 #include "model/Edition.h"

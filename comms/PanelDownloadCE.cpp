@@ -10,6 +10,7 @@
 #include "model/AreaFields.h"
 #include "model/DisableFields.h"
 #include "model/GroupFields.h"
+#include "model/IOModView.h"
 #include "model/IOPointNumbers.h"
 #include "model/ModeChFields.h"
 #include "model/TestFields.h"

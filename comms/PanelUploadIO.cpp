@@ -12,6 +12,7 @@
 #include "model/CERemoval.h"
 #include "model/IOChanFields.h"
 #include "model/IOModFields.h"
+#include "model/IOModView.h"
 #include "model/IOModuleTypes.h"
 #include "model/LIOFields.h"
 #include "model/NodeFields.h"
@@ -159,8 +160,8 @@ void PanelUpload::UploadIOModules(int32_t nodeRecord, int32_t address, double pr
     std::optional<int32_t> stored = modules.ModuleAt(nodeRecord, module);
     if (stored) {
         modules.UpdateModule(*stored, [&](RecordBuffer& bytes) {
-            TIOModule::SetModuleName(bytes, name);
-            TIOModule::SetModuleType(bytes, static_cast<int16_t>(f->Type));
+            IOModuleSetters::SetModuleName(bytes, name);
+            IOModuleSetters::SetModuleType(bytes, static_cast<int16_t>(f->Type));
         });
     } else {
         stored = modules.Add(nodeRecord, name, m_commands.Network->SinglePanelProject(), f->Type, module);

@@ -21,6 +21,7 @@
 #include <optional>
 
 #include "editors/EditorWhereUsed.h"
+#include "model/IOModView.h"
 #include "model/ProjectKind.h"
 #include "model/SubDevFields.h"
 #include "model/VDevice.h"

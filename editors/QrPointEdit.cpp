@@ -16,6 +16,7 @@
 #include "model/ContactMonitorModes.h"
 #include "model/FixedLabels.h"
 #include "model/IOChanFields.h"
+#include "model/IOModView.h"
 #include "model/IOModuleTypes.h"
 #include "model/ItemKinds.h"
 #include "model/LIOFields.h"

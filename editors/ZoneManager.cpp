@@ -1,5 +1,6 @@
 #include "editors/ZoneManager.h"
 
+#include "model/IOModView.h"
 #include "model/ItemKinds.h"
 #include "model/IOModuleTypes.h"
 #include "model/LoopNumber.h"

@@ -11,6 +11,7 @@
 #include "model/GroupFields.h"
 #include "model/IOChanFields.h"
 #include "model/IOModFields.h"
+#include "model/IOModView.h"
 #include "model/LIOFields.h"
 #include "model/LoopNumber.h"
 #include "model/LoopFields.h"

@@ -1,3 +1,4 @@
+#include "model/IOModView.h"
 #include "model/ItemKinds.h"
 #include "model/DeleteRules.h"
 #include "model/ActionFields.h"

@@ -1,5 +1,6 @@
 #include "model/ItemOwners.h"
 
+#include "model/IOModView.h"
 #include "model/ItemKinds.h"
 #include "model/VDevice.h"
 #include "model/IOChanView.h"

@@ -4,6 +4,7 @@
 #include "model/DeviceFields.h"
 #include "model/IOChanFields.h"
 #include "model/IOModFields.h"
+#include "model/IOModView.h"
 #include "model/IOModuleTypes.h"
 #include "model/LIOFields.h"
 #include "model/LoopNumber.h"

@@ -1,3 +1,4 @@
+#include "model/IOModView.h"
 #include "model/LoopNumber.h"
 #include "reports/ReportWriter.h"
 

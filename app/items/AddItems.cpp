@@ -1,5 +1,6 @@
 #include "app/items/AddItems.h"
 
+#include "model/IOModView.h"
 #include "model/LoopNumber.h"
 #include "model/DeviceFields.h"
 #include "model/ItemKinds.h"

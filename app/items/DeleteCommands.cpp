@@ -6,6 +6,7 @@
 #include "app/items/AddItems.h"
 #include "app/items/ItemWindow.h"
 #include "app/navigator/KindOperations.h"
+#include "model/IOModView.h"
 #include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "app/navigator/WhereUsed.h"

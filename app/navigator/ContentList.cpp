@@ -8,6 +8,7 @@
 #include "app/navigator/ContentListBuilder.h"
 #include "app/navigator/KindOperations.h"
 #include "app/navigator/Navigator.h"
+#include "model/IOModView.h"
 #include "model/ItemKinds.h"
 #include "model/FixedLabels.h"
 #include "model/LoopNumber.h"

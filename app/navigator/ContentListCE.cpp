@@ -18,6 +18,7 @@
 #include "model/AreaFields.h"
 #include "model/DisableFields.h"
 #include "model/GroupFields.h"
+#include "model/IOModView.h"
 #include "model/ModeChFields.h"
 #include "model/PanelProtocols.h"
 #include "model/ItemKinds.h"

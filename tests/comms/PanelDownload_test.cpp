@@ -12,6 +12,7 @@
 #include "comms/PanelCommands.h"
 #include "comms/PanelDownload.h"
 #include "comms/Synchronise.h"
+#include "model/IOModView.h"
 #include "model/IOPointNumbers.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"

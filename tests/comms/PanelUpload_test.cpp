@@ -13,6 +13,7 @@
 #include "comms/PanelCommands.h"
 #include "comms/PanelUpload.h"
 #include "editors/NodeRules.h"
+#include "model/IOModView.h"
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"
 #include "model/USensorModes.h"

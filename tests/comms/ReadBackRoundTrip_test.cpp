@@ -8,6 +8,7 @@
 #include "comms/PanelCommands.h"
 #include "comms/PanelDownload.h"
 #include "comms/PanelUpload.h"
+#include "model/IOModView.h"
 #include "model/IOPointNumbers.h"
 #include "model/VAction.h"
 #include "model/VArea.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/IOModView.h"
 #include "model/ItemKinds.h"
 #include "model/ItemOwners.h"
 #include "model/LoopRules.h"

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "model/Edition.h"
+#include "model/IOModView.h"
 #include "model/MessageKind.h"
 #include "model/OpenCodes.h"
 #include "model/IOPointNumbers.h"
@@ -585,7 +586,7 @@ TEST_F(ValidateTest, IOModulesAndLocalIO)
     TIOModule& modules = *network.Nodes->Modules;
     TIOChannel& channels = *modules.Channels;
     const int32_t module = *added;
-    ASSERT_TRUE(modules.UpdateModule(module, [](RecordBuffer& b) { TIOModule::SetModuleType(b, 0); }));
+    ASSERT_TRUE(modules.UpdateModule(module, [](RecordBuffer& b) { IOModuleSetters::SetModuleType(b, 0); }));
     ASSERT_TRUE(channels.UpdateChannel(module, 3, [](RecordBuffer& b) {
         IOChannelSetters::SetZone(b, 501);
         b.setInt16(IOPointFieldAt::InputAction, 26);
@@ -643,7 +644,7 @@ TEST_F(ValidateTest, IOModulesAndLocalIO)
     // type the modules have is kept.
     for (const int16_t type : {int16_t{-1}, int16_t{33}, int16_t{9}}) {
         SCOPED_TRACE(type);
-        ASSERT_TRUE(modules.UpdateModule(module, [type](RecordBuffer& b) { TIOModule::SetModuleType(b, type); }));
+        ASSERT_TRUE(modules.UpdateModule(module, [type](RecordBuffer& b) { IOModuleSetters::SetModuleType(b, type); }));
         EXPECT_EQ(network.ValidateAndRepair(false), 0);
         EXPECT_EQ(modules.ModuleOfNumber(module)->GetModuleType(), type == 9 ? 9 : 1);
     }

@@ -21,6 +21,7 @@
 #include <regex>
 #include <sys/stat.h>
 
+#include "model/IOModView.h"
 #include "model/IOPointTable.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"

@@ -2,6 +2,7 @@
 
 #include "model/DeviceFields.h"
 #include "model/IOChanFields.h"
+#include "model/IOModView.h"
 #include "model/LIOFields.h"
 #include "model/SubDevFields.h"
 #include "model/VDevice.h"

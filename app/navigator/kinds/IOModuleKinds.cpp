@@ -7,6 +7,7 @@
 #include "app/navigator/KindOperations.h"
 #include "app/navigator/Navigator.h"
 #include "causeeffect/CEAddRules.h"
+#include "model/IOModView.h"
 #include "model/IOPointTable.h"
 #include "model/IOChanView.h"
 #include "model/VIOChan.h"

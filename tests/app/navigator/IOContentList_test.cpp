@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/navigator/ContentList.h"
+#include "model/IOModView.h"
 #include "model/IOPointTable.h"
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"
@@ -192,7 +193,7 @@ TEST_F(IOContentListTest, ListingRepairsModuleTypeAndMessageIndexes)
     network.ActionMessages = {"A", "B"};
     const int32_t module = AddModule(network, panel, 1, 10);
     TIOModule& modules = *network.Nodes->Modules;
-    ASSERT_TRUE(modules.UpdateModule(module, [](RecordBuffer& b) { TIOModule::SetModuleType(b, 0); }));
+    ASSERT_TRUE(modules.UpdateModule(module, [](RecordBuffer& b) { IOModuleSetters::SetModuleType(b, 0); }));
     const int32_t channel = ChannelRecord(network, module, 2);
     editChannel(channel, [](RecordBuffer& b) { IOPointEdit::SetActionMessage(b, 5); });
     const int32_t point = LocalIORecordNumber(network, panel, 1);
