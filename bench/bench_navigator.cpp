@@ -34,6 +34,7 @@
 #include "model/GroupFields.h"
 #include "model/IOChanView.h"
 #include "model/IOModView.h"
+#include "model/LIOView.h"
 #include "model/ModeChFields.h"
 #include "model/ModelHost.h"
 #include "model/TestFields.h"

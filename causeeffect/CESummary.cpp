@@ -12,6 +12,7 @@
 #include "model/DisableFields.h"
 #include "model/FixedLabels.h"
 #include "model/GroupFields.h"
+#include "model/LIOView.h"
 #include "model/ModeChFields.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"

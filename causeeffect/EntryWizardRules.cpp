@@ -10,6 +10,8 @@
 #include "model/FixedLabels.h"
 #include "model/IOModView.h"
 #include "model/IOModuleTypes.h"
+#include "model/IOPointView.h"
+#include "model/LIOView.h"
 #include "model/LoopNumber.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"

@@ -9,6 +9,7 @@
 #include "comms/Synchronise.h"
 #include "editors/NodeRules.h"
 #include "model/IOModView.h"
+#include "model/LIOView.h"
 #include "model/LoopNumber.h"
 #include "model/AreaFields.h"
 #include "model/Edition.h"

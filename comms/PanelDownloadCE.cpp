@@ -12,6 +12,7 @@
 #include "model/GroupFields.h"
 #include "model/IOModView.h"
 #include "model/IOPointNumbers.h"
+#include "model/LIOView.h"
 #include "model/ModeChFields.h"
 #include "model/TestFields.h"
 #include "model/VAction.h"

@@ -15,6 +15,7 @@
 #include "model/IOModView.h"
 #include "model/IOModuleTypes.h"
 #include "model/LIOFields.h"
+#include "model/LIOView.h"
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/VIOChan.h"
@@ -74,8 +75,8 @@ void PanelUpload::UploadLocalInput(int32_t nodeRecord, int32_t index, double pro
         if (!f)
             return false;
         linesPutBack(what, f->PutBack);
-        TLocalIO::SetLioZone(r, static_cast<int16_t>(f->Zone));
-        TLocalIO::SetLioText(r, f->Text.substr(0, LIOField::TextCapacity));
+        LocalIOSetters::SetLioZone(r, static_cast<int16_t>(f->Zone));
+        LocalIOSetters::SetLioText(r, f->Text.substr(0, LIOField::TextCapacity));
         r.setInt16(LIOField::InputAction, static_cast<int16_t>(f->InputFunction));
         r.setInt16(LIOField::ActionMessage, static_cast<int16_t>(f->ActionMessage));
         r.setInt16(LIOField::InputDelay, static_cast<int16_t>(f->InputDelay));

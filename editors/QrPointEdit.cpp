@@ -20,6 +20,7 @@
 #include "model/IOModuleTypes.h"
 #include "model/ItemKinds.h"
 #include "model/LIOFields.h"
+#include "model/LIOView.h"
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
@@ -879,7 +880,7 @@ PointEditStart PanelIOPointEdit::Prepare(int32_t point)
             } else if (colour != 0) {
                 // An output without an LED keeps no colour: repaired at once, also when the
                 // edit is then cancelled.
-                TLocalIO::SetOutputMode(b, 0);
+                LocalIOSetters::SetOutputMode(b, 0);
                 points.Write(point, *staged);
             }
         }

@@ -13,6 +13,7 @@
 #include "model/IOModFields.h"
 #include "model/IOModView.h"
 #include "model/LIOFields.h"
+#include "model/LIOView.h"
 #include "model/LoopNumber.h"
 #include "model/LoopFields.h"
 #include "model/NodeFields.h"

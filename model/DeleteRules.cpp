@@ -5,6 +5,7 @@
 #include "model/AreaFields.h"
 #include "model/DisableFields.h"
 #include "model/IOModuleTypes.h"
+#include "model/LIOView.h"
 #include "model/LoopNumber.h"
 #include "model/ModeChFields.h"
 #include "model/NodeFields.h"

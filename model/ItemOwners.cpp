@@ -2,6 +2,7 @@
 
 #include "model/IOModView.h"
 #include "model/ItemKinds.h"
+#include "model/LIOView.h"
 #include "model/VDevice.h"
 #include "model/IOChanView.h"
 #include "model/VIOChan.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "model/LIOView.h"
 #include "model/VDevice.h"
 #include "model/IOChanView.h"
 #include "model/VIOChan.h"

@@ -12,6 +12,7 @@
 #include "app/navigator/WhereUsed.h"
 #include "model/CERemoval.h"
 #include "model/DeleteRules.h"
+#include "model/LIOView.h"
 #include "model/LoopNumber.h"
 #include "model/IOChannelCount.h"
 #include "model/LoopRules.h"

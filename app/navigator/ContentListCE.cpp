@@ -19,6 +19,7 @@
 #include "model/DisableFields.h"
 #include "model/GroupFields.h"
 #include "model/IOModView.h"
+#include "model/LIOView.h"
 #include "model/ModeChFields.h"
 #include "model/PanelProtocols.h"
 #include "model/ItemKinds.h"

@@ -5,6 +5,8 @@
 
 #include "app/navigator/ContentListBuilder.h"
 #include "model/IOModView.h"
+#include "model/IOPointView.h"
+#include "model/LIOView.h"
 #include "model/PanelProtocols.h"
 #include "model/IOModuleTypes.h"
 #include "model/ItemKinds.h"

@@ -15,6 +15,7 @@
 #include "model/IOModuleTypes.h"
 #include "model/ItemKinds.h"
 #include "model/FixedLabels.h"
+#include "model/LIOView.h"
 #include "model/LoopNumber.h"
 #include "model/LoopOperations.h"
 #include "model/LoopRules.h"

@@ -14,6 +14,7 @@
 #include "comms/PanelUpload.h"
 #include "editors/NodeRules.h"
 #include "model/IOModView.h"
+#include "model/LIOView.h"
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"
 #include "model/USensorModes.h"

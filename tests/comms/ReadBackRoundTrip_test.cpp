@@ -10,6 +10,7 @@
 #include "comms/PanelUpload.h"
 #include "model/IOModView.h"
 #include "model/IOPointNumbers.h"
+#include "model/LIOView.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"

@@ -19,6 +19,7 @@
 #include "comms/PanelCommands.h"
 #include "comms/PanelUpload.h"
 #include "model/CERecordTable.h"
+#include "model/LIOView.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/IOChanView.h"

@@ -22,6 +22,7 @@
 
 #include "editors/BoundFields.h"
 #include "editors/QrPointEdit.h"
+#include "model/LIOView.h"
 #include "model/ProjectKind.h"
 #include "model/RecordField.h"
 #include "model/VDevice.h"

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "editors/QrPointEdit.h"
+#include "model/LIOView.h"
 #include "model/ProjectKind.h"
 #include "model/VDevice.h"
 #include "model/IOModuleTypes.h"

@@ -21,7 +21,7 @@
 #include "editors/QrEditLIO.h"
 #include "editors/QrIOMod.h"
 #include "model/IOModView.h"
-#include "model/IOPointTable.h"
+#include "model/IOPointView.h"
 #include "model/QrGlob.h"
 #include "model/VAction.h"
 #include "model/VGroup.h"

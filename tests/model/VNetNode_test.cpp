@@ -3,6 +3,7 @@
 #include "model/IOModView.h"
 #include "model/ItemKinds.h"
 #include "model/ItemOwners.h"
+#include "model/LIOView.h"
 #include "model/LoopRules.h"
 #include "model/MimicAddressChooser.h"
 #include "model/ModelHost.h"

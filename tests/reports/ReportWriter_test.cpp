@@ -4,7 +4,7 @@
 #include <functional>
 #include <regex>
 
-#include "model/IOPointTable.h"
+#include "model/IOPointView.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/VAction.h"

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "model/LIOView.h"
 #include "model/VDevice.h"
 #include "model/VLocalIO.h"
 #include "model/VLoop.h"

@@ -8,7 +8,7 @@
 #include "app/navigator/Navigator.h"
 #include "causeeffect/CEAddRules.h"
 #include "model/IOModView.h"
-#include "model/IOPointTable.h"
+#include "model/IOPointView.h"
 #include "model/IOChanView.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/DeviceFields.h"
+#include "model/LIOView.h"
 #include "model/VLocalIO.h"
 
 #include "app/navigator/ContentList.h"
