@@ -35,6 +35,8 @@
 #include "model/GroupFields.h"
 #include "model/IOChanView.h"
 #include "model/LoopView.h"
+#include "model/IOModView.h"
+#include "model/LIOView.h"
 #include "model/ModeChFields.h"
 #include "model/ModelHost.h"
 #include "model/SubDevView.h"

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "model/DeviceView.h"
+#include "model/IOModView.h"
 #include "model/ItemKinds.h"
 #include "model/ActionFields.h"
 #include "model/AreaFields.h"
@@ -13,6 +14,7 @@
 #include "model/FixedLabels.h"
 #include "model/GroupFields.h"
 #include "model/LoopView.h"
+#include "model/LIOView.h"
 #include "model/ModeChFields.h"
 #include "model/NodeView.h"
 #include "model/ProjectKind.h"

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "model/DeviceView.h"
+#include "model/IOModView.h"
 #include "model/LoopNumber.h"
 #include "model/ActionFields.h"
 #include "model/DisableFields.h"

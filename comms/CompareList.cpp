@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "comms/PanelCommands.h"
+#include "comms/ProtocolVersion.h"
 #include "model/DayTime.h"
 #include "model/NodeView.h"
 #include "model/TextHelpers.h"
@@ -316,7 +317,7 @@ ScanResult ScanAddressRows(PanelCommands& commands, bool fullCompare, ScanView& 
                 break;
             }
             commands.ProtocolVersion = *version;
-            commands.OldPanelProtocol = *version < 4;
+            commands.OldPanelProtocol = !ProtocolFrom(*version, ProtocolV4);
             if (commands.ConnectedNode == 0) {
                 if (const std::optional<int32_t> cable = AskConnectedNode(commands))
                     commands.ConnectedNode = *cable;

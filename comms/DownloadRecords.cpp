@@ -8,6 +8,7 @@
 #include "model/DayTime.h"
 #include "model/IOModuleTypes.h"
 #include "model/LIOFields.h"
+#include "model/LIOView.h"
 #include "model/LoopRules.h"
 #include "model/NodeFields.h"
 #include "model/NodeView.h"
@@ -16,6 +17,7 @@
 #include "model/SubDevView.h"
 #include "model/VIOChan.h"
 #include "model/VLocalIO.h"
+#include "model/VNetNode.h"
 #include "model/VProto.h"
 #include "model/VSubDev.h"
 

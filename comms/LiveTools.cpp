@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "comms/PanelCommands.h"
+#include "comms/ProtocolVersion.h"
 #include "model/FixedLabels.h"
 #include "model/TextHelpers.h"
 #include "model/VProto.h"
@@ -235,7 +236,7 @@ std::optional<EventLogRow> DecodeEventRecord(const std::string& data, const Even
 
 std::vector<uint8_t> EventNumberPayload(int32_t number, double protocolVersion)
 {
-    if (protocolVersion <= 4.9)
+    if (!ProtocolAfter(protocolVersion, ProtocolV4_9))
         return {static_cast<uint8_t>(number & 0xFF)};
     return {static_cast<uint8_t>((number >> 8) & 0xFF), static_cast<uint8_t>(number & 0xFF)};
 }
@@ -243,7 +244,7 @@ std::vector<uint8_t> EventNumberPayload(int32_t number, double protocolVersion)
 int32_t FetchableEventCount(int32_t count, double protocolVersion)
 {
     // One-byte numbers reach events 0..255 only; asking further would list old events again.
-    return protocolVersion <= 4.9 ? std::min(count, 256) : count;
+    return !ProtocolAfter(protocolVersion, ProtocolV4_9) ? std::min(count, 256) : count;
 }
 
 std::optional<int32_t> ParseEventCount(const std::string& data)

@@ -6,9 +6,12 @@
 #include <optional>
 
 #include "comms/PanelCommands.h"
+#include "comms/ProtocolVersion.h"
 #include "comms/Synchronise.h"
 #include "editors/NodeRules.h"
 #include "model/DeviceView.h"
+#include "model/IOModView.h"
+#include "model/LIOView.h"
 #include "model/LoopNumber.h"
 #include "model/AreaFields.h"
 #include "model/Edition.h"
@@ -367,14 +370,14 @@ void PanelDownload::DownloadNode(int32_t address)
     }
     m_commands.ProtocolVersion = *version;
     const double pv = *version;
-    if (pv > 3 && m_commands.IsLitePanel(address) && !m_commands.LiteProject) {
+    if (ProtocolAfter(pv, ProtocolV3) && m_commands.IsLitePanel(address) && !m_commands.LiteProject) {
         addLine(DownloadText::LitePanel);
         return;
     }
     m_nodeRecord = nodes.PanelOfAddress(address);
     if (!nodes.at(m_nodeRecord))
         return;
-    if (pv >= 4 && m_commands.NodeType == 3) {
+    if (ProtocolFrom(pv, ProtocolV4) && m_commands.NodeType == 3) {
         repeaterPath(kinds);
         stopped();
         return;
@@ -496,7 +499,7 @@ bool PanelDownload::sendSettings(const RecordValue<NodeView>& node, double pv, i
     }
     if (stepFailed(singleWait(Cmd::Settings, *settings, SetAttempts, SetTimeoutMs), DownloadText::Refused, "Settings"))
         return false;
-    if (pv > 3.5) {
+    if (ProtocolAfter(pv, ProtocolV3_5)) {
         const Payload options = OptionsPayload(node);
         if (!options) {
             stepLine(DownloadText::Refused, " (2) Options (a value does not fit its field)");
@@ -520,7 +523,7 @@ bool PanelDownload::sendSettings(const RecordValue<NodeView>& node, double pv, i
 // From version 2 on, the panel's response to each other panel of the network.
 bool PanelDownload::sendPeers(const RecordValue<NodeView>& node, double pv, const std::array<int32_t, 65>& kinds)
 {
-    if (pv < 2)
+    if (!ProtocolFrom(pv, ProtocolV2))
         return true;
     m_progress.SetMessage("Net Interface");
     for (int32_t p = 1; p <= 64; ++p) {
@@ -844,7 +847,7 @@ void PanelDownload::DownloadLoopDevice(int32_t subDeviceIndex, double protocolVe
     PayloadBytes data = PointPrefix(point, source, protocolVersion);
     data.insert(data.end(), text->begin(), text->end());
     // A point of a device under a base sounder waits before each attempt.
-    const bool pause = protocolVersion >= 4 && PointMode(point, source) == 3;
+    const bool pause = ProtocolFrom(protocolVersion, ProtocolV4) && PointMode(point, source) == 3;
     const Sent sent = singleWait(Cmd::Point, data, SetAttempts, SetTimeoutMs, pause ? PointPauseMs : 0);
     if (sent == Sent::Refused)
         line("Unable to program Loop " + where);

@@ -6,13 +6,16 @@
 
 #include "comms/PanelCommands.h"
 #include "comms/PanelDownload.h"
+#include "comms/ProtocolVersion.h"
 #include "model/ActionFields.h"
 #include "model/AreaFields.h"
 #include "model/DeviceView.h"
 #include "model/DisableFields.h"
 #include "model/GroupFields.h"
+#include "model/IOModView.h"
 #include "model/IOPointNumbers.h"
 #include "model/LoopView.h"
+#include "model/LIOView.h"
 #include "model/ModeChFields.h"
 #include "model/SubDevView.h"
 #include "model/NodeView.h"
@@ -168,7 +171,7 @@ std::string PanelDownload::EncodePointEntry(int64_t subDevice)
     if (!panel)
         return {};
     return entry("00", {panel->GetNetworkAddress(), loop->GetLoopNumber(), device->GetAddress(), point->GetSubAddress()},
-                 m_commands.ProtocolVersion > 4.9);
+                 ProtocolAfter(m_commands.ProtocolVersion, ProtocolV4_9));
 }
 
 std::string PanelDownload::EncodeChannelEntry(int32_t channel)
@@ -183,7 +186,7 @@ std::string PanelDownload::EncodeChannelEntry(int32_t channel)
     if (!panel)
         return {};
     return entry("08", {panel->GetNetworkAddress(), module->GetIOAddress(), record->GetChannelNumber(), 0},
-                 m_commands.ProtocolVersion > 4.9);
+                 ProtocolAfter(m_commands.ProtocolVersion, ProtocolV4_9));
 }
 
 std::string PanelDownload::EncodePanelIOEntry(int32_t localIO)
@@ -198,7 +201,7 @@ std::string PanelDownload::EncodePanelIOEntry(int32_t localIO)
         return {};
     const bool output = type >= LIOFirstOutputType;
     return entry(output ? "07" : "06", {panel->GetNetworkAddress(), output ? type - LIOFirstOutputType : type, 0, 0},
-                 m_commands.ProtocolVersion > 4.9);
+                 ProtocolAfter(m_commands.ProtocolVersion, ProtocolV4_9));
 }
 
 std::string PanelDownload::EncodeZoneEntry(int32_t zoneCode, int32_t qualifier)
@@ -209,7 +212,7 @@ std::string PanelDownload::EncodeZoneEntry(int32_t zoneCode, int32_t qualifier)
     const std::string body = fields({zone >> 8, zone & 255, node, 0});
     if (body.empty())
         return {};
-    if (m_commands.ProtocolVersion <= 4.9)
+    if (!ProtocolAfter(m_commands.ProtocolVersion, ProtocolV4_9))
         return "04" + body;
     const std::string q = fields({qualifier});
     return q.empty() ? std::string() : "04" + body + q;
@@ -220,7 +223,7 @@ std::string PanelDownload::EncodeZoneRangeEntry(int32_t start, int32_t end, int3
     const std::string body = fields({(start >> 8) & 255, start & 255, (end >> 8) & 255, end & 255});
     if (body.empty() || start < 0 || start > 65535 || end < 0 || end > 65535)
         return {};
-    if (m_commands.ProtocolVersion <= 4.9)
+    if (!ProtocolAfter(m_commands.ProtocolVersion, ProtocolV4_9))
         return "04" + body;
     const std::string q = fields({qualifier});
     return q.empty() ? std::string() : "04" + body + q;
@@ -232,7 +235,8 @@ std::string PanelDownload::EncodeGroupEntry(int32_t group)
     const std::optional<GroupRecord> found = groups ? groups->at(group) : std::nullopt;
     if (!found)
         return {};
-    return entry("11", {found->GetGroupNumber(), found->GetGroupNumber(), 0, 0}, m_commands.ProtocolVersion > 4.9);
+    return entry("11", {found->GetGroupNumber(), found->GetGroupNumber(), 0, 0},
+                 ProtocolAfter(m_commands.ProtocolVersion, ProtocolV4_9));
 }
 
 std::string PanelDownload::EncodeLoopEntry(int32_t loop)
@@ -243,7 +247,8 @@ std::string PanelDownload::EncodeLoopEntry(int32_t loop)
         record && !record->IsDeleted() ? nodes.at(record->GetNodeNumber()) : std::nullopt;
     if (!panel)
         return {};
-    return entry("05", {panel->GetNetworkAddress(), record->GetLoopNumber(), 0, 0}, m_commands.ProtocolVersion > 4.9);
+    return entry("05", {panel->GetNetworkAddress(), record->GetLoopNumber(), 0, 0},
+                 ProtocolAfter(m_commands.ProtocolVersion, ProtocolV4_9));
 }
 
 std::string PanelDownload::EncodeTimeEntry(int32_t day, int32_t hour, int32_t minute)
@@ -297,7 +302,7 @@ void PanelDownload::DownloadAction(int32_t address, int32_t record, double proto
     const std::string name = rec.GetName();
     if (!worthSending("Action", name, rec.GetAbsentCount()))
         return;
-    const bool ext = protocolVersion > 4.9;
+    const bool ext = ProtocolAfter(protocolVersion, ProtocolV4_9);
     RecordText h;
     h.Raw("01").Text(name, 40).Num(rec.GetOperator(), 2).Num(rec.GetOutputType(), 2).Num(rec.GetFlags(), 6);
     h.Num(int64_t{rec.GetDurationHours()} * 60 + rec.GetDurationMinutes(), 6).Num(record, 6);
@@ -365,7 +370,7 @@ void PanelDownload::DownloadDisablement(int32_t address, int32_t record, double 
         return;
     const RecordBuffer& bytes = rec.Bytes();
     Blocks b{CauseCommand, name, 2, record, {}, 0};
-    if (protocolVersion > 4.9) {
+    if (ProtocolAfter(protocolVersion, ProtocolV4_9)) {
         addEntry(b, EncodeTimeEntry(rec.GetStartDay(), rec.GetStartHour(), rec.GetStartMinute()));
         flush(b);
     }
@@ -404,7 +409,7 @@ void PanelDownload::DownloadTest(int32_t address, int32_t record, double protoco
         return;
     const RecordBuffer& bytes = rec.Bytes();
     Blocks b{CauseCommand, name, 3, record, {}, 0};
-    if (protocolVersion > 4.9) {
+    if (ProtocolAfter(protocolVersion, ProtocolV4_9)) {
         addEntry(b, EncodeTimeEntry(rec.GetStartDay(), rec.GetStartHour(), rec.GetStartMinute()));
         flush(b);
     }
@@ -525,7 +530,7 @@ void PanelDownload::sendCauseAndEffect()
     each(m_network->Actions, "Action : ", &PanelDownload::DownloadAction);
     each(m_network->Disablements, "Disablement : ", &PanelDownload::DownloadDisablement);
     each(m_network->Tests, "Test Mode : ", &PanelDownload::DownloadTest);
-    if (pv <= 4.9)
+    if (!ProtocolAfter(pv, ProtocolV4_9))
         return;
     each(m_network->Groups, "Group : ", &PanelDownload::DownloadGroup);
     if (TCEMode* modes = m_network->ModeChanges.get()) {

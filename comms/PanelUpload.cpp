@@ -12,6 +12,7 @@
 #include "comms/PanelCommands.h"
 #include "comms/PanelUploadInternal.h"
 #include "comms/ProjectStage.h"
+#include "comms/ProtocolVersion.h"
 #include "editors/NodeRules.h"
 #include "model/CERemoval.h"
 #include "model/NodeView.h"
@@ -181,7 +182,7 @@ bool PanelUpload::readNode(int32_t address)
     double configStamp = 0;
     if (!readClassAndStamp(address, nodeRecord, configStamp))
         return false;
-    if (identity->NodeType == RepeaterNodeType && identity->Protocol >= 4.0)
+    if (identity->NodeType == RepeaterNodeType && ProtocolFrom(identity->Protocol, ProtocolV4))
         return readRepeater(address, nodeRecord);
 
     int32_t ceCount = 0;
@@ -236,11 +237,11 @@ bool PanelUpload::keepsLiteRule(int32_t address, double protocol)
 {
     // A lite project holds lite panels only, and a network project none.
     const bool emptyNetwork = m_network->CountNodes() == 0;
-    if (!emptyNetwork && protocol <= 3.0 && m_commands.LiteProject) {
+    if (!emptyNetwork && !ProtocolAfter(protocol, ProtocolV3) && m_commands.LiteProject) {
         line(LiteRuleLine);
         return false;
     }
-    if (protocol > 3.0) {
+    if (ProtocolAfter(protocol, ProtocolV3)) {
         const bool lite = m_commands.IsLitePanel(address);
         noteReply();
         if (stopped())
@@ -334,7 +335,7 @@ bool PanelUpload::readPoints(int32_t nodeRecord, int32_t address, double protoco
         }
         if (stopped())
             return false;
-        if (protocol > 4.9)
+        if (ProtocolAfter(protocol, ProtocolV4_9))
             ResolveActionGroups();
     }
     return true;

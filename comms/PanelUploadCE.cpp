@@ -9,6 +9,7 @@
 #include "comms/PanelCommands.h"
 #include "comms/PanelUpload.h"
 #include "comms/PanelUploadInternal.h"
+#include "comms/ProtocolVersion.h"
 #include "model/ActionFields.h"
 #include "model/AreaFields.h"
 #include "model/DisableFields.h"
@@ -588,7 +589,7 @@ bool PanelUpload::storeCEZone(const CEEntryFields& e, const CEItemPlace& place, 
 {
     RecordBuffer& r = m_fill->Bytes;
     int32_t node = FieldOf(e, 3), zone = FieldOf(e, 1) * 256 + FieldOf(e, 2);
-    if (protocol < 2.0) {
+    if (!ProtocolFrom(protocol, ProtocolV2)) {
         node = FieldOf(e, 1);
         zone = FieldOf(e, 2);
         if (m_commands.Network->Nodes->PanelOfAddress(node) < 0)
@@ -604,7 +605,7 @@ bool PanelUpload::storeCEZone(const CEEntryFields& e, const CEItemPlace& place, 
         if (code > Int16Limit)
             return false;
         done = storeReference(r, cause ? ActionField::InZones : ActionField::OutZones, code);
-        if (done && cause && protocol > 4.9)
+        if (done && cause && ProtocolAfter(protocol, ProtocolV4_9))
             r.setInt32(ActionField::InDeviceType, FieldOf(e, 5));
         break;
     }

@@ -12,8 +12,10 @@
 #include "model/CERemoval.h"
 #include "model/IOChanFields.h"
 #include "model/IOModFields.h"
+#include "model/IOModView.h"
 #include "model/IOModuleTypes.h"
 #include "model/LIOFields.h"
+#include "model/LIOView.h"
 #include "model/NodeFields.h"
 #include "model/NodeView.h"
 #include "model/ProjectKind.h"
@@ -74,8 +76,8 @@ void PanelUpload::UploadLocalInput(int32_t nodeRecord, int32_t index, double pro
         if (!f)
             return false;
         linesPutBack(what, f->PutBack);
-        TLocalIO::SetLioZone(r, static_cast<int16_t>(f->Zone));
-        TLocalIO::SetLioText(r, f->Text.substr(0, LIOField::TextCapacity));
+        LocalIOSetters::SetLioZone(r, static_cast<int16_t>(f->Zone));
+        LocalIOSetters::SetLioText(r, f->Text.substr(0, LIOField::TextCapacity));
         r.setInt16(LIOField::InputAction, static_cast<int16_t>(f->InputFunction));
         r.setInt16(LIOField::ActionMessage, static_cast<int16_t>(f->ActionMessage));
         r.setInt16(LIOField::InputDelay, static_cast<int16_t>(f->InputDelay));
@@ -160,8 +162,8 @@ void PanelUpload::UploadIOModules(int32_t nodeRecord, int32_t address, double pr
     std::optional<int32_t> stored = modules.ModuleAt(nodeRecord, module);
     if (stored) {
         modules.UpdateModule(*stored, [&](RecordBuffer& bytes) {
-            TIOModule::SetModuleName(bytes, name);
-            TIOModule::SetModuleType(bytes, static_cast<int16_t>(f->Type));
+            IOModuleSetters::SetModuleName(bytes, name);
+            IOModuleSetters::SetModuleType(bytes, static_cast<int16_t>(f->Type));
         });
     } else {
         stored = modules.Add(nodeRecord, name, m_commands.Network->SinglePanelProject(), f->Type, module);

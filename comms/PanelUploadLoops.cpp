@@ -10,6 +10,7 @@
 #include "comms/PanelCommands.h"
 #include "comms/PanelUpload.h"
 #include "comms/PanelUploadInternal.h"
+#include "comms/ProtocolVersion.h"
 #include "comms/WireCodes.h"
 #include "model/CERemoval.h"
 #include "model/DeviceView.h"
@@ -281,7 +282,7 @@ void PanelUpload::UploadLoopDevice(int32_t nodeRecord, int32_t loop, double prot
     if (!placed)
         return;
     const int32_t device = *placed;
-    if (protocol >= 4.0)
+    if (ProtocolFrom(protocol, ProtocolV4))
         c = refineDeviceType(nodeRecord, loopRecord, protocol, device, address, c);
     c = uploadPoints(nodeRecord, loopRecord, protocol, device, c);
     linkBaseSounder(loopRecord, device, c, address);

@@ -9,6 +9,7 @@
 #include "comms/PanelCommands.h"
 #include "comms/PanelUpload.h"
 #include "comms/PanelUploadInternal.h"
+#include "comms/ProtocolVersion.h"
 #include "model/Edition.h"
 #include "model/NodeFields.h"
 #include "model/NodeView.h"
@@ -84,7 +85,7 @@ bool PanelUpload::readRepeater(int32_t address, int32_t nodeRecord)
 
 bool PanelUpload::readCodeVersionAndMasks(int32_t address, int32_t nodeRecord, double protocol)
 {
-    if (protocol < 2.0)
+    if (!ProtocolFrom(protocol, ProtocolV2))
         return true;
     const std::string version = m_commands.GetPanelCodeVersion(address);
     noteReply();
@@ -108,7 +109,7 @@ bool PanelUpload::readCodeVersionAndMasks(int32_t address, int32_t nodeRecord, d
 bool PanelUpload::readOptionsAndTexts(int32_t address, int32_t nodeRecord, double protocol)
 {
     TNetNode& nodes = *m_network->Nodes;
-    if (!m_commands.LiteProject && protocol > 3.5) {
+    if (!m_commands.LiteProject && ProtocolAfter(protocol, ProtocolV3_5)) {
         const PanelOptions options = m_commands.GetPanelOptions(address);
         noteReply();
         if (stopped())

@@ -8,6 +8,7 @@
 #include "model/FixedLabels.h"
 #include "model/IOChanFields.h"
 #include "model/LoopView.h"
+#include "model/LIOView.h"
 #include "model/NodeFields.h"
 #include "model/NodeView.h"
 #include "model/SubDevFields.h"
@@ -851,8 +852,8 @@ void PrimoRetriever::applyRepeatersAndPanelIO(const PrimoPanelData& data, int32_
         std::optional<LocalIORecord> staged = record ? nodes.LocalIO->at(*record) : std::nullopt;
         if (!staged)
             continue;
-        TLocalIO::SetLioZone(staged->Edit(), static_cast<int16_t>(data.Points[n - 1].Zone));
-        TLocalIO::SetLioText(staged->Edit(), data.Points[n - 1].Text);
+        LocalIOSetters::SetLioZone(staged->Edit(), static_cast<int16_t>(data.Points[n - 1].Zone));
+        LocalIOSetters::SetLioText(staged->Edit(), data.Points[n - 1].Text);
         nodes.LocalIO->Write(*record, *staged);
     }
 }

@@ -6,6 +6,7 @@
 #include "model/FixedLabels.h"
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
+#include "model/LIOView.h"
 #include "model/LoopOperations.h"
 #include "model/NodeView.h"
 #include "model/SubDevFields.h"
@@ -383,12 +384,12 @@ bool ParseLocalIOLine(const SinglePanelPlace& place, int32_t point, const std::s
         return false;
     RecordBuffer& b = staged->Edit();
     if (zone)
-        TLocalIO::SetLioZone(b, static_cast<int16_t>(*zone));
+        LocalIOSetters::SetLioZone(b, static_cast<int16_t>(*zone));
     b.setByte(LIOField::Direction, 1);
     for (const auto& [field, n] : LocalIOFlagBits)
         b.setByte(field, bit(*flags, n) ? 1 : 0);
     if (mode == FieldMode::File)
-        TLocalIO::SetLioText(b, text.substr(0, LIOField::TextCapacity));
+        LocalIOSetters::SetLioText(b, text.substr(0, LIOField::TextCapacity));
     return points.Write(*record, *staged);
 }
 

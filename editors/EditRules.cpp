@@ -1,11 +1,11 @@
 #include "editors/EditRules.h"
 
+#include "model/LIOView.h"
 #include "model/TextHelpers.h"
-#include "model/VLocalIO.h"
 
 namespace corvex {
 
-std::size_t LioTextCapacity() { return TLocalIO::TextCapacity(); }
+std::size_t LioTextCapacity() { return LocalIOSetters::TextCapacity(); }
 
 std::string CutStoredText(const std::string& text, std::size_t capacity)
 {

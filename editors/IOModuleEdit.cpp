@@ -1,5 +1,6 @@
 #include "editors/IOModuleEdit.h"
 
+#include "model/IOModView.h"
 #include "model/ItemKinds.h"
 #include "model/IOModFields.h"
 #include "model/IOModuleTypes.h"
@@ -378,9 +379,9 @@ IOModuleEditOutcome EditIOModule(TNetwork& network, int32_t module, IOModuleEdit
             const bool moved = address != now->GetIOAddress();
             modules->UpdateModule(*stored, [&](RecordBuffer& bytes) {
                 if (renamed)
-                    TIOModule::SetModuleName(bytes, name);
+                    IOModuleSetters::SetModuleName(bytes, name);
                 if (moved)
-                    TIOModule::SetIOAddress(bytes, static_cast<int16_t>(address));
+                    IOModuleSetters::SetIOAddress(bytes, static_cast<int16_t>(address));
             });
         }
 

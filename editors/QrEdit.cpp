@@ -22,6 +22,7 @@
 
 #include "editors/EditorWhereUsed.h"
 #include "model/NodeView.h"
+#include "model/IOModView.h"
 #include "model/ProjectKind.h"
 #include "model/SubDevFields.h"
 #include "model/SubDevView.h"

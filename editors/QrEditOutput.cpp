@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "model/IOModuleTypes.h"
+#include "model/LIOView.h"
 #include "model/RecordField.h"
 #include "model/SubDevFields.h"
 #include "model/SubDevView.h"

@@ -2,6 +2,7 @@
 
 #include "editors/IOModuleEdit.h"
 #include "editors/QrAddressCombo.h"
+#include "model/IOModView.h"
 #include "model/ItemKinds.h"
 #include "model/TextHelpers.h"
 #include "model/VIOMod.h"

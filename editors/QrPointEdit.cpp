@@ -17,10 +17,12 @@
 #include "model/DeviceView.h"
 #include "model/FixedLabels.h"
 #include "model/IOChanFields.h"
+#include "model/IOModView.h"
 #include "model/IOModuleTypes.h"
 #include "model/ItemKinds.h"
 #include "model/LIOFields.h"
 #include "model/LoopView.h"
+#include "model/LIOView.h"
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/NodeFields.h"
@@ -882,7 +884,7 @@ PointEditStart PanelIOPointEdit::Prepare(int32_t point)
             } else if (colour != 0) {
                 // An output without an LED keeps no colour: repaired at once, also when the
                 // edit is then cancelled.
-                TLocalIO::SetOutputMode(b, 0);
+                LocalIOSetters::SetOutputMode(b, 0);
                 points.Write(point, *staged);
             }
         }

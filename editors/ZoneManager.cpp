@@ -1,8 +1,10 @@
 #include "editors/ZoneManager.h"
 
 #include "model/DeviceView.h"
+#include "model/IOModView.h"
 #include "model/ItemKinds.h"
 #include "model/IOModuleTypes.h"
+#include "model/LIOView.h"
 #include "model/LoopNumber.h"
 #include "model/LoopView.h"
 #include "model/NodeView.h"
@@ -347,7 +349,7 @@ bool MoveZoneItem(TNetwork& network, int32_t view, const std::string& key, int32
         std::optional<LocalIORecord> point = n ? nodes.LocalIO->at(*n) : std::nullopt;
         if (!point)
             return false;
-        TLocalIO::SetLioZone(point->Edit(), static_cast<int16_t>(zone));
+        LocalIOSetters::SetLioZone(point->Edit(), static_cast<int16_t>(zone));
         moved = nodes.LocalIO->Write(*n, *point);
         break;
     }

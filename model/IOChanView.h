@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/IOPointTable.h"
+#include "model/IOPointView.h"
 #include "model/RecordValue.h"
 
 namespace corvex {

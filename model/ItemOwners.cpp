@@ -5,6 +5,8 @@
 #include "model/LoopView.h"
 #include "model/SubDevView.h"
 #include "model/NodeView.h"
+#include "model/IOModView.h"
+#include "model/LIOView.h"
 #include "model/VDevice.h"
 #include "model/IOChanView.h"
 #include "model/VIOChan.h"

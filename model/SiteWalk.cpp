@@ -6,6 +6,7 @@
 #include "model/DeviceView.h"
 #include "model/LoopView.h"
 #include "model/SubDevView.h"
+#include "model/LIOView.h"
 #include "model/VDevice.h"
 #include "model/IOChanView.h"
 #include "model/VIOChan.h"

@@ -1,7 +1,7 @@
 #include "model/VIOMod.h"
-#include "model/FieldSetter.h"
 #include "model/IOChannelCount.h"
 #include "model/IOModFields.h"
+#include "model/IOModView.h"
 #include "model/IOModuleTypes.h"
 #include "model/RecordFile.h"
 #include "model/VIOChan.h"
@@ -219,6 +219,15 @@ std::optional<IOModuleRecord> TIOModule::ModuleOfNumber(int32_t ownNumber) const
     return n ? at(*n) : std::nullopt;
 }
 
+bool TIOModule::UpdateModule(int32_t n, const std::function<void(RecordBuffer&)>& edit)
+{
+    std::optional<IOModuleRecord> record = at(n);
+    if (!record)
+        return false;
+    edit(record->Edit());
+    return Write(n, *record);
+}
+
 bool TIOModule::MarkDeleted(int32_t n)
 {
     return UpdateModule(n, [](RecordBuffer& bytes) { bytes.setByte(IOModField::Deleted, 1); });
@@ -243,44 +252,6 @@ std::string TIOModule::TemplateChannelName(int32_t moduleType, int32_t channel)
     if (moduleType == RelayBoardModuleType && text.empty())
         text = "Relay " + std::to_string(channel);
     return text;
-}
-
-// ---- Typed access to a module record ----------------------------------------------
-
-uint16_t IOModuleView::GetOwnNumber() const
-{
-    return static_cast<uint16_t>(ReadNumber(*m_bytes, IOModField::OwnNumber));
-}
-
-uint16_t IOModuleView::GetNodeNumber() const
-{
-    return static_cast<uint16_t>(ReadNumber(*m_bytes, IOModField::NodeNumber));
-}
-
-std::string IOModuleView::GetModuleName() const
-{
-    return ReadText(*m_bytes, IOModField::Name);
-}
-
-CORVEX_FIELD_SETTER(TIOModule, ModuleName, const std::string&, IOModField::Name)
-
-int16_t IOModuleView::GetIOAddress() const
-{
-    return static_cast<int16_t>(ReadNumber(*m_bytes, IOModField::IOAddress));
-}
-
-CORVEX_FIELD_SETTER(TIOModule, IOAddress, int16_t, IOModField::IOAddress)
-
-int16_t IOModuleView::GetModuleType() const
-{
-    return static_cast<int16_t>(ReadNumber(*m_bytes, IOModField::ModuleType));
-}
-
-CORVEX_FIELD_SETTER(TIOModule, ModuleType, int16_t, IOModField::ModuleType)
-
-bool IOModuleView::IsDeleted() const
-{
-    return m_bytes->getByte(IOModField::Deleted) != 0;
 }
 
 } // namespace corvex

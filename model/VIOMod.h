@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,27 +45,10 @@ extern const std::array<IOModuleTemplate, 10> IOTemplate;
 // The entry of a module type; an empty entry for a type without one.
 const IOModuleTemplate& IOTemplateOf(int32_t moduleType);
 
-// Fields of one module record read from bytes the view does not own (a record held by value).
-class IOModuleView {
-public:
-    explicit IOModuleView(const RecordBuffer* bytes) : m_bytes(bytes) {}
-    IOModuleView(const IOModuleView&) = delete;
-    IOModuleView& operator=(const IOModuleView&) = delete;
-
-    const RecordBuffer& Bytes() const { return *m_bytes; }
-    uint16_t GetOwnNumber() const;
-    uint16_t GetNodeNumber() const;
-    std::string GetModuleName() const;
-    int16_t GetIOAddress() const;
-    int16_t GetModuleType() const;
-    // A module is live while its deleted byte is 0.
-    bool IsDeleted() const;
-
-private:
-    const RecordBuffer* m_bytes;
-};
-
-// A module record held by value.
+// A module record's accessors (IOModuleView, IOModuleSetters) are model/IOModView.h, which only
+// the files that read or set a module's fields include: an accessor added there rebuilds those,
+// not every user of the table. The table hands out and stores the record by value.
+class IOModuleView;
 using IOModuleRecord = RecordValue<IOModuleView>;
 
 // The table reaches a module only by its number: a module is read with at(n), its edit staged
@@ -117,15 +101,7 @@ public:
     bool Write(int32_t n, const IOModuleRecord& record);
     // Reads record n, lets `edit` change a copy of its bytes and stores the copy whole. False
     // when n is not a record or it cannot be written.
-    template <typename Edit>
-    bool UpdateModule(int32_t n, Edit edit)
-    {
-        std::optional<IOModuleRecord> record = at(n);
-        if (!record)
-            return false;
-        edit(record->Edit());
-        return Write(n, *record);
-    }
+    bool UpdateModule(int32_t n, const std::function<void(RecordBuffer&)>& edit);
     // The panel's live modules' record numbers in file order.
     std::vector<int32_t> OfNode(int32_t node) const;
     // The first of them (a single panel's repeater module); none when the panel has none.
@@ -135,11 +111,6 @@ public:
     std::optional<int32_t> RecordOfNumber(int32_t ownNumber) const;
     // That record by value.
     std::optional<IOModuleRecord> ModuleOfNumber(int32_t ownNumber) const;
-
-    // The fields of a staged record value's bytes (value.Edit()) that the rooms set.
-    static void SetModuleName(RecordBuffer& bytes, const std::string& v);
-    static void SetIOAddress(RecordBuffer& bytes, int16_t v);
-    static void SetModuleType(RecordBuffer& bytes, int16_t v);
 
     // The channels of the modules.
     std::unique_ptr<TIOChannel> Channels;

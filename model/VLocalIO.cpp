@@ -1,7 +1,7 @@
 #include "model/VLocalIO.h"
 
-#include "model/FieldSetter.h"
 #include "model/LIOFields.h"
+#include "model/LIOView.h"
 #include "model/RecordFile.h"
 
 namespace corvex {
@@ -121,63 +121,17 @@ std::optional<LocalIORecord> TLocalIO::PointRecordOf(int32_t node, int32_t chann
     return n ? at(*n) : std::nullopt;
 }
 
-// ---- The fields of a record ----------------------------------------------------------------
-
-uint16_t LocalIOView::GetOwnNumber() const
-{
-    return static_cast<uint16_t>(ReadNumber(Bytes(), LIOField::OwnNumber));
-}
-
-uint16_t LocalIOView::GetNodeNumber() const
-{
-    return static_cast<uint16_t>(ReadNumber(Bytes(), LIOField::NodeNumber));
-}
-
-int16_t LocalIOView::GetLioZone() const
-{
-    return static_cast<int16_t>(ReadNumber(Bytes(), LIOField::Zone));
-}
-
-CORVEX_FIELD_SETTER(TLocalIO, LioZone, int16_t, LIOField::Zone)
-
-std::string LocalIOView::GetLioText() const
-{
-    return ReadText(Bytes(), LIOField::Text);
-}
-
-CORVEX_FIELD_SETTER(TLocalIO, LioText, const std::string&, LIOField::Text)
-
-int16_t LocalIOView::GetLioChannelType() const
-{
-    return static_cast<int16_t>(ReadNumber(Bytes(), LIOField::ChannelType));
-}
-
-int16_t LocalIOView::GetOutputMode() const
-{
-    return static_cast<int16_t>(ReadNumber(Bytes(), LIOField::OutputMode));
-}
-
-CORVEX_FIELD_SETTER(TLocalIO, OutputMode, int16_t, LIOField::OutputMode)
-
-std::size_t TLocalIO::TextCapacity() { return LIOField::TextCapacity; }
-
-CORVEX_FIELD_SETTER(TLocalIO, OwnNumber, uint16_t, LIOField::OwnNumber)
-
-CORVEX_FIELD_SETTER(TLocalIO, LioChannelType, int16_t, LIOField::ChannelType)
-
-CORVEX_FIELD_SETTER(TLocalIO, OutputType, int16_t, LIOField::OutputType)
-
-int16_t LocalIOView::GetOutputType() const
-{
-    return static_cast<int16_t>(ReadNumber(Bytes(), LIOField::OutputType));
-}
-
 std::optional<LocalIORecord> TLocalIO::at(int32_t n) const
 {
     RecordBuffer bytes;
     if (!readAt(n, bytes))
         return std::nullopt;
     return LocalIORecord(std::move(bytes));
+}
+
+bool TLocalIO::Write(int32_t n, const LocalIORecord& record)
+{
+    return writeAt(n, record.Bytes());
 }
 
 } // namespace corvex

@@ -4,33 +4,19 @@
 // written at once. There is no deleted byte: a panel's points are reached only
 // through the panel's node record number.
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "model/ChildRecordTable.h"
-#include "model/IOPointTable.h"
 #include "model/RecordValue.h"
 
 namespace corvex {
 
-// The fields of one local-I/O record (the point settings: IOPointView).
-class LocalIOView : public IOPointView {
-public:
-    using IOPointView::IOPointView;
-
-    uint16_t GetOwnNumber() const;
-    uint16_t GetNodeNumber() const;
-    int16_t GetLioZone() const;
-    std::string GetLioText() const;
-    int16_t GetLioChannelType() const;
-    int16_t GetOutputMode() const;
-    int16_t GetOutputType() const;
-};
-
-// A local-I/O record held by value.
+// A local-I/O record's accessors (LocalIOView, LocalIOSetters) are model/LIOView.h, which only
+// the files that read or set a point's fields include: an accessor added there rebuilds those,
+// not every user of the table. The table hands out and stores the record by value.
+class LocalIOView;
 using LocalIORecord = RecordValue<LocalIOView>;
 
 // The table reaches a record only by its number: a point is read with at(n), its edit staged
@@ -49,7 +35,7 @@ public:
     // Local-I/O record n by value; none when n is not a record.
     std::optional<LocalIORecord> at(int32_t n) const;
     // Stores a staged record whole as record n.
-    bool Write(int32_t n, const LocalIORecord& record) { return writeAt(n, record.Bytes()); }
+    bool Write(int32_t n, const LocalIORecord& record);
     // The panel's local-I/O records in file order.
     std::vector<int32_t> OfNode(int32_t node) { return OfParent(node); }
     // The number of the panel's record of that channel type (first in file order); none when
@@ -57,16 +43,6 @@ public:
     std::optional<int32_t> PointOf(int32_t node, int32_t channelType);
     // That record by value.
     std::optional<LocalIORecord> PointRecordOf(int32_t node, int32_t channelType);
-
-    // The fields of a staged record value's bytes (value.Edit()) that the rooms set.
-    static void SetLioZone(RecordBuffer& bytes, int16_t v);
-    static void SetLioText(RecordBuffer& bytes, const std::string& v);
-    static void SetOutputMode(RecordBuffer& bytes, int16_t v);
-    static void SetOwnNumber(RecordBuffer& bytes, uint16_t v);
-    static void SetLioChannelType(RecordBuffer& bytes, int16_t v);
-    static void SetOutputType(RecordBuffer& bytes, int16_t v);
-    // The bytes the location text holds.
-    static std::size_t TextCapacity();
 };
 
 } // namespace corvex

@@ -1,4 +1,6 @@
 #include "model/VNetNode.h"
+#include "model/FieldSetter.h"
+#include "model/IOModView.h"
 #include "model/IOModuleTypes.h"
 #include "model/NodeFields.h"
 #include "model/NodeView.h"

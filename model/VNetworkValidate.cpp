@@ -4,8 +4,10 @@
 #include "model/DeviceFields.h"
 #include "model/IOChanFields.h"
 #include "model/IOModFields.h"
+#include "model/IOModView.h"
 #include "model/IOModuleTypes.h"
 #include "model/LIOFields.h"
+#include "model/LIOView.h"
 #include "model/LoopNumber.h"
 #include "model/MessageKind.h"
 #include "model/NodeFields.h"
@@ -598,10 +600,10 @@ int32_t Validator::repairLocalIO(int32_t panel)
             if (!(point.GetSecondStageDelay() >= 0.0f))
                 r.setSingle(LIOField::SecondStageDelay, 0.0f);
             if (!LIOField::OutputMode.Range.Holds(point.GetOutputMode()))
-                TLocalIO::SetOutputMode(r, LIOOutputModeDefault(type));
+                LocalIOSetters::SetOutputMode(r, LIOOutputModeDefault(type));
         }
         if (point.GetLioZone() > LIOField::Zone.Range.Hi)
-            TLocalIO::SetLioZone(r, static_cast<int16_t>(LIOField::Zone.Default));
+            LocalIOSetters::SetLioZone(r, static_cast<int16_t>(LIOField::Zone.Default));
         if (!(point.Bytes() == before->Bytes()))
             points.Write(record, point);
     }

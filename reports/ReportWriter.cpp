@@ -1,3 +1,5 @@
+#include "model/IOModView.h"
+#include "model/LIOView.h"
 #include "model/LoopNumber.h"
 #include "reports/ReportWriter.h"
 

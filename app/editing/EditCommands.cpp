@@ -5,6 +5,7 @@
 
 #include "app/navigator/EditDispatch.h"
 #include "model/NodeView.h"
+#include "model/LIOView.h"
 #include "model/PanelProtocols.h"
 #include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
@@ -263,9 +264,9 @@ void EditCommands::EditPanelIO(int32_t panel)
         const std::optional<int16_t> zone = window.Zone(channel.Output, channel.Row);
         // Only what changed is set, so untouched records keep every byte.
         if (text != point->GetLioText())
-            TLocalIO::SetLioText(point->Edit(), text);
+            LocalIOSetters::SetLioText(point->Edit(), text);
         if (zone && *zone != point->GetLioZone())
-            TLocalIO::SetLioZone(point->Edit(), *zone);
+            LocalIOSetters::SetLioZone(point->Edit(), *zone);
         written = io.Write(channel.Record, *point) && written;
     }
     written = nodes->Touch(panel) && written;

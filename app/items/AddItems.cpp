@@ -1,6 +1,7 @@
 #include "app/items/AddItems.h"
 
 #include "model/DeviceView.h"
+#include "model/IOModView.h"
 #include "model/LoopNumber.h"
 #include "model/DeviceFields.h"
 #include "model/ItemKinds.h"

@@ -5,6 +5,7 @@
 #include "app/navigator/CommandRules.h"
 #include "app/navigator/EditDispatch.h"
 #include "app/navigator/KindOperations.h"
+#include "model/IOModView.h"
 #include "model/ItemKinds.h"
 #include "model/NodeView.h"
 #include "model/PanelProtocols.h"

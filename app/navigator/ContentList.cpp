@@ -9,6 +9,7 @@
 #include "app/navigator/KindOperations.h"
 #include "app/navigator/Navigator.h"
 #include "model/DeviceView.h"
+#include "model/IOModView.h"
 #include "model/ItemKinds.h"
 #include "model/FixedLabels.h"
 #include "model/LoopNumber.h"

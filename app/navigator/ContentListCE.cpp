@@ -20,6 +20,8 @@
 #include "model/DisableFields.h"
 #include "model/GroupFields.h"
 #include "model/LoopView.h"
+#include "model/IOModView.h"
+#include "model/LIOView.h"
 #include "model/ModeChFields.h"
 #include "model/NodeView.h"
 #include "model/PanelProtocols.h"

@@ -5,6 +5,9 @@
 
 #include "app/navigator/ContentListBuilder.h"
 #include "model/NodeView.h"
+#include "model/IOModView.h"
+#include "model/IOPointView.h"
+#include "model/LIOView.h"
 #include "model/PanelProtocols.h"
 #include "model/IOModuleTypes.h"
 #include "model/ItemKinds.h"
@@ -169,7 +172,7 @@ void ContentLister::AddIOChannelRow(int32_t channel, bool allColumns)
         return;
     if (moduleRecord && type == NoModuleType) {
         if (modules.UpdateModule(*module,
-                                 [](RecordBuffer& bytes) { TIOModule::SetModuleType(bytes, PlainModuleType); }))
+                                 [](RecordBuffer& bytes) { IOModuleSetters::SetModuleType(bytes, PlainModuleType); }))
             m_view.RecordsRepaired = true;
         type = 1;
     }

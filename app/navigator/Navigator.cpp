@@ -12,9 +12,11 @@
 #include "model/DeviceView.h"
 #include "model/DisableFields.h"
 #include "model/GroupFields.h"
+#include "model/IOModView.h"
 #include "model/IOModuleTypes.h"
 #include "model/ItemKinds.h"
 #include "model/FixedLabels.h"
+#include "model/LIOView.h"
 #include "model/LoopNumber.h"
 #include "model/LoopOperations.h"
 #include "model/LoopRules.h"
@@ -885,7 +887,7 @@ NavigatorNode* Navigator::AddIOModuleNode(NavigatorNode* parent, int32_t module)
     const std::string caption = zeroPadded(record->GetIOAddress(), 2) + " - " + record->GetModuleName();
     int32_t moduleType = record->GetModuleType();
     if (moduleType == NoModuleType &&
-        modules.UpdateModule(*stored, [](RecordBuffer& bytes) { TIOModule::SetModuleType(bytes, PlainModuleType); }))
+        modules.UpdateModule(*stored, [](RecordBuffer& bytes) { IOModuleSetters::SetModuleType(bytes, PlainModuleType); }))
         moduleType = 1;
     // A module of a type without a picture of its own shows the first picture.
     NavigatorNode* node = m_tree.AddNode(parent, MakeItemKey(KindLetter::IOModule, *stored), caption,

@@ -1,5 +1,6 @@
 #include "app/project/ProjectFiles.h"
 
+#include "model/IOModView.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDisable.h"

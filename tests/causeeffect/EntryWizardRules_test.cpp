@@ -7,7 +7,7 @@
 
 #include "causeeffect/EntryWizardRules.h"
 #include "model/DisableFields.h"
-#include "model/IOPointTable.h"
+#include "model/IOPointView.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
 #include "model/TestFields.h"

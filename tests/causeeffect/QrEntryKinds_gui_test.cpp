@@ -28,7 +28,7 @@
 #include "causeeffect/QRCEArea.h"
 #include "causeeffect/QrCEModeCh.h"
 #include "causeeffect/QrModeDlg.h"
-#include "model/IOPointTable.h"
+#include "model/IOPointView.h"
 #include "model/VModeCh.h"
 #include "causeeffect/QrGroup.h"
 #include "causeeffect/QrCEAction.h"

@@ -10,6 +10,8 @@
 #include "model/NodeView.h"
 #include "model/VIOChan.h"
 #include "model/VLocalIO.h"
+#include "model/LIOView.h"
+#include "model/VNetNode.h"
 #include "model/USensorModes.h"
 #include "model/VSubDev.h"
 #include "support/PointSettings.h"
@@ -192,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"ExtinguishantLocalOutputDelaysUnscaled",
                    [] {
                        LocalIORecord lio{RecordBuffer(testing::LIOFieldAt::RecordSize)};
-                       TLocalIO::SetLioZone(lio.Edit(), 12);
+                       LocalIOSetters::SetLioZone(lio.Edit(), 12);
                        lio.Edit().setInt16(testing::LIOFieldAt::OutputType, 1);
                        lio.Edit().setSingle(testing::LIOFieldAt::FirstStageDelay, 30);
                        lio.Edit().setSingle(testing::LIOFieldAt::SecondStageDelay, 45);
@@ -210,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"ZoneOf1000IsNoRecord",
                    [] {
                        LocalIORecord lio{RecordBuffer(testing::LIOFieldAt::RecordSize)};
-                       TLocalIO::SetLioZone(lio.Edit(), 1000);
+                       LocalIOSetters::SetLioZone(lio.Edit(), 1000);
                        return text(LocalInputPayload(lio, 0));
                    },
                    "<none>"},

@@ -1,6 +1,10 @@
 // The live tools' decoders, ratings and files, and the event and analogue fetches against
 // the simulated panels in process on a virtual clock.
 
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "comms/LiveTools.h"
@@ -207,10 +211,18 @@ TEST(EventRecord, TheRecordsLengthTellsItsLayout)
 
 TEST(EventNumbers, OneByteUpToProtocol49)
 {
-    EXPECT_EQ(EventNumberPayload(300, 4.9), (std::vector<uint8_t>{44}));
-    EXPECT_EQ(EventNumberPayload(300, 5.0), (std::vector<uint8_t>{1, 44}));
-    EXPECT_EQ(FetchableEventCount(300, 4.9), 256);
-    EXPECT_EQ(FetchableEventCount(300, 5.0), 300);
+    // A version read from text or reached by other arithmetic a hair above 4.9 is still 4.9:
+    // its panel takes one byte and lists 256 events.
+    for (const double version : {4.9, std::nextafter(4.9, 5.0), std::nextafter(4.9, 0.0), 4.8 + 0.1, 2.0}) {
+        SCOPED_TRACE(version);
+        EXPECT_EQ(EventNumberPayload(300, version), (std::vector<uint8_t>{44}));
+        EXPECT_EQ(FetchableEventCount(300, version), 256);
+    }
+    for (const double version : {4.91, 5.0}) {
+        SCOPED_TRACE(version);
+        EXPECT_EQ(EventNumberPayload(300, version), (std::vector<uint8_t>{1, 44}));
+        EXPECT_EQ(FetchableEventCount(300, version), 300);
+    }
     EXPECT_EQ(ParseEventCount(std::string("120\0junk", 8)), 120);
     EXPECT_EQ(ParseEventCount("0"), 0);
     EXPECT_FALSE(ParseEventCount(""));

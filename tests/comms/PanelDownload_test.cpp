@@ -13,6 +13,7 @@
 #include "comms/PanelDownload.h"
 #include "comms/Synchronise.h"
 #include "model/DeviceView.h"
+#include "model/IOModView.h"
 #include "model/IOPointNumbers.h"
 #include "model/LoopView.h"
 #include "model/SubDevView.h"
@@ -379,7 +380,7 @@ TEST_F(DownloadFixture, AZoneThatDoesNotFitItsFieldIsNotSentAndNamed)
 {
     TLocalIO& lio = *network.Nodes->LocalIO;
     ASSERT_TRUE(testing::EditLocalPoint(lio, testing::LocalPointNumber(lio, open.site.panels.at(0), 2),
-                               [](RecordBuffer& b) { TLocalIO::SetLioZone(b, 1000); }));
+                               [](RecordBuffer& b) { LocalIOSetters::SetLioZone(b, 1000); }));
     download.DownloadNode(1);
     ASSERT_EQ(lines().size(), 2u);
     EXPECT_EQ(lines()[0], "Node 1 Unable to program Local Input3 (a value does not fit its field)");

@@ -15,6 +15,8 @@
 #include "editors/NodeRules.h"
 #include "model/DeviceView.h"
 #include "model/LoopView.h"
+#include "model/IOModView.h"
+#include "model/LIOView.h"
 #include "model/ModelHost.h"
 #include "model/NodeView.h"
 #include "model/ProjectKind.h"

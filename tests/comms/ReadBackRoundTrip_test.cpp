@@ -12,6 +12,8 @@
 #include "model/IOPointNumbers.h"
 #include "model/SubDevView.h"
 #include "model/NodeView.h"
+#include "model/IOModView.h"
+#include "model/LIOView.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"

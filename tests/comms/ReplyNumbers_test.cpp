@@ -21,6 +21,7 @@
 #include "model/CERecordTable.h"
 #include "model/SubDevView.h"
 #include "model/NodeView.h"
+#include "model/LIOView.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
 #include "model/IOChanView.h"

@@ -3,6 +3,7 @@
 #include "comms/SinglePanelCodes.h"
 #include "model/DeviceView.h"
 #include "model/FixedLabels.h"
+#include "model/LIOView.h"
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"

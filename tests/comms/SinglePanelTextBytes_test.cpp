@@ -16,6 +16,7 @@
 #include "comms/PrimoLine.h"
 #include "comms/PrimoTransfer.h"
 #include "comms/TextConfigImport.h"
+#include "model/LIOView.h"
 #include "model/ModelHost.h"
 #include "model/NodeView.h"
 #include "model/ProjectKind.h"

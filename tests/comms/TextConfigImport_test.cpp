@@ -4,6 +4,7 @@
 #include "comms/TextConfigImport.h"
 #include "model/DeviceView.h"
 #include "model/FixedLabels.h"
+#include "model/LIOView.h"
 #include "model/ModelHost.h"
 #include "model/NodeView.h"
 #include "model/ProjectKind.h"

@@ -23,6 +23,7 @@
 #include "editors/BoundFields.h"
 #include "editors/QrPointEdit.h"
 #include "model/DeviceView.h"
+#include "model/LIOView.h"
 #include "model/ProjectKind.h"
 #include "model/RecordField.h"
 #include "model/VDevice.h"

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "editors/QrPointEdit.h"
+#include "model/LIOView.h"
 #include "model/TextHelpers.h"
 #include "model/VLocalIO.h"
 #include "support/PointEditSite.h"

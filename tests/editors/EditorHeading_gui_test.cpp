@@ -16,6 +16,7 @@
 
 #include "editors/QrPointEdit.h"
 #include "model/LoopView.h"
+#include "model/LIOView.h"
 #include "model/ProjectKind.h"
 #include "model/SubDevView.h"
 #include "model/VDevice.h"

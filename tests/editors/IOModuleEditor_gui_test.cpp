@@ -20,7 +20,8 @@
 #include "editors/IOModuleEdit.h"
 #include "editors/QrEditLIO.h"
 #include "editors/QrIOMod.h"
-#include "model/IOPointTable.h"
+#include "model/IOModView.h"
+#include "model/IOPointView.h"
 #include "model/QrGlob.h"
 #include "model/VAction.h"
 #include "model/VGroup.h"
@@ -414,7 +415,7 @@ TEST_F(IOModuleEditorTest, BoardsWithFixedChannelsShowNameAndAddressOnly)
 TEST_F(IOModuleEditorTest, ModuleOfTypeZeroOpensNothing)
 {
     const int32_t module = AddModule(network, panel, 1, 1);
-    ASSERT_TRUE(modules().UpdateModule(module, [](RecordBuffer& b) { TIOModule::SetModuleType(b, 0); }));
+    ASSERT_TRUE(modules().UpdateModule(module, [](RecordBuffer& b) { IOModuleSetters::SetModuleType(b, 0); }));
     ModalScript script;
     const IOModuleEditOutcome outcome = edit(module);
     EXPECT_FALSE(outcome.Opened);

@@ -4,6 +4,8 @@
 #include "model/DeviceView.h"
 #include "model/IOPointTable.h"
 #include "model/NodeView.h"
+#include "model/IOPointView.h"
+#include "model/LIOView.h"
 #include "model/QrGlob.h"
 #include "model/ModelHost.h"
 #include "model/SubDevView.h"
@@ -143,7 +145,7 @@ TEST_F(ZoneManagerTest, MovingItemsTakesTheirBaseSoundersAndEmptiesTheOldZone)
     // A panel I/O point joins the move.
     TLocalIO& lio = *network.Nodes->LocalIO;
     const int32_t output = LocalPointNumber(lio, site.panels[0], 12);
-    ASSERT_TRUE(EditLocalPoint(lio, output, [](RecordBuffer& b) { TLocalIO::SetLioZone(b, 1); }));
+    ASSERT_TRUE(EditLocalPoint(lio, output, [](RecordBuffer& b) { LocalIOSetters::SetLioZone(b, 1); }));
     moving = keys(ListZoneItems(network, 1, 1, false));
     ASSERT_GE(moving.size(), 3u);
     ASSERT_TRUE(network.Nodes->at(site.panels[0]));
@@ -205,7 +207,7 @@ TEST_F(ZoneManagerTest, PanelWithoutLoopsListsItsOwnLocalChannelsOnly)
     const int32_t bare = AddPanel(network, "Bare", "0", 0, 12);
     TLocalIO& lio = *network.Nodes->LocalIO;
     for (const int32_t n : lio.OfNode(bare))
-        ASSERT_TRUE(EditLocalPoint(lio, n, [](RecordBuffer& b) { TLocalIO::SetLioZone(b, 11); }));
+        ASSERT_TRUE(EditLocalPoint(lio, n, [](RecordBuffer& b) { LocalIOSetters::SetLioZone(b, 11); }));
     std::vector<std::string> listed = keys(ListZoneItems(network, 12, 11, false));
     EXPECT_EQ(listed, (std::vector<std::string>{"p8", "p9", "p14", "p15", "p17", "p20", "p22", "p23", "p24"}));
     EXPECT_EQ(DescribeZoneItem(network, 12, "p8").rfind("Selected Local I/O item Location Text: ", 0), 0u);

@@ -5,6 +5,7 @@
 
 #include "model/IOChanFields.h"
 #include "model/IOModFields.h"
+#include "model/IOModView.h"
 #include "model/IOModuleTypes.h"
 #include "model/IOChanView.h"
 #include "model/VIOChan.h"
@@ -488,7 +489,7 @@ TEST_F(IOModuleTest, RecordsSurviveReopeningByteIdentical)
         IOChannelSetters::SetChannelName(bytes, "Repeater Panel");
         bytes.setBytes(82, {1, 2, 3, 4, 5, 6}); // bytes this program does not name
     }));
-    ASSERT_TRUE(m_mod.UpdateModule(1, [](RecordBuffer& bytes) { TIOModule::SetModuleName(bytes, "Reception mimic"); }));
+    ASSERT_TRUE(m_mod.UpdateModule(1, [](RecordBuffer& bytes) { IOModuleSetters::SetModuleName(bytes, "Reception mimic"); }));
     m_mod.CloseFile();
     const std::vector<uint8_t> modBytes = vioModFileBytes(m_modPath);
     const std::vector<uint8_t> chanBytes = vioModFileBytes(m_chanPath);

@@ -4,8 +4,10 @@
 #include "support/TempDir.h"
 
 #include "model/IOChanFields.h"
+#include "model/IOPointView.h"
 #include "model/LIOFields.h"
 #include "model/IOChanView.h"
+#include "model/LIOView.h"
 #include "model/VIOChan.h"
 #include "model/VLocalIO.h"
 
@@ -162,7 +164,7 @@ TEST_F(LocalIOTest, NewPointStartsClearedWhateverWasWrittenBefore)
     ASSERT_TRUE(m_lio.AddDefault(0, 0, 1, false, false));
     LocalIORecord point = *m_lio.at(0);
     RecordBuffer& b = point.Edit();
-    TLocalIO::SetLioText(b, "Plant room");
+    LocalIOSetters::SetLioText(b, "Plant room");
     b.setInt16(LIOField::ZoneIndicator, 96);
     b.setInt16(LIOField::ZoneIndicator2, 3);
     b.setByte(LIOField::AcFailureReport, 1);
@@ -185,8 +187,8 @@ TEST_F(LocalIOTest, RecordsSurviveReopeningByteIdentical)
     ASSERT_TRUE(stair.has_value());
     LocalIORecord point = *m_lio.at(*stair);
     RecordBuffer& b = point.Edit();
-    TLocalIO::SetLioZone(b, 17);
-    TLocalIO::SetLioText(b, "Stair core sounders");
+    LocalIOSetters::SetLioZone(b, 17);
+    LocalIOSetters::SetLioText(b, "Stair core sounders");
     b.setSingle(LIOField::FirstStageDelay, 1.5f);
     b.setSingle(LIOField::SecondStageDelay, 3.0f);
     b.setByte(LIOField::Resettable, 1);
@@ -459,11 +461,11 @@ TEST(IOPointAccessors, EachRecordsOwnSettersWriteTheirFieldOnly)
         {"channel output type", IOChanRecordSize, IOChanField::OutputType,
          [](RecordBuffer& b, int32_t v) { IOChannelSetters::SetOutputType(b, static_cast<int16_t>(v)); }, 1},
         {"point own number", LIORecordSize, LIOField::OwnNumber,
-         [](RecordBuffer& b, int32_t v) { TLocalIO::SetOwnNumber(b, static_cast<uint16_t>(v)); }, 40000},
+         [](RecordBuffer& b, int32_t v) { LocalIOSetters::SetOwnNumber(b, static_cast<uint16_t>(v)); }, 40000},
         {"point channel type", LIORecordSize, LIOField::ChannelType,
-         [](RecordBuffer& b, int32_t v) { TLocalIO::SetLioChannelType(b, static_cast<int16_t>(v)); }, 24},
+         [](RecordBuffer& b, int32_t v) { LocalIOSetters::SetLioChannelType(b, static_cast<int16_t>(v)); }, 24},
         {"point output type", LIORecordSize, LIOField::OutputType,
-         [](RecordBuffer& b, int32_t v) { TLocalIO::SetOutputType(b, static_cast<int16_t>(v)); }, 1},
+         [](RecordBuffer& b, int32_t v) { LocalIOSetters::SetOutputType(b, static_cast<int16_t>(v)); }, 1},
     };
     for (const Own& c : cases) {
         SCOPED_TRACE(c.name);
@@ -473,5 +475,5 @@ TEST(IOPointAccessors, EachRecordsOwnSettersWriteTheirFieldOnly)
         EXPECT_TRUE(onlyPointFieldWritten(bytes, c.field));
     }
     EXPECT_EQ(IOChannelSetters::NameCapacity(), IOChanField::NameCapacity);
-    EXPECT_EQ(TLocalIO::TextCapacity(), LIOField::TextCapacity);
+    EXPECT_EQ(LocalIOSetters::TextCapacity(), LIOField::TextCapacity);
 }

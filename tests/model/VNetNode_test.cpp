@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "model/DeviceView.h"
+#include "model/IOModView.h"
 #include "model/ItemKinds.h"
 #include "model/ItemOwners.h"
+#include "model/LIOView.h"
 #include "model/LoopRules.h"
 #include "model/LoopView.h"
 #include "model/MimicAddressChooser.h"

@@ -8,6 +8,8 @@
 #include "model/DeviceView.h"
 #include "model/Edition.h"
 #include "model/LoopView.h"
+#include "model/IOModView.h"
+#include "model/LIOView.h"
 #include "model/MessageKind.h"
 #include "model/NodeView.h"
 #include "model/OpenCodes.h"
@@ -406,7 +408,7 @@ TEST_F(ValidateTest, AStoredValueAboveItsHighestIsPutBackOnceAndTheRecordKept)
     std::optional<LocalIORecord> staged = panelIO.at(*input);
     ASSERT_TRUE(staged);
     staged->Edit().setInt16(LIOFieldAt::ActionMessage, 21);
-    TLocalIO::SetLioText(staged->Edit(), "Door input");
+    LocalIOSetters::SetLioText(staged->Edit(), "Door input");
     ASSERT_TRUE(panelIO.Write(*input, *staged));
     ASSERT_TRUE(network.WriteHeader());
     ASSERT_TRUE(network.Flush());
@@ -589,7 +591,7 @@ TEST_F(ValidateTest, IOModulesAndLocalIO)
     TIOModule& modules = *network.Nodes->Modules;
     TIOChannel& channels = *modules.Channels;
     const int32_t module = *added;
-    ASSERT_TRUE(modules.UpdateModule(module, [](RecordBuffer& b) { TIOModule::SetModuleType(b, 0); }));
+    ASSERT_TRUE(modules.UpdateModule(module, [](RecordBuffer& b) { IOModuleSetters::SetModuleType(b, 0); }));
     ASSERT_TRUE(channels.UpdateChannel(module, 3, [](RecordBuffer& b) {
         IOChannelSetters::SetZone(b, 501);
         b.setInt16(IOPointFieldAt::InputAction, 26);
@@ -611,7 +613,7 @@ TEST_F(ValidateTest, IOModulesAndLocalIO)
          [](RecordBuffer& b) {
              b.setInt16(LIOFieldAt::InputAction, 4);
              b.setInt16(LIOFieldAt::ActionMessage, 20);
-             TLocalIO::SetLioZone(b, 501);
+             LocalIOSetters::SetLioZone(b, 501);
          },
          [](const LocalIORecord& p) {
              EXPECT_EQ(p.GetInputAction(), 4);
@@ -622,14 +624,14 @@ TEST_F(ValidateTest, IOModulesAndLocalIO)
          [](RecordBuffer& b) {
              b.setSingle(LIOFieldAt::FirstStageDelay, -1.0f);
              b.setSingle(LIOFieldAt::SecondStageDelay, 2.5f);
-             TLocalIO::SetOutputMode(b, 7);
+             LocalIOSetters::SetOutputMode(b, 7);
          },
          [](const LocalIORecord& p) {
              EXPECT_EQ(p.GetFirstStageDelay(), 0.0f);
              EXPECT_EQ(p.GetSecondStageDelay(), 2.5f);
              EXPECT_EQ(p.GetOutputMode(), 0);
          }},
-        {23, [](RecordBuffer& b) { TLocalIO::SetOutputMode(b, -1); },
+        {23, [](RecordBuffer& b) { LocalIOSetters::SetOutputMode(b, -1); },
          [](const LocalIORecord& p) { EXPECT_EQ(p.GetOutputMode(), 1); }},
     };
     for (const auto& c : cases)
@@ -647,7 +649,7 @@ TEST_F(ValidateTest, IOModulesAndLocalIO)
     // type the modules have is kept.
     for (const int16_t type : {int16_t{-1}, int16_t{33}, int16_t{9}}) {
         SCOPED_TRACE(type);
-        ASSERT_TRUE(modules.UpdateModule(module, [type](RecordBuffer& b) { TIOModule::SetModuleType(b, type); }));
+        ASSERT_TRUE(modules.UpdateModule(module, [type](RecordBuffer& b) { IOModuleSetters::SetModuleType(b, type); }));
         EXPECT_EQ(network.ValidateAndRepair(false), 0);
         EXPECT_EQ(modules.ModuleOfNumber(module)->GetModuleType(), type == 9 ? 9 : 1);
     }
@@ -668,7 +670,7 @@ TEST_F(ValidateTest, ALocalPointOfNoChannelTypeRefusesTheOpenNamingIt)
     const int32_t record = LocalPointNumber(lio, node, 3);
     for (const int16_t type : {int16_t{LIOChannelTypeCount}, int16_t{-1}}) {
         SCOPED_TRACE(type);
-        ASSERT_TRUE(EditLocalPoint(lio, record, [type](RecordBuffer& b) { TLocalIO::SetLioChannelType(b, type); }));
+        ASSERT_TRUE(EditLocalPoint(lio, record, [type](RecordBuffer& b) { LocalIOSetters::SetLioChannelType(b, type); }));
         host.messages.clear();
         EXPECT_EQ(network.ValidateAndRepair(false), ValidationLocalIOType);
         ASSERT_FALSE(host.messages.empty());
@@ -677,7 +679,7 @@ TEST_F(ValidateTest, ALocalPointOfNoChannelTypeRefusesTheOpenNamingIt)
         EXPECT_EQ(lio.at(record)->GetLioChannelType(), type) << "the check changed what it refused";
         EXPECT_EQ(OpenCodeOf(ValidationLocalIOType).Kind, OpenCodeKind::PlainError);
     }
-    ASSERT_TRUE(EditLocalPoint(lio, record, [](RecordBuffer& b) { TLocalIO::SetLioChannelType(b, 3); }));
+    ASSERT_TRUE(EditLocalPoint(lio, record, [](RecordBuffer& b) { LocalIOSetters::SetLioChannelType(b, 3); }));
     EXPECT_EQ(network.ValidateAndRepair(false), 0);
 }
 

@@ -21,7 +21,8 @@
 #include <regex>
 #include <sys/stat.h>
 
-#include "model/IOPointTable.h"
+#include "model/IOModView.h"
+#include "model/IOPointView.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"
@@ -730,7 +731,7 @@ TEST_F(PrintWindowTest, EveryRowHasTheCellsOfItsHeader)
             modules.Channels->UpdateChannel(board, 2, [](RecordBuffer& b) { IOPointEdit::SetDirection(b, 0); });
     TLocalIO& points = *network.Nodes->LocalIO;
     for (const int32_t point : points.OfNode(panel))
-        ASSERT_TRUE(EditLocalPoint(points, point, [](RecordBuffer& b) { TLocalIO::SetLioText(b, "Point"); }));
+        ASSERT_TRUE(EditLocalPoint(points, point, [](RecordBuffer& b) { LocalIOSetters::SetLioText(b, "Point"); }));
     window.PrepareNodeReport(network, panel);
     ASSERT_TRUE(window.BuildReport());
 

@@ -7,6 +7,7 @@
 #include "model/IOPointTable.h"
 #include "model/LoopView.h"
 #include "model/NodeView.h"
+#include "model/IOPointView.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/VAction.h"

@@ -13,6 +13,7 @@
 
 #include "model/SubDevView.h"
 #include "model/NodeView.h"
+#include "model/LIOView.h"
 #include "model/VDevice.h"
 #include "model/VLocalIO.h"
 #include "model/VLoop.h"

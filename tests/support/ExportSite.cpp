@@ -4,6 +4,7 @@
 #include "model/IOChanFields.h"
 #include "model/LIOFields.h"
 #include "model/NodeView.h"
+#include "model/LIOView.h"
 #include "model/QrGlob.h"
 #include "model/SubDevFields.h"
 #include "model/SubDevView.h"
@@ -68,8 +69,8 @@ void LabelPanelIO(TNetwork& network, int32_t node)
             continue;
         const int16_t type = point->GetLioChannelType();
         RecordBuffer& b = point->Edit();
-        TLocalIO::SetLioZone(b, type);
-        TLocalIO::SetLioText(b, "IO " + std::to_string(type));
+        LocalIOSetters::SetLioZone(b, type);
+        LocalIOSetters::SetLioText(b, "IO " + std::to_string(type));
         b.setByte(LIOField::Direction, type >= 10 ? 1 : 0);
         b.setInt16(LIOField::InputAction, static_cast<int16_t>(type % 5));
         points.Write(n, *point);

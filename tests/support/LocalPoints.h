@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "model/LIOView.h"
 #include "model/RecordBuffer.h"
 #include "model/VLocalIO.h"
 

@@ -3,9 +3,11 @@
 #include "model/DeviceFields.h"
 #include "model/DeviceView.h"
 #include "model/IOChanFields.h"
+#include "model/IOModView.h"
 #include "model/LIOFields.h"
 #include "model/LoopView.h"
 #include "model/NodeView.h"
+#include "model/LIOView.h"
 #include "model/SubDevFields.h"
 #include "model/SubDevView.h"
 #include "model/VDevice.h"
@@ -169,7 +171,7 @@ PointEditSite BuildPointEditSite(TNetwork& network)
     TLocalIO& points = *nodes.LocalIO;
     const int32_t led = LocalIORecordNumber(network, h, 22);
     if (std::optional<LocalIORecord> point = points.at(led)) {
-        TLocalIO::SetOutputMode(point->Edit(), 2);
+        LocalIOSetters::SetOutputMode(point->Edit(), 2);
         points.Write(led, *point);
     }
     s.keys["panelOut14"] = key('p', LocalIORecordNumber(network, h, 14));

@@ -5,6 +5,7 @@
 #include "app/navigator/KindOperations.h"
 #include "causeeffect/CEAddRules.h"
 #include "app/navigator/Navigator.h"
+#include "model/LIOView.h"
 #include "model/PanelProtocols.h"
 #include "model/FixedLabels.h"
 #include "model/ProjectKind.h"
@@ -84,7 +85,7 @@ const KindOperations PanelIOPointOperations = {
     },
     .TakeNotesText = [](TNetwork& network, int32_t n, const std::string& text) {
         if (network.Nodes->LocalIO)
-            RetextRecord(*network.Nodes->LocalIO, n, [&](RecordBuffer& bytes) { TLocalIO::SetLioText(bytes, text); });
+            RetextRecord(*network.Nodes->LocalIO, n, [&](RecordBuffer& bytes) { LocalIOSetters::SetLioText(bytes, text); });
         return false;
     },
     .Edit = [](EditContext& context, const std::string& key, int32_t record, const std::string& ownerKey) {

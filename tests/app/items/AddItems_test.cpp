@@ -3,6 +3,7 @@
 #include "app/items/AddItems.h"
 #include "app/items/Palette.h"
 #include "model/DeviceView.h"
+#include "model/IOModView.h"
 #include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
 #include "model/FixedLabels.h"

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/navigator/ContentList.h"
+#include "model/IOPointView.h"
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/SubDevView.h"
@@ -393,7 +394,7 @@ TEST_F(CEContentListTest, OutOfRangeStoredValuesShowQuestionMarks)
     TDevice& devices = *network.Nodes->Loops->Devices;
     ASSERT_TRUE(SetDeviceCatalogType(devices, 1, 999));
     TLocalIO& points = *network.Nodes->LocalIO;
-    ASSERT_TRUE(EditLocalPoint(points, point0, [](RecordBuffer& b) { TLocalIO::SetLioChannelType(b, 77); }));
+    ASSERT_TRUE(EditLocalPoint(points, point0, [](RecordBuffer& b) { LocalIOSetters::SetLioChannelType(b, 77); }));
     TIOChannel& channels = *network.Nodes->Modules->Channels;
     ASSERT_TRUE(EditChannel(channels, channel1, [](RecordBuffer& b) {
         IOPointEdit::SetInputAction(b, 99);

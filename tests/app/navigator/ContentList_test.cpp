@@ -2,6 +2,7 @@
 
 #include "model/DeviceFields.h"
 #include "model/NodeView.h"
+#include "model/LIOView.h"
 #include "model/VLocalIO.h"
 
 #include "app/navigator/ContentList.h"

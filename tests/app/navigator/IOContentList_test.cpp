@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/navigator/ContentList.h"
-#include "model/IOPointTable.h"
+#include "model/IOModView.h"
+#include "model/IOPointView.h"
 #include "model/ModelHost.h"
 #include "model/NodeView.h"
 #include "model/ProjectKind.h"
@@ -193,7 +194,7 @@ TEST_F(IOContentListTest, ListingRepairsModuleTypeAndMessageIndexes)
     network.ActionMessages = {"A", "B"};
     const int32_t module = AddModule(network, panel, 1, 10);
     TIOModule& modules = *network.Nodes->Modules;
-    ASSERT_TRUE(modules.UpdateModule(module, [](RecordBuffer& b) { TIOModule::SetModuleType(b, 0); }));
+    ASSERT_TRUE(modules.UpdateModule(module, [](RecordBuffer& b) { IOModuleSetters::SetModuleType(b, 0); }));
     const int32_t channel = ChannelRecord(network, module, 2);
     editChannel(channel, [](RecordBuffer& b) { IOPointEdit::SetActionMessage(b, 5); });
     const int32_t point = LocalIORecordNumber(network, panel, 1);
@@ -266,8 +267,8 @@ TEST_F(IOContentListTest, SinglePanelLocalOutputs)
     panel = AddPanel(network, "Primo", "H", 1, 1);
     const int32_t first = LocalIORecordNumber(network, panel, 0);
     editPoint(first, [](RecordBuffer& b) {
-        TLocalIO::SetLioText(b, "Bell");
-        TLocalIO::SetLioZone(b, 2);
+        LocalIOSetters::SetLioText(b, "Bell");
+        LocalIOSetters::SetLioZone(b, 2);
         IOPointEdit::SetBypassOutputDelays(b, 1);
         IOPointEdit::SetFollowsEvacuate(b, 1);
         IOPointEdit::SetFollowsFire(b, 1);
@@ -294,20 +295,20 @@ TEST_F(IOContentListTest, PanelIOPointRowsByDirection)
     const int32_t fault = LocalIORecordNumber(network, panel, 0);
     editPoint(sounder, [](RecordBuffer& b) {
         IOPointEdit::SetDirection(b, 1);
-        TLocalIO::SetLioText(b, "Corridor");
-        TLocalIO::SetLioZone(b, 0);
+        LocalIOSetters::SetLioText(b, "Corridor");
+        LocalIOSetters::SetLioZone(b, 0);
         IOPointEdit::SetFollowsEvacuate(b, 0);
         IOPointEdit::SetFollowsFire(b, 1);
         IOPointEdit::SetSilenceable(b, 1);
         IOPointEdit::SetFirstStageDelay(b, 0.5f);
         IOPointEdit::SetSecondStageDelay(b, 3.0f);
-        TLocalIO::SetOutputType(b, 1);
+        LocalIOSetters::SetOutputType(b, 1);
     });
     for (const int32_t input : {function, fault})
         editPoint(input, [](RecordBuffer& b) {
             IOPointEdit::SetDirection(b, 0);
-            TLocalIO::SetLioText(b, "Key switch");
-            TLocalIO::SetLioZone(b, 3);
+            LocalIOSetters::SetLioText(b, "Key switch");
+            LocalIOSetters::SetLioZone(b, 3);
             IOPointEdit::SetInputAction(b, 5);
             IOPointEdit::SetActionMessage(b, 2);
             IOPointEdit::SetInputDelay(b, 10);

@@ -584,7 +584,7 @@ TEST_F(NavigatorTest, DamagedPanelIOIsReportedAndLeftOut)
     TLocalIO& points = *network.Nodes->LocalIO;
     const std::vector<int32_t> second = points.OfNode(built.site.panels[1]);
     ASSERT_GE(second.size(), 2u);
-    ASSERT_TRUE(EditLocalPoint(points, second[1], [](RecordBuffer& b) { TLocalIO::SetOwnNumber(b, 0); }));
+    ASSERT_TRUE(EditLocalPoint(points, second[1], [](RecordBuffer& b) { LocalIOSetters::SetOwnNumber(b, 0); }));
 
     const RebuildReport report = navigator.RebuildNavigator();
     ASSERT_EQ(report.Errors.size(), 1u);

@@ -3,6 +3,7 @@
 #include "app/items/AddCommands.h"
 #include "app/items/AddItems.h"
 #include "model/DeviceView.h"
+#include "model/IOModView.h"
 #include "model/ItemKinds.h"
 #include "app/shell/QrMain.h"
 #include "editors/QRSelPro.h"

@@ -54,7 +54,7 @@ std::string mainEditKeyOf(const QTreeWidgetItem* item)
     return item ? item->data(0, TfrmMain::ItemKeyRole).toString().toStdString() : std::string();
 }
 
-QByteArray fileBytes(const std::string& path)
+QByteArray tableFileBytes(const std::string& path)
 {
     QFile file(QString::fromStdString(path));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -447,7 +447,7 @@ TEST_F(MainEditTest, APanelThatCannotBeReadOrWrittenEndsTheBranchOrIsReported)
     ModalScript script;
     // The selected item's panel is gone by the time the edit starts: nothing opens.
     select(window, "q0");
-    const QByteArray before = fileBytes(window.GetNetwork().TablePath(window.GetNetwork().NodeFileName));
+    const QByteArray before = tableFileBytes(window.GetNetwork().TablePath(window.GetNetwork().NodeFileName));
     const std::optional<NodeRecord> live = nodes.at(0);
     ASSERT_TRUE(live);
     NodeRecord gone = *live;
@@ -458,7 +458,7 @@ TEST_F(MainEditTest, APanelThatCannotBeReadOrWrittenEndsTheBranchOrIsReported)
     EXPECT_TRUE(script.titles.empty());
     EXPECT_EQ(script.unscripted, 0);
     ASSERT_TRUE(nodes.Write(0, *live));
-    EXPECT_EQ(fileBytes(window.GetNetwork().TablePath(window.GetNetwork().NodeFileName)), before);
+    EXPECT_EQ(tableFileBytes(window.GetNetwork().TablePath(window.GetNetwork().NodeFileName)), before);
 
     // A write that fails is reported, not taken for success.
     std::optional<FileSizeLimit> full;
@@ -570,7 +570,7 @@ TEST_F(MainEditTest, PanelIOZonesAreKeptAsTypedAndNamedNeverCorrectedAndTextsSur
 TEST_F(MainEditTest, PanelIOOkWithoutChangesAndCancelKeepEveryByteAndRefreshTheList)
 {
     TfrmMain& window = open();
-    const QByteArray before = fileBytes(lioPath(window));
+    const QByteArray before = tableFileBytes(lioPath(window));
     ASSERT_FALSE(before.isEmpty());
     auto markList = [&window] { window.ListView->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("stale")})); };
     auto listRefreshed = [&window] {
@@ -591,12 +591,12 @@ TEST_F(MainEditTest, PanelIOOkWithoutChangesAndCancelKeepEveryByteAndRefreshTheL
     markList();
     window.EditTreeItem();
     EXPECT_TRUE(listRefreshed());
-    EXPECT_EQ(fileBytes(lioPath(window)), before);
+    EXPECT_EQ(tableFileBytes(lioPath(window)), before);
     select(window, "o0");
     markList();
     window.EditTreeItem();
     EXPECT_TRUE(listRefreshed());
-    EXPECT_EQ(fileBytes(lioPath(window)), before);
+    EXPECT_EQ(tableFileBytes(lioPath(window)), before);
     EXPECT_EQ(script.titles.size(), 2u);
 }
 
@@ -610,8 +610,8 @@ TEST_F(MainEditTest, PanelIOOfAVireoPanelKeepsItsHiddenRows)
         for (const int16_t type : {5, 12, 24}) {
             const int32_t n = LocalPointNumber(*nodes.LocalIO, 0, type);
             ASSERT_TRUE(EditLocalPoint(*nodes.LocalIO, n, [type](RecordBuffer& b) {
-                TLocalIO::SetLioText(b, "Hidden " + std::to_string(type));
-                TLocalIO::SetLioZone(b, static_cast<int16_t>(type + 100));
+                LocalIOSetters::SetLioText(b, "Hidden " + std::to_string(type));
+                LocalIOSetters::SetLioZone(b, static_cast<int16_t>(type + 100));
             }));
         }
     });
@@ -656,7 +656,7 @@ TEST_F(MainEditTest, PanelIOOpensNothingInLiteOrSinglePanelProjectsOrForAPanelWi
     int32_t repeater = -1;
     TfrmMain& window = open([&repeater](TNetwork& network) { repeater = AddPanel(network, "Bare", "0", 0, 9); });
     ASSERT_GE(repeater, 0);
-    const QByteArray before = fileBytes(lioPath(window));
+    const QByteArray before = tableFileBytes(lioPath(window));
     ModalScript script;
     auto edit = [&window](int32_t panel) {
         const std::string panelKey = MakeItemKey('B', panel);
@@ -666,17 +666,17 @@ TEST_F(MainEditTest, PanelIOOpensNothingInLiteOrSinglePanelProjectsOrForAPanelWi
     window.GetNetwork().ConvertLiteKind(true);
     edit(0);
     window.GetNetwork().ConvertLiteKind(false);
-    EXPECT_EQ(fileBytes(lioPath(window)), before);
+    EXPECT_EQ(tableFileBytes(lioPath(window)), before);
     // A single-panel project's panel opens nothing either.
     const std::string networkProject = project;
     bench.openProject(bench.makeProject("Solo.prm", [](TNetwork& n) { AddPanel(n, "Primo", "H", 1, 1); }));
     ASSERT_TRUE(window.GetNetwork().SinglePanelProject());
-    const QByteArray soloBefore = fileBytes(lioPath(window));
+    const QByteArray soloBefore = tableFileBytes(lioPath(window));
     edit(0);
     EXPECT_TRUE(script.titles.empty());
     EXPECT_EQ(script.unscripted, 0);
     EXPECT_TRUE(bench.prompts.shown.empty());
-    EXPECT_EQ(fileBytes(lioPath(window)), soloBefore);
+    EXPECT_EQ(tableFileBytes(lioPath(window)), soloBefore);
     // The same panel in a network project does open.
     bench.openProject(networkProject);
     edit(0);

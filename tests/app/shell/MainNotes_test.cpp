@@ -4,6 +4,7 @@
 #include "app/notes/NotesEdit.h"
 #include "app/notes/NotesPage.h"
 #include "app/shell/QrMain.h"
+#include "model/LIOView.h"
 #include "model/MessageKind.h"
 #include "model/NodeView.h"
 #include "model/QrGlob.h"

@@ -519,7 +519,7 @@ TEST_F(MainPointEditTest, CancelKeepsEverythingButTheRepairs)
                                        [](RecordBuffer& b) { b.setInt16(SubDevFieldAt::ExtraOption, 14); }));
     TLocalIO& panelPoints = *window.GetNetwork().Nodes->LocalIO;
     ASSERT_TRUE(EditLocalPoint(panelPoints, static_cast<int32_t>(ParseItemKey(key("panelOut14"))),
-                               [](RecordBuffer& b) { TLocalIO::SetOutputMode(b, 2); }));
+                               [](RecordBuffer& b) { LocalIOSetters::SetOutputMode(b, 2); }));
     EXPECT_TRUE(edit(window, key("contactMonitor"), [](TfrmEdit& f) { EXPECT_EQ(f.cmbplnwk->currentIndex(), 0); },
                      false));
     EXPECT_EQ(point(window, key("contactMonitor")).getInt16(SubDevFieldAt::ExtraOption), 0);

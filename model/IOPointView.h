@@ -1,7 +1,9 @@
 #pragma once
-// The records of a panel's I/O points, its own (local I/O, model/VLocalIO.h) and those of its
-// I/O modules (channels, model/VIOChan.h), share the layout of the point settings from the
-// direction to the second stage delay. Their accessors live here once.
+// The records of a panel's I/O points, its own (local I/O) and those of its I/O modules
+// (channels), share the layout of the point settings from the direction to the second stage
+// delay. Their accessors live here once, the base of each record's own (model/LIOView.h,
+// model/IOChanView.h); no table header includes them, so a setting added here rebuilds only the
+// files that read or set a point's fields.
 
 #include <cstddef>
 #include <cstdint>

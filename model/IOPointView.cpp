@@ -1,4 +1,4 @@
-#include "model/IOPointTable.h"
+#include "model/IOPointView.h"
 
 #include "model/FieldSetter.h"
 
