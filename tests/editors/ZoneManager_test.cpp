@@ -2,9 +2,8 @@
 
 #include "editors/ZoneManager.h"
 #include "model/DeviceView.h"
-#include "model/IOPointTable.h"
-#include "model/NodeView.h"
 #include "model/IOPointView.h"
+#include "model/NodeView.h"
 #include "model/LIOView.h"
 #include "model/QrGlob.h"
 #include "model/ModelHost.h"

@@ -4,10 +4,9 @@
 #include <functional>
 #include <regex>
 
-#include "model/IOPointTable.h"
+#include "model/IOPointView.h"
 #include "model/LoopView.h"
 #include "model/NodeView.h"
-#include "model/IOPointView.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/VAction.h"
