@@ -151,7 +151,7 @@ bool EventRecordHasExtraCharacter(const std::string& record, int32_t addressType
     const std::size_t length = end == std::string::npos ? 0 : end + 1;
     // A whole record of the first type: 163 characters, 164 above code version 3.96 (the
     // stamp one place later).
-    const std::size_t whole = context.CodeVersion > 3.96 ? 164 : 163;
+    const std::size_t whole = ProtocolAfter(context.CodeVersion, CodeV3_96) ? 164 : 163;
     if (length == whole + 1)
         return true;
     if (length == whole)
@@ -204,7 +204,7 @@ std::optional<EventLogRow> DecodeEventRecord(const std::string& data, const Even
         row[EventColumn::Address] = number ? PanelInputFunctionName(*number) : std::string();
         row[EventColumn::Zone] = zone;
         // Panels up to code version 3.96 put a panel input's action text one place earlier.
-        row[EventColumn::ActionText] = context.CodeVersion <= 3.96 ? trimmedField(record, 97, 111) : action;
+        row[EventColumn::ActionText] = !ProtocolAfter(context.CodeVersion, CodeV3_96) ? trimmedField(record, 97, 111) : action;
         row[EventColumn::LocationText] = location;
         break;
     case EventAddress::PanelOutput:
@@ -223,7 +223,7 @@ std::optional<EventLogRow> DecodeEventRecord(const std::string& data, const Even
         break;
     }
 
-    const std::size_t stamp = context.CodeVersion > 3.96 ? 153 : 152;
+    const std::size_t stamp = ProtocolAfter(context.CodeVersion, CodeV3_96) ? 153 : 152;
     const std::string year = field(record, stamp, stamp + 3);
     const std::string month = field(record, stamp + 4, stamp + 5);
     const std::string day = field(record, stamp + 6, stamp + 7);

@@ -210,7 +210,7 @@ std::optional<PanelUpload::NodeIdentity> PanelUpload::readIdentity(int32_t addre
     noteReply();
     if (stopped())
         return std::nullopt;
-    if (codeVersion >= 6.0)
+    if (ProtocolFrom(codeVersion, CodeV6))
         m_host.UpgradeNetworkCode();
     m_host.ProgressCaption("Syncronization Process, Panel Code : " + formatReal(codeVersion));
     m_host.ProgressShow(address);

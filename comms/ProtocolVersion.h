@@ -24,6 +24,10 @@ inline constexpr int32_t ProtocolV4 = 400;   // a device's first point tells twi
 inline constexpr int32_t ProtocolV4_9 = 490; // the last with compact cause and effect and
                                              // day/night times as numbers
 
+// A panel's code version is text read into a double too, and compared the same way.
+inline constexpr int32_t CodeV3_96 = 396; // event records one place longer, the stamp one later
+inline constexpr int32_t CodeV6 = 600;    // the newer panel code's day/night hours
+
 // Whether `version` is `at` or later, later than `at`, or `at` itself.
 inline bool ProtocolFrom(double version, int32_t at)
 {

@@ -185,6 +185,10 @@ TEST(EventRecord, TheRecordsLengthTellsItsLayout)
         {"Vireo record, Zephra project", second, {5.21, true, false}, true},
         {"code 3.96: ordinary record, Zephra project", firstOld, {3.96, true, false}, false},
         {"code 3.96: Vireo record, other project", secondOld, {3.96, false, false}, true},
+        // A code version a hair above 3.96 (read from other text, or reached by other
+        // arithmetic) is 3.96: its records keep the earlier layout.
+        {"code a hair above 3.96: ordinary record", firstOld, {std::nextafter(3.96, 4.0), true, false}, false},
+        {"code a hair above 3.96: Vireo record", secondOld, {std::nextafter(3.96, 4.0), false, false}, true},
         {"zero bytes after the record are no part of it", first + std::string(3, '\0'), {5.21, true, false}, false},
         {"a cut record follows the project: second", first.substr(0, 120), {5.21, true, false}, true},
         {"a cut record follows the project: first", first.substr(0, 120), {5.21, false, false}, false},
@@ -198,7 +202,7 @@ TEST(EventRecord, TheRecordsLengthTellsItsLayout)
         const std::optional<EventLogRow> row = DecodeEventRecord(c.record, c.context);
         ASSERT_TRUE(row);
         // (Up to 3.96 only a panel input's action text starts one place earlier.)
-        if (c.context.CodeVersion > 3.96) {
+        if (c.record != firstOld && c.record != secondOld) {
             EXPECT_EQ((*row)[EventColumn::ActionText], "Evacuate");
         }
         EXPECT_EQ((*row)[EventColumn::LocationText], "Kitchen, east");
