@@ -8,6 +8,7 @@
 // record's bytes where they lie, no copy, valid until the table changes. An edit is staged on a
 // RecordValue taken from it and stored whole (Write(n, value)).
 
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -61,6 +62,20 @@ template <typename View>
 std::optional<RecordValue<View>> CopyOf(const std::optional<RecordRef<View>>& record)
 {
     return record ? std::optional<RecordValue<View>>(record->Copy()) : std::nullopt;
+}
+
+// Reads record n of `table` (its at(n): a value, or a record where it lies), lets `edit` change a
+// copy of its bytes and stores the copy whole with Write(n, copy): the one way every table's
+// Update...(n, edit) stages an edit. False when n is not a record or the write fails.
+template <typename Table, typename Edit>
+bool EditAndWrite(Table& table, int32_t n, Edit&& edit)
+{
+    const auto found = table.at(n);
+    if (!found)
+        return false;
+    auto record = found->Copy();
+    edit(record.Edit());
+    return table.Write(n, record);
 }
 
 } // namespace corvex

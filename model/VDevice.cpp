@@ -232,11 +232,7 @@ std::optional<DeviceRef> TDevice::RecordAt(int32_t index) const
 
 bool TDevice::UpdateDevice(int32_t n, const std::function<void(RecordBuffer&)>& edit)
 {
-    std::optional<DeviceRecord> record = CopyOf(at(n));
-    if (!record)
-        return false;
-    edit(record->Edit());
-    return Write(n, *record);
+    return EditAndWrite(*this, n, edit);
 }
 
 bool TDevice::MarkDeleted(int32_t n)

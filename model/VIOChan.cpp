@@ -277,11 +277,7 @@ bool TIOChannel::Write(int32_t n, const IOChannelRecord& record)
 bool TIOChannel::UpdateChannel(int32_t module, int32_t channel, const std::function<void(RecordBuffer&)>& edit)
 {
     const std::optional<int32_t> n = ChannelOf(module, channel);
-    std::optional<IOChannelRecord> record = n ? at(*n) : std::nullopt;
-    if (!record)
-        return false;
-    edit(record->Edit());
-    return Write(*n, *record);
+    return n && EditAndWrite(*this, *n, edit);
 }
 
 } // namespace corvex

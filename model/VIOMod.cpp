@@ -221,11 +221,7 @@ std::optional<IOModuleRecord> TIOModule::ModuleOfNumber(int32_t ownNumber) const
 
 bool TIOModule::UpdateModule(int32_t n, const std::function<void(RecordBuffer&)>& edit)
 {
-    std::optional<IOModuleRecord> record = at(n);
-    if (!record)
-        return false;
-    edit(record->Edit());
-    return Write(n, *record);
+    return EditAndWrite(*this, n, edit);
 }
 
 bool TIOModule::MarkDeleted(int32_t n)

@@ -149,11 +149,7 @@ bool TLoop::Write(int32_t n, const LoopRecord& record)
 
 bool TLoop::UpdateLoop(int32_t n, const std::function<void(RecordBuffer&)>& edit)
 {
-    std::optional<LoopRecord> record = at(n);
-    if (!record)
-        return false;
-    edit(record->Edit());
-    return Write(n, *record);
+    return EditAndWrite(*this, n, edit);
 }
 
 bool TLoop::MarkDeleted(int32_t n)

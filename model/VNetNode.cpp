@@ -263,11 +263,7 @@ char TNetNode::ProtocolOfAddress(int32_t address) const
 
 bool TNetNode::UpdateNode(int32_t n, const std::function<void(RecordBuffer&)>& edit)
 {
-    std::optional<NodeRecord> record = at(n);
-    if (!record)
-        return false;
-    edit(record->Edit());
-    return Write(n, *record);
+    return EditAndWrite(*this, n, edit);
 }
 
 bool TNetNode::MarkVireoPanel(int32_t n)

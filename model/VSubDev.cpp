@@ -170,11 +170,7 @@ bool TSubDevice::Write(int32_t index, const SubDeviceRecord& record)
 
 bool TSubDevice::UpdateSubDevice(int32_t index, const std::function<void(RecordBuffer&)>& edit)
 {
-    std::optional<SubDeviceRecord> record = CopyOf(at(index));
-    if (!record)
-        return false;
-    edit(record->Edit());
-    return Write(index, *record);
+    return EditAndWrite(*this, index, edit);
 }
 
 bool TSubDevice::ReplaceRecords(std::vector<uint8_t>&& records)
