@@ -14,6 +14,7 @@
 #include "model/LIOView.h"
 #include "model/LoopNumber.h"
 #include "model/AreaFields.h"
+#include "model/CheckChanges.h"
 #include "model/Edition.h"
 #include "model/IOChanFields.h"
 #include "model/IOModuleTypes.h"
@@ -108,7 +109,7 @@ std::array<int32_t, 65> NetworkNodeTable(TNetwork& network)
         if (address < 1 || address > 64)
             continue;
         const RecordBuffer& r = panel->Bytes();
-        if (std::fabs(r.getDouble(NodeField::VireoMarker) - 0.1) < 1e-9)
+        if (IsVireoMarker(r.getDouble(NodeField::VireoMarker)))
             kinds[static_cast<std::size_t>(address)] = 8;
         else if (ProtocolHas(panel->GetProtocol(), &PanelProtocol::DisplayOnly))
             kinds[static_cast<std::size_t>(address)] = 3;
@@ -332,6 +333,13 @@ void PanelDownload::DownloadNode(int32_t address)
     m_nodeRecord = nodes.PanelOfAddress(address);
     if (m_nodeRecord < 0) {
         line(DownloadText::NotInProject);
+        return;
+    }
+    // Every value is judged by its field before the panel is asked for anything: a value no
+    // panel takes stops the send here, with the panel still running its configuration.
+    if (const std::vector<std::string> refused = ValuesTheSendRefuses(*m_network, m_nodeRecord); !refused.empty()) {
+        for (const std::string& value : refused)
+            line("not sent: " + value);
         return;
     }
     const std::string codeVersion = m_commands.GetPanelCodeVersion(address).substr(0, 5);

@@ -223,7 +223,7 @@ bool PanelUpload::readSettings(int32_t address, int32_t nodeRecord, int32_t& ceC
         line(NodeMissing);
         return false;
     }
-    const bool secondModel = panel->Bytes().getDouble(NodeField::VireoMarker) != 0;
+    const bool secondModel = IsVireoMarker(panel->Bytes().getDouble(NodeField::VireoMarker));
     const double protocol = m_commands.ProtocolVersion;
     const StoredPanelSettings stored{panel->GetLoopCount(), LoopProtocolCode(panel->GetProtocol())};
     std::optional<PanelSettingsFields> s =

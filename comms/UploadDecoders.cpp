@@ -35,7 +35,7 @@ std::string trimBlanks(const std::string& text)
 // A number the panel sent as it goes to the list's line.
 std::string putBackLine(const ReplyNumber& field, int32_t sent)
 {
-    return field.Caption + " " + std::to_string(sent) + " put back to " + std::to_string(field.Fallback);
+    return field.Caption + " " + std::to_string(sent) + " put back to " + PutBackWords(field.Range, field.Fallback);
 }
 
 // A field whose characters are no number as it goes to the list's line: "Calibration Hour XX

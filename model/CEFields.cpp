@@ -31,7 +31,7 @@ std::vector<std::string> PutBackCEValues(RecordBuffer& record, std::span<const C
             continue;
         WriteCEValue(record, *field, field->Default);
         lines.push_back(std::string(field->Caption) + " " + std::to_string(value) + " put back to " +
-                        std::to_string(field->Default));
+                        PutBackWords(field->Range, field->Default));
     }
     return lines;
 }

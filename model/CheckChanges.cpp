@@ -9,12 +9,14 @@
 #include "model/DeviceFields.h"
 #include "model/DeviceView.h"
 #include "model/DisableFields.h"
+#include "model/FieldJudge.h"
 #include "model/GroupFields.h"
 #include "model/IOChanFields.h"
 #include "model/IOModFields.h"
 #include "model/IOModView.h"
 #include "model/LIOFields.h"
 #include "model/LIOView.h"
+#include "model/IOPointNumbers.h"
 #include "model/LoopNumber.h"
 #include "model/LoopFields.h"
 #include "model/LoopView.h"
@@ -179,15 +181,6 @@ void fieldLines(const RecordBuffer& before, const RecordBuffer& after, std::span
     for (const RecordField* field : fields) {
         if (field == &NodeField::Modified || sameBytes(before, after, *field))
             continue;
-        if (field == &NodeField::OtherTones) {
-            for (std::size_t tone = 1; tone < 7; ++tone) {
-                const RecordField at = NodeField::ToneAt(tone);
-                if (!sameBytes(before, after, at))
-                    lines.push_back(where + ": " + at.Caption + " " + std::to_string(tone + 1) + " " +
-                                    *valueText(before, at) + " put back to " + *valueText(after, at));
-            }
-            continue;
-        }
         const std::optional<std::string> old = valueText(before, *field);
         const std::optional<std::string> now = valueText(after, *field);
         if (old && now)
@@ -263,7 +256,7 @@ void ceLines(const std::vector<RecordBuffer>& before, const Table* table, const 
             if (old == put)
                 continue;
             lines.push_back(where + ": " + field->Caption + " " + std::to_string(old) + " put back to " +
-                            std::to_string(put));
+                            PutBackWords(field->Range, put));
             WriteCEValue(listsOnly, *field, old);
             named = true;
         }
@@ -321,6 +314,103 @@ std::vector<std::string> ProjectSnapshot::ChangesSince(const TNetwork& network) 
             GroupField::Judged, lines);
     ceLines(m_tables[Areas], network.Areas.get(), "Area", {AreaField::InputCount, AreaField::OutputCount}, {},
             lines);
+    return lines;
+}
+
+namespace {
+
+// A live record of the table that belongs to one of `owners` by its `link` field.
+bool ownedBy(const RecordBuffer& record, const RecordField& link, const RecordField* deleted,
+             const std::vector<bool>& owners)
+{
+    if (record.size() == 0 || (deleted && isDeleted(record, *deleted)))
+        return false;
+    const int32_t owner = ReadNumber(record, link);
+    return owner >= 0 && static_cast<std::size_t>(owner) < owners.size() && owners[static_cast<std::size_t>(owner)];
+}
+
+void refusedLines(const RecordBuffer& record, std::span<const RecordField* const> fields, const JudgeContext& context,
+                  const std::string& where, std::vector<std::string>& lines)
+{
+    for (const RefusedValue& value : ValuesRefused(record, fields, context))
+        lines.push_back(where + ": " + value.Field->Caption + " " + std::to_string(value.Value) +
+                        " is outside what the panel takes (" + RangeInWords(value.Judged.Range) + ")");
+}
+
+// The records of `records` that belong to the marked owners, marked in turn.
+std::vector<bool> owned(const std::vector<RecordBuffer>& records, const RecordField& link, const RecordField* deleted,
+                        const std::vector<bool>& owners)
+{
+    std::vector<bool> mine(records.size(), false);
+    for (std::size_t n = 0; n < records.size(); ++n)
+        mine[n] = ownedBy(records[n], link, deleted, owners);
+    return mine;
+}
+
+} // namespace
+
+std::string PlaceOfPanel(const TNetwork& network, int32_t panel) { return Places(network).panel(panel); }
+std::string PlaceOfLoop(const TNetwork& network, int32_t loop) { return Places(network).loop(loop); }
+std::string PlaceOfDevice(const TNetwork& network, int32_t device) { return Places(network).device(device); }
+std::string PlaceOfSubDevice(const TNetwork& network, const RecordBuffer& record)
+{
+    return Places(network).subDevice(record);
+}
+std::string PlaceOfModule(const TNetwork& network, int32_t module) { return Places(network).module(module); }
+std::string PlaceOfChannel(const TNetwork& network, const RecordBuffer& record) { return Places(network).channel(record); }
+std::string PlaceOfPanelIO(const TNetwork& network, const RecordBuffer& record, int32_t n)
+{
+    return Places(network).panelIO(record, n);
+}
+
+std::vector<std::string> ValuesTheSendRefuses(const TNetwork& network, int32_t panel)
+{
+    const Tables t(network);
+    const Places places(network);
+    std::vector<std::string> lines;
+    const std::vector<RecordBuffer> panels = recordsOf(t.nodes);
+    if (panel < 0 || static_cast<std::size_t>(panel) >= panels.size() || panels[static_cast<std::size_t>(panel)].size() == 0)
+        return lines;
+    const JudgeContext plain{network.SinglePanelProject(), PointUse::Any};
+    refusedLines(panels[static_cast<std::size_t>(panel)], NodeField::All, plain, places.panel(panel), lines);
+    std::vector<bool> thePanel(panels.size(), false);
+    thePanel[static_cast<std::size_t>(panel)] = true;
+
+    const std::vector<RecordBuffer> loops = recordsOf(t.loops);
+    const std::vector<bool> myLoops = owned(loops, LoopField::NodeRecord, &LoopField::Deleted, thePanel);
+    const std::vector<RecordBuffer> devices = recordsOf(t.devices);
+    const std::vector<bool> myDevices = owned(devices, DeviceField::LoopRecord, &DeviceField::Deleted, myLoops);
+    const std::vector<RecordBuffer> subDevices = recordsOf(t.subDevices);
+    const std::vector<bool> myPoints = owned(subDevices, SubDevField::DeviceIndex, &SubDevField::Deleted, myDevices);
+    const std::vector<RecordBuffer> modules = recordsOf(t.modules);
+    const std::vector<bool> myModules = owned(modules, IOModField::NodeNumber, &IOModField::Deleted, thePanel);
+    const std::vector<RecordBuffer> channels = recordsOf(t.channels);
+    const std::vector<bool> myChannels = owned(channels, IOChanField::ModuleNumber, nullptr, myModules);
+    const std::vector<RecordBuffer> points = recordsOf(t.localIO);
+    const std::vector<bool> myPanelIO = owned(points, LIOField::NodeNumber, nullptr, thePanel);
+
+    for (std::size_t n = 0; n < loops.size(); ++n)
+        if (myLoops[n])
+            refusedLines(loops[n], LoopField::All, plain, places.loop(static_cast<int32_t>(n)), lines);
+    for (std::size_t n = 0; n < devices.size(); ++n)
+        if (myDevices[n])
+            refusedLines(devices[n], DeviceField::All, plain, places.device(static_cast<int32_t>(n)), lines);
+    for (std::size_t n = 0; n < subDevices.size(); ++n)
+        if (myPoints[n])
+            refusedLines(subDevices[n], SubDevField::All, plain, places.subDevice(subDevices[n]), lines);
+    for (std::size_t n = 0; n < modules.size(); ++n)
+        if (myModules[n])
+            refusedLines(modules[n], IOModField::All, plain, places.module(static_cast<int32_t>(n)), lines);
+    for (std::size_t n = 0; n < channels.size(); ++n)
+        if (myChannels[n])
+            refusedLines(channels[n], IOChanField::All, plain, places.channel(channels[n]), lines);
+    for (std::size_t n = 0; n < points.size(); ++n) {
+        if (!myPanelIO[n])
+            continue;
+        const bool output = ReadNumber(points[n], LIOField::ChannelType) >= LIOFirstOutputType;
+        refusedLines(points[n], LIOField::All, {plain.SinglePanel, output ? PointUse::Outputs : PointUse::Inputs},
+                     places.panelIO(points[n], static_cast<int32_t>(n)), lines);
+    }
     return lines;
 }
 

@@ -32,4 +32,21 @@ private:
     std::vector<RecordBuffer> m_tables[TableCount];
 };
 
+// Where a record sits, in words, as every list of the checks names it: "Panel 1 (Main)",
+// "Panel 1 (Main), loop 2, address 5, sub-address 3", "Panel 1 (Main), I/O module 2, channel 4",
+// "Panel 1 (Main), panel I/O record 7".
+std::string PlaceOfPanel(const TNetwork& network, int32_t panel);
+std::string PlaceOfLoop(const TNetwork& network, int32_t loop);
+std::string PlaceOfDevice(const TNetwork& network, int32_t device);
+std::string PlaceOfSubDevice(const TNetwork& network, const RecordBuffer& record);
+std::string PlaceOfModule(const TNetwork& network, int32_t module);
+std::string PlaceOfChannel(const TNetwork& network, const RecordBuffer& record);
+std::string PlaceOfPanelIO(const TNetwork& network, const RecordBuffer& record, int32_t n);
+
+// One line for each value of panel record `panel`'s records (the panel, its loops, devices,
+// sub-addresses, I/O modules, channels and local points) that its field's declaration refuses,
+// judged as the open judges it: "Panel 1 (Main), panel I/O record 3: Output Type 2 is outside
+// what the panel takes (0 to 1)". A send that hears any line sends nothing of that panel.
+std::vector<std::string> ValuesTheSendRefuses(const TNetwork& network, int32_t panel);
+
 } // namespace corvex

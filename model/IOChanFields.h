@@ -30,7 +30,8 @@ inline constexpr RecordField ModuleNumber{2, T::UInt16, Open::RecordLink, "Modul
 inline constexpr RecordField Zone{4, T::Int16, IOPointZones, 0, "Zone"};
 inline constexpr RecordField Name{6, T::Text, 41, "Location Text"};
 inline constexpr std::size_t NameCapacity = Name.TextCapacity();
-inline constexpr RecordField ChannelNumber{47, T::Int16, {1, IOChannelsPerModule}, 1, "Channel"}; // 1..16
+// Which of its module's channels the record is: no other number can stand in for it.
+inline constexpr RecordField ChannelNumber = NamingTheRecord({47, T::Int16, {1, IOChannelsPerModule}, 1, "Channel"}); // 1..16
 // The full check sets a value above the range of these two back to the default.
 inline constexpr RecordField InputAction{50, T::Int16, {Int16Min, 25}, 1, "Input Action"}; // input function number
 inline constexpr RecordField ActionMessage{52, T::Int16, {Int16Min, 20}, 1, "Action Message"};

@@ -35,14 +35,15 @@ inline constexpr RecordField ChannelType =
     NamingTheRecord({47, T::Int16, {0, LIOChannelTypeCount - 1}, 0, "Channel Type"});
 // The full check sets a value outside the range of these three back to the default: for the
 // input action and the action message, the input type's own default action.
-inline constexpr RecordField InputAction{50, T::Int16, {1, 25}, 1, "Input Action"}; // input function number
-inline constexpr RecordField ActionMessage{52, T::Int16, {Int16Min, 20}, 1, "Action Message"};
-inline constexpr RecordField InputDelay{54, T::Int16, {0, 120}, 0, "Input Delay"}; // seconds
+// Only an input reads them: an output holds what it was made with (an action of 0).
+inline constexpr RecordField InputAction = ForInputs({50, T::Int16, {1, 25}, 1, "Input Action"}); // input function number
+inline constexpr RecordField ActionMessage = ForInputs({52, T::Int16, {Int16Min, 20}, 1, "Action Message"});
+inline constexpr RecordField InputDelay = ForInputs({54, T::Int16, {0, 120}, 0, "Input Delay"}); // seconds
 // An output's mode (its LED colour where it has one); the full check puts a mode outside the
 // range back to the output type's own (LIOOutputModeDefault).
-inline constexpr RecordField OutputMode{77, T::Int16, {0, 3}, 0, "Output Mode"};
+inline constexpr RecordField OutputMode = ForOutputs({77, T::Int16, {0, 3}, 0, "Output Mode"});
 inline constexpr RecordField Reserved79{79, T::Bytes, 3, "Reserved"};
-inline constexpr RecordField OutputType{82, T::Int16, OutputTypes, 0, "Output Type"}; // 0 Normal, 1 Extinguishant
+inline constexpr RecordField OutputType = ForOutputs({82, T::Int16, OutputTypes, 0, "Output Type"}); // 0 Normal, 1 Extinguishant
 inline constexpr RecordField Reserved84{84, T::Bytes, 2, "Reserved"};
 inline constexpr RecordField ZoneIndicator{86, T::Int16, Open::Choice, "Zone Indicator"};
 inline constexpr RecordField ZoneIndicator2{88, T::Int16, Open::Choice, "Zone Indicator 2"};

@@ -19,7 +19,8 @@ namespace LoopField {
 using T = FieldType;
 inline constexpr RecordField OwnNumber{0, T::UInt16, Open::OwnNumber, "Own Number"}; // equals the record's position
 inline constexpr RecordField NodeRecord{2, T::UInt16, Open::RecordLink, "Panel"};     // record number of the panel
-inline constexpr RecordField LoopNumber{4, T::Int16, {0, 98}, 0, "Loop"};       // 0-based within the panel
+// Which of its panel's loops the record is: no other number can stand in for it.
+inline constexpr RecordField LoopNumber = NamingTheRecord({4, T::Int16, {0, 98}, 0, "Loop"});       // 0-based within the panel
 inline constexpr RecordField Name{6, T::Text, 41, "Name"};
 inline constexpr RecordField DeviceCount{47, T::Int16, Open::Count, "Devices"}; // live devices on the loop
 inline constexpr RecordField Protocol{49, T::Byte, Open::Letter, "Protocol"};    // a character: 'H', 'A' or 'U'

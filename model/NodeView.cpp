@@ -157,8 +157,7 @@ std::vector<uint8_t> NodeView::GetDayNightHours() const
 
 bool NodeView::IsVireoPanel() const
 {
-    const double marker = m_bytes->getDouble(NodeField::VireoMarker);
-    return marker == 1.0 || marker == 0.1;
+    return IsVireoMarker(m_bytes->getDouble(NodeField::VireoMarker));
 }
 
 CORVEX_FIELD_SETTER(NodeSetters, Name, const std::string&, NodeField::Name)
@@ -190,9 +189,7 @@ CORVEX_FIELD_SETTER(NodeSetters, VirtualNodeHost, int32_t, NodeField::VirtualNod
 
 void NodeSetters::MarkVireoPanel(RecordBuffer& bytes)
 {
-    const double marker = bytes.getDouble(NodeField::VireoMarker);
-    const double whole = std::isfinite(marker) ? std::round(marker) : 0.0;
-    bytes.setDouble(NodeField::VireoMarker, whole + 0.1);
+    bytes.setDouble(NodeField::VireoMarker, VireoMarkerValue);
 }
 
 std::size_t NodeSetters::PhoneCapacity()

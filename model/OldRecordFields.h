@@ -146,17 +146,21 @@ constexpr std::size_t OffsetIn(std::span<const OldField> fields, const RecordFie
     throw "the older layout does not hold this field";
 }
 
-// True when every field named is one of the current record's fields (`all`), each at most once
+// True when every field named is one of the current record's fields (`all`) or a run of them, each at most once
 // (checked by the tests: the compiler cannot compare these addresses in a constant expression).
 constexpr bool NamesCurrentFields(std::span<const OldField> fields, std::span<const RecordField* const> all)
 {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (fields[i].Now == &NotKept)
             continue;
-        bool found = false;
-        for (const RecordField* field : all)
-            found = found || field == fields[i].Now;
-        if (!found)
+        // The field itself, or a block the current record names field by field (the 28 day and
+        // night times, the dialer's line flags and formats).
+        bool starts = false, ends = false;
+        for (const RecordField* field : all) {
+            starts = starts || field == fields[i].Now || field->Offset == fields[i].Now->Offset;
+            ends = ends || field == fields[i].Now || field->End() == fields[i].Now->End();
+        }
+        if (!starts || !ends)
             return false;
         for (std::size_t j = 0; j < i; ++j)
             if (fields[j].Now == fields[i].Now)

@@ -71,4 +71,12 @@ const RecordField* FirstLeavingOut(RecordBytes record, std::span<const RecordFie
     return nullptr;
 }
 
+std::string PutBackWords(const StoredRange& range, int32_t to)
+{
+    std::string words = std::to_string(to);
+    if (to == -1 && !range.Only.empty() && range.Holds(to))
+        words += " (none chosen: the entry is not sent to a panel until one is chosen in its wizard)";
+    return words;
+}
+
 } // namespace corvex

@@ -132,6 +132,19 @@ inline constexpr OpenRange OwnEntries{
     "the shared view of a point field: the channel's and the local point's own entries declare its range"};
 } // namespace Open
 
+// Which points a field of a point record is judged on: a field that only an input (or only an
+// output) reads holds whatever the other kind of point left in it, and is judged only where it
+// means something.
+enum class PointUse : uint8_t { Any, Inputs, Outputs };
+
+// A field whose word means something else in a single-panel project: the range and default it
+// holds there, and what it holds.
+struct SinglePanelMeaning {
+    StoredRange Range;
+    int32_t Default;
+    const char* Holds;
+};
+
 struct RecordField {
     std::size_t Offset;
     FieldType Type;
@@ -143,6 +156,9 @@ struct RecordField {
     // Why a number field takes the whole of its type (OpenRange); null when it declares a range.
     const char* OpenBecause = nullptr;
     bool RangeDeclared = false;
+    PointUse Use = PointUse::Any;
+    // Set where the word holds another value in a single-panel project (SinglePanelRange).
+    const SinglePanelMeaning* SinglePanel = nullptr;
 
     // A number field whose range is the whole of its type, for the reason `open` gives.
     constexpr RecordField(std::size_t offset, FieldType type, OpenRange open, const char* caption)
@@ -189,6 +205,23 @@ constexpr RecordField NamingTheRecord(RecordField field)
     field.Outside = OutsideRange::LeavesOut;
     return field;
 }
+// `field` as one only an input point reads, or only an output point.
+constexpr RecordField ForInputs(RecordField field)
+{
+    field.Use = PointUse::Inputs;
+    return field;
+}
+constexpr RecordField ForOutputs(RecordField field)
+{
+    field.Use = PointUse::Outputs;
+    return field;
+}
+// `field` as one whose word a single-panel project uses for `meaning`.
+constexpr RecordField InSinglePanel(RecordField field, const SinglePanelMeaning& meaning)
+{
+    field.SinglePanel = &meaning;
+    return field;
+}
 constexpr bool LeavesRecordOut(const RecordField& field)
 {
     return field.Outside == OutsideRange::LeavesOut;
@@ -229,6 +262,10 @@ void WriteNumber(RecordBuffer& record, const RecordField& field, int32_t value);
 float ReadSingle(RecordBytes record, const RecordField& field);
 std::string ReadText(RecordBytes record, const RecordField& field);
 void WriteText(RecordBuffer& record, const RecordField& field, const std::string& value);
+
+// The value a number goes back to, in the words of a line that lists it: the number, and where
+// it is the code of none chosen (-1 among a field's codes), what the user must do now.
+std::string PutBackWords(const StoredRange& range, int32_t to);
 
 // A field's caption in running text: "the input delay".
 std::string FieldInWords(const RecordField& field);

@@ -26,7 +26,8 @@ inline constexpr RecordField OwnIndex{0, T::Int32, Open::OwnNumber, "Own Index"}
 inline constexpr RecordField DeviceIndex{4, T::UInt16, Open::RecordLink, "Device"};
 // A loop point takes the zones a panel's own points and its modules' channels take.
 inline constexpr RecordField Zone{6, T::Int16, IOPointZones, 0, "Zone"};
-inline constexpr RecordField SubAddress{8, T::Int16, {0, 16}, 0, "Sub-Address"};
+// Which of its device's points the record is: no other number can stand in for it.
+inline constexpr RecordField SubAddress = NamingTheRecord({8, T::Int16, {0, 16}, 0, "Sub-Address"});
 inline constexpr RecordField LocationText{10, T::Text, 41, "Text"};
 // 0 none .. 7 sounder: what every other field of the point means. A kind outside the range
 // refuses the open (code 13, "Sub Type Invalid") and leaves a point read back out.

@@ -149,13 +149,20 @@ public:
     GateResult PassEntryGate();
     // The heading of the gate's lines where a window lists them.
     static constexpr const char* GateHeading = "The following values were put back while the configuration was checked:";
-    // While set, the open's full check shows what it changed (the open of a converted file).
+    // The heading of the open's list when the check both took records out and put values back.
+    static constexpr const char* CheckHeading =
+        "The following devices were removed and values put back while the configuration was checked:";
+    // While set, the open's full check lists every change it made (the open of a converted file).
     bool ListCheckChanges = false;
+    // Whether the last check of an open put back or took out anything, which it then listed: the
+    // project differs from its file until it is saved.
+    bool CheckChangedProject = false;
 
     // ---- Name and reference maintenance (VNetworkMaintain.cpp) ----------------------------
     void MakeCENamesUnique();
     // Puts back each cause-and-effect number outside what its field holds (model/CEFields.h).
-    void PutBackCEValues();
+    // What it put back, a line each: "Action "Sound Alarm": Cause Logic 49 put back to -1 (...)".
+    std::vector<std::string> PutBackCEValues();
     int32_t FindOtherActionNamed(const std::string& name, int32_t ownRecord);
     int32_t FindOtherDisablementNamed(const std::string& name, int32_t ownRecord);
     int32_t FindOtherTestNamed(const std::string& name, int32_t ownRecord);

@@ -465,7 +465,8 @@ namespace {
 
 // Puts back every live entry's numbers its judged fields' ranges do not hold.
 template <class Table>
-void putBackCEValues(Table* table, std::span<const CEValueField* const> judged)
+void putBackCEValues(Table* table, std::span<const CEValueField* const> judged, const char* kind,
+                     std::vector<std::string>& lines)
 {
     if (!table || !table->IsOpen())
         return;
@@ -474,30 +475,39 @@ void putBackCEValues(Table* table, std::span<const CEValueField* const> judged)
         if (!record)
             continue;
         RecordBuffer bytes = record->Bytes();
-        if (PutBackCEValues(bytes, judged).empty() || !record->SetBytes(bytes))
+        const std::vector<std::string> put = PutBackCEValues(bytes, judged);
+        if (put.empty() || !record->SetBytes(bytes))
             continue;
         table->Write(n, *record);
+        for (const std::string& line : put)
+            lines.push_back(std::string(kind) + " \"" + record->GetName() + "\": " + line);
     }
 }
 
 } // namespace
 
-void TNetwork::PutBackCEValues()
+std::vector<std::string> TNetwork::PutBackCEValues()
 {
-    putBackCEValues(Actions.get(), ActionField::Judged);
-    putBackCEValues(Disablements.get(), DisableField::Judged);
-    putBackCEValues(Tests.get(), TestField::Judged);
-    putBackCEValues(Groups.get(), GroupField::Judged);
+    std::vector<std::string> lines;
+    putBackCEValues(Actions.get(), ActionField::Judged, "Action", lines);
+    putBackCEValues(Disablements.get(), DisableField::Judged, "Disablement", lines);
+    putBackCEValues(Tests.get(), TestField::Judged, "Test mode", lines);
+    putBackCEValues(Groups.get(), GroupField::Judged, "Group", lines);
     if (ModeChanges && ModeChanges->IsOpen()) {
         for (const int32_t n : ModeChanges->LiveHeaders()) {
             std::optional<ModeHeaderRecord> header = ModeChanges->HeaderAt(n);
             if (!header)
                 continue;
             RecordBuffer bytes = header->Bytes();
-            if (!corvex::PutBackCEValues(bytes, ModeHeaderField::Judged).empty() && header->SetBytes(bytes))
-                ModeChanges->WriteHeader(n, *header);
+            const std::vector<std::string> put = corvex::PutBackCEValues(bytes, ModeHeaderField::Judged);
+            if (put.empty() || !header->SetBytes(bytes))
+                continue;
+            ModeChanges->WriteHeader(n, *header);
+            for (const std::string& line : put)
+                lines.push_back("Sensor mode change " + std::to_string(n) + ": " + line);
         }
     }
+    return lines;
 }
 
 void TNetwork::MakeCENamesUnique()

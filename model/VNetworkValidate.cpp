@@ -2,6 +2,7 @@
 
 #include "model/CheckChanges.h"
 #include "model/DeviceFields.h"
+#include "model/FieldJudge.h"
 #include "model/IOChanFields.h"
 #include "model/IOModFields.h"
 #include "model/IOModView.h"
@@ -69,6 +70,7 @@ public:
 
     int32_t run();
     const std::vector<std::string>& removed() const { return m_removed; }
+    const std::vector<std::string>& putBack() const { return m_putBack; }
 
 private:
     bool panelPass(const std::vector<int32_t>& panels, int64_t& pointSum);
@@ -107,6 +109,13 @@ private:
     bool m_haveIOIndex = false;
     std::vector<int32_t> m_noRecords;
     std::vector<std::string> m_removed;
+    // One line a value the check put back by its field, after the record's place.
+    std::vector<std::string> m_putBack;
+    void note(const std::string& where, const std::vector<PutBackValue>& put)
+    {
+        for (const PutBackValue& value : put)
+            m_putBack.push_back(where + ": " + PutBackLine(value));
+    }
 };
 
 const std::vector<std::vector<int32_t>>& Validator::devicesByLoop()
@@ -214,6 +223,13 @@ void Validator::singlePanel(int32_t panel)
         return;
     if (node->GetLoopCount() != 1)
         m_nodes.UpdateNode(panel, [](RecordBuffer& bytes) { NodeSetters::SetLoopCountField(bytes, 1); });
+    // Every number of the panel by its field, as a single panel uses it.
+    if (std::optional<NodeRecord> staged = m_nodes.at(panel)) {
+        const std::vector<PutBackValue> put = PutBackRefused(staged->Edit(), NodeField::All, JudgeContext{true, PointUse::Any});
+        note(PlaceOfPanel(m_network, panel), put);
+        if (!put.empty())
+            m_nodes.Write(panel, *staged);
+    }
     const std::vector<int32_t> loops = loopsOf(panel);
     for (std::size_t i = 1; i < loops.size(); ++i)
         deleteLoop(panel, loops[i]);
@@ -275,13 +291,6 @@ void Validator::convertMultiSensors(const std::vector<int32_t>& panels)
     }
 }
 
-// Puts a number field outside its entry's range back to the entry's default.
-void putBack(RecordBuffer& record, const RecordField& field)
-{
-    if (!field.Range.Holds(ReadNumber(record, field)))
-        WriteNumber(record, field, field.Default);
-}
-
 void Validator::repairPanel(int32_t panel)
 {
     namespace F = NodeField;
@@ -293,12 +302,20 @@ void Validator::repairPanel(int32_t panel)
     RecordBuffer& record = staged->Edit();
     const RecordBuffer before = record;
 
-    // The Vireo marker in its older stored form is kept in the current one.
-    if (record.getDouble(F::VireoMarker) == 1.0)
-        record.setDouble(F::VireoMarker, 0.1);
+    // The Vireo marker in the one form every reader takes: its older forms become the current
+    // one, and any other value marks no Vireo panel.
+    if (const double marker = record.getDouble(F::VireoMarker);
+        marker != VireoMarkerValue && (marker != 0.0 || std::signbit(marker)))
+        record.setDouble(F::VireoMarker, IsVireoMarker(marker) ? VireoMarkerValue : 0.0);
 
-    for (const RecordField* field : F::PutBackOnOpen)
-        putBack(record, *field);
+    // Every number by its field; a loop count outside its range goes back to the loops the
+    // panel holds.
+    const auto fallback = [&](const RecordField& field, int32_t) -> std::optional<int32_t> {
+        if (&field == &F::LoopCount)
+            return std::min(static_cast<int32_t>(loopsOf(panel).size()), F::LoopCount.Range.Hi);
+        return std::nullopt;
+    };
+    note(PlaceOfPanel(m_network, panel), PutBackRefused(record, F::All, JudgeContext{}, fallback));
 
     // Each character of an access code is a digit of the keys' range; any other character
     // takes the default code's.
@@ -321,8 +338,6 @@ void Validator::repairPanel(int32_t panel)
     if (!staged->IsVireoPanel() && FamilyOf(letter) == PanelFamily::First
         && (staged->GetLoopCount() < 2 || staged->GetLoopCount() > MaxPanelLoops))
         record.setInt16(F::LoopCount, MaxPanelLoops);
-    if (record.getInt16(F::AlarmVerification) != F::NewPanelAlarmVerification)
-        putBack(record, F::AlarmVerification);
 
     if (!(record == before))
         m_nodes.Write(panel, *staged);
@@ -446,9 +461,7 @@ void Validator::repairSubAddress(int32_t record, int32_t type, int32_t subAddres
             point.setInt16(F::NightSensitivity, window->Night);
     }
 
-    for (const RecordField* field : F::PutBackOnOpen)
-        if (!field->Range.Holds(ReadNumber(point, *field)))
-            WriteNumber(point, *field, field->Default);
+    note(PlaceOfSubDevice(m_network, point), PutBackRefused(point, F::All, JudgeContext{}));
     if (!(point == before))
         m_subDevices.Write(record, *staged);
 }
@@ -537,8 +550,7 @@ void Validator::repairModules(int32_t panel)
             continue;
         if (const std::optional<IOModuleRecord> stored = modules.at(module); stored) {
             RecordBuffer bytes = stored->Bytes();
-            for (const RecordField* field : IOModField::PutBackOnOpen)
-                putBack(bytes, *field);
+            note(PlaceOfModule(m_network, module), PutBackRefused(bytes, IOModField::All, JudgeContext{}));
             if (!(bytes == stored->Bytes()))
                 modules.UpdateModule(module, [&bytes](RecordBuffer& record) { record = bytes; });
         }
@@ -551,11 +563,10 @@ void Validator::repairModules(int32_t panel)
                 IOChannelSetters::SetZone(record->Edit(), 0);
                 changed = true;
             }
-            for (const RecordField* field : IOChanField::PutBackOnOpen) {
-                if (!field->Range.Holds(ReadNumber(record->Bytes(), *field))) {
-                    WriteNumber(record->Edit(), *field, field->Default);
-                    changed = true;
-                }
+            if (!ValuesRefused(record->Bytes(), IOChanField::All, JudgeContext{}).empty()) {
+                const std::vector<PutBackValue> put = PutBackRefused(record->Edit(), IOChanField::All, JudgeContext{});
+                note(PlaceOfChannel(m_network, record->Bytes()), put);
+                changed = changed || !put.empty();
             }
             if (changed)
                 channels.Write(channel, *record);
@@ -586,24 +597,25 @@ int32_t Validator::repairLocalIO(int32_t panel)
         LocalIORecord point = *before;
         RecordBuffer& r = point.Edit();
         const int32_t type = point.GetLioChannelType();
-        if (type >= 0 && type < LIOFirstOutputType) {
-            for (const RecordField* field : LIOField::PutBackOnOpen) {
-                // The input action and its message go back to the input type's own default.
-                const bool action = field == &LIOField::InputAction || field == &LIOField::ActionMessage;
-                if (!field->Range.Holds(ReadNumber(r, *field)))
-                    WriteNumber(r, *field, action ? LIOInputActionDefault(type) : field->Default);
-            }
-        } else if (type >= LIOFirstOutputType) {
+        const bool output = type >= LIOFirstOutputType;
+        if (output) {
             // A delay that is not a number is damage as much as a negative one.
             if (!(point.GetFirstStageDelay() >= 0.0f))
                 r.setSingle(LIOField::FirstStageDelay, 0.0f);
             if (!(point.GetSecondStageDelay() >= 0.0f))
                 r.setSingle(LIOField::SecondStageDelay, 0.0f);
-            if (!LIOField::OutputMode.Range.Holds(point.GetOutputMode()))
-                LocalIOSetters::SetOutputMode(r, LIOOutputModeDefault(type));
         }
-        if (point.GetLioZone() > LIOField::Zone.Range.Hi)
-            LocalIOSetters::SetLioZone(r, static_cast<int16_t>(LIOField::Zone.Default));
+        // Every number by its field, each point by what it is; the input action and its message
+        // go back to the input type's own default, an output's mode to the output type's.
+        const auto fallback = [type](const RecordField& field, int32_t) -> std::optional<int32_t> {
+            if (&field == &LIOField::InputAction || &field == &LIOField::ActionMessage)
+                return LIOInputActionDefault(type);
+            if (&field == &LIOField::OutputMode)
+                return LIOOutputModeDefault(type);
+            return std::nullopt;
+        };
+        note(PlaceOfPanelIO(m_network, r, record),
+             PutBackRefused(r, LIOField::All, JudgeContext{false, output ? PointUse::Outputs : PointUse::Inputs}, fallback));
         if (!(point.Bytes() == before->Bytes()))
             points.Write(record, point);
     }
@@ -706,7 +718,8 @@ int32_t Validator::run()
         // Names are checked once: the repair does not depend on the panel.
         if (i == 0) {
             m_network.MakeCENamesUnique();
-            m_network.PutBackCEValues();
+            const std::vector<std::string> ce = m_network.PutBackCEValues();
+            m_putBack.insert(m_putBack.end(), ce.begin(), ce.end());
         }
         if (m_quick)
             return ValidationOk;
@@ -731,8 +744,10 @@ int32_t Validator::run()
 
 namespace {
 
-// The check with what it took out collected in `removed`.
-int32_t runCheck(TNetwork& network, bool quick, std::vector<std::string>& removed)
+// The check with what it took out collected in `removed` and, where asked, what it put back
+// by the fields' declarations in `putBack`.
+int32_t runCheck(TNetwork& network, bool quick, std::vector<std::string>& removed,
+                 std::vector<std::string>* putBack = nullptr)
 {
     if (!network.Nodes || !network.Nodes->IsOpen())
         return ValidationEmpty;
@@ -742,6 +757,8 @@ int32_t runCheck(TNetwork& network, bool quick, std::vector<std::string>& remove
     Validator validator(network, quick);
     const int32_t result = validator.run();
     removed.insert(removed.end(), validator.removed().begin(), validator.removed().end());
+    if (putBack)
+        putBack->insert(putBack->end(), validator.putBack().begin(), validator.putBack().end());
     return result;
 }
 
@@ -749,16 +766,28 @@ int32_t runCheck(TNetwork& network, bool quick, std::vector<std::string>& remove
 
 int32_t TNetwork::ValidateAndRepair(bool quick)
 {
-    std::vector<std::string> removed;
+    CheckChangedProject = false;
     if (ListCheckChanges && !quick) {
         const GateResult gate = PassEntryGate();
+        CheckChangedProject = !gate.Lines.empty();
         if (!gate.Lines.empty())
             m_host->showLines(GateHeading, gate.Lines);
         return gate.Code;
     }
-    const int32_t result = runCheck(*this, quick, removed);
-    if (!removed.empty())
-        m_host->showLines(RemovedDevicesMessage, removed);
+    // Whatever the file holds is judged by its fields as a read-back is, and every value put
+    // back is listed once, with what the check took out, when the check is done.
+    std::vector<std::string> removed;
+    std::vector<std::string> putBack;
+    const int32_t result = runCheck(*this, quick, removed, &putBack);
+    CheckChangedProject = !removed.empty() || !putBack.empty();
+    if (putBack.empty()) {
+        if (!removed.empty())
+            m_host->showLines(RemovedDevicesMessage, removed);
+        return result;
+    }
+    std::vector<std::string> lines = removed;
+    lines.insert(lines.end(), putBack.begin(), putBack.end());
+    m_host->showLines(removed.empty() ? GateHeading : CheckHeading, lines);
     return result;
 }
 

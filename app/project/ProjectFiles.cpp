@@ -485,7 +485,7 @@ std::optional<int32_t> ProjectFiles::unpackAndOpen(const std::string& fileName, 
 
     try {
         // A converted file enters the project from outside: it takes the full check whatever
-        // the quick-load setting, and the check lists what it put back.
+        // the quick-load setting, and the check lists everything it changed.
         m_network.ListCheckChanges = upgraded;
         const auto result = m_openConfiguration(m_network, headerPath, fileName, notesPath, quickLoad && !upgraded);
         m_network.ListCheckChanges = false;
@@ -591,7 +591,8 @@ void ProjectFiles::FinishOpen(bool upgraded)
     m_view.projectShown(false);
     // An upgraded project is not yet saved in the new form; one whose navigator repaired
     // entries while it was built is changed already.
-    SetModified(upgraded || m_modified);
+    // A project whose check put values back differs from its file until it is saved.
+    SetModified(upgraded || m_modified || m_network.CheckChangedProject);
     m_quickLoad = false;
     m_repairCounter = 0;
 }

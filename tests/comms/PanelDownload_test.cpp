@@ -14,6 +14,11 @@
 #include "comms/Synchronise.h"
 #include "model/DeviceView.h"
 #include "model/IOModView.h"
+#include "model/RecordField.h"
+#include "model/IOChanFields.h"
+#include "model/SubDevFields.h"
+#include "model/NodeFields.h"
+#include "model/LIOFields.h"
 #include "model/IOPointNumbers.h"
 #include "model/LoopView.h"
 #include "model/SubDevView.h"
@@ -376,21 +381,66 @@ TEST_F(DownloadFixture, APanelOnTheCableGetsTheDeferredRestart)
     EXPECT_EQ(panel().Config.Stamp.size(), 12u);
 }
 
-TEST_F(DownloadFixture, AZoneThatDoesNotFitItsFieldIsNotSentAndNamed)
+// A value its field does not hold, on any record of the panel, stops the send before the panel
+// is asked for program mode: one line names the panel, the record, the field and the value, and
+// the panel goes on running its configuration.
+TEST_F(DownloadFixture, AValueItsFieldRefusesStopsTheSendBeforeProgramMode)
 {
-    TLocalIO& lio = *network.Nodes->LocalIO;
-    ASSERT_TRUE(testing::EditLocalPoint(lio, testing::LocalPointNumber(lio, open.site.panels.at(0), 2),
-                               [](RecordBuffer& b) { LocalIOSetters::SetLioZone(b, 1000); }));
-    download.DownloadNode(1);
-    ASSERT_EQ(lines().size(), 2u);
-    EXPECT_EQ(lines()[0], "Node 1 Unable to program Local Input3 (a value does not fit its field)");
-    EXPECT_EQ(lines()[1], std::string("Node 1 ") + DownloadText::ErrorsOccurred + ". " +
-                              DownloadText::LeftInProgramMode);
-    EXPECT_FALSE(panel().Config.LocalInputs.count(2));
-    EXPECT_TRUE(panel().Config.LocalInputs.count(3));
-    EXPECT_EQ(panels.CountRequests(24), 0);
-    EXPECT_EQ(panels.CountRequests(4), 0);
-    EXPECT_TRUE(panel().InProgramMode);
+    const int32_t main = open.site.panels.at(0);
+    TNetNode& nodes = *network.Nodes;
+    TLocalIO& lio = *nodes.LocalIO;
+    const auto localPoint = [&](int32_t type, const RecordField& field, int32_t value) {
+        return [&lio, main, type, &field, value] {
+            return testing::EditLocalPoint(lio, testing::LocalPointNumber(lio, main, type),
+                                           [&](RecordBuffer& b) { WriteNumber(b, field, value); });
+        };
+    };
+    const auto panelField = [&](const RecordField& field, int32_t value) {
+        return [&nodes, main, &field, value] {
+            return nodes.UpdateNode(main, [&](RecordBuffer& b) { WriteNumber(b, field, value); });
+        };
+    };
+    const RecordField startHour = NodeField::DayTimeAt(0, NodeField::DayTimePart::StartHour);
+    const struct {
+        const char* name;
+        std::function<bool()> arrange;
+        std::string words;
+    } cases[] = {
+        {"a local input's zone", localPoint(2, LIOField::Zone, 1000), "Zone 1000 is outside what the panel takes (0 to 500)"},
+        {"a local output's type", localPoint(LIOFirstOutputType, LIOField::OutputType, 2),
+         "Output Type 2 is outside what the panel takes (0 to 1)"},
+        {"a day's start hour", panelField(startHour, 77), "Sunday Day Start Hour 77 is outside what the panel takes (0 to 23)"},
+        {"the standby period", panelField(NodeField::StandbyHours, 100), "Standby Period 100 is outside what the panel takes (6 to 72)"},
+        {"a sub-address's zone",
+         [&] {
+             return nodes.Loops->Devices->SubDevices->UpdateSubDevice(
+                 open.site.subDevices.at(0), [](RecordBuffer& b) { WriteNumber(b, SubDevField::Zone, 600); });
+         },
+         "Zone 600 is outside what the panel takes (0 to 500)"},
+        {"a channel's input delay",
+         [&] {
+             const int32_t board = nodes.Modules->OfNode(main).back();
+             return nodes.Modules->Channels->UpdateChannel(board, 1, [](RecordBuffer& b) {
+                 WriteNumber(b, IOChanField::InputDelay, 121);
+             });
+         },
+         "Input Delay 121 is outside what the panel takes (0 to 120)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.arrange());
+        lines().clear();
+        panels.SetCommands.clear();
+        download.DownloadNode(1);
+        ASSERT_EQ(lines().size(), 1u) << ::testing::PrintToString(lines());
+        EXPECT_EQ(lines()[0].rfind("Node 1 not sent: Panel 1 (", 0), 0u) << lines()[0];
+        EXPECT_NE(lines()[0].find(c.words), std::string::npos) << lines()[0];
+        EXPECT_TRUE(panels.SetCommands.empty());
+        EXPECT_FALSE(panel().InProgramMode);
+        // The value put back as the open puts it back, the next row starts from a site the
+        // panel takes whole.
+        ASSERT_TRUE(network.PassEntryGate().Passed());
+    }
 }
 
 // ---- Failures --------------------------------------------------------------------------------

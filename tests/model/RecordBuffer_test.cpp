@@ -203,7 +203,7 @@ TEST(RecordField, ARecordLeavesOnlyForAFieldThatNamesIt)
         // Any other field far outside its range costs the record nothing here: it is put back.
         WriteNumber(r, *c.naming, c.naming->Range.Lo);
         for (const RecordField* field : c.fields)
-            if (field->IsNumber() && field != c.naming && field->Type != FieldType::Single)
+            if (field->IsNumber() && !LeavesRecordOut(*field) && field->Type != FieldType::Single)
                 WriteNumber(r, *field, field->Type == FieldType::Byte ? 255 : 32767);
         EXPECT_EQ(FirstLeavingOut(r, c.fields), nullptr);
     }

@@ -362,7 +362,8 @@ TEST_F(NodeTables, SecondPanelTypeOfARecordValue)
     const struct {
         double marker;
         bool vireo;
-    } cases[] = {{0.0, false}, {0.1, true}, {1.0, true}, {2.0, false}};
+    } cases[] = {{0.0, false}, {0.1, true}, {1.0, true}, {2.0, false}, {2.1, true}, {0.2, false},
+                 {-0.9, false}, {std::nan(""), false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.marker);
         std::optional<NodeRecord> record = nodes.at(panel);
@@ -372,12 +373,13 @@ TEST_F(NodeTables, SecondPanelTypeOfARecordValue)
         const std::optional<NodeRecord> stored = nodes.at(panel);
         ASSERT_TRUE(stored);
         EXPECT_EQ(stored->IsVireoPanel(), c.vireo);
-        EXPECT_DOUBLE_EQ(stored->Bytes().getDouble(NodeField::VireoMarker), c.marker);
+        const double kept = stored->Bytes().getDouble(NodeField::VireoMarker);
+        EXPECT_TRUE(kept == c.marker || (std::isnan(kept) && std::isnan(c.marker))) << kept;
     }
 }
 
 // Marking a staged record value and marking a stored panel by number leave the same marker:
-// the whole part of an older marker is kept and an unreadable one starts again from nothing.
+// one marker, whatever an older marker held.
 TEST_F(NodeTables, MarkingAStagedRecordAsAVireoPanel)
 {
     ASSERT_TRUE(create());
@@ -385,7 +387,7 @@ TEST_F(NodeTables, MarkingAStagedRecordAsAVireoPanel)
     const struct {
         double marker;
         double marked;
-    } cases[] = {{0.0, 0.1}, {0.1, 0.1}, {1.0, 1.1}, {2.0, 2.1}, {std::nan(""), 0.1}};
+    } cases[] = {{0.0, 0.1}, {0.1, 0.1}, {1.0, 0.1}, {2.0, 0.1}, {2.1, 0.1}, {std::nan(""), 0.1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.marker);
         std::optional<NodeRecord> record = nodes.at(panel);

@@ -458,16 +458,17 @@ TEST_F(ValidateTest, ACauseAndEffectNumberOutsideItsFieldIsPutBackOnceWithALine)
     ASSERT_TRUE(network.WriteHeader());
     ASSERT_TRUE(network.Flush());
     network.CloseAll();
-    network.ListCheckChanges = true;
     ASSERT_EQ(reopen(false), 0);
 
     ASSERT_EQ(host.lists.size(), 1u);
+    const std::string none = " (none chosen: the entry is not sent to a panel until one is chosen in its wizard)";
     const std::vector<std::string> expected = {
-        "Action \"Sound Alarm\": Cause Logic 49 put back to -1", "Action \"Sound Alarm\": Output Type 4 put back to -1",
+        "Action \"Sound Alarm\": Cause Logic 49 put back to -1" + none,
+        "Action \"Sound Alarm\": Output Type 4 put back to -1" + none,
         "Action \"Sound Alarm\": Start Day 9 put back to 0",    "Action \"Sound Alarm\": Start Hour 24 put back to 0",
         "Action \"Sound Alarm\": Duration Hours -1 put back to 0",
         "Action \"Sound Alarm\": Duration Minutes 60 put back to 0",
-        "Group \"Plant Group\": Cause Logic 9 put back to -1",
+        "Group \"Plant Group\": Cause Logic 9 put back to -1" + none,
     };
     EXPECT_EQ(host.lists.front().lines, expected);
     const std::optional<corvex::testing::ActionSettings> kept = corvex::testing::ActionFieldsOf(*network.Actions, *action);
