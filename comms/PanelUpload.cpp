@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <optional>
 
 #include "comms/PanelCommands.h"
@@ -62,6 +63,29 @@ std::string NodeNotFoundLine(int32_t address)
 std::string SettingsInvalidLine(int32_t address)
 {
     return "Node " + str(address) + " " + " Panel configuration invalid, Programming errors occurred";
+}
+
+void GiveRepeatedLinesOnce(std::vector<std::string>& lines, std::size_t from)
+{
+    if (from >= lines.size())
+        return;
+    std::vector<std::string> kept;
+    std::map<std::string, std::size_t> place;
+    std::vector<std::size_t> times;
+    for (std::size_t i = from; i < lines.size(); ++i) {
+        const auto [at, added] = place.try_emplace(lines[i], kept.size());
+        if (added) {
+            kept.push_back(lines[i]);
+            times.push_back(1);
+        } else {
+            ++times[at->second];
+        }
+    }
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        if (times[i] > 1)
+            kept[i] += " (" + std::to_string(times[i]) + " times)";
+    lines.resize(from);
+    lines.insert(lines.end(), kept.begin(), kept.end());
 }
 
 PanelUpload::PanelUpload(PanelCommands& commands, UploadHost& host) : m_commands(commands), m_host(host) {}
@@ -154,6 +178,8 @@ bool PanelUpload::UploadNode(int32_t address)
     }
     for (const std::string& text : gate.Lines)
         line("Node " + str(address) + " " + text);
+    if (m_commands.ErrorList)
+        GiveRepeatedLinesOnce(*m_commands.ErrorList, linesBefore);
     // What the windows around follow is told only once the panel was read whole.
     if (m_pendingZephraProject)
         m_host.ZephraProjectChanged(*m_pendingZephraProject);
@@ -327,17 +353,32 @@ bool PanelUpload::readPoints(int32_t nodeRecord, int32_t address, double protoco
     if (stopped())
         return false;
 
-    if (ceCount > 0) {
-        for (int32_t r = 0; r < ceCount && !stopped(); ++r) {
-            UploadCauseEffect(address, r, protocol);
-            if (r == CEProgressIndex)
-                m_host.ProgressStep();
-        }
-        if (stopped())
-            return false;
-        if (ProtocolAfter(protocol, ProtocolV4_9))
-            ResolveActionGroups();
+    return readCauseAndEffect(address, protocol, ceCount);
+}
+
+bool PanelUpload::readCauseAndEffect(int32_t address, double protocol, int32_t count)
+{
+    const bool known = PanelCERecordCountKnown(count);
+    const int32_t asked = known ? count : MaxPanelCERecords;
+    int32_t read = 0;
+    for (int32_t r = 0; r < asked && !stopped(); ++r) {
+        if (UploadCauseEffect(address, r, protocol))
+            ++read;
+        else if (known)
+            line("Node " + str(address) + " CE " + str(r) + ". " + "No data sent from panel");
+        else
+            break;
+        if (r == CEProgressIndex)
+            m_host.ProgressStep();
     }
+    if (stopped())
+        return false;
+    if (!known)
+        line("Node " + str(address) + " Cause & Effect Records " + str(count) + " is outside 0-" +
+             str(MaxPanelCERecords) + ", put back to " + str(MaxPanelCERecords) +
+             ": records read until the panel answered no more, " + str(read) + " read");
+    if (asked > 0 && ProtocolAfter(protocol, ProtocolV4_9))
+        ResolveActionGroups();
     return true;
 }
 

@@ -47,6 +47,10 @@ public:
 
 UploadHost& NullUploadHost();
 
+// The lines of one read from `from` on with each line given once, where it first stood, and
+// followed by how many times it came when more than once ("... (3 times)").
+void GiveRepeatedLinesOnce(std::vector<std::string>& lines, std::size_t from);
+
 // Lines of the orchestration.
 std::string NodeNotFoundLine(int32_t address);
 std::string SettingsInvalidLine(int32_t address);
@@ -74,8 +78,11 @@ public:
     void UploadLocalInput(int32_t nodeRecord, int32_t index, double protocol);
     void UploadLocalOutput(int32_t nodeRecord, int32_t index, double protocol);
     void UploadIOModules(int32_t nodeRecord, int32_t address, double protocol, int32_t module);
-    void UploadCauseEffect(int32_t address, int32_t index, double protocol);
-    bool UploadCEEntry(int32_t address, int32_t kind, bool existing, double protocol, bool cause, int32_t entry);
+    // False when the panel sent nothing for the record.
+    bool UploadCauseEffect(int32_t address, int32_t index, double protocol);
+    enum class CEEntryRead { Stored, NotStored, Unanswered };
+    CEEntryRead UploadCEEntry(int32_t address, int32_t kind, bool existing, double protocol, bool cause,
+                              int32_t entry);
     bool ResolveActionGroups();
     // The stored volume of a panel's sounder level for a catalog type (255: the panel's
     // default volume, whose choice looks at the node being read).
@@ -149,6 +156,9 @@ private:
     bool readOptionsAndTexts(int32_t address, int32_t nodeRecord, double protocol);
     bool readPoints(int32_t nodeRecord, int32_t address, double protocol, int32_t oldLoopCount, int32_t ceCount,
                     int32_t progressCount);
+    // The panel's cause-and-effect records, `count` of them as the panel said, or, a count it
+    // cannot hold, as many as it answers.
+    bool readCauseAndEffect(int32_t address, double protocol, int32_t count);
     bool readAssignedPanels(int32_t address, int32_t nodeRecord, int32_t nodeType, double configStamp);
     // Reads one local input or output and lets `store` put the reply into the point's record,
     // which is then written. A missing point or reply is told in a line; a reply `store` cannot
@@ -187,6 +197,18 @@ private:
     void linkBaseSounder(int32_t loopRecord, int32_t device, int32_t type, int32_t address);
     bool sounderToneCheck();
     struct CEFill;
+    // The entries of one side of the record being filled, `count` of them from `first`, with
+    // what became of them; an entry the panel does not answer ends the side, the entries after
+    // it counted absent without being asked, in one line after `record` (the record's place).
+    struct CESideCount {
+        int64_t Tried = 0;
+        int64_t Stored = 0;
+        int64_t NotRead = 0;
+    };
+    void readCESide(int32_t address, double protocol, bool cause, int32_t first, int32_t count,
+                    const std::string& record, CESideCount& tally);
+    // An entry the panel sent, stored in the record being filled by the kind of item it names.
+    bool storeCEEntry(const CEEntryFields& e, int32_t kind, bool existing, double protocol, bool cause);
     bool storeSensorRange(const CEEntryFields& entry, char nodeProtocol);
     // One cause or effect of an entry, by the kind of item the panel names. Kind: the entry's
     // kind (CEKind...); Group: a group entry of either form.

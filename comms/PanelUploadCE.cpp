@@ -222,14 +222,11 @@ int32_t sideCapacity(int32_t kind, bool cause)
     }
 }
 
-// Whether a decoded record's cause and effect ranges are ranges (a last entry of -1 an empty
-// list) and its header words fit their fields. A range longer than the kind's lists hold is
-// sound: what fits is read (entriesToRead).
-bool ceRecordSound(const CERecordFields& f)
+// Whether a decoded record's header words fit their fields. Its cause and effect ranges are
+// judged side by side (entriesToRead): a range that is none costs that side's entries alone.
+bool ceHeaderSound(const CERecordFields& f)
 {
-    const bool rangesSound = (f.LastCause >= f.FirstCause || f.LastCause == -1) &&
-                             (f.LastEffect >= f.FirstEffect || f.LastEffect == -1);
-    return rangesSound && f.H1 <= Int16Limit && f.H2 <= Int16Limit && f.H3 <= Int16Limit;
+    return f.H1 <= Int16Limit && f.H2 <= Int16Limit && f.H3 <= Int16Limit;
 }
 
 // The numbers of a kind's record that only their own field's range judges.
@@ -271,7 +268,9 @@ void judgeHeaderWords(CERecordFields& f)
 
 // How many of a side's entries, first to last, are read: as many as the kind's lists hold on
 // that side. The rest could only be counted absent, as a full list counts an entry it cannot
-// store, so they are not asked; Line names the last entry and where the read stops.
+// store, so they are not asked; Line names the last entry and where the read stops. A first
+// entry after the last (a last of -1 is an empty list) names no entries: none is read, and Line
+// says so with the range sent.
 struct SideRead {
     int32_t Read = 0;
     int32_t NotRead = 0;
@@ -279,6 +278,10 @@ struct SideRead {
 };
 SideRead entriesToRead(const char* side, int32_t first, int32_t last, int32_t capacity)
 {
+    if (last != -1 && first > last)
+        return {0, 0,
+                std::string("First ") + side + " " + std::to_string(first) + " comes after Last " + side + " " +
+                    std::to_string(last) + ": no " + side + " entries read, the record kept without them"};
     const int64_t listed = std::max<int64_t>(0, static_cast<int64_t>(last) - first + 1);
     if (listed <= capacity)
         return {static_cast<int32_t>(listed), 0, {}};
@@ -395,18 +398,16 @@ int32_t PanelUpload::FindAreaByName(const std::string& name)
     return m_commands.Network ? tableOf(*m_commands.Network, CEKindArea)->FindByName(name) : -1;
 }
 
-void PanelUpload::UploadCauseEffect(int32_t address, int32_t index, double protocol)
+bool PanelUpload::UploadCauseEffect(int32_t address, int32_t index, double protocol)
 {
     TNetwork* network = m_commands.Network;
     if (!network)
-        return;
+        return true;
     const std::string where = "Node " + std::to_string(address);
     const std::string text = m_commands.GetCauseEffectRecord(address, index);
     noteReply();
-    if (text.empty()) {
-        line(where + " CE " + std::to_string(index) + ". " + "No data sent from panel");
-        return;
-    }
+    if (text.empty())
+        return false;
     std::optional<CERecordFields> f = DecodeCERecord(text, protocol);
     if (f)
         judgeHeaderWords(*f);
@@ -420,12 +421,12 @@ void PanelUpload::UploadCauseEffect(int32_t address, int32_t index, double proto
             line(where + " " + "Cause & Effect" + " " + std::to_string(index) + ". left out: " +
                  readback::outside("the kind", f->Kind));
         m_host.ProgressMessage("C&E : " + f->Name);
-        return;
+        return true;
     }
-    if (!f || !ceRecordSound(*f)) {
+    if (!f || !ceHeaderSound(*f)) {
         m_commands.EndTransferUi();
         line(where + " " + "Cause & Effect" + " " + std::to_string(index) + ". " + "Invalid data from panel");
-        return;
+        return true;
     }
     m_host.ProgressMessage("C&E : " + f->Name);
 
@@ -435,12 +436,12 @@ void PanelUpload::UploadCauseEffect(int32_t address, int32_t index, double proto
     fill.Existing = fill.Record >= 0;
     if (!fill.Existing) {
         if (Created.Contains(f->Kind, f->Id))
-            return;
+            return true;
         const int32_t record = table->Add(f->Name);
         if (record < 0) {
             line(where + " " + "Cause & Effect" + " " + std::to_string(index) + ". " + f->Name +
                  ": the project holds the most records of this kind; it was not read");
-            return;
+            return true;
         }
         Created.Remember(f->Kind, f->Id);
         fill.Record = record;
@@ -448,7 +449,7 @@ void PanelUpload::UploadCauseEffect(int32_t address, int32_t index, double proto
     std::optional<RecordBuffer> held = table->BytesAt(fill.Record);
     if (!held) {
         line(where + " " + "Cause & Effect" + " " + std::to_string(index) + ". " + f->Name + ": the record could not be read");
-        return;
+        return true;
     }
     fill.Bytes = std::move(*held);
     RecordBuffer& r = fill.Bytes;
@@ -456,75 +457,103 @@ void PanelUpload::UploadCauseEffect(int32_t address, int32_t index, double proto
     std::size_t absentOffset = 0;
     bool absent32 = false;
     if (!setCEHeader(r, *f, fill.Existing, absentOffset, absent32))
-        return;
+        return true;
     m_fill = &fill;
+    const std::string record = where + " " + "Cause & Effect" + " " + std::to_string(index) + ". " + f->Name;
     const SideRead causeSide = entriesToRead("Cause", f->FirstCause, f->LastCause, sideCapacity(f->Kind, true));
     const SideRead effectSide = entriesToRead("Effect", f->FirstEffect, f->LastEffect, sideCapacity(f->Kind, false));
     for (const SideRead* side : {&causeSide, &effectSide})
         if (!side->Line.empty())
-            line(where + " " + "Cause & Effect" + " " + std::to_string(index) + ". " + f->Name + ": " + side->Line);
-    const int32_t causes = causeSide.Read, effects = effectSide.Read;
-    const int64_t notRead = static_cast<int64_t>(causeSide.NotRead) + effectSide.NotRead;
-    int32_t tried = 0, stored = 0;
-    for (int32_t n = f->FirstCause; n < f->FirstCause + causes && !stopped(); ++n, ++tried)
-        stored += UploadCEEntry(address, f->Kind, fill.Existing, protocol, true, n) ? 1 : 0;
-    for (int32_t n = f->FirstEffect; n < f->FirstEffect + effects && !stopped(); ++n, ++tried)
-        stored += UploadCEEntry(address, f->Kind, fill.Existing, protocol, false, n) ? 1 : 0;
+            line(record + ": " + side->Line);
+    CESideCount count;
+    count.NotRead = static_cast<int64_t>(causeSide.NotRead) + effectSide.NotRead;
+    readCESide(address, protocol, true, f->FirstCause, causeSide.Read, record, count);
+    readCESide(address, protocol, false, f->FirstEffect, effectSide.Read, record, count);
     m_fill = nullptr;
     if (stopped())
-        return;
+        return true;
     // The numbers the kind's fields judge, as the open's full check judges them.
     for (const std::string& judged : PutBackCEValues(r, judgedFieldsOf(f->Kind)))
-        line(where + " " + "Cause & Effect" + " " + std::to_string(index) + ". " + f->Name + ": " + judged);
+        line(record + ": " + judged);
     // The entries not read are absent like those a full list could not store.
-    const int64_t absent = tried - stored + notRead;
+    const int64_t absent = count.Tried - count.Stored + count.NotRead;
     if (absent32)
         r.setInt32(absentOffset, static_cast<int32_t>(std::min<int64_t>(absent, std::numeric_limits<int32_t>::max())));
     else
         r.setInt16(absentOffset, static_cast<int16_t>(std::min<int64_t>(absent, Int16Limit)));
     table->Store(fill.Record, r);
+    return true;
 }
 
-bool PanelUpload::UploadCEEntry(int32_t address, int32_t kind, bool existing, double protocol, bool cause,
-                                int32_t entry)
+void PanelUpload::readCESide(int32_t address, double protocol, bool cause, int32_t first, int32_t count,
+                             const std::string& record, CESideCount& tally)
+{
+    const char* side = cause ? "Cause" : "Effect";
+    for (int32_t n = first; n < first + count && !stopped(); ++n) {
+        ++tally.Tried;
+        const CEEntryRead read = UploadCEEntry(address, m_fill->Kind, m_fill->Existing, protocol, cause, n);
+        if (read == CEEntryRead::Stored)
+            ++tally.Stored;
+        if (read != CEEntryRead::Unanswered)
+            continue;
+        // The panel has no entry where the range said: the range ran past what it holds, so the
+        // entries after it are not asked either (each would be asked again and again for
+        // nothing), and are counted absent.
+        const int32_t left = first + count - 1 - n;
+        tally.NotRead += left;
+        std::string text = record + ": no data sent from panel for " + side + " " + std::to_string(n);
+        if (left > 0)
+            text += "; " + std::to_string(left) + (left == 1 ? " entry" : " entries") + " after it, to " + side +
+                    " " + std::to_string(first + count - 1) + ", not asked, counted absent";
+        line(text);
+        return;
+    }
+}
+
+PanelUpload::CEEntryRead PanelUpload::UploadCEEntry(int32_t address, int32_t kind, bool existing, double protocol,
+                                                    bool cause, int32_t entry)
 {
     TNetwork* network = m_commands.Network;
     if (!network || !m_fill)
-        return false;
+        return CEEntryRead::NotStored;
     const std::string text = m_commands.QueryNumberedRecord(address, entry, cause ? 37 : 38);
     noteReply();
     if (text.empty()) {
         m_commands.EndTransferUi();
-        line("Node " + std::to_string(address) + "No data sent from panel");
-        return false;
+        return CEEntryRead::Unanswered;
     }
     const std::optional<CEEntryFields> e = DecodeCEEntry(text, protocol);
     if (!e) {
         m_commands.EndTransferUi();
         line("Invalid CE Address data sent from panel.");
-        return false;
+        return CEEntryRead::NotStored;
     }
     if (!e->LeftOut.empty()) {
         line("Node " + std::to_string(address) + " " + (cause ? "Cause" : "Effect") + " " + std::to_string(entry) +
              " left out: " + e->LeftOut);
-        return false;
+        return CEEntryRead::NotStored;
     }
+    return storeCEEntry(*e, kind, existing, protocol, cause) ? CEEntryRead::Stored : CEEntryRead::NotStored;
+}
+
+bool PanelUpload::storeCEEntry(const CEEntryFields& e, int32_t kind, bool existing, double protocol, bool cause)
+{
     const CEItemPlace place{kind, cause, kind == CEKindGroup || kind == CEKindGroup2};
-    switch (e->Kind) {
-    case 0: return storeCEDevicePoint(*e, place);
-    case 4: return storeCEZone(*e, place, protocol, existing);
-    case 5: return storeCELoop(*e, place);
+    switch (e.Kind) {
+    case 0: return storeCEDevicePoint(e, place);
+    case 4: return storeCEZone(e, place, protocol, existing);
+    case 5: return storeCELoop(e, place);
     case 6:
-    case 7: return storeCEPanelIO(*e, place);
-    case 8: return storeCEChannel(*e, place);
+    case 7: return storeCEPanelIO(e, place);
+    case 8: return storeCEChannel(e, place);
     case 57:
     case 59:
         if (kind != CEKindAction)
             return false;
-        m_fill->Bytes.setInt32(ActionField::Group, e->F[0]);
+        m_fill->Bytes.setInt32(ActionField::Group, e.F[0]);
         m_groupReferences.push_back(m_fill->Record);
         return true;
-    case 58: return storeCETimes(*e, kind);
+    case 58: return storeCETimes(e, kind);
     default: return false;
     }
 }

@@ -318,25 +318,36 @@ bool PanelUpload::readMasks(int32_t address, int32_t nodeRecord, const RepeaterT
     // The masks are gathered apart and stored with the panel's record, read by its number, once
     // the loop ends normally; a slot the panel does not send keeps its stored value.
     std::map<std::size_t, uint16_t> masks;
-    while (!entry.empty()) {
+    for (int32_t asked = 0; !entry.empty();) {
         const std::optional<MaskEntry> e = DecodeMaskEntry(entry);
         if (!e) {
             line(invalid);
             return false;
         }
-        linesPutBack("Node " + str(address) + " Net Interface", e->PutBack);
         const int32_t slot = repeaterForm ? e->Index : e->Index + 1;
-        if (slot >= 1 && slot <= MaskSlots) {
+        // An index that names no entry the panel can send costs that entry alone; the repeater
+        // sends entries past the last panel's, which have no slot and are passed over.
+        const bool named =
+            repeaterForm ? e->Index >= 0 && e->Index <= RepeaterMaskBound : slot >= 1 && slot <= MaskSlots;
+        if (!named)
+            line("Node " + str(address) + " Net Interface Index " + str(e->Index) + " (panel " + str(slot) +
+                 ") is outside panels 1-" + str(MaskSlots) + ": the entry was left out");
+        else
+            linesPutBack("Node " + str(address) + " Net Interface", e->PutBack);
+        if (named && slot >= 1 && slot <= MaskSlots) {
             for (std::size_t g = 0; g < 5; ++g)
                 masks[NodeField::EventMasks + (order[g] * MaskSlots + static_cast<std::size_t>(slot - 1)) * 2] =
                     static_cast<uint16_t>(e->Values[g]);
         }
         if (repeaterForm)
             m_host.ProgressStep();
-        const int32_t next = e->Index + 1;
+        // The entry after the one asked, or after the one the panel named where that is later;
+        // never one asked already, so a panel naming the same entry again cannot hold the read.
+        const int32_t next = (named ? std::max(e->Index, asked) : asked) + 1;
         // The panel form's next entry fills slot next + 1: none is asked past the last slot.
         if (repeaterForm ? next > RepeaterMaskBound : next + 1 > MaskSlots)
             break;
+        asked = next;
         entry = m_commands.GetNextRepeaterBlock(address, next);
         if (entry.empty())
             break;

@@ -7,13 +7,22 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace corvex {
 
-// The version in whole hundredths (3.5 is 350, 4.9 is 490).
+// The version in whole hundredths (3.5 is 350, 4.9 is 490). A version beyond what the count
+// holds is the latest there can be, not a wrapped-round negative that reads as the first; one
+// below 0, or no number at all, is no later than the first layout.
 inline int32_t ProtocolHundredths(double version)
 {
-    return static_cast<int32_t>(std::lround(version * 100.0));
+    constexpr int32_t Latest = std::numeric_limits<int32_t>::max();
+    if (std::isnan(version) || version <= 0)
+        return 0;
+    const double hundredths = version * 100.0;
+    if (hundredths >= static_cast<double>(Latest))
+        return Latest;
+    return static_cast<int32_t>(std::lround(hundredths));
 }
 
 // The versions at which what a panel sends and reads changed.

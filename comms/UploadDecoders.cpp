@@ -81,6 +81,13 @@ public:
         m_at += width;
         return text;
     }
+    // A number taken as it came, whatever it is (none: not a number).
+    std::optional<int32_t> NextNumber(std::size_t width)
+    {
+        const std::optional<int32_t> value = m_fields.Number(m_at, width);
+        m_at += width;
+        return value;
+    }
     void Skip(std::size_t width) { m_at += width; }
     std::size_t At() const { return m_at; }
 
@@ -224,7 +231,7 @@ std::optional<PanelSettingsFields> DecodePanelSettings(const std::string& text, 
     at.Skip(3); // points used: the model counts its own
     s.Level2Code = at.NextText(4);
     s.Level3Code = at.NextText(4);
-    const std::optional<int32_t> count = at.Next(6, {"Cause & Effect Records", {0, MaxPanelCERecords}, 0});
+    const std::optional<int32_t> count = at.NextNumber(6);
     if (!loops || !progress || !count)
         return std::nullopt;
     s.LoopCount = *loops;
@@ -256,9 +263,10 @@ std::optional<MaskEntry> DecodeMaskEntry(const std::string& text)
 {
     const ReplyFields fields(text);
     MaskEntry entry;
-    // The index names the slot: one below 0 names none, and the reply is not usable.
+    // The index names the slot; whether it names one the reader judges, and leaves out an
+    // entry that names none.
     const std::optional<int32_t> index = fields.Number(1, 4);
-    if (!index || *index < 0)
+    if (!index)
         return std::nullopt;
     entry.Index = *index;
     static const char* const groups[5] = {"Process", "Display", "Log", "Print", "Buzz"};

@@ -115,7 +115,7 @@ struct PanelSettingsFields {
     int32_t ProgressCount = 0; // N
     std::string Level2Code;
     std::string Level3Code;
-    int32_t CauseEffectCount = 0; // C
+    int32_t CauseEffectCount = 0; // C, as the panel sent it (PanelCERecordCountKnown)
     bool HasTones = false;
     std::array<int32_t, 7> Tones{}; // Fire, Evacuate, Alert, Pre-alarm, Technical alarm, Fault, Security
     bool HasOptionFlags = false;
@@ -312,6 +312,12 @@ inline constexpr int32_t CEKindModeChange = 6;
 inline constexpr int32_t CEKindGroup2 = 7;
 // A record count above this cannot be held by the six kinds together.
 inline constexpr int32_t MaxPanelCERecords = 5 * 500 + 100;
+// A panel's record count outside 0 to MaxPanelCERecords says nothing of how many records it
+// holds: they are read until it answers no more.
+inline bool PanelCERecordCountKnown(int32_t count)
+{
+    return count >= 0 && count <= MaxPanelCERecords;
+}
 
 // The panel record identifiers created in one synchronise run, per kind: 500 slots, 100 for
 // groups (kinds 4 and 7 share one list).

@@ -20,6 +20,7 @@
 #include "comms/PanelUpload.h"
 #include "model/CERecordTable.h"
 #include "model/SubDevView.h"
+#include "model/NodeFields.h"
 #include "model/NodeView.h"
 #include "model/LIOView.h"
 #include "model/VAction.h"
@@ -117,8 +118,17 @@ protected:
             EXPECT_EQ(nodes.at(node)->GetLoopCount(), static_cast<int32_t>(loops.size()));
             for (const auto& [loop, held] : loops)
                 EXPECT_TRUE(nodes.Loops->LoopOf(node, loop)) << "loop " << loop;
+            // A record count no panel holds costs none of its records.
+            if (field.Position == 143) {
+                EXPECT_TRUE(ceNameTaken(*network.Actions, "Sound Alarm" + suffix));
+            }
             break;
         }
+        case 44:
+            // A mask entry left out costs the next none of its masks.
+            for (int32_t g = 0; field.Position == 1 && g < NodeField::EventMaskGroups; ++g)
+                EXPECT_EQ(nodes.at(node)->Bytes().getUInt16(NodeField::EventMaskAt(g, 2)), 21 + g) << "group " << g;
+            break;
         case 9: EXPECT_EQ(lioText(nodes, node, 2), "Input 3" + suffix); break;
         case 16: {
             const std::optional<int32_t> point = nodes.LocalIO->PointOf(node, 13);

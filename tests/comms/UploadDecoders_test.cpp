@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <utility>
 
 #include "comms/UploadDecoders.h"
 
@@ -114,8 +116,6 @@ TEST(UploadDecoders, PanelSettingsPutBackANumberOutsideItsFieldAndReadTheRest)
         {121, "257", "Loop Protocol Code 257 put back to 512"},
         {121, "999", "Loop Protocol Code 999 put back to 512"},
         {127, "-1", "Number Of Loops -1 put back to 2"},
-        {142, "999999", "Cause & Effect Records 999999 put back to 0"},
-        {142, "   -01", "Cause & Effect Records -1 put back to 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sent + " at " + std::to_string(c.at));
@@ -126,6 +126,19 @@ TEST(UploadDecoders, PanelSettingsPutBackANumberOutsideItsFieldAndReadTheRest)
         EXPECT_EQ(s->PutBack, std::vector<std::string>{c.line});
         EXPECT_EQ(s->LocationText, "Main building");
         EXPECT_EQ(s->Level3Code, "2314");
+    }
+    // A record count no panel holds says nothing of how many it holds: it comes as sent, not
+    // put back to a count that would read none, and the read says what it read.
+    const std::pair<std::string, int32_t> counts[] = {{"002601", 2601}, {"999999", 999999}, {"   -01", -1}};
+    for (const auto& [sent, count] : counts) {
+        SCOPED_TRACE(sent);
+        std::string reply = settingsReply(false);
+        reply.replace(142, sent.size(), sent);
+        const auto s = DecodePanelSettings(reply, 4.9, false, false, {2, 512});
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->CauseEffectCount, count);
+        EXPECT_FALSE(PanelCERecordCountKnown(s->CauseEffectCount));
+        EXPECT_TRUE(s->PutBack.empty());
     }
 }
 

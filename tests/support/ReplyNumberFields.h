@@ -30,12 +30,14 @@ struct ReplyNumberField {
     bool Binary = false;          // Width bytes of a number, high byte first, not digits
 
     // The field says what its record is (a module's type, a point's sub type, a cause-and-effect
-    // record's kind or an entry's references): a number outside may leave the record out. Any
+    // record's kind, an entry's references or a mask entry's index): a number outside may leave
+    // the record out. Any
     // other field's number is put back and the record kept.
     bool NamesTheRecord() const
     {
         const std::string caption = Caption;
-        return caption == "module type" || caption == "Sub Type" || (Command == 36 && Position == 1) || Command == 37;
+        return caption == "module type" || caption == "Sub Type" || (Command == 36 && Position == 1) || Command == 37 ||
+               (Command == 44 && Position == 1);
     }
 
     sim::SimFieldText As(const std::string& text) const { return {Command, Request, Position, text}; }
@@ -228,7 +230,9 @@ inline std::vector<ReplyNumberField> EveryReplyNumberField()
         {"panel options", 115, {}, 2, 1, "Loop Offset Digit", 0, 9, "4.9", false, true},
         {"panel options", 115, {}, 3, 2, "Zone of first LED indicator", 0, 96, "4.9", false, true},
         {"panel options", 115, {}, 5, 2, "Zone Indicators", 0, 496, "4.9", false, true},
-        // The network-interface masks of the first entry: four digits each.
+        // The network-interface masks: the first entry's index (0 to 63, panels 1 to 64), and
+        // every entry's masks, four digits each.
+        {"masks", 44, {0}, 1, 4, "Net Interface Index", 0, 63},
         {"masks", 44, {}, 5, 4, "Process Mask"},
         {"masks", 44, {}, 9, 4, "Display Mask"},
         {"masks", 44, {}, 13, 4, "Log Mask"},
