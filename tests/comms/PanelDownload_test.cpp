@@ -531,24 +531,30 @@ INSTANTIATE_TEST_SUITE_P(
                      "Node 1 Unable to program Local Input7", "Node 1 Unable to program Local Input8",
                      "Node 1 Unable to program Local Input9", "Node 1 Unable to program Local Input10", errorsLine},
                     true},
-        // A cause logic or output type still "none chosen" (-1) leaves that record out with its
-        // line; the other records are sent.
+        // A cause logic or output type still "none chosen" (-1), or a number its field refuses,
+        // stops the send before the panel is asked for program mode: the panel goes on running
+        // the configuration it has.
         FailureCase{"ActionWithoutCauseLogic",
                     [](DownloadFixture& f) {
                         ASSERT_TRUE(SetActionFields(*f.network.Actions, 0, {.Operator = -1}));
                     },
-                    {"Node 1 Action Evacuate all not sent: no cause logic is chosen; choose one in the wizard and "
-                     "send again",
-                     errorsLine},
-                    true},
+                    {"Node 1 not sent: Action \"Evacuate all\": no cause logic is chosen; choose one in the wizard "
+                     "and send again"},
+                    false},
         FailureCase{"ActionWithoutOutputType",
                     [](DownloadFixture& f) {
                         ASSERT_TRUE(SetActionFields(*f.network.Actions, 0, {.OutputType = -1}));
                     },
-                    {"Node 1 Action Evacuate all not sent: no output type is chosen; choose one in the wizard and "
-                     "send again",
-                     errorsLine},
-                    true}),
+                    {"Node 1 not sent: Action \"Evacuate all\": no output type is chosen; choose one in the wizard "
+                     "and send again"},
+                    false},
+        FailureCase{"ActionScheduleOutsideItsField",
+                    [](DownloadFixture& f) {
+                        ASSERT_TRUE(SetActionFields(*f.network.Actions, 0, {.StartHour = 24}));
+                    },
+                    {"Node 1 not sent: Action \"Evacuate all\": Start Hour 24 is outside what the panel takes (0 to "
+                     "23)"},
+                    false}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 // A stamp the panel refuses or never answers: no restart follows, and the last line says so.
