@@ -242,19 +242,15 @@ bool DecodeZoneCode(int32_t code, int32_t zoneCount, ZoneTick& tick)
 {
     if (code <= 0)
         return false;
-    if (code > 511) {
-        tick.Zone = code & 511;
-        tick.Address = code >> 9;
-    } else {
-        tick.Zone = code;
-        tick.Address = 0;
-    }
+    const ZoneCodeParts parts = PartsOfZoneCode(code);
+    tick.Zone = parts.Zone;
+    tick.Address = parts.Address;
     return tick.Zone >= 1 && tick.Zone <= zoneCount;
 }
 
 int32_t EncodeZoneCode(const ZoneTick& tick)
 {
-    return tick.Address > 0 ? tick.Address * 512 + tick.Zone : tick.Zone;
+    return ZoneCodeOf(tick.Address, tick.Zone);
 }
 
 namespace {

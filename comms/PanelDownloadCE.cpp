@@ -208,7 +208,8 @@ std::string PanelDownload::EncodeZoneEntry(int32_t zoneCode, int32_t qualifier)
 {
     if (zoneCode <= 0)
         return {};
-    const int32_t node = zoneCode / 512, zone = zoneCode % 512;
+    const ZoneCodeParts parts = PartsOfZoneCode(zoneCode);
+    const int32_t node = parts.Address, zone = parts.Zone;
     const std::string body = fields({zone >> 8, zone & 255, node, 0});
     if (body.empty())
         return {};

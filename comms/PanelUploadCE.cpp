@@ -630,7 +630,7 @@ bool PanelUpload::storeCEZone(const CEEntryFields& e, const CEItemPlace& place, 
     bool done = false;
     switch (place.Kind) {
     case CEKindAction: {
-        const int32_t code = node * 512 + zone;
+        const int32_t code = ZoneCodeOf(node, zone);
         if (code > Int16Limit)
             return false;
         done = storeReference(r, cause ? ActionField::InZones : ActionField::OutZones, code);

@@ -34,6 +34,27 @@ inline constexpr int16_t CEOperatorNot = 8;
 inline constexpr int16_t CEOperatorAnyTwoInZone = 16;
 inline constexpr int16_t CEOperatorAnyTwoInZoneNoCallPoints = 48;
 
+// A zone code of an action's zone lists: a zone of the network (1 to 511), or one panel's zone
+// as its address and zone in one number (address * ZoneCodePanelFactor + zone); 0 and below
+// none. Written and read here alone.
+inline constexpr int32_t ZoneCodePanelFactor = 512;
+struct ZoneCodeParts {
+    int32_t Address; // 0: a zone of the network
+    int32_t Zone;
+};
+constexpr int32_t ZoneCodeOf(int32_t address, int32_t zone)
+{
+    return address > 0 ? address * ZoneCodePanelFactor + zone : zone;
+}
+constexpr ZoneCodeParts PartsOfZoneCode(int32_t code)
+{
+    if (code < ZoneCodePanelFactor)
+        return {0, code};
+    return {code / ZoneCodePanelFactor, code % ZoneCodePanelFactor};
+}
+static_assert(PartsOfZoneCode(ZoneCodeOf(3, 17)).Address == 3 && PartsOfZoneCode(ZoneCodeOf(3, 17)).Zone == 17 &&
+              PartsOfZoneCode(ZoneCodeOf(0, 17)).Address == 0 && PartsOfZoneCode(511).Zone == 511);
+
 // Day codes of schedules: 0 off, 1..7 Sunday..Saturday, 8 every day.
 inline constexpr int32_t CEDayOff = 0;
 inline constexpr int32_t CEDayEvery = 8;

@@ -349,55 +349,41 @@ std::vector<bool> owned(const std::vector<RecordBuffer>& records, const RecordFi
     return mine;
 }
 
-// Every live entry of a cause-and-effect kind: each judged number its field refuses, and each
-// choice still "none chosen" (-1) that the send refuses, so that the panel is not asked for
-// program mode for an entry it would then not be sent.
-struct CEChoice {
-    const CEValueField* field;
-    const char* words;
-};
-
+// Every live entry of a cause-and-effect kind: each judged number its field refuses. (A choice
+// still "none chosen" is the wizard's state of an entry not finished: the send leaves that entry
+// out with its line and sends the rest.)
 void ceRefusedLine(const std::string& where, const RecordBuffer& bytes, std::span<const CEValueField* const> judged,
-                   std::span<const CEChoice> choices, std::vector<std::string>& lines)
+                   std::vector<std::string>& lines)
 {
     for (const CEValueField* field : judged)
         if (const int32_t value = ReadCEValue(bytes, *field); !field->Range.Holds(value))
             lines.push_back(where + ": " + field->Caption + " " + std::to_string(value) +
                             " is outside what the panel takes (" + RangeInWords(field->Range) + ")");
-    for (const CEChoice& choice : choices)
-        if (ReadCEValue(bytes, *choice.field) < 0)
-            lines.push_back(where + ": no " + choice.words + " is chosen; choose one in the wizard and send again");
 }
 
 template <class Table>
 void ceTableRefused(const Table* table, const char* kind, std::span<const CEValueField* const> judged,
-                    std::span<const CEChoice> choices, std::vector<std::string>& lines)
+                    std::vector<std::string>& lines)
 {
     if (!table || !table->IsOpen())
         return;
     for (const int32_t n : table->LiveEntries())
         if (const auto entry = table->at(n))
             ceRefusedLine(std::string(kind) + " \"" + entry->GetName() + "\"", RecordBuffer(entry->Bytes()), judged,
-                          choices, lines);
+                          lines);
 }
 
 void ceValuesRefused(const TNetwork& network, std::vector<std::string>& lines)
 {
-    static constexpr CEChoice ActionChoices[] = {{&ActionField::Operator, "cause logic"},
-                                                 {&ActionField::OutputType, "output type"}};
-    static constexpr CEChoice DisableChoices[] = {{&DisableField::Operator, "cause logic"}};
-    static constexpr CEChoice TestChoices[] = {{&TestField::Operator, "cause logic"}};
-    static constexpr CEChoice GroupChoices[] = {{&GroupField::Operator, "operator"}};
-    static constexpr CEChoice ModeChoices[] = {{&ModeHeaderField::Operator, "cause logic"}};
-    ceTableRefused(network.Actions.get(), "Action", ActionField::Judged, ActionChoices, lines);
-    ceTableRefused(network.Disablements.get(), "Disablement", DisableField::Judged, DisableChoices, lines);
-    ceTableRefused(network.Tests.get(), "Test Mode", TestField::Judged, TestChoices, lines);
-    ceTableRefused(network.Groups.get(), "Group", GroupField::Judged, GroupChoices, lines);
+    ceTableRefused(network.Actions.get(), "Action", ActionField::Judged, lines);
+    ceTableRefused(network.Disablements.get(), "Disablement", DisableField::Judged, lines);
+    ceTableRefused(network.Tests.get(), "Test Mode", TestField::Judged, lines);
+    ceTableRefused(network.Groups.get(), "Group", GroupField::Judged, lines);
     if (const TCEMode* modes = network.ModeChanges.get(); modes && modes->IsOpen())
         for (const int32_t n : modes->LiveHeaders())
             if (const auto header = modes->HeaderAt(n))
                 ceRefusedLine("Mode Change \"" + modes->HeaderNameAt(n) + "\"", RecordBuffer(header->Bytes()),
-                              ModeHeaderField::Judged, ModeChoices, lines);
+                              ModeHeaderField::Judged, lines);
 }
 
 } // namespace

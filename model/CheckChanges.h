@@ -47,8 +47,7 @@ std::string PlaceOfPanelIO(const TNetwork& network, const RecordBuffer& record, 
 // sub-addresses, I/O modules, channels and local points) that its field's declaration refuses,
 // judged as the open judges it: "Panel 1 (Main), panel I/O record 3: Output Type 2 is outside
 // what the panel takes (0 to 1)"; and of the site's cause and effect, which every panel is sent,
-// each number its field refuses and each entry whose logic is still none chosen. A send that
-// hears any line sends nothing of that panel.
+// each number its field refuses. A send that hears any line sends nothing of that panel.
 std::vector<std::string> ValuesTheSendRefuses(const TNetwork& network, int32_t panel);
 
 } // namespace corvex

@@ -57,8 +57,6 @@ namespace corvex::contentlist {
 
 namespace {
 
-// Action zone lists hold node * 512 + zone; the row shows the zone part.
-inline constexpr int32_t ZoneCodeNodeFactor = 512;
 // Above this a stored zone number is damage, not a zone.
 inline constexpr double HighestShownZone = 99999.0;
 
@@ -182,7 +180,7 @@ void ContentLister::addZoneRows(const RecordBuffer& bytes, const CEListField& li
             // A zone code of 0 or below is an empty slot; zone numbers start at 0.
             if (zoneCodes ? value <= 0 : value < 0)
                 continue;
-            zone = zeroPadded(zoneCodes ? value % ZoneCodeNodeFactor : value, 3);
+            zone = zeroPadded(zoneCodes ? PartsOfZoneCode(static_cast<int32_t>(value)).Zone : value, 3);
         }
         addRow("Zone " + zone, key(letter, slot + 1), 24).Cells = cells;
     }

@@ -531,23 +531,25 @@ INSTANTIATE_TEST_SUITE_P(
                      "Node 1 Unable to program Local Input7", "Node 1 Unable to program Local Input8",
                      "Node 1 Unable to program Local Input9", "Node 1 Unable to program Local Input10", errorsLine},
                     true},
-        // A cause logic or output type still "none chosen" (-1), or a number its field refuses,
-        // stops the send before the panel is asked for program mode: the panel goes on running
-        // the configuration it has.
+        // A cause logic or output type still "none chosen" (-1) leaves that record out with its
+        // line; the other records are sent.
         FailureCase{"ActionWithoutCauseLogic",
                     [](DownloadFixture& f) {
                         ASSERT_TRUE(SetActionFields(*f.network.Actions, 0, {.Operator = -1}));
                     },
-                    {"Node 1 not sent: Action \"Evacuate all\": no cause logic is chosen; choose one in the wizard "
-                     "and send again"},
-                    false},
+                    {"Node 1 Action Evacuate all not sent: no cause logic is chosen; choose one in the wizard and "
+                     "send again",
+                     errorsLine},
+                    true},
         FailureCase{"ActionWithoutOutputType",
                     [](DownloadFixture& f) {
                         ASSERT_TRUE(SetActionFields(*f.network.Actions, 0, {.OutputType = -1}));
                     },
-                    {"Node 1 not sent: Action \"Evacuate all\": no output type is chosen; choose one in the wizard "
-                     "and send again"},
-                    false},
+                    {"Node 1 Action Evacuate all not sent: no output type is chosen; choose one in the wizard and "
+                     "send again",
+                     errorsLine},
+                    true},
+        // A number its field refuses stops the send before the panel is asked for program mode.
         FailureCase{"ActionScheduleOutsideItsField",
                     [](DownloadFixture& f) {
                         ASSERT_TRUE(SetActionFields(*f.network.Actions, 0, {.StartHour = 24}));
