@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
+#include <QImage>
 #include <QDialog>
 #include <QEnterEvent>
 #include <QKeySequence>
@@ -528,9 +529,9 @@ bool arrowTo(QMenu& menu, QAction* item)
 }
 
 // Every greyed item of every menu a user opens in the situation: the pointer resting on it shows
-// its reason as a tip and in the status bar; Down stops on it; Return on it closes the menu and,
-// once the key has returned, says the same reason, as a click on it does. Returns the items met,
-// by their names.
+// its reason as a tip and in the status bar; Down stops on it and lights it; Return on it closes
+// the menu and, once the key has returned, says the same reason, as a click on it does. Returns
+// the items met, by their names.
 std::vector<QString> checkGreyedItems(MainWindowBench& bench, TfrmMain& window)
 {
     std::vector<QString> met;
@@ -555,12 +556,17 @@ std::vector<QString> checkGreyedItems(MainWindowBench& bench, TfrmMain& window)
             EXPECT_EQ(window.StatusPanels[0]->text(), why) << "no status text on the pointer";
             QToolTip::hideText();
             menu->close();
-            // The keys.
+            // The keys stop on it, and it is lit there as an enabled item is, not only named in the
+            // status bar.
+            menu->popup(QPoint(20, 20));
+            menu->setActiveAction(nullptr);
+            const QImage unlit = menu->grab(menu->actionGeometry(item)).toImage();
             EXPECT_TRUE(arrowTo(*menu, item)) << "the arrow keys pass over it";
             if (menu->activeAction() != item) {
                 menu->close();
                 continue;
             }
+            EXPECT_NE(menu->grab(menu->actionGeometry(item)).toImage(), unlit) << "the keys' item is not lit";
             const Outcome chosen = press(bench, [&] {
                 QTest::keyClick(menu, Qt::Key_Return);
                 EXPECT_FALSE(menu->isVisible()) << "Return left the menu open";
