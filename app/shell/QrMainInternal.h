@@ -5,6 +5,7 @@
 #include "app/shell/QrMain.h"
 #include "app/shell/NavigatorTreeView.h"
 #include "platform/StoredText.h"
+#include "widgets/KeyboardAccess.h"
 #include "widgets/SlotGuard.h"
 
 #include <QAbstractButton>
@@ -206,6 +207,13 @@ inline void showWhyGreyed(QAction* item, const QString& why)
         item->setProperty(OwnHint, QStringList{item->toolTip(), item->statusTip()});
     item->setToolTip(why);
     item->setStatusTip(why);
+}
+
+// An item's caption as a reason names it: without its letter marks ("&&" is a plain "&"), its
+// short cut or its "...".
+inline QString captionInReason(const QAction* item)
+{
+    return WithoutMnemonic(item->text().section(QLatin1Char('\t'), 0, 0)).remove(QStringLiteral("..."));
 }
 
 // The reason an action is greyed for, while it shows one.

@@ -108,6 +108,7 @@ TEST(RightClickPopUps, TheReleaseThatOpensAPopUpChoosesNothingAndItsItemsCanThen
     const PopUpPlace places[] = {
         {"a loop in the navigator", KindLetter::Loop, "Loop 1", 0, true},
         {"a loop row of a panel's list", KindLetter::Panel, "Main Panel", KindLetter::Loop, true},
+        {"a device row while its loop is selected", KindLetter::Loop, "Loop 1", KindLetter::Device, false},
     };
     for (const PopUpPlace& place : places) {
         SCOPED_TRACE(place.name);
