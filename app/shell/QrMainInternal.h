@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
@@ -180,12 +181,32 @@ inline QString loadingLoopTitle(const std::string& caption)
 }
 
 // The menu shows the action's short cut beside the item, and a screen reader reads it as the
-// item's short cut, not as part of its name. The key itself stays the action's: the item's
-// copy only answers while its own menu has the focus.
+// item's short cut, not as part of its name. The key itself stays the action's: the item carries
+// it only while its menu is open, where the window's own keys do not answer, so that no key ever
+// has two owners. Carried all the time, an item of the menu bar owned the key with its action
+// whenever the menu bar held the focus (after Alt), and the key, ambiguous, did nothing. A tool
+// bar's item shows no key and carries none.
 inline void showShortcutOf(QAction* item, QAction* action)
 {
+    static const char* const Shown = "corvexShownShortcut";
+    static const char* const Carries = "corvexItemsCarryShortcuts";
     item->setShortcutContext(Qt::WidgetShortcut);
-    item->setShortcut(action->shortcut());
+    item->setProperty(Shown, action->shortcut());
+    QMenu* menu = nullptr;
+    for (QObject* holder : item->associatedObjects())
+        if (auto* itsMenu = qobject_cast<QMenu*>(holder))
+            menu = itsMenu;
+    item->setShortcut(menu && menu->isVisible() ? action->shortcut() : QKeySequence());
+    if (!menu || menu->property(Carries).toBool())
+        return;
+    menu->setProperty(Carries, true);
+    const auto carry = [menu](bool open) {
+        for (QAction* shown : menu->actions())
+            if (const QVariant keys = shown->property(Shown); keys.isValid())
+                shown->setShortcut(open ? keys.value<QKeySequence>() : QKeySequence());
+    };
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [carry] { carry(true); });
+    QObject::connect(menu, &QMenu::aboutToHide, menu, [carry] { carry(false); });
 }
 
 // A greyed command says why in its tool tip and status text; with no reason (or once it can

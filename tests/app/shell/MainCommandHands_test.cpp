@@ -2,7 +2,8 @@
 // navigator's or the content list's), the tool bar's button and the short cut show one state and
 // one reason for each kind of selection, and the key does what the menu item does or says that
 // reason. Edit Settings on a loop row of a panel's list was greyed with its reason in the list's
-// pop-up, but enabled and silent from the tool bar, the Edit menu and Ctrl+E.
+// pop-up, but enabled and silent from the tool bar, the Edit menu and Ctrl+E. And no key has two
+// owners: Ctrl+S with the menu bar holding the focus was ambiguous and saved nothing.
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,9 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QMenu>
+#include <QMenuBar>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -289,4 +292,28 @@ TEST_F(MainCommandHandsTest, EveryHandOfACommandShowsOneStateAndOneReasonAndTheK
     }
     EXPECT_TRUE(greyedMet);
     EXPECT_TRUE(enabledMet);
+}
+
+// Ctrl+S saves, once, wherever the window's focus is: in the navigator, on the menu bar (after Alt,
+// where the File menu's Save item also carried the key) or on the tool bar's Save button.
+TEST_F(MainCommandHandsTest, CtrlSHasOneOwnerWhereverTheFocusIs)
+{
+    TfrmMain& window = bench.openProject(bench.makeProject("Site.qsn"));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QWidget* saveButton = window.tlbMain->widgetForAction(window.cmdSave);
+    ASSERT_NE(saveButton, nullptr);
+    const std::pair<const char*, QWidget*> holders[] = {
+        {"the navigator", window.TreeView}, {"the menu bar", window.menuBar()}, {"the tool bar's Save", saveButton}};
+    for (const auto& [name, holder] : holders) {
+        SCOPED_TRACE(name);
+        window.SetModified(true);
+        ASSERT_TRUE(window.actSave->isEnabled());
+        holder->setFocus();
+        QSignalSpy saved(window.actSave, &QAction::triggered);
+        QTest::keyClick(holder, Qt::Key_S, Qt::ControlModifier);
+        RunQueuedCalls();
+        EXPECT_EQ(saved.count(), 1) << "Ctrl+S did not save";
+    }
 }
