@@ -4,12 +4,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 
 namespace corvex {
 
@@ -26,6 +29,30 @@ public:
         if (hint == SH_Menu_AllowActiveAndDisabled)
             return 1;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+    // The styles light only an enabled item where the keys are: a greyed one reached by the
+    // arrows gets a band of the highlight's colour, lighter than an enabled item's, under its
+    // greyed text, so that the eye finds the keys there as well as the status bar does.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element != CE_MenuItem || !item || !(item->state & State_Selected) || (item->state & State_Enabled)
+            || item->menuItemType == QStyleOptionMenuItem::Separator) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        QColor band = item->palette.color(QPalette::Active, QPalette::Highlight);
+        band.setAlpha(90);
+        painter->save();
+        painter->fillRect(item->rect, band);
+        painter->setPen(item->palette.color(QPalette::Active, QPalette::Highlight));
+        painter->drawRect(item->rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+        QStyleOptionMenuItem plain(*item);
+        plain.state &= ~State_Selected;
+        QProxyStyle::drawControl(element, &plain, painter, widget);
     }
 };
 
@@ -56,6 +83,19 @@ public:
         if (!menu)
             return false;
         QAction* reached = nullptr;
+        if (event->type() == QEvent::Show) {
+            m_chooses = false;
+            m_openedAt = QCursor::pos();
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            m_chooses = true;
+        } else if (event->type() == QEvent::MouseMove) {
+            // Dragged with the button held from where the menu opened, the release chooses, as
+            // the menu itself lets it.
+            const auto* move = static_cast<QMouseEvent*>(event);
+            if (move->buttons() != Qt::NoButton
+                && (move->globalPosition().toPoint() - m_openedAt).manhattanLength() >= QApplication::startDragDistance())
+                m_chooses = true;
+        }
         if (event->type() == QEvent::StatusTip) {
             // A pop-up menu is a window of its own, where an item's status text would stop
             // unseen: it goes on to the window the menu belongs to.
@@ -71,7 +111,12 @@ public:
             if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
                 reached = menu->activeAction();
         } else if (event->type() == QEvent::MouseButtonRelease) {
-            reached = menu->actionAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            // The release of the press that opened the menu (a right click) chooses nothing, greyed
+            // or not: the menu stays open, as it does over an enabled item.
+            const bool chooses = m_chooses;
+            m_chooses = false;
+            if (chooses)
+                reached = menu->actionAt(static_cast<QMouseEvent*>(event)->position().toPoint());
         }
         if (!isGreyedItem(reached))
             return false;
@@ -99,6 +144,10 @@ private:
     }
 
     std::function<void(QAction*)> m_sayWhy;
+    // Whether a release now would choose: after a press on the menu, or a drag from where it
+    // opened; not the release that ends the press that opened it.
+    bool m_chooses = false;
+    QPoint m_openedAt;
 };
 
 } // namespace

@@ -80,6 +80,7 @@ TfrmMain::TfrmMain(const MainWindowSetup& setup, QWidget* parent)
 
 TfrmMain::~TfrmMain()
 {
+    disconnect(m_focusFollow);
     // A window destroyed without closing still leaves no working folder behind.
     if (m_project && !m_closed)
         m_project->CloseProject();
@@ -822,7 +823,9 @@ void TfrmMain::connectContentListHandlers()
     auto listPopup = [this](QAbstractItemView* view) {
         return Guarded("TfrmMain::ListViewContextPopup", [this, view](const QPoint& at) {
             QMenu* menu = startPageShown() ? pmnuLoad : pmnuList;
-            applyListRowReach();
+            // The pop-up acts on the list's row, as the keys do while the list has the focus.
+            view->setFocus(Qt::OtherFocusReason);
+            applyCommandReach();
             menu->popup(view->viewport()->mapToGlobal(at));
         });
     };
@@ -834,6 +837,10 @@ void TfrmMain::connectContentListHandlers()
             Guarded("TfrmMain::ListViewDblClick", [this] { ListViewDblClick(); }));
     connect(ListView, &QTreeWidget::itemSelectionChanged, this,
             Guarded("TfrmMain::ListViewChange", [this] { ListViewChange(); }));
+    // Edit Settings acts on the list's row while the list has the focus: its state and reason
+    // follow the focus between the list and the rest of the window.
+    m_focusFollow = connect(qApp, &QApplication::focusChanged, this,
+            Guarded("TfrmMain::commandFocusChanged", [this] { commandFocusChanged(); }));
 }
 
 // The navigator.

@@ -593,9 +593,18 @@ private:
     // Greys each selection command that has nothing to act on (a menu twin with its button).
     void applyCommandReach();
     void explainGreyedCommands();
-    // The content list pop-up's Edit Settings and Where Used, and the Explore menu's Where Used,
-    // against the row selected in the list.
+    // Edit Settings and Where Used, by every hand (menus, pop-ups, tool bar, keys), against the
+    // row selected in the list: Edit Settings while the list has the window's focus, Where Used
+    // whenever a row is selected; else against the navigator's item.
     void applyListRowReach();
+    // Whether the content list has the window's focus: Edit Settings then acts on its row.
+    bool listHasCommandFocus() const;
+    // The row Edit Settings acts on; empty for the navigator's item.
+    std::string editRowKey() const;
+    // Edit Settings enabled for what it acts on (its reasons are given with the others').
+    void applyEditReach();
+    // The focus moved between the content list and the rest of the window.
+    void commandFocusChanged();
     // Every menu's greyed items are met by the pointer and the keys, and say why when chosen.
     void explainGreyedMenuItems();
     void sayWhyItemIsGreyed(QAction* item);
@@ -642,6 +651,12 @@ private:
     StartDialog m_startDialog;
     // Set by the project view while an open replaces the project (ProjectView::holdWindowState).
     bool m_windowStateHeld = false;
+    // Edit Settings as the rules of the navigator's item leave it, and whether the content list
+    // had the focus at the last update.
+    bool m_editByRules = false;
+    bool m_listHadFocus = false;
+    // Ended as the window is destroyed: the focus still moves while its widgets go.
+    QMetaObject::Connection m_focusFollow;
     bool m_newProjectCreated = false;
     bool m_maximiseAtShow = false;
     bool m_shownOnce = false;

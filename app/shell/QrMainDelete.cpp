@@ -188,12 +188,13 @@ void TfrmMain::SyncFullExpand()
     actFullContract->setEnabled(children);
     // Greyed, each says why: nothing selected, or nothing below the item selected.
     for (QAction* action : {actFullExpand, actFullContract}) {
-        const std::string name = qStringToStored(action->text());
+        const QString caption = mainwindow::captionInReason(action);
+        const std::string name = qStringToStored(caption);
         QString why;
         if (!selectedNode)
             why = storedToQString(WhyGreyedBySelection(name, SelectedTreeKey(), m_tree.NodeCount() > 0));
         else if (!children)
-            why = action->text() + QStringLiteral(": the item selected has nothing below it. Select an item with "
+            why = caption + QStringLiteral(": the item selected has nothing below it. Select an item with "
                                                   "items below it in the navigator");
         action->setProperty("corvexSelectionWhy", QVariant());
         mainwindow::showWhyGreyed(action, {});

@@ -8,11 +8,14 @@
 
 #include "app/cecommands/CECommands.h"
 #include "app/editing/EditCommands.h"
+#include "app/navigator/CommandState.h"
 #include "app/navigator/EditDispatch.h"
 #include "app/navigator/Navigator.h"
 #include "app/editing/IOModuleEditEntry.h"
 #include "model/ItemKinds.h"
+#include "model/MessageKind.h"
 #include "platform/StoredText.h"
+#include "widgets/PromptService.h"
 #include "widgets/QrStrings.h"
 
 namespace corvex {
@@ -137,10 +140,17 @@ EditCommands& TfrmMain::Editing()
 
 void TfrmMain::actEditExecute()
 {
-    if ((ListView->hasFocus() || lvwIcons->hasFocus()) && !SelectedListKey().empty())
-        EditListItem();
-    else
+    // The list's row while the list has the focus, as the command's state and reason say.
+    const std::string row = editRowKey();
+    if (row.empty()) {
         EditTreeItem();
+        return;
+    }
+    if (const std::string why = WhyEditRefusesRow(row, SelectedTreeKey()); !why.empty()) {
+        Prompts().message(MessageKind::Information, storedToQString(why));
+        return;
+    }
+    EditListItem();
 }
 
 // The status bar's path names the site, the panel and the entry: it follows a rename made in

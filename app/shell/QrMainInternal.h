@@ -5,6 +5,7 @@
 #include "app/shell/QrMain.h"
 #include "app/shell/NavigatorTreeView.h"
 #include "platform/StoredText.h"
+#include "widgets/KeyboardAccess.h"
 #include "widgets/SlotGuard.h"
 
 #include <QAbstractButton>
@@ -20,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
@@ -179,12 +181,32 @@ inline QString loadingLoopTitle(const std::string& caption)
 }
 
 // The menu shows the action's short cut beside the item, and a screen reader reads it as the
-// item's short cut, not as part of its name. The key itself stays the action's: the item's
-// copy only answers while its own menu has the focus.
+// item's short cut, not as part of its name. The key itself stays the action's: the item carries
+// it only while its menu is open, where the window's own keys do not answer, so that no key ever
+// has two owners. Carried all the time, an item of the menu bar owned the key with its action
+// whenever the menu bar held the focus (after Alt), and the key, ambiguous, did nothing. A tool
+// bar's item shows no key and carries none.
 inline void showShortcutOf(QAction* item, QAction* action)
 {
+    static const char* const Shown = "corvexShownShortcut";
+    static const char* const Carries = "corvexItemsCarryShortcuts";
     item->setShortcutContext(Qt::WidgetShortcut);
-    item->setShortcut(action->shortcut());
+    item->setProperty(Shown, action->shortcut());
+    QMenu* menu = nullptr;
+    for (QObject* holder : item->associatedObjects())
+        if (auto* itsMenu = qobject_cast<QMenu*>(holder))
+            menu = itsMenu;
+    item->setShortcut(menu && menu->isVisible() ? action->shortcut() : QKeySequence());
+    if (!menu || menu->property(Carries).toBool())
+        return;
+    menu->setProperty(Carries, true);
+    const auto carry = [menu](bool open) {
+        for (QAction* shown : menu->actions())
+            if (const QVariant keys = shown->property(Shown); keys.isValid())
+                shown->setShortcut(open ? keys.value<QKeySequence>() : QKeySequence());
+    };
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [carry] { carry(true); });
+    QObject::connect(menu, &QMenu::aboutToHide, menu, [carry] { carry(false); });
 }
 
 // A greyed command says why in its tool tip and status text; with no reason (or once it can
@@ -206,6 +228,13 @@ inline void showWhyGreyed(QAction* item, const QString& why)
         item->setProperty(OwnHint, QStringList{item->toolTip(), item->statusTip()});
     item->setToolTip(why);
     item->setStatusTip(why);
+}
+
+// An item's caption as a reason names it: without its letter marks ("&&" is a plain "&"), its
+// short cut or its "...".
+inline QString captionInReason(const QAction* item)
+{
+    return WithoutMnemonic(item->text().section(QLatin1Char('\t'), 0, 0)).remove(QStringLiteral("..."));
 }
 
 // The reason an action is greyed for, while it shows one.

@@ -399,6 +399,8 @@ void TfrmMain::applyCommandState(const CommandState& state)
             hint = storedToQString(*control.Hint);
         ApplyControl(name, control.Enabled, control.Visible, control.Checked, caption, hint);
     }
+    if (const ControlState* edit = state.Find("actEdit"); edit && edit->Enabled)
+        m_editByRules = *edit->Enabled;
     if (state.Target)
         m_newTarget = *state.Target;
     // Each particular New command (Insert runs New Device) is on exactly while New runs it,
@@ -477,6 +479,7 @@ void TfrmMain::applyCommandReach()
             showWhyGreyed(item, reach.CanAct ? QString() : storedToQString(reach.Why));
         }
     }
+    applyEditReach();
     // A menu item that runs the same command as a button is enabled with it.
     mnuZoneManager->setEnabled(cmdZones->isEnabled());
     mnuSens->setEnabled(cmdSensMgr->isEnabled());
@@ -497,15 +500,59 @@ void TfrmMain::applyListRowReach()
         showWhyGreyed(item, {});
         showWhyGreyed(item, on ? QString() : why);
     };
-    const QString editWhy = storedToQString(WhyEditRefusesRow(row, tree));
-    apply(mnuPopEditSettings, actEdit->isEnabled() && editWhy.isEmpty(), editWhy.isEmpty() ? whyGreyed(actEdit) : editWhy);
+    // Refused on the list's row, Edit Settings says so by every hand; the reason is given here
+    // again at each update, or the navigator's when the focus has left the list.
+    const std::string editRow = open ? editRowKey() : std::string();
+    const QString editWhy = storedToQString(WhyEditRefusesRow(editRow, tree));
+    if (!editRow.empty() && !editWhy.isEmpty()) {
+        showWhyGreyed(actEdit, {});
+        showWhyGreyed(actEdit, editWhy);
+        actEdit->setProperty(Given, editWhy);
+    }
+    apply(mnuPopEditSettings, actEdit->isEnabled(), whyGreyed(actEdit));
     if (!open) {
-        mnuWhereUsed->setEnabled(mnuPopListWhereUsed->isEnabled());
+        for (QAction* item : {mnuWhereUsed, actWhereUsed, mnuPopTreeWhereUsed})
+            item->setEnabled(mnuPopListWhereUsed->isEnabled());
         return;
     }
+    // Where Used searches for the selected row, else for the navigator's item, by every hand.
     const QString usedWhy = storedToQString(WhyWhereUsedRefuses(row.empty() ? tree : row, !row.empty()));
-    for (QAction* item : {mnuPopListWhereUsed, mnuWhereUsed})
+    for (QAction* item : {mnuPopListWhereUsed, mnuWhereUsed, actWhereUsed, mnuPopTreeWhereUsed})
         apply(item, usedWhy.isEmpty(), usedWhy);
+}
+
+bool TfrmMain::listHasCommandFocus() const
+{
+    // The window's own focus, kept while a menu or another window has the keyboard.
+    const QWidget* focus = focusWidget();
+    for (const QWidget* side : {static_cast<const QWidget*>(ListView), static_cast<const QWidget*>(lvwIcons)})
+        if (focus && (focus == side || side->isAncestorOf(focus)))
+            return true;
+    return false;
+}
+
+std::string TfrmMain::editRowKey() const
+{
+    return listHasCommandFocus() ? SelectedListKey() : std::string();
+}
+
+void TfrmMain::applyEditReach()
+{
+    // On the list's row while the list has the focus, else on the navigator's item.
+    const std::string editRow = editRowKey();
+    actEdit->setEnabled(editRow.empty() ? m_editByRules : WhyEditRefusesRow(editRow, SelectedTreeKey()).empty());
+    m_listHadFocus = listHasCommandFocus();
+}
+
+void TfrmMain::commandFocusChanged()
+{
+    // Without a project the list shows the start page, and Edit Settings has nothing to act on.
+    if (!TaskbarPresent() || !Network || m_windowStateHeld || m_tree.NodeCount() == 0
+        || listHasCommandFocus() == m_listHadFocus)
+        return;
+    applyEditReach();
+    explainGreyedCommands();
+    applyListRowReach();
 }
 
 std::vector<QMenu*> TfrmMain::everyMenu() const
@@ -535,8 +582,7 @@ void TfrmMain::sayWhyItemIsGreyed(QAction* item)
 {
     QString why = whyGreyed(item);
     if (why.isEmpty())
-        why = WithoutMnemonic(item->text().section(QLatin1Char('\t'), 0, 0)).remove(QStringLiteral("..."))
-              + QStringLiteral(" can not act now.");
+        why = captionInReason(item) + QStringLiteral(" can not act now.");
     Prompts().message(MessageKind::Information, why);
 }
 
@@ -583,8 +629,7 @@ void TfrmMain::explainGreyedCommands()
             continue;
         QString why = greyedByProject(item);
         if (why.isEmpty()) {
-            const std::string name = qStringToStored(
-                WithoutMnemonic(item->text().section(QLatin1Char('\t'), 0, 0)).remove(QStringLiteral("...")));
+            const std::string name = qStringToStored(captionInReason(item));
             why = storedToQString(WhyGreyedBySelection(name, selected, open));
         }
         showWhyGreyed(item, {});

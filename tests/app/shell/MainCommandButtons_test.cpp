@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
+#include <QImage>
 #include <QDialog>
 #include <QEnterEvent>
 #include <QKeySequence>
@@ -256,6 +257,8 @@ protected:
 
 } // namespace
 
+// The rows of the list are clicked, which gives the list the focus: Edit Settings then acts on
+// the row, greyed on a loop row (no settings of its own), on for a device row.
 //                                         New Edit Change Delete QConf Zones Sens LoopMgr PreView
 TEST_F(MainCommandButtonsTest, EachButtonIsEnabledExactlyWhenItsCommandCanActOnTheSelection)
 {
@@ -272,11 +275,11 @@ TEST_F(MainCommandButtonsTest, EachButtonIsEnabledExactlyWhenItsCommandCanActOnT
         {"the site", 'A', {}, 0, 0, 0, "aa-xaaa-a"},
         {"a panel with modules", 'B', QStringLiteral("Main Panel"), 0, 0, 0, "aa-baaa-a"},
         {"a repeater panel", 'B', QStringLiteral("Repeater"), 0, 0, 0, "-a-axxa-a"},
-        {"a loop row of a panel", 'B', QStringLiteral("Main Panel"), 'C', 0, 1, "aa-xaaaaa"},
+        {"a loop row of a panel", 'B', QStringLiteral("Main Panel"), 'C', 0, 1, "ax-xaaaaa"},
         {"a loop with devices", 'C', QStringLiteral("Loop 1"), 0, 0, 0, "a-xxaaaaa"},
         {"a loop without devices", 'C', QStringLiteral("Loop 2"), 0, 0, 0, "a-xxaaaxa"},
-        {"one device row of a loop", 'C', QStringLiteral("Loop 1"), 'D', 4, 1, "a-aaaaaaa"},
-        {"two device rows of a loop", 'C', QStringLiteral("Loop 1"), 'D', 3, 2, "a-xxaaaaa"},
+        {"one device row of a loop", 'C', QStringLiteral("Loop 1"), 'D', 4, 1, "aaaaaaaaa"},
+        {"two device rows of a loop", 'C', QStringLiteral("Loop 1"), 'D', 3, 2, "aaxxaaaaa"},
         {"a device", 'D', QStringLiteral("005"), 0, 0, 0, "-aaaaaa-a"},
         {"a device's point row", 'D', QStringLiteral("005"), 'E', 0, 1, "-axxaaa-a"},
         {"an I/O module", 'H', {}, 0, 0, 0, "-axaaaa-a"},
@@ -528,9 +531,9 @@ bool arrowTo(QMenu& menu, QAction* item)
 }
 
 // Every greyed item of every menu a user opens in the situation: the pointer resting on it shows
-// its reason as a tip and in the status bar; Down stops on it; Return on it closes the menu and,
-// once the key has returned, says the same reason, as a click on it does. Returns the items met,
-// by their names.
+// its reason as a tip and in the status bar; Down stops on it and lights it; Return on it closes
+// the menu and, once the key has returned, says the same reason, as a click on it does. Returns
+// the items met, by their names.
 std::vector<QString> checkGreyedItems(MainWindowBench& bench, TfrmMain& window)
 {
     std::vector<QString> met;
@@ -555,12 +558,22 @@ std::vector<QString> checkGreyedItems(MainWindowBench& bench, TfrmMain& window)
             EXPECT_EQ(window.StatusPanels[0]->text(), why) << "no status text on the pointer";
             QToolTip::hideText();
             menu->close();
-            // The keys.
+            // A reason names the item without its letter mark ("Full &Contract" was shown so).
+            const QString marked = item->text().section(QLatin1Char('\t'), 0, 0).remove(QStringLiteral("..."));
+            if (marked != WithoutMnemonic(marked)) {
+                EXPECT_FALSE(why.contains(marked)) << "the reason shows the letter mark: " << why.toStdString();
+            }
+            // The keys stop on it, and it is lit there as an enabled item is, not only named in the
+            // status bar.
+            menu->popup(QPoint(20, 20));
+            menu->setActiveAction(nullptr);
+            const QImage unlit = menu->grab(menu->actionGeometry(item)).toImage();
             EXPECT_TRUE(arrowTo(*menu, item)) << "the arrow keys pass over it";
             if (menu->activeAction() != item) {
                 menu->close();
                 continue;
             }
+            EXPECT_NE(menu->grab(menu->actionGeometry(item)).toImage(), unlit) << "the keys' item is not lit";
             const Outcome chosen = press(bench, [&] {
                 QTest::keyClick(menu, Qt::Key_Return);
                 EXPECT_FALSE(menu->isVisible()) << "Return left the menu open";

@@ -1,0 +1,319 @@
+// One command, every hand: the menu bar's item, the pop-up of the side that has the focus (the
+// navigator's or the content list's), the tool bar's button and the short cut show one state and
+// one reason for each kind of selection, and the key does what the menu item does or says that
+// reason. Edit Settings on a loop row of a panel's list was greyed with its reason in the list's
+// pop-up, but enabled and silent from the tool bar, the Edit menu and Ctrl+E. And no key has two
+// owners: Ctrl+S with the menu bar holding the focus was ambiguous and saved nothing.
+
+#include <gtest/gtest.h>
+
+#include "app/shell/QrMain.h"
+#include "model/ItemKinds.h"
+#include "model/VNetwork.h"
+#include "support/NavigatorSite.h"
+#include "support/SiteBuilder.h"
+#include "support/gui/MainWindowFixture.h"
+#include "support/gui/QueuedInput.h"
+#include "widgets/KeyboardAccess.h"
+#include "widgets/ShowModal.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace corvex;
+using namespace corvex::testing;
+
+namespace {
+
+std::string handsKeyOf(const QTreeWidgetItem* item)
+{
+    return item ? item->data(0, TfrmMain::ItemKeyRole).toString().toStdString() : std::string();
+}
+
+QTreeWidgetItem* handsTreeItem(TfrmMain& window, char letter, const QString& caption)
+{
+    ExpandEveryItem(*window.TreeView);
+    std::vector<QTreeWidgetItem*> todo;
+    for (int i = 0; i < window.TreeView->topLevelItemCount(); ++i)
+        todo.push_back(window.TreeView->topLevelItem(i));
+    for (std::size_t at = 0; at < todo.size(); ++at) {
+        if (ItemKeyLetter(handsKeyOf(todo[at])) == letter && todo[at]->text(0).contains(caption))
+            return todo[at];
+        for (int i = 0; i < todo[at]->childCount(); ++i)
+            todo.push_back(todo[at]->child(i));
+    }
+    return nullptr;
+}
+
+void handsClick(QTreeWidget& view, QTreeWidgetItem* item)
+{
+    view.scrollToItem(item);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualItemRect(item).center());
+}
+
+// A kind of selection: the navigator's item clicked, then the first list row of rowLetter after
+// `skip` of them, and the focus left in the list (listFocus) or given back to the navigator.
+struct HandsSelection {
+    const char* name;
+    char letter;
+    const char* caption;
+    char rowLetter;
+    int skip;
+    bool listFocus;
+};
+
+void makeSelection(TfrmMain& window, const HandsSelection& selection)
+{
+    QTreeWidgetItem* node = handsTreeItem(window, selection.letter, QString::fromLatin1(selection.caption));
+    ASSERT_NE(node, nullptr);
+    for (QTreeWidgetItem* up = node->parent(); up; up = up->parent())
+        up->setExpanded(true);
+    handsClick(*window.TreeView, node);
+    window.TreeView->setFocus();
+    if (!selection.rowLetter)
+        return;
+    int skip = selection.skip;
+    for (int i = 0; i < window.ListView->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = window.ListView->topLevelItem(i);
+        if (ItemKeyLetter(handsKeyOf(row)) != selection.rowLetter || skip-- > 0)
+            continue;
+        handsClick(*window.ListView, row);
+        ASSERT_TRUE(row->isSelected());
+        if (!selection.listFocus)
+            window.TreeView->setFocus();
+        return;
+    }
+    FAIL() << "no row " << selection.rowLetter << " in the list";
+}
+
+// A command's hands; a member left null is a hand the command does not have.
+struct HandsCommand {
+    const char* name;
+    QAction* TfrmMain::*menuItem;     // in the menu bar
+    QAction* TfrmMain::*treePopUp;    // in the navigator's pop-up
+    QAction* TfrmMain::*listPopUp;    // in the content list's pop-up
+    QAction* TfrmMain::*toolButton;   // on the tool bar
+    QAction* TfrmMain::*keyed;        // the action whose short cut the window answers
+};
+
+const HandsCommand HandsCommands[] = {
+    {"Edit Settings", &TfrmMain::mnuEditSettings, &TfrmMain::mnuTreeEditSettings, &TfrmMain::mnuPopEditSettings,
+     &TfrmMain::cmdEdit, &TfrmMain::actEdit},
+    {"Delete", &TfrmMain::actDelete, &TfrmMain::mnuTreeDelete, &TfrmMain::mnuPopDelete, &TfrmMain::cmdDelete,
+     &TfrmMain::actDelete},
+    {"Where Used", &TfrmMain::mnuWhereUsed, &TfrmMain::mnuPopTreeWhereUsed, &TfrmMain::mnuPopListWhereUsed, nullptr,
+     &TfrmMain::actWhereUsed},
+    {"Change Device Type", &TfrmMain::actChangeDevType, nullptr, nullptr, &TfrmMain::cmdChange, nullptr},
+    {"Quick Config", &TfrmMain::actQuickConfig, nullptr, nullptr, &TfrmMain::cmdQConfig, nullptr},
+};
+
+// One hand's state: enabled, and greyed its reason (the status text, or a button's tip too).
+struct HandState {
+    std::string hand;
+    bool enabled = false;
+    QString why;
+};
+
+// The pop-up of the side that has the focus, opened as the right button or the menu key opens it.
+QMenu* openFocusedPopUp(TfrmMain& window, bool list)
+{
+    QWidget* viewport = list ? window.ListView->viewport() : window.TreeView->viewport();
+    QTreeWidget* view = list ? window.ListView : window.TreeView;
+    QTreeWidgetItem* at = list ? view->selectedItems().value(0) : view->currentItem();
+    const QPoint place = at ? view->visualItemRect(at).center() : QPoint(5, 5);
+    QContextMenuEvent context(QContextMenuEvent::Mouse, place, viewport->mapToGlobal(place));
+    QApplication::sendEvent(viewport, &context);
+    QMenu* menu = list ? window.pmnuList : window.mnuPopTreeView;
+    EXPECT_TRUE(menu->isVisible()) << "the pop-up did not open";
+    return menu;
+}
+
+std::vector<HandState> handsOf(TfrmMain& window, const HandsCommand& command, bool list)
+{
+    std::vector<HandState> hands;
+    const auto item = [&hands](const char* hand, QAction* action) {
+        hands.push_back({hand, action->isEnabled(), action->isEnabled() ? QString() : action->statusTip()});
+    };
+    item("menu", window.*command.menuItem);
+    if (command.keyed)
+        item("key's action", window.*command.keyed);
+    if (command.toolButton) {
+        auto* button = qobject_cast<QToolButton*>(window.tlbMain->widgetForAction(window.*command.toolButton));
+        EXPECT_NE(button, nullptr);
+        if (button) {
+            hands.push_back({"tool bar", button->isEnabled(), button->isEnabled() ? QString() : button->statusTip()});
+            if (!button->isEnabled())
+                hands.push_back({"tool bar's tip", false, button->toolTip()});
+        }
+    }
+    QAction* TfrmMain::*popUpItem = list ? command.listPopUp : command.treePopUp;
+    if (popUpItem) {
+        QMenu* menu = openFocusedPopUp(window, list);
+        QAction* inPopUp = window.*popUpItem;
+        // Shown in the pop-up only for some kinds (Where Used, under Device Operations).
+        bool shown = inPopUp->isVisible();
+        if (auto* holder = qobject_cast<QMenu*>(inPopUp->parent()); holder && holder != menu)
+            shown = shown && holder->menuAction()->isVisible();
+        if (shown)
+            item("pop-up", inPopUp);
+        menu->close();
+    }
+    return hands;
+}
+
+// What a hand brought: windows shown, questions asked, messages said.
+struct HandsOutcome {
+    int windows = 0;
+    int questions = 0;
+    std::vector<QString> messages;
+    bool operator==(const HandsOutcome&) const = default;
+};
+
+HandsOutcome handsPress(MainWindowBench& bench, const std::function<void()>& act)
+{
+    HandsOutcome outcome;
+    bench.prompts.clear();
+    bench.prompts.unscriptedAnswer = PromptAnswer::No;
+    {
+        const ModalHookOverride hook([&outcome](QDialog& dialog) {
+            ++outcome.windows;
+            dialog.reject();
+            return static_cast<int>(QDialog::Rejected);
+        });
+        act();
+        RunQueuedCalls();
+    }
+    for (const ScriptedPrompts::Shown& shown : bench.prompts.shown)
+        if (shown.kind == ScriptedPrompts::Kind::Message)
+            outcome.messages.push_back(shown.text);
+        else
+            ++outcome.questions;
+    return outcome;
+}
+
+std::string handsDescribe(const HandsOutcome& outcome)
+{
+    std::string text = std::to_string(outcome.windows) + " windows, " + std::to_string(outcome.questions) + " questions";
+    for (const QString& message : outcome.messages)
+        text += ", \"" + message.toStdString() + "\"";
+    return text;
+}
+
+class MainCommandHandsTest : public ::testing::Test {
+protected:
+    MainWindowBench bench;
+};
+
+} // namespace
+
+TEST_F(MainCommandHandsTest, EveryHandOfACommandShowsOneStateAndOneReasonAndTheKeyActsAsTheMenu)
+{
+    TfrmMain& window = bench.openProject(bench.makeProject("Site.qsn", [](TNetwork& network) {
+        BuildSmallSite(network);
+        SetCECountsFromLists(network);
+    }));
+    window.resize(1200, 800);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const HandsSelection selections[] = {
+        {"the site", KindLetter::Site, "", 0, 0, false},
+        {"a panel", KindLetter::Panel, "Main Panel", 0, 0, false},
+        {"a loop row of a panel's list", KindLetter::Panel, "Main Panel", KindLetter::Loop, 0, true},
+        {"a loop row, the focus back in the navigator", KindLetter::Panel, "Main Panel", KindLetter::Loop, 0, false},
+        {"a loop", KindLetter::Loop, "Loop 1", 0, 0, false},
+        {"a device row of a loop's list", KindLetter::Loop, "Loop 1", KindLetter::Device, 0, true},
+        {"a device row, the focus back in the navigator", KindLetter::Loop, "Loop 1", KindLetter::Device, 0, false},
+        {"a device", KindLetter::Device, "", 0, 0, false},
+        {"a device's point row", KindLetter::Device, "", KindLetter::SubDevice, 0, true},
+        {"an I/O module", KindLetter::IOModule, "", 0, 0, false},
+        {"a cause and effect", KindLetter::Action, "", 0, 0, false},
+    };
+    bool greyedMet = false;
+    bool enabledMet = false;
+    for (const HandsSelection& selection : selections) {
+        for (const HandsCommand& command : HandsCommands) {
+            SCOPED_TRACE(std::string(selection.name) + ": " + command.name);
+            makeSelection(window, selection);
+            if (::testing::Test::HasFatalFailure())
+                return;
+            const std::vector<HandState> hands = handsOf(window, command, selection.listFocus);
+            // The pop-up took the focus to its side, as the right button does.
+            makeSelection(window, selection);
+            ASSERT_FALSE(hands.empty());
+            const HandState& first = hands.front();
+            for (const HandState& hand : hands) {
+                EXPECT_EQ(hand.enabled, first.enabled) << hand.hand << " against the " << first.hand;
+                EXPECT_EQ(hand.why, first.why) << hand.hand << " against the " << first.hand;
+            }
+            greyedMet = greyedMet || !first.enabled;
+            enabledMet = enabledMet || first.enabled;
+            if (!first.enabled) {
+                EXPECT_GT(first.why.size(), 20) << "greyed, it says only \"" << first.why.toStdString() << "\"";
+                EXPECT_FALSE(first.why.contains(QRegularExpression(QStringLiteral("&\\w"))))
+                    << "a letter mark in the reason: " << first.why.toStdString();
+            }
+            if (!command.keyed)
+                continue;
+            // The key: greyed, it says the reason once; enabled, it does what the menu item does.
+            const QKeyCombination key = (window.*command.keyed)->shortcut()[0];
+            QWidget* focus = selection.listFocus ? static_cast<QWidget*>(window.ListView) : window.TreeView;
+            // The window has the keyboard again after the windows the last command opened.
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            focus->setFocus();
+            const HandsOutcome keyed =
+                handsPress(bench, [&] { QTest::keyClick(focus, key.key(), key.keyboardModifiers()); });
+            if (!first.enabled) {
+                EXPECT_EQ(keyed.windows + keyed.questions, 0) << handsDescribe(keyed);
+                EXPECT_EQ(keyed.messages, std::vector<QString>{first.why}) << handsDescribe(keyed);
+                continue;
+            }
+            makeSelection(window, selection);
+            const HandsOutcome chosen = handsPress(bench, [&] { (window.*command.menuItem)->trigger(); });
+            EXPECT_EQ(keyed, chosen) << "the key: " << handsDescribe(keyed) << "; the menu: " << handsDescribe(chosen);
+            EXPECT_GT(keyed.windows + keyed.questions + static_cast<int>(keyed.messages.size()), 0)
+                << "enabled, the key did nothing";
+        }
+    }
+    EXPECT_TRUE(greyedMet);
+    EXPECT_TRUE(enabledMet);
+}
+
+// Ctrl+S saves, once, wherever the window's focus is: in the navigator, on the menu bar (after Alt,
+// where the File menu's Save item also carried the key) or on the tool bar's Save button.
+TEST_F(MainCommandHandsTest, CtrlSHasOneOwnerWhereverTheFocusIs)
+{
+    TfrmMain& window = bench.openProject(bench.makeProject("Site.qsn"));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QWidget* saveButton = window.tlbMain->widgetForAction(window.cmdSave);
+    ASSERT_NE(saveButton, nullptr);
+    const std::pair<const char*, QWidget*> holders[] = {
+        {"the navigator", window.TreeView}, {"the menu bar", window.menuBar()}, {"the tool bar's Save", saveButton}};
+    for (const auto& [name, holder] : holders) {
+        SCOPED_TRACE(name);
+        window.SetModified(true);
+        ASSERT_TRUE(window.actSave->isEnabled());
+        holder->setFocus();
+        QSignalSpy saved(window.actSave, &QAction::triggered);
+        QTest::keyClick(holder, Qt::Key_S, Qt::ControlModifier);
+        RunQueuedCalls();
+        EXPECT_EQ(saved.count(), 1) << "Ctrl+S did not save";
+    }
+}
