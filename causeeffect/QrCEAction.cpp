@@ -1075,7 +1075,7 @@ void TfrmCEActionWiz::causeCount()
     m_zonesTicked = zones;
     const std::vector<CECountStep> steps = {
         {lsvLoopInputs->TickedCount(), CEProjectPointLimit, "Loop inputs allowed per configuration"},
-        {lsvIOInputs->TickedCount(), 512, "I/O Channel inputs allowed per configuartion"},
+        {lsvIOInputs->TickedCount(), 512, "I/O Channel inputs allowed per configuration"},
         {zones, 500, "input Zones allowed"},
         {lsvLocalIOInputs->TickedCount(), 640, "Panel inputs allowed per configuration"},
         {lstvGroups->TickedCount(), 1, ""}};

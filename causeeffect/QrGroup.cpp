@@ -130,7 +130,7 @@ int32_t TfrmGroup::CountSelectedInputs()
     cmdNext->setText(QString::fromLatin1(WizardNextCaption));
     const std::vector<CECountStep> steps = {
         {lsvLoopInputs->TickedCount(), CEProjectPointLimit, "Loop inputs allowed per configuration"},
-        {lsvIOInputs->TickedCount(), 512, "I/O Channel inputs allowed per configuartion"},
+        {lsvIOInputs->TickedCount(), 512, "I/O Channel inputs allowed per configuration"},
         {lsvZoneInputs->TickedCount(), 500, "input Zones allowed"},
         {lsvLocalIOInputs->TickedCount(), 640, "Panel inputs allowed per configuration"}};
     int32_t count = 0;

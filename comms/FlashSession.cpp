@@ -155,7 +155,11 @@ FlashSession::Pass FlashSession::runOnce(const std::vector<uint8_t>& image, Flas
             ++retries;
             if (reply == 't') {
                 m_port.close();
-                m_port.open();
+                if (!m_port.open()) {
+                    // The retries would only meet a closed port and end as a silent panel.
+                    portFailed(result);
+                    return Pass::Stop;
+                }
                 flushBoth();
             }
             if (retries >= MaxRetries) {
@@ -182,14 +186,23 @@ FlashSession::Pass FlashSession::runOnce(const std::vector<uint8_t>& image, Flas
     return Pass::Done;
 }
 
+void FlashSession::portFailed(FlashResult& result)
+{
+    const std::string reason = m_port.openFailure();
+    m_port.close();
+    result.Outcome = FlashOutcome::PortFailed;
+    result.Information = false;
+    result.Message = "The COM port " + m_comName +
+                     " couldnt be opened, ensure that it is not in use by another application." +
+                     (reason.empty() ? std::string() : "\r\r" + reason);
+}
+
 FlashResult FlashSession::Run(const std::vector<uint8_t>& image, const std::string& comName)
 {
     FlashResult result;
+    m_comName = comName;
     if (!m_port.isOpen() && !m_port.open()) {
-        m_port.close();
-        result.Outcome = FlashOutcome::PortFailed;
-        result.Message = "The COM port " + comName +
-                         " couldnt be opened, ensure that it is not in use by another application.";
+        portFailed(result);
         return result;
     }
     for (;;) {

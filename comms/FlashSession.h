@@ -39,7 +39,8 @@ public:
     FlashSession(SerialPort& port, FlashObserver& observer) : m_port(port), m_observer(observer) {}
 
     // Sends the image (a checked image of one of the two sizes). comName names the port in
-    // the message when it cannot be opened.
+    // the message when it cannot be opened (at the start, or again after a silent block),
+    // which the port's own reason follows.
     FlashResult Run(const std::vector<uint8_t>& image, const std::string& comName);
 
     // Writes a byte when the output buffer has room (checked at most 10,000 times); a byte
@@ -59,8 +60,10 @@ private:
     bool handshake(FlashResult& result);
     void putFrame(const std::vector<uint8_t>& frame);
     void flushBoth();
+    void portFailed(FlashResult& result);
 
     SerialPort& m_port;
+    std::string m_comName;
     FlashObserver& m_observer;
     uint32_t m_sum = 0;
     bool m_writeFailed = false;

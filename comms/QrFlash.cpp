@@ -300,14 +300,21 @@ bool TfrmFlash::OpenPort(int32_t number)
     if (auto* own = dynamic_cast<QtSerialPort*>(m_port); own && number >= 1 && number <= 8)
         own->setDevicePath(m_comDevices[static_cast<std::size_t>(number - 1)]);
     if (!port().open()) {
+        showPortState(false);
         port().close();
-        lblopen->setText(QStringLiteral("CLOSED"));
         return false;
     }
     port().flushInput();
     port().flushOutput();
-    lblopen->setText(QStringLiteral("OPEN"));
+    showPortState(true);
     return true;
+}
+
+void TfrmFlash::showPortState(bool open)
+{
+    lblopen->setText(open ? QStringLiteral("OPEN") : QStringLiteral("CLOSED"));
+    const std::string reason = open ? std::string() : port().openFailure();
+    lblopen->setToolTip(QString::fromLocal8Bit(reason.c_str()));
 }
 
 void TfrmFlash::SetPort(const std::string& baudText)
@@ -316,7 +323,7 @@ void TfrmFlash::SetPort(const std::string& baudText)
     if (m_comNumber == 0)
         return;
     if (!port().isOpen() && !port().open()) {
-        lblopen->setText(QStringLiteral("CLOSED"));
+        showPortState(false);
         return;
     }
     m_triggers.Clear();
@@ -440,7 +447,7 @@ void TfrmFlash::FlashFile(const std::string& fileName)
                           QString::fromStdString(result.Message));
     ResetControls();
     port().close();
-    lblopen->setText(QStringLiteral("CLOSED"));
+    showPortState(false);
     done(result.Outcome == FlashOutcome::Done ? QDialog::Accepted : QDialog::Rejected);
 }
 

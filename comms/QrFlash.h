@@ -84,6 +84,8 @@ protected:
 private:
     void buildUi();
     void portDataArrived();
+    // The port shown as open or closed; a port that would not open says why under the label.
+    void showPortState(bool open);
     SerialPort& port() { return *m_port; }
 
     std::unique_ptr<SerialPort> m_ownPort;

@@ -16,6 +16,7 @@
 #include "model/VProto.h"
 #include "model/VSubDev.h"
 #include "model/PanelProtocols.h"
+#include "model/RingingModes.h"
 
 namespace corvex {
 
@@ -245,7 +246,7 @@ int32_t RingModeItem(int32_t stored)
 {
     if (stored < 0)
         return -1;
-    return std::min(stored, 2);
+    return std::min(stored, RingingModesOffered - 1);
 }
 
 int32_t ToneItem(int32_t stored, int32_t count)

@@ -2,6 +2,7 @@
 
 #include "model/NodeFields.h"
 #include "model/RecordField.h"
+#include "model/RingingModes.h"
 #include "model/VProto.h"
 #include "platform/StoredText.h"
 #include "widgets/CheckTreeAccessible.h"
@@ -151,6 +152,16 @@ void TfrmNode::SetPageShown(QWidget* page, bool shown)
                             shown ? QSizePolicy::Preferred : QSizePolicy::Ignored);
 }
 
+QStringList TfrmNode::ringModeItems()
+{
+    QStringList items;
+    for (int32_t code = 0; code < RingingModesOffered; ++code) {
+        const std::string_view name = RingingModeName(code);
+        items << QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    }
+    return items;
+}
+
 void TfrmNode::buildUi()
 {
     setWindowTitle(QStringLiteral("Configure Node"));
@@ -269,7 +280,7 @@ void TfrmNode::buildPanelIdentityGroups(QGridLayout* grid)
     radLoops->setItems({QStringLiteral("2 Loops"), QStringLiteral("4 Loops")});
     grid->addWidget(radLoops, 2, 0);
     radRingMode = new RadioGroup(QStringLiteral("Default Ringing Mode"), tabPanelData);
-    radRingMode->setItems({QStringLiteral("Common"), QStringLiteral("Zonal"), QStringLiteral("2 Stage")});
+    radRingMode->setItems(ringModeItems());
     grid->addWidget(radRingMode, 2, 1);
 }
 
@@ -423,7 +434,7 @@ QWidget* TfrmNode::buildPrimoPage()
     grid->addWidget(codeLabel, 3, 0);
     grid->addWidget(code, 3, 1);
     radPrimoDefRingMode = new RadioGroup(QStringLiteral("Default Ringing Mode"), tabPrimo);
-    radPrimoDefRingMode->setItems({QStringLiteral("Common"), QStringLiteral("Zonal"), QStringLiteral("2 Stage")});
+    radPrimoDefRingMode->setItems(ringModeItems());
     grid->addWidget(radPrimoDefRingMode, 4, 0);
     lblprimosub = new QLabel(QStringLiteral("000 of 200"), tabPrimo);
     grid->addWidget(lblprimosub, 4, 1);

@@ -5,6 +5,7 @@
 // model. Its rules live in NodeRules and NodeForm, which run without the window.
 
 #include <QDialog>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -232,6 +233,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The ringing modes the window offers, named as model/RingingModes.h names them.
+    static QStringList ringModeItems();
     void buildUi();
     QWidget* buildPanelDataPage();
     // The panel data page's groups, column by column in the order they are tabbed through.

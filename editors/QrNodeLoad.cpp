@@ -7,6 +7,7 @@
 #include "model/NodeFields.h"
 #include "model/ProjectKind.h"
 #include "model/RecordField.h"
+#include "model/RingingModes.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
@@ -571,8 +572,8 @@ void TfrmNode::FormShow()
             }
 
     const int ring = radRingMode->itemIndex();
-    radRingMode->setItems({QStringLiteral("Common"), QStringLiteral("Zonal"), QStringLiteral("2 Stage")});
-    radRingMode->setItemIndex(ring >= 0 ? std::min(ring, 2) : -1);
+    radRingMode->setItems(ringModeItems());
+    radRingMode->setItemIndex(ring >= 0 ? std::min(ring, RingingModesOffered - 1) : -1);
 
     ArrangePanelDataTab();
 

@@ -22,6 +22,7 @@
 #include "model/LoopView.h"
 #include "model/NodeView.h"
 #include "model/ProjectKind.h"
+#include "model/RingingModes.h"
 #include "model/SiteWalk.h"
 #include "model/NodeFields.h"
 #include "model/SubDevFields.h"
@@ -584,13 +585,7 @@ void TReportWriter::Write()
 
 std::string TReportWriter::RingModeName(int32_t code)
 {
-    switch (code) {
-    case 0: return "Common";
-    case 1: return "Zonal";
-    case 2: return "Two Stage";
-    case 3: return "Hotel Mode";
-    default: return {};
-    }
+    return std::string(RingingModeName(code));
 }
 
 void TReportWriter::WritePanelSettings(int32_t node)

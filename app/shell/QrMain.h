@@ -118,6 +118,11 @@ public:
     void FreeSplash();
 
     TNetwork& GetNetwork() { return *Network; }
+    // The open project's lite kind, by the design's names: the project holds and decides it
+    // (TNetwork::LiteProject; a panel read converts it, ConvertLiteKind). Setting it converts
+    // the open project, and the commands follow it: a lite project has no dial-up.
+    bool GetLiteProject() const;
+    void SetLiteProject(bool lite);
     ProjectFiles& Project() { return *m_project; }
     SettingsStore& Store() { return *m_store; }
     // The settings as read at creation; the options dialog edits them here.
@@ -593,6 +598,8 @@ private:
     // Greys each selection command that has nothing to act on (a menu twin with its button).
     void applyCommandReach();
     void explainGreyedCommands();
+    // The Dial button, on for a standard project and off for a lite one, and why it is greyed.
+    void followLiteKind();
     // Edit Settings and Where Used, by every hand (menus, pop-ups, tool bar, keys), against the
     // row selected in the list: Edit Settings while the list has the window's focus, Where Used
     // whenever a row is selected; else against the navigator's item.

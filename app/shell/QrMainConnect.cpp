@@ -179,6 +179,24 @@ void TfrmMain::mnuGetLoopFromPanelClick()
     Connection().GetLoopFromPanel(false);
 }
 
+bool TfrmMain::GetLiteProject() const
+{
+    return Network && Network->LiteProject();
+}
+
+void TfrmMain::SetLiteProject(bool lite)
+{
+    Network->ConvertLiteKind(lite);
+    UpdateCommandState();
+    followLiteKind();
+}
+
+void TfrmMain::followLiteKind()
+{
+    cmdDialUp->setEnabled(!Network->LiteProject());
+    explainGreyedCommands();
+}
+
 void TfrmMain::actDialUpExecute()
 {
     Connection().RunDialUp();

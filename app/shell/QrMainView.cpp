@@ -585,8 +585,7 @@ void MainProjectView::projectShown(bool newProject)
         w.ListView->setHeaderLabels({QString()});
     w.UpdateCommandState();
     // Dial-up serves standard projects only: a lite project keeps the Dial button off.
-    w.cmdDialUp->setEnabled(!w.Network->LiteProject());
-    w.explainGreyedCommands();
+    w.followLiteKind();
     w.TreeView->setEnabled(w.TreeView->topLevelItemCount() > 0);
     // The keyboard starts in the navigator, on the site: the tree was off while no project
     // was open, and the focus it lost had gone on to the content list.

@@ -44,9 +44,9 @@ TEST(CEWizardCount, EachListAtItsLimitAndOneAbove)
     const std::vector<CountCase> cases = {
         {"loop 2000", 0, {{2000, 2000, loop}}, {}, true, 2000, ""},
         {"loop 2001", 0, {{2001, 2000, loop}}, {}, false, 2001, "A maximum of 2000 Loop inputs allowed per configuration"},
-        {"io 512", 1, {{0, 2000, loop}, {512, 512, "I/O Channel inputs allowed per configuartion"}}, {}, true, 513, ""},
-        {"io 513", 0, {{0, 2000, loop}, {513, 512, "I/O Channel inputs allowed per configuartion"}}, {}, false, 513,
-         "A maximum of 512 I/O Channel inputs allowed per configuartion"},
+        {"io 512", 1, {{0, 2000, loop}, {512, 512, "I/O Channel inputs allowed per configuration"}}, {}, true, 513, ""},
+        {"io 513", 0, {{0, 2000, loop}, {513, 512, "I/O Channel inputs allowed per configuration"}}, {}, false, 513,
+         "A maximum of 512 I/O Channel inputs allowed per configuration"},
         {"zones 501", 0, {{501, 500, "input Zones allowed"}}, {}, false, 501, "A maximum of 500 input Zones allowed"},
         {"panel 641", 0, {{641, 640, "Panel inputs allowed per configuration"}}, {}, false, 641,
          "A maximum of 640 Panel inputs allowed per configuration"},

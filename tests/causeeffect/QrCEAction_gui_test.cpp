@@ -307,7 +307,7 @@ TEST_F(ActionWizard, EachListIsHeldToItsLimit)
         const char* message;
     } cases[] = {
         {&TfrmCEActionWiz::lsvLoopInputs, 0, 2000, "A maximum of 2000 Loop inputs allowed per configuration"},
-        {&TfrmCEActionWiz::lsvIOInputs, 0, 512, "A maximum of 512 I/O Channel inputs allowed per configuartion"},
+        {&TfrmCEActionWiz::lsvIOInputs, 0, 512, "A maximum of 512 I/O Channel inputs allowed per configuration"},
         {&TfrmCEActionWiz::lsvLocalIOInputs, 0, 640, "A maximum of 640 Panel inputs allowed per configuration"},
         {&TfrmCEActionWiz::lsvLoopOutputs, 1, 2000, "A maximum of 2000 Loop outputs allowed per configuration"},
         {&TfrmCEActionWiz::lsvIOOutputs, 1, 512, "A maximum of 512 I/O Channel outputs allowed per configuration"},

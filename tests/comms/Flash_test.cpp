@@ -233,4 +233,66 @@ TEST(FlashWrites, AByteThatCannotBeWrittenStopsTheFlashWithOneMessage)
     EXPECT_EQ(port.m_writes, 1) << "nothing more is written once a byte failed";
 }
 
+// A port that opens a given number of times and then refuses, saying why; it answers the
+// handshake and then stays silent, so the flash closes and opens it again after a block.
+class FlashTestRefusingPort final : public SerialPort {
+public:
+    explicit FlashTestRefusingPort(int32_t opens) : m_opens(opens) {}
+    bool open() override { return m_open = m_opens-- > 0; }
+    void close() override { m_open = false; }
+    bool isOpen() const override { return m_open; }
+    bool setBaudRate(int32_t) override { return true; }
+    int32_t baudRate() const override { return 115200; }
+    int64_t bytesWaiting() override { return m_reply ? 1 : 0; }
+    int64_t outputRoom() override { return 4096; }
+    int64_t read(uint8_t* data, int64_t max) override
+    {
+        if (!m_reply || max < 1)
+            return 0;
+        data[0] = m_reply;
+        m_reply = 0;
+        return 1;
+    }
+    bool write(const uint8_t*, int64_t count) override
+    {
+        if (!m_open)
+            return false;
+        if (count == 1 && !m_answered) {
+            m_reply = '%';
+            m_answered = true;
+        }
+        return true;
+    }
+    void flushInput() override {}
+    void flushOutput() override {}
+    bool waitForData(int64_t) override { return m_reply != 0; }
+    std::string openFailure() const override { return m_open ? std::string() : "/dev/ttyUSB0 is in use"; }
+
+private:
+    int32_t m_opens;
+    bool m_open = false;
+    bool m_answered = false;
+    uint8_t m_reply = 0;
+};
+
+// A port that will not open, at the start or again after a silent block, ends the flash with
+// the port's message and the port's own reason under it.
+TEST(FlashWrites, APortThatWillNotOpenSaysWhy)
+{
+    const std::vector<uint8_t> image(static_cast<std::size_t>(FlashSmallImageBytes), 0);
+    const std::string said = "The COM port 2 couldnt be opened, ensure that it is not in use by another application."
+                             "\r\r/dev/ttyUSB0 is in use";
+    for (const int32_t opens : {0, 1}) {
+        SCOPED_TRACE(opens);
+        FlashTestRefusingPort port(opens);
+        FlashObserver quiet;
+        FlashSession session(port, quiet);
+        const FlashResult result = session.Run(image, "2");
+        EXPECT_EQ(result.Outcome, FlashOutcome::PortFailed);
+        EXPECT_EQ(result.Message, said);
+        EXPECT_FALSE(result.Information);
+        EXPECT_FALSE(port.isOpen());
+    }
+}
+
 } // namespace

@@ -43,9 +43,9 @@ struct PtyFixture : ::testing::Test {
 
     void SetUp() override
     {
-        ASSERT_TRUE(transport.Start());
+        ASSERT_TRUE(transport.Start()) << transport.StartFailure();
         port.setDevicePath(transport.SlavePath());
-        ASSERT_TRUE(port.open());
+        ASSERT_TRUE(port.open()) << port.openFailure();
     }
     void TearDown() override
     {

@@ -27,11 +27,11 @@ TEST(PtyReadBack, APanelIsReadWholeOverThePseudoTerminal)
     // A fast line keeps the test short; the pacing is the simulator's own.
     sim::PanelSim panels{network, 115200};
     sim::PtyTransport transport{panels};
-    ASSERT_TRUE(transport.Start());
+    ASSERT_TRUE(transport.Start()) << transport.StartFailure();
     SteadyClock clock;
     QtSerialPort port;
     port.setDevicePath(transport.SlavePath());
-    ASSERT_TRUE(port.open());
+    ASSERT_TRUE(port.open()) << port.openFailure();
     PanelLink link{&port, clock};
     PanelCommands commands{link};
     testing::ReadBackProject project(false);

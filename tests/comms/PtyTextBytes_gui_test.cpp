@@ -38,9 +38,9 @@ protected:
         // A fast line keeps the test short; the pacing is the simulator's own.
         panels = std::make_unique<sim::PanelSim>(network, 115200);
         transport = std::make_unique<sim::PtyTransport>(*panels);
-        ASSERT_TRUE(transport->Start());
+        ASSERT_TRUE(transport->Start()) << transport->StartFailure();
         port.setDevicePath(transport->SlavePath());
-        ASSERT_TRUE(port.open());
+        ASSERT_TRUE(port.open()) << port.openFailure();
         commands.ErrorList = std::make_unique<std::vector<std::string>>();
     }
     void TearDown() override

@@ -45,7 +45,7 @@ struct FlashWindowOnPty : ::testing::Test {
     void SetUp() override
     {
         panel.BootMonitor = monitor;
-        ASSERT_TRUE(transport.Start());
+        ASSERT_TRUE(transport.Start()) << transport.StartFailure();
         // Mostly erased, as a real image is; the first records carry bytes that need escapes.
         image.assign(static_cast<std::size_t>(FlashSmallImageBytes), 0xFF);
         for (std::size_t i = 0; i < 16 * FlashRecordBytes; ++i)
@@ -64,7 +64,7 @@ TEST_F(FlashWindowOnPty, TheStartTextIsShownAndTheImageArrivesWhole)
     devices[0] = transport.SlavePath();
     window.SetComDevices(devices);
     window.show();
-    EXPECT_EQ(window.lblopen->text(), QStringLiteral("OPEN"));
+    EXPECT_EQ(window.lblopen->text(), QStringLiteral("OPEN")) << window.lblopen->toolTip().toStdString();
 
     transport.WithSim([&](sim::PanelSim& sim) { monitor->Announce(sim, "VMon", steadyNowNs()); });
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window.lblmsgbx->text().isEmpty(); }, 5000));
@@ -153,6 +153,27 @@ TEST_F(FlashWindowOnPty, ThePanelsRestartTextAndAPanelThatNeverAnswers)
     int32_t handshakes = 0;
     transport.WithSim([&](sim::PanelSim&) { handshakes = monitor->Handshakes; });
     EXPECT_EQ(handshakes, 2) << "a silent handshake is tried once more";
+}
+
+// A COM port that will not open leaves the label at CLOSED with the reason under it; choosing
+// one that opens clears the reason.
+TEST_F(FlashWindowOnPty, APortThatWillNotOpenSaysWhy)
+{
+    TfrmFlash window;
+    std::array<std::string, 8> devices{};
+    devices[0] = transport.SlavePath();
+    devices[1] = dir.file("ttyUSB9");
+    window.SetComDevices(devices);
+    window.show();
+    EXPECT_EQ(window.lblopen->text(), QStringLiteral("OPEN")) << window.lblopen->toolTip().toStdString();
+    QTest::mouseClick(window.radComm->button(1), Qt::LeftButton);
+    EXPECT_EQ(window.lblopen->text(), QStringLiteral("CLOSED"));
+    const QString missing = QString::fromStdString(dir.file("ttyUSB9") + " does not exist");
+    EXPECT_TRUE(window.lblopen->toolTip().contains(missing)) << window.lblopen->toolTip().toStdString();
+    QTest::mouseClick(window.radComm->button(0), Qt::LeftButton);
+    EXPECT_EQ(window.lblopen->text(), QStringLiteral("OPEN")) << window.lblopen->toolTip().toStdString();
+    EXPECT_EQ(window.lblopen->toolTip(), QString());
+    EXPECT_TRUE(prompts.shown.empty()) << prompts.last().toStdString();
 }
 
 } // namespace

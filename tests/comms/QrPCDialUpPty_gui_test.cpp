@@ -64,7 +64,7 @@ protected:
     {
         far.AnswerDelayMs = 100;
         far.GuardMs = 100;
-        ASSERT_TRUE(transport.Start());
+        ASSERT_TRUE(transport.Start()) << transport.StartFailure();
         ASSERT_TRUE(open.created);
     }
     void TearDown() override { transport.Stop(); }

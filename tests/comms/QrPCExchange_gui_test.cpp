@@ -61,7 +61,7 @@ TEST(PCWindowPtyStop, StopSearchEndsTheFirstScanWithinOneReplyWait)
     network.Panels.push_back(testing::SampleSimPanel(5));
     sim::PanelSim panels{network};
     sim::PtyTransport transport{panels};
-    ASSERT_TRUE(transport.Start());
+    ASSERT_TRUE(transport.Start()) << transport.StartFailure();
     testing::OpenSmallSite open;
     ASSERT_TRUE(open.created);
     testing::ScriptedPrompts prompts;

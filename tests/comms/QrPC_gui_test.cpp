@@ -413,7 +413,7 @@ TEST(PCWindowPtyTest, COM1OnThePseudoTerminalScansAndTheListFollows)
         network.Panels.push_back(testing::SampleSimPanel(address));
     sim::PanelSim panels{network};
     sim::PtyTransport transport{panels};
-    ASSERT_TRUE(transport.Start());
+    ASSERT_TRUE(transport.Start()) << transport.StartFailure();
     testing::OpenSmallSite open;
     ASSERT_TRUE(open.created);
     TNetwork& site = open.network;

@@ -58,7 +58,7 @@ TEST_P(ScanFarEndClosed, EndsTheScanAtOnceAndSaysSoOnce)
     // A fast line keeps the test short; the pacing is the simulator's own.
     sim::PanelSim panels{network, 115200};
     sim::PtyTransport transport{panels};
-    ASSERT_TRUE(transport.Start());
+    ASSERT_TRUE(transport.Start()) << transport.StartFailure();
     testing::OpenSmallSite open;
     ASSERT_TRUE(open.created);
     testing::ScriptedPrompts prompts;

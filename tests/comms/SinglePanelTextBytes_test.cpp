@@ -115,7 +115,7 @@ TEST_F(SinglePanelTextBytes, EveryByteImportedSentRetrievedSavedAndOpenedIsTheSa
     single->Version = "1.8";
     panel.SinglePanel = single;
     sim::PipePort port(panel, clock);
-    ASSERT_TRUE(port.open());
+    ASSERT_TRUE(port.open()) << port.openFailure();
     PrimoLine line(port, clock);
     PrimoSender sender(network, line);
     ASSERT_TRUE(sender.SendConfiguration()) << sender.ErrorText();

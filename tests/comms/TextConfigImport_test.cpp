@@ -248,7 +248,7 @@ TEST_F(TextImport, AnImportedProjectIsSentToItsPanelLineForLine)
     single->Version = "1.8";
     panel.SinglePanel = single;
     sim::PipePort port(panel, clock);
-    ASSERT_TRUE(port.open());
+    ASSERT_TRUE(port.open()) << port.openFailure();
     PrimoLine line(port, clock);
     PrimoSender sender(network, line);
     ASSERT_TRUE(sender.SendConfiguration()) << sender.ErrorText();
@@ -298,7 +298,7 @@ TEST_F(TextImport, ARetrieveReadsBackWhatASendWroteAndAPulledCableChangesNothing
     single->Version = "1.8";
     panel.SinglePanel = single;
     sim::PipePort port(panel, clock);
-    ASSERT_TRUE(port.open());
+    ASSERT_TRUE(port.open()) << port.openFailure();
     PrimoLine line(port, clock);
     ASSERT_TRUE(PrimoSender(network, line).SendConfiguration());
     single->KeepSentConfiguration();
@@ -399,7 +399,7 @@ TEST_F(TextImport, RetrieveRepliesThatStopIt)
     auto single = std::make_shared<sim::SimSinglePanel>();
     panel.SinglePanel = single;
     sim::PipePort port(panel, clock);
-    ASSERT_TRUE(port.open());
+    ASSERT_TRUE(port.open()) << port.openFailure();
     PrimoLine line(port, clock);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -456,7 +456,7 @@ TEST_F(TextImport, TheLineFaultsOfAPanel)
         c.fault(*single);
         panel.SinglePanel = single;
         sim::PipePort port(panel, clock);
-        ASSERT_TRUE(port.open());
+        ASSERT_TRUE(port.open()) << port.openFailure();
         PrimoLine line(port, clock);
         PrimoRetriever retriever(network, line);
         EXPECT_EQ(retriever.RetrieveConfiguration(), c.done) << retriever.ErrorText();

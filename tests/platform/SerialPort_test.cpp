@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <pty.h>
 #include <unistd.h>
@@ -78,7 +79,7 @@ TEST(QtSerialPortOpen, AMissingPathAndAPlainFileSayWhy)
 
     sim::PanelSim panels{testing::SampleSimNetwork()};
     sim::PtyTransport transport{panels};
-    ASSERT_TRUE(transport.Start());
+    ASSERT_TRUE(transport.Start()) << transport.StartFailure();
     port.setDevicePath(transport.SlavePath());
     EXPECT_TRUE(port.open());
     EXPECT_EQ(port.openFailure(), "");
@@ -88,38 +89,65 @@ TEST(QtSerialPortOpen, AMissingPathAndAPlainFileSayWhy)
 
 // A new line never takes a number another process's port still locks (its far end closed,
 // the kernel handing the number out again before that port noticed): opened there, the
-// program would be told the device is in use.
+// program would be told the device is in use. The lock is planted in a folder of this test's
+// own that the transport is told to look in: planted in the machine's lock folder it would
+// refuse the number to whichever suite running beside this one the kernel handed it.
 TEST(QtSerialPortOpen, ANewLineSkipsANumberAnotherPortStillLocks)
 {
-    int master = -1;
-    int slave = -1;
-    char name[256] = {};
-    ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
-    const std::string next = name; // the number the next line is given, once this one goes
-    ::close(master);
-    ::close(slave);
-    std::string lockName = next.substr(std::string("/dev/").size());
-    std::replace(lockName.begin(), lockName.end(), '/', '_');
-    const std::string lock = "/var/lock/LCK.." + lockName;
+    testing::TempDir locks;
     const std::string owner = std::to_string(::getpid()) + "\nother\nhost\n";
-    const int fd = ::open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    if (fd < 0)
-        GTEST_SKIP() << "no lock could be written as " << lock;
-    [[maybe_unused]] const ssize_t written = ::write(fd, owner.data(), owner.size());
-    ::close(fd);
+    // A suite running beside this one may be handed the freed number first; this transport is
+    // then given another and nothing is shown, so the round is tried again.
+    bool passedOver = false;
+    for (int round = 0; round < 20 && !passedOver; ++round) {
+        int master = -1;
+        int slave = -1;
+        char name[256] = {};
+        ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0) << std::strerror(errno);
+        const std::string next = name; // the number the next line is given, once this one goes
+        ::close(master);
+        ::close(slave);
+        std::string lockName = next.substr(std::string("/dev/").size());
+        std::replace(lockName.begin(), lockName.end(), '/', '_');
+        const std::string lock = locks.file("LCK.." + lockName);
+        testing::WriteFileBytes(lock, owner);
 
+        sim::PanelSim panels{testing::SampleSimNetwork()};
+        sim::PtyTransport transport{panels};
+        transport.LockFolders = {locks.path().string()};
+        ASSERT_TRUE(transport.Start()) << transport.StartFailure();
+        EXPECT_NE(transport.SlavePath(), next);
+        passedOver = transport.PassedOver() == std::vector<std::string>{next};
+        QtSerialPort port(transport.SlavePath());
+        EXPECT_TRUE(port.open()) << port.openFailure();
+        port.close();
+        transport.Stop();
+        ::unlink(lock.c_str());
+    }
+    EXPECT_TRUE(passedOver);
+}
+
+// The transport looks where the program's serial port keeps its lock, under the name the port
+// gives it: while a port holds a line, opened by its device path or through a link, the
+// default folders name it; once the port is closed they do not.
+TEST(QtSerialPortOpen, TheTransportSeesTheLockAnOpenPortHolds)
+{
     sim::PanelSim panels{testing::SampleSimNetwork()};
     sim::PtyTransport transport{panels};
-    const bool started = transport.Start();
-    const std::string taken = transport.SlavePath();
-    QtSerialPort port(taken);
-    const bool opened = started && port.open();
-    port.close();
+    ASSERT_TRUE(transport.Start()) << transport.StartFailure();
+    testing::TempDir dir;
+    const std::string link = dir.file("ttyPANELS");
+    ASSERT_EQ(::symlink(transport.SlavePath().c_str(), link.c_str()), 0) << std::strerror(errno);
+    for (const std::string& path : {transport.SlavePath(), link}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(sim::LockedByAPort(path, sim::DefaultPortLockFolders()));
+        QtSerialPort port(path);
+        ASSERT_TRUE(port.open()) << port.openFailure();
+        EXPECT_TRUE(sim::LockedByAPort(path, sim::DefaultPortLockFolders()));
+        port.close();
+        EXPECT_FALSE(sim::LockedByAPort(path, sim::DefaultPortLockFolders()));
+    }
     transport.Stop();
-    ::unlink(lock.c_str());
-    ASSERT_TRUE(started);
-    EXPECT_NE(taken, next);
-    EXPECT_TRUE(opened) << port.openFailure();
 }
 
 // The other end of the line goes away (a pseudo-terminal whose master is closed, as a USB
@@ -128,9 +156,9 @@ TEST(QtSerialPortLine, ThePortReportsTheLineGoneWhenTheOtherEndCloses)
 {
     sim::PanelSim panels{testing::SampleSimNetwork()};
     sim::PtyTransport transport{panels};
-    ASSERT_TRUE(transport.Start());
+    ASSERT_TRUE(transport.Start()) << transport.StartFailure();
     QtSerialPort port(transport.SlavePath());
-    ASSERT_TRUE(port.open());
+    ASSERT_TRUE(port.open()) << port.openFailure();
     std::vector<std::string> reasons;
     port.setLineLost([&](const std::string& reason) { reasons.push_back(reason); });
     transport.Stop();
@@ -156,10 +184,10 @@ TEST(QtSerialPortLine, LowLatencyIsAskedForAndARefusalIsHarmless)
 {
     sim::PanelSim panels{testing::SampleSimNetwork()};
     sim::PtyTransport transport{panels};
-    ASSERT_TRUE(transport.Start());
+    ASSERT_TRUE(transport.Start()) << transport.StartFailure();
     QtSerialPort port(transport.SlavePath());
     EXPECT_EQ(port.lowLatency(), LowLatency::NotAsked);
-    ASSERT_TRUE(port.open());
+    ASSERT_TRUE(port.open()) << port.openFailure();
     EXPECT_EQ(port.lowLatency(), LowLatency::Refused);
     EXPECT_EQ(port.openFailure(), "");
     // A request reaches the panel and its reply comes back.
@@ -195,9 +223,9 @@ TEST(QtSerialPortLine, AWriteTheDeviceTakesInPartsArrivesWholeAndInOrder)
 {
     sim::PanelSim panels{testing::SampleSimNetwork()};
     sim::PtyTransport transport{panels};
-    ASSERT_TRUE(transport.Start());
+    ASSERT_TRUE(transport.Start()) << transport.StartFailure();
     QtSerialPort port(transport.SlavePath());
-    ASSERT_TRUE(port.open());
+    ASSERT_TRUE(port.open()) << port.openFailure();
     std::vector<std::string> reasons;
     port.setLineLost([&](const std::string& reason) { reasons.push_back(reason); });
     // Frames to an address no panel has, so none is answered; their data holds the bytes that

@@ -312,6 +312,8 @@ TEST_F(ReportWriterTest, PanelSettingsAndMatrix)
     // No matrix in a lite project; nothing at all for a record that cannot be read.
     EXPECT_FALSE(contains(section([&](TReportWriter& w) { w.WritePanelSettings(main); }, true), "Network Interface"));
     EXPECT_EQ(section([&](TReportWriter& w) { w.WritePanelSettings(99); }), "");
+    // The modes are named as the panel window names them.
+    EXPECT_EQ(TReportWriter::RingModeName(2), "2 Stage");
     EXPECT_EQ(TReportWriter::RingModeName(4), "");
     EXPECT_EQ(TReportWriter::RingModeName(-1), "");
 }

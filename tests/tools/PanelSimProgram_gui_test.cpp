@@ -65,7 +65,7 @@ TEST(PanelSimProgram, ServesThePanelsAndKeepsItsState)
         Program program({QStringLiteral("--state"), state, QStringLiteral("--fault"), QStringLiteral("silence:cmd=45")});
         ASSERT_FALSE(program.Device.empty());
         QtSerialPort port(program.Device);
-        ASSERT_TRUE(port.open());
+        ASSERT_TRUE(port.open()) << port.openFailure();
         SteadyClock clock;
         PanelLink link(&port, clock);
         PanelCommands commands(link);
@@ -108,7 +108,7 @@ TEST(PanelSimProgram, ALinkKeepsOnePathAcrossRuns)
         ASSERT_GT(::readlink(link.c_str(), target, sizeof target - 1), 0);
         EXPECT_EQ(std::string(target).rfind("/dev/pts/", 0), 0u) << target;
         QtSerialPort port(link);
-        ASSERT_TRUE(port.open());
+        ASSERT_TRUE(port.open()) << port.openFailure();
         SteadyClock clock;
         PanelLink panelLink(&port, clock);
         PanelCommands commands(panelLink);
@@ -143,7 +143,7 @@ TEST(PanelSimProgram, AsABootMonitorItTakesAFirmwareImage)
         ASSERT_FALSE(program.Device.empty());
         QtSerialPort port(program.Device);
         port.setBaudRate(115200);
-        ASSERT_TRUE(port.open());
+        ASSERT_TRUE(port.open()) << port.openFailure();
         // The monitor says it is ready before the first byte.
         std::string start;
         for (int wait = 0; wait < 50 && start.size() < 4; ++wait) {
@@ -170,7 +170,7 @@ TEST(PanelSimProgram, AsASinglePanelItEchoesAndHandsOutWhatItWasSent)
                      QStringLiteral("--single-panel"), QStringLiteral("1.8")});
     ASSERT_FALSE(program.Device.empty());
     QtSerialPort port(program.Device);
-    ASSERT_TRUE(port.open());
+    ASSERT_TRUE(port.open()) << port.openFailure();
     SteadyClock clock;
     PrimoLine line(port, clock);
     std::string reply;
@@ -227,7 +227,7 @@ TEST(PanelSimProgram, ItsSamplePanelsReadBackOutOfTheBoxAndAfterARestart)
     Program again(arguments);
     ASSERT_FALSE(again.Device.empty());
     QtSerialPort port(again.Device);
-    ASSERT_TRUE(port.open());
+    ASSERT_TRUE(port.open()) << port.openFailure();
     SteadyClock clock;
     PanelLink link(&port, clock);
     PanelCommands commands(link);
@@ -275,7 +275,7 @@ TEST(PanelSimProgram, ThePanelsTextsKeepEveryByteThroughTheStateFile)
         Program program(arguments);
         ASSERT_EQ(program.Device, linkPath);
         QtSerialPort port(linkPath);
-        ASSERT_TRUE(port.open());
+        ASSERT_TRUE(port.open()) << port.openFailure();
         SteadyClock clock;
         PanelLink link(&port, clock);
         PanelCommands commands(link);
@@ -291,7 +291,7 @@ TEST(PanelSimProgram, ThePanelsTextsKeepEveryByteThroughTheStateFile)
     Program again(arguments);
     ASSERT_EQ(again.Device, linkPath);
     QtSerialPort port(linkPath);
-    ASSERT_TRUE(port.open());
+    ASSERT_TRUE(port.open()) << port.openFailure();
     SteadyClock clock;
     PanelLink link(&port, clock);
     PanelCommands commands(link);

@@ -1,9 +1,15 @@
-// The simulator on its own: relaying, faults by name and the state file.
+// The simulator on its own: relaying, faults by name, the state file and the --link path.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "support/PanelSimSite.h"
 #include "support/TempDir.h"
+#include "tools/panelsim/DeviceLink.h"
 #include "tools/panelsim/PanelSim.h"
 #include "tools/panelsim/SimFaults.h"
 #include "tools/panelsim/SimState.h"
@@ -121,6 +127,73 @@ TEST(PanelSimTest, TheStateFileKeepsPanelsAndSetCommands)
     for (const char* bad : {"", "not a state\n", "panelsim-state 1\npanel 1\n Name zz\nend\n",
                             "panelsim-state 1\npanel 1\n", "panelsim-state 1\npanel 1\n Loop 1 00\nend\n"})
         EXPECT_FALSE(LoadStateText(bad)) << bad;
+}
+
+
+// What --link finds at its path. A link an earlier run left (to a pseudo-terminal, whose
+// number may be gone or handed to another program since) is replaced; anything else is left
+// as it was and the reason names the path.
+TEST(DeviceLinkTest, ReplacesOnlyALinkAnEarlierRunLeft)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& link, const std::string& dir)> leave;
+        bool replaced;
+        const char* why;
+    };
+    const std::string device = "/dev/pts/77";
+    const std::vector<Case> cases = {
+        {"nothing", [](const std::string&, const std::string&) {}, true, ""},
+        {"a link to a pseudo-terminal",
+         [](const std::string& link, const std::string&) { fs::create_symlink("/dev/pts/3", link); }, true, ""},
+        {"a link to a pseudo-terminal that is gone",
+         [](const std::string& link, const std::string&) { fs::create_symlink("/dev/pts/4096", link); }, true, ""},
+        {"a link to an adapter",
+         [](const std::string& link, const std::string&) { fs::create_symlink("/dev/ttyUSB0", link); }, false,
+         "is a symbolic link to /dev/ttyUSB0"},
+        {"a link to a file",
+         [](const std::string& link, const std::string& dir) {
+             corvex::testing::WriteFileBytes(dir + "/notes.txt", "notes");
+             fs::create_symlink(dir + "/notes.txt", link);
+         },
+         false, "not to a pseudo-terminal"},
+        {"a link to a file that is gone",
+         [](const std::string& link, const std::string& dir) { fs::create_symlink(dir + "/gone.txt", link); }, false,
+         "not to a pseudo-terminal"},
+        {"a file",
+         [](const std::string& link, const std::string&) { corvex::testing::WriteFileBytes(link, "notes"); }, false,
+         "is not a symbolic link"},
+        {"a folder", [](const std::string& link, const std::string&) { fs::create_directory(link); }, false,
+         "is not a symbolic link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        corvex::testing::TempDir dir;
+        const std::string link = dir.file("ttyPANELS");
+        c.leave(link, dir.path().string());
+        std::error_code ignored;
+        const fs::file_status before = fs::symlink_status(link, ignored);
+        const std::string beforeTarget = fs::is_symlink(before) ? fs::read_symlink(link).string() : "";
+        const std::string why = MakeDeviceLink(link, device);
+        if (c.replaced) {
+            EXPECT_EQ(why, "");
+            ASSERT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+            EXPECT_EQ(fs::read_symlink(link).string(), device);
+            RemoveDeviceLink(link, device);
+            EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+        } else {
+            EXPECT_NE(why.find(link), std::string::npos) << why;
+            EXPECT_NE(why.find(c.why), std::string::npos) << why;
+            EXPECT_EQ(fs::symlink_status(link).type(), before.type());
+            if (fs::is_symlink(before)) {
+                EXPECT_EQ(fs::read_symlink(link).string(), beforeTarget);
+            }
+            // Stopping removes only a link to its own device.
+            RemoveDeviceLink(link, device);
+            EXPECT_EQ(fs::symlink_status(link).type(), before.type());
+        }
+    }
 }
 
 } // namespace

@@ -16,6 +16,13 @@ std::string linkTarget(const std::string& link)
     return n < 0 ? std::string() : std::string(target, static_cast<std::size_t>(n));
 }
 
+// A link an earlier run may have left: to a pseudo-terminal, by the path the system names
+// them with (the number may be gone, or handed to another program since).
+bool leftByAnEarlierRun(const std::string& target)
+{
+    return target.rfind("/dev/pts/", 0) == 0;
+}
+
 } // namespace
 
 std::string MakeDeviceLink(const std::string& link, const std::string& device)
@@ -23,12 +30,17 @@ std::string MakeDeviceLink(const std::string& link, const std::string& device)
     struct stat info {};
     if (::lstat(link.c_str(), &info) == 0) {
         if (!S_ISLNK(info.st_mode))
-            return link + " exists and is not a symbolic link; it was left as it is";
+            return link + " exists and is not a symbolic link; it was left as it is. Give --link a path of its own.";
+        const std::string target = linkTarget(link);
+        if (!leftByAnEarlierRun(target))
+            return link + " is a symbolic link to " + target +
+                   ", not to a pseudo-terminal an earlier run left; it was left as it is. Give --link a path of "
+                   "its own.";
         if (::unlink(link.c_str()) != 0)
-            return link + ": " + std::strerror(errno);
+            return "the old link " + link + " could not be removed: " + std::strerror(errno);
     }
     if (::symlink(device.c_str(), link.c_str()) != 0)
-        return link + ": " + std::strerror(errno);
+        return link + " could not be made: " + std::strerror(errno);
     return {};
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,21 +36,23 @@ void closeFd(int& fd)
     fd = -1;
 }
 
-// Whether a serial port lock names this device: a port of another process may still hold a
-// number the kernel has just handed out again (its far end closed before it noticed), and a
-// program opening the new line would be told the device is in use. The lock files are those
-// the serial ports take ("LCK.." and the path below /dev with '/' as '_').
-bool lockedByAPort(const std::string& device)
+} // namespace
+
+std::vector<std::string> DefaultPortLockFolders()
+{
+    return {"/var/lock",       "/etc/locks", "/var/spool/locks",  "/var/spool/uucp",
+            "/tmp",            "/var/tmp",   "/var/lock/lockdev", "/run/lock"};
+}
+
+bool LockedByAPort(const std::string& device, const std::vector<std::string>& folders)
 {
     std::string name = device.rfind("/dev/", 0) == 0 ? device.substr(5) : device;
     std::replace(name.begin(), name.end(), '/', '_');
-    for (const char* folder : {"/var/lock/", "/run/lock/"})
-        if (::access((std::string(folder) + "LCK.." + name).c_str(), F_OK) == 0)
+    for (const std::string& folder : folders)
+        if (::access((folder + "/LCK.." + name).c_str(), F_OK) == 0)
             return true;
     return false;
 }
-
-} // namespace
 
 PtyTransport::~PtyTransport()
 {
@@ -65,19 +68,25 @@ bool PtyTransport::Start()
     cfsetispeed(&raw, B19200);
     cfsetospeed(&raw, B19200);
     char name[256] = {};
-    // A line whose number a port lock still names is kept aside while another is taken, so
-    // the next one has a number of its own; the kept ones are closed once one is found.
+    m_startFailure.clear();
+    m_passedOver.clear();
+    // A line whose number a port lock still names (a port of another process may hold a number
+    // the kernel has just handed out again: its far end closed before it noticed) is kept aside
+    // while another is taken, so the next one has a number of its own; a program opening the
+    // locked one would be told the device is in use. The kept ones are closed once one is found.
     std::vector<std::pair<int, int>> claimed;
     for (int attempt = 0;; ++attempt) {
         if (::openpty(&m_master, &m_slave, name, &raw, nullptr) != 0) {
+            m_startFailure = std::string("no pseudo-terminal could be opened: ") + std::strerror(errno);
             for (auto& [master, slave] : claimed) {
                 closeFd(master);
                 closeFd(slave);
             }
             return false;
         }
-        if (attempt >= 8 || !lockedByAPort(name))
+        if (attempt >= 8 || !LockedByAPort(name, LockFolders))
             break;
+        m_passedOver.emplace_back(name);
         claimed.emplace_back(m_master, m_slave);
     }
     for (auto& [master, slave] : claimed) {
@@ -89,6 +98,7 @@ bool PtyTransport::Start()
     m_slavePath = name;
     ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
     if (::pipe(m_wake) != 0) {
+        m_startFailure = std::string("no pipe could be made: ") + std::strerror(errno);
         closeFd(m_master);
         closeFd(m_slave);
         return false;

@@ -26,6 +26,14 @@ struct PtyTraceEvent {
     int64_t LineNs = 0;
 };
 
+// The folders a serial port may keep its lock file in ("LCK.." and the device's path below
+// /dev with '/' as '_'): each port takes the first of them it may write, so another process's
+// lock can be in any.
+std::vector<std::string> DefaultPortLockFolders();
+
+// Whether a lock file in one of folders names device.
+bool LockedByAPort(const std::string& device, const std::vector<std::string>& folders);
+
 class PtyTransport {
 public:
     explicit PtyTransport(PanelSim& sim) : m_sim(sim) {}
@@ -33,8 +41,10 @@ public:
     PtyTransport(const PtyTransport&) = delete;
     PtyTransport& operator=(const PtyTransport&) = delete;
 
-    // Opens the pseudo-terminal (raw) and starts the thread; false when it cannot.
+    // Opens the pseudo-terminal (raw) and starts the thread; false when it cannot (StartFailure
+    // says why).
     bool Start();
+    const std::string& StartFailure() const { return m_startFailure; }
     void Stop();
     // The device path the program opens, e.g. "/dev/pts/3".
     const std::string& SlavePath() const { return m_slavePath; }
@@ -46,6 +56,12 @@ public:
     // Set before Start; read or cleared within WithSim. Every read and write of the thread
     // is added; without it the thread keeps no record.
     std::vector<PtyTraceEvent>* Trace = nullptr;
+    // Where Start looks for a port's lock on the line it is handed (set before Start). A test
+    // that plants a lock gives a folder of its own, so its lock never refuses a line that
+    // another process was handed.
+    std::vector<std::string> LockFolders = DefaultPortLockFolders();
+    // The lines the last Start passed over because a lock named them.
+    const std::vector<std::string>& PassedOver() const { return m_passedOver; }
 
 private:
     void run();
@@ -58,6 +74,8 @@ private:
     int m_slave = -1;
     int m_wake[2] = {-1, -1};
     std::string m_slavePath;
+    std::string m_startFailure;
+    std::vector<std::string> m_passedOver;
 };
 
 } // namespace corvex::sim

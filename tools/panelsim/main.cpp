@@ -63,7 +63,8 @@ Options:
                          from it when it exists (default: panelsim.state)
   --link PATH            make PATH a symbolic link to the pseudo-terminal, print PATH instead
                          of the device, and remove the link on exit: one path for every run
-                         (a link an earlier run left is replaced; no other file is touched)
+                         (a link to a pseudo-terminal, as an earlier run leaves, is
+                         replaced; no other file is touched)
   --baud N               the port speed the replies are paced at (default: 19200)
   --modem                a Hayes modem answers first; a dial connects after three seconds
   --fault FAULT          make a fault (may be given more than once; see below)
@@ -234,19 +235,21 @@ int main(int argc, char** argv)
             saved = s.SetCommands.size();
     };
     if (!transport.Start()) {
-        std::fprintf(stderr, "panelsim: cannot open a pseudo-terminal\n");
+        std::fprintf(stderr, "panelsim: cannot open a pseudo-terminal: %s\n", transport.StartFailure().c_str());
         return 1;
     }
     if (!linkPath.empty()) {
         const std::string why = MakeDeviceLink(linkPath, transport.SlavePath());
         if (!why.empty()) {
-            std::fprintf(stderr, "panelsim: cannot make the link %s\n", why.c_str());
+            std::fprintf(stderr, "panelsim: no link was made: %s\n", why.c_str());
             transport.Stop();
             return 1;
         }
     }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+    // A closed terminal stops the panels as Ctrl+C does, so the link goes with them.
+    std::signal(SIGHUP, onSignal);
     std::printf("%s\n", linkPath.empty() ? transport.SlavePath().c_str() : linkPath.c_str());
     std::fflush(stdout);
     if (monitor)

@@ -364,4 +364,27 @@ TEST_F(MainDialUpTest, DialIsOffForALiteProject)
     }
 }
 
+// The window's GetLiteProject and SetLiteProject ask and set the open project's kind, and the
+// Dial button and its menu item follow a change as they follow an open.
+TEST_F(MainDialUpTest, TheWindowsLiteAccessorsAskAndSetTheOpenProject)
+{
+    TfrmMain& window = bench.window();
+    window.show();
+    QApplication::processEvents();
+    const QAction* dialUp = window.findChild<QAction*>(QStringLiteral("mnuDialUp"));
+    ASSERT_NE(dialUp, nullptr);
+    window.CloseProject();
+    window.NewProject(bench.projectPath("Standard.qsn"), false);
+    ASSERT_TRUE(window.Project().IsOpen());
+    EXPECT_FALSE(window.GetLiteProject());
+    for (const bool lite : {true, false}) {
+        SCOPED_TRACE(lite);
+        window.SetLiteProject(lite);
+        EXPECT_EQ(window.GetLiteProject(), lite);
+        EXPECT_EQ(window.GetNetwork().LiteProject(), lite);
+        EXPECT_EQ(window.cmdDialUp->isEnabled(), !lite);
+        EXPECT_EQ(dialUp->isEnabled(), !lite);
+    }
+}
+
 } // namespace

@@ -130,7 +130,7 @@ struct WindowReadTest : MainReadBackTest {
         TfrmMain& window = open([](TNetwork& network) { BuildSmallSite(network); });
         TfrmPC& pc = *window.Connection().frmPC;
         pc.InitSession(&window.GetNetwork(), 0, false, false, false);
-        EXPECT_TRUE(pc.OpenPort());
+        EXPECT_TRUE(pc.OpenPort()) << (pc.Port() ? pc.Port()->openFailure() : std::string("no port"));
         pc.Commands.ErrorList = std::make_unique<std::vector<std::string>>();
         return window;
     }
