@@ -21,6 +21,7 @@
 #include "model/ModelHost.h"
 #include "model/NodeView.h"
 #include "model/PanelProtocols.h"
+#include "model/RingingModes.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
 #include "model/SubDevFields.h"
@@ -281,13 +282,8 @@ void ContentLister::listSite()
             row.Cells.emplace_back(protocol->ListName);
         if (network)
             row.Cells.push_back(std::to_string(loops));
-        switch (node.GetRingingMode()) {
-        case 0: row.Cells.push_back("Common"); break;
-        case 1: row.Cells.push_back("Zonal"); break;
-        case 2: row.Cells.push_back("Two Stage"); break;
-        case 3: row.Cells.push_back("Hotel Mode"); break;
-        default: break;
-        }
+        if (const std::string_view mode = RingingModeName(node.GetRingingMode()); !mode.empty())
+            row.Cells.emplace_back(mode);
         if (network)
             row.Cells.push_back(node.GetLevel2Code());
         row.Cells.push_back(node.GetLevel3Code());

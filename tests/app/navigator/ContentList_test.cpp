@@ -83,7 +83,7 @@ TEST_F(ContentListTest, SiteListsPanelsByAddressThenCauseAndEffect)
                   "B1 | Annexe | 36 | 02;Apollo;2;4312;2314;07:00;-;001/800;",
                   "B2 | Store | 37 | 03;Rorez Vega;2;Common;4312;2314;07:00;-;001/800;",
                   "B3 | Repeater | 25 | 04;LCD;-;-;-;-;-;-;-;",
-                  "B0 | Main Panel | 1 | 05;Ostara;2;Two Stage;4312;2314;07:05;3;005/800;Ground floor",
+                  "B0 | Main Panel | 1 | 05;Ostara;2;2 Stage;4312;2314;07:05;3;005/800;Ground floor",
                   "J0 | Cause & Effect | 12 |",
               }));
     EXPECT_EQ(progress, (std::vector<std::string>{"Refreshing Node - 5", "Refreshing Node - 2",
