@@ -6,7 +6,9 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 
 namespace corvex {
 
@@ -19,6 +21,30 @@ std::string resolved(const std::string& path)
     if (::realpath(path.c_str(), real))
         return real;
     return path;
+}
+
+// The name of the kernel's file system holding path when it is one whose files the kernel
+// makes up as they are read (and some of which wait for ever); empty for any other, a memory
+// file system such as /dev/shm included.
+std::string pseudoFileSystemOf(const std::string& path)
+{
+    struct statfs fs {};
+    if (::statfs(path.c_str(), &fs) != 0)
+        return {};
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case PROC_SUPER_MAGIC: return "proc";
+    case SYSFS_MAGIC: return "sysfs";
+    case DEBUGFS_MAGIC: return "debugfs";
+    case TRACEFS_MAGIC: return "tracefs";
+    case SECURITYFS_MAGIC: return "securityfs";
+    case CGROUP_SUPER_MAGIC: return "cgroup";
+    case CGROUP2_SUPER_MAGIC: return "cgroup2";
+    case BPF_FS_MAGIC: return "bpf";
+    case PSTOREFS_MAGIC: return "pstore";
+    case EFIVARFS_MAGIC: return "efivarfs";
+    case DEVPTS_SUPER_MAGIC: return "devpts";
+    default: return {};
+    }
 }
 
 } // namespace
@@ -36,7 +62,9 @@ ChosenFileKind ChosenFileKindOf(const std::string& path)
         return ChosenFileKind::Device;
     if (S_ISSOCK(st.st_mode))
         return ChosenFileKind::Socket;
-    if (!S_ISREG(st.st_mode) || IsInPseudoFileTree(resolved(path)))
+    // A file is judged by what holds it, not by the words of its path: a plain file of a memory
+    // file system mounted under /dev reads as any other.
+    if (!S_ISREG(st.st_mode) || !pseudoFileSystemOf(path).empty())
         return ChosenFileKind::PseudoFile;
     return ChosenFileKind::Readable;
 }
@@ -65,8 +93,12 @@ std::string ChosenFileRefusal(const std::string& path)
         break;
     }
     const std::string tree = PseudoFileTreeOf(resolved(path));
-    return "It is one of the system's pseudo-files in " + (tree.empty() ? std::string("/proc, /sys or /dev") : tree) +
-           ", not a file: the program reads none of them, as some wait for ever.";
+    const std::string system = pseudoFileSystemOf(path);
+    const std::string where = !tree.empty()     ? "in " + tree
+                              : !system.empty() ? "of the " + system + " file system"
+                                                : std::string("in /proc, /sys or /dev");
+    return "It is one of the system's pseudo-files " + where + ", not a file: the program reads none of them, as some "
+           "wait for ever.";
 }
 
 } // namespace corvex

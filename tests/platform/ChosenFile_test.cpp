@@ -7,7 +7,9 @@
 #include "support/TempDir.h"
 
 #include <filesystem>
+#include <iterator>
 #include <string>
+#include <vector>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -57,7 +59,16 @@ TEST(ChosenFile, EveryKindThatIsNoPlainFileIsNamedWithoutBeingOpened)
         {"/sys/kernel/uevent_seqnum", ChosenFileKind::PseudoFile, "pseudo-files in /sys"},
         {socketPath, ChosenFileKind::Socket, "a socket"},
     };
-    for (const Case& c : cases) {
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    // A plain file of a memory file system under /dev is judged by what it is, not by its path.
+    std::string memoryFile = "/dev/shm/chosen-file-XXXXXX";
+    const int memory = ::mkstemp(memoryFile.data());
+    if (memory >= 0) {
+        EXPECT_EQ(::write(memory, "x", 1), 1);
+        ::close(memory);
+        all.push_back({memoryFile, ChosenFileKind::Readable, ""});
+    }
+    for (const Case& c : all) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(ChosenFileKindOf(c.path), c.kind);
         const std::string refusal = ChosenFileRefusal(c.path);
@@ -67,6 +78,8 @@ TEST(ChosenFile, EveryKindThatIsNoPlainFileIsNamedWithoutBeingOpened)
             EXPECT_NE(refusal.find(c.said), std::string::npos) << refusal;
     }
     ::close(listening);
+    if (memory >= 0)
+        ::unlink(memoryFile.c_str());
 }
 
 } // namespace
