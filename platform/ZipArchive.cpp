@@ -247,7 +247,7 @@ struct EntryCopy {
 
 // Copies an opened entry's data into out and closes the entry; the failure message if any.
 std::optional<std::string> copyEntryData(zip_file_t* entry, int out, const EntryCopy& copy, std::vector<char>& buffer,
-                                         std::atomic<uint64_t>& writtenTotal)
+                                         std::atomic<uint64_t>& writtenTotal, int& folderErrno)
 {
     const ZipEntryInfo& info = copy.info;
     uint64_t entryBytes = 0;
@@ -273,6 +273,7 @@ std::optional<std::string> copyEntryData(zip_file_t* entry, int out, const Entry
         }
         if (!writeAll(out, buffer.data(), static_cast<std::size_t>(got))) {
             const int code = errno;
+            folderErrno = code;
             zip_fclose(entry);
             return "Cannot write " + copy.bare + " in " + copy.folder + ": " + errnoText(code);
         }
@@ -291,6 +292,8 @@ struct EntryJob {
     std::string bare;
     FileDescriptor out;
     std::optional<std::string> problem;
+    // The system's error when the folder refused the data (no space, no permission).
+    int folderErrno = 0;
 };
 
 // Copies one job's data through the archive handle zip and closes its file.
@@ -304,9 +307,11 @@ void runJob(zip_t* zip, EntryJob& job, const ZipEntryInfo& info, const std::stri
         return;
     }
     const EntryCopy copy{info, job.bare, archivePath, folder, limits};
-    job.problem = copyEntryData(entry, job.out.get(), copy, buffer, writtenTotal);
-    if (!job.out.close() && !job.problem)
-        job.problem = "Cannot write " + job.bare + " in " + folder + ": " + errnoText(errno);
+    job.problem = copyEntryData(entry, job.out.get(), copy, buffer, writtenTotal, job.folderErrno);
+    if (!job.out.close() && !job.problem) {
+        job.folderErrno = errno;
+        job.problem = "Cannot write " + job.bare + " in " + folder + ": " + errnoText(job.folderErrno);
+    }
 }
 
 // The processors this process may run on.
@@ -387,19 +392,21 @@ ZipExtractResult extractFrom(ReadArchive& archive, std::span<const uint8_t> arch
     // Every name is resolved against this handle, never against a path that could change.
     FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!dir.valid()) {
-        result.Error = "Cannot open the folder " + folder + ": " + errnoText(errno);
+        result.FolderErrno = errno;
+        result.Error = "Cannot open the folder " + folder + ": " + errnoText(result.FolderErrno);
         return result;
     }
 
     // Everything written so far is removed again when the extraction as a whole fails.
     std::vector<EntryJob> jobs;
-    auto fail = [&](std::string message) {
+    auto fail = [&](std::string message, int folderErrno = 0) {
         jobs.clear(); // closes the files before they are removed
         for (const std::string& name : result.Extracted)
             ::unlinkat(dir.get(), name.c_str(), 0);
         result.Extracted.clear();
         result.Ok = false;
         result.Error = std::move(message);
+        result.FolderErrno = folderErrno;
         return result;
     };
 
@@ -430,7 +437,7 @@ ZipExtractResult extractFrom(ReadArchive& archive, std::span<const uint8_t> arch
                 refuse("a file named " + *bare + " is already in the folder");
                 continue;
             }
-            return fail("Cannot create " + *bare + " in " + folder + ": " + errnoText(code));
+            return fail("Cannot create " + *bare + " in " + folder + ": " + errnoText(code), code);
         }
         seen.insert(*bare);
         result.Extracted.push_back(*bare);
@@ -441,7 +448,7 @@ ZipExtractResult extractFrom(ReadArchive& archive, std::span<const uint8_t> arch
     // The first entry in archive order that failed names the failure.
     for (EntryJob& job : jobs)
         if (job.problem)
-            return fail(std::move(*job.problem));
+            return fail(std::move(*job.problem), job.folderErrno);
     result.Ok = true;
     return result;
 }

@@ -37,6 +37,9 @@ struct ZipExtractResult {
     // then Error says why and every file this extraction had written is removed again.
     bool Ok = false;
     std::string Error;
+    // The system's error (errno) when the folder unpacked into refused a file or its data (no
+    // space left, no permission): the archive itself is then not to blame. 0 otherwise.
+    int FolderErrno = 0;
     std::vector<std::string> Extracted; // bare names written, in archive order
     std::vector<ZipRefusal> Refused;    // entries left out; the rest were still extracted
     std::vector<std::string> EntryNames; // every entry's name as stored, in archive order (when Ok)

@@ -32,6 +32,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -479,7 +480,16 @@ std::optional<int32_t> ProjectFiles::unpackAndOpen(const std::string& fileName, 
     }
     default:
         m_view.hideLoading();
-        Prompts().message(MessageKind::Error, corrupt);
+        // A working folder that refused the contents (a full disk, no permission) is the
+        // reason, said as the system says it: the file itself is not to blame.
+        if (!unpacked.Ok && unpacked.FolderErrno != 0)
+            Prompts().message(MessageKind::Error,
+                              joinLines({QStringLiteral("Unable to open file:"), pathText(fileName),
+                                         QStringLiteral("The working folder could not take the project's files: ") +
+                                             QString::fromLocal8Bit(std::strerror(unpacked.FolderErrno)) +
+                                             QStringLiteral(". The file itself was not changed.")}));
+        else
+            Prompts().message(MessageKind::Error, corrupt);
         return std::nullopt;
     }
 

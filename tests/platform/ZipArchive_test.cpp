@@ -6,7 +6,10 @@
 
 #include <zip.h>
 
+#include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <sys/resource.h>
 #include <fstream>
 #include <random>
 #include <optional>
@@ -258,6 +261,32 @@ TEST_F(ZipArchiveTest, AnEntryThatLiesAboutItsSizeFailsTheWholeExtraction)
     EXPECT_FALSE(result.Ok);
     EXPECT_NE(result.Error.find("Node.vdb"), std::string::npos) << result.Error;
     EXPECT_TRUE(zipArchiveNamesIn(m_base / "work").empty()); // Header.vqr was removed again
+}
+
+// A folder that refuses the data (here a file size limit, as a full disk refuses it) is the
+// system's reason, told apart from a damaged archive: the open names it instead of calling the
+// file corrupt. The files written so far are removed again.
+TEST_F(ZipArchiveTest, AFolderThatRefusesTheDataIsNamedApartFromADamagedArchive)
+{
+    const fs::path archive = m_base / "site.qsn";
+    makeZip(archive, {{"Header.vqr", "header"}, {"Node.vdb", std::string(200000, 'n')}});
+    struct rlimit was {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
+    struct rlimit small = was;
+    small.rlim_cur = 4096;
+    void (*const signalWas)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const ZipExtractResult result = ZipArchive::extractFlat(archive.string(), (m_base / "work").string());
+    ::setrlimit(RLIMIT_FSIZE, &was);
+    std::signal(SIGXFSZ, signalWas);
+    EXPECT_FALSE(result.Ok);
+    EXPECT_EQ(result.FolderErrno, EFBIG) << result.Error;
+    EXPECT_NE(result.Error.find(std::strerror(EFBIG)), std::string::npos) << result.Error;
+    EXPECT_TRUE(zipArchiveNamesIn(m_base / "work").empty());
+
+    // A damaged archive is not the folder's fault.
+    writeFile(m_base / "garbage.qsn", "PK\x03\x04 this is not a zip archive at all");
+    EXPECT_EQ(ZipArchive::extractFlat((m_base / "garbage.qsn").string(), (m_base / "work").string()).FolderErrno, 0);
 }
 
 TEST_F(ZipArchiveTest, NotAnArchiveIsAClearError)
