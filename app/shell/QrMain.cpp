@@ -23,6 +23,7 @@
 #include "model/TextHelpers.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "platform/ChosenFile.h"
 #include "platform/Pump.h"
 #include "platform/StoredText.h"
 #include "platform/WorkFolders.h"
@@ -1059,12 +1060,15 @@ void TfrmMain::ShowSplash()
             frmSplash->LoadPicture(isJpeg ? jpeg : bitmap, isJpeg);
             frmSplash->UseCustomPicture();
         } else {
-            // The message names the picture that is missing, and that one is forgotten.
+            // The message names the picture that cannot be shown, and that one is forgotten: a
+            // picture that is gone is "not found", one that is there but no file (a named pipe,
+            // a device) says what it is.
             std::string& missing = bitmap.empty() ? m_settings.SplashPath2 : m_settings.SplashPath;
-            Prompts().message(MessageKind::Error,
-                              nativePathText(missing) + QStringLiteral(" - ") +
-                                  QStringLiteral("The file Could not be found. It may have been moved or renamed. "
-                                                 "Please specify a valid file name."));
+            const QString why = ChosenFileKindOf(missing) == ChosenFileKind::Missing
+                                    ? QStringLiteral("The file Could not be found. It may have been moved or renamed. "
+                                                     "Please specify a valid file name.")
+                                    : QString::fromStdString(ChosenFileRefusal(missing));
+            Prompts().message(MessageKind::Error, nativePathText(missing) + QStringLiteral(" - ") + why);
             missing.clear();
         }
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "app/navigator/Navigator.h"
 #include "app/shell/QrAbout.h"
 #include "app/shell/QrMain.h"
@@ -533,6 +535,17 @@ TEST(TfrmSplash, StartUpShowsTheCustomPictureOrForgetsAMissingOne)
     window.show();
     window.close();
     EXPECT_EQ(bench.setting("Settings/SplashPath").toString(), QString());
+    bench.destroyWindow();
+
+    // A custom picture that is a named pipe is there but no file: the message says what it is.
+    const std::string pipe = bench.dir.file("splash.bmp");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    bench.setSetting("Settings/SplashPath", optionsAndInfoQ(pipe));
+    bench.prompts.shown.clear();
+    bench.window().ShowSplash();
+    ASSERT_EQ(bench.prompts.messages(MessageKind::Error).size(), 1u);
+    EXPECT_TRUE(bench.prompts.messages(MessageKind::Error).front().contains(QStringLiteral("It is a named pipe")))
+        << bench.prompts.messages(MessageKind::Error).front().toStdString();
 }
 
 // ---- About and what's new -------------------------------------------------------------------
