@@ -72,7 +72,8 @@ void PanelUpload::uploadLocalIO(int32_t nodeRecord, int32_t index, bool output, 
 void PanelUpload::UploadLocalInput(int32_t nodeRecord, int32_t index, double protocol)
 {
     uploadLocalIO(nodeRecord, index, false, [&](const std::string& reply, const std::string& what, RecordBuffer& r) {
-        const std::optional<LocalInputFields> f = DecodeLocalInput(reply, protocol, LIOInputActionDefault(index));
+        const std::optional<LocalInputFields> f =
+            DecodeLocalInput(reply, protocol, LIOInputActionDefault(index), m_panelHeld ? RecordBytes(r) : RecordBytes{});
         if (!f)
             return false;
         linesPutBack(what, f->PutBack);
@@ -91,7 +92,8 @@ void PanelUpload::UploadLocalOutput(int32_t nodeRecord, int32_t index, double pr
 {
     uploadLocalIO(nodeRecord, index, true, [&](const std::string& reply, const std::string& what, RecordBuffer& r) {
         const std::optional<LocalOutputFields> f =
-            DecodeLocalOutput(reply, protocol, LIOOutputModeDefault(index + LIOFirstOutputType));
+            DecodeLocalOutput(reply, protocol, LIOOutputModeDefault(index + LIOFirstOutputType),
+                              m_panelHeld ? RecordBytes(r) : RecordBytes{});
         if (!f)
             return false;
         linesPutBack(what, f->PutBack);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "model/SubDevView.h"
 #include "model/NodeFields.h"
 #include "model/NodeView.h"
+#include "model/IOPointNumbers.h"
 #include "model/LIOView.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
@@ -133,7 +135,9 @@ protected:
         case 16: {
             const std::optional<int32_t> point = nodes.LocalIO->PointOf(node, 13);
             ASSERT_TRUE(point);
-            EXPECT_EQ(nodes.LocalIO->at(*point)->GetLioZone(), field.Position == 1 ? 0 : again ? 123 : 23);
+            // A zone put back goes to the one the project held (23), in a new project to none.
+            const int32_t putBack = again ? 23 : 0;
+            EXPECT_EQ(nodes.LocalIO->at(*point)->GetLioZone(), field.Position == 1 ? putBack : again ? 123 : 23);
             break;
         }
         case 41:
@@ -236,6 +240,129 @@ TEST_P(ReplyNumbers, ANumberOutsideItsFieldIsPutBackOrLeftOutWithALineAndTheRest
     }
 }
 
+// Where a number of the panel's record (or of one of its local points) goes back: to the value
+// the project held for it where the field's range holds that, else (a panel the read adds, or a held value outside the
+// range) to the field's default; the line says which. The reported case is a row: a class B
+// first node of 65 with 3 held goes back to 3.
+class ReplyNumbersGoBackToHeld : public ReplyNumbers {
+protected:
+    const RecordField& field() const { return *GetParam().Held; }
+    // The value a number goes back to where the project holds none in range: the field's
+    // default, or the one of the point's channel type (local input 3, output 4).
+    int32_t fieldDefault() const
+    {
+        const testing::ReplyNumberField& row = GetParam();
+        if (row.Command == 9 && (row.Position == 44 || row.Position == 46))
+            return LIOInputActionDefault(2);
+        if (row.Command == 16 && row.Position == 31)
+            return LIOOutputModeDefault(3 + LIOFirstOutputType);
+        return field().Default;
+    }
+    // A value the field holds other than the default: 3 where it holds that.
+    int32_t inRangeHeld() const
+    {
+        const StoredRange& range = field().Range;
+        if (range.Holds(3) && fieldDefault() != 3)
+            return 3;
+        for (int32_t v = std::max(range.Lo, 0); v <= range.Hi; ++v)
+            if (range.Holds(v) && v != fieldDefault())
+                return v;
+        return fieldDefault();
+    }
+    // The record the row's number goes to: the panel's, or its local input 3 or output 4.
+    std::optional<int32_t> heldPoint(TNetwork& network) const
+    {
+        const int32_t node = network.Nodes->PanelOfAddress(ReplyPanelAddress);
+        const int32_t command = GetParam().Command;
+        if (command != 9 && command != 16)
+            return std::nullopt;
+        return network.Nodes->LocalIO->PointOf(node, command == 9 ? 2 : 3 + LIOFirstOutputType);
+    }
+    int32_t stored(TNetwork& network) const
+    {
+        TNetNode& nodes = *network.Nodes;
+        if (const std::optional<int32_t> point = heldPoint(network)) {
+            const std::optional<LocalIORecord> record = nodes.LocalIO->at(*point);
+            return record ? ReadNumber(record->Bytes(), field()) : std::numeric_limits<int32_t>::min();
+        }
+        const std::optional<NodeRecord> panel = nodes.at(nodes.PanelOfAddress(ReplyPanelAddress));
+        return panel ? ReadNumber(panel->Bytes(), field()) : std::numeric_limits<int32_t>::min();
+    }
+    void hold(TNetwork& network, int32_t value) const
+    {
+        TNetNode& nodes = *network.Nodes;
+        const RecordField& f = field();
+        if (const std::optional<int32_t> point = heldPoint(network)) {
+            std::optional<LocalIORecord> record = nodes.LocalIO->at(*point);
+            ASSERT_TRUE(record);
+            WriteNumber(record->Edit(), f, value);
+            ASSERT_TRUE(nodes.LocalIO->Write(*point, *record));
+            return;
+        }
+        ASSERT_TRUE(nodes.UpdateNode(nodes.PanelOfAddress(ReplyPanelAddress),
+                                     [&](RecordBuffer& b) { WriteNumber(b, f, value); }));
+    }
+    // Reads the panel sending `text` into `network`; the value stored and the line that names it
+    // say it went back to `to`, for the reason `why`.
+    void readAndExpect(TNetwork& network, const std::string& text, int32_t to, const std::string& why)
+    {
+        connect({GetParam().As(text)});
+        commands.Network = &network;
+        {
+            PanelUpload upload{commands};
+            ASSERT_TRUE(upload.UploadNode(ReplyPanelAddress)) << list();
+        }
+        EXPECT_EQ(stored(network), to);
+        const std::string sent = std::to_string(testing::ReplyNumberValue(GetParam(), text));
+        const std::string words = " " + sent + " put back to " + std::to_string(to) + ", " + why;
+        const bool named = std::any_of(commands.ErrorList->begin(), commands.ErrorList->end(), [&](const std::string& l) {
+            return lower(l).find(lower(GetParam().Caption)) != std::string::npos && l.find(words) != std::string::npos;
+        });
+        EXPECT_TRUE(named) << "no line names " << GetParam().Caption << words << "\n" << list();
+    }
+};
+
+TEST_P(ReplyNumbersGoBackToHeld, ANumberOutsideGoesBackToTheHeldValueElseToTheDefault)
+{
+    testing::ReadBackProject open{false};
+    ASSERT_TRUE(open.created);
+    connect({});
+    commands.Network = &open.network;
+    {
+        PanelUpload upload{commands};
+        ASSERT_TRUE(upload.UploadNode(ReplyPanelAddress)) << list();
+    }
+    const int32_t held = inRangeHeld();
+    ASSERT_NE(held, fieldDefault());
+    for (const std::string& text : testing::ReplyNumberTexts(GetParam())) {
+        {
+            SCOPED_TRACE("\"" + text + "\" into a new project: no panel held");
+            testing::ReadBackProject fresh{false};
+            ASSERT_TRUE(fresh.created);
+            readAndExpect(fresh.network, text, fieldDefault(), "the default");
+        }
+        {
+            SCOPED_TRACE("\"" + text + "\" into the open project holding " + std::to_string(held));
+            hold(open.network, held);
+            readAndExpect(open.network, text, held, "the value the project held");
+        }
+        {
+            SCOPED_TRACE("\"" + text + "\" into the open project holding a value outside the field");
+            hold(open.network, field().Range.Hi + 1);
+            readAndExpect(open.network, text, fieldDefault(), "the default");
+        }
+    }
+}
+
+std::vector<testing::ReplyNumberField> heldRows()
+{
+    std::vector<testing::ReplyNumberField> rows;
+    for (const testing::ReplyNumberField& row : testing::EveryReplyNumberField())
+        if (row.Held)
+            rows.push_back(row);
+    return rows;
+}
+
 std::vector<testing::ReplyNumberField> rowsOf(int32_t command, bool times = false)
 {
     std::vector<testing::ReplyNumberField> rows;
@@ -266,6 +393,9 @@ INSTANTIATE_TEST_SUITE_P(PanelOptions, ReplyNumbers, ::testing::ValuesIn(rowsOf(
 INSTANTIATE_TEST_SUITE_P(Masks, ReplyNumbers, ::testing::ValuesIn(rowsOf(44)), rowName);
 INSTANTIATE_TEST_SUITE_P(CauseEffect, ReplyNumbers, ::testing::ValuesIn(rowsOf(36)), rowName);
 INSTANTIATE_TEST_SUITE_P(CauseEntry, ReplyNumbers, ::testing::ValuesIn(rowsOf(37)), rowName);
+INSTANTIATE_TEST_SUITE_P(PanelRecord, ReplyNumbersGoBackToHeld, ::testing::ValuesIn(heldRows()), [](const auto& info) {
+    return "Command" + std::to_string(info.param.Command) + rowName(info);
+});
 
 } // namespace
 } // namespace corvex
