@@ -544,7 +544,7 @@ std::optional<IOModuleFields> DecodeIOModule(const std::string& text)
     return IOModuleFields{*type, fields.Text(4, 15)};
 }
 
-std::optional<IOChannelFields> DecodeIOChannel(const std::string& text, double protocol)
+std::optional<IOChannelFields> DecodeIOChannel(const std::string& text, double protocol, RecordBytes stored)
 {
     const ReplyFields fields(text);
     IOChannelFields f;
@@ -552,22 +552,23 @@ std::optional<IOChannelFields> DecodeIOChannel(const std::string& text, double p
     namespace C = IOChanField;
     // A zone the project cannot hold is a number out of range, put back with a line, not
     // unreadable data that would end the module's read.
-    const std::optional<int32_t> zone = fields.Take(1, 3, Within(C::Zone), notes),
-                                 direction = fields.Take(4, 2, Digits(C::Direction), notes),
-                                 function = fields.Take(52, 2, Digits(C::InputAction), notes),
-                                 message = fields.Take(54, 2, Digits(C::ActionMessage), notes),
-                                 u = fields.Take(56, 3, Digits("Delay"), notes),
+    const std::optional<int32_t> zone = fields.Take(1, 3, HeldOr(C::Zone, stored), notes),
+                                 direction = fields.Take(4, 2, Digits(C::Direction), notes);
+    // An input's delay is its input delay, held to that field's range; an output's is a stage.
+    const bool output = direction.value_or(0) > 0;
+    const std::optional<int32_t> function = fields.Take(52, 2, HeldOr(C::InputAction, stored), notes),
+                                 message = fields.Take(54, 2, HeldOr(C::ActionMessage, stored), notes),
+                                 u = fields.Take(56, 3, output ? Digits("Delay") : HeldOr(C::InputDelay, stored), notes),
                                  v = fields.Take(59, 3, Digits(C::SecondStageDelay), notes),
-                                 type = fields.Take(72, 2, Digits(C::OutputType), notes);
+                                 type = fields.Take(72, 2, HeldOr(C::OutputType, stored), notes);
     if (!allNumbers({zone, direction, function, message, u, v, type}))
         return std::nullopt;
     f.Zone = *zone;
-    f.Output = *direction > 0;
+    f.Output = output;
     f.Name = fields.Text(12, 40);
     f.InputFunction = *function;
     f.ActionMessage = *message;
-    // An input's delay is its input delay, held to that field's range; an output's is a stage.
-    f.U = f.Output ? *u : TakeNumber(Digits(C::InputDelay), *u, notes);
+    f.U = *u;
     f.V = *v;
     f.OutputType = *type;
     f.Word78 = fields.Take(62, 2, Digits(C::MimicLedMode), notes);

@@ -295,7 +295,9 @@ struct IOChannelFields {
     std::array<bool, 10> Flags{};
     int32_t OutputType = 0;
 };
-std::optional<IOChannelFields> DecodeIOChannel(const std::string& text, double protocol);
+// A number outside its field goes back as HeldOr says, `stored` being the channel's record as
+// the project held it before the read (empty where the read adds or retypes its module).
+std::optional<IOChannelFields> DecodeIOChannel(const std::string& text, double protocol, RecordBytes stored = {});
 
 // ---- Cause and effect (commands 36, 37, 38) ---------------------------------------------
 struct CERecordFields {

@@ -240,7 +240,7 @@ TEST_P(ReplyNumbers, ANumberOutsideItsFieldIsPutBackOrLeftOutWithALineAndTheRest
     }
 }
 
-// Where a number of the panel's record (or of one of its local points) goes back: to the value
+// Where a number of the panel's record (or of one of its local points or I/O channels) goes back: to the value
 // the project held for it where the field's range holds that, else (a panel the read adds, or a held value outside the
 // range) to the field's default; the line says which. The reported case is a row: a class B
 // first node of 65 with 3 held goes back to 3.
@@ -269,38 +269,52 @@ protected:
                 return v;
         return fieldDefault();
     }
-    // The record the row's number goes to: the panel's, or its local input 3 or output 4.
+    // The record the row's number goes to: the panel's, its local input 3 or output 4, or I/O
+    // module 1's channel 3.
     std::optional<int32_t> heldPoint(TNetwork& network) const
     {
         const int32_t node = network.Nodes->PanelOfAddress(ReplyPanelAddress);
         const int32_t command = GetParam().Command;
+        if (command == 39)
+            return network.Nodes->Modules->ModuleAt(node, 1);
         if (command != 9 && command != 16)
             return std::nullopt;
         return network.Nodes->LocalIO->PointOf(node, command == 9 ? 2 : 3 + LIOFirstOutputType);
     }
     int32_t stored(TNetwork& network) const
     {
+        constexpr int32_t none = std::numeric_limits<int32_t>::min();
         TNetNode& nodes = *network.Nodes;
-        if (const std::optional<int32_t> point = heldPoint(network)) {
+        const std::optional<int32_t> point = heldPoint(network);
+        if (GetParam().Command == 39) {
+            const std::optional<IOChannelRecord> channel =
+                point ? nodes.Modules->Channels->ChannelRecordOf(*point, 3) : std::nullopt;
+            return channel ? ReadNumber(channel->Bytes(), field()) : none;
+        }
+        if (point) {
             const std::optional<LocalIORecord> record = nodes.LocalIO->at(*point);
-            return record ? ReadNumber(record->Bytes(), field()) : std::numeric_limits<int32_t>::min();
+            return record ? ReadNumber(record->Bytes(), field()) : none;
         }
         const std::optional<NodeRecord> panel = nodes.at(nodes.PanelOfAddress(ReplyPanelAddress));
-        return panel ? ReadNumber(panel->Bytes(), field()) : std::numeric_limits<int32_t>::min();
+        return panel ? ReadNumber(panel->Bytes(), field()) : none;
     }
     void hold(TNetwork& network, int32_t value) const
     {
         TNetNode& nodes = *network.Nodes;
         const RecordField& f = field();
-        if (const std::optional<int32_t> point = heldPoint(network)) {
+        const auto write = [&](RecordBuffer& b) { WriteNumber(b, f, value); };
+        const std::optional<int32_t> point = heldPoint(network);
+        if (GetParam().Command == 39) {
+            ASSERT_TRUE(point);
+            ASSERT_TRUE(nodes.Modules->Channels->UpdateChannel(*point, 3, write));
+        } else if (point) {
             std::optional<LocalIORecord> record = nodes.LocalIO->at(*point);
             ASSERT_TRUE(record);
-            WriteNumber(record->Edit(), f, value);
+            write(record->Edit());
             ASSERT_TRUE(nodes.LocalIO->Write(*point, *record));
-            return;
+        } else {
+            ASSERT_TRUE(nodes.UpdateNode(nodes.PanelOfAddress(ReplyPanelAddress), write));
         }
-        ASSERT_TRUE(nodes.UpdateNode(nodes.PanelOfAddress(ReplyPanelAddress),
-                                     [&](RecordBuffer& b) { WriteNumber(b, f, value); }));
     }
     // Reads the panel sending `text` into `network`; the value stored and the line that names it
     // say it went back to `to`, for the reason `why`.

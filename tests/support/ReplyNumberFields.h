@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "model/IOChanFields.h"
 #include "model/LIOFields.h"
 #include "model/NodeFields.h"
 #include "model/RecordField.h"
@@ -118,8 +119,8 @@ inline std::vector<std::string> ReplyNumberTexts(const ReplyNumberField& field)
     return texts;
 }
 
-// The field of the panel's record, or of its local input 3 or output 4, a row's number goes to
-// as it came (see ReplyNumberField::Held).
+// The field of the panel's record, or of its local input 3 or output 4, or of I/O module 1's
+// channel 3, a row's number goes to as it came (see ReplyNumberField::Held).
 inline const RecordField* HeldPanelFieldOf(const ReplyNumberField& row)
 {
     const std::string protocol = row.Protocol;
@@ -141,6 +142,9 @@ inline const RecordField* HeldPanelFieldOf(const ReplyNumberField& row)
         {9, 46, &LIOField::ActionMessage},         {9, 48, &LIOField::InputDelay},
         {16, 1, &LIOField::Zone},                  {16, 17, &LIOField::OutputType},
         {16, 31, &LIOField::OutputMode},
+        {39, 1, &IOChanField::Zone},               {39, 52, &IOChanField::InputAction},
+        {39, 54, &IOChanField::ActionMessage},     {39, 56, &IOChanField::InputDelay},
+        {39, 72, &IOChanField::OutputType},
     };
     for (const At& at : fields)
         if (at.Command == row.Command && at.Position == row.Position)
