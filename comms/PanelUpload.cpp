@@ -297,7 +297,9 @@ bool PanelUpload::findOrAddNode(int32_t address, int32_t nodeType, int32_t& oldL
             return false;
         }
         oldLoopCount = panel->GetLoopCount();
+        m_panelHeld = true;
     } else {
+        m_panelHeld = false;
         const std::string name = m_commands.GetPanelName(address);
         noteReply();
         if (stopped())

@@ -233,6 +233,9 @@ private:
     bool m_blockUnanswered = false;
     int32_t m_address = 0; // network address of the node being read
     int32_t m_nodeRecord = -1;
+    // The project held the panel being read before the read (not added by it): a number of its
+    // record the panel sends outside its field goes back to the held value (HeldOr).
+    bool m_panelHeld = false;
     // The cause-and-effect record whose entries are being read.
     CEFill* m_fill = nullptr;
     // Actions whose group reference this read-back set (a panel's group number).

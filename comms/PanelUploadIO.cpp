@@ -11,6 +11,7 @@
 #include "comms/PanelUploadInternal.h"
 #include "model/CERemoval.h"
 #include "model/IOChanFields.h"
+#include "model/IOChanView.h"
 #include "model/IOModFields.h"
 #include "model/IOModView.h"
 #include "model/IOModuleTypes.h"
@@ -72,7 +73,8 @@ void PanelUpload::uploadLocalIO(int32_t nodeRecord, int32_t index, bool output, 
 void PanelUpload::UploadLocalInput(int32_t nodeRecord, int32_t index, double protocol)
 {
     uploadLocalIO(nodeRecord, index, false, [&](const std::string& reply, const std::string& what, RecordBuffer& r) {
-        const std::optional<LocalInputFields> f = DecodeLocalInput(reply, protocol, LIOInputActionDefault(index));
+        const std::optional<LocalInputFields> f =
+            DecodeLocalInput(reply, protocol, LIOInputActionDefault(index), m_panelHeld ? RecordBytes(r) : RecordBytes{});
         if (!f)
             return false;
         linesPutBack(what, f->PutBack);
@@ -91,7 +93,8 @@ void PanelUpload::UploadLocalOutput(int32_t nodeRecord, int32_t index, double pr
 {
     uploadLocalIO(nodeRecord, index, true, [&](const std::string& reply, const std::string& what, RecordBuffer& r) {
         const std::optional<LocalOutputFields> f =
-            DecodeLocalOutput(reply, protocol, LIOOutputModeDefault(index + LIOFirstOutputType));
+            DecodeLocalOutput(reply, protocol, LIOOutputModeDefault(index + LIOFirstOutputType),
+                              m_panelHeld ? RecordBytes(r) : RecordBytes{});
         if (!f)
             return false;
         linesPutBack(what, f->PutBack);
@@ -160,6 +163,9 @@ void PanelUpload::UploadIOModules(int32_t nodeRecord, int32_t address, double pr
     }
     const std::string name = f->Name.substr(0, IOModField::NameCapacity);
     std::optional<int32_t> stored = modules.ModuleAt(nodeRecord, module);
+    // The channels the project held, where it held the module as the type the panel answers.
+    const std::optional<IOModuleRecord> held = m_panelHeld && stored ? modules.at(*stored) : std::nullopt;
+    const bool channelsHeld = held && held->GetModuleType() == f->Type;
     if (stored) {
         modules.UpdateModule(*stored, [&](RecordBuffer& bytes) {
             IOModuleSetters::SetModuleName(bytes, name);
@@ -187,7 +193,10 @@ void PanelUpload::UploadIOModules(int32_t nodeRecord, int32_t address, double pr
             line(where + " " + "Channel " + " " + str(c) + " " + NoData);
             return;
         }
-        std::optional<IOChannelFields> ch = DecodeIOChannel(channelText, protocol);
+        const std::optional<IOChannelRecord> heldChannel =
+            channelsHeld ? channels.ChannelRecordOf(moduleRecord, c) : std::nullopt;
+        std::optional<IOChannelFields> ch =
+            DecodeIOChannel(channelText, protocol, heldChannel ? RecordBytes(heldChannel->Bytes()) : RecordBytes{});
         if (!ch) {
             m_commands.EndTransferUi();
             line(where + "Channel " + " " + str(c) + InvalidData);

@@ -40,7 +40,9 @@ bool PanelUpload::readClassAndStamp(int32_t address, int32_t nodeRecord, double&
         noteReply();
         if (stopped())
             return false;
-        const ClassSettingsFields f = DecodeClassSettings(classData);
+        const std::optional<NodeRecord> held = nodes.at(nodeRecord);
+        const ClassSettingsFields f =
+            DecodeClassSettings(classData, held && m_panelHeld ? RecordBytes(held->Bytes()) : RecordBytes{});
         linesPutBack("Node " + str(address), f.PutBack);
         const auto classes = [&](RecordBuffer& b) {
             b.setInt32(NodeField::ClassBFirst, f.ClassBFirst);
@@ -121,7 +123,8 @@ bool PanelUpload::readOptionsAndTexts(int32_t address, int32_t nodeRecord, doubl
             return false;
         }
         RecordBuffer& r = panel->Edit();
-        const PanelOptionsFields f = DecodePanelOptions(options.Raw, panel->GetProtocol());
+        const PanelOptionsFields f =
+            DecodePanelOptions(options.Raw, panel->GetProtocol(), m_panelHeld ? RecordBytes(panel->Bytes()) : RecordBytes{});
         linesPutBack("Node " + str(address), f.PutBack);
         if (f.HasZoneIndicators) {
             r.setUInt16(NodeField::FirstZoneLed, static_cast<uint16_t>(f.FirstZoneLed));
@@ -225,7 +228,8 @@ bool PanelUpload::readSettings(int32_t address, int32_t nodeRecord, int32_t& ceC
     }
     const bool secondModel = IsVireoMarker(panel->Bytes().getDouble(NodeField::VireoMarker));
     const double protocol = m_commands.ProtocolVersion;
-    const StoredPanelSettings stored{panel->GetLoopCount(), LoopProtocolCode(panel->GetProtocol())};
+    const StoredPanelSettings stored{panel->GetLoopCount(), LoopProtocolCode(panel->GetProtocol()),
+                                     m_panelHeld ? RecordBytes(panel->Bytes()) : RecordBytes{}};
     std::optional<PanelSettingsFields> s =
         DecodePanelSettings(text, protocol, m_commands.LiteProject, secondModel, stored);
     if (!s) {

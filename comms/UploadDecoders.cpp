@@ -32,17 +32,24 @@ std::string trimBlanks(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
+// The value a number goes back to in a line: "3, the value the project held".
+std::string putBackTo(const ReplyNumber& field)
+{
+    const std::string words = PutBackWords(field.Range, field.Fallback);
+    return field.FallbackIs.empty() ? words : words + ", " + field.FallbackIs;
+}
+
 // A number the panel sent as it goes to the list's line.
 std::string putBackLine(const ReplyNumber& field, int32_t sent)
 {
-    return field.Caption + " " + std::to_string(sent) + " put back to " + PutBackWords(field.Range, field.Fallback);
+    return field.Caption + " " + std::to_string(sent) + " put back to " + putBackTo(field);
 }
 
 // A field whose characters are no number as it goes to the list's line: "Calibration Hour XX
 // is not a number, put back to 7".
 std::string notANumberLine(const ReplyNumber& field, const ReplyFields& fields, std::size_t at, std::size_t width)
 {
-    const std::string to = ", put back to " + std::to_string(field.Fallback);
+    const std::string to = ", put back to " + putBackTo(field);
     if (!fields.Has(at, width))
         return field.Caption + " not sent" + to;
     const std::string sent = trimBlanks(fields.Text(at, width));
@@ -113,11 +120,31 @@ std::optional<bool> takeFlag(const ReplyFields& fields, std::size_t from, const 
 }
 
 const char* const DayNames[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-const char* const TimeParts[4] = {"Day Start Hour", "Day Start Minute", "Night Start Hour", "Night Start Minute"};
-const char* const ToneNames[7] = {"Fire (Def. Ring)", "Evacuate", "Alert", "Pre Alarm", "Technical Alarm", "Fault",
-                                  "Security"};
 
 } // namespace
+
+ReplyNumber HeldOr(const RecordField& field, RecordBytes stored)
+{
+    return HeldOr(field, stored, field.Default);
+}
+
+ReplyNumber HeldOr(const RecordField& field, RecordBytes stored, int32_t fallback)
+{
+    ReplyNumber number = Digits(field, fallback);
+    if (LeavesRecordOut(field))
+        return number;
+    // The sent number is judged as digits (none below 0), the held value by the field itself.
+    if (stored.size() >= field.End()) {
+        const int32_t held = ReadNumber(stored, field);
+        if (field.Range.Holds(held)) {
+            number.Fallback = held;
+            number.FallbackIs = "the value the project held";
+            return number;
+        }
+    }
+    number.FallbackIs = "the default";
+    return number;
+}
 
 int32_t TakeNumber(const ReplyNumber& field, int32_t value, PutBackNotes& notes)
 {
@@ -184,7 +211,7 @@ std::string ReplyFields::Text(std::size_t from, std::size_t width) const
 namespace {
 
 // The day/night times of a panel settings reply from position 56, the cursor left after them.
-void readDayNightTimes(Cursor& at, PanelSettingsFields& s)
+void readDayNightTimes(Cursor& at, PanelSettingsFields& s, RecordBytes stored)
 {
     if (s.HourBits) {
         for (std::size_t i = 0; i < s.DayNightHourBytes.size(); ++i) {
@@ -193,11 +220,8 @@ void readDayNightTimes(Cursor& at, PanelSettingsFields& s)
             s.DayNightHourBytes[i] = at.NextOr(3, {caption, {0, 255}, 0});
         }
     } else {
-        for (std::size_t i = 0; i < s.DayNightTimes.size(); ++i) {
-            const int32_t limit = i % 2 == 0 ? 23 : 59;
-            const std::string caption = std::string(DayNames[i / 4]) + " " + TimeParts[i % 4];
-            s.DayNightTimes[i] = at.NextOr(2, {caption, {0, limit}, 0});
-        }
+        for (std::size_t i = 0; i < s.DayNightTimes.size(); ++i)
+            s.DayNightTimes[i] = at.NextOr(2, HeldOr(NodeField::TimeOfDayAt(i), stored));
     }
 }
 
@@ -212,21 +236,22 @@ std::optional<PanelSettingsFields> DecodePanelSettings(const std::string& text, 
     s.LocationText = fields.Text(16, 40);
     Cursor at(fields, 56, s.PutBack);
     s.HourBits = ProtocolAfter(protocol, ProtocolV4_9);
-    readDayNightTimes(at, s);
-    s.CalibrationHour = at.NextOr(2, Within(NodeField::CalibrationHour));
+    readDayNightTimes(at, s, stored.Panel);
+    s.CalibrationHour = at.NextOr(2, HeldOr(NodeField::CalibrationHour, stored.Panel));
     at.Skip(2);
     // The volume is the panel's level code; one below 0 is put back to the code of the
     // stored level's default.
     const int32_t defaultLevel = PcVolumeToPanel(NodeField::DefaultVolume.Default, 255, false);
     s.DefaultVolume = at.NextOr(2, {"Default Sounder Level", {0, 99}, defaultLevel});
-    s.SoundersDelayed = at.NextOr(2, Within(NodeField::SoundersDelayed));
-    s.RingingMode = at.NextOr(2, Within(NodeField::RingingMode));
+    s.SoundersDelayed = at.NextOr(2, HeldOr(NodeField::SoundersDelayed, stored.Panel));
+    s.RingingMode = at.NextOr(2, HeldOr(NodeField::RingingMode, stored.Panel));
     // Only a code of a loop protocol names one: any other is put back to the stored panel's,
     // whose loops and devices then read as they are (a code read as "no loops" would cost them).
-    s.ProtocolCode = at.NextOr(3, {"Loop Protocol Code", LoopProtocolCodeRange, stored.ProtocolCode});
+    s.ProtocolCode =
+        at.NextOr(3, {"Loop Protocol Code", LoopProtocolCodeRange, stored.ProtocolCode, "the value the project held"});
     s.IntrinsicallySafe = at.NextOr(1, Digits(NodeField::IntrinsicallySafe)) >= 1;
     at.Skip(2);
-    const std::optional<int32_t> loops = at.Next(2, {NodeField::LoopCount.Caption, NodeField::LoopCount.Range, stored.Loops});
+    const std::optional<int32_t> loops = at.Next(2, {NodeField::LoopCount.Caption, NodeField::LoopCount.Range, stored.Loops, "the value the project held"});
     const std::optional<int32_t> progress = at.Next(2, Digits("I/O Module Count"));
     at.Skip(3); // points used: the model counts its own
     s.Level2Code = at.NextText(4);
@@ -241,7 +266,7 @@ std::optional<PanelSettingsFields> DecodePanelSettings(const std::string& text, 
     if (ProtocolFrom(protocol, ProtocolV3)) {
         s.HasTones = true;
         for (std::size_t i = 0; i < s.Tones.size(); ++i)
-            s.Tones[i] = at.NextOr(2, {ToneNames[i], NodeField::Tones[i].Range, NodeField::Tones[i].Default});
+            s.Tones[i] = at.NextOr(2, HeldOr(NodeField::ToneAt(i), stored.Panel));
     }
     if (!liteProject && ProtocolAfter(protocol, ProtocolV3_5)) {
         s.HasOptionFlags = true;
@@ -298,20 +323,17 @@ int32_t LoopOffsetOfOptions(const std::string& text, char nodeProtocol)
     return offset > 0 ? offset : 0;
 }
 
-ClassSettingsFields DecodeClassSettings(const std::string& bytes)
+ClassSettingsFields DecodeClassSettings(const std::string& bytes, RecordBytes stored)
 {
     ClassSettingsFields f;
     const auto byte = [&](std::size_t i) { return i < bytes.size() ? static_cast<int32_t>(static_cast<uint8_t>(bytes[i])) : 0; };
-    f.ClassBFirst = TakeNumber(Within(NodeField::ClassBFirst), byte(0), f.PutBack);
-    f.ClassBLast = TakeNumber(Within(NodeField::ClassBLast), byte(1), f.PutBack);
-    // A new panel's verification (1) is kept, as the open keeps it.
-    f.AlarmVerification = byte(2) == NodeField::NewPanelAlarmVerification
-                              ? byte(2)
-                              : TakeNumber(Within(NodeField::AlarmVerification), byte(2), f.PutBack);
+    f.ClassBFirst = TakeNumber(HeldOr(NodeField::ClassBFirst, stored), byte(0), f.PutBack);
+    f.ClassBLast = TakeNumber(HeldOr(NodeField::ClassBLast, stored), byte(1), f.PutBack);
+    f.AlarmVerification = TakeNumber(HeldOr(NodeField::AlarmVerification, stored), byte(2), f.PutBack);
     return f;
 }
 
-PanelOptionsFields DecodePanelOptions(const std::string& bytes, char nodeProtocol)
+PanelOptionsFields DecodePanelOptions(const std::string& bytes, char nodeProtocol, RecordBytes stored)
 {
     PanelOptionsFields f;
     const auto byte = [&](std::size_t i) { return static_cast<int32_t>(static_cast<uint8_t>(bytes[i])); };
@@ -322,9 +344,9 @@ PanelOptionsFields DecodePanelOptions(const std::string& bytes, char nodeProtoco
     f.LoopOffset = LoopOffsetOfOptions(digits, nodeProtocol);
     if (bytes.size() >= 6) {
         f.HasZoneIndicators = true;
-        f.FirstZoneLed = TakeNumber(Within(NodeField::FirstZoneLed), byte(2) * 256 + byte(3), f.PutBack);
+        f.FirstZoneLed = TakeNumber(HeldOr(NodeField::FirstZoneLed, stored), byte(2) * 256 + byte(3), f.PutBack);
         f.ZoneIndicatorSetting =
-            TakeNumber(Within(NodeField::ZoneIndicatorSetting), byte(4) * 256 + byte(5), f.PutBack);
+            TakeNumber(HeldOr(NodeField::ZoneIndicatorSetting, stored), byte(4) * 256 + byte(5), f.PutBack);
     }
     return f;
 }
@@ -341,7 +363,8 @@ std::vector<TOEMNodesAssignedPanels> DecodeAssignedPanelTable(const std::string&
     return pairs;
 }
 
-std::optional<LocalInputFields> DecodeLocalInput(const std::string& text, double protocol, int32_t actionDefault)
+std::optional<LocalInputFields> DecodeLocalInput(const std::string& text, double protocol, int32_t actionDefault,
+                                                 RecordBytes stored)
 {
     const ReplyFields fields(text);
     LocalInputFields f;
@@ -349,10 +372,11 @@ std::optional<LocalInputFields> DecodeLocalInput(const std::string& text, double
     const bool longLayout = ProtocolFrom(protocol, ProtocolV2);
     const std::size_t zoneWidth = longLayout ? 3 : 2;
     const std::size_t after = 1 + zoneWidth + 40; // input function
-    const std::optional<int32_t> zone = fields.Take(1, zoneWidth, Within(LIOField::Zone), notes),
-                                 function = fields.Take(after, 2, Digits(LIOField::InputAction, actionDefault), notes),
-                                 message = fields.Take(after + 2, 2, Digits(LIOField::ActionMessage, actionDefault), notes),
-                                 delay = fields.Take(after + 4, 3, Digits(LIOField::InputDelay), notes);
+    namespace L = LIOField;
+    const std::optional<int32_t> zone = fields.Take(1, zoneWidth, HeldOr(L::Zone, stored), notes),
+                                 function = fields.Take(after, 2, HeldOr(L::InputAction, stored, actionDefault), notes),
+                                 message = fields.Take(after + 2, 2, HeldOr(L::ActionMessage, stored, actionDefault), notes),
+                                 delay = fields.Take(after + 4, 3, HeldOr(L::InputDelay, stored), notes);
     const std::optional<bool> latch = takeFlag(fields, after + 7, LIOField::Latching, notes),
                               bypass = takeFlag(fields, after + 9, LIOField::BypassOutputDelays, notes);
     if (!allNumbers({zone, function, message, delay}) || !latch || !bypass)
@@ -367,14 +391,15 @@ std::optional<LocalInputFields> DecodeLocalInput(const std::string& text, double
     return f;
 }
 
-std::optional<LocalOutputFields> DecodeLocalOutput(const std::string& text, double protocol, int32_t modeDefault)
+std::optional<LocalOutputFields> DecodeLocalOutput(const std::string& text, double protocol, int32_t modeDefault,
+                                                   RecordBytes stored)
 {
     const ReplyFields fields(text);
     LocalOutputFields f;
     PutBackNotes& notes = f.PutBack;
     const bool shortLayout = !ProtocolFrom(protocol, ProtocolV2);
     Cursor at(fields, 1, notes);
-    const std::optional<int32_t> zone = at.Next(shortLayout ? 2 : 3, Within(LIOField::Zone));
+    const std::optional<int32_t> zone = at.Next(shortLayout ? 2 : 3, HeldOr(LIOField::Zone, stored));
     const std::optional<int32_t> d = at.Next(3, Digits(LIOField::FirstStageDelay)),
                                  e = at.Next(3, Digits(LIOField::SecondStageDelay));
     std::optional<int32_t> word67 = 0;
@@ -384,7 +409,7 @@ std::optional<LocalOutputFields> DecodeLocalOutput(const std::string& text, doub
         at.Skip(3);
     namespace L = LIOField;
     const std::optional<int32_t> b60 = at.Next(2, Digits(L::Silenceable)), b59 = at.Next(2, Digits(L::FollowsFire)),
-                                 type = at.Next(2, Digits(L::OutputType)),
+                                 type = at.Next(2, HeldOr(L::OutputType, stored)),
                                  b58 = at.Next(2, Digits(L::FollowsEvacuate)), b62 = at.Next(2, Digits(L::FollowsFault)),
                                  b61 = at.Next(2, Digits(L::FollowsPreAlarm));
     std::optional<int32_t> b63 = 0, b64 = 0, b65 = 0;
@@ -394,7 +419,7 @@ std::optional<LocalOutputFields> DecodeLocalOutput(const std::string& text, doub
         b64 = at.Next(2, Digits(L::FollowsTechAlarm));
         b65 = at.Next(2, Digits(L::FollowsSecurity));
     }
-    const std::optional<int32_t> word77 = at.Next(2, Digits(L::OutputMode.Caption, modeDefault));
+    const std::optional<int32_t> word77 = at.Next(2, HeldOr(L::OutputMode, stored, modeDefault));
     if (!allNumbers({zone, d, e, word67, b60, b59, type, b58, b62, b61, b63, b64, b65, word77}))
         return std::nullopt;
     f.Zone = *zone;
@@ -519,7 +544,7 @@ std::optional<IOModuleFields> DecodeIOModule(const std::string& text)
     return IOModuleFields{*type, fields.Text(4, 15)};
 }
 
-std::optional<IOChannelFields> DecodeIOChannel(const std::string& text, double protocol)
+std::optional<IOChannelFields> DecodeIOChannel(const std::string& text, double protocol, RecordBytes stored)
 {
     const ReplyFields fields(text);
     IOChannelFields f;
@@ -527,22 +552,23 @@ std::optional<IOChannelFields> DecodeIOChannel(const std::string& text, double p
     namespace C = IOChanField;
     // A zone the project cannot hold is a number out of range, put back with a line, not
     // unreadable data that would end the module's read.
-    const std::optional<int32_t> zone = fields.Take(1, 3, Within(C::Zone), notes),
-                                 direction = fields.Take(4, 2, Digits(C::Direction), notes),
-                                 function = fields.Take(52, 2, Digits(C::InputAction), notes),
-                                 message = fields.Take(54, 2, Digits(C::ActionMessage), notes),
-                                 u = fields.Take(56, 3, Digits("Delay"), notes),
+    const std::optional<int32_t> zone = fields.Take(1, 3, HeldOr(C::Zone, stored), notes),
+                                 direction = fields.Take(4, 2, Digits(C::Direction), notes);
+    // An input's delay is its input delay, held to that field's range; an output's is a stage.
+    const bool output = direction.value_or(0) > 0;
+    const std::optional<int32_t> function = fields.Take(52, 2, HeldOr(C::InputAction, stored), notes),
+                                 message = fields.Take(54, 2, HeldOr(C::ActionMessage, stored), notes),
+                                 u = fields.Take(56, 3, output ? Digits("Delay") : HeldOr(C::InputDelay, stored), notes),
                                  v = fields.Take(59, 3, Digits(C::SecondStageDelay), notes),
-                                 type = fields.Take(72, 2, Digits(C::OutputType), notes);
+                                 type = fields.Take(72, 2, HeldOr(C::OutputType, stored), notes);
     if (!allNumbers({zone, direction, function, message, u, v, type}))
         return std::nullopt;
     f.Zone = *zone;
-    f.Output = *direction > 0;
+    f.Output = output;
     f.Name = fields.Text(12, 40);
     f.InputFunction = *function;
     f.ActionMessage = *message;
-    // An input's delay is its input delay, held to that field's range; an output's is a stage.
-    f.U = f.Output ? *u : TakeNumber(Digits(C::InputDelay), *u, notes);
+    f.U = *u;
     f.V = *v;
     f.OutputType = *type;
     f.Word78 = fields.Take(62, 2, Digits(C::MimicLedMode), notes);

@@ -31,6 +31,9 @@ struct ReplyNumber {
     std::string Caption;
     StoredRange Range;
     int32_t Fallback = 0;
+    // What Fallback is, for the line that names a number put back ("3, the value the project
+    // held"); empty where the reply's field says nothing of it.
+    std::string FallbackIs{};
 };
 inline constexpr int32_t ReplyInt16Max = std::numeric_limits<int16_t>::max();
 // Digits the record stores as they come (the range checks after the decoder judge the highest);
@@ -59,6 +62,15 @@ inline ReplyNumber Within(const RecordField& field)
 {
     return {field.Caption, field.Range, field.Default};
 }
+
+// The one rule for where a number outside `field` goes back in a reply for a record the
+// project may already hold: the value `stored` (the record's bytes as the project holds them;
+// empty when it holds none) keeps in the field, where the field's range holds that, else the
+// field's default; the line says which. A field that says what the record is takes the number
+// as sent (Digits).
+ReplyNumber HeldOr(const RecordField& field, RecordBytes stored);
+// The same where the default depends on more than the field (a point's channel type).
+ReplyNumber HeldOr(const RecordField& field, RecordBytes stored, int32_t fallback);
 
 // One line for the transfer's list per number a reply carried that was put back:
 // "Zone -1 put back to 0". The read-back writes them after the record's place.
@@ -130,17 +142,19 @@ struct PanelSettingsFields {
 };
 // What the project holds for the panel, which a loop count or a protocol code below 0 is put
 // back to: a number that names nothing takes away none of the panel's loops and does not
-// change what its devices are.
+// change what its devices are. `Panel`: the panel's record as the project holds it (empty for
+// a panel this read adds), which every other field put back goes back to (HeldOr).
 struct StoredPanelSettings {
     int32_t Loops = 0;
     int32_t ProtocolCode = 0;
+    RecordBytes Panel{};
 };
 // Nothing when the reply cannot configure a panel: the record count C, the loop count or the
-// progress count is not a number. A number outside its field is put back: a time to 0, C
-// beyond what the six kinds can hold together to 0 (no record is read), the loop count and
-// the protocol code to `stored`; any other field that is not a number is put back as one
-// outside it is, its line naming the characters sent ("Calibration Hour XX is not a number,
-// put back to 7").
+// progress count is not a number. A number outside its field is put back: C beyond what the
+// six kinds can hold together to 0 (no record is read), the loop count and the protocol code
+// to `stored`'s, any other field as HeldOr says; a field that is not a number is put back as
+// one outside it is, its line naming the characters sent ("Calibration Hour XX is not a
+// number, put back to 7, ...").
 std::optional<PanelSettingsFields> DecodePanelSettings(const std::string& text, double protocol, bool liteProject,
                                                        bool secondModel, const StoredPanelSettings& stored = {});
 
@@ -160,21 +174,21 @@ std::array<std::string, 10> DecodePanelTexts(const std::string& text);
 int32_t LoopOffsetOfOptions(const std::string& text, char nodeProtocol);
 
 // ---- Class settings (command 10) and panel options (command 115), bytes ------------------
-// The class B ends and the alarm verification, one byte each. An end outside the panel
-// addresses is put back to none, a verification outside its range (other than 1, a new
-// panel's) to its default, each with a line.
+// The class B ends and the alarm verification, one byte each. A number outside its field is
+// put back as HeldOr says, `stored` being the panel's record as the project holds it (empty
+// for a panel this read adds), with a line.
 struct ClassSettingsFields {
     PutBackNotes PutBack;
     int32_t ClassBFirst = 0;
     int32_t ClassBLast = 0;
     int32_t AlarmVerification = 0;
 };
-ClassSettingsFields DecodeClassSettings(const std::string& bytes);
+ClassSettingsFields DecodeClassSettings(const std::string& bytes, RecordBytes stored = {});
 
 // The loop-number offset (two bytes, a decimal digit each) and, in a reply of six bytes or
 // more, the zone indicators' first LED and setting (two bytes each, high byte first). A digit
 // above 9 puts the offset back to none, a first LED or a setting the panel record cannot hold
-// to none, each with a line.
+// back as HeldOr says (`stored`: as for DecodeClassSettings), each with a line.
 struct PanelOptionsFields {
     PutBackNotes PutBack;
     int32_t LoopOffset = 0;
@@ -182,7 +196,7 @@ struct PanelOptionsFields {
     int32_t FirstZoneLed = 0;
     int32_t ZoneIndicatorSetting = 0;
 };
-PanelOptionsFields DecodePanelOptions(const std::string& bytes, char nodeProtocol);
+PanelOptionsFields DecodePanelOptions(const std::string& bytes, char nodeProtocol, RecordBytes stored = {});
 
 // ---- Assigned panels (command 210) ------------------------------------------------------
 // Position k (1..61) holding a code other than 0 and 127: virtual node := that code,
@@ -201,8 +215,10 @@ struct LocalInputFields {
     bool BypassDelays = false; // byte 57
 };
 // `actionDefault`: the input action and message the input's channel type puts back
-// (LIOInputActionDefault).
-std::optional<LocalInputFields> DecodeLocalInput(const std::string& text, double protocol, int32_t actionDefault = 1);
+// (LIOInputActionDefault). A number outside its field goes back as HeldOr says, `stored` being
+// the point's record as the project holds it (empty where the read adds the panel).
+std::optional<LocalInputFields> DecodeLocalInput(const std::string& text, double protocol, int32_t actionDefault = 1,
+                                                 RecordBytes stored = {});
 
 struct LocalOutputFields {
     PutBackNotes PutBack;
@@ -218,8 +234,10 @@ struct LocalOutputFields {
     std::array<bool, 8> Flags{};
     bool HasFlags63to65 = false;
 };
-// `modeDefault`: the output mode the output's channel type puts back (LIOOutputModeDefault).
-std::optional<LocalOutputFields> DecodeLocalOutput(const std::string& text, double protocol, int32_t modeDefault = 0);
+// `modeDefault`: the output mode the output's channel type puts back (LIOOutputModeDefault);
+// `stored` as for DecodeLocalInput.
+std::optional<LocalOutputFields> DecodeLocalOutput(const std::string& text, double protocol, int32_t modeDefault = 0,
+                                                   RecordBytes stored = {});
 
 // ---- Loop device sub-address (command 18) -----------------------------------------------
 struct SubAddressFields {
@@ -277,7 +295,9 @@ struct IOChannelFields {
     std::array<bool, 10> Flags{};
     int32_t OutputType = 0;
 };
-std::optional<IOChannelFields> DecodeIOChannel(const std::string& text, double protocol);
+// A number outside its field goes back as HeldOr says, `stored` being the channel's record as
+// the project held it before the read (empty where the read adds or retypes its module).
+std::optional<IOChannelFields> DecodeIOChannel(const std::string& text, double protocol, RecordBytes stored = {});
 
 // ---- Cause and effect (commands 36, 37, 38) ---------------------------------------------
 struct CERecordFields {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "model/SubDevView.h"
 #include "model/NodeFields.h"
 #include "model/NodeView.h"
+#include "model/IOPointNumbers.h"
 #include "model/LIOView.h"
 #include "model/VAction.h"
 #include "model/VDevice.h"
@@ -133,7 +135,9 @@ protected:
         case 16: {
             const std::optional<int32_t> point = nodes.LocalIO->PointOf(node, 13);
             ASSERT_TRUE(point);
-            EXPECT_EQ(nodes.LocalIO->at(*point)->GetLioZone(), field.Position == 1 ? 0 : again ? 123 : 23);
+            // A zone put back goes to the one the project held (23), in a new project to none.
+            const int32_t putBack = again ? 23 : 0;
+            EXPECT_EQ(nodes.LocalIO->at(*point)->GetLioZone(), field.Position == 1 ? putBack : again ? 123 : 23);
             break;
         }
         case 41:
@@ -236,6 +240,143 @@ TEST_P(ReplyNumbers, ANumberOutsideItsFieldIsPutBackOrLeftOutWithALineAndTheRest
     }
 }
 
+// Where a number of the panel's record (or of one of its local points or I/O channels) goes back: to the value
+// the project held for it where the field's range holds that, else (a panel the read adds, or a held value outside the
+// range) to the field's default; the line says which. The reported case is a row: a class B
+// first node of 65 with 3 held goes back to 3.
+class ReplyNumbersGoBackToHeld : public ReplyNumbers {
+protected:
+    const RecordField& field() const { return *GetParam().Held; }
+    // The value a number goes back to where the project holds none in range: the field's
+    // default, or the one of the point's channel type (local input 3, output 4).
+    int32_t fieldDefault() const
+    {
+        const testing::ReplyNumberField& row = GetParam();
+        if (row.Command == 9 && (row.Position == 44 || row.Position == 46))
+            return LIOInputActionDefault(2);
+        if (row.Command == 16 && row.Position == 31)
+            return LIOOutputModeDefault(3 + LIOFirstOutputType);
+        return field().Default;
+    }
+    // A value the field holds other than the default: 3 where it holds that.
+    int32_t inRangeHeld() const
+    {
+        const StoredRange& range = field().Range;
+        if (range.Holds(3) && fieldDefault() != 3)
+            return 3;
+        for (int32_t v = std::max(range.Lo, 0); v <= range.Hi; ++v)
+            if (range.Holds(v) && v != fieldDefault())
+                return v;
+        return fieldDefault();
+    }
+    // The record the row's number goes to: the panel's, its local input 3 or output 4, or I/O
+    // module 1's channel 3.
+    std::optional<int32_t> heldPoint(TNetwork& network) const
+    {
+        const int32_t node = network.Nodes->PanelOfAddress(ReplyPanelAddress);
+        const int32_t command = GetParam().Command;
+        if (command == 39)
+            return network.Nodes->Modules->ModuleAt(node, 1);
+        if (command != 9 && command != 16)
+            return std::nullopt;
+        return network.Nodes->LocalIO->PointOf(node, command == 9 ? 2 : 3 + LIOFirstOutputType);
+    }
+    int32_t stored(TNetwork& network) const
+    {
+        constexpr int32_t none = std::numeric_limits<int32_t>::min();
+        TNetNode& nodes = *network.Nodes;
+        const std::optional<int32_t> point = heldPoint(network);
+        if (GetParam().Command == 39) {
+            const std::optional<IOChannelRecord> channel =
+                point ? nodes.Modules->Channels->ChannelRecordOf(*point, 3) : std::nullopt;
+            return channel ? ReadNumber(channel->Bytes(), field()) : none;
+        }
+        if (point) {
+            const std::optional<LocalIORecord> record = nodes.LocalIO->at(*point);
+            return record ? ReadNumber(record->Bytes(), field()) : none;
+        }
+        const std::optional<NodeRecord> panel = nodes.at(nodes.PanelOfAddress(ReplyPanelAddress));
+        return panel ? ReadNumber(panel->Bytes(), field()) : none;
+    }
+    void hold(TNetwork& network, int32_t value) const
+    {
+        TNetNode& nodes = *network.Nodes;
+        const RecordField& f = field();
+        const auto write = [&](RecordBuffer& b) { WriteNumber(b, f, value); };
+        const std::optional<int32_t> point = heldPoint(network);
+        if (GetParam().Command == 39) {
+            ASSERT_TRUE(point);
+            ASSERT_TRUE(nodes.Modules->Channels->UpdateChannel(*point, 3, write));
+        } else if (point) {
+            std::optional<LocalIORecord> record = nodes.LocalIO->at(*point);
+            ASSERT_TRUE(record);
+            write(record->Edit());
+            ASSERT_TRUE(nodes.LocalIO->Write(*point, *record));
+        } else {
+            ASSERT_TRUE(nodes.UpdateNode(nodes.PanelOfAddress(ReplyPanelAddress), write));
+        }
+    }
+    // Reads the panel sending `text` into `network`; the value stored and the line that names it
+    // say it went back to `to`, for the reason `why`.
+    void readAndExpect(TNetwork& network, const std::string& text, int32_t to, const std::string& why)
+    {
+        connect({GetParam().As(text)});
+        commands.Network = &network;
+        {
+            PanelUpload upload{commands};
+            ASSERT_TRUE(upload.UploadNode(ReplyPanelAddress)) << list();
+        }
+        EXPECT_EQ(stored(network), to);
+        const std::string sent = std::to_string(testing::ReplyNumberValue(GetParam(), text));
+        const std::string words = " " + sent + " put back to " + std::to_string(to) + ", " + why;
+        const bool named = std::any_of(commands.ErrorList->begin(), commands.ErrorList->end(), [&](const std::string& l) {
+            return lower(l).find(lower(GetParam().Caption)) != std::string::npos && l.find(words) != std::string::npos;
+        });
+        EXPECT_TRUE(named) << "no line names " << GetParam().Caption << words << "\n" << list();
+    }
+};
+
+TEST_P(ReplyNumbersGoBackToHeld, ANumberOutsideGoesBackToTheHeldValueElseToTheDefault)
+{
+    testing::ReadBackProject open{false};
+    ASSERT_TRUE(open.created);
+    connect({});
+    commands.Network = &open.network;
+    {
+        PanelUpload upload{commands};
+        ASSERT_TRUE(upload.UploadNode(ReplyPanelAddress)) << list();
+    }
+    const int32_t held = inRangeHeld();
+    ASSERT_NE(held, fieldDefault());
+    for (const std::string& text : testing::ReplyNumberTexts(GetParam())) {
+        {
+            SCOPED_TRACE("\"" + text + "\" into a new project: no panel held");
+            testing::ReadBackProject fresh{false};
+            ASSERT_TRUE(fresh.created);
+            readAndExpect(fresh.network, text, fieldDefault(), "the default");
+        }
+        {
+            SCOPED_TRACE("\"" + text + "\" into the open project holding " + std::to_string(held));
+            hold(open.network, held);
+            readAndExpect(open.network, text, held, "the value the project held");
+        }
+        {
+            SCOPED_TRACE("\"" + text + "\" into the open project holding a value outside the field");
+            hold(open.network, field().Range.Hi + 1);
+            readAndExpect(open.network, text, fieldDefault(), "the default");
+        }
+    }
+}
+
+std::vector<testing::ReplyNumberField> heldRows()
+{
+    std::vector<testing::ReplyNumberField> rows;
+    for (const testing::ReplyNumberField& row : testing::EveryReplyNumberField())
+        if (row.Held)
+            rows.push_back(row);
+    return rows;
+}
+
 std::vector<testing::ReplyNumberField> rowsOf(int32_t command, bool times = false)
 {
     std::vector<testing::ReplyNumberField> rows;
@@ -266,6 +407,9 @@ INSTANTIATE_TEST_SUITE_P(PanelOptions, ReplyNumbers, ::testing::ValuesIn(rowsOf(
 INSTANTIATE_TEST_SUITE_P(Masks, ReplyNumbers, ::testing::ValuesIn(rowsOf(44)), rowName);
 INSTANTIATE_TEST_SUITE_P(CauseEffect, ReplyNumbers, ::testing::ValuesIn(rowsOf(36)), rowName);
 INSTANTIATE_TEST_SUITE_P(CauseEntry, ReplyNumbers, ::testing::ValuesIn(rowsOf(37)), rowName);
+INSTANTIATE_TEST_SUITE_P(PanelRecord, ReplyNumbersGoBackToHeld, ::testing::ValuesIn(heldRows()), [](const auto& info) {
+    return "Command" + std::to_string(info.param.Command) + rowName(info);
+});
 
 } // namespace
 } // namespace corvex

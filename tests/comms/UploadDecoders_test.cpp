@@ -101,21 +101,21 @@ TEST(UploadDecoders, PanelSettingsPutBackANumberOutsideItsFieldAndReadTheRest)
         std::string line;
     };
     const Case cases[] = {
-        {55, "25", "Sunday Day Start Hour 25 put back to 0"},
-        {57, "-1", "Sunday Day Start Minute -1 put back to 0"},
+        {55, "25", "Sunday Day Start Hour 25 put back to 8, the default"},
+        {57, "-1", "Sunday Day Start Minute -1 put back to 0, the default"},
         // What came in place of a number is named, not a number it never was.
-        {111, "xx", "Calibration Hour xx is not a number, put back to 7"},
-        {111, "  ", "Calibration Hour blank, put back to 7"},
+        {111, "xx", "Calibration Hour xx is not a number, put back to 7, the default"},
+        {111, "  ", "Calibration Hour blank, put back to 7, the default"},
         {115, "xx", "Default Sounder Level xx is not a number, put back to 10"},
         {115, "1x", "Default Sounder Level 1x is not a number, put back to 10"},
         {115, "-5", "Default Sounder Level -5 put back to 10"},
-        {121, "-01", "Loop Protocol Code -1 put back to 512"},
+        {121, "-01", "Loop Protocol Code -1 put back to 512, the value the project held"},
         // Only the four codes name a loop protocol: one above the highest, or between two,
         // would read as a panel without loops and cost every loop.
-        {121, "769", "Loop Protocol Code 769 put back to 512"},
-        {121, "257", "Loop Protocol Code 257 put back to 512"},
-        {121, "999", "Loop Protocol Code 999 put back to 512"},
-        {127, "-1", "Number Of Loops -1 put back to 2"},
+        {121, "769", "Loop Protocol Code 769 put back to 512, the value the project held"},
+        {121, "257", "Loop Protocol Code 257 put back to 512, the value the project held"},
+        {121, "999", "Loop Protocol Code 999 put back to 512, the value the project held"},
+        {127, "-1", "Number Of Loops -1 put back to 2, the value the project held"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sent + " at " + std::to_string(c.at));
@@ -419,8 +419,9 @@ TEST(UploadDecoders, ClassSettingsAndPanelOptionsJudgeEveryByte)
          0,
          0,
          5,
-         {"First Node 65 put back to 0", "Last Node 255 put back to 0", "Alarm Verification 61 put back to 5"}},
-        {std::string("\x01\x02\x04", 3), 1, 2, 5, {"Alarm Verification 4 put back to 5"}},
+         {"First Node 65 put back to 0, the default", "Last Node 255 put back to 0, the default",
+          "Alarm Verification 61 put back to 5, the default"}},
+        {std::string("\x01\x02\x04", 3), 1, 2, 5, {"Alarm Verification 4 put back to 5, the default"}},
     };
     for (const ClassCase& c : classes) {
         const ClassSettingsFields f = DecodeClassSettings(c.bytes);
@@ -445,10 +446,10 @@ TEST(UploadDecoders, ClassSettingsAndPanelOptionsJudgeEveryByte)
          5,
          0,
          0,
-         {"Loop Offset Digit 10 put back to 0", "Zone of first LED indicator 97 put back to 0",
-          "Zone Indicators 3 put back to 0"}},
+         {"Loop Offset Digit 10 put back to 0", "Zone of first LED indicator 97 put back to 0, the default",
+          "Zone Indicators 3 put back to 0, the default"}},
         {std::string("\x00\xFF\xFF\xFF\x01\xF0", 6), 'H', 0, 0, 496, {"Loop Offset Digit 255 put back to 0",
-                                                                          "Zone of first LED indicator 65535 put back to 0"}},
+                                                                          "Zone of first LED indicator 65535 put back to 0, the default"}},
     };
     for (const OptionsCase& c : options) {
         const PanelOptionsFields f = DecodePanelOptions(c.bytes, c.protocol);

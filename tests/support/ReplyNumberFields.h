@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "model/IOChanFields.h"
+#include "model/LIOFields.h"
+#include "model/NodeFields.h"
+#include "model/RecordField.h"
 #include "tools/panelsim/SimPanel.h"
 
 namespace corvex::testing {
@@ -28,6 +32,10 @@ struct ReplyNumberField {
     const char* Protocol = "4.9"; // the panel's protocol version for the row's layout
     bool LoopPoint = false;       // Get Loop reads it too
     bool Binary = false;          // Width bytes of a number, high byte first, not digits
+    // The field of the panel's record the number goes to as it came, where the project may
+    // hold the record before the read: a number outside goes back to the held value where its
+    // range holds that, else to the field's default.
+    const RecordField* Held = nullptr;
 
     // The field says what its record is (a module's type, a point's sub type, a cause-and-effect
     // record's kind, an entry's references or a mask entry's index): a number outside may leave
@@ -109,6 +117,39 @@ inline std::vector<std::string> ReplyNumberTexts(const ReplyNumberField& field)
     if (field.Highest >= 0)
         add(field.Highest + 1, false);
     return texts;
+}
+
+// The field of the panel's record, or of its local input 3 or output 4, or of I/O module 1's
+// channel 3, a row's number goes to as it came (see ReplyNumberField::Held).
+inline const RecordField* HeldPanelFieldOf(const ReplyNumberField& row)
+{
+    const std::string protocol = row.Protocol;
+    if (row.Command == 5 && protocol == "4.9" && row.Position >= 56 && row.Position < 112)
+        return &NodeField::DayTimes[(row.Position - 56) / 2];
+    if (row.Command == 5 && row.Position >= 161 && row.Position <= 173)
+        return &NodeField::Tones[(row.Position - 161) / 2];
+    struct At {
+        int32_t Command;
+        std::size_t Position;
+        const RecordField* Field;
+    };
+    static const At fields[] = {
+        {5, 112, &NodeField::CalibrationHour},     {5, 118, &NodeField::SoundersDelayed},
+        {5, 120, &NodeField::RingingMode},         {10, 1, &NodeField::ClassBFirst},
+        {10, 2, &NodeField::ClassBLast},           {10, 3, &NodeField::AlarmVerification},
+        {115, 3, &NodeField::FirstZoneLed},        {115, 5, &NodeField::ZoneIndicatorSetting},
+        {9, 1, &LIOField::Zone},                   {9, 44, &LIOField::InputAction},
+        {9, 46, &LIOField::ActionMessage},         {9, 48, &LIOField::InputDelay},
+        {16, 1, &LIOField::Zone},                  {16, 17, &LIOField::OutputType},
+        {16, 31, &LIOField::OutputMode},
+        {39, 1, &IOChanField::Zone},               {39, 52, &IOChanField::InputAction},
+        {39, 54, &IOChanField::ActionMessage},     {39, 56, &IOChanField::InputDelay},
+        {39, 72, &IOChanField::OutputType},
+    };
+    for (const At& at : fields)
+        if (at.Command == row.Command && at.Position == row.Position)
+            return at.Field;
+    return nullptr;
 }
 
 // The rows, by reply. The readable panel's records the rows name: local input 3, local output
@@ -261,6 +302,8 @@ inline std::vector<ReplyNumberField> EveryReplyNumberField()
         {"cause entry", 37, {0, 0}, 16, 3, "field 5", 0, -1, "5.0"},
     };
     rows.insert(rows.end(), records.begin(), records.end());
+    for (ReplyNumberField& row : rows)
+        row.Held = HeldPanelFieldOf(row);
     return rows;
 }
 
