@@ -159,8 +159,6 @@ void TfrmEdit::buildUi()
     speZone->setObjectName(QStringLiteral("speZone"));
     speZone->setRange(0, 500);
     speZone->setAccessibleName(QStringLiteral("Zone"));
-    // A zone typed past the range becomes its end at OK, shown for a second OK to store.
-    speZone->setPastRange(PastRange::BecomesEnd);
     zoneLayout->addWidget(speZone);
     location->addWidget(grbZone);
     root->addLayout(location);

@@ -8,14 +8,19 @@
 #include "widgets/PromptService.h"
 #include "widgets/SpinEdit.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPoint>
 #include <QStackedWidget>
+#include <QStringList>
 #include <QTabWidget>
+#include <QToolTip>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 namespace corvex {
@@ -64,6 +69,30 @@ bool marksATypedNumber(QEvent::Type type)
     return type == QEvent::KeyPress || type == QEvent::FocusIn || type == QEvent::FocusOut || type == QEvent::Show;
 }
 
+// Whether keys typed after typed (the keys of a number gathered so far: blanks, a sign, digits)
+// can still make it read as number: "4" can become 40, "0" 7 (as "07"), "-" any number below
+// zero; "45" cannot become 40, nor can " 4 " (a blank after digits ends them).
+bool CouldStillSpell(const QString& typed, int32_t number)
+{
+    qsizetype at = 0;
+    while (at < typed.size() && typed[at] == QLatin1Char(' '))
+        ++at;
+    bool negative = false;
+    if (at < typed.size() && (typed[at] == QLatin1Char('+') || typed[at] == QLatin1Char('-'))) {
+        negative = typed[at] == QLatin1Char('-');
+        ++at;
+    }
+    // Leading zeros spell nothing: "007" is 7.
+    while (at < typed.size() && typed[at] == QLatin1Char('0'))
+        ++at;
+    const QString digits = typed.mid(at);
+    if (std::any_of(digits.begin(), digits.end(), [](QChar c) { return !c.isDigit(); }))
+        return false;
+    if (negative ? number > 0 : number < 0)
+        return false;
+    return digits.isEmpty() || QString::number(std::abs(int64_t{number})).startsWith(digits);
+}
+
 // The characters of a number typed on a drop-down list, gathered while each follows the one
 // before within the toolkit's keyboard search interval. The time is the program's own, taken
 // as each key arrives (the program's clock, which tests control), not the key's time stamp:
@@ -93,6 +122,7 @@ public:
         // or was shown is no part of it.
         if (type != QEvent::KeyPress) {
             m_typed.clear();
+            m_refused = false;
             return false;
         }
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -103,12 +133,21 @@ public:
                                                     text.front() == QLatin1Char('-') || blank);
         if (!numberKey || (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
             m_typed.clear();
+            m_refused = false;
             return false;
         }
         const int64_t now = AppPump().clock().nowMs();
-        if (now < m_last || now - m_last > QApplication::keyboardInputInterval())
+        if (now < m_last || now - m_last > QApplication::keyboardInputInterval()) {
             m_typed.clear();
+            m_refused = false;
+        }
         m_last = now;
+        // The keys after a refused beginning belong to the number refused: "130" on a list of
+        // tens is refused at "13", and its "0" chooses no 0.
+        if (m_refused)
+            return true;
+        if (m_typed.isEmpty())
+            m_before = m_list.currentIndex();
         m_typed += text;
         std::optional<int32_t> number = ParseTypedNumber(m_typed.toStdString());
         if (!number && m_typed.size() > 1 && !blank) {
@@ -117,8 +156,25 @@ public:
             m_typed = text;
             number = ParseTypedNumber(m_typed.toStdString());
         }
-        if (number)
-            choose(*number);
+        if (number && choose(*number)) {
+            QToolTip::hideText();
+            return true;
+        }
+        // No entry is the number typed: the list keeps the entry it had. While more keys can
+        // still spell an entry ("4" on the way to 40) the words show as a tip the next key
+        // passes through; when none can ("45" on a list of tens) they are said at once, and the
+        // rest of the number's keys choose nothing.
+        if (canStillSpellAnEntry()) {
+            if (number)
+                QToolTip::showText(m_list.mapToGlobal(QPoint(0, m_list.height())),
+                                   NoSuchEntryText(m_list, m_typed, false), &m_list);
+            return true;
+        }
+        QToolTip::hideText();
+        m_refused = true;
+        // An entry chosen on the way ("20" of "200") is not the number typed: the list goes back.
+        select(m_before);
+        MessageAfterCurrentEvent(&m_list, MessageKind::Error, NoSuchEntryText(m_list, m_typed, true));
         return true;
     }
 
@@ -131,25 +187,42 @@ protected:
     }
 
 private:
-    void choose(int32_t number)
+    // Chooses the entry that is the number; false when no entry is.
+    bool choose(int32_t number)
     {
         int at = -1;
-        const QString digits = QString::number(number);
         for (int i = 0; i < m_list.count() && at < 0; ++i)
             if (ParseTypedNumber(m_list.itemText(i).toStdString()) == number)
                 at = i;
-        for (int i = 0; i < m_list.count() && at < 0; ++i)
-            if (m_list.itemText(i).trimmed().startsWith(digits))
-                at = i;
-        if (at < 0 || at == m_list.currentIndex())
+        if (at < 0)
+            return false;
+        select(at);
+        return true;
+    }
+
+    void select(int at)
+    {
+        if (at == m_list.currentIndex() || at >= m_list.count())
             return;
         m_list.setCurrentIndex(at);
-        emit m_list.activated(at);
+        if (at >= 0)
+            emit m_list.activated(at);
+    }
+
+    bool canStillSpellAnEntry() const
+    {
+        for (int i = 0; i < m_list.count(); ++i)
+            if (const std::optional<int32_t> entry = ParseTypedNumber(m_list.itemText(i).toStdString());
+                entry && CouldStillSpell(m_typed, *entry))
+                return true;
+        return false;
     }
 
     QComboBox& m_list;
     const bool m_whileNumbers;
     QString m_typed;
+    bool m_refused = false;
+    int m_before = -1; // the entry chosen when the number began
     int64_t m_last = 0;
 };
 
@@ -174,6 +247,24 @@ protected:
 };
 
 } // namespace
+
+QString NoSuchEntryText(const QComboBox& list, const QString& typed, bool noneBegins)
+{
+    // The name a screen reader says: the list's own, else its label's.
+    QString name = list.accessibleName().trimmed();
+    if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(const_cast<QComboBox*>(&list));
+        name.isEmpty() && face)
+        name = face->text(QAccessible::Name).trimmed();
+    QStringList entries;
+    for (int i = 0; i < list.count(); ++i)
+        entries << list.itemText(i).trimmed();
+    // A long list by its first two and its last: enough to show its steps.
+    if (entries.size() > 16)
+        entries = QStringList{entries[0], entries[1], QStringLiteral("…"), entries.back()};
+    return QStringLiteral("%1 has no entry %2%3: its entries are %4")
+        .arg(name.isEmpty() ? QStringLiteral("The list") : name, noneBegins ? QStringLiteral("that begins ") : QString(),
+             typed.trimmed(), entries.join(QStringLiteral(", ")));
+}
 
 bool IsNumberList(const QComboBox& list)
 {

@@ -38,12 +38,18 @@ QString CellRangeMessage(const QString& column, const QString& row, int32_t mini
 // A drop-down list of numbers (addresses, quantities) takes a number typed on it as the number
 // boxes do: the characters typed one after another are read as one number (ParseTypedNumber),
 // so "+7" and "07" choose the entry 7 where the list's own search looked for an entry
-// beginning "+7" and chose nothing. A number no entry holds chooses the first entry that
-// begins with its digits ("1" on a list from 6 chooses 10), else nothing. Keys belong together
-// while each comes within the toolkit's keyboard search interval of the one before, by the
-// program's clock (AppPump's) when it arrives. A blank is part of the number typed (" 9 " is 9),
-// so Space does not open such a list; Alt+Down and F4 do.
+// beginning "+7" and chose nothing. A number no entry holds chooses nothing: the list keeps its
+// entry, and says so (NoSuchEntryText) as a tip while more keys can still spell an entry ("4"
+// on the way to 40), or as a message at once when none can ("45" on a list of tens, never 40).
+// Keys belong together while each comes within the toolkit's keyboard search interval of the
+// one before, by the program's clock (AppPump's) when it arrives. A blank is part of the number
+// typed (" 9 " is 9), so Space does not open such a list; Alt+Down and F4 do.
 void TakeTypedNumbers(QComboBox& list);
+
+// What a list of numbers says of a number typed that no entry is, "Input Delay has no entry 4:
+// its entries are 0, 10, 20, …", or, noneBegins, that no entry begins with, "Input Delay has no
+// entry that begins 45: …" (a long list by its first two entries and its last).
+QString NoSuchEntryText(const QComboBox& list, const QString& typed, bool noneBegins);
 
 // A list the user picks from, not types into, whose entries are all numbers (at least one).
 bool IsNumberList(const QComboBox& list);

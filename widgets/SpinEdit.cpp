@@ -113,17 +113,9 @@ QString SpinEdit::RangeMessage(const QString& field) const
     return QStringLiteral("%1 must be a number from %2 to %3").arg(field).arg(m_min).arg(m_max);
 }
 
-QString SpinEdit::CheckAtOk()
+QString SpinEdit::CheckAtOk() const
 {
-    if (InRange())
-        return {};
-    const QString message = RangeMessage(FieldName());
-    const std::optional<int32_t> typed = value();
-    if (m_pastRange != PastRange::BecomesEnd || !typed)
-        return message;
-    const int32_t end = *typed > m_max ? m_max : m_min;
-    setValue(end);
-    return QStringLiteral("%1: %2 is now %3").arg(message).arg(*typed).arg(end);
+    return RangeMessage(FieldName());
 }
 
 QValidator::State SpinEdit::validate(QString&, int&) const

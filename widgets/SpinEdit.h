@@ -4,9 +4,8 @@
 // text or letters stay in the box as typed, and the dialog's OK names the box and its range
 // (CheckAtOk, and CheckNumberBoxesAtOk of widgets/NumberBoxes.h for every box of a window).
 // A box never holds, and so never stores, a number the user did not type: no key is dropped
-// and nothing is cut or padded into another value while typing. Only a box whose rule says
-// so (a zone: 501 becomes 500) puts the range's end in place of a number past it, at OK, where
-// the user sees it before a second OK stores it. value() is empty unless the whole text is one
+// and nothing is cut or padded into another value while typing, nor at OK: a zone of 501 stays
+// 501 for OK to name, in every box alike. value() is empty unless the whole text is one
 // integer in 32 bits.
 
 #include <QAbstractSpinBox>
@@ -18,12 +17,6 @@
 #include <string>
 
 namespace corvex {
-
-// What OK does with a number past the box's range.
-enum class PastRange : uint8_t {
-    Refuse,    // names the box and its range; the box keeps what was typed
-    BecomesEnd // the box shows the range's end nearest the number, named so, for a second OK
-};
 
 class SpinEdit : public QAbstractSpinBox {
     Q_OBJECT
@@ -58,12 +51,9 @@ public:
     // How far one step of the arrows moves the number (1 unless set).
     void setSingleStep(int32_t step) { m_step = std::max<int32_t>(1, step); }
     int32_t singleStep() const { return m_step; }
-    void setPastRange(PastRange rule) { m_pastRange = rule; }
-    PastRange pastRange() const { return m_pastRange; }
     // What OK says of the box: empty when it holds a number of its range. Otherwise the words
-    // naming the box (its accessible name) and its range; for a box whose number past the range
-    // becomes the range's end, the box now shows that end and the words say so.
-    QString CheckAtOk();
+    // naming the box (its accessible name) and its range; the box keeps what was typed.
+    QString CheckAtOk() const;
 
     // Wide enough for the longest number of the range, so a zone of 500 or an hour of 23
     // reads whole (the base class has no values to measure).
@@ -87,7 +77,6 @@ private:
     int32_t m_min = 0;
     int32_t m_max = 100;
     int32_t m_step = 1;
-    PastRange m_pastRange = PastRange::Refuse;
 };
 
 } // namespace corvex

@@ -360,31 +360,29 @@ TEST_F(EditorTest, ZoneKeepsWhatIsTypedAndABadZoneIsNamedAndKeepsTheWindowOpen)
     EXPECT_EQ(prompts.messages(MessageKind::Error), std::vector<QString>{"Zone can not be greater than 16"});
 }
 
-// "9999" typed into the zone box and OK: the box shows the range's end, named, and the zone
-// given back after a second OK is what the box shows.
-TEST_F(EditorTest, ATypedZoneIsStoredAsShownNeverAsTheLastZone)
+// "9999" typed into the zone box and OK: the box keeps 9999 and OK names its range, as often as
+// OK is pressed; the zone is never the range's end put in its place.
+TEST_F(EditorTest, ATypedZonePastTheRangeIsKeptAndRefusedAtEveryOk)
 {
     for (const uint8_t networkType : {uint8_t{0}, uint8_t{1}}) {
         KindProject project(networkType == 1 ? ProjectKindOf::SinglePanel : ProjectKindOf::Network);
         editor.SetNetwork(&project.network);
         fillInput(editor, 11, 1, false);
-        QString shown;
+        const QString words = QStringLiteral("Zone must be a number from 0 to %1").arg(project.network.Kind().ZoneCount());
         const int result = show([&](TfrmEdit& f) {
             QTest::keyClick(f.speZone, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(f.speZone, "9999");
-            prompts.clear();
-            QTest::mouseClick(f.cmdOK, Qt::LeftButton);
-            RunQueuedCalls();
-            EXPECT_TRUE(f.IsShowing()) << int(networkType);
-            EXPECT_EQ(prompts.messages(MessageKind::Error),
-                      std::vector<QString>{QStringLiteral("Zone must be a number from 0 to %1: 9999 is now %1").arg(project.network.Kind().ZoneCount())});
-            shown = f.speZone->rawText();
-            QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+            for (int press = 0; press < 2; ++press) {
+                prompts.clear();
+                QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+                RunQueuedCalls();
+                EXPECT_TRUE(f.IsShowing()) << int(networkType) << " at OK " << press;
+                EXPECT_EQ(prompts.messages(MessageKind::Error), std::vector<QString>{words}) << press;
+                EXPECT_EQ(f.speZone->rawText(), QStringLiteral("9999")) << press;
+            }
+            f.reject();
         });
-        EXPECT_EQ(result, QDialog::Accepted) << int(networkType);
-        EXPECT_EQ(shown, QString::number(project.network.Kind().ZoneCount()));
-        EXPECT_EQ(editor.speZone->rawText(), shown);
-        EXPECT_EQ(QString::number(editor.GetZone()), shown) << int(networkType);
+        EXPECT_NE(result, QDialog::Accepted) << int(networkType);
     }
 }
 

@@ -107,40 +107,32 @@ TEST(SpinEdit, KeepsWhatWasTypedAndAnswersAValueOnlyForAWholeNumber)
 }
 
 // Every key is taken: a number past the range, below it, or letters stay as typed, leaving the
-// box changes nothing, and OK's words name the box and its range. Only a box whose number past
-// the range becomes the range's end changes, at OK, to that end and says so.
+// box changes nothing, and OK's words name the box and its range while the box still shows what
+// was typed (a zone of 501 is not made 500 for a second OK to store).
 TEST(SpinEdit, KeepsEveryKeyAndOkNamesTheBoxAndItsRange)
 {
     struct Typed {
         int32_t minimum, maximum;
         const char* keys;
-        PastRange rule;
         const char* message; // OK's words; none when the number is of the range
         const char* after;   // the box after OK
     };
-    const PastRange refuse = PastRange::Refuse;
-    const PastRange toEnd = PastRange::BecomesEnd;
     const Typed typed[] = {
-        {0, 500, "501", refuse, "Zone must be a number from 0 to 500", "501"},
-        {0, 500, "9999", refuse, "Zone must be a number from 0 to 500", "9999"},
-        {0, 500, "-3", refuse, "Zone must be a number from 0 to 500", "-3"},
-        {0, 500, "ab", refuse, "Zone must be a number from 0 to 500", "ab"},
-        {0, 500, "500", refuse, nullptr, "500"},
-        {6, 72, "5", refuse, "Zone must be a number from 6 to 72", "5"},
-        {-10, 10, "-11", refuse, "Zone must be a number from -10 to 10", "-11"},
-        {0, 2147483647, "99999999999", refuse, "Zone must be a number from 0 to 2147483647", "99999999999"},
-        {0, 500, "501", toEnd, "Zone must be a number from 0 to 500: 501 is now 500", "500"},
-        {0, 500, "777", toEnd, "Zone must be a number from 0 to 500: 777 is now 500", "500"},
-        {0, 500, "-3", toEnd, "Zone must be a number from 0 to 500: -3 is now 0", "0"},
-        {0, 500, "x", toEnd, "Zone must be a number from 0 to 500", "x"},
-        {0, 500, "", toEnd, "Zone must be a number from 0 to 500", ""},
-        {0, 500, "50", toEnd, nullptr, "50"},
+        {0, 500, "501", "Zone must be a number from 0 to 500", "501"},
+        {0, 500, "9999", "Zone must be a number from 0 to 500", "9999"},
+        {0, 500, "-3", "Zone must be a number from 0 to 500", "-3"},
+        {0, 500, "ab", "Zone must be a number from 0 to 500", "ab"},
+        {0, 500, "500", nullptr, "500"},
+        {6, 72, "5", "Zone must be a number from 6 to 72", "5"},
+        {-10, 10, "-11", "Zone must be a number from -10 to 10", "-11"},
+        {0, 2147483647, "99999999999", "Zone must be a number from 0 to 2147483647", "99999999999"},
+        {0, 500, "", "Zone must be a number from 0 to 500", ""},
+        {0, 500, "50", nullptr, "50"},
     };
     for (const Typed& t : typed) {
         SpinEdit spin;
         spin.setAccessibleName(QStringLiteral("Zone"));
         spin.setRange(t.minimum, t.maximum);
-        spin.setPastRange(t.rule);
         spin.setRawText(QStringLiteral("1"));
         spin.setFocus();
         QTest::keyClick(&spin, Qt::Key_A, Qt::ControlModifier);

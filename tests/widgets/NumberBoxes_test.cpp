@@ -17,11 +17,13 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QStringList>
 #include <QKeyEvent>
 #include <QDialog>
 #include <QGroupBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -138,33 +140,74 @@ TEST(NumberBoxes, ARefusalTurnsToTheBoxAndNamesItAfterTheClick)
 
 // A drop-down list of numbers reads what is typed on it as one number: the keys that follow one
 // another within the search interval, by the program's clock as they arrive (a key's own time
-// stamp is none when the accessibility bridge passes it on).
-TEST(NumberBoxes, ANumberListChoosesTheNumberTypedWhateverItsForm)
+// stamp is none when the accessibility bridge passes it on). A number no entry is chooses nothing:
+// while more keys can still spell an entry a tip says so, and once none can a message says so at
+// once, after the key (the list's own search took "45" for 40 and "130" for 10 without a word).
+TEST(NumberBoxes, ANumberListChoosesTheNumberTypedWhateverItsFormAndNamesOneItHasNot)
 {
     VirtualClock clock(1000);
     const PumpClockOverride useClock(AppPump(), clock);
+    QStringList sixOn; // 6 to 126
+    for (int n = 6; n <= 126; ++n)
+        sixOn << QString::number(n);
+    QStringList tens; // 0 to 120, as Input Delay
+    for (int n = 0; n <= 120; n += 10)
+        tens << QString::number(n);
+    const QString tensSaid = QStringLiteral("0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120");
     struct Case {
+        const QStringList* entries;
         const char* typed;
         const char* chosen; // the entry shown after the keys
+        const char* tip;    // the tip shown after the keys, if one is
+        const char* said;   // the message shown after the keys, if any
     };
     const Case cases[] = {
-        {"7", "7"},   {"+7", "7"},  {"07", "7"},  {"+007", "7"}, {"12", "12"},
-        // A number no entry holds: the first entry beginning with its digits, else no change.
-        {"1", "10"},  {"3", "30"},   {"-0", "6"},  {"+", "6"},    {"9x", "9"},
+        {&sixOn, "7", "7", nullptr, nullptr},
+        {&sixOn, "+7", "7", nullptr, nullptr},
+        {&sixOn, "07", "7", nullptr, nullptr},
+        {&sixOn, "+007", "7", nullptr, nullptr},
+        {&sixOn, "12", "12", nullptr, nullptr},
+        // A number no entry is, that more keys can still make one: nothing chosen, a tip.
+        {&sixOn, "1", "6", "Delay has no entry 1: its entries are 6, 7, …, 126", nullptr},
+        {&sixOn, "3", "6", "Delay has no entry 3: its entries are 6, 7, …, 126", nullptr},
+        {&tens, "4", "0", "Delay has no entry 4: its entries are ", nullptr},
+        {&sixOn, "+", "6", nullptr, nullptr},
+        {&sixOn, "9x", "9", nullptr, nullptr},
         // Blanks around the number are part of it: Space opens no list.
-        {" 9 ", "9"}, {" ", "6"},
+        {&sixOn, " 9 ", "9", nullptr, nullptr},
+        {&sixOn, " ", "6", nullptr, nullptr},
+        // No entry begins so: said at once, the list keeps the entry it had (not one chosen on
+        // the way, "20" of "200"), and the keys after it choose nothing.
+        {&tens, "45", "0", nullptr, "Delay has no entry that begins 45: its entries are "},
+        {&tens, "130", "0", nullptr, "Delay has no entry that begins 13: its entries are "},
+        {&sixOn, "-0", "6", nullptr, "Delay has no entry that begins -: its entries are 6, 7, …, 126"},
+        {&sixOn, "200", "6", nullptr, "Delay has no entry that begins 200: its entries are 6, 7, …, 126"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
+        ScriptedPrompts prompts;
         QComboBox list;
-        for (int n = 6; n <= 126; ++n)
-            list.addItem(QString::number(n));
+        list.setAccessibleName(QStringLiteral("Delay"));
+        list.addItems(*c.entries);
         TakeTypedNumbers(list);
         list.show();
         list.setFocus();
         QTest::keyClicks(&list, QString::fromLatin1(c.typed));
+        EXPECT_TRUE(prompts.shown.empty()) << "a message opened inside the key";
+        const QString tip = QToolTip::isVisible() ? QToolTip::text() : QString();
+        RunQueuedCalls();
         EXPECT_EQ(list.currentText(), QString::fromLatin1(c.chosen));
         EXPECT_FALSE(list.view()->isVisible()) << "typing opened the list";
+        const auto words = [&](const char* text) {
+            QString w = QString::fromUtf8(text);
+            return w.endsWith(QLatin1String("are ")) ? w + tensSaid : w;
+        };
+        // A tip goes on its own time once the keys pass on: only the one shown is checked.
+        if (c.tip) {
+            EXPECT_EQ(tip, words(c.tip));
+        }
+        EXPECT_EQ(prompts.messages(MessageKind::Error), c.said ? std::vector<QString>{words(c.said)} : std::vector<QString>{});
+        QToolTip::hideText();
     }
     // Keys further apart than the interval are numbers of their own: "1" then, later, "2" is 12
     // typed slowly, not twelve. The keys carry no time stamp of their own, as the accessibility

@@ -3,9 +3,11 @@
 // box added later is in the table) that the user can reach by its tabs is typed past its top,
 // below its bottom and with letters, then OK is clicked. What was typed stays in the box as
 // typed and a screen reader reads it so; OK refuses, naming the box and its range, leaves the
-// window open with the focus in the box, and stores nothing. Only a box whose rule says so
-// shows its range's end in place of the number past it (the device editor's zone: 501 becomes
-// 500). A grid's Zone cells are met the same way (the first row of every grid with a Zone
+// window open with the focus in the box, and stores nothing, at every OK alike (the device
+// editor's zone once became 500 for 501 and a second OK stored it). Every list of numbers the
+// user reaches is typed on with numbers none of its entries is: the list keeps its entry and
+// says so at once (Input Delay chose 10 for "130" and 40 for "45"); an entry typed is chosen.
+// A grid's Zone cells are met the same way (the first row of every grid with a Zone
 // column: quick configuration, the I/O module, panel I/O): typed into through the cell's
 // editor, refused by OK naming the row and the range, the typing left in the cell. The
 // reported cases are rows: the device editor's zone (501 was cut to 50 and stored), the panel
@@ -24,9 +26,12 @@
 #include "model/TextHelpers.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "platform/Clock.h"
+#include "platform/Pump.h"
 #include "support/PointEditSite.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/QueuedInput.h"
+#include "widgets/NumberBoxes.h"
 #include "widgets/ShowModal.h"
 #include "widgets/SpinEdit.h"
 #include "widgets/TimeOfDayEdit.h"
@@ -39,6 +44,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStringList>
 #include <QComboBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -62,16 +68,15 @@ using namespace corvex::testing;
 namespace {
 
 // An editor of the table: the navigator item selected first (a role of the site's items, a
-// letter whose first item is taken, or none), the command that shows it, its OK button, the
-// boxes whose number past the range becomes the range's end, and how many boxes at least the
-// user reaches in it (so a row that reaches none where boxes are expected fails).
+// letter whose first item is taken, or none), the command that shows it, its OK button, and
+// how many boxes at least the user reaches in it (so a row that reaches none where boxes are
+// expected fails).
 struct EditorCase {
     const char* Name;
     const char* Role;   // a key of PointEditSite::keys
     const char* Letter; // else the first navigator item of this key letter ("" none)
     const char* DialogClass;
     std::function<void(TfrmMain&)> Open;
-    std::set<QString> BecomesEnd;
     int ReachedAtLeast;
     // What the user does first so that OK can take the window (a device type chosen).
     std::function<void(QDialog&)> Prepare = {};
@@ -139,35 +144,35 @@ const std::vector<EditorCase>& editorTable()
 {
     static const std::vector<EditorCase> table = {
         // Its zone and its day and night sensitivities.
-        {"Device editor, a sub-address (its zone)", "photo", "", "TfrmEdit", edit, {"speZone"}, 3},
-        {"Device editor, a sounder's off timeout", "sounderOff", "", "TfrmEdit", edit, {"speZone"}, 2},
-        {"Device editor, a powered output module", "pomOutput", "", "TfrmEdit", edit, {"speZone"}, 1},
-        {"Device editor, an I/O channel", "channelOut", "", "TfrmEdit", edit, {"speZone"}, 1},
-        {"Device editor, a panel I/O point", "panelOut14", "", "TfrmEdit", edit, {"speZone"}, 1},
-        {"Panel window (its times)", "", "B", "TfrmNode", edit, {}, 29},
-        {"Panel window, an A panel", "", "B:A", "TfrmNode", edit, {}, 29},
-        {"Panel window, a U panel", "", "B:U", "TfrmNode", edit, {}, 29},
-        {"Panel window, an LCD repeater", "", "B:L", "TfrmNode", edit, {}, 0},
-        {"New device", "", "C", "TfrmDevice", [](TfrmMain& w) { w.actNewDevice->trigger(); }, {}, 1, chooseDeviceType},
-        {"Site details", "", "", "TfrmEditSite", [](TfrmMain& w) { w.mnuSiteDetailsClick(); }, {}, 0},
-        {"Modem", "", "q", "TfrmModem", edit, {}, 0},
-        {"I/O module editor", "", "H", "TfrmIOModule", edit, {}, 0},
-        {"Local I/O editor", "", "o", "TfrmEditLIO", edit, {}, 0},
+        {"Device editor, a sub-address (its zone)", "photo", "", "TfrmEdit", edit, 3},
+        {"Device editor, a sounder's off timeout", "sounderOff", "", "TfrmEdit", edit, 2},
+        {"Device editor, a powered output module", "pomOutput", "", "TfrmEdit", edit, 1},
+        {"Device editor, an I/O channel", "channelOut", "", "TfrmEdit", edit, 1},
+        {"Device editor, a panel I/O point", "panelOut14", "", "TfrmEdit", edit, 1},
+        {"Panel window (its times)", "", "B", "TfrmNode", edit, 29},
+        {"Panel window, an A panel", "", "B:A", "TfrmNode", edit, 29},
+        {"Panel window, a U panel", "", "B:U", "TfrmNode", edit, 29},
+        {"Panel window, an LCD repeater", "", "B:L", "TfrmNode", edit, 0},
+        {"New device", "", "C", "TfrmDevice", [](TfrmMain& w) { w.actNewDevice->trigger(); }, 1, chooseDeviceType},
+        {"Site details", "", "", "TfrmEditSite", [](TfrmMain& w) { w.mnuSiteDetailsClick(); }, 0},
+        {"Modem", "", "q", "TfrmModem", edit, 0},
+        {"I/O module editor", "", "H", "TfrmIOModule", edit, 0},
+        {"Local I/O editor", "", "o", "TfrmEditLIO", edit, 0},
         // Its Zone cells (a grid of one row a point; the first point's cell of each loop).
-        {"Quick config", "", "B", "TfrmQConf", [](TfrmMain& w) { w.actQuickConfigExecute(); }, {}, 1},
-        {"Zone manager", "", "B", "TfrmZone", [](TfrmMain& w) { w.mnuZoneManagerClick(); }, {}, 0},
+        {"Quick config", "", "B", "TfrmQConf", [](TfrmMain& w) { w.actQuickConfigExecute(); }, 1},
+        {"Zone manager", "", "B", "TfrmZone", [](TfrmMain& w) { w.mnuZoneManagerClick(); }, 0},
         // Its day and night values: Set writes them at once, so Set is its OK.
-        {"Sensitivity manager", "", "C", "TfrmSens", [](TfrmMain& w) { w.mnuSensClick(); }, {}, 2, {},
+        {"Sensitivity manager", "", "C", "TfrmSens", [](TfrmMain& w) { w.mnuSensClick(); }, 2, {},
          [](QDialog& d) {
              auto& sens = static_cast<TfrmSens&>(d);
              return std::vector<QLineEdit*>{sens.txtDay, sens.txtNight};
          }},
-        {"Loop manager", "", "C", "TfrmLoops", [](TfrmMain& w) { w.cmdLoopMgrClick(); }, {}, 0},
+        {"Loop manager", "", "C", "TfrmLoops", [](TfrmMain& w) { w.cmdLoopMgrClick(); }, 0},
         // Its duration and delay boxes and its Time tab (the start time) are never shown: no box
         // to reach, but none that cuts. The disablement and test-mode wizards hide the same.
-        {"Action wizard", "", "J", "TfrmCEActionWiz", newAction, {}, 0},
+        {"Action wizard", "", "J", "TfrmCEActionWiz", newAction, 0},
         // Its start time is on the Cause page, which the last page leaves: a test of its own below.
-        {"Mode change wizard", "", "1", "TfrmCEMode", edit, {}, 2, toLastPage},
+        {"Mode change wizard", "", "1", "TfrmCEMode", edit, 2, toLastPage},
     };
     return table;
 }
@@ -263,7 +268,6 @@ bool focusIn(QDialog& dialog, QWidget* box)
 struct Typed {
     const char* Kind;
     QString Text;
-    std::optional<int32_t> End; // what a box whose number past the range becomes its end shows
 };
 
 // The one reading of a typed number, as every box and cell takes it: `n` is a number of the
@@ -304,9 +308,38 @@ std::vector<QString> pressOkFor(MainWindowBench& bench, QDialog& dialog, QAbstra
     return bench.prompts.messages(MessageKind::Error);
 }
 
+// Numbers a list of numbers has no entry for, as a user types them: the first digit of a longer
+// entry, a digit no entry goes on with and a 0 ("130" on Input Delay's tens, which chose 10), and
+// the last entry with 9s after it ("1209", which passes the entry 120 on the way).
+std::vector<QString> numbersNoEntryIs(const QComboBox& list)
+{
+    QStringList entries;
+    for (int i = 0; i < list.count(); ++i)
+        entries << QString::number(ParseTypedNumber(list.itemText(i).toStdString()).value_or(0));
+    const auto begins = [&entries](const QString& typed) {
+        return std::any_of(entries.begin(), entries.end(), [&](const QString& e) { return e.startsWith(typed); });
+    };
+    std::vector<QString> numbers;
+    for (const QString& entry : entries) {
+        if (entry.size() < 2 || entry.startsWith(QLatin1Char('-')) || !numbers.empty())
+            continue;
+        for (char digit = '0'; digit <= '9' && numbers.empty(); ++digit)
+            if (const QString two = entry.left(1) + QLatin1Char(digit); !begins(two))
+                numbers.push_back(two + QLatin1Char('0'));
+    }
+    QString past = entries.back().startsWith(QLatin1Char('-')) ? QStringLiteral("9") : entries.back() + QLatin1Char('9');
+    while (begins(past))
+        past += QLatin1Char('9');
+    numbers.push_back(past);
+    return numbers;
+}
+
 class NumberBoxTable {
 public:
-    NumberBoxTable(MainWindowBench& bench, TfrmMain& window) : m_bench(bench), m_window(window) {}
+    NumberBoxTable(MainWindowBench& bench, TfrmMain& window, VirtualClock& clock)
+        : m_bench(bench), m_window(window), m_clock(clock)
+    {
+    }
 
     // Every box of the dialog through the three kinds of typing; answers how many the user reached.
     int check(const EditorCase& c, QDialog& dialog)
@@ -329,6 +362,14 @@ public:
             }
             EXPECT_FALSE(box->accessibleName().isEmpty()) << c.Name << ": " << box->objectName().toStdString();
             checkBox(c, dialog, *ok, box);
+        }
+        // The lists of numbers (Input Delay and the like): a number typed is an entry, or the
+        // list keeps its entry and says at once that it has none such.
+        for (QComboBox* list : dialog.findChildren<QComboBox*>()) {
+            if (!IsNumberList(*list) || !turnTo(dialog, list))
+                continue;
+            ++reached;
+            checkNumberList(c, *list);
         }
         // The Zone cells of the window's grids: the first row of each grid the user reaches.
         for (QTableWidget* grid : dialog.findChildren<QTableWidget*>()) {
@@ -361,7 +402,52 @@ public:
         return reached;
     }
 
+    // The names of the lists of numbers met so far.
+    std::set<QString> ListsMet;
+
 private:
+    void typeOnList(QComboBox& list, const QString& keys)
+    {
+        m_clock.advanceMs(10'000); // a number of its own, not the end of the one before
+        list.setFocus(Qt::TabFocusReason);
+        m_bench.prompts.clear();
+        QTest::keyClicks(&list, keys);
+        EXPECT_TRUE(m_bench.prompts.shown.empty()) << "a message opened inside the key";
+        RunQueuedCalls();
+    }
+
+    void checkNumberList(const EditorCase& c, QComboBox& list)
+    {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&list);
+        const QString name = face ? face->text(QAccessible::Name).trimmed() : QString();
+        const std::string where = std::string(c.Name) + ", the list " + name.toStdString() + " (" +
+                                  list.objectName().toStdString() + ")";
+        EXPECT_FALSE(name.isEmpty()) << where << ": a list no reader names";
+        ListsMet.insert(name);
+        const int original = list.currentIndex();
+        const TableSnapshot before = TakeTableSnapshot(m_window.GetNetwork());
+        for (const QString& typed : numbersNoEntryIs(list)) {
+            SCOPED_TRACE(where + ": \"" + typed.toStdString() + "\"");
+            typeOnList(list, typed);
+            const std::vector<QString> said = m_bench.prompts.messages(MessageKind::Error);
+            ASSERT_EQ(said.size(), 1u) << "not one word said of a number the list has not; it shows "
+                                       << list.currentText().toStdString() << "; said: "
+                                       << QStringList(said.begin(), said.end()).join(QStringLiteral(" | ")).toStdString();
+            EXPECT_TRUE(said[0].startsWith(name + QStringLiteral(" has no entry that begins "))) << said[0].toStdString();
+            EXPECT_EQ(list.currentIndex(), original) << "the list chose " << list.currentText().toStdString();
+        }
+        // An entry typed is chosen without a word.
+        const int other = original == list.count() - 1 ? 0 : list.count() - 1;
+        SCOPED_TRACE(where + ": its entry " + list.itemText(other).toStdString());
+        typeOnList(list, list.itemText(other).trimmed());
+        EXPECT_EQ(list.currentIndex(), other);
+        EXPECT_EQ(m_bench.prompts.messages(MessageKind::Error), std::vector<QString>{});
+        list.setCurrentIndex(original);
+        m_bench.prompts.clear();
+        EXPECT_EQ(SnapshotDifferences(before, TakeTableSnapshot(m_window.GetNetwork())), std::vector<std::string>{})
+            << "a list stored before OK";
+    }
+
     // Types into the row's Zone cell through its editor, opened by a click as a person opens it.
     static QLineEdit* typeIntoCell(QTableWidget& grid, int row, int column, const QString& text)
     {
@@ -495,12 +581,10 @@ private:
     {
         const std::string where = std::string(c.Name) + ", " + box->accessibleName().toStdString();
         const QString original = box->rawText();
-        const bool toEnd = c.BecomesEnd.count(box->objectName()) > 0;
         const Typed typed[] = {
-            {"past the top", QString::number(int64_t{box->maximum()} + 1), toEnd ? std::optional(box->maximum()) : std::nullopt},
-            {"below the bottom", QString::number(int64_t{box->minimum()} - 1),
-             toEnd ? std::optional(box->minimum()) : std::nullopt},
-            {"letters", QStringLiteral("ab"), std::nullopt},
+            {"past the top", QString::number(int64_t{box->maximum()} + 1)},
+            {"below the bottom", QString::number(int64_t{box->minimum()} - 1)},
+            {"letters", QStringLiteral("ab")},
         };
         const TableSnapshot before = TakeTableSnapshot(m_window.GetNetwork());
         const QString range = QStringLiteral("%1 must be a number from %2 to %3")
@@ -525,13 +609,12 @@ private:
             // Refused by a message naming the box and its range, or by OK greyed saying so.
             const std::vector<QString> said = m_bench.prompts.messages(MessageKind::Error);
             if (ok.isEnabled() || !said.empty()) {
-                const QString words = t.End ? QStringLiteral("%1: %2 is now %3").arg(range, t.Text).arg(*t.End) : range;
-                EXPECT_EQ(said, std::vector<QString>{words});
+                EXPECT_EQ(said, std::vector<QString>{range});
             } else {
                 EXPECT_TRUE(ok.toolTip().contains(QStringLiteral("zone from %1 to %2").arg(box->minimum()).arg(box->maximum())))
                     << ok.toolTip().toStdString();
             }
-            EXPECT_EQ(box->rawText(), t.End ? QString::number(*t.End) : t.Text);
+            EXPECT_EQ(box->rawText(), t.Text) << "the box does not show what was typed";
             EXPECT_TRUE(focusIn(dialog, box)) << "the focus is not in the box";
             EXPECT_EQ(SnapshotDifferences(before, TakeTableSnapshot(m_window.GetNetwork())), std::vector<std::string>{})
                 << "a refused OK stored";
@@ -564,21 +647,19 @@ private:
                 EXPECT_EQ(box->RangeMessage(QStringLiteral("x")), QString());
                 continue;
             }
-            const bool toEnd = c.BecomesEnd.count(box->objectName()) > 0;
             const std::vector<QString> said = pressOkFor(m_bench, dialog, ok);
             if (!form.Meant && form.Text.trimmed().isEmpty()) {
                 EXPECT_EQ(said, empty) << "blanks are met as an empty box is";
                 continue;
             }
             const bool named = std::any_of(said.begin(), said.end(), [&](const QString& s) { return s.startsWith(range); });
-            if (!toEnd || !form.Meant) {
-                EXPECT_TRUE(named || !ok.isEnabled()) << "OK took no number";
-            }
+            EXPECT_TRUE(named || !ok.isEnabled()) << "OK took no number";
         }
     }
 
     MainWindowBench& m_bench;
     TfrmMain& m_window;
+    VirtualClock& m_clock; // the time the keys of a typed number are read by
 };
 
 } // namespace
@@ -588,7 +669,7 @@ protected:
     MainWindowBench bench;
 };
 
-TEST_F(MainNumberBoxesTest, EveryBoxOfEveryEditorKeepsWhatIsTypedAndOkNamesItWithItsRange)
+TEST_F(MainNumberBoxesTest, EveryBoxAndNumberListOfEveryEditorKeepsWhatIsTypedOrNamesIt)
 {
     TfrmMain& window = bench.openProject(bench.makeProject("Site.qsn", [](TNetwork&) {}));
     const PointEditSite site = BuildPointEditSite(window.GetNetwork());
@@ -596,7 +677,9 @@ TEST_F(MainNumberBoxesTest, EveryBoxOfEveryEditorKeepsWhatIsTypedAndOkNamesItWit
     ASSERT_TRUE(window.GetNetwork().Nodes->UpdateNode(site.site.panels.at(0),
                                                       [](RecordBuffer& b) { NodeSetters::SetModemFitted(b, 1); }));
     window.RebuildNavigator();
-    NumberBoxTable table(bench, window);
+    VirtualClock clock(1000);
+    const PumpClockOverride useClock(AppPump(), clock);
+    NumberBoxTable table(bench, window, clock);
     for (const EditorCase& c : editorTable()) {
         SCOPED_TRACE(c.Name);
         window.SetModified(false);
@@ -637,6 +720,9 @@ TEST_F(MainNumberBoxesTest, EveryBoxOfEveryEditorKeepsWhatIsTypedAndOkNamesItWit
         EXPECT_GE(reached, c.ReachedAtLeast) << c.Name;
         bench.prompts.clear();
     }
+    // The lists the fault was seen on are among those met.
+    EXPECT_EQ(table.ListsMet.count(QStringLiteral("Input Delay")), 1u)
+        << "met: " << QStringList(table.ListsMet.begin(), table.ListsMet.end()).join(QStringLiteral(", ")).toStdString();
 }
 
 // The mode change's start time, on its Cause page's Time tab: an hour typed past its range

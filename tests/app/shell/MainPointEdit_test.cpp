@@ -364,45 +364,35 @@ TEST_F(MainPointEditTest, BoxesWhoseTextWouldBeDroppedTakeNoKeys)
     EXPECT_EQ(channel(window, key("channelOut")).getSingle(IOChanFieldAt::FirstStageDelay), 1.0f);
 }
 
-// A zone typed past the range stays as typed until OK, which puts the range's end in its place,
-// names the box and stays open: the zone stored is one the user saw (501 and 777 were once cut
-// to 50 and 77 and stored).
-TEST_F(MainPointEditTest, AZoneTypedPastTheRangeBecomesItsEndAtOkAndIsStoredOnlyAsShown)
+// A zone typed past the range stays as typed through every OK, which names the box and its range
+// and stays open: nothing is stored, neither the number typed nor the range's end (501 once
+// became 500 at OK and a second OK stored it).
+TEST_F(MainPointEditTest, AZoneTypedPastTheRangeIsKeptAndNamedAtEveryOkAndNeverStored)
 {
     TfrmMain& window = open();
-    struct Case {
-        const char* typed;
-        const char* words;
-        int16_t stored;
-    };
-    const Case cases[] = {
-        {"501", "Zone must be a number from 0 to 500: 501 is now 500", 500},
-        {"777", "Zone must be a number from 0 to 500: 777 is now 500", 500},
-        {"-5", "Zone must be a number from 0 to 500: -5 is now 0", 0},
-    };
     const int16_t before = point(window, key("photo")).getInt16(SubDevFieldAt::Zone);
-    for (const Case& c : cases) {
-        bench.prompts.clear();
+    for (const char* typed : {"501", "777", "-5"}) {
+        SCOPED_TRACE(typed);
         ASSERT_TRUE(edit(window, key("photo"), [&](TfrmEdit& f) {
             f.activateWindow();
             f.pgcEdit->setCurrentWidget(f.tabCommon);
             QTest::mouseClick(f.speZone->findChild<QLineEdit*>(), Qt::LeftButton);
             QTest::keyClick(f.speZone, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClicks(f.speZone, QString::fromLatin1(c.typed));
-            EXPECT_EQ(f.speZone->rawText(), QString::fromLatin1(c.typed));
-            QTest::mouseClick(f.cmdOK, Qt::LeftButton);
-            EXPECT_NE(f.result(), QDialog::Accepted) << c.typed;
-            EXPECT_TRUE(bench.prompts.shown.empty()) << c.typed << ": the message opened inside the click";
-            RunQueuedCalls();
-            EXPECT_EQ(bench.prompts.messages(MessageKind::Error), std::vector<QString>{QString::fromLatin1(c.words)});
-            EXPECT_EQ(f.speZone->rawText(), QString::number(c.stored));
-            // The window's focus, whether or not the windowing system has made it active yet.
-            EXPECT_TRUE(f.focusWidget() == f.speZone || f.speZone->isAncestorOf(f.focusWidget())) << c.typed;
-            EXPECT_EQ(point(window, key("photo")).getInt16(SubDevFieldAt::Zone), before) << "stored before the second OK";
-        }));
-        EXPECT_EQ(point(window, key("photo")).getInt16(SubDevFieldAt::Zone), c.stored) << c.typed;
-        ASSERT_TRUE(subs(window).UpdateSubDevice(pointRecord(window, key("photo")),
-                                                 [&](RecordBuffer& r) { r.setInt16(SubDevFieldAt::Zone, before); }));
+            QTest::keyClicks(f.speZone, QString::fromLatin1(typed));
+            for (int press = 0; press < 2; ++press) {
+                bench.prompts.clear();
+                QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+                EXPECT_NE(f.result(), QDialog::Accepted) << press;
+                EXPECT_TRUE(bench.prompts.shown.empty()) << press << ": the message opened inside the click";
+                RunQueuedCalls();
+                EXPECT_EQ(bench.prompts.messages(MessageKind::Error),
+                          std::vector<QString>{QStringLiteral("Zone must be a number from 0 to 500")});
+                EXPECT_EQ(f.speZone->rawText(), QString::fromLatin1(typed)) << press;
+                // The window's focus, whether or not the windowing system has made it active yet.
+                EXPECT_TRUE(f.focusWidget() == f.speZone || f.speZone->isAncestorOf(f.focusWidget())) << press;
+            }
+        }, false));
+        EXPECT_EQ(point(window, key("photo")).getInt16(SubDevFieldAt::Zone), before) << "a refused zone was stored";
     }
 }
 
