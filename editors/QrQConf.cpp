@@ -1172,16 +1172,8 @@ bool TfrmQConf::zoneCellsTaken(bool emptyRefused)
                                          m_kind.SinglePanel ? 1 : 0, m_kind.ZoneCount());
             }
             pgcQConf->setCurrentWidget(GetLoopTab(loop));
+            // The cell keeps what was typed (a single panel's 0 too) until the user mends it.
             openCellEditor(loop, r, ZoneColumn);
-            const std::optional<int32_t> typed = ParseTypedNumber(qStringToStored(text));
-            if (m_kind.SinglePanel && typed && *typed < 1) {
-                // A single panel has no zone 0: below 1 the zone is 1, shown for a second Back.
-                words += QStringLiteral(": %1 is now 1").arg(*typed);
-                g_pairing = true;
-                storeZoneCell(loop, r, 1, QStringLiteral("1"));
-                stgActiveGetEditText(loop, r, ZoneColumn); // the edit goes on from the 1 shown
-
-            }
             MessageAfterCurrentEvent(this, MessageKind::Error, words);
             return false;
         }

@@ -217,24 +217,27 @@ TEST_F(QuickConfigWindowTest, ARefusedZoneLeavesTheVahPartnerWithItsOwnZone)
     EXPECT_EQ(cell(row(102), TfrmQConf::ZoneColumn), QStringLiteral("6"));
 }
 
-TEST_F(QuickConfigWindowTest, SingleProjectZoneBelowOneBecomesOneAtBack)
+TEST_F(QuickConfigWindowTest, SingleProjectZoneBelowOneIsKeptAndNamedAtEveryBack)
 {
     window.SetPanel("Main Panel", 2, {.SinglePanel = true});
     window.FormShow();
     EXPECT_TRUE(window.cmbPanel->isHidden());
-    // "0" stays as typed (a "5" typed after it makes "05", not "15"); Back shows 1 in its
-    // place, named, and a second Back stores it.
+    // "0" stays as typed (a "5" typed after it makes "05", not "15"); every Back names the
+    // range, keeps the 0 shown and stores nothing in its place.
     type(row(100), TfrmQConf::ZoneColumn, QStringLiteral("0"));
     EXPECT_EQ(cell(row(100), TfrmQConf::ZoneColumn), QStringLiteral("0"));
     EXPECT_EQ(window.GetRowZone(0, 100), 10);
-    window.mnuClose->trigger();
-    RunQueuedCalls();
-    EXPECT_EQ(prompts.last(), QStringLiteral("Zone of 010.00 must be a number from 1 to 16: 0 is now 1"));
-    EXPECT_EQ(cell(row(100), TfrmQConf::ZoneColumn), QStringLiteral("1"));
-    EXPECT_EQ(window.GetRowZone(0, 100), 1);
-    EXPECT_FALSE(window.isHidden());
+    for (int press = 0; press < 2; ++press) {
+        SCOPED_TRACE(press);
+        window.mnuClose->trigger();
+        RunQueuedCalls();
+        EXPECT_EQ(prompts.last(), QStringLiteral("Zone of 010.00 must be a number from 1 to 16"));
+        EXPECT_EQ(cell(row(100), TfrmQConf::ZoneColumn), QStringLiteral("0"));
+        EXPECT_EQ(window.GetRowZone(0, 100), 10);
+        EXPECT_FALSE(window.isHidden());
+    }
     type(row(100), TfrmQConf::ZoneColumn, QStringLiteral("17"));
-    EXPECT_EQ(window.GetRowZone(0, 100), 1);
+    EXPECT_EQ(window.GetRowZone(0, 100), 10);
     window.mnuClose->trigger();
     RunQueuedCalls();
     EXPECT_EQ(prompts.last(), QStringLiteral("Zone of 010.00 must be a number from 1 to 16"));
