@@ -339,13 +339,28 @@ void refusedLines(const RecordBuffer& record, std::span<const RecordField* const
                         " is outside what the panel takes (" + RangeInWords(value.Judged.Range) + ")");
 }
 
-// The records of `records` that belong to the marked owners, marked in turn.
-std::vector<bool> owned(const std::vector<RecordBuffer>& records, const RecordField& link, const RecordField* deleted,
-                        const std::vector<bool>& owners)
+// Walks the table's live records that belong to the marked owners (by their `link` field), one
+// record read at a time: `judge(n, record)` judges each. Answers which records were the owners'
+// own, for the tables below them.
+template <class Table, class Judge>
+std::vector<bool> judgeOwned(const Table* table, const RecordField& link, const RecordField* deleted,
+                             const std::vector<bool>& owners, Judge judge)
 {
-    std::vector<bool> mine(records.size(), false);
-    for (std::size_t n = 0; n < records.size(); ++n)
-        mine[n] = ownedBy(records[n], link, deleted, owners);
+    std::vector<bool> mine;
+    if (!table || !table->IsOpen())
+        return mine;
+    const int64_t count = table->RecordCount();
+    mine.assign(static_cast<std::size_t>(count), false);
+    for (int64_t n = 0; n < count; ++n) {
+        const auto record = table->at(static_cast<int32_t>(n));
+        if (!record)
+            continue;
+        const RecordBuffer bytes(record->Bytes());
+        if (!ownedBy(bytes, link, deleted, owners))
+            continue;
+        mine[static_cast<std::size_t>(n)] = true;
+        judge(static_cast<int32_t>(n), bytes);
+    }
     return mine;
 }
 
@@ -407,49 +422,39 @@ std::vector<std::string> ValuesTheSendRefuses(const TNetwork& network, int32_t p
     const Tables t(network);
     const Places places(network);
     std::vector<std::string> lines;
-    const std::vector<RecordBuffer> panels = recordsOf(t.nodes);
-    if (panel < 0 || static_cast<std::size_t>(panel) >= panels.size() || panels[static_cast<std::size_t>(panel)].size() == 0)
+    const std::optional<NodeRecord> node = t.nodes ? t.nodes->at(panel) : std::nullopt;
+    if (!node)
         return lines;
     const JudgeContext plain{network.SinglePanelProject(), PointUse::Any};
-    refusedLines(panels[static_cast<std::size_t>(panel)], NodeField::All, plain, places.panel(panel), lines);
-    std::vector<bool> thePanel(panels.size(), false);
+    refusedLines(RecordBuffer(node->Bytes()), NodeField::All, plain, places.panel(panel), lines);
+    std::vector<bool> thePanel(static_cast<std::size_t>(panel) + 1, false);
     thePanel[static_cast<std::size_t>(panel)] = true;
 
-    const std::vector<RecordBuffer> loops = recordsOf(t.loops);
-    const std::vector<bool> myLoops = owned(loops, LoopField::NodeRecord, &LoopField::Deleted, thePanel);
-    const std::vector<RecordBuffer> devices = recordsOf(t.devices);
-    const std::vector<bool> myDevices = owned(devices, DeviceField::LoopRecord, &DeviceField::Deleted, myLoops);
-    const std::vector<RecordBuffer> subDevices = recordsOf(t.subDevices);
-    const std::vector<bool> myPoints = owned(subDevices, SubDevField::DeviceIndex, &SubDevField::Deleted, myDevices);
-    const std::vector<RecordBuffer> modules = recordsOf(t.modules);
-    const std::vector<bool> myModules = owned(modules, IOModField::NodeNumber, &IOModField::Deleted, thePanel);
-    const std::vector<RecordBuffer> channels = recordsOf(t.channels);
-    const std::vector<bool> myChannels = owned(channels, IOChanField::ModuleNumber, nullptr, myModules);
-    const std::vector<RecordBuffer> points = recordsOf(t.localIO);
-    const std::vector<bool> myPanelIO = owned(points, LIOField::NodeNumber, nullptr, thePanel);
-
-    for (std::size_t n = 0; n < loops.size(); ++n)
-        if (myLoops[n])
-            refusedLines(loops[n], LoopField::All, plain, places.loop(static_cast<int32_t>(n)), lines);
-    for (std::size_t n = 0; n < devices.size(); ++n)
-        if (myDevices[n])
-            refusedLines(devices[n], DeviceField::All, plain, places.device(static_cast<int32_t>(n)), lines);
-    for (std::size_t n = 0; n < subDevices.size(); ++n)
-        if (myPoints[n])
-            refusedLines(subDevices[n], SubDevField::All, plain, places.subDevice(subDevices[n]), lines);
-    for (std::size_t n = 0; n < modules.size(); ++n)
-        if (myModules[n])
-            refusedLines(modules[n], IOModField::All, plain, places.module(static_cast<int32_t>(n)), lines);
-    for (std::size_t n = 0; n < channels.size(); ++n)
-        if (myChannels[n])
-            refusedLines(channels[n], IOChanField::All, plain, places.channel(channels[n]), lines);
-    for (std::size_t n = 0; n < points.size(); ++n) {
-        if (!myPanelIO[n])
-            continue;
-        const bool output = ReadNumber(points[n], LIOField::ChannelType) >= LIOFirstOutputType;
-        refusedLines(points[n], LIOField::All, {plain.SinglePanel, output ? PointUse::Outputs : PointUse::Inputs},
-                     places.panelIO(points[n], static_cast<int32_t>(n)), lines);
-    }
+    const auto judging = [&](std::span<const RecordField* const> fields, auto where) {
+        return [&lines, &plain, fields, where](int32_t n, const RecordBuffer& bytes) {
+            refusedLines(bytes, fields, plain, where(n, bytes), lines);
+        };
+    };
+    const auto byNumber = [](auto describe) { return [describe](int32_t n, const RecordBuffer&) { return describe(n); }; };
+    const auto byBytes = [](auto describe) { return [describe](int32_t, const RecordBuffer& r) { return describe(r); }; };
+    const std::vector<bool> loops = judgeOwned(t.loops, LoopField::NodeRecord, &LoopField::Deleted, thePanel,
+                                               judging(LoopField::All, byNumber([&](int32_t n) { return places.loop(n); })));
+    const std::vector<bool> devices =
+        judgeOwned(t.devices, DeviceField::LoopRecord, &DeviceField::Deleted, loops,
+                   judging(DeviceField::All, byNumber([&](int32_t n) { return places.device(n); })));
+    judgeOwned(t.subDevices, SubDevField::DeviceIndex, &SubDevField::Deleted, devices,
+               judging(SubDevField::All, byBytes([&](const RecordBuffer& r) { return places.subDevice(r); })));
+    const std::vector<bool> modules =
+        judgeOwned(t.modules, IOModField::NodeNumber, &IOModField::Deleted, thePanel,
+                   judging(IOModField::All, byNumber([&](int32_t n) { return places.module(n); })));
+    judgeOwned(t.channels, IOChanField::ModuleNumber, nullptr, modules,
+               judging(IOChanField::All, byBytes([&](const RecordBuffer& r) { return places.channel(r); })));
+    // A local point is judged by what it is: an input's fields on inputs, an output's on outputs.
+    judgeOwned(t.localIO, LIOField::NodeNumber, nullptr, thePanel, [&](int32_t n, const RecordBuffer& bytes) {
+        const bool output = ReadNumber(bytes, LIOField::ChannelType) >= LIOFirstOutputType;
+        refusedLines(bytes, LIOField::All, {plain.SinglePanel, output ? PointUse::Outputs : PointUse::Inputs},
+                     places.panelIO(bytes, n), lines);
+    });
     // Every panel is sent the site's cause and effect.
     ceValuesRefused(network, lines);
     return lines;

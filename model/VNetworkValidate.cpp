@@ -563,11 +563,9 @@ void Validator::repairModules(int32_t panel)
                 IOChannelSetters::SetZone(record->Edit(), 0);
                 changed = true;
             }
-            if (!ValuesRefused(record->Bytes(), IOChanField::All, JudgeContext{}).empty()) {
-                const std::vector<PutBackValue> put = PutBackRefused(record->Edit(), IOChanField::All, JudgeContext{});
-                note(PlaceOfChannel(m_network, record->Bytes()), put);
-                changed = changed || !put.empty();
-            }
+            const std::vector<PutBackValue> put = PutBackRefused(record->Edit(), IOChanField::All, JudgeContext{});
+            note(PlaceOfChannel(m_network, record->Bytes()), put);
+            changed = changed || !put.empty();
             if (changed)
                 channels.Write(channel, *record);
         }

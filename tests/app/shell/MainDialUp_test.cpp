@@ -370,7 +370,6 @@ TEST_F(MainDialUpTest, TheWindowsLiteAccessorsAskAndSetTheOpenProject)
 {
     TfrmMain& window = bench.window();
     window.show();
-    QApplication::processEvents();
     const QAction* dialUp = window.findChild<QAction*>(QStringLiteral("mnuDialUp"));
     ASSERT_NE(dialUp, nullptr);
     window.CloseProject();
