@@ -25,9 +25,18 @@ void SetFileFaultHook(FileFaultHook hook)
 bool FileStepAllowed(FileStep step, const std::string& path)
 {
     const FileFaultHook& hook = faultHook();
-    if (hook && hook(step, path)) {
-        errno = EIO;
-        return false;
+    if (hook) {
+        // A step the hook lets through leaves errno as it was: the close after a failed write
+        // keeps the write's reason.
+        const int before = errno;
+        errno = 0;
+        if (hook(step, path)) {
+            // The hook may set the system's error it stands for (a full disk); EIO otherwise.
+            if (errno == 0)
+                errno = EIO;
+            return false;
+        }
+        errno = before;
     }
     return true;
 }

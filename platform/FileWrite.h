@@ -11,7 +11,8 @@ namespace corvex {
 
 enum class FileStep { Write, Sync, Close };
 
-// Asked before each step with the file's path; answering true makes that step fail (EIO).
+// Asked before each step with the file's path; answering true makes that step fail, with the
+// errno the hook set (ENOSPC for a full disk), or EIO when it set none.
 using FileFaultHook = std::function<bool(FileStep step, const std::string& path)>;
 void SetFileFaultHook(FileFaultHook hook);
 

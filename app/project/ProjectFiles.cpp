@@ -32,6 +32,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -41,6 +42,21 @@
 namespace corvex {
 
 namespace {
+
+// The system's reason a write in the working folder failed, and what the user can do about it:
+// a full disk or a used-up quota is not a damaged project, and freeing space lets the same save
+// go through. Empty when the system gave no reason.
+std::string WorkingFolderRefusal(int error, const std::string& folder)
+{
+    if (error == 0)
+        return {};
+    std::string words = std::string(" The system said: ") + std::strerror(error) + ".";
+    if (error == ENOSPC || error == EDQUOT)
+        words += " Free space on the disk that holds " + folder + ", then save again.";
+    else if (error == EACCES || error == EPERM || error == EROFS)
+        words += " Check that you may write in " + folder + ".";
+    return words;
+}
 
 // The extinguishant module: a panel carrying it belongs to another product.
 constexpr int32_t ExtinguishantIOAddress = 32;
@@ -916,23 +932,7 @@ SaveOutcome ProjectFiles::saveProject(ArchiveKind kind)
     bool written = false;
     bool reopened = true;
     m_view.notesToSave();
-    // The panels' stamps tell the panels this configuration is newer; a save without them
-    // would be taken for the same configuration as before, so a stamp not written fails it.
-    const bool stamped = m_network.TouchAllNodes();
-    const bool headerWritten = stamped && m_network.WriteHeader();
-    // Devices and sub-devices reach their files only here. When they cannot be written the
-    // tables stay open with the changes in memory, and nothing is packed.
-    const bool flushed = headerWritten && m_network.Flush();
-    const bool notesWritten = flushed && SaveNotes();
-    if (!stamped)
-        error = "The panels' modification times could not be written in the working folder.";
-    else if (!headerWritten)
-        error = "The header file could not be written in the working folder.";
-    else if (!flushed)
-        error = "The device tables could not be written in the working folder.";
-    else if (!notesWritten)
-        error = "The notes could not be written in the working folder.";
-    else {
+    if (writeWorkingFiles(error)) {
         std::vector<ZipSourceFile> files;
         if (collectArchiveFiles(files, error)) {
             const std::vector<std::string> kept = keptEntries(kind, files);
@@ -974,6 +974,29 @@ SaveOutcome ProjectFiles::saveProject(ArchiveKind kind)
         CloseProject();
     }
     return SaveOutcome::Saved;
+}
+
+bool ProjectFiles::writeWorkingFiles(std::string& error)
+{
+    // The panels' stamps tell the panels this configuration is newer; a save without them
+    // would be taken for the same configuration as before, so a stamp not written fails it.
+    // Devices and sub-devices reach their files only at the flush. When a step fails the tables
+    // stay open with the changes in memory, and nothing is packed.
+    const std::pair<std::function<bool()>, const char*> steps[] = {
+        {[this] { return m_network.TouchAllNodes(); },
+         "The panels' modification times could not be written in the working folder."},
+        {[this] { return m_network.WriteHeader(); }, "The header file could not be written in the working folder."},
+        {[this] { return m_network.Flush(); }, "The device tables could not be written in the working folder."},
+        {[this] { return SaveNotes(); }, "The notes could not be written in the working folder."},
+    };
+    for (const auto& [step, words] : steps) {
+        errno = 0;
+        if (step())
+            continue;
+        error = std::string(words) + WorkingFolderRefusal(errno, m_workFolder);
+        return false;
+    }
+    return true;
 }
 
 bool ProjectFiles::SaveAsCommand()

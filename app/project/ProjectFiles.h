@@ -208,6 +208,9 @@ private:
     // True (with the message shown) when the project file is read-only and may not be saved.
     bool refuseReadOnlyFile();
     SaveOutcome saveProject(ArchiveKind kind);
+    // Writes the open project's files in the working folder (stamps, header, tables, notes);
+    // false with `error` naming the step and the system's reason when one fails.
+    bool writeWorkingFiles(std::string& error);
     bool collectArchiveFiles(std::vector<ZipSourceFile>& files, std::string& error) const;
     // The entries a save keeps besides the files it writes: those of the file as this project
     // read it. One the file has lost since (replaced by another program's save) is packed from

@@ -25,7 +25,9 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <filesystem>
+#include <map>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -601,6 +603,8 @@ TEST_F(ProjectFilesTest, EveryWriteSyncAndCloseOfASaveIsCheckedAndAFailureFailsT
         SetFileFaultHook([&](FileStep step, const std::string& path) {
             const bool fail = step == fault.step && fileOf(path) == fault.file;
             hits += fail ? 1 : 0;
+            if (fail)
+                errno = ENOSPC; // as a full disk fails it
             return fail;
         });
         prompts.clear();
@@ -610,6 +614,21 @@ TEST_F(ProjectFilesTest, EveryWriteSyncAndCloseOfASaveIsCheckedAndAFailureFailsT
         EXPECT_EQ(outcome, SaveOutcome::Failed);
         EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("Unable to save file:\r") + q(base)))
             << prompts.last().toStdString();
+        // A file of the working folder names the step and the system's reason with what to do,
+        // never a damaged project.
+        const std::map<std::string, QString> step = {{"header", QStringLiteral("The header file")},
+                                                     {"devices", QStringLiteral("The device tables")},
+                                                     {"sub-devices", QStringLiteral("The device tables")},
+                                                     {"notes", QStringLiteral("The notes")}};
+        if (const auto words = step.find(fault.file); words != step.end())
+            EXPECT_TRUE(prompts.last().contains(
+                words->second + QStringLiteral(" could not be written in the working folder. The system said: No space "
+                                               "left on device. Free space on the disk that holds ") +
+                q(bench.project.WorkFolder()) + QStringLiteral(", then save again.")))
+                << prompts.last().toStdString();
+        else
+            EXPECT_TRUE(prompts.last().contains(QStringLiteral("No space left on device")))
+                << prompts.last().toStdString();
         EXPECT_EQ(ReadFileBytes(base), saved);
         EXPECT_TRUE(bench.project.IsOpen());
         EXPECT_TRUE(bench.project.IsModified());
