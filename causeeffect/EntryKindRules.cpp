@@ -85,10 +85,10 @@ CEWalkRules GroupRowRules(bool lite)
 
 const std::vector<CEListBinding>& GroupBindings()
 {
-    static const std::vector<CEListBinding> bindings = {{GroupField::InLoopPoints, 2000},
-                                                        {GroupField::InIOChannels, 512},
-                                                        {GroupField::InZones, 500},
-                                                        {GroupField::InPanelIO, 640}};
+    static const std::vector<CEListBinding> bindings = {{GroupField::InLoopPoints},
+                                                        {GroupField::InIOChannels},
+                                                        {GroupField::InZones},
+                                                        {GroupField::InPanelIO}};
     return bindings;
 }
 
@@ -208,9 +208,9 @@ CEWalkRules AreaRowRules(bool lite, bool singlePanel)
 const std::vector<CEListBinding>& AreaBindings()
 {
     static const std::vector<CEListBinding> bindings = {
-        {AreaField::InLoopPoints, 2000},  {AreaField::InPanelIO, 640},     {AreaField::InIOChannels, 2000},
-        {AreaField::InGroups, 100},       {AreaField::OutLoopPoints, 2000}, {AreaField::OutPanelIO, 640},
-        {AreaField::OutIOChannels, 2000}};
+        {AreaField::InLoopPoints},  {AreaField::InPanelIO},     {AreaField::InIOChannels},
+        {AreaField::InGroups},       {AreaField::OutLoopPoints}, {AreaField::OutPanelIO},
+        {AreaField::OutIOChannels}};
     return bindings;
 }
 
@@ -263,8 +263,8 @@ std::string AreaCapacityMessage(const CEEntryState& state)
         "I/O Channel outputs allowed in an area"};
     const auto& bindings = AreaBindings();
     for (std::size_t i = 0; i < bindings.size() && i < state.Lists.size(); ++i)
-        if (static_cast<int32_t>(state.Lists[i].size()) > bindings[i].Usable)
-            return LimitMessage(bindings[i].Usable, tails[i]);
+        if (static_cast<int32_t>(state.Lists[i].size()) > bindings[i].Usable())
+            return LimitMessage(bindings[i].Usable(), tails[i]);
     return {};
 }
 
@@ -297,10 +297,10 @@ CEWalkRules ModeChangeRowRules(bool lite)
 
 const std::vector<CEListBinding>& ModeBindings()
 {
-    static const std::vector<CEListBinding> bindings = {{ModeHeaderField::InLoopPoints, 2000},
-                                                        {ModeHeaderField::InIOChannels, 512},
-                                                        {ModeHeaderField::InZones, 500},
-                                                        {ModeHeaderField::InPanelIO, 640}};
+    static const std::vector<CEListBinding> bindings = {{ModeHeaderField::InLoopPoints},
+                                                        {ModeHeaderField::InIOChannels},
+                                                        {ModeHeaderField::InZones},
+                                                        {ModeHeaderField::InPanelIO}};
     return bindings;
 }
 

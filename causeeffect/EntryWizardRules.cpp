@@ -332,7 +332,7 @@ CEWalkRules TestModeRowRules()
 std::vector<int32_t> ReadListKeys(const RecordBuffer& bytes, const CEListBinding& list)
 {
     std::vector<int32_t> keys;
-    const int32_t usable = std::min(list.Usable, list.Field.UsableSlots());
+    const int32_t usable = list.Usable();
     for (int32_t slot = 0; slot < usable; ++slot) {
         if (list.Field.Type == CESlotType::Double) {
             const double value = bytes.getDouble(list.Field.SlotOffset(slot));
@@ -349,7 +349,7 @@ std::vector<int32_t> ReadListKeys(const RecordBuffer& bytes, const CEListBinding
 
 int32_t WriteListKeys(RecordBuffer& bytes, const CEListBinding& list, const std::vector<int32_t>& keys, bool throughSpare)
 {
-    const int32_t usable = std::min(list.Usable, list.Field.UsableSlots());
+    const int32_t usable = list.Usable();
     const int32_t end = throughSpare ? usable + 1 : usable;
     int32_t written = 0;
     for (int32_t slot = 0; slot < end; ++slot) {
@@ -367,19 +367,19 @@ int32_t WriteListKeys(RecordBuffer& bytes, const CEListBinding& list, const std:
 const std::vector<CEListBinding>& DisableBindings()
 {
     static const std::vector<CEListBinding> bindings = {
-        {DisableField::InLoopPoints, 2000},  {DisableField::InIOChannels, 512},  {DisableField::InPanelIO, 640},
-        {DisableField::DisLoopInputs, 2000}, {DisableField::DisLoopOutputs, 2000}, {DisableField::DisIOInputs, 512},
-        {DisableField::DisIOOutputs, 512},   {DisableField::DisLoops, 256},      {DisableField::DisZones, 500},
-        {DisableField::DisPanelIO, 640}};
+        {DisableField::InLoopPoints},  {DisableField::InIOChannels},  {DisableField::InPanelIO},
+        {DisableField::DisLoopInputs}, {DisableField::DisLoopOutputs}, {DisableField::DisIOInputs},
+        {DisableField::DisIOOutputs},   {DisableField::DisLoops},      {DisableField::DisZones},
+        {DisableField::DisPanelIO}};
     return bindings;
 }
 
 const std::vector<CEListBinding>& TestBindings()
 {
-    static const std::vector<CEListBinding> bindings = {{TestField::InLoopPoints, 2000},
-                                                        {TestField::InIOChannels, 512},
-                                                        {TestField::InPanelIO, 640},
-                                                        {TestField::TestZones, 500}};
+    static const std::vector<CEListBinding> bindings = {{TestField::InLoopPoints},
+                                                        {TestField::InIOChannels},
+                                                        {TestField::InPanelIO},
+                                                        {TestField::TestZones}};
     return bindings;
 }
 

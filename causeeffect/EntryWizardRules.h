@@ -116,10 +116,11 @@ CEWalkRules TestModeRowRules();
 
 // ---- Records ---------------------------------------------------------------------------
 
-// A list of a record as a wizard edits it: the field and how many of its slots are used.
+// A list of a record as a wizard edits it. How many of its slots hold entries is the layout's
+// (every slot but the spare one), never typed again beside it.
 struct CEListBinding {
     CEListField Field;
-    int32_t Usable = 0;
+    constexpr int32_t Usable() const { return Field.UsableSlots(); }
 };
 
 // The keys held in the first `Usable` slots (values of 0 or more; double slots only whole

@@ -123,9 +123,9 @@ void TfrmCEDis::LoadDisablement(int32_t record)
 void TfrmCEDis::causeCount()
 {
     const std::vector<CECountStep> steps = {
-        {lsvLoopInputs->TickedCount(), 2000, "Loop inputs allowed as a disablement cause"},
-        {lsvIOInputs->TickedCount(), 512, "I/O Channel inputs allowed as a disablement cause"},
-        {lsvLocalIOInputs->TickedCount(), 640, "Panel inputs allowed as a disablement cause"}};
+        {lsvLoopInputs->TickedCount(), DisableField::InLoopPoints.UsableSlots(), "Loop inputs allowed as a disablement cause"},
+        {lsvIOInputs->TickedCount(), DisableField::InIOChannels.UsableSlots(), "I/O Channel inputs allowed as a disablement cause"},
+        {lsvLocalIOInputs->TickedCount(), DisableField::InPanelIO.UsableSlots(), "Panel inputs allowed as a disablement cause"}};
     int32_t total = startDayInput();
     for (const CECountStep& step : steps)
         total += step.Count;
@@ -144,13 +144,13 @@ void TfrmCEDis::causeCount()
 void TfrmCEDis::effectCount()
 {
     const std::vector<CECountStep> steps = {
-        {lsvDisabLoopInputs->TickedCount(), 2000, "Loop inputs can be disabled"},
-        {lsvDisabLoopOutputs->TickedCount(), 2000, "Loop outputs can be disabled"},
-        {lsvDisabIOInputs->TickedCount(), 512, "I/O Channel inputs can be disabled"},
-        {lsvDisabIOOutputs->TickedCount(), 512, "I/O Channel outputs can be disabled"},
-        {lsvDisabLoops->TickedCount(), 256, "Loops can be disabled"},
-        {lsvDisabZones->TickedCount(), 500, "Zones can be disabled"},
-        {lsvLocalIODisab->TickedCount(), 640, "Panel I/O can be disabled"}};
+        {lsvDisabLoopInputs->TickedCount(), DisableField::DisLoopInputs.UsableSlots(), "Loop inputs can be disabled"},
+        {lsvDisabLoopOutputs->TickedCount(), DisableField::DisLoopOutputs.UsableSlots(), "Loop outputs can be disabled"},
+        {lsvDisabIOInputs->TickedCount(), DisableField::DisIOInputs.UsableSlots(), "I/O Channel inputs can be disabled"},
+        {lsvDisabIOOutputs->TickedCount(), DisableField::DisIOOutputs.UsableSlots(), "I/O Channel outputs can be disabled"},
+        {lsvDisabLoops->TickedCount(), DisableField::DisLoops.UsableSlots(), "Loops can be disabled"},
+        {lsvDisabZones->TickedCount(), DisableField::DisZones.UsableSlots(), "Zones can be disabled"},
+        {lsvLocalIODisab->TickedCount(), DisableField::DisPanelIO.UsableSlots(), "Panel I/O can be disabled"}};
     int32_t total = 0;
     for (const CECountStep& step : steps)
         total += step.Count;
@@ -161,9 +161,9 @@ void TfrmCEDis::effectCount()
         return;
     if (SinglePanel()) {
         PageOutputs = result.Total;
-        lbltotalin->setText(QStringLiteral("%1 / 750").arg(ProjectInputTotal - OwnInputCount + PageInputs + PageOutputs));
+        lbltotalin->setText(TotalOfLimit(CESinglePanelPointLimit, ProjectInputTotal - OwnInputCount + PageInputs + PageOutputs));
     } else {
-        lbltotalout->setText(QStringLiteral("%1 / 2000").arg(project));
+        lbltotalout->setText(TotalOfLimit(CEProjectPointLimit, project));
     }
     setEffectPageButtons(result.Total > 0, "Tick what is to be disabled to go on");
 }

@@ -220,8 +220,8 @@ void TfrmCEMode::showRanges()
 
 void TfrmCEMode::showOutputTotal()
 {
-    lbltotalout->setText(QStringLiteral("%1 / 2000").arg(
-        ProjectTotalWith(ProjectOutputTotal, OwnOutputCount, static_cast<int32_t>(m_ranges.size()))));
+    lbltotalout->setText(TotalOfLimit(
+        CEProjectPointLimit, ProjectTotalWith(ProjectOutputTotal, OwnOutputCount, static_cast<int32_t>(m_ranges.size()))));
     if (CurrentPage() == 1)
         cmdNext->setEnabled(!m_ranges.empty());
 }
@@ -303,9 +303,9 @@ void TfrmCEMode::UpdateTotals()
     if (page == 0) {
         const std::vector<CECountStep> steps = {
             {lsvLoopInputs->TickedCount(), CEProjectPointLimit, "Loop inputs allowed per configuration"},
-            {lsvIOInputs->TickedCount(), 512, "I/O Channel inputs allowed per configuration"},
-            {lsvZoneInputs->TickedCount(), 500, "input Zones allowed"},
-            {lsvLocalIOInputs->TickedCount(), 640, "Panel inputs allowed per configuration"}};
+            {lsvIOInputs->TickedCount(), ModeHeaderField::InIOChannels.UsableSlots(), "I/O Channel inputs allowed per configuration"},
+            {lsvZoneInputs->TickedCount(), ModeHeaderField::InZones.UsableSlots(), "input Zones allowed"},
+            {lsvLocalIOInputs->TickedCount(), ModeHeaderField::InPanelIO.UsableSlots(), "Panel inputs allowed per configuration"}};
         int32_t total = startDayInput();
         for (const CECountStep& step : steps)
             total += step.Count;
@@ -314,7 +314,7 @@ void TfrmCEMode::UpdateTotals()
             startDayInput(), steps, CECountStep{project, CEProjectPointLimit, "Panel inputs allowed per configuration"});
         if (!result.Passed)
             return;
-        lbltotalin->setText(QStringLiteral("%1 / 2000").arg(project));
+        lbltotalin->setText(TotalOfLimit(CEProjectPointLimit, project));
         setCausePageButtons(CauseNextEnabled(operatorChoice(), result.Total, 0),
                             CauseNextMissing(operatorChoice(), result.Total, 0));
     } else if (page == 1) {

@@ -15,6 +15,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "causeeffect/CEWizardRules.h"
+#include "model/CEFields.h"
 #include "model/ProjectKind.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
@@ -248,18 +250,18 @@ void TfrmCETotal::ShowSummary(const CESummaryData& data)
     TotalOutputs = data.TotalOutputs;
     const qsizetype entries = rows.size();
     if (m_network && m_network->SinglePanelProject()) {
-        lblttlinput->setText(QStringLiteral("%1 / 750").arg(data.TotalInputs));
-        lblttlentries->setText(QStringLiteral("%1 / 64").arg(entries));
-        lblActions->setText(QStringLiteral("%1 / 40").arg(data.Actions));
-        lblDisablements->setText(QStringLiteral("%1 / 24").arg(data.Disablements));
+        lblttlinput->setText(QStringLiteral("%1 / %2").arg(data.TotalInputs).arg(CESinglePanelPointLimit));
+        lblttlentries->setText(QStringLiteral("%1 / %2").arg(entries).arg(CESinglePanelEntryLimit));
+        lblActions->setText(QStringLiteral("%1 / %2").arg(data.Actions).arg(CESinglePanelActionLimit));
+        lblDisablements->setText(QStringLiteral("%1 / %2").arg(data.Disablements).arg(CESinglePanelDisablementLimit));
         lblOutputsCaption->hide();
         lblttloutput->hide();
         lblTestsCaption->hide();
         lblTests->hide();
     } else {
-        lblttlinput->setText(QStringLiteral("%1 / 2000").arg(data.TotalInputs));
-        lblttloutput->setText(QStringLiteral("%1 / 2000").arg(data.TotalOutputs));
-        lblttlentries->setText(QStringLiteral("%1 / 500").arg(entries));
+        lblttlinput->setText(QStringLiteral("%1 / %2").arg(data.TotalInputs).arg(CEProjectPointLimit));
+        lblttloutput->setText(QStringLiteral("%1 / %2").arg(data.TotalOutputs).arg(CEProjectPointLimit));
+        lblttlentries->setText(QStringLiteral("%1 / %2").arg(entries).arg(CEEntryLimit));
         lblActions->setText(QString::number(data.Actions));
         lblDisablements->setText(QString::number(data.Disablements));
         lblTests->setText(QString::number(data.Tests));

@@ -640,12 +640,12 @@ void TfrmCEWizard::showProjectTotals(bool singlePanel)
     if (singlePanel) {
         lbltotalOutlbl->hide();
         lbltotalout->hide();
-        lbltotalin->setText(QStringLiteral("%1 / 750").arg(ProjectInputTotal));
+        lbltotalin->setText(TotalOfLimit(CESinglePanelPointLimit, ProjectInputTotal));
     } else {
         lbltotalOutlbl->show();
         lbltotalout->show();
-        lbltotalout->setText(QStringLiteral("%1 / 2000").arg(ProjectOutputTotal));
-        lbltotalin->setText(QStringLiteral("%1 / 2000").arg(ProjectInputTotal));
+        lbltotalout->setText(TotalOfLimit(CEProjectPointLimit, ProjectOutputTotal));
+        lbltotalin->setText(TotalOfLimit(CEProjectPointLimit, ProjectInputTotal));
     }
 }
 
@@ -653,9 +653,9 @@ void TfrmCEWizard::showCauseTotal(int32_t pageTotal, int32_t project)
 {
     if (SinglePanel()) {
         PageInputs = pageTotal;
-        lbltotalin->setText(QStringLiteral("%1 / 750").arg(ProjectInputTotal - OwnInputCount + PageInputs + PageOutputs));
+        lbltotalin->setText(TotalOfLimit(CESinglePanelPointLimit, ProjectInputTotal - OwnInputCount + PageInputs + PageOutputs));
     } else {
-        lbltotalin->setText(QStringLiteral("%1 / 2000").arg(project));
+        lbltotalin->setText(TotalOfLimit(CEProjectPointLimit, project));
     }
 }
 

@@ -176,6 +176,8 @@ public:
     SpinEdit* cmbDelayMin = nullptr;
 
 protected:
+    // A running total beside its limit, as the totals labels show it ("12 / 2000").
+    static QString TotalOfLimit(int32_t limit, int32_t total) { return QStringLiteral("%1 / %2").arg(total).arg(limit); }
     // The wizard opens on the first control of its page, never on Cancel, so a first Space or
     // Enter does not throw the entry away.
     void showEvent(QShowEvent* event) override;

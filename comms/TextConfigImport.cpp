@@ -1,6 +1,7 @@
 #include "comms/TextConfigImport.h"
 
 #include "comms/SinglePanelCodes.h"
+#include "model/CEFields.h"
 #include "model/ActionFields.h"
 #include "model/DeviceFields.h"
 #include "model/DeviceView.h"
@@ -226,7 +227,7 @@ private:
             readDevice();
 
         const std::string actionCount = m_lines.next();
-        const int32_t actions = numberIn(actionCount, "the action count", 0, MaxCEEntryCount);
+        const int32_t actions = numberIn(actionCount, "the action count", 0, CEEntryLimit);
         std::optional<std::string> disablementLine;
         for (int32_t i = 0; i < actions && !disablementLine; ++i) {
             const std::string line = m_lines.next();
@@ -237,7 +238,7 @@ private:
                 readAction(header);
         }
         const int32_t disablements =
-            numberIn(disablementLine ? *disablementLine : m_lines.next(), "the disablement count", -32768, MaxCEEntryCount);
+            numberIn(disablementLine ? *disablementLine : m_lines.next(), "the disablement count", -32768, CEEntryLimit);
         for (int32_t i = 0; i < disablements; ++i) {
             const EntryHeader header = readHeader(m_lines.next());
             if (header.Causes == 0 || header.Effects == 0)

@@ -1,5 +1,7 @@
 #include "model/VNetwork.h"
 
+#include "model/CEFields.h"
+
 #include "platform/BareName.h"
 #include "platform/FileWrite.h"
 
@@ -662,7 +664,7 @@ std::optional<int32_t> addEntry(TNetwork& network, Table* table, int32_t& counte
     if (!table)
         return std::nullopt;
     const std::string name = UniqueEntryName(wanted, find);
-    if (counter >= MaxCEEntryCount)
+    if (counter >= CEEntryLimit)
         return std::nullopt;
     const std::optional<int32_t> added = table->AppendNamed(name);
     if (!added)

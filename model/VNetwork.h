@@ -25,7 +25,6 @@ class TArea;
 class TCEMode;
 
 inline constexpr int32_t MaxNodeCount = 64;
-inline constexpr int32_t MaxCEEntryCount = 500;
 inline constexpr int32_t MaxRecentTexts = 15;
 inline constexpr const char* CurrentHeaderVersion = "3.10";
 

@@ -124,7 +124,7 @@ TEST(EntryListKeys, WrittenFromTheFrontAndEmptiedThroughTheUsableSlots)
     DisableRecord record;
     record.InitRecord();
     RecordBuffer bytes = record.Bytes();
-    const CEListBinding zones{DisableField::DisZones, 500};
+    const CEListBinding zones{DisableField::DisZones};
     bytes.setDouble(zones.Field.SlotOffset(500), 42.0); // the spare slot is not ours
     bytes.setDouble(zones.Field.SlotOffset(7), 7.0);
     EXPECT_EQ(WriteListKeys(bytes, zones, {9, 3}), 2);
@@ -134,7 +134,7 @@ TEST(EntryListKeys, WrittenFromTheFrontAndEmptiedThroughTheUsableSlots)
     // Fractions are no zone; 64-bit slots keep their sign-extended empties.
     bytes.setDouble(zones.Field.SlotOffset(2), 4.5);
     EXPECT_EQ(ReadListKeys(bytes, zones), (std::vector<int32_t>{9, 3}));
-    const CEListBinding loops{DisableField::DisLoopInputs, 2000};
+    const CEListBinding loops{DisableField::DisLoopInputs};
     std::vector<int32_t> many(2001, 5);
     EXPECT_EQ(WriteListKeys(bytes, loops, many), 2000);
     EXPECT_EQ(WriteListKeys(bytes, loops, {}), 0);
