@@ -159,7 +159,7 @@ Payload OptionsPayload(const NodeRecord& node)
         t.Num(tone, 2);
     t.Num(flag(r.getByte(NodeField::ModemFitted)), 1).Num(flag(r.getByte(NodeField::GraphicsFitted)), 1);
     t.Num(flag(r.getByte(NodeField::AnyTwoBypassDelays)), 1).Num(flag(r.getByte(NodeField::ResoundAlarm)), 1);
-    if (IsVireoMarker(r.getDouble(NodeField::VireoMarker)))
+    if (IsVireoMarker(r))
         t.Num(flag(r.getByte(NodeField::DisplayInvert)), 1);
     t.Num(flag(r.getByte(NodeField::DelaysActiveOnInit)), 1).Num(flag(r.getByte(NodeField::HideDelayDisablement)), 1);
     return t.Done();

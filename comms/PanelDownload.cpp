@@ -109,7 +109,7 @@ std::array<int32_t, 65> NetworkNodeTable(TNetwork& network)
         if (address < 1 || address > 64)
             continue;
         const RecordBuffer& r = panel->Bytes();
-        if (IsVireoMarker(r.getDouble(NodeField::VireoMarker)))
+        if (IsVireoMarker(r))
             kinds[static_cast<std::size_t>(address)] = 8;
         else if (ProtocolHas(panel->GetProtocol(), &PanelProtocol::DisplayOnly))
             kinds[static_cast<std::size_t>(address)] = 3;

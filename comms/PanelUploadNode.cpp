@@ -226,7 +226,7 @@ bool PanelUpload::readSettings(int32_t address, int32_t nodeRecord, int32_t& ceC
         line(NodeMissing);
         return false;
     }
-    const bool secondModel = IsVireoMarker(panel->Bytes().getDouble(NodeField::VireoMarker));
+    const bool secondModel = IsVireoMarker(panel->Bytes());
     const double protocol = m_commands.ProtocolVersion;
     const StoredPanelSettings stored{panel->GetLoopCount(), LoopProtocolCode(panel->GetProtocol()),
                                      m_panelHeld ? RecordBytes(panel->Bytes()) : RecordBytes{}};

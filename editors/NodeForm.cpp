@@ -165,10 +165,12 @@ NodeForm ReadNodeForm(const RecordBuffer& r, bool vireo)
 
     for (int32_t d = 0; d < 7; ++d) {
         DayTimes& t = f.Days[static_cast<std::size_t>(d)];
-        t.StartHour = ClampTime(r.getInt16(dayOffset(d, 0)), 23);
-        t.StartMinute = ClampTime(r.getInt16(dayOffset(d, 1)), 59);
-        t.EndHour = ClampTime(r.getInt16(dayOffset(d, 2)), 23);
-        t.EndMinute = ClampTime(r.getInt16(dayOffset(d, 3)), 59);
+        // Shown as stored: a time the boxes' range refuses is named at OK if the user types
+        // into its box, and kept as it is if not (the open's check judges the stored value).
+        t.StartHour = r.getInt16(dayOffset(d, 0));
+        t.StartMinute = r.getInt16(dayOffset(d, 1));
+        t.EndHour = r.getInt16(dayOffset(d, 2));
+        t.EndMinute = r.getInt16(dayOffset(d, 3));
     }
     f.CalibrationMinute = 0;
     // A bound number shows as it is stored: only what the user types is held to its range.

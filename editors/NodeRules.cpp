@@ -301,11 +301,6 @@ bool CheckDayTimes(const std::array<DayTimes, 7>& days, ModelHost& prompts)
     return failing.empty();
 }
 
-int32_t ClampTime(int32_t value, int32_t limit)
-{
-    return std::clamp(value, 0, limit);
-}
-
 LoopCountDecision DecideLoopCount(const LoopCountInput& in)
 {
     LoopCountDecision result{false, in.OldCount};

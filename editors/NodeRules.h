@@ -125,8 +125,6 @@ std::vector<int32_t> FailingDays(const std::array<DayTimes, 7>& days);
 std::string DayTimeMessage(int32_t day);
 // Shows an error box for every failing day, in day order; false when any day failed.
 bool CheckDayTimes(const std::array<DayTimes, 7>& days, ModelHost& prompts);
-// Clamps a stored time value into 0..limit (a damaged record shows a valid time).
-int32_t ClampTime(int32_t value, int32_t limit);
 
 struct LoopCountInput {
     bool SinglePanel = false;

@@ -458,7 +458,9 @@ QWidget* TfrmNode::buildTimesPage()
     for (int d = 0; d < 7; ++d) {
         grid->addWidget(new QLabel(QString::fromLatin1(DayCaptions[d]), tabOldTimes), d + 1, 0);
         for (int k = 0; k < 4; ++k) {
-            SpinEdit* box = timeBox(tabOldTimes, k % 2 ? 59 : 23);
+            const RecordField time =
+                NodeField::DayTimeAt(static_cast<std::size_t>(d), static_cast<NodeField::DayTimePart>(k));
+            SpinEdit* box = timeBox(tabOldTimes, time.Range.Hi);
             // Four boxes share a row label and two share a column label: a screen reader
             // needs the whole of it.
             box->setAccessibleName(QString::fromLatin1(DayCaptions[d]) +

@@ -267,7 +267,6 @@ private:
     NodeForm m_form;          // the loaded values (new panel: the defaults)
     bool m_lite = false;
     bool m_vireoRecord = false;
-    bool m_versionRewritten = false;
     bool m_matrixBusy = false;
     NodeOkRefusal m_lastRefusal = NodeOkRefusal::None;
 };

@@ -305,10 +305,10 @@ NodeForm TfrmNode::ReadForm() const
         int32_t* fields[4] = {&f.Days[d].StartHour, &f.Days[d].StartMinute, &f.Days[d].EndHour, &f.Days[d].EndMinute};
         for (std::size_t k = 0; k < 4; ++k)
             if (const auto v = updDayTimes[d][k]->value())
-                *fields[k] = ClampTime(*v, k % 2 ? 59 : 23);
+                *fields[k] = *v;
     }
     if (const auto v = updCalMin->value())
-        f.CalibrationMinute = ClampTime(*v, 0);
+        f.CalibrationMinute = *v;
     HourlyGrid grid;
     for (int d = 0; d < 7; ++d)
         for (int c = 0; c < 24; ++c)

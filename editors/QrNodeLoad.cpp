@@ -191,7 +191,6 @@ void TfrmNode::SetNewPanelDefaults(char letter)
     LoadedRecord = -1;
     LoadedAddress = 0;
     m_vireoRecord = host().VireoPanel();
-    m_versionRewritten = false;
     int32_t first = 0;
     int32_t last = 0;
     const std::vector<int32_t> panels = Network && Network->Nodes ? Network->Nodes->LivePanels() : std::vector<int32_t>();
@@ -288,9 +287,7 @@ bool TfrmNode::LoadNode(int32_t record)
     BuildAssignedPanelList();
     FillConnectablePanels();
 
-    // An older file's marker (1.0) is stored again in its current form once the panel is shown.
     m_vireoRecord = panel->IsVireoPanel();
-    m_versionRewritten = panel->Bytes().getDouble(NodeField::VireoMarker) == 1.0;
     const bool vireo = host().VireoPanel();
     if (vireo)
         UseVireoLoopChoices();
@@ -544,15 +541,6 @@ void TfrmNode::FormShow()
     lblTitle->setText(m_vireoRecord ? QStringLiteral("Zarvon Vireo") : QStringLiteral("Zarvon"));
     rbZone[2]->setEnabled(!m_vireoRecord);
     rbZone[3]->setEnabled(!m_vireoRecord);
-    if (m_vireoRecord && m_versionRewritten && !IsNewPanel && Network && LoadedRecord >= 0 &&
-        Network->Nodes->at(LoadedRecord)) {
-        // Stores the version value that the load rewrote into its current form.
-        Network->Nodes->UpdateNode(LoadedRecord, [](RecordBuffer& bytes) {
-            if (bytes.getDouble(NodeField::VireoMarker) == 1.0)
-                bytes.setDouble(NodeField::VireoMarker, 0.1);
-        });
-        m_versionRewritten = false;
-    }
 
     showVirtualNodeGroup(IsNewPanel ? m_form.Address.value_or(0) : LoadedAddress);
 

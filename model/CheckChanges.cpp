@@ -83,13 +83,6 @@ struct Tables {
     const TLocalIO* localIO = nullptr;
 };
 
-std::string numberText(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
-
 // A field's value in words: a number as it reads, a text in quotes.
 std::optional<std::string> valueText(const RecordBuffer& record, const RecordField& field)
 {
@@ -97,7 +90,8 @@ std::optional<std::string> valueText(const RecordBuffer& record, const RecordFie
         return std::nullopt;
     switch (field.Type) {
     case FieldType::Text: return "\"" + ReadText(record, field) + "\"";
-    case FieldType::Single: return numberText(ReadSingle(record, field));
+    case FieldType::Single:
+    case FieldType::Double: return NumberText(record, field);
     case FieldType::Bytes: return std::nullopt;
     default: return std::to_string(ReadNumber(record, field));
     }
@@ -335,8 +329,8 @@ void refusedLines(const RecordBuffer& record, std::span<const RecordField* const
                   const std::string& where, std::vector<std::string>& lines)
 {
     for (const RefusedValue& value : ValuesRefused(record, fields, context))
-        lines.push_back(where + ": " + value.Field->Caption + " " + std::to_string(value.Value) +
-                        " is outside what the panel takes (" + RangeInWords(value.Judged.Range) + ")");
+        lines.push_back(where + ": " + value.Field->Caption + " " + value.Shown + " is outside what the panel takes (" +
+                        RangeInWords(value.Judged.Range, *value.Field) + ")");
 }
 
 // Walks the table's live records that belong to the marked owners (by their `link` field), one

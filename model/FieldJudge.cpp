@@ -23,7 +23,7 @@ std::vector<RefusedValue> ValuesRefused(RecordBytes record, std::span<const Reco
             continue;
         const int32_t value = ReadNumber(record, *field);
         if (!judged->Range.Holds(value))
-            refused.push_back({field, value, *judged});
+            refused.push_back({field, value, *judged, NumberText(record, *field)});
     }
     return refused;
 }
@@ -39,26 +39,32 @@ std::vector<PutBackValue> PutBackRefused(RecordBuffer& record, std::span<const R
         if (to == value.Value)
             continue;
         WriteNumber(record, *value.Field, to.value_or(value.Judged.Default));
-        put.push_back({value.Field, value.Value, ReadNumber(record, *value.Field), value.Judged.Range});
+        put.push_back({value.Field, value.Value, ReadNumber(record, *value.Field), value.Judged.Range, value.Shown});
     }
     return put;
 }
 
 std::string PutBackLine(const PutBackValue& value)
 {
-    return std::string(value.Field->Caption) + " " + std::to_string(value.From) + " put back to " +
-           PutBackWords(value.Range, value.To);
+    const std::string to = value.Field->Scale == 1 ? PutBackWords(value.Range, value.To) : CountText(*value.Field, value.To);
+    return std::string(value.Field->Caption) + " " + value.Shown + " put back to " + to;
 }
 
 std::string RangeInWords(const StoredRange& range)
 {
+    constexpr RecordField wholeNumbers{0, FieldType::Int32, ""};
+    return RangeInWords(range, wholeNumbers);
+}
+
+std::string RangeInWords(const StoredRange& range, const RecordField& field)
+{
     if (range.Only.empty())
-        return std::to_string(range.Lo) + " to " + std::to_string(range.Hi);
+        return CountText(field, range.Lo) + " to " + CountText(field, range.Hi);
     std::string words;
     for (std::size_t i = 0; i < range.Only.size(); ++i) {
         if (i > 0)
             words += i + 1 == range.Only.size() ? " or " : ", ";
-        words += std::to_string(range.Only[i]);
+        words += CountText(field, range.Only[i]);
     }
     return words;
 }

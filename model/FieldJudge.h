@@ -38,6 +38,8 @@ struct RefusedValue {
     const RecordField* Field;
     int32_t Value;
     JudgedRange Judged;
+    // The value as the record stores it, for a line ("2" for a marker counted in tenths).
+    std::string Shown;
 };
 std::vector<RefusedValue> ValuesRefused(RecordBytes record, std::span<const RecordField* const> fields,
                                         const JudgeContext& context);
@@ -48,6 +50,8 @@ struct PutBackValue {
     int32_t From;
     int32_t To;
     StoredRange Range;
+    // The value it held, as the record stored it.
+    std::string Shown;
 };
 // Puts every refused value of a field that may be put back (not one that says what the record
 // is) back to `fallback(field, value)` where that answers one (the value itself keeps it), else
@@ -60,5 +64,7 @@ std::string PutBackLine(const PutBackValue& value);
 
 // A range in words: "1 to 25", "0, 16, 48 or 96".
 std::string RangeInWords(const StoredRange& range);
+// The same in the unit `field` stores ("0 or 0.1" for a marker counted in tenths).
+std::string RangeInWords(const StoredRange& range, const RecordField& field);
 
 } // namespace corvex

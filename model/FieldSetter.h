@@ -28,7 +28,7 @@ inline void WriteField(RecordBuffer& record, const RecordField& field, float val
 // A date, its day count stored as a double in a field of eight bytes (a panel's last change).
 inline void WriteField(RecordBuffer& record, const RecordField& field, double dayCount)
 {
-    if (field.Type == FieldType::Bytes && field.Size == sizeof(double))
+    if (field.Type == FieldType::Double)
         record.setTime(field.Offset, dayCount);
 }
 

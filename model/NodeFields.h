@@ -39,7 +39,7 @@ inline constexpr RecordField Name{2, T::Text, 16, "Name"};                  // s
 inline constexpr RecordField LocationText{18, T::Text, 41, "Panel Text"};   // string[40]
 inline constexpr RecordField NetworkAddress{59, T::Int16, {1, 64}, 1, "Address"};
 inline constexpr RecordField Protocol{61, T::Byte, Open::Letter, "Loop Protocol"};        // the type letter
-inline constexpr RecordField Modified{62, T::Bytes, 8, "Modified"};         // double: day count
+inline constexpr RecordField Modified{62, T::Double, Open::Stamp, "Modified"}; // day count
 // 7 days (Sunday first) x 4 int16: day start hour, start minute, end hour, end minute.
 inline constexpr RecordField OldDayNightTimes{70, T::Bytes, 56, "Panel Day/Night Times"};
 inline constexpr RecordField CalibrationHour{126, T::Int16, {0, 23}, 7, "Calibration Hour"};
@@ -127,7 +127,9 @@ inline constexpr RecordField DialerBackup{1008, T::Byte, Open::Flag, "Dialer Bac
 inline constexpr RecordField Reserved64{1009, T::Bytes, 65, "Reserved"}; // string[64]
 inline constexpr RecordField Reserved16{1074, T::Bytes, 17, "Reserved"}; // string[16]
 inline constexpr RecordField AcFailDelay{1091, T::UInt16, Open::Kept, "AC Fail Delay"};
-inline constexpr RecordField VireoMarker{1093, T::Bytes, 8, "Vireo Marker"}; // double, not 0: a Vireo panel
+// 0, or 0.1 on a Vireo panel (IsVireoMarker reads it), counted in tenths.
+inline constexpr int32_t VireoMarkerCodes[] = {0, 1};
+inline constexpr RecordField VireoMarker = Counting({1093, T::Double, CodesRange(VireoMarkerCodes), 0, "Vireo Marker"}, 10);
 // 7 days x 3 bytes: a bit per hour of day mode, hour 0 the lowest bit of the first byte.
 inline constexpr RecordField DayNightHours{1101, T::Bytes, 21, "Panel Day/Night Hours"};
 inline constexpr RecordField StandbyHours{1122, T::Int32, {6, 72}, 24, "Standby Period"};
@@ -281,6 +283,12 @@ inline bool IsVireoMarker(double marker)
     if (!std::isfinite(marker) || marker <= 0.0)
         return false;
     return marker == 1.0 || std::fabs(marker - std::floor(marker) - VireoMarkerValue) < 1e-9;
+}
+// Whether a panel record carries the marker: the one reading every reader of a record makes.
+inline bool IsVireoMarker(RecordBytes panel)
+{
+    return panel.fits(NodeField::VireoMarker.Offset, NodeField::VireoMarker.Size) &&
+           IsVireoMarker(panel.getDouble(NodeField::VireoMarker));
 }
 
 } // namespace corvex

@@ -157,7 +157,7 @@ std::vector<uint8_t> NodeView::GetDayNightHours() const
 
 bool NodeView::IsVireoPanel() const
 {
-    return IsVireoMarker(m_bytes->getDouble(NodeField::VireoMarker));
+    return IsVireoMarker(*m_bytes);
 }
 
 CORVEX_FIELD_SETTER(NodeSetters, Name, const std::string&, NodeField::Name)

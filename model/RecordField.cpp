@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 
 namespace corvex {
 
@@ -19,6 +20,16 @@ int32_t ReadNumber(RecordBytes record, const RecordField& field)
             return 0;
         return static_cast<int32_t>(value);
     }
+    case FieldType::Double: {
+        const double value = record.getDouble(field.Offset) * field.Scale;
+        const double whole = std::round(value);
+        if (!std::isfinite(value) || value <= static_cast<double>(std::numeric_limits<int32_t>::min())
+            || value >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+            return field.Scale == 1 ? 0 : UncountedNumber;
+        if (field.Scale == 1)
+            return static_cast<int32_t>(value);
+        return std::fabs(value - whole) < 1e-6 ? static_cast<int32_t>(whole) : UncountedNumber;
+    }
     case FieldType::Text:
     case FieldType::Bytes: break;
     }
@@ -33,6 +44,7 @@ void WriteNumber(RecordBuffer& record, const RecordField& field, int32_t value)
     case FieldType::UInt16: record.setUInt16(field.Offset, static_cast<uint16_t>(value)); break;
     case FieldType::Int32: record.setInt32(field.Offset, value); break;
     case FieldType::Single: record.setSingle(field.Offset, static_cast<float>(value)); break;
+    case FieldType::Double: record.setDouble(field.Offset, static_cast<double>(value) / field.Scale); break;
     case FieldType::Text:
     case FieldType::Bytes: break;
     }
@@ -42,6 +54,29 @@ float ReadSingle(RecordBytes record, const RecordField& field)
 {
     return field.Type == FieldType::Single ? record.getSingle(field.Offset)
                                            : static_cast<float>(ReadNumber(record, field));
+}
+
+namespace {
+std::string fractionText(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+} // namespace
+
+std::string NumberText(RecordBytes record, const RecordField& field)
+{
+    switch (field.Type) {
+    case FieldType::Single: return fractionText(record.getSingle(field.Offset));
+    case FieldType::Double: return fractionText(record.getDouble(field.Offset));
+    default: return std::to_string(ReadNumber(record, field));
+    }
+}
+
+std::string CountText(const RecordField& field, int32_t number)
+{
+    return field.Scale == 1 ? std::to_string(number) : fractionText(static_cast<double>(number) / field.Scale);
 }
 
 std::string ReadText(RecordBytes record, const RecordField& field)

@@ -55,6 +55,7 @@ enum class FieldType : uint8_t {
     UInt16,
     Int32,
     Single, // 4-byte float
+    Double, // 8-byte float
     Text,   // length byte, then Size - 1 bytes of stored text
     Bytes,  // bytes no value names (reserved), kept as they are
 };
@@ -67,6 +68,7 @@ constexpr std::size_t FieldTypeSize(FieldType type)
     case FieldType::UInt16: return 2;
     case FieldType::Int32:
     case FieldType::Single: return 4;
+    case FieldType::Double: return 8;
     case FieldType::Text:
     case FieldType::Bytes: return 0;
     }
@@ -81,6 +83,7 @@ constexpr StoredRange FieldTypeRange(FieldType type)
     case FieldType::UInt16: return {0, std::numeric_limits<uint16_t>::max()};
     case FieldType::Int32:
     case FieldType::Single:
+    case FieldType::Double:
     case FieldType::Text:
     case FieldType::Bytes: break;
     }
@@ -113,6 +116,7 @@ inline constexpr OpenRange RecordLink{
 inline constexpr OpenRange Count{"a count the program writes from the records it counts"};
 inline constexpr OpenRange Computed{
     "a figure the program computes from the site (loads, loop numbering, the sounder pattern) and writes again each time"};
+inline constexpr OpenRange Stamp{"the time the program last changed the record, written again at each change"};
 inline constexpr OpenRange Kept{"kept as the file holds it: the program neither shows, edits nor sends it"};
 inline constexpr OpenRange Letter{"a letter, judged against the protocols table by whatever reads it"};
 inline constexpr OpenRange Options{"a word of option bits: every bit pattern is one the panels define or ignore"};
@@ -159,6 +163,10 @@ struct RecordField {
     PointUse Use = PointUse::Any;
     // Set where the word holds another value in a single-panel project (SinglePanelRange).
     const SinglePanelMeaning* SinglePanel = nullptr;
+    // A double field's number counts 1/Scale of what it stores (a marker of 0.1 reads as 1), so
+    // its range is whole numbers like every other; a stored value that is no whole count reads
+    // as UncountedNumber, which no range holds.
+    int32_t Scale = 1;
 
     // A number field whose range is the whole of its type, for the reason `open` gives.
     constexpr RecordField(std::size_t offset, FieldType type, OpenRange open, const char* caption)
@@ -222,6 +230,12 @@ constexpr RecordField InSinglePanel(RecordField field, const SinglePanelMeaning&
     field.SinglePanel = &meaning;
     return field;
 }
+// `field`, a double, as one whose number counts 1/`scale` of what it stores.
+constexpr RecordField Counting(RecordField field, int32_t scale)
+{
+    field.Scale = scale;
+    return field;
+}
 constexpr bool LeavesRecordOut(const RecordField& field)
 {
     return field.Outside == OutsideRange::LeavesOut;
@@ -258,6 +272,14 @@ constexpr bool FieldsCoverRecord(std::span<const RecordField* const> fields, std
 // field stores (a single as its value cut to a whole number: use ReadSingle for its fraction);
 // a write stores the number as the field's type holds it, the caller having checked the range.
 int32_t ReadNumber(RecordBytes record, const RecordField& field);
+// What ReadNumber answers for a scaled double that holds no whole count of its unit (a NaN, an
+// infinity, 2.05 where tenths are counted): below every declared range.
+inline constexpr int32_t UncountedNumber = std::numeric_limits<int32_t>::min();
+// A number as the record stores it, for a line that names it: a single or a double with its
+// fraction ("0.5", "2", "nan"), any other number as ReadNumber reads it.
+std::string NumberText(RecordBytes record, const RecordField& field);
+// `number`, a value of `field` as ReadNumber counts it, in the field's own unit ("0.1").
+std::string CountText(const RecordField& field, int32_t number);
 void WriteNumber(RecordBuffer& record, const RecordField& field, int32_t value);
 float ReadSingle(RecordBytes record, const RecordField& field);
 std::string ReadText(RecordBytes record, const RecordField& field);

@@ -302,11 +302,11 @@ void Validator::repairPanel(int32_t panel)
     RecordBuffer& record = staged->Edit();
     const RecordBuffer before = record;
 
-    // The Vireo marker in the one form every reader takes: its older forms become the current
-    // one, and any other value marks no Vireo panel.
-    if (const double marker = record.getDouble(F::VireoMarker);
-        marker != VireoMarkerValue && (marker != 0.0 || std::signbit(marker)))
-        record.setDouble(F::VireoMarker, IsVireoMarker(marker) ? VireoMarkerValue : 0.0);
+    // The Vireo marker in the one form every reader takes: its older forms (1.0, or a whole part
+    // before the 0.1) become the current one, as they mean the same; any other value is judged
+    // by the field below and goes back to 0, no Vireo panel. Both are listed.
+    if (const double marker = record.getDouble(F::VireoMarker); marker != VireoMarkerValue && IsVireoMarker(marker))
+        NodeSetters::MarkVireoPanel(record);
 
     // Every number by its field; a loop count outside its range goes back to the loops the
     // panel holds.

@@ -157,8 +157,6 @@ TEST(OkChecks, OpenEndedEndsDayTimesAndRingModes)
     EXPECT_EQ(ToneItem(8, 7), -1);
     EXPECT_EQ(ToneItem(0, 7), -1);
     EXPECT_EQ(ToneItem(7, 7), 6);
-    EXPECT_EQ(ClampTime(61, 59), 59);
-    EXPECT_EQ(ClampTime(-4, 23), 0);
     EXPECT_EQ(ZoneIndicatorChoices().back(), "497");
 }
 

@@ -617,6 +617,27 @@ TEST_F(NodeWindow, TimeBoxesKeepWhatIsTypedAndOkNamesOneOutsideItsRange)
         EXPECT_EQ(network().Nodes->at(n)->Bytes().getInt16(c.field), QString::fromLatin1(c.good).toShort()) << c.keys;
 }
 
+// A stored time the boxes' range refuses shows as stored and an OK that leaves it alone keeps
+// it: the window neither clamps it on its way in (a start minute of 75 once showed and was
+// stored as 59) nor stores another value; the open's check and the send judge the stored one.
+TEST_F(NodeWindow, AStoredTimeOutsideItsRangeShowsAsStoredAndIsKeptUntouched)
+{
+    const int32_t n = AddPanel(network(), "Times", "H", 2, 1);
+    const RecordField startMinute = NodeField::DayTimeAt(1, NodeField::DayTimePart::StartMinute);
+    const RecordField endHour = NodeField::DayTimeAt(1, NodeField::DayTimePart::EndHour);
+    ASSERT_TRUE(network().Nodes->UpdateNode(n, [&](RecordBuffer& r) {
+        WriteNumber(r, startMinute, 75);
+        WriteNumber(r, endHour, 30);
+    }));
+    edit(n);
+    EXPECT_EQ(window.updDayTimes[1][1]->rawText(), QStringLiteral("75"));
+    EXPECT_EQ(window.updDayTimes[1][2]->rawText(), QStringLiteral("30"));
+    ASSERT_TRUE(pressOk()) << prompts.last().toStdString();
+    const RecordBuffer after = network().Nodes->at(n)->Bytes();
+    EXPECT_EQ(ReadNumber(after, startMinute), 75);
+    EXPECT_EQ(ReadNumber(after, endHour), 30);
+}
+
 // A time box emptied is named with its range at OK, which stays open on it: the time is never
 // stored as the value it had before.
 TEST_F(NodeWindow, AnEmptiedTimeIsNamedAtOkNeverStoredAsBefore)

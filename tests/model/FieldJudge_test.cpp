@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -205,7 +206,7 @@ TEST_F(FieldJudgeTest, EveryNumberOutsideItsFieldIsPutBackOrRefusedAlikeAtTheGat
                 RecordBuffer changed = *held;
                 WriteNumber(changed, *field, static_cast<int32_t>(value));
                 ASSERT_TRUE(record.write(network, changed));
-                const std::string named = std::string(field->Caption) + " " + std::to_string(value);
+                const std::string named = std::string(field->Caption) + " " + CountText(*field, static_cast<int32_t>(value));
 
                 // The send names the value before anything reaches a panel.
                 const std::vector<std::string> refused = ValuesTheSendRefuses(network, panel);
@@ -289,20 +290,43 @@ TEST_F(FieldJudgeTest, APointIsJudgedByWhatItIsAndAPanelByItsKindOfProject)
 TEST_F(FieldJudgeTest, TheVireoMarkerIsReadOneWayAndPutBackToOneForm)
 {
     const int32_t panel = site.panels.front();
+    // An older form means what the current one does and becomes it; a value that marks no
+    // panel goes back to none. Each is named in the list, and the send names what it refuses.
     const struct {
         double stored;
         double opened;
-    } cases[] = {{0.0, 0.0}, {0.1, 0.1}, {1.0, 0.1}, {3.1, 0.1}, {2.0, 0.0}, {-0.9, 0.0},
-                 {std::numeric_limits<double>::quiet_NaN(), 0.0}, {std::numeric_limits<double>::infinity(), 0.0}};
+        const char* line; // the gate's line, or none
+        bool sendRefuses;
+    } cases[] = {{0.0, 0.0, nullptr, false},
+                 {0.1, 0.1, nullptr, false},
+                 {-0.0, -0.0, nullptr, false},
+                 {1.0, 0.1, "Vireo Marker 1 put back to 0.1", false},
+                 {3.1, 0.1, "Vireo Marker 3.1 put back to 0.1", false},
+                 {2.0, 0.0, "Vireo Marker 2 put back to 0", true},
+                 {-0.9, 0.0, "Vireo Marker -0.9 put back to 0", true},
+                 {0.15, 0.0, "Vireo Marker 0.15 put back to 0", true},
+                 {std::numeric_limits<double>::quiet_NaN(), 0.0, "Vireo Marker nan put back to 0", true},
+                 {std::numeric_limits<double>::infinity(), 0.0, "Vireo Marker inf put back to 0", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         ASSERT_TRUE(network.Nodes->UpdateNode(panel, [&](RecordBuffer& r) { r.setDouble(NodeField::VireoMarker, c.stored); }));
         EXPECT_EQ(IsVireoMarker(c.stored), c.opened != 0.0);
+        if (c.sendRefuses) {
+            // The send names it in the field's unit before a panel is touched.
+            const std::string shown = std::string(c.line).substr(0, std::string(c.line).find(" put back"));
+            EXPECT_TRUE(anyLineHas(ValuesTheSendRefuses(network, panel), shown + " is outside what the panel takes (0 or 0.1)"))
+                << ::testing::PrintToString(ValuesTheSendRefuses(network, panel));
+        }
         const TNetwork::GateResult gate = network.PassEntryGate();
         const std::optional<RecordBuffer> after = bytesOf(*network.Nodes, panel);
         ASSERT_TRUE(after);
         EXPECT_EQ(after->getDouble(NodeField::VireoMarker), c.opened);
-        EXPECT_EQ(gate.Lines.empty(), c.stored == c.opened) << ::testing::PrintToString(gate.Lines);
+        EXPECT_EQ(IsVireoMarker(*after), c.opened != 0.0);
+        if (c.line)
+            EXPECT_TRUE(anyLineHas(gate.Lines, c.line)) << ::testing::PrintToString(gate.Lines);
+        else
+            EXPECT_EQ(gate.Lines, std::vector<std::string>{});
+        EXPECT_EQ(network.PassEntryGate().Lines, std::vector<std::string>{});
     }
 }
 

@@ -420,8 +420,9 @@ TEST_F(NetworkTest, EveryOpenAndNewSetsTheProjectKindFromTheProjectAlone)
             EXPECT_EQ(network.LiteProject(), c.lite);
             EXPECT_EQ(network.ZephraProject(), c.zephra);
             // The other project alive keeps its own kind.
-            if (before)
+            if (before) {
                 EXPECT_EQ(before->network.SinglePanelProject(), c.networkType != 1);
+            }
             network.CloseAll();
         }
     }
