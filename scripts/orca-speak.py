@@ -42,6 +42,35 @@ TABS = 8          # Tab stops walked in a window unless its step says otherwise
 SETTLE = 2.5      # seconds a window is left alone after its opening key
 
 
+# Seconds the walk of one window may take, from its first key (ORCA_WINDOW_LIMIT sets it): a
+# window past it is written down as timed out by name, closed by Escape, and the walk goes on
+# with the next window, so one slow window no longer leaves every later one unwalked.
+WINDOW_LIMIT = float(os.environ.get("ORCA_WINDOW_LIMIT", "300"))
+_window_clock = {"name": "", "since": 0.0, "over": set()}
+
+
+def window_time_left(window):
+    """False when `window`'s walk has had its time: the first key past it writes the time-out
+    down and closes the window; the window's later keys are not given."""
+    if not window:
+        return True
+    clock = _window_clock
+    if window in clock["over"]:
+        return False
+    if window != clock["name"]:
+        clock["name"], clock["since"] = window, time.time()
+        return True
+    spent = time.time() - clock["since"]
+    if spent <= WINDOW_LIMIT:
+        return True
+    clock["over"].add(window)
+    mark("timeout", window, "its walk took more than %d s" % WINDOW_LIMIT)
+    for _ in range(3):
+        subprocess.run(["xdotool", "key", "Escape"], check=False, timeout=10)
+        time.sleep(0.5)
+    return False
+
+
 # ---- Driving --------------------------------------------------------------------------------
 
 def key(k, window="", kind="key", pause=None, may_stay=False):
@@ -52,6 +81,8 @@ def key(k, window="", kind="key", pause=None, may_stay=False):
     on what may be the last). A key that moves nothing brings no words, and a silent stop is
     not heard: where the bus says the row is already the first (Home) or the last (Down), the
     key is not given and the focus as it stands is returned."""
+    if not window_time_left(window):
+        return None
     if may_stay and kind == "tab" and at_end(focus_facts(), k):
         return focus_facts()
     if kind == "open":
@@ -1482,5 +1513,6 @@ if __name__ == "__main__":
         # Exit 0 when every window asked for is one of the shipped project's.
         sys.exit(0 if sys.argv[2:] and all(n in FIXTURE_WINDOWS for n in sys.argv[2:]) else 1)
     if sys.argv[1] == "drive":
-        sys.exit(drive(set(sys.argv[2:])))
+        # 1 when a window did not open, whatever the count (4 and above tell time-outs).
+        sys.exit(1 if drive(set(sys.argv[2:])) else 0)
     sys.exit(report())

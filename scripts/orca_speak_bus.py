@@ -74,6 +74,27 @@ TEXT_MOST = 400   # characters of a control's text kept for the check
 BOXES = ("combo box", "spin button", "text", "entry", "password text", "editbar")
 
 
+# The title of the active window the last focus was found in.
+_window_name = ""
+
+
+def _group_of(o):
+    """The title of the nearest titled group around `o` (a group box), or ""."""
+    try:
+        parent = o.parent
+        for _ in range(12):
+            if parent is None:
+                return ""
+            if parent.getRoleName() in ("panel", "grouping", "filler") and parent.name:
+                return parent.name
+            if parent.getRoleName() in ("dialog", "frame", "window"):
+                return ""
+            parent = parent.parent
+    except Exception:
+        pass
+    return ""
+
+
 def _focus_pair():
     """The focused object of the program's active window and the object holding it: (holder,
     item) where the focus is on an item of a list, tree or table, else (object, object). The
@@ -85,10 +106,15 @@ def _focus_pair():
     if a is None:
         return None
     a.clearCache()
+    global _window_name
     for i in range(a.childCount):
         w = a.getChildAtIndex(i)
         if w is None or not w.getState().contains(p.STATE_ACTIVE):
             continue
+        try:
+            _window_name = w.name or ""
+        except Exception:
+            _window_name = ""
         todo = [w]
         seen = 0
         fallback = None
@@ -226,6 +252,8 @@ def focus_facts():
         facts["role"] = o.getRoleName()
         facts["name"] = o.name or ""
         facts["holder"] = holder.name or ""
+        facts["window"] = _window_name
+        facts["group"] = _group_of(o)
         st = o.getState()
         facts["states"] = [s for s in STATES if st.contains(getattr(p, "STATE_" + s.upper().replace(" ", "_")))]
     except Exception as e:

@@ -46,6 +46,25 @@ def without(hay, part):
     return out
 
 
+def find_outside(hay, needle, part, not_after=None):
+    """Whether the words `needle` stand together in `hay` somewhere not wholly inside a run of
+    the words `part`: a control's name said with it is no word of its value ("Loop 2 Address"
+    holds no new value 2), while a value that holds the name ("02 - Apollo Panel" of "Panel:")
+    is its value all the same."""
+    n, m = len(needle), len(part)
+    inside = set()
+    if m:
+        for j in range(len(hay) - m + 1):
+            if hay[j:j + m] == part:
+                inside.update(range(j, j + m))
+    for i in range(len(hay) - n + 1):
+        if hay[i:i + n] != needle or (not_after and i > 0 and hay[i - 1] == not_after):
+            continue
+        if not all(k in inside for k in range(i, i + n)):
+            return True
+    return False
+
+
 def find(hay, needle, not_after=None):
     """Whether the words `needle` stand together in `hay` (not after the word `not_after`)."""
     n = len(needle)
@@ -117,6 +136,10 @@ def expectation(facts, key, before=None):
     if line is not None and LINE_KEYS.match(key):
         return ("line", line)
     changed = what_changed(before, facts, key)
+    if before is None and not MOVES_FOCUS.match(key) and not CARET_KEYS.match(key) and (value or state_phrases(facts, key)):
+        # The focus before the key was not read: whether the key changed the value cannot be
+        # told, so the name alone does not show the key was heard; the value or state must be said.
+        changed = {"value"} if value else {"state"}
     news = ([value] if "value" in changed and value else []) + (state_phrases(facts, key) if "state" in changed else [])
     if news:
         return ("any", news)
@@ -198,22 +221,52 @@ def judge(facts, key, said, before=None, may_stay=False):
         if find(got, expected):
             return False, "the line was said among other words (%d words for %d)" % (len(got), len(expected))
         return False, "the line was not said whole"
-    hay = tokens(" ".join(said))
+    # Words of the window's title or of the group around the control, said as the window opened
+    # or the focus entered the group, name neither the control nor its value.
     text = " ".join(said).lower()
-    states = set(state_phrases(facts or {}, key))
-    name = tokens((facts or {}).get("name"))
+    facts = facts or {}
+    for around in (facts.get("window"), facts.get("holder"), facts.get("group")):
+        if around and around != facts.get("name"):
+            text = text.replace(around.lower(), " ")
+    hay = tokens(text)
+    states = set(state_phrases(facts, key))
+    name = tokens(facts.get("name"))
+    wrong = wrong_state(facts, key, said)
+    if wrong:
+        return False, "the state said is not the control's: %r" % wrong
     for phrase in want:
         need = tokens(phrase)
-        if not need:
-            # A name of marks only ("..."): looked for as it stands.
-            if phrase.lower() in text:
+        if not need or re.search(r"[^\w\s.,:;-]", phrase):
+            # A phrase of marks, or one whose marks are part of it ("...", "<None>"): looked for
+            # as it stands, so "<None" is not "<None>".
+            if re.search(r"(?<![\w<])" + re.escape(phrase.lower()) + r"(?![\w>])", text):
                 return True, phrase
             continue
-        # Any phrase but the name itself is looked for outside the name's words.
-        among = hay if need == name else without(hay, name)
-        if find(among, need, not_after="not" if phrase in states and not phrase.startswith("not") else None):
+        not_after = "not" if phrase in states and not phrase.startswith("not") else None
+        if need == name:
+            found = find(hay, need, not_after)
+        else:
+            # Any phrase but the name itself is looked for outside the name's words.
+            found = find_outside(hay, need, name, not_after)
+        if found:
             return True, phrase
     return False, "none of %s was said" % ", ".join(repr(p) for p in want)
+
+
+def wrong_state(facts, key, said):
+    """The state word said that contradicts the control's state after a key that reached it (a
+    radio button an Alt letter selected, read "not selected"), or None."""
+    if not facts or facts.get("role") not in ("radio button", "check box", "toggle button"):
+        return None
+    text = " " + " ".join(tokens(" ".join(said))) + " "
+    right = state_phrases(facts, "space" if facts.get("role") == "check box" else key)
+    for phrase in right:
+        opposite = phrase[4:] if phrase.startswith("not ") else "not " + phrase
+        if facts.get("role") == "radio button" and phrase == "selected":
+            opposite = "not selected"
+        if (" " + opposite + " ") in text and (" " + phrase + " ") not in text.replace(" " + opposite + " ", " "):
+            return opposite
+    return None
 
 
 class Causes:
@@ -353,6 +406,31 @@ def _self_test():
         (dict(address, name="Loop 2 Address"), "Down", ["Loop 2 Address combo box. 2."],
          dict(address, name="Loop 2 Address", value="2"), True),
         (dict(address, name="Zone 5", value="4"), "Up", ["5"], dict(address, name="Zone 5", value="5"), True),
+    ]
+    # The cases the check once passed or refused wrongly.
+    panel = {"role": "combo box", "name": "Panel:", "holder": "Zones by Node", "value": "02 - Apollo Panel"}
+    loop = {"role": "combo box", "name": "Address", "holder": "Node", "group": "Loop 2", "value": "2"}
+    radio_alt = {"role": "radio button", "name": "OR / Any", "states": ["checkable", "checked"]}
+    zone = {"role": "spin button", "name": "Zone", "value": "4", "window": "Zone Manager"}
+    none_box = {"role": "combo box", "name": "Message", "value": "<None>"}
+    changed_cases += [
+        # A value that holds the control's own name is its value.
+        (dict(panel, value="01 - Main Panel"), "Down", ["02 - Apollo Panel"], panel, True),
+        # The group's words that hold the number are not the value.
+        (dict(loop, value="1"), "Down", ["Loop 2"], loop, False),
+        (dict(loop, value="1"), "Down", ["2"], loop, True),
+        # "<None" is not "<None>".
+        (dict(none_box, value="Fire"), "Up", ["<None"], none_box, False),
+        (dict(none_box, value="Fire"), "Up", ["<None>"], none_box, True),
+        # Focus before the key not read: the name alone does not show the key was heard.
+        (None, "Down", ["Address combo box"], dict(address, value="2"), False),
+        (None, "Down", ["2"], dict(address, value="2"), True),
+        # "not selected" after an Alt letter that selected the radio button.
+        (None, "alt+o", ["OR / Any radio button not selected"], radio_alt, False),
+        (None, "alt+o", ["OR / Any radio button selected"], radio_alt, True),
+        # A window title holding the control's name does not name the control.
+        (None, "Tab", ["Zone Manager dialog"], zone, False),
+        (None, "Tab", ["Zone Manager dialog", "Zone spin button 4"], zone, True),
     ]
     failed = 0
     for before, key, said, facts, want in changed_cases:

@@ -188,7 +188,8 @@ def window_report(window, ms, marks, keys, said, events, activations):
 
 
 def report():
-    """Prints the walk's report; returns 3 when a stop was not heard, else 0."""
+    """Prints the walk's report; returns 4 when a window's walk ran past its time, else 3 when a
+    stop was not heard, else 0."""
     if not os.path.exists(MARKS):
         print("no walk was recorded")
         return 0
@@ -224,4 +225,14 @@ def report():
         print("Stops not heard:")
         for window, k, expected, heard, why in failed:
             print("  %s, %s: expected %s; said %s; %s" % (window, k, expected, heard, why))
+    timed_out = [m for m in marks if m["kind"] == "timeout"]
+    if timed_out:
+        print("Windows whose walk ran past its time (the rest of each was not walked):")
+        for m in timed_out:
+            print("  %s: %s" % (m["window"], m["what"]))
+    last = [m for m in marks if m["kind"] in ("open", "key", "tab", "close") and m["window"]]
+    if os.path.exists(os.path.join(RUN, "walk-ended")) and last:
+        print("The whole walk ran past its time in the window: %s" % last[-1]["window"])
+    if timed_out:
+        return 4
     return 3 if failed else 0

@@ -9,6 +9,8 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -286,6 +288,75 @@ ScreenReaderKeys::~ScreenReaderKeys()
 {
     m_reader->kill();
     m_reader->waitForFinished();
+}
+
+CaretReader::CaretReader() : m_reader(std::make_unique<QProcess>())
+{
+    // Each caret move of this process: the offset the move told, and the line and character the
+    // text answers there, asked over the bus; one JSON line each.
+    static const char* const reader = R"py(
+import json, sys
+import pyatspi
+from gi.repository import Gio, GLib
+pid = int(sys.argv[1])
+bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+              GLib.Variant("(ssv)", ("org.a11y.Status", "ScreenReaderEnabled", GLib.Variant("b", True))),
+              None, Gio.DBusCallFlags.NONE, -1, None)
+def moved(event):
+    try:
+        if event.host_application.get_process_id() != pid:
+            return
+        text = event.source.queryText()
+        caret = event.detail1
+        line = text.getTextAtOffset(caret, pyatspi.TEXT_BOUNDARY_LINE_START)[0]
+        char = text.getText(caret, caret + 1)
+        print(json.dumps({"caret": caret, "line": line, "char": char}), flush=True)
+    except Exception as e:
+        print(json.dumps({"caret": -1, "line": "error: %s" % e, "char": ""}), flush=True)
+pyatspi.Registry.registerEventListener(moved, "object:text-caret-moved")
+print("listening", flush=True)
+pyatspi.Registry.start()
+)py";
+    m_reader->setProcessChannelMode(QProcess::SeparateChannels);
+    m_reader->start(QStringLiteral("/usr/bin/python3"),
+                    {QStringLiteral("-c"), QString::fromLatin1(reader), QString::number(QCoreApplication::applicationPid())});
+    QObject::connect(m_reader.get(), &QProcess::readyReadStandardOutput, [this] { m_said += m_reader->readAllStandardOutput(); });
+    m_listening = WaitUntil([&] { return m_said.contains("listening\n") || m_reader->state() == QProcess::NotRunning; }) &&
+                  m_said.contains("listening\n");
+    if (!m_listening)
+        ADD_FAILURE() << "the caret reader did not start: " << m_reader->readAllStandardError().toStdString();
+    Clear();
+}
+
+CaretReader::~CaretReader()
+{
+    QObject::disconnect(m_reader.get(), nullptr, nullptr, nullptr);
+    m_reader->kill();
+    m_reader->waitForFinished();
+}
+
+void CaretReader::Clear()
+{
+    m_said.clear();
+}
+
+bool CaretReader::Next(CaretReading& reading)
+{
+    if (!WaitUntil([&] { return m_said.contains('\n') || m_reader->state() == QProcess::NotRunning; }) ||
+        !m_said.contains('\n')) {
+        ADD_FAILURE() << "no caret move was read: " << m_reader->readAllStandardError().toStdString();
+        return false;
+    }
+    // The last move read so far: a key may tell more than one on its way.
+    const qsizetype end = m_said.lastIndexOf('\n');
+    const qsizetype start = m_said.lastIndexOf('\n', end - 1) + 1;
+    const QJsonObject said = QJsonDocument::fromJson(m_said.mid(start, end - start)).object();
+    m_said.remove(0, end + 1);
+    reading.Caret = said.value(QStringLiteral("caret")).toInt(-1);
+    reading.Line = said.value(QStringLiteral("line")).toString();
+    reading.Character = said.value(QStringLiteral("char")).toString();
+    return true;
 }
 
 } // namespace corvex::testing

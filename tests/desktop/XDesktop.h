@@ -88,4 +88,33 @@ private:
     bool m_listening = false;
 };
 
+// A screen reader's reading of the caret for as long as this lives: a program of its own (the
+// accessibility library's Python binding) that hears every caret move this program tells the
+// accessibility bus, and asks back, over the bus and through the toolkit's bridge, what a screen
+// reader asks to speak it: the line at the caret (by line start, as Orca's line reading asks) and
+// the character there.
+struct CaretReading {
+    int Caret = -1;
+    QString Line;
+    QString Character;
+};
+class CaretReader {
+public:
+    CaretReader();
+    ~CaretReader();
+    CaretReader(const CaretReader&) = delete;
+    CaretReader& operator=(const CaretReader&) = delete;
+    bool Listening() const { return m_listening; }
+    // Forgets what was read so far.
+    void Clear();
+    // Waits for a reading of a caret move and answers the last one read by then (false, with a
+    // failure, when none came).
+    bool Next(CaretReading& reading);
+
+private:
+    std::unique_ptr<QProcess> m_reader;
+    QByteArray m_said;
+    bool m_listening = false;
+};
+
 } // namespace corvex::testing
