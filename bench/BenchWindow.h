@@ -35,7 +35,7 @@ struct WindowSite {
         window->resize(ProgramSettings::DesignedWidth, ProgramSettings::DesignedHeight);
         window->show();
         TNetwork& network = window->GetNetwork();
-        SetMemorySize(2);
+        network.UseSettings({.MemorySize = 2});
         // Built without the window's messages; the window is the host again for the runs.
         network.SetHost(&quiet);
         network.CreateConfiguration(dir.file("Site.vqr"), dir.file("Site.qsn"), "", false);
@@ -53,7 +53,6 @@ int RunWindowBenchmarks(int argc, char** argv, After after)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     ResetEditionBlock();
-    SetEditionNames("Corvex");
     ModalHookOverride noModals([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -60,7 +60,7 @@ struct LargeSite {
 
     LargeSite()
     {
-        SetMemorySize(2);
+        network.UseSettings({.MemorySize = 2});
         network.SetHost(&host);
         network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsv", "", false);
         TNetNode& nodes = *network.Nodes;

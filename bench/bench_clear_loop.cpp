@@ -53,8 +53,7 @@ Site& site()
     static std::unique_ptr<Site> built;
     if (!built) {
         built = std::make_unique<Site>();
-        SetEditionNames("Corvex");
-        SetMemorySize(2);
+        built->network.UseSettings({.MemorySize = 2});
         built->network.SetHost(&built->host);
         built->network.CreateConfiguration(built->dir.file("Site.vqr"), built->dir.file("Site.qsn"), "", false);
         corvex::testing::BuildLargestSite(built->network, Panels, EntriesPerKind);

@@ -365,7 +365,9 @@ int openOnce(const SingleRun& run)
         window.grab();
         return window.isVisible() ? 0 : 1;
     }
-    SetMemorySize(2);
+    ProjectSettings large = window.GetNetwork().Settings();
+    large.MemorySize = 2;
+    window.GetNetwork().UseSettings(large);
     const auto opening = std::chrono::steady_clock::now();
     window.OpenProject(run.Open, false);
     const bool shown = window.TreeView->topLevelItemCount() > 0 && window.Tree().NodeCount() > 1;
@@ -382,7 +384,6 @@ int runOnce(const SingleRun& run, int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     ResetEditionBlock();
-    SetEditionNames("Corvex");
     ModalHookOverride noModals([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
     if (!run.Open.empty() || run.Start)
         return openOnce(run);

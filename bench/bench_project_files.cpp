@@ -37,8 +37,8 @@ Project& largestProject()
     static std::unique_ptr<Project> project = [] {
         auto made = std::make_unique<Project>();
         Project& p = *made;
-        SetMemorySize(2);
         TNetwork network;
+        network.UseSettings({.MemorySize = 2});
         const std::string work = p.dir.folder() + "work/";
         fs::create_directories(work);
         network.CreateConfiguration(work + "Site.vqr", p.dir.file("Site.qsn"), work + "Notes.txt", false);

@@ -60,8 +60,7 @@ OpenSite& siteOf(int32_t panels)
     auto& site = sites[panels];
     if (!site) {
         site = std::make_unique<OpenSite>();
-        SetEditionNames("Corvex");
-        SetMemorySize(2);
+        site->network.UseSettings({.MemorySize = 2});
         site->network.SetHost(&site->host);
         site->network.CreateConfiguration(site->dir.file("Site.vqr"), site->dir.file("Site.qsn"), "", false);
         corvex::testing::BuildLargestSite(site->network, panels, 500 * panels / 64);

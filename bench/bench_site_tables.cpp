@@ -21,7 +21,10 @@ namespace {
 
 struct Site {
     corvex::testing::TempDir dir;
-    TNetNode nodes;
+    // The largest memory size: the site fills its sub-device table.
+    ProjectSettings settings{.MemorySize = 2};
+    ProjectKind kind;
+    TNetNode nodes{kind, settings};
     std::string path(const char* name) const { return dir.file(name); }
     bool open()
     {
@@ -34,7 +37,6 @@ struct Site {
 // sub-addresses: exactly the capacity of the largest sub-device table.
 void buildFullSite(Site& site)
 {
-    SetMemorySize(2);
     TNetNode& nodes = site.nodes;
     nodes.CreateFiles(site.path("Node.vdb"), site.path("Loop.vdb"), site.path("Device.vdb"), site.path("SubDev.vdb"),
                       site.path("IOMod.vdb"), site.path("IOChan.vdb"), site.path("LIO.vdb"));

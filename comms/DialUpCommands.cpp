@@ -42,16 +42,17 @@ void ConnectionCommands::RunDialUp()
     TNetwork* network = m_window.LinkNetwork();
     const ProgramSettings& settings = m_window.LinkSettings();
     const bool open = projectOpen();
+    const bool dialUpOnly = network && network->Settings().DialUpOnly;
     const bool freeDialling =
-        !open || network->Nodes->LivePanels().empty() || DialUpOnlyMode() || m_window.ConnectAfterCreate();
+        !open || network->Nodes->LivePanels().empty() || dialUpOnly || m_window.ConnectAfterCreate();
     // Every session below opens a port the detection poll may be waiting on.
     EndDetectionPass();
     frmPC->SetComDevices(settings.ComDevices);
     frmPC->frmStrings = &m_window.LinkStrings();
     frmPC->frmDialer->SetStore(&m_window.LinkStore());
-    frmPC->frmDialer->OnCancelled = [this] {
+    frmPC->frmDialer->OnCancelled = [this, dialUpOnly] {
         SetRefreshAfterDialUp(false);
-        if (DialUpOnlyMode())
+        if (dialUpOnly)
             StopDialling = true;
     };
     for (;;) {
@@ -74,7 +75,7 @@ void ConnectionCommands::RunDialUp()
             RefreshAfterDialUp = true;
             return;
         }
-        if (!DialUpOnlyMode()) {
+        if (!dialUpOnly) {
             if (open && connected) {
                 if (before.Changed())
                     m_window.SetLinkModified(true);

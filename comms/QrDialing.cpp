@@ -244,7 +244,7 @@ void TfrmDialer::FormShow()
         lblnum->setText(selectedNumber());
     lstvwModem->setContextMenuPolicy(Qt::NoContextMenu);
     lstvwModem->removeAction(mnuDel);
-    if (!DialUpOnlyMode()) {
+    if (!m_dialUpOnly) {
         // Over the project's panels the list covers the number edit.
         txtNewnum->setVisible(!m_listShown);
         cmdSave->hide();
@@ -285,7 +285,7 @@ void TfrmDialer::cmdDialClick()
         Prompts().message(MessageKind::Warning, QString::fromLatin1(InvalidNumberText));
         return;
     }
-    if (!lstvwModem->isHidden() && !DialUpOnlyMode() &&
+    if (!lstvwModem->isHidden() && !m_dialUpOnly &&
         (lstvwModem->selectedItems().isEmpty() || selectedNumber().trimmed().isEmpty())) {
         Prompts().message(MessageKind::Warning, QString::fromLatin1(InvalidNumberText));
         return;
@@ -364,7 +364,7 @@ void TfrmDialer::lstvwModemSelectItem()
     if (lstvwModem->selectedItems().isEmpty())
         return;
     const QString number = selectedNumber();
-    if (DialUpOnlyMode())
+    if (m_dialUpOnly)
         txtNewnum->setText(number);
     else if (!isHidden())
         lblnum->setText(number);

@@ -55,6 +55,8 @@ public:
     void ShowPhoneBook();
     // The panel list of a session over the project's panels (hidden: free dialling).
     void SetModemListShown(bool shown);
+    // The program runs dial-up only (its project's settings say so): the number is typed.
+    void SetDialUpOnly(bool on) { m_dialUpOnly = on; }
     bool ModemListShown() const { return m_listShown; }
 
     // The phone book as read and edited (numbers with their names, by position).
@@ -91,6 +93,7 @@ private:
     QString selectedNumber() const;
 
     TfrmPC& m_pc;
+    bool m_dialUpOnly = false;
     SettingsStore* m_store = nullptr;
     bool m_listShown = true;
 };

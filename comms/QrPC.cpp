@@ -478,6 +478,7 @@ void TfrmPC::InitSession(TNetwork* network, int32_t comIndex, bool dialUp, bool 
         CreateModem();
     }
     frmDialer->SetModemListShown(!hideModemList);
+    frmDialer->SetDialUpOnly(network && network->Settings().DialUpOnly);
 }
 
 void TfrmPC::SetPort(SerialPort* port)

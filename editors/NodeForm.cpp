@@ -83,10 +83,9 @@ std::vector<std::string> PrimoDelayChoices()
     return items;
 }
 
-NodeForm NewPanelForm(int32_t firstEnd, int32_t lastEnd, bool zephra)
+NodeForm NewPanelForm(int32_t firstEnd, int32_t lastEnd, bool zephra, const PanelAccessCodes& codes)
 {
     NodeForm f;
-    const PanelAccessCodes& codes = DefaultPanelAccessCodes();
     f.Level2 = digitsOfItems(AccessCodeItems(codes.Level2, "4312", NodeField::AccessCodeDigit.Lo, NodeField::AccessCodeDigit.Hi), NodeField::AccessCodeDigit.Lo);
     f.Level3 = digitsOfItems(AccessCodeItems(codes.Level3, "2314", NodeField::AccessCodeDigit.Lo, NodeField::AccessCodeDigit.Hi), NodeField::AccessCodeDigit.Lo);
     f.LoopChoice = 0;
@@ -113,10 +112,9 @@ NodeForm NewPanelForm(int32_t firstEnd, int32_t lastEnd, bool zephra)
     return f;
 }
 
-NodeForm ReadNodeForm(const RecordBuffer& r, bool vireo)
+NodeForm ReadNodeForm(const RecordBuffer& r, bool vireo, const PanelAccessCodes& codes)
 {
     NodeForm f;
-    const PanelAccessCodes& codes = DefaultPanelAccessCodes();
     f.PanelName = r.getString(NodeField::Name, NodeField::NameCapacity);
     f.PanelText = r.getString(NodeField::LocationText, NodeField::TextCapacity);
     const int32_t address = r.getInt16(NodeField::NetworkAddress);
@@ -395,9 +393,8 @@ void writePanel(RecordBuffer& r, const NodeForm& f, const NodeOkContext& c, int3
 }
 
 // The form's repeater settings into a staged panel record.
-void writeRepeater(RecordBuffer& r, const NodeForm& f, int32_t address)
+void writeRepeater(RecordBuffer& r, const NodeForm& f, int32_t address, const PanelAccessCodes& codes)
 {
-    const PanelAccessCodes& codes = DefaultPanelAccessCodes();
     r.setString(NodeField::Name, NodeField::NameCapacity, f.LcdName);
     r.setString(NodeField::LocationText, NodeField::TextCapacity, f.LcdText);
     r.setInt16(NodeField::NetworkAddress, static_cast<int16_t>(address));
@@ -491,7 +488,7 @@ NodeOkOutcome ApplyNodeForm(TNetwork& network, const NodeForm& form, const NodeO
         NodeSetters::MarkVireoPanel(r);
     writeOptions(r, form);
     if (repeater)
-        writeRepeater(r, form, address);
+        writeRepeater(r, form, address, network.Settings().DefaultCodes);
     else
         writePanel(r, form, c, address, loopCount);
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "editors/NodeRules.h"
+#include "model/ProjectSettings.h"
 
 namespace corvex {
 
@@ -90,12 +91,13 @@ std::vector<std::string> PrimoDelayChoices();
 // of the short tone list that the window fills its tone lists with at first: where that list
 // is shorter than a default (the three tones of a Zephra project, whose Fault and
 // Security would be tones 4 and 5), the default is its last tone, never a tone it lacks.
-// `zephra` is the project's kind.
-NodeForm NewPanelForm(int32_t firstEnd, int32_t lastEnd, bool zephra);
+// `zephra` is the project's kind; `codes` the access codes the program gave the project.
+NodeForm NewPanelForm(int32_t firstEnd, int32_t lastEnd, bool zephra, const PanelAccessCodes& codes);
 
 // Reads the values the window shows from a node record (vireo: the loop choices are
-// "1 Loop", "2 Loops"). Damaged values come out clamped or empty.
-NodeForm ReadNodeForm(const RecordBuffer& record, bool vireo);
+// "1 Loop", "2 Loops"). Damaged values come out clamped or empty; an access code of no digits
+// shows `codes`' (those the program gave the project).
+NodeForm ReadNodeForm(const RecordBuffer& record, bool vireo, const PanelAccessCodes& codes = PanelAccessCodes{});
 // The response cells of every other live panel from the record's event masks. Moves the node
 // cursor.
 std::map<int32_t, EventCells> ReadEventMatrix(TNetwork& network, const RecordBuffer& record, int32_t ownAddress);

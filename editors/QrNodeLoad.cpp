@@ -199,7 +199,8 @@ void TfrmNode::SetNewPanelDefaults(char letter)
         first = panel->Bytes().getInt32(NodeField::ClassBFirst);
         last = panel->Bytes().getInt32(NodeField::ClassBLast);
     }
-    m_form = NewPanelForm(first, last, Network && Network->ZephraProject());
+    m_form = NewPanelForm(first, last, Network && Network->ZephraProject(),
+                          Network ? Network->Settings().DefaultCodes : PanelAccessCodes{});
     if (m_vireoRecord)
         UseVireoLoopChoices();
     else
@@ -294,7 +295,7 @@ bool TfrmNode::LoadNode(int32_t record)
     else
         UseStandardLoopChoices();
     const RecordBuffer& record0 = panel->Bytes();
-    m_form = ReadNodeForm(record0, vireo);
+    m_form = ReadNodeForm(record0, vireo, Network->Settings().DefaultCodes);
     const char letter = panel->GetProtocol();
     PointsUsed = panel->GetPointsInUse();
     IOModuleCount = panel->GetIOModuleCount();

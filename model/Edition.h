@@ -11,8 +11,6 @@ namespace corvex {
 std::string ProductTitle();
 std::string LiteEditionName();
 std::string SinglePanelEditionName();
-// Sets the product title and derives the lite (" Lite") and single-panel (" Primo") names.
-void SetEditionNames(const std::string& applicationTitle);
 std::string ProgramVersion();
 std::string ReleaseDate();
 

@@ -3,6 +3,7 @@
 #include "model/FixedLabels.h"
 #include "model/ProjectKind.h"
 #include "model/PanelProtocols.h"
+#include "model/ProjectSettings.h"
 
 #include <algorithm>
 
@@ -10,32 +11,15 @@ namespace corvex {
 
 namespace {
 
-struct EditionBlock {
-    std::string productTitle = "Corvex";
-    std::string liteEditionName = "Corvex Lite";
-    std::string singlePanelEditionName = "Corvex Primo";
-    int32_t memorySize = DefaultMemorySize;
-    bool dialUpOnlyMode = false;
-};
-
-EditionBlock& edition()
-{
-    static EditionBlock block;
-    return block;
-}
+constexpr const char* ProductName = "Corvex";
 
 } // namespace
 
-std::string ProductTitle() { return edition().productTitle; }
-std::string LiteEditionName() { return edition().liteEditionName; }
-std::string SinglePanelEditionName() { return edition().singlePanelEditionName; }
-
-void SetEditionNames(const std::string& applicationTitle)
-{
-    edition().productTitle = applicationTitle;
-    edition().liteEditionName = applicationTitle + " Lite";
-    edition().singlePanelEditionName = applicationTitle + " Primo";
-}
+// Constant: the open compares a file's first line with them, and nothing may change what a
+// file of this program is taken for.
+std::string ProductTitle() { return ProductName; }
+std::string LiteEditionName() { return std::string(ProductName) + " Lite"; }
+std::string SinglePanelEditionName() { return std::string(ProductName) + " Primo"; }
 
 std::string ProgramVersion() { return "4.90"; }
 std::string ReleaseDate() { return "19/03/2008"; }
@@ -62,24 +46,13 @@ std::string PanelFamilyRefusal(const ProjectKind& kind, char letter)
     return "Unable to add Panel\rThis project holds Ostara and Apollo panels and repeaters only";
 }
 
-int32_t MemorySize() { return edition().memorySize; }
-void SetMemorySize(int32_t size) { edition().memorySize = std::clamp(size, 0, 2); }
-
-int64_t SubDeviceCapacityFor(int32_t memorySize)
+const ProjectSettings& DefaultProjectSettings()
 {
-    switch (memorySize) {
-    case 0: return 58519;
-    case 1: return 103632;
-    default: return 552704;
-    }
+    static const ProjectSettings defaults;
+    return defaults;
 }
 
-int64_t SubDeviceCapacity() { return SubDeviceCapacityFor(MemorySize()); }
-
-bool DialUpOnlyMode() { return edition().dialUpOnlyMode; }
-void SetDialUpOnlyMode(bool on) { edition().dialUpOnlyMode = on; }
-
-void ResetEditionBlock() { edition() = EditionBlock{}; }
+void ResetEditionBlock() {}
 
 std::string CaddelRepeaterLabel() { return "Caddel Repeater"; }
 std::string RepeaterPanelName() { return "Zarvon Brannic Repeater"; }

@@ -56,7 +56,7 @@ void TDevice::reset()
     m_byLoop->Drop();
 }
 
-bool TDevice::CreateFile(const std::string& devicePath, const std::string& subDevPath)
+bool TDevice::CreateFile(const std::string& devicePath, const std::string& subDevPath, int64_t subDeviceCapacity)
 {
     reset();
     {
@@ -65,14 +65,14 @@ bool TDevice::CreateFile(const std::string& devicePath, const std::string& subDe
             return false;
     }
     SubDevices = std::make_unique<TSubDevice>();
-    if (!SubDevices->CreateFile(subDevPath))
+    if (!SubDevices->CreateFile(subDevPath, subDeviceCapacity))
         return false;
     m_path = devicePath;
     m_open = true;
     return true;
 }
 
-bool TDevice::OpenFile(const std::string& devicePath, const std::string& subDevPath)
+bool TDevice::OpenFile(const std::string& devicePath, const std::string& subDevPath, int64_t subDeviceCapacity)
 {
     reset();
     int64_t records = 0;
@@ -83,7 +83,7 @@ bool TDevice::OpenFile(const std::string& devicePath, const std::string& subDevP
     m_count = static_cast<int32_t>(records);
     if (!SubDevices)
         SubDevices = std::make_unique<TSubDevice>();
-    if (!SubDevices->OpenFile(subDevPath)) {
+    if (!SubDevices->OpenFile(subDevPath, subDeviceCapacity)) {
         reset();
         return false;
     }

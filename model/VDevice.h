@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "model/ProjectSettings.h"
 #include "model/RecordBuffer.h"
 #include "model/RecordValue.h"
 #include "model/TableBytes.h"
@@ -47,13 +48,15 @@ public:
     // The sub-addresses of every device.
     std::unique_ptr<TSubDevice> SubDevices;
 
-    // Creates both files empty, with a new sub-device table.
-    bool CreateFile(const std::string& devicePath, const std::string& subDevPath);
+    // Creates both files empty, with a new sub-device table of `subDeviceCapacity` records.
+    bool CreateFile(const std::string& devicePath, const std::string& subDevPath,
+                    int64_t subDeviceCapacity = DefaultSubDeviceCapacity);
     // Reads the Device file and the sub-device file into memory. Refuses files the tables
     // cannot hold: a partial record, more than 65,535 devices, a sub-device file over its
     // capacity. Record numbers stored in the records (links) are not trusted: every use checks
     // them against the tables, and LinksAreSound tells whether any points outside.
-    bool OpenFile(const std::string& devicePath, const std::string& subDevPath);
+    bool OpenFile(const std::string& devicePath, const std::string& subDevPath,
+                  int64_t subDeviceCapacity = DefaultSubDeviceCapacity);
     // Forgets both tables; changes since the last Flush are lost.
     void CloseFile();
     // Writes the changed tables: both files are written completely to temporary files first

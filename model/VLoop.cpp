@@ -20,15 +20,17 @@ int64_t TLoop::RecordCount() const { return m_file->count(); }
 
 namespace LoopF = LoopField;
 
-bool TLoop::CreateFile(const std::string& loopPath, const std::string& devicePath, const std::string& subDevPath)
+bool TLoop::CreateFile(const std::string& loopPath, const std::string& devicePath, const std::string& subDevPath,
+                       int64_t subDeviceCapacity)
 {
     if (!m_file->create(loopPath, LoopRecordSize))
         return false;
     Devices = std::make_unique<TDevice>();
-    return Devices->CreateFile(devicePath, subDevPath);
+    return Devices->CreateFile(devicePath, subDevPath, subDeviceCapacity);
 }
 
-bool TLoop::OpenFile(const std::string& loopPath, const std::string& devicePath, const std::string& subDevPath)
+bool TLoop::OpenFile(const std::string& loopPath, const std::string& devicePath, const std::string& subDevPath,
+                     int64_t subDeviceCapacity)
 {
     if (!m_file->openWhole(loopPath, LoopRecordSize, MaxLoopRecords))
         return false;
@@ -40,7 +42,7 @@ bool TLoop::OpenFile(const std::string& loopPath, const std::string& devicePath,
     }
     if (!Devices)
         Devices = std::make_unique<TDevice>();
-    if (!Devices->OpenFile(devicePath, subDevPath)) {
+    if (!Devices->OpenFile(devicePath, subDevPath, subDeviceCapacity)) {
         Devices->CloseFile();
         m_file->close();
         return false;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "model/ProjectSettings.h"
 #include "model/RecordBuffer.h"
 #include "model/RecordValue.h"
 
@@ -38,11 +39,14 @@ public:
     // The devices of every loop.
     std::unique_ptr<TDevice> Devices;
 
-    // Creates the Loop file empty and a new device table with its files.
-    bool CreateFile(const std::string& loopPath, const std::string& devicePath, const std::string& subDevPath);
+    // Creates the Loop file empty and a new device table with its files; the sub-device table
+    // holds `subDeviceCapacity` records (the project's memory size, model/ProjectSettings.h).
+    bool CreateFile(const std::string& loopPath, const std::string& devicePath, const std::string& subDevPath,
+                    int64_t subDeviceCapacity = DefaultSubDeviceCapacity);
     // Opens the Loop file (refused when it ends in a partial record or holds more than 65,535
     // records) and has the device table read its files.
-    bool OpenFile(const std::string& loopPath, const std::string& devicePath, const std::string& subDevPath);
+    bool OpenFile(const std::string& loopPath, const std::string& devicePath, const std::string& subDevPath,
+                  int64_t subDeviceCapacity = DefaultSubDeviceCapacity);
     void CloseFile();
     // Writes the in-memory device and sub-device tables to their files (TDevice::Flush).
     bool Flush();

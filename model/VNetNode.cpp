@@ -49,14 +49,11 @@ int32_t templatePoints(int32_t type)
 
 } // namespace
 
-PanelAccessCodes& DefaultPanelAccessCodes()
-{
-    static PanelAccessCodes codes;
-    return codes;
-}
-
 TNetNode::TNetNode() : TNetNode(NetworkOfPanels) {}
-TNetNode::TNetNode(const ProjectKind& kind) : m_file(std::make_unique<RecordFile>()), m_kind(&kind) {}
+TNetNode::TNetNode(const ProjectKind& kind, const ProjectSettings& settings)
+    : m_file(std::make_unique<RecordFile>()), m_kind(&kind), m_settings(&settings)
+{
+}
 TNetNode::~TNetNode() = default;
 
 bool TNetNode::IsOpen() const { return m_file->isOpen(); }
@@ -75,7 +72,7 @@ bool TNetNode::CreateFiles(const std::string& nodePath, const std::string& loopP
     if (!m_file->create(nodePath, NodeRecordSize))
         return false;
     Loops = std::make_unique<TLoop>();
-    if (!Loops->CreateFile(loopPath, devicePath, subDevPath))
+    if (!Loops->CreateFile(loopPath, devicePath, subDevPath, m_settings->SubDeviceCapacity()))
         return false;
     Modules = std::make_unique<TIOModule>();
     if (!Modules->CreateFile(ioModPath, ioChanPath))
@@ -93,7 +90,7 @@ bool TNetNode::OpenFiles(const std::string& nodePath, const std::string& loopPat
         return false;
     if (!Loops)
         Loops = std::make_unique<TLoop>();
-    if (!Loops->OpenFile(loopPath, devicePath, subDevPath))
+    if (!Loops->OpenFile(loopPath, devicePath, subDevPath, m_settings->SubDeviceCapacity()))
         return false;
     if (!Modules)
         Modules = std::make_unique<TIOModule>();
@@ -152,7 +149,7 @@ std::optional<int32_t> TNetNode::AddNode(const std::string& name, const std::str
     record.setInt16(NodeField::DefaultVolume, 85);
     record.setInt16(NodeField::SoundersDelayed, single ? 0 : 1);
     record.setInt16(NodeField::RingingMode, 0);
-    const PanelAccessCodes& codes = DefaultPanelAccessCodes();
+    const PanelAccessCodes& codes = m_settings->DefaultCodes;
     record.setString(NodeField::Level2Code, NodeField::CodeCapacity, codes.Level2);
     record.setString(NodeField::Level3Code, NodeField::CodeCapacity, single ? codes.SinglePanelLevel3 : codes.Level3);
     record.setInt16(NodeField::SounderPattern, 2);
@@ -212,7 +209,7 @@ std::vector<int32_t> TNetNode::LivePanels() const
 {
     std::vector<int32_t> live;
     // As First: a dial-up-only program reaches no panel through the table.
-    if (DialUpOnlyMode())
+    if (m_settings->DialUpOnly)
         return live;
     const int64_t count = m_file->count();
     RecordBuffer record(NodeRecordSize);

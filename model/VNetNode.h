@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/ProjectKind.h"
+#include "model/ProjectSettings.h"
 #include "model/RecordBuffer.h"
 #include "model/RecordValue.h"
 
@@ -26,14 +27,6 @@ class RecordFile;
 inline constexpr int32_t NetworkPointLimit = 800;
 inline constexpr int32_t SinglePanelPointLimit = 200;
 
-// The panel access codes a new panel starts with. The settings store may replace them; they
-// are never logged.
-struct PanelAccessCodes {
-    std::string Level2 = "4312";
-    std::string Level3 = "2314";
-    std::string SinglePanelLevel3 = "6958";
-};
-PanelAccessCodes& DefaultPanelAccessCodes();
 
 struct TBatteryResult {
     double FullAlarmCurrent = 0;      // mA
@@ -53,8 +46,9 @@ public:
     // A table of a network of panels, for a table used without a project.
     TNetNode();
     // The table of a project, which answers for its kind (model/ProjectKind.h) as the project
-    // decides it: `kind` outlives the table.
-    explicit TNetNode(const ProjectKind& kind);
+    // decides it and by the settings the program handed the project (model/ProjectSettings.h):
+    // both outlive the table.
+    explicit TNetNode(const ProjectKind& kind, const ProjectSettings& settings = DefaultProjectSettings());
     ~TNetNode();
     TNetNode(const TNetNode&) = delete;
     TNetNode& operator=(const TNetNode&) = delete;
@@ -75,8 +69,9 @@ public:
     // module); answers its record number, none when it could not be stored whole.
     std::optional<int32_t> AddNode(const std::string& name, const std::string& protocolText, bool vireo,
                                    bool option);
-    // The kind of the project the table belongs to.
+    // The kind of the project the table belongs to, and the program's settings it was given.
     const ProjectKind& Kind() const { return *m_kind; }
+    const ProjectSettings& Settings() const { return *m_settings; }
     // How many points a panel of the project's kind holds.
     int32_t PointLimit() const;
     // Stamps panel record n's modified time and writes it. False when n is not a live panel or
@@ -156,6 +151,7 @@ private:
     TLoopRules* m_rules = nullptr;
     MimicAddressChooser* m_mimicChooser = nullptr;
     const ProjectKind* m_kind;
+    const ProjectSettings* m_settings;
 };
 
 } // namespace corvex

@@ -264,7 +264,7 @@ bool TNetwork::CreateConfiguration(const std::string& headerPath, const std::str
     if (!WriteHeader())
         return false;
 
-    Nodes = std::make_unique<TNetNode>(m_kind);
+    Nodes = std::make_unique<TNetNode>(m_kind, m_settings);
     Actions = std::make_unique<TVAction>();
     Disablements = std::make_unique<TDisable>();
     Tests = std::make_unique<TTest>();
@@ -431,7 +431,7 @@ bool TNetwork::tableFilesDistinct() const
 bool TNetwork::openTables(int32_t& result)
 {
     if (!Nodes)
-        Nodes = std::make_unique<TNetNode>(m_kind);
+        Nodes = std::make_unique<TNetNode>(m_kind, m_settings);
     if (!Actions)
         Actions = std::make_unique<TVAction>();
     if (!Disablements)

@@ -11,6 +11,7 @@
 
 #include "model/OpenCodes.h"
 #include "model/ProjectKind.h"
+#include "model/ProjectSettings.h"
 
 namespace corvex {
 
@@ -75,6 +76,11 @@ public:
     // lite project); a read that breaks off puts the kind back.
     void ConvertProjectKind(bool zephra) { m_kind.Zephra = zephra; }
     void ConvertLiteKind(bool lite) { m_kind.Lite = lite; }
+    // What the program's settings decide of the project (model/ProjectSettings.h), handed to it
+    // by the program before it creates or opens a configuration; a project the program did not
+    // hand any holds the defaults. The tables made after it answer by them.
+    void UseSettings(const ProjectSettings& settings) { m_settings = settings; }
+    const ProjectSettings& Settings() const { return m_settings; }
     // Rewrites the header file whole through a temporary file, its edition line naming the
     // project's kind; false when it could not.
     bool WriteHeader();
@@ -248,6 +254,7 @@ private:
     std::unique_ptr<SilentModelHost> m_silentHost;
     ModelHost* m_host = nullptr;
     ProjectKind m_kind;
+    ProjectSettings m_settings;
 };
 
 // A unique entry name: the name itself (cut to the 40 characters a record holds) when `taken`

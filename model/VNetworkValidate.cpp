@@ -319,7 +319,7 @@ void Validator::repairPanel(int32_t panel)
 
     // Each character of an access code is a digit of the keys' range; any other character
     // takes the default code's.
-    const PanelAccessCodes& defaults = DefaultPanelAccessCodes();
+    const PanelAccessCodes& defaults = m_network.Settings().DefaultCodes;
     const auto digit = [](char c) { return F::AccessCodeDigit.Holds(c - '0'); };
     for (const auto& [at, fallback] : {std::pair{F::Level2Code, defaults.Level2}, std::pair{F::Level3Code, defaults.Level3}}) {
         const std::string code = record.getString(at, F::CodeCapacity);
@@ -699,7 +699,7 @@ int32_t Validator::run()
     int64_t pointSum = 0;
     if (!panelPass(panels, pointSum))
         return ValidationPanelOrder;
-    if (pointSum * SubAddressCount > SubDeviceCapacity())
+    if (pointSum * SubAddressCount > m_network.Settings().SubDeviceCapacity())
         return ValidationCapacity;
 
     if (m_network.SinglePanelProject()) {

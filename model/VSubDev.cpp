@@ -9,7 +9,6 @@
 #include <limits>
 
 #include "model/OwnerIndex.h"
-#include "model/QrGlob.h"
 #include "model/RecordFile.h"
 #include "model/SubDevFields.h"
 #include "model/SubDevView.h"
@@ -61,7 +60,7 @@ void TSubDevice::reset()
     m_byDevice->Drop();
 }
 
-bool TSubDevice::CreateFile(const std::string& path)
+bool TSubDevice::CreateFile(const std::string& path, int64_t capacity)
 {
     reset();
     {
@@ -70,15 +69,14 @@ bool TSubDevice::CreateFile(const std::string& path)
             return false;
     }
     m_path = path;
-    m_capacity = SubDeviceCapacity();
+    m_capacity = capacity;
     m_open = true;
     return true;
 }
 
-bool TSubDevice::OpenFile(const std::string& path)
+bool TSubDevice::OpenFile(const std::string& path, int64_t capacity)
 {
     reset();
-    const int64_t capacity = SubDeviceCapacity();
     int64_t records = 0;
     if (!m_table.load(path, SubDevRecordSize, capacity, records)) {
         reset();

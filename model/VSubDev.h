@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "model/ProjectSettings.h"
 #include "model/RecordBuffer.h"
 #include "model/RecordValue.h"
 #include "model/TableBytes.h"
@@ -42,11 +43,12 @@ public:
     TSubDevice(const TSubDevice&) = delete;
     TSubDevice& operator=(const TSubDevice&) = delete;
 
-    // Creates the file empty; the table's capacity follows the memory-size setting.
-    bool CreateFile(const std::string& path);
+    // Creates the file empty; the table holds `capacity` records (the project's memory size,
+    // model/ProjectSettings.h).
+    bool CreateFile(const std::string& path, int64_t capacity = DefaultSubDeviceCapacity);
     // Reads the whole file into the table. Refuses a file that ends in a partial record or
-    // holds more records than the capacity of the memory-size setting.
-    bool OpenFile(const std::string& path);
+    // holds more records than `capacity`.
+    bool OpenFile(const std::string& path, int64_t capacity = DefaultSubDeviceCapacity);
     // Forgets the table; changes since the last Flush are lost.
     void CloseFile();
     // When the table changed: writes every record to a temporary file beside the target and

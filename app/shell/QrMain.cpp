@@ -49,6 +49,8 @@
 #include <QListWidget>
 #include <QScreen>
 
+#include <algorithm>
+
 namespace corvex {
 
 namespace {
@@ -100,7 +102,6 @@ TfrmMain::~TfrmMain()
 
 void TfrmMain::FormCreate()
 {
-    SetEditionNames("Corvex");
     setWindowTitle(storedToQString(ProductTitle()));
     Network = std::make_unique<TNetwork>();
     Network->SetHost(this);
@@ -142,14 +143,16 @@ void TfrmMain::FormCreate()
 void TfrmMain::readSettings()
 {
     m_settings = m_store->read();
-    SetMemorySize(m_settings.MemSize);
-    // The model reads the memory size once; a new one from the options waits for the next
-    // start (it is written back from here).
-    m_settings.MemSize = MemorySize();
-    PanelAccessCodes& codes = DefaultPanelAccessCodes();
-    codes.Level2 = m_settings.AccessCodeLevel2;
-    codes.Level3 = m_settings.AccessCodeLevel3;
-    codes.SinglePanelLevel3 = m_settings.AccessCodeSinglePanelLevel3;
+    // The project is handed what the settings decide of it once, at the start: a new memory
+    // size from the options waits for the next start (it is written back from here, held to
+    // its range so that a damaged stored value cannot reach the capacity rules).
+    m_settings.MemSize = std::clamp(m_settings.MemSize, 0, 2);
+    ProjectSettings project = Network->Settings();
+    project.MemorySize = m_settings.MemSize;
+    project.DefaultCodes.Level2 = m_settings.AccessCodeLevel2;
+    project.DefaultCodes.Level3 = m_settings.AccessCodeLevel3;
+    project.DefaultCodes.SinglePanelLevel3 = m_settings.AccessCodeSinglePanelLevel3;
+    Network->UseSettings(project);
 
     m_maximiseAtShow = m_settings.maximised();
     if (!m_settings.maximised() && !m_store->hasWindowBounds()) {
@@ -900,7 +903,9 @@ void TfrmMain::connectWhereUsedAndLayoutHandlers()
 
 void TfrmMain::StartUp(const CommandLine& commandLine, bool dialUpOnly)
 {
-    SetDialUpOnlyMode(dialUpOnly);
+    ProjectSettings project = Network->Settings();
+    project.DialUpOnly = dialUpOnly;
+    Network->UseSettings(project);
     if (dialUpOnly) {
         RunDialUpOnly();
         return;

@@ -406,7 +406,6 @@ protected:
     void SetUp() override
     {
         ResetEditionBlock();
-        SetEditionNames("Corvex");
         ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
         site = testing::BuildSmallSite(network);
         commands.Network = &network;

@@ -48,18 +48,14 @@ struct DialerTest : ::testing::Test {
 
     void SetUp() override
     {
-        SetDialUpOnlyMode(true);
+        dialer.SetDialUpOnly(true);
         dialer.SetStore(store.get());
     }
-    void TearDown() override
-    {
-        dialer.hide();
-        SetDialUpOnlyMode(false);
-    }
+    void TearDown() override { dialer.hide(); }
     // The dialer shown in the layout, the project's panels with one panel's number.
     void showIn(const Layout& layout)
     {
-        SetDialUpOnlyMode(layout.dialUpOnly);
+        dialer.SetDialUpOnly(layout.dialUpOnly);
         dialer.lstvwModem->clear();
         if (layout.listShown && !layout.dialUpOnly)
             dialer.lstvwModem->setCurrentItem(new QTreeWidgetItem(dialer.lstvwModem, QStringList{"1 - Panel", "0123"}));
@@ -158,7 +154,7 @@ TEST_F(DialerTest, PhoneBookSaveDeleteAndItsThirtyThreeSlots)
 
 TEST_F(DialerTest, PanelListOfASessionOverTheProjectsPanels)
 {
-    SetDialUpOnlyMode(false);
+    dialer.SetDialUpOnly(false);
     dialer.SetModemListShown(true);
     auto* row = new QTreeWidgetItem(dialer.lstvwModem, QStringList{"1 - Panel", "0123"});
     dialer.lstvwModem->setCurrentItem(row);

@@ -255,8 +255,9 @@ TEST(NodeFormLoad, DamagedValuesLoadClampedOrUnselected)
     r.setString(NodeField::Level2Code, 4, "9999");
     const NodeForm f = ReadNodeForm(r, false);
     EXPECT_FALSE(f.Address);
-    EXPECT_EQ(f.Days[0].StartHour, 23);
-    EXPECT_EQ(f.Days[0].StartMinute, 59);
+    // A time shows as stored: the window names it at OK if the user types into it.
+    EXPECT_EQ(f.Days[0].StartHour, 25);
+    EXPECT_EQ(f.Days[0].StartMinute, 61);
     EXPECT_EQ(f.RingMode, 2);
     EXPECT_EQ(f.LoopChoice, -1);
     EXPECT_FALSE(f.DefaultVolume);

@@ -34,7 +34,6 @@ TEST(LoopNumbers, PaddingAndNetworkNumbering)
     TempDir dir;
     SilentModelHost host;
     ResetEditionBlock();
-    SetEditionNames("Corvex");
     TNetwork network;
     network.SetHost(&host);
     ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));

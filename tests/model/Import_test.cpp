@@ -54,7 +54,6 @@ protected:
     void SetUp() override
     {
         ResetEditionBlock();
-        SetEditionNames("Corvex");
         network.SetHost(&host);
     }
     void TearDown() override
@@ -787,7 +786,6 @@ TEST_F(ImportTest, EditionLines)
     for (const auto& [edition, accepted, rewritten] : cases) {
         SCOPED_TRACE(edition);
         ResetEditionBlock();
-        SetEditionNames("Corvex");
         writeEmptyTables(dir);
         OldHeader old = baseHeader("1.23");
         old.edition = edition.empty() ? " " : edition;

@@ -43,7 +43,6 @@ protected:
     void SetUp() override
     {
         ResetEditionBlock();
-        SetEditionNames("Corvex");
         network.SetHost(&host);
         ASSERT_TRUE(network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false));
     }

@@ -3,6 +3,7 @@
 #include "model/Edition.h"
 #include "model/FixedLabels.h"
 #include "model/ProjectKind.h"
+#include "model/ProjectSettings.h"
 #include "model/QrGlob.h"
 #include "model/TextHelpers.h"
 
@@ -139,31 +140,23 @@ TEST(QrGlob, LocalIOAvailabilityByPanelKind)
     EXPECT_TRUE(IsVireoLocalIOChannel(30));
 }
 
-TEST(QrGlob, MemorySizeIsClampedAndDrivesCapacity)
+TEST(QrGlob, MemorySizeDrivesCapacity)
 {
-    ResetEditionBlock();
-    EXPECT_EQ(MemorySize(), 1);
-    EXPECT_EQ(SubDeviceCapacity(), 103632);
+    EXPECT_EQ(ProjectSettings{}.MemorySize, 1);
+    EXPECT_EQ(ProjectSettings{}.SubDeviceCapacity(), 103632);
     struct Case {
-        int32_t stored, memorySize;
+        int32_t stored;
         int64_t capacity;
-    } cases[] = {{0, 0, 58519}, {1, 1, 103632}, {2, 2, 552704}, {7, 2, 552704}, {-3, 0, 58519}};
-    for (const auto& c : cases) {
-        SetMemorySize(c.stored);
-        EXPECT_EQ(MemorySize(), c.memorySize);
-        EXPECT_EQ(SubDeviceCapacity(), c.capacity);
-    }
-    EXPECT_EQ(SubDeviceCapacityFor(7), 552704);
-    ResetEditionBlock();
+    } cases[] = {{0, 58519}, {1, 103632}, {2, 552704}, {7, 552704}, {-3, 58519}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ProjectSettings{.MemorySize = c.stored}.SubDeviceCapacity(), c.capacity) << c.stored;
 }
 
 TEST(QrGlob, EditionValues)
 {
     ResetEditionBlock();
     // The edition block holds no project kind: a project's kind is that project's own.
-    EXPECT_FALSE(DialUpOnlyMode());
     EXPECT_FALSE(IsUsaEdition() || IsItalianEdition() || IsClassTransferSkipped());
-    SetEditionNames("Corvex");
     EXPECT_EQ(LiteEditionName(), "Corvex Lite");
     EXPECT_EQ(SinglePanelEditionName(), "Corvex Primo");
     EXPECT_EQ(ProgramVersion(), "4.90");

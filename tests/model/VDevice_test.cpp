@@ -129,7 +129,11 @@ public:
         return loops.CreateFile(loopPath().string(), devicePath().string(), subPath().string())
                && loops.Add(0, "Loop 1", 0, "H") && loops.Add(0, "Loop 2", 1, "H");
     }
-    bool open() { return loops.OpenFile(loopPath().string(), devicePath().string(), subPath().string()); }
+    bool open(int32_t memorySize = DefaultMemorySize)
+    {
+        return loops.OpenFile(loopPath().string(), devicePath().string(), subPath().string(),
+                              SubDeviceCapacityFor(memorySize));
+    }
     void store(const StoredSite& site)
     {
         writeTable(loopPath(), LoopRecordSize, site.loops);
@@ -240,8 +244,6 @@ TEST_F(DeviceTables, FullTablesRefuseANewDeviceAndCountNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetEditionBlock();
-        SetMemorySize(c.memorySize);
         StoredSite site;
         site.loops = StoredSite::make().loops;
         site.loops[0].setInt16(L::DeviceCount, static_cast<int16_t>(std::min(c.devices, 32000)));
@@ -260,7 +262,7 @@ TEST_F(DeviceTables, FullTablesRefuseANewDeviceAndCountNothing)
         }
         loops.CloseFile();
         store(site);
-        ASSERT_TRUE(open());
+        ASSERT_TRUE(open(c.memorySize));
 
         const State before = state();
         const int16_t loopCount = storedLoopDeviceCount(0);

@@ -95,7 +95,9 @@ protected:
     TempDir m_dir;
     // The kind of the project the table belongs to, as its network would hold it.
     ProjectKind kind;
-    TNetNode nodes{kind};
+    // What the program hands a project; a test changes it before the tables are made.
+    ProjectSettings settings;
+    TNetNode nodes{kind, settings};
 };
 
 } // namespace
@@ -201,9 +203,8 @@ TEST_F(NodeTables, PointLimitRefusesWithoutChangingAnything)
         SCOPED_TRACE(c.limit);
         TempDir dir;
         const ProjectKind kind{.SinglePanel = c.networkType == 1};
-        TNetNode panel(kind);
-        ResetEditionBlock();
-        SetMemorySize(2);
+        const ProjectSettings settings{.MemorySize = 2};
+        TNetNode panel(kind, settings);
         auto at = [&](const char* name) { return dir.file(name); };
         ASSERT_TRUE(panel.CreateFiles(at("N"), at("L"), at("D"), at("S"), at("M"), at("C"), at("I")));
         const std::optional<int32_t> added = panel.AddNode("P", "H", false, false);
@@ -314,7 +315,7 @@ TEST_F(NodeTables, DeletedPanelsAreNotLiveAndDialUpOnlyModeSeesNone)
     EXPECT_EQ(nodes.ProtocolOfAddress(1), 'H');
     EXPECT_EQ(nodes.ProtocolOfAddress(2), ' ');
     EXPECT_EQ(nodes.ProtocolOfAddress(9), ' ');
-    SetDialUpOnlyMode(true);
+    settings.DialUpOnly = true;
     EXPECT_TRUE(nodes.LivePanels().empty());
     EXPECT_EQ(nodes.PanelOfAddress(1), -1);
 }
@@ -541,7 +542,7 @@ TEST_F(NodeTables, LoopSounderCurrentIsCachedInTheLoop)
 
 TEST_F(NodeTables, RadioCapacityOfUAndALoops)
 {
-    SetMemorySize(2);
+    settings.MemorySize = 2;
     ASSERT_TRUE(create());
     SilentModelHost host;
     TLoopRules rules(nodes, host);

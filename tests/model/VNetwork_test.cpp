@@ -10,6 +10,11 @@
 #include "model/VDisable.h"
 #include "model/VGroup.h"
 #include "model/VModeCh.h"
+#include "model/VDevice.h"
+#include "model/VLoop.h"
+#include "model/VSubDev.h"
+#include "model/NodeFields.h"
+#include "model/NodeView.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VProto.h"
@@ -36,7 +41,6 @@ protected:
     void SetUp() override
     {
         ResetEditionBlock();
-        SetEditionNames("Corvex");
         network.SetHost(&host);
     }
     void TearDown() override
@@ -105,7 +109,7 @@ TEST_F(NetworkTest, NewConfigurationHeaderAndTables)
 
 TEST_F(NetworkTest, SaveSequenceAndReopenKeepEveryRecord)
 {
-    SetMemorySize(2);
+    network.UseSettings({.MemorySize = 2});
     ASSERT_TRUE(create());
     BuildSmallSite(network);
     EXPECT_EQ(network.NodeCount, 4);
@@ -537,3 +541,35 @@ TEST_F(NetworkTest, ASinglePanelFileThatHoldsANetworkIsRefusedAndLeftAsItWas)
         network.CloseProject();
     }
 }
+
+namespace {
+
+// What the program's settings decide of a project is handed to that project, never read from
+// a store of the whole process: two projects alive at once, one made as the dial-up-only start
+// makes it with the smallest memory size and access codes of its own, each answer by their own.
+TEST_F(NetworkTest, TwoProjectsAliveAtOnceEachAnswerByTheSettingsTheyWereHanded)
+{
+    ProjectSettings dialUp{.MemorySize = 0, .DialUpOnly = true};
+    dialUp.DefaultCodes.Level2 = "1111";
+    network.UseSettings(dialUp);
+    ASSERT_TRUE(create());
+    TempDir otherDir;
+    TNetwork other;
+    SilentModelHost otherHost;
+    other.SetHost(&otherHost);
+    ASSERT_TRUE(other.CreateConfiguration(otherDir.file("Other.vqr"), "/p/Other.qsn", "", false));
+    for (TNetwork* project : {&network, &other})
+        ASSERT_GE(AddPanel(*project, "P", "H", 1, 1), 0);
+
+    EXPECT_TRUE(network.Nodes->LivePanels().empty()) << "a dial-up-only project offers no panel";
+    ASSERT_EQ(other.Nodes->LivePanels().size(), 1u);
+    const std::optional<NodeRecord> panel = other.Nodes->at(other.Nodes->LivePanels().front());
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->Bytes().getString(NodeField::Level2Code, NodeField::CodeCapacity), "4312");
+    EXPECT_EQ(network.Nodes->at(0)->Bytes().getString(NodeField::Level2Code, NodeField::CodeCapacity), "1111");
+    EXPECT_EQ(network.Nodes->Loops->Devices->SubDevices->Capacity(), 58519);
+    EXPECT_EQ(other.Nodes->Loops->Devices->SubDevices->Capacity(), 103632);
+    other.CloseAll();
+}
+
+} // namespace

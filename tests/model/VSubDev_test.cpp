@@ -251,20 +251,19 @@ TEST_F(SubDevTable, IndexOfFindsAPointOfItsDeviceAndPassesOverDeletedOnes)
 
 TEST_F(SubDevTable, OpenRefusesAFileOverTheCapacityOfTheMemorySize)
 {
-    SetMemorySize(0);
-    const int64_t capacity = SubDeviceCapacity();
+    const int64_t capacity = SubDeviceCapacityFor(0);
     ASSERT_EQ(capacity, 58519);
     sub.CloseFile();
 
     fs::resize_file(path(), static_cast<uintmax_t>(capacity) * SubDevRecordSize);
-    ASSERT_TRUE(sub.OpenFile(path()));
+    ASSERT_TRUE(sub.OpenFile(path(), capacity));
     EXPECT_EQ(sub.RecordCount(), capacity);
     EXPECT_FALSE(sub.HasRoom(87));
     EXPECT_EQ(sub.AddForDevice(0, 87, "", 1), -1);
     sub.CloseFile();
 
     fs::resize_file(path(), static_cast<uintmax_t>(capacity + 1) * SubDevRecordSize);
-    EXPECT_FALSE(sub.OpenFile(path()));
+    EXPECT_FALSE(sub.OpenFile(path(), capacity));
     EXPECT_FALSE(sub.IsOpen());
     EXPECT_EQ(sub.RecordCount(), 0);
     // The refused table writes nothing back.
@@ -272,23 +271,21 @@ TEST_F(SubDevTable, OpenRefusesAFileOverTheCapacityOfTheMemorySize)
     EXPECT_EQ(fs::file_size(path()), static_cast<uintmax_t>(capacity + 1) * SubDevRecordSize);
 
     // The larger memory size takes the same file.
-    SetMemorySize(1);
-    EXPECT_TRUE(sub.OpenFile(path()));
+    EXPECT_TRUE(sub.OpenFile(path(), SubDeviceCapacityFor(1)));
     sub.CloseFile();
 
     // A file ending in part of a record is damaged.
     fs::resize_file(path(), 3 * SubDevRecordSize + 5);
-    EXPECT_FALSE(sub.OpenFile(path()));
+    EXPECT_FALSE(sub.OpenFile(path(), SubDeviceCapacityFor(1)));
 }
 
 TEST_F(SubDevTable, NearlyFullTableTakesOnlyWhatFitsAndNeverPassesItsCapacity)
 {
-    SetMemorySize(0);
-    const int64_t capacity = SubDeviceCapacity();
+    const int64_t capacity = SubDeviceCapacityFor(0);
     sub.CloseFile();
     // 16 records short of the capacity: one record too few for a seventeen-record device.
     fs::resize_file(path(), static_cast<uintmax_t>(capacity - 16) * SubDevRecordSize);
-    ASSERT_TRUE(sub.OpenFile(path()));
+    ASSERT_TRUE(sub.OpenFile(path(), capacity));
     const auto before = vSubDevFileBytes(path());
 
     EXPECT_FALSE(sub.HasRoom(6));
@@ -321,7 +318,6 @@ TEST_F(SubDevTable, NearlyFullTableTakesOnlyWhatFitsAndNeverPassesItsCapacity)
 // change read as they did.
 TEST_F(SubDevTable, AnOpenedTableIsItsFilesPagesAndAChangeStaysItsOwnUntilFlushed)
 {
-    SetMemorySize(2);
     sub.CloseFile();
     constexpr int32_t Records = 200000; // 21 MB
     std::vector<uint8_t> stored(static_cast<std::size_t>(Records) * SubDevRecordSize);
@@ -339,7 +335,7 @@ TEST_F(SubDevTable, AnOpenedTableIsItsFilesPagesAndAChangeStaysItsOwnUntilFlushe
     }
 
     const int64_t before = corvex::testing::AnonymousResidentBytes();
-    ASSERT_TRUE(sub.OpenFile(path()));
+    ASSERT_TRUE(sub.OpenFile(path(), SubDeviceCapacityFor(2)));
     ASSERT_EQ(sub.RecordCount(), Records);
     for (int32_t i = 0; i < Records; ++i) {
         ASSERT_TRUE(sub.at(i));
@@ -362,7 +358,7 @@ TEST_F(SubDevTable, AnOpenedTableIsItsFilesPagesAndAChangeStaysItsOwnUntilFlushe
     std::copy(changed.data(), changed.data() + SubDevRecordSize, stored.begin() + 5 * SubDevRecordSize);
     EXPECT_EQ(vSubDevFileBytes(path()), stored);
     sub.CloseFile();
-    ASSERT_TRUE(sub.OpenFile(path()));
+    ASSERT_TRUE(sub.OpenFile(path(), SubDeviceCapacityFor(2)));
     ASSERT_TRUE(sub.at(5));
     EXPECT_EQ(sub.at(5)->GetZone(), 777);
 }

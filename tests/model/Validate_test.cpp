@@ -54,7 +54,6 @@ protected:
     void SetUp() override
     {
         ResetEditionBlock();
-        SetEditionNames("Corvex");
         network.SetHost(&host);
         ASSERT_TRUE(create());
     }
@@ -233,7 +232,7 @@ TEST_F(ValidateTest, LoopCountsAndMissingLoops)
 
 TEST_F(ValidateTest, CapacityTestAtItsBoundary)
 {
-    SetMemorySize(0); // 58,519 sub-device records
+    network.UseSettings({.MemorySize = 0}); // 58,519 sub-device records
     for (const int16_t last : {243, 242}) {
         network.CloseAll();
         ASSERT_TRUE(create());
@@ -817,7 +816,7 @@ TEST_F(ValidateTest, EachDamageGivesItsCodeAndTheRepairPathMendsIt)
 
 TEST_F(ValidateTest, AHealthySiteOpensCleanAndStaysUnchanged)
 {
-    SetMemorySize(2);
+    network.UseSettings({.MemorySize = 2});
     BuildSmallSite(network);
     ASSERT_TRUE(SaveSequence(network));
     EXPECT_EQ(reopen(false), 0);
@@ -876,7 +875,7 @@ TEST_F(ValidateTest, ASecondFullCheckOfEachSampleSiteChangesNothing)
         {"version 1.15", imported("1.15")},
         {"version 3.00", imported("3.00")},
     };
-    SetMemorySize(2);
+    network.UseSettings({.MemorySize = 2});
     for (const auto& [name, prepare] : sites) {
         SCOPED_TRACE(name);
         network.CloseAll();

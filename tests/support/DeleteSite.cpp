@@ -54,7 +54,6 @@ int32_t addEntry(Table& table, std::optional<int32_t> added,
 DeleteSite::DeleteSite()
 {
     ResetEditionBlock();
-    SetEditionNames("Corvex");
     network.SetHost(&host);
     network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false);
     rules = std::make_unique<TLoopRules>(*network.Nodes, host);

@@ -8,7 +8,6 @@ namespace corvex::testing {
 OpenSmallSite::OpenSmallSite()
 {
     ResetEditionBlock();
-    SetEditionNames("Corvex");
     created = network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false);
     if (created)
         site = BuildSmallSite(network);

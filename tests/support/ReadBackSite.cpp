@@ -161,7 +161,6 @@ void ThinCauseAndEffectLists(TNetwork& network, int32_t keep)
 ReadBackProject::ReadBackProject(bool smallSite)
 {
     ResetEditionBlock();
-    SetEditionNames("Corvex");
     created = network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsn", "", false);
     if (created && smallSite)
         site = BuildSmallSite(network);

@@ -743,7 +743,7 @@ TEST_F(AddItemsTest, TheRulesAreThoseOfTheProjectGivenNotOfTheOneOpenedLast)
     ASSERT_GE(panel, 0);
     EXPECT_EQ(network.Nodes->at(panel)->GetIOModuleCount(), 1);
     EXPECT_EQ(network.Nodes->at(panel)->Bytes().getString(NodeField::Level3Code, 4),
-              DefaultPanelAccessCodes().SinglePanelLevel3);
+              network.Settings().DefaultCodes.SinglePanelLevel3);
 
     // 190 points used: a 17-point device passes a network's 800 but not a single panel's 200.
     const int32_t loop = loopOf(panel);

@@ -52,7 +52,6 @@ protected:
     void TearDown() override
     {
         robot.stop();
-        SetDialUpOnlyMode(false);
         ResetEditionBlock();
     }
 
@@ -125,7 +124,7 @@ TEST_F(MainDialUpTest, TheDialerProgramRunsSessionsUntilCancel)
     });
     script.then<TfrmPC>([&](TfrmPC&) { QApplication::processEvents(); });
     window.StartUp(CommandLine{}, true);
-    EXPECT_TRUE(DialUpOnlyMode());
+    EXPECT_TRUE(window.GetNetwork().Settings().DialUpOnly);
     EXPECT_EQ(sessions, 2);
     EXPECT_EQ(far.Dialled, (std::vector<std::string>{"0300 1"}));
     EXPECT_EQ(pages.value(0), "Virtual Panel");

@@ -236,8 +236,8 @@ TEST(TfrmOptions, OkTakesTheChoicesBackAndCancelChangesNothing)
     EXPECT_EQ(after.ComDevice(3), "/dev/ttyS3");
     EXPECT_EQ(after.DefFolder, folder);
     EXPECT_EQ(after.MemSize, 2);
-    // The model keeps its memory size until the next start.
-    EXPECT_EQ(MemorySize(), 1);
+    // The project keeps the memory size it was handed until the next start.
+    EXPECT_EQ(window.GetNetwork().Settings().MemorySize, 1);
     EXPECT_EQ(bench.prompts.messages(MessageKind::Information),
               std::vector<QString>{QStringLiteral("Memory Size has Changed - Please Restart Corvex")});
     EXPECT_EQ(window.tmrSave->interval(), 3600000);

@@ -93,10 +93,10 @@ TEST(TfrmMain, AFirstStartTakesEveryDefaultAndPreparesThePrivateFolder)
     EXPECT_FALSE(window.pnlNavigator->isHidden());
     // No stored bounds: about three quarters of the screen area, centred.
     EXPECT_EQ(window.geometry(), FirstStartWindowRect(QGuiApplication::primaryScreen()->availableGeometry()));
-    EXPECT_EQ(MemorySize(), 1);
+    EXPECT_EQ(window.GetNetwork().Settings().MemorySize, 1);
     EXPECT_EQ(window.Settings().CommPort, 0);
     EXPECT_TRUE(fs::is_directory(window.GetDefaultFolder()));
-    EXPECT_EQ(DefaultPanelAccessCodes().Level2, "4312");
+    EXPECT_EQ(window.GetNetwork().Settings().DefaultCodes.Level2, "4312");
 
     struct stat st {};
     ASSERT_EQ(::stat(bench.workRoot().c_str(), &st), 0);
@@ -189,9 +189,9 @@ TEST(TfrmMain, StoredSettingsAreAppliedAndWrittenBackAtClose)
     EXPECT_TRUE(window.tlbMain->isHidden());
     EXPECT_TRUE(window.statusBar()->isHidden());
     EXPECT_TRUE(window.pnlNavigator->isHidden());
-    EXPECT_EQ(MemorySize(), 2);
+    EXPECT_EQ(window.GetNetwork().Settings().MemorySize, 2);
     EXPECT_EQ(window.Settings().CommPort, 0);
-    EXPECT_EQ(DefaultPanelAccessCodes().Level2, "1111");
+    EXPECT_EQ(window.GetNetwork().Settings().DefaultCodes.Level2, "1111");
     EXPECT_EQ(window.size(), QSize(700, 500));
     EXPECT_EQ(window.pos(), QPoint(60, 50));
 
@@ -681,7 +681,7 @@ TEST(TfrmMain, TheCommandLineOpensWithQuickLoadOrStartsNewConfig)
     // Started as the dial-up tool nothing of the command line runs.
     window.CloseProject();
     window.StartUp(ParseCommandLine(std::vector<std::string>{project}), true);
-    EXPECT_TRUE(DialUpOnlyMode());
+    EXPECT_TRUE(window.GetNetwork().Settings().DialUpOnly);
     EXPECT_FALSE(window.Project().IsOpen());
 }
 

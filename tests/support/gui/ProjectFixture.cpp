@@ -26,7 +26,6 @@ ProjectBench::ProjectBench()
     : settings(iniIn(dir)), folders((dir.path() / "cache").string()), project(network, settings, folders, view)
 {
     ResetEditionBlock();
-    SetEditionNames("Corvex");
     network.SetHost(&host);
     std::filesystem::create_directories(dir.path() / "projects");
 }
