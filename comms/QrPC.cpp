@@ -36,6 +36,7 @@
 #include "comms/QrLivePictures.h"
 #include "comms/Synchronise.h"
 #include "model/MessageKind.h"
+#include "model/VNetwork.h"
 #include "platform/Clock.h"
 #include "platform/HayesModem.h"
 #include "platform/Pump.h"
