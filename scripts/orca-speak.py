@@ -99,7 +99,7 @@ def key(k, window="", kind="key", pause=None, may_stay=False):
         mark(kind, window, k, may_stay=True)
     else:
         mark(kind, window, k)
-    subprocess.run(["xdotool", "key", "--clearmodifiers", k], check=False, timeout=10)
+    hand_key(k)
     if pause is None:
         settle()
     else:
@@ -110,6 +110,30 @@ def key(k, window="", kind="key", pause=None, may_stay=False):
         mark("focus", window, k, facts=facts, before=before)
         return facts
     return None
+
+
+# How long a hand holds a key down, and how long after letting it go it lets the modifiers go:
+# keys given with no time between (xdotool's key) reach the screen reader with the Ctrl of
+# Ctrl+Home already let go before the program has even moved the caret, and Orca then takes the
+# move for plain Home and says one character where it says the line for Ctrl+Home.
+HOLD = 0.08
+LET_GO = 0.04
+
+
+def hand_key(k):
+    """Gives `k` ("Tab", "ctrl+Home", "alt+o") as a hand does: the modifiers pressed, the key
+    pressed and held, let go, then the modifiers let go, newest first."""
+    parts = k.split("+")
+    mods, last = parts[:-1], parts[-1]
+    args = ["xdotool"]
+    for m in mods:
+        args += ["keydown", m]
+    args += ["keydown", last, "sleep", str(HOLD), "keyup", last]
+    if mods:
+        args += ["sleep", str(LET_GO)]
+        for m in reversed(mods):
+            args += ["keyup", m]
+    subprocess.run(args, check=False, timeout=10)
 
 
 def at_end(facts, k):
@@ -569,7 +593,7 @@ def read_to_end(window, most=3000):
         if not facts or facts.get("line") is None:
             mark("note", window, "the report's text lost the focus after %d lines (%r)" % (lines, focused()))
             return
-        if facts.get("line_at", [0, 0])[1] >= facts.get("count", 0):
+        if facts.get("line_at", [0, 0])[1] >= facts.get("count", 0) or facts.get("words_after") is False:
             break
         caret = facts.get("caret")
         # The last line with words may stand before empty ones the caret never takes: Down

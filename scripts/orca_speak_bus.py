@@ -286,6 +286,9 @@ def focus_facts():
             line, start, end = t.getTextAtOffset(max(t.caretOffset, 0), p.TEXT_BOUNDARY_LINE_START)
             facts["line"] = line
             facts["line_at"] = [start, end]
+            # Whether words follow the line: a text's last line with words may stand before
+            # empty ones the caret never takes, and Down there moves nothing.
+            facts["words_after"] = bool(t.getText(end, t.characterCount).strip()) if end < t.characterCount else False
         else:
             facts["value"] = t.getText(0, min(t.characterCount, TEXT_MOST))
     except NotImplementedError:

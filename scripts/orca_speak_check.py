@@ -225,9 +225,13 @@ def judge(facts, key, said, before=None, may_stay=False):
     # or the focus entered the group, name neither the control nor its value.
     text = " ".join(said).lower()
     facts = facts or {}
+    own = " ".join((facts.get("name") or "").lower().split())
     for around in (facts.get("window"), facts.get("holder"), facts.get("group")):
-        if around and around != facts.get("name"):
-            text = text.replace(around.lower(), " ")
+        around = " ".join((around or "").lower().split())
+        # A group named by the start of its controls' names ("Access Level 2 Code" of "Access
+        # Level 2 Code digit 1") is part of the name said: only other words are taken out.
+        if around and around not in own:
+            text = text.replace(around, " ")
     hay = tokens(text)
     states = set(state_phrases(facts, key))
     name = tokens(facts.get("name"))
@@ -236,10 +240,11 @@ def judge(facts, key, said, before=None, may_stay=False):
         return False, "the state said is not the control's: %r" % wrong
     for phrase in want:
         need = tokens(phrase)
-        if not need or re.search(r"[^\w\s.,:;-]", phrase):
-            # A phrase of marks, or one whose marks are part of it ("...", "<None>"): looked for
-            # as it stands, so "<None" is not "<None>".
-            if re.search(r"(?<![\w<])" + re.escape(phrase.lower()) + r"(?![\w>])", text):
+        if not need or re.search(r"[<>()\[\]]", phrase):
+            # A phrase of marks, or one whose brackets are part of it ("...", "<None>"): looked
+            # for as it stands (its blanks aside), so "<None" is not "<None>".
+            flat = " ".join(phrase.lower().split())
+            if re.search(r"(?<![\w<(\[])" + re.escape(flat) + r"(?![\w>)\]])", " ".join(text.split())):
                 return True, phrase
             continue
         not_after = "not" if phrase in states and not phrase.startswith("not") else None
@@ -258,13 +263,13 @@ def wrong_state(facts, key, said):
     radio button an Alt letter selected, read "not selected"), or None."""
     if not facts or facts.get("role") not in ("radio button", "check box", "toggle button"):
         return None
-    text = " " + " ".join(tokens(" ".join(said))) + " "
+    hay = tokens(" ".join(said))
     right = state_phrases(facts, "space" if facts.get("role") == "check box" else key)
     for phrase in right:
         opposite = phrase[4:] if phrase.startswith("not ") else "not " + phrase
-        if facts.get("role") == "radio button" and phrase == "selected":
-            opposite = "not selected"
-        if (" " + opposite + " ") in text and (" " + phrase + " ") not in text.replace(" " + opposite + " ", " "):
+        # A word of a state counts only where "not" does not stand before it.
+        said_state = lambda words: find(hay, words.split(), not_after=None if words.startswith("not ") else "not")
+        if said_state(opposite) and not said_state(phrase):
             return opposite
     return None
 
@@ -431,6 +436,16 @@ def _self_test():
         # A window title holding the control's name does not name the control.
         (None, "Tab", ["Zone Manager dialog"], zone, False),
         (None, "Tab", ["Zone Manager dialog", "Zone spin button 4"], zone, True),
+        # Heard on the desktop: a group named by the start of its controls' names, a check box
+        # said not checked as it is, a name whose blanks the reader said once.
+        (None, "Tab", ["Access Level 3 Code panel.", "Access Level 3 Code digit 1 combo box.", "2."],
+         {"role": "combo box", "name": "Access Level 3 Code digit 1", "group": "Access Level 3 Code", "value": "2"}, True),
+        (None, "Tab", ["Existing panel.", "Quick Load check box not checked."],
+         {"role": "check box", "name": "Quick Load", "states": []}, True),
+        (None, "Tab", ["Quick Load check box checked."], {"role": "check box", "name": "Quick Load", "states": []}, False),
+        (None, "Tab", ["Blank Zarvon / Zarvon Vireo Network Project.", "selected radio button"],
+         {"role": "radio button", "name": "Blank Zarvon / Zarvon Vireo        Network Project",
+          "states": ["checkable", "checked"]}, True),
     ]
     failed = 0
     for before, key, said, facts, want in changed_cases:
