@@ -120,6 +120,11 @@ private:
     };
     static void storeSubAddressFields(RecordBuffer& r, const SubAddressFields& f, const ScaledSubAddressValues& scaled,
                                       const SubAddressStore& how);
+    // Its judging step: the point's words whose meaning its kind and type decide, as stored,
+    // each outside the point's range back to the value `held` (the point as the project held
+    // it; empty for none) keeps where that range holds it, else the default, with a line.
+    void putBackPointWords(RecordBuffer& r, RecordBytes held, int32_t type, const std::string& reply,
+                           PutBackNotes& notes);
     // UploadLoopDevice's steps.
     int32_t firstPointWord(int32_t device, std::size_t offset);
     int32_t typeOf(int32_t device);
@@ -233,6 +238,9 @@ private:
     bool m_blockUnanswered = false;
     int32_t m_address = 0; // network address of the node being read
     int32_t m_nodeRecord = -1;
+    // The device this loop address's read added or gave another type: its points hold no value
+    // the project held, so a number put back goes to the default.
+    int32_t m_freshDevice = -1;
     // The project held the panel being read before the read (not added by it): a number of its
     // record the panel sends outside its field goes back to the held value (HeldOr).
     bool m_panelHeld = false;

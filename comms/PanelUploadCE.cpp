@@ -12,6 +12,7 @@
 #include "comms/ProtocolVersion.h"
 #include "model/ActionFields.h"
 #include "model/AreaFields.h"
+#include "model/CEFields.h"
 #include "model/DisableFields.h"
 #include "model/GroupFields.h"
 #include "model/IOPointNumbers.h"
@@ -245,11 +246,14 @@ std::span<const CEValueField* const> judgedFieldsOf(int32_t kind)
 
 // The logic and the setting as the fields of the record's kind they go to take them, with a
 // line naming what the panel sent; judged here whether the project keeps the record's own header
-// or takes the panel's. A setting no range judges is a number 0 or above, as it always was.
-void judgeHeaderWords(CERecordFields& f)
+// or takes the panel's. A setting no range judges is a number 0 or above, as it always was. A
+// number put back goes to the value `held` (the record of the name as the project holds it; empty
+// for none) keeps where the field's range holds it, else to the default.
+void judgeHeaderWords(CERecordFields& f, const RecordBuffer& held)
 {
     const auto judge = [&](const CEValueField& field, int32_t& value) {
-        value = TakeNumber({field.Caption, field.Range, field.Default}, value, f.PutBack);
+        const CEValueBack back = CEHeldOrDefault(field, held);
+        value = TakeNumber({field.Caption, field.Range, back.To, back.Why}, value, f.PutBack);
     };
     switch (f.Kind) {
     case CEKindAction: judge(ActionField::Operator, f.H1); break;
@@ -409,11 +413,16 @@ bool PanelUpload::UploadCauseEffect(int32_t address, int32_t index, double proto
     if (text.empty())
         return false;
     std::optional<CERecordFields> f = DecodeCERecord(text, protocol);
+    std::unique_ptr<CETable> table = f ? tableOf(*network, f->Kind) : nullptr;
+    // The record of the name as the project holds it, which a number put back goes to.
+    const int32_t heldRecord = table ? table->FindByName(f->Name) : -1;
+    RecordBuffer heldHeader;
+    if (heldRecord >= 0)
+        heldHeader = table->BytesAt(heldRecord).value_or(RecordBuffer());
     if (f)
-        judgeHeaderWords(*f);
+        judgeHeaderWords(*f, heldHeader);
     if (f)
         linesPutBack(where + " " + "Cause & Effect" + " " + std::to_string(index) + ". " + f->Name + ":", f->PutBack);
-    std::unique_ptr<CETable> table = f ? tableOf(*network, f->Kind) : nullptr;
     if (f && !table) {
         // A kind this program does not keep: the record is passed over. The kind says what the
         // record is, so no other can stand in; one above every kind is said (0 is an empty slot).
@@ -473,7 +482,7 @@ bool PanelUpload::UploadCauseEffect(int32_t address, int32_t index, double proto
     if (stopped())
         return true;
     // The numbers the kind's fields judge, as the open's full check judges them.
-    for (const std::string& judged : PutBackCEValues(r, judgedFieldsOf(f->Kind)))
+    for (const std::string& judged : PutBackCEValues(r, judgedFieldsOf(f->Kind), heldHeader))
         line(record + ": " + judged);
     // The entries not read are absent like those a full list could not store.
     const int64_t absent = count.Tried - count.Stored + count.NotRead;

@@ -14,6 +14,7 @@
 #include "comms/WireCodes.h"
 #include "model/CERemoval.h"
 #include "model/DeviceView.h"
+#include "model/FieldJudge.h"
 #include "model/IOModuleTypes.h"
 #include "model/LoopFields.h"
 #include "model/LoopNumber.h"
@@ -52,41 +53,65 @@ std::string valueOutOfRange(const SubAddressFields& f)
     return firstLeavingOut(answeredFields, answered);
 }
 
+// Where a number of a point put back goes: the value the project held for the point where the
+// point's range holds it, else the range's default; the line's words say which.
+struct PointWordBack {
+    int32_t To;
+    const char* Why;
+};
+PointWordBack pointWordBack(const JudgedRange& range, const RecordField& field, RecordBytes held)
+{
+    if (held.size() >= field.End())
+        if (const int32_t value = ReadNumber(held, field); range.Range.Holds(value))
+            return {value, "the value the project held"};
+    return {range.Default, "the default"};
+}
+
 // A sensitivity the panel sent below 0, one its type's scale takes above what the record holds,
-// or one outside a sensor's window (`day`, `night`: as they would be stored; `stored`: whether
-// each is) goes back to what the open's full check puts back: a sensor's window value, or the
-// field's default. One line a field, naming what the panel sent (not the stored hundredths):
-// the decoder's line of the same field gives way to it, so the check that follows finds the
-// value in its window and lists it no second time.
+// or one outside the point's range (a sensor's window; `day`, `night`: as they would be
+// stored; `stored`: whether each is) goes back to the value the project held for the point
+// where the range holds it, else the range's default. One line a field, naming what the panel
+// sent (not the stored hundredths): the decoder's line of the same field gives way to it, so
+// the check that follows finds the value in its range and lists it no second time.
 struct SensitivitiesStored {
     bool Day, Night;
 };
 void keepSensitivities(const std::string& reply, int32_t type, SubAddressFields& f, int64_t& day, int64_t& night,
-                       SensitivitiesStored stored)
+                       SensitivitiesStored stored, RecordBytes held)
 {
     namespace S = SubDevField;
     const ReplyFields sent(reply);
     const int32_t offset = ModeWireOffset(type);
-    const std::optional<SensitivityWindow> window =
-        f.IOType == S::SensorKind ? StoredSensitivityWindow(type, f.Word86 - offset, f.Word88 - offset) : std::nullopt;
-    const auto outside = [&](std::size_t at, int64_t value, bool judged, bool inWindow) {
+    const LoopPointIs point{f.IOType, type, f.Word86 - offset, f.Word88 - offset, f.OutputType};
+    const JudgedRange dayRange = LoopPointRange(S::DaySensitivity, point).value();
+    const JudgedRange nightRange = LoopPointRange(S::NightSensitivity, point).value();
+    const auto outside = [&](std::size_t at, int64_t value, bool judged, const JudgedRange& range) {
         const std::optional<int32_t> number = sent.Number(at, 3);
-        return value > INT16_MAX || (number && *number < 0) || (judged && window && !inWindow);
+        return value > INT16_MAX || (number && *number < 0) ||
+               (judged && !range.Range.Holds(static_cast<int32_t>(value)));
     };
-    const bool dayOut = outside(16, day, stored.Day, window && window->HoldsDay(static_cast<int32_t>(day)));
-    const bool nightOut = outside(19, night, stored.Night, window && window->HoldsNight(static_cast<int32_t>(night)));
-    if (!dayOut && !nightOut)
-        return;
-    const auto putBack = [&](const RecordField& field, std::size_t at, int64_t& value, int64_t to) {
+    const auto putBack = [&](const RecordField& field, std::size_t at, int64_t& value, const JudgedRange& range) {
         const std::string caption = std::string(field.Caption) + " ";
+        const PointWordBack back = pointWordBack(range, field, held);
         std::erase_if(f.PutBack, [&](const std::string& note) { return note.starts_with(caption); });
-        f.PutBack.push_back(caption + str(sent.NumberOr(at, 3, 0)) + " put back to " + std::to_string(to));
-        value = to;
+        f.PutBack.push_back(caption + str(sent.NumberOr(at, 3, 0)) + " put back to " + std::to_string(back.To) + ", " +
+                            back.Why);
+        value = back.To;
     };
-    if (dayOut)
-        putBack(S::DaySensitivity, 16, day, window ? window->Day : S::DaySensitivity.Default);
-    if (nightOut)
-        putBack(S::NightSensitivity, 19, night, window ? window->Night : S::NightSensitivity.Default);
+    if (outside(16, day, stored.Day, dayRange))
+        putBack(S::DaySensitivity, 16, day, dayRange);
+    if (outside(19, night, stored.Night, nightRange))
+        putBack(S::NightSensitivity, 19, night, nightRange);
+}
+
+// Where V is the input delay: as that field takes it, the number the panel sent (the decoder
+// put one below 0 back as a delay of no field) going back as HeldOr says, with its line.
+int32_t takeInputDelay(const std::string& reply, SubAddressFields& f, RecordBytes held)
+{
+    const std::optional<int32_t> sent = ReplyFields(reply).Number(10, 3);
+    if (sent && *sent < 0)
+        std::erase_if(f.PutBack, [](const std::string& note) { return note.starts_with("Delay "); });
+    return TakeNumber(HeldOr(SubDevField::InputDelay, held), sent.value_or(f.V), f.PutBack);
 }
 
 std::string format(const char* pattern, int32_t a, int32_t b)
@@ -270,8 +295,10 @@ void PanelUpload::UploadLoopDevice(int32_t nodeRecord, int32_t loop, double prot
             c = XplorerBaseSounderType;
     }
 
+    bool fresh = true;
     if (const std::optional<int32_t> present = deviceAt(address)) {
-        if (typeAt(present) != c)
+        fresh = typeAt(present) != c;
+        if (fresh)
             nodes.ChangeDeviceType(nodeRecord, loopRecord, *present, c);
     } else if (!nodes.AddDevice(nodeRecord, loopRecord, c, address, 1, "")) {
         line("Node " + str(nodeAddress) + " " + format("Loop %d Address %.3d ", shown, address) +
@@ -282,6 +309,7 @@ void PanelUpload::UploadLoopDevice(int32_t nodeRecord, int32_t loop, double prot
     if (!placed)
         return;
     const int32_t device = *placed;
+    m_freshDevice = fresh ? device : -1;
     if (ProtocolFrom(protocol, ProtocolV4))
         c = refineDeviceType(nodeRecord, loopRecord, protocol, device, address, c);
     c = uploadPoints(nodeRecord, loopRecord, protocol, device, c);
@@ -324,8 +352,10 @@ int32_t PanelUpload::typeOf(int32_t device)
 
 void PanelUpload::retypeDevice(int32_t device, int32_t type)
 {
-    if (typeOf(device) >= 0 && typeOf(device) != type)
+    if (typeOf(device) >= 0 && typeOf(device) != type) {
         m_commands.Network->Nodes->Loops->Devices->ChangeType(device, type);
+        m_freshDevice = device;
+    }
 }
 
 void PanelUpload::addPointsInUse(int32_t nodeRecord, int32_t delta)
@@ -461,7 +491,13 @@ void PanelUpload::UploadLoopAddress(int32_t nodeRecord, int32_t loopRecord, doub
         line("Node " + str(nodeAddress) + " " + loopText + " Address " + where + " " + NoData);
         return;
     }
-    std::optional<SubAddressFields> f = DecodeSubAddress(text, protocol, subAddress);
+    // The point as the project held it before this read: a number put back goes to its value.
+    std::optional<RecordBuffer> held;
+    if (device != m_freshDevice)
+        if (const std::optional<SubDeviceRef> point = subs.point(device, subAddress))
+            held = RecordBuffer(point->Bytes());
+    const RecordBytes heldBytes = held ? RecordBytes(*held) : RecordBytes{};
+    std::optional<SubAddressFields> f = DecodeSubAddress(text, protocol, subAddress, heldBytes);
     const bool delayCase = f && !(SubDevField::TakesInputDelay(f->IOType) || InTypeSet(TypeSet::InputDelayBase, t));
     std::optional<ScaledSubAddressValues> scaled;
     int64_t a82 = 0, b84 = 0;
@@ -492,23 +528,27 @@ void PanelUpload::UploadLoopAddress(int32_t nodeRecord, int32_t loopRecord, doub
     if (delayCase)
         f->D = TakeNumber(Digits(SubDevField::SecondStageDelay), *f->D, f->PutBack);
     else
-        f->V = TakeNumber(Digits(SubDevField::InputDelay), f->V, f->PutBack);
+        f->V = takeInputDelay(text, *f, heldBytes);
     if (scaled && (scaled->WriteValues || aProtocol))
-        keepSensitivities(text, t, *f, a82, b84, {scaled->WriteValues || f->A > 0, scaled->WriteValues || f->B > 0});
+        keepSensitivities(text, t, *f, a82, b84, {scaled->WriteValues || f->A > 0, scaled->WriteValues || f->B > 0},
+                          heldBytes);
     // A kind the project cannot hold leaves the point out, and the transfer says so: stored, it
     // would make the open's full check refuse the project.
     if (const std::string refused = valueOutOfRange(*f); !refused.empty()) {
         line("Node " + str(nodeAddress) + " " + loopText + " Address " + where + " left out: " + refused);
         return;
     }
-    linesPutBack("Node " + str(nodeAddress) + " " + loopText + " Address " + where, f->PutBack);
     // The point is read again after the panel's reply: a copy staged before the wait could be
     // stale.
     const int32_t point = subs.IndexOf(device, subAddress);
-    if (std::optional<SubDeviceRecord> staged = point >= 0 ? CopyOf(subs.at(point)) : std::nullopt) {
+    std::optional<SubDeviceRecord> staged = point >= 0 ? CopyOf(subs.at(point)) : std::nullopt;
+    if (staged) {
         storeSubAddressFields(staged->Edit(), *f, *scaled, {t, delayCase, aProtocol, a82, b84});
-        subs.Write(point, *staged);
+        putBackPointWords(staged->Edit(), heldBytes, t, text, f->PutBack);
     }
+    linesPutBack("Node " + str(nodeAddress) + " " + loopText + " Address " + where, f->PutBack);
+    if (staged)
+        subs.Write(point, *staged);
     if (const int32_t variant = SounderVariantOfWord(t, f->Word90); variant != t && devices.at(device))
         devices.ChangeType(device, variant);
 }
@@ -561,6 +601,40 @@ void PanelUpload::storeSubAddressFields(RecordBuffer& r, const SubAddressFields&
         r.setByte(S::FollowsTechAlarm, fire);
         r.setSingle(SubDevField::FirstStageDelay, how.DelayCase ? static_cast<float>(f.V) : 0.0f);
         r.setSingle(SubDevField::SecondStageDelay, how.DelayCase ? static_cast<float>(*f.D) : 0.0f);
+    }
+}
+
+void PanelUpload::putBackPointWords(RecordBuffer& r, RecordBytes held, int32_t type, const std::string& reply,
+                                    PutBackNotes& notes)
+{
+    namespace S = SubDevField;
+    // A mode the panel sent below 0 was put back by the decoder to no mode: it goes where every
+    // number of the point goes, its line naming what the panel sent.
+    const ReplyFields sent(reply);
+    for (const auto& [field, at] : {std::pair{&S::DayMode, std::size_t{22}}, std::pair{&S::NightMode, std::size_t{25}}}) {
+        const std::optional<int32_t> number = sent.Number(at, 3);
+        if (!number || *number >= 0)
+            continue;
+        const std::optional<JudgedRange> range = LoopPointRange(*field, LoopPointOf(r, type));
+        if (!range)
+            continue;
+        const PointWordBack back = pointWordBack(*range, *field, held);
+        WriteNumber(r, *field, back.To);
+        const std::string caption = std::string(field->Caption) + " ";
+        std::erase_if(notes, [&](const std::string& note) { return note.starts_with(caption); });
+        notes.push_back(caption + str(*number) + " put back to " + std::to_string(back.To) + ", " + back.Why);
+    }
+    // Every other number the point's kind and type refuse, as the gate would, to the held value.
+    // (A held value the same as the one refused is refused with it: the default stands in.)
+    const auto heldValue = [held](const RecordField& field, int32_t refused) -> std::optional<int32_t> {
+        if (held.size() < field.End() || ReadNumber(held, field) == refused)
+            return std::nullopt;
+        return ReadNumber(held, field);
+    };
+    const bool single = m_commands.Network && m_commands.Network->SinglePanelProject();
+    for (const PutBackValue& value : PutBackLoopPoint(r, type, single, heldValue)) {
+        const bool kept = held.size() >= value.Field->End() && ReadNumber(held, *value.Field) == value.To;
+        notes.push_back(PutBackLine(value) + ", " + (kept ? "the value the project held" : "the default"));
     }
 }
 

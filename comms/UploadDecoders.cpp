@@ -110,10 +110,11 @@ bool allNumbers(std::initializer_list<std::optional<int32_t>> values)
     return std::all_of(values.begin(), values.end(), [](const std::optional<int32_t>& v) { return v.has_value(); });
 }
 
-// A flag of a reply: true when the number is above 0.
-std::optional<bool> takeFlag(const ReplyFields& fields, std::size_t from, const RecordField& field, PutBackNotes& notes)
+// A flag of a reply: true when the number is above 0. One below 0 goes back as HeldOr says.
+std::optional<bool> takeFlag(const ReplyFields& fields, std::size_t from, const RecordField& field, PutBackNotes& notes,
+                             RecordBytes stored = {})
 {
-    const std::optional<int32_t> v = fields.Take(from, 2, Digits(field), notes);
+    const std::optional<int32_t> v = fields.Take(from, 2, HeldOr(field, stored), notes);
     if (!v)
         return std::nullopt;
     return *v > 0;
@@ -449,25 +450,28 @@ std::optional<LocalOutputFields> DecodeLocalOutput(const std::string& text, doub
     return f;
 }
 
-std::optional<SubAddressFields> DecodeSubAddress(const std::string& text, double protocol, int32_t subAddress)
+std::optional<SubAddressFields> DecodeSubAddress(const std::string& text, double protocol, int32_t subAddress,
+                                                 RecordBytes stored)
 {
     const ReplyFields fields(text);
     SubAddressFields f;
     PutBackNotes& notes = f.PutBack;
     namespace S = SubDevField;
     // The sub type says what every other field means: its entry takes it as sent, and one
-    // outside its range leaves the sub-address out (the read-back's check of Kind).
-    const std::optional<int32_t> zone = fields.Take(1, 3, Digits(S::Zone), notes),
+    // outside its range leaves the sub-address out (the read-back's check of Kind). The words
+    // whose meaning the point's kind and type decide are judged by the read-back once it knows
+    // them; here only a number below 0 is put back.
+    const std::optional<int32_t> zone = fields.Take(1, 3, HeldOr(S::Zone, stored), notes),
                                  ioType = fields.Take(4, 2, Digits(S::Kind), notes),
-                                 function = fields.Take(6, 2, Digits(S::InputAction), notes),
-                                 message = fields.Take(8, 2, Digits(S::ActionMessage), notes),
+                                 function = fields.Take(6, 2, HeldOr(S::InputAction, stored), notes),
+                                 message = fields.Take(8, 2, HeldOr(S::ActionMessage, stored), notes),
                                  v = fields.Take(10, 3, Digits("Delay"), notes),
                                  a = fields.Take(16, 3, Digits(S::DaySensitivity), notes),
                                  b = fields.Take(19, 3, Digits(S::NightSensitivity), notes),
                                  w86 = fields.Take(22, 3, Digits(S::DayMode), notes),
                                  w88 = fields.Take(25, 3, Digits(S::NightMode), notes),
-                                 w90 = fields.Take(28, 3, Within(S::ExtraOption), notes),
-                                 outputType = fields.Take(47, 2, Digits(S::OutputType), notes);
+                                 w90 = fields.Take(28, 3, HeldOr(S::ExtraOption, stored), notes),
+                                 outputType = fields.Take(47, 2, HeldOr(S::OutputType, stored), notes);
     if (!allNumbers({zone, ioType, function, message, v, a, b, w86, w88, w90, outputType}))
         return std::nullopt;
     static constexpr const RecordField* options60[] = {&S::Latching,        &S::BypassOrDelayed, &S::ShowPreAlarm,
@@ -475,7 +479,7 @@ std::optional<SubAddressFields> DecodeSubAddress(const std::string& text, double
                                                        &S::FollowsPreAlarm, &S::FollowsFault};
     static_assert(std::size(options60) == std::tuple_size_v<decltype(f.Options60)>);
     for (std::size_t i = 0; i < f.Options60.size(); ++i) {
-        const std::optional<bool> flag = takeFlag(fields, 31 + 2 * i, *options60[i], notes);
+        const std::optional<bool> flag = takeFlag(fields, 31 + 2 * i, *options60[i], notes, stored);
         if (!flag)
             return std::nullopt;
         f.Options60[i] = *flag;
@@ -496,7 +500,7 @@ std::optional<SubAddressFields> DecodeSubAddress(const std::string& text, double
     if (ProtocolFrom(protocol, ProtocolV3)) {
         static constexpr const RecordField* options68[] = {&S::FollowsAlert, &S::FollowsTechAlarm, &S::FollowsSecurity};
         for (std::size_t i = 0; i < f.Options68.size(); ++i) {
-            const std::optional<bool> flag = takeFlag(fields, 90 + 2 * i, *options68[i], notes);
+            const std::optional<bool> flag = takeFlag(fields, 90 + 2 * i, *options68[i], notes, stored);
             if (!flag)
                 return std::nullopt;
             f.Options68[i] = *flag;
@@ -504,7 +508,7 @@ std::optional<SubAddressFields> DecodeSubAddress(const std::string& text, double
         f.HasOptions68 = true;
     }
     if (ProtocolFrom(protocol, ProtocolV4) && subAddress == 0 && fields.Size() >= 96) {
-        const std::optional<int32_t> variant = fields.Take(96, 2, Within(S::DeviceVariant), notes);
+        const std::optional<int32_t> variant = fields.Take(96, 2, HeldOr(S::DeviceVariant, stored), notes);
         if (!variant)
             return std::nullopt;
         f.HasVariant = true;

@@ -57,11 +57,6 @@ inline ReplyNumber Digits(const RecordField& field)
 {
     return Digits(field, field.Default);
 }
-// Digits of a field the read-back puts back whole: outside the field's own range, its default.
-inline ReplyNumber Within(const RecordField& field)
-{
-    return {field.Caption, field.Range, field.Default};
-}
 
 // The one rule for where a number outside `field` goes back in a reply for a record the
 // project may already hold: the value `stored` (the record's bytes as the project holds them;
@@ -261,7 +256,10 @@ struct SubAddressFields {
     bool HasVariant = false;
     int32_t Variant = 0;
 };
-std::optional<SubAddressFields> DecodeSubAddress(const std::string& text, double protocol, int32_t subAddress);
+// A number outside its field goes back as HeldOr says, `stored` being the point's record as the
+// project held it before the read (empty where the read adds or retypes its device).
+std::optional<SubAddressFields> DecodeSubAddress(const std::string& text, double protocol, int32_t subAddress,
+                                                 RecordBytes stored = {});
 
 // The two scaled values (offsets 82 and 84) and the word at 86 as the catalog type stores
 // them. Nothing when a scaled value does not fit 16 bits.

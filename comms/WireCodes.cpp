@@ -27,10 +27,25 @@ constexpr VolumeLevel HighOutputLevels[] = {{90, 9, false}, {95, 10, false}, {10
 constexpr int32_t HighOutputOtherLevel = 7;
 constexpr int32_t HighOutputOtherVolume = 100;
 
-struct Scale {
-    int32_t type, scale, scaleInMode2;
-};
-constexpr Scale Scales[] = {{11, 10, 10}, {125, 10, 10}, {12, 100, 100}, {80, 100, 100}, {14, 10, 100}};
+// Every volume the levels stand for is one a sounder's stored day mode holds.
+constexpr bool isStoredVolume(int32_t decibels)
+{
+    for (const int32_t code : SounderVolumeCodes)
+        if (code == decibels)
+            return true;
+    return false;
+}
+constexpr bool levelsAreStoredVolumes()
+{
+    for (const VolumeLevel& l : Levels)
+        if (!isStoredVolume(l.decibels))
+            return false;
+    for (const VolumeLevel& l : HighOutputLevels)
+        if (!isStoredVolume(l.decibels))
+            return false;
+    return isStoredVolume(HighOutputOtherVolume);
+}
+static_assert(levelsAreStoredVolumes());
 
 } // namespace
 
@@ -78,24 +93,6 @@ int32_t PanelVolumeToPc(int32_t panelCode, int32_t catalogType, bool sounderTone
         if (l.level == panelCode)
             return !l.low || low ? l.decibels : 0;
     return 0;
-}
-
-bool ModeWordIsVolume(int32_t catalogType)
-{
-    return InTypeSet(TypeSet::LoopSounder, catalogType) || InTypeSet(TypeSet::HighOutputSounder, catalogType);
-}
-
-int32_t SensitivityScale(int32_t catalogType, int32_t mode)
-{
-    for (const Scale& s : Scales)
-        if (s.type == catalogType)
-            return mode == 2 ? s.scaleInMode2 : s.scale;
-    return 1;
-}
-
-int32_t ModeWireOffset(int32_t catalogType)
-{
-    return InTypeSet(TypeSet::RateOfRiseHeatSensor, catalogType) ? 3 : 0;
 }
 
 namespace {

@@ -1,7 +1,8 @@
 #pragma once
 // The values the panels take and give back in codes of their own: the loop protocol's code,
-// the sounder volume levels, the sensitivity scale and the mode offset. Each pair is written
-// once here, so that what a send encodes, the read-back decodes to the same stored value.
+// the sounder volume levels and the variant words. Each pair is written once here, so that
+// what a send encodes, the read-back decodes to the same stored value (the sensitivity scale
+// and the mode offset, which the checks judge stored words by too, are model/VProto.h's).
 
 #include <cstdint>
 #include <iterator>
@@ -32,19 +33,6 @@ int32_t PcVolumeToPanel(int32_t decibels, int32_t context, bool restrictedDefaul
 // A panel's sounder volume level as the stored volume (dB), by catalog type; type 255 asks
 // for the panel's default volume, which follows the sounder-tone check.
 int32_t PanelVolumeToPc(int32_t panelCode, int32_t catalogType, bool sounderToneCheck);
-
-// Whether a point's day mode word holds a sounder volume the panel takes as a level: the loop
-// sounders and the high-output sounder.
-bool ModeWordIsVolume(int32_t catalogType);
-
-// How many stored sensitivity units make one of the panel's: 10 or 100 for the sensors whose
-// values the panel counts coarser (the multi-sensor by its mode: 100 in mode 2), 1 for the
-// others. A send divides by it, a read-back multiplies.
-int32_t SensitivityScale(int32_t catalogType, int32_t mode);
-
-// What the panel adds to a point's stored day and night modes (3 for the type whose panel
-// modes count on from the others'), 0 for the others.
-int32_t ModeWireOffset(int32_t catalogType);
 
 // The `A` family's sounder control unit and the sounders a panel reports under its code are
 // told apart by the point's option word: 0 the control unit (and the integrated base sounder),

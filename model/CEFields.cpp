@@ -22,6 +22,30 @@ void WriteCEValue(RecordBuffer& record, const CEValueField& field, int32_t value
     }
 }
 
+CEValueBack CEHeldOrDefault(const CEValueField& field, const RecordBuffer& held)
+{
+    if (held.size() >= field.Offset + field.Size)
+        if (const int32_t value = ReadCEValue(held, field); field.Range.Holds(value))
+            return {value, "the value the project held"};
+    return {field.Default, "the default"};
+}
+
+std::vector<std::string> PutBackCEValues(RecordBuffer& record, std::span<const CEValueField* const> fields,
+                                         const RecordBuffer& held)
+{
+    std::vector<std::string> lines;
+    for (const CEValueField* field : fields) {
+        const int32_t value = ReadCEValue(record, *field);
+        if (!field->Judged() || field->Range.Holds(value))
+            continue;
+        const CEValueBack back = CEHeldOrDefault(*field, held);
+        WriteCEValue(record, *field, back.To);
+        lines.push_back(std::string(field->Caption) + " " + std::to_string(value) + " put back to " +
+                        PutBackWords(field->Range, back.To) + ", " + back.Why);
+    }
+    return lines;
+}
+
 std::vector<std::string> PutBackCEValues(RecordBuffer& record, std::span<const CEValueField* const> fields)
 {
     std::vector<std::string> lines;

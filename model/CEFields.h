@@ -152,6 +152,18 @@ void WriteCEValue(RecordBuffer& record, const CEValueField& field, int32_t value
 // line a value put back ("Cause Logic 49 put back to -1"). The read-back and the open's full
 // check both judge an entry's numbers here.
 std::vector<std::string> PutBackCEValues(RecordBuffer& record, std::span<const CEValueField* const> fields);
+// The read-back's rule: each goes back to the value `held` (the record as the project held it;
+// empty for a record the read adds) keeps where the field's range holds that, else to the
+// default, and the line says which ("Duration Hours 99 put back to 2, the value the project held").
+std::vector<std::string> PutBackCEValues(RecordBuffer& record, std::span<const CEValueField* const> fields,
+                                         const RecordBuffer& held);
+// Where a number of `field` outside its range goes back to in the read-back: the value `held`
+// keeps where the range holds it, else the default; and the words that say which.
+struct CEValueBack {
+    int32_t To;
+    const char* Why;
+};
+CEValueBack CEHeldOrDefault(const CEValueField& field, const RecordBuffer& held);
 
 template <class T>
 constexpr CESlotType ceSlotTypeOf()

@@ -325,12 +325,17 @@ bool ownedBy(const RecordBuffer& record, const RecordField& link, const RecordFi
     return owner >= 0 && static_cast<std::size_t>(owner) < owners.size() && owners[static_cast<std::size_t>(owner)];
 }
 
+void refusedLines(const std::vector<RefusedValue>& refused, const std::string& where, std::vector<std::string>& lines)
+{
+    for (const RefusedValue& value : refused)
+        lines.push_back(where + ": " + value.Field->Caption + " " + value.Shown + " is outside what the panel takes (" +
+                        RangeInWords(value.Judged.Range, *value.Field) + ")");
+}
+
 void refusedLines(const RecordBuffer& record, std::span<const RecordField* const> fields, const JudgeContext& context,
                   const std::string& where, std::vector<std::string>& lines)
 {
-    for (const RefusedValue& value : ValuesRefused(record, fields, context))
-        lines.push_back(where + ": " + value.Field->Caption + " " + value.Shown + " is outside what the panel takes (" +
-                        RangeInWords(value.Judged.Range, *value.Field) + ")");
+    refusedLines(ValuesRefused(record, fields, context), where, lines);
 }
 
 // Walks the table's live records that belong to the marked owners (by their `link` field), one
@@ -436,8 +441,13 @@ std::vector<std::string> ValuesTheSendRefuses(const TNetwork& network, int32_t p
     const std::vector<bool> devices =
         judgeOwned(t.devices, DeviceField::LoopRecord, &DeviceField::Deleted, loops,
                    judging(DeviceField::All, byNumber([&](int32_t n) { return places.device(n); })));
+    // A loop point is judged by what it is: its kind, and its device's type.
     judgeOwned(t.subDevices, SubDevField::DeviceIndex, &SubDevField::Deleted, devices,
-               judging(SubDevField::All, byBytes([&](const RecordBuffer& r) { return places.subDevice(r); })));
+               [&](int32_t, const RecordBuffer& bytes) {
+                   const auto device = t.devices ? t.devices->at(ReadNumber(bytes, SubDevField::DeviceIndex)) : std::nullopt;
+                   const int32_t type = device ? device->GetCatalogType() : -1;
+                   refusedLines(LoopPointValuesRefused(bytes, type, plain.SinglePanel), places.subDevice(bytes), lines);
+               });
     const std::vector<bool> modules =
         judgeOwned(t.modules, IOModField::NodeNumber, &IOModField::Deleted, thePanel,
                    judging(IOModField::All, byNumber([&](int32_t n) { return places.module(n); })));

@@ -1,9 +1,127 @@
 #include "model/FieldJudge.h"
 
+#include <algorithm>
+#include <iterator>
+#include <limits>
+
+#include "model/IOModuleTypes.h"
+#include "model/SubDevFields.h"
+#include "model/SubDeviceTemplates.h"
+#include "model/VProto.h"
+
 namespace corvex {
+
+namespace {
+
+namespace S = SubDevField;
+
+// A point's sensitivities, modes and delays go to the panel as three digits each.
+constexpr int32_t WireDigitsMax = 999;
+constexpr int32_t StoredWordMax = std::numeric_limits<int16_t>::max();
+// A mode word the editors leave at "none chosen" (-1) is sent as mode 0.
+constexpr int32_t NoModeChosen = -1;
+constexpr int32_t BaseKind = 4;
+constexpr int32_t SounderKind = 7;
+
+// The fields of a loop point whose unit and values change with what the point is.
+constexpr const RecordField* ByWhatThePointIs[] = {&S::FirstStageDelay,  &S::SecondStageDelay, &S::DaySensitivity,
+                                                  &S::NightSensitivity, &S::DayMode,          &S::NightMode};
+bool judgedByThePoint(const RecordField& field)
+{
+    return std::find(std::begin(ByWhatThePointIs), std::end(ByWhatThePointIs), &field) != std::end(ByWhatThePointIs);
+}
+
+constexpr JudgedRange upTo(int32_t hi, int32_t fallback = 0)
+{
+    return {{0, hi}, fallback};
+}
+
+// The stored sensitivity the wire's three digits carry in `mode`: the panel's units times the
+// type's scale. An `A` device's sensitivity goes in hundreds, so every stored word fits.
+int32_t sensitivityOnTheWire(const LoopPointIs& point, int32_t mode)
+{
+    if (DeviceTemplateOf(point.CatalogType).Protocol == 'A')
+        return StoredWordMax;
+    const int64_t carried = int64_t{WireDigitsMax} * SensitivityScale(point.CatalogType, mode);
+    return static_cast<int32_t>(std::min<int64_t>(carried, StoredWordMax));
+}
+
+// A sensor's sensitivity: within its type's window in its mode, else what the wire carries;
+// put back to the type's new-device value.
+JudgedRange sensorSensitivity(const LoopPointIs& point, bool day)
+{
+    const std::optional<SensitivityWindow> window =
+        StoredSensitivityWindow(point.CatalogType, point.DayMode, point.NightMode);
+    if (window)
+        return day ? JudgedRange{{window->DayLo, window->DayHi}, window->Day}
+                   : JudgedRange{{window->NightLo, window->NightHi}, window->Night};
+    const JudgedRange wire = upTo(sensitivityOnTheWire(point, day ? point.DayMode : point.NightMode));
+    const SubDeviceTemplate* tmpl = FindSubDeviceTemplate(point.CatalogType);
+    const int32_t created = tmpl && !tmpl->settings.empty()
+                                ? (day ? tmpl->settings.front().daySensitivity : tmpl->settings.front().nightSensitivity)
+                                : 0;
+    return {wire.Range, wire.Range.Holds(created) ? created : 0};
+}
+
+JudgedRange sensitivityRange(const LoopPointIs& point, bool day)
+{
+    if (point.Kind == BaseKind)
+        return upTo(0);
+    if (point.Kind == S::SensorKind)
+        return sensorSensitivity(point, day);
+    // The high-output sounder keeps its sounder-off time in the day sensitivity word.
+    if (point.Kind == SounderKind && day && InTypeSet(TypeSet::HighOutputSounder, point.CatalogType))
+        return {S::SounderOffTimeout.Range, S::SounderOffTimeout.Default};
+    return upTo(sensitivityOnTheWire(point, day ? point.DayMode : point.NightMode));
+}
+
+JudgedRange modeRange(const LoopPointIs& point, bool day)
+{
+    if (point.Kind == BaseKind)
+        return upTo(0);
+    if (point.Kind == SounderKind && day && ModeWordIsVolume(point.CatalogType))
+        return {CodesRange(SounderVolumeCodes), 0};
+    // The multi-sensor keeps one of its three modes (multi, optical, heat) in each mode word.
+    if (point.CatalogType == MultiSensorCatalogType)
+        return upTo(MultiSensorModeCount - 1);
+    return {{NoModeChosen, WireDigitsMax - ModeWireOffset(point.CatalogType)}, 0};
+}
+
+// An output's stage delays go as seconds (a normal output) or as whole units (any other output
+// type), three digits each; the record keeps minutes.
+constexpr int32_t SecondsPerMinute = 60;
+std::optional<JudgedRange> delayRange(const LoopPointIs& point)
+{
+    if (S::TakesInputDelay(point.Kind) || InTypeSet(TypeSet::InputDelayBase, point.CatalogType))
+        return std::nullopt;
+    return upTo(point.OutputType == NormalOutputType ? WireDigitsMax / SecondsPerMinute : WireDigitsMax);
+}
+
+} // namespace
+
+LoopPointIs LoopPointOf(RecordBytes point, int32_t catalogType)
+{
+    if (point.size() < SubDevRecordSize)
+        return {0, catalogType, 0, 0, 0};
+    return {ReadNumber(point, S::Kind), catalogType, ReadNumber(point, S::DayMode), ReadNumber(point, S::NightMode),
+            ReadNumber(point, S::OutputType)};
+}
+
+std::optional<JudgedRange> LoopPointRange(const RecordField& field, const LoopPointIs& point)
+{
+    if (&field == &S::DaySensitivity || &field == &S::NightSensitivity)
+        return sensitivityRange(point, &field == &S::DaySensitivity);
+    if (&field == &S::DayMode || &field == &S::NightMode)
+        return modeRange(point, &field == &S::DayMode);
+    if (&field == &S::FirstStageDelay || &field == &S::SecondStageDelay)
+        return delayRange(point);
+    return std::nullopt;
+}
 
 std::optional<JudgedRange> RangeInContext(const RecordField& field, const JudgeContext& context)
 {
+    if (context.LoopPoint && judgedByThePoint(field))
+        return LoopPointRange(field, *context.LoopPoint);
     if (!field.IsNumber() || !field.RangeDeclared)
         return std::nullopt;
     if (field.Use != PointUse::Any && context.Point != PointUse::Any && field.Use != context.Point)
@@ -35,13 +153,50 @@ std::vector<PutBackValue> PutBackRefused(RecordBuffer& record, std::span<const R
     for (const RefusedValue& value : ValuesRefused(record, fields, context)) {
         if (LeavesRecordOut(*value.Field))
             continue;
-        const std::optional<int32_t> to = fallback ? fallback(*value.Field, value.Value) : std::nullopt;
+        std::optional<int32_t> to = fallback ? fallback(*value.Field, value.Value) : std::nullopt;
         if (to == value.Value)
             continue;
+        // A fallback the range does not hold cannot stand in: the default does.
+        if (to && !value.Judged.Range.Holds(*to))
+            to.reset();
         WriteNumber(record, *value.Field, to.value_or(value.Judged.Default));
         put.push_back({value.Field, value.Value, ReadNumber(record, *value.Field), value.Judged.Range, value.Shown});
     }
     return put;
+}
+
+namespace {
+
+// A sub-address's fields but its sensitivities, which are judged in the modes these leave.
+const std::vector<const RecordField*>& judgedBeforeSensitivities()
+{
+    static const std::vector<const RecordField*> fields = [] {
+        std::vector<const RecordField*> all(std::begin(S::All), std::end(S::All));
+        std::erase_if(all, [](const RecordField* f) { return f == &S::DaySensitivity || f == &S::NightSensitivity; });
+        return all;
+    }();
+    return fields;
+}
+constexpr const RecordField* Sensitivities[] = {&S::DaySensitivity, &S::NightSensitivity};
+
+} // namespace
+
+std::vector<PutBackValue> PutBackLoopPoint(RecordBuffer& point, int32_t catalogType, bool singlePanel,
+                                           const FallbackOf& fallback)
+{
+    JudgeContext context{singlePanel, PointUse::Any, LoopPointOf(point, catalogType)};
+    std::vector<PutBackValue> put = PutBackRefused(point, judgedBeforeSensitivities(), context, fallback);
+    context.LoopPoint = LoopPointOf(point, catalogType);
+    for (const PutBackValue& value : PutBackRefused(point, Sensitivities, context, fallback))
+        put.push_back(value);
+    std::stable_sort(put.begin(), put.end(),
+                     [](const PutBackValue& a, const PutBackValue& b) { return a.Field->Offset < b.Field->Offset; });
+    return put;
+}
+
+std::vector<RefusedValue> LoopPointValuesRefused(RecordBytes point, int32_t catalogType, bool singlePanel)
+{
+    return ValuesRefused(point, S::All, JudgeContext{singlePanel, PointUse::Any, LoopPointOf(point, catalogType)});
 }
 
 std::string PutBackLine(const PutBackValue& value)

@@ -51,7 +51,10 @@ inline constexpr RecordField FollowsAlert{68, T::Byte, Open::Flag, "Alert"};
 inline constexpr RecordField FollowsTechAlarm{69, T::Byte, Open::Flag, "Technical Alarm"};
 inline constexpr RecordField FollowsSecurity{70, T::Byte, Open::Flag, "Security"};
 inline constexpr RecordField Pulsed{71, T::Byte, Open::Flag, "Pulsed"};
-inline constexpr RecordField PulseTime{72, T::Int16, Open::ByType, "Pulse Time"};         // seconds
+// Seconds, never below 0, whatever the point is: nothing edits or sends it, the list shows it.
+inline constexpr RecordField PulseTime{72, T::Int16, {0, std::numeric_limits<int16_t>::max()}, 0, "Pulse Time"};
+// The stage delays, sensitivities and modes mean what the point's kind and type make them:
+// LoopPointRange (model/FieldJudge.h) holds each kind's range of each, for every check.
 inline constexpr RecordField FirstStageDelay{74, T::Single, Open::ByType, "1st Delay"};   // minutes
 inline constexpr RecordField SecondStageDelay{78, T::Single, Open::ByType, "2nd Delay"};  // minutes
 inline constexpr RecordField DaySensitivity{82, T::Int16, Open::ByType, "Day Sensitivity"};

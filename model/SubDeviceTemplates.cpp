@@ -191,7 +191,7 @@ SubAddressSetting CreatedRecordSetting()
 
 MultiSensorSetting CurrentMultiSensorSetting(int16_t mode, int16_t sensitivity)
 {
-    constexpr int16_t ModeCount = 3;
+    constexpr auto ModeCount = static_cast<int16_t>(MultiSensorModeCount);
     constexpr int16_t HeatMode = 2;
     constexpr int16_t HeatSensitivity = 6000;
     if (mode >= 0 && mode < ModeCount)

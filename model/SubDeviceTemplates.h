@@ -80,6 +80,12 @@ struct MultiSensorSetting {
 // The setting the rule makes of a stored mode and its sensitivity (the same when it holds).
 MultiSensorSetting CurrentMultiSensorSetting(int16_t mode, int16_t sensitivity);
 inline constexpr int32_t MultiSensorCatalogType = 14;
+// The modes the multi-sensor holds now (0 to 2) and those of older files (3 to 5).
+inline constexpr int32_t MultiSensorModeCount = 3;
+constexpr bool IsMultiSensorModeOfAnyVersion(int32_t mode)
+{
+    return mode >= 0 && mode < 2 * MultiSensorModeCount;
+}
 
 // The window a sensor's stored day and night sensitivities (hundredths as stored) are kept in,
 // and the values put back when either is outside it: the rule the open's full check, and with

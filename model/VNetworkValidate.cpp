@@ -256,15 +256,19 @@ void Validator::singlePanel(int32_t panel)
 void Validator::convertMultiSensors(const std::vector<int32_t>& panels)
 {
     // Each mode word with its own sensitivity; the rule leaves what it made alone, so a
-    // second open changes nothing.
-    const auto convert = [](RecordBuffer& point, std::size_t modeAt, std::size_t valueAt) {
-        const int16_t mode = point.getInt16(modeAt);
+    // second open changes nothing. A mode of no version at all is put back with a line, as the
+    // judgement of every point's numbers puts one back.
+    std::vector<PutBackValue> put;
+    const auto convert = [&put](RecordBuffer& point, const RecordField& modeField, std::size_t valueAt) {
+        const int16_t mode = point.getInt16(modeField);
         const int16_t value = point.getInt16(valueAt);
         const MultiSensorSetting current = CurrentMultiSensorSetting(mode, value);
         if (current.mode == mode && current.sensitivity == value)
             return false;
-        point.setInt16(modeAt, current.mode);
+        point.setInt16(modeField, current.mode);
         point.setInt16(valueAt, current.sensitivity);
+        if (!IsMultiSensorModeOfAnyVersion(mode))
+            put.push_back({&modeField, mode, current.mode, {0, MultiSensorModeCount - 1}});
         return true;
     };
     for (const int32_t panel : panels) {
@@ -282,8 +286,10 @@ void Validator::convertMultiSensors(const std::vector<int32_t>& panels)
                 if (!staged || staged->GetDeviceIndex() != device || staged->GetSubAddress() != 0)
                     continue;
                 RecordBuffer& point = staged->Edit();
+                put.clear();
                 const bool day = convert(point, SubDevField::DayMode, SubDevField::DaySensitivity);
                 const bool night = convert(point, SubDevField::NightMode, SubDevField::NightSensitivity);
+                note(PlaceOfSubDevice(m_network, point), put);
                 if (day || night)
                     m_subDevices.Write(firstPoint, *staged);
             }
@@ -451,17 +457,9 @@ void Validator::repairSubAddress(int32_t record, int32_t type, int32_t subAddres
     if ((kind == VNetworkValidateKindSensor || kind == KindCallPoint) && point.getByte(F::Latching) == 0)
         point.setByte(F::Latching, 1);
 
-    if (kind == VNetworkValidateKindSensor) {
-        const std::optional<SensitivityWindow> window =
-            StoredSensitivityWindow(type, point.getInt16(F::DayMode), point.getInt16(F::NightMode));
-        // Each sensitivity on its own: one outside its window costs that one alone.
-        if (window && !window->HoldsDay(point.getInt16(F::DaySensitivity)))
-            point.setInt16(F::DaySensitivity, window->Day);
-        if (window && !window->HoldsNight(point.getInt16(F::NightSensitivity)))
-            point.setInt16(F::NightSensitivity, window->Night);
-    }
-
-    note(PlaceOfSubDevice(m_network, point), PutBackRefused(point, F::All, JudgeContext{}));
+    // Every number by its field, those that change with what the point is by its kind and type
+    // (a sensitivity by its window in its mode, each on its own), each put back with a line.
+    note(PlaceOfSubDevice(m_network, point), PutBackLoopPoint(point, type, m_network.SinglePanelProject()));
     if (!(point == before))
         m_subDevices.Write(record, *staged);
 }

@@ -824,4 +824,34 @@ std::vector<std::string> SounderToneList(bool zephra, bool shortList)
                                     NumberedToneNames.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
+namespace {
+
+// The sensors whose sensitivities the panel counts coarser: by type, the scale, and the scale in
+// mode 2.
+struct SensitivityScaleRow {
+    int32_t type, scale, scaleInMode2;
+};
+constexpr SensitivityScaleRow SensitivityScales[] = {
+    {11, 10, 10}, {125, 10, 10}, {12, 100, 100}, {80, 100, 100}, {14, 10, 100}};
+
+} // namespace
+
+bool ModeWordIsVolume(int32_t catalogType)
+{
+    return InTypeSet(TypeSet::LoopSounder, catalogType) || InTypeSet(TypeSet::HighOutputSounder, catalogType);
+}
+
+int32_t SensitivityScale(int32_t catalogType, int32_t mode)
+{
+    for (const SensitivityScaleRow& s : SensitivityScales)
+        if (s.type == catalogType)
+            return mode == 2 ? s.scaleInMode2 : s.scale;
+    return 1;
+}
+
+int32_t ModeWireOffset(int32_t catalogType)
+{
+    return InTypeSet(TypeSet::RateOfRiseHeatSensor, catalogType) ? 3 : 0;
+}
+
 } // namespace corvex

@@ -242,6 +242,28 @@ bool SupportsModeChange(int32_t index);
 // Every A-protocol row gives 25 / 70; unknown types give 0.
 double SensitivityLimit(int32_t index, bool upper, int32_t mode);
 
+// ---- What a point's words are on the wire ---------------------------------------------
+// The send and both read-backs code a point's sensitivities and modes by these, and the checks
+// judge the stored words by what the panel can be sent of them.
+
+// Whether a point's day mode word holds a sounder volume the panel takes as a level: the loop
+// sounders and the high-output sounder.
+bool ModeWordIsVolume(int32_t catalogType);
+
+// How many stored sensitivity units make one of the panel's: 10 or 100 for the sensors whose
+// values the panel counts coarser (the multi-sensor by its mode: 100 in mode 2), 1 for the
+// others. A send divides by it, a read-back multiplies.
+int32_t SensitivityScale(int32_t catalogType, int32_t mode);
+
+// What the panel adds to a point's stored day and night modes (3 for the type whose panel
+// modes count on from the others'), 0 for the others.
+int32_t ModeWireOffset(int32_t catalogType);
+
+// The volumes (dB) a sounder's day mode word holds where it holds one (ModeWordIsVolume): 0 for
+// the panel's default level, the levels of the volume list and those of the high-output
+// sounder. The wire's table of levels (comms/WireCodes.cpp) takes each of its volumes from here.
+inline constexpr int32_t SounderVolumeCodes[] = {0, 50, 55, 60, 70, 78, 80, 85, 88, 90, 93, 94, 95, 98, 100, 102};
+
 // ---- Name lists ----------------------------------------------------------------------
 // Single names give "" for an index outside their range.
 

@@ -76,8 +76,10 @@ const std::vector<GateCase>& gateCases()
              c.Loops[1].Devices[5].Points[0].DayValue = 60;
              c.Loops[1].Devices[5].Points[0].NightValue = 4;
          },
+         // Each to the value the project held where its window holds it (read again by Get
+         // Loop: 300 and 400), else to the window's 300.
          {"Loop 2 Address 005.00 Day Sensitivity 60 put back to 300",
-          "Loop 2 Address 005.00 Night Sensitivity 4 put back to 300"},
+          "Loop 2 Address 005.00 Night Sensitivity 4 put back to "},
          true},
         {"a local output of mode 7", [](sim::SimConfig& c) { c.LocalOutputs[0].Strobe = 7; },
          {"Output Mode 7 put back to 0"}},

@@ -20,6 +20,12 @@
 #include "comms/PanelCommands.h"
 #include "comms/PanelUpload.h"
 #include "model/CERecordTable.h"
+#include "model/ActionFields.h"
+#include "model/CEFields.h"
+#include "model/CheckChanges.h"
+#include "model/DeviceView.h"
+#include "model/FieldJudge.h"
+#include "model/SubDevFields.h"
 #include "model/SubDevView.h"
 #include "model/NodeFields.h"
 #include "model/NodeView.h"
@@ -44,6 +50,17 @@ namespace corvex {
 namespace {
 
 constexpr int32_t ReplyPanelAddress = 9;
+
+// The sub-device record of the readable panel's loop point a request names (loop, address,
+// sub-address).
+std::optional<int32_t> ReplyLoopPointOf(TNetwork& network, const std::vector<int32_t>& request)
+{
+    TNetNode& nodes = *network.Nodes;
+    const std::optional<int32_t> loop = nodes.Loops->LoopOf(nodes.PanelOfAddress(ReplyPanelAddress), request.at(0));
+    const std::optional<int32_t> device = loop ? nodes.Loops->Devices->DeviceAt(*loop, request.at(1)) : std::nullopt;
+    const int32_t point = device ? nodes.Loops->Devices->SubDevices->IndexOf(*device, request.at(2)) : -1;
+    return point >= 0 ? std::optional<int32_t>(point) : std::nullopt;
+}
 
 std::string lower(std::string text)
 {
@@ -269,12 +286,14 @@ protected:
                 return v;
         return fieldDefault();
     }
-    // The record the row's number goes to: the panel's, its local input 3 or output 4, or I/O
-    // module 1's channel 3.
+    // The record the row's number goes to: the panel's, its local input 3 or output 4, I/O
+    // module 1's channel 3, or the loop point the row asks for.
     std::optional<int32_t> heldPoint(TNetwork& network) const
     {
         const int32_t node = network.Nodes->PanelOfAddress(ReplyPanelAddress);
         const int32_t command = GetParam().Command;
+        if (command == 18)
+            return ReplyLoopPointOf(network, GetParam().Request);
         if (command == 39)
             return network.Nodes->Modules->ModuleAt(node, 1);
         if (command != 9 && command != 16)
@@ -286,6 +305,10 @@ protected:
         constexpr int32_t none = std::numeric_limits<int32_t>::min();
         TNetNode& nodes = *network.Nodes;
         const std::optional<int32_t> point = heldPoint(network);
+        if (GetParam().Command == 18) {
+            const std::optional<SubDeviceRef> record = point ? nodes.Loops->Devices->SubDevices->at(*point) : std::nullopt;
+            return record ? ReadNumber(record->Bytes(), field()) : none;
+        }
         if (GetParam().Command == 39) {
             const std::optional<IOChannelRecord> channel =
                 point ? nodes.Modules->Channels->ChannelRecordOf(*point, 3) : std::nullopt;
@@ -304,7 +327,10 @@ protected:
         const RecordField& f = field();
         const auto write = [&](RecordBuffer& b) { WriteNumber(b, f, value); };
         const std::optional<int32_t> point = heldPoint(network);
-        if (GetParam().Command == 39) {
+        if (GetParam().Command == 18) {
+            ASSERT_TRUE(point);
+            ASSERT_TRUE(nodes.Loops->Devices->SubDevices->UpdateSubDevice(*point, write));
+        } else if (GetParam().Command == 39) {
             ASSERT_TRUE(point);
             ASSERT_TRUE(nodes.Modules->Channels->UpdateChannel(*point, 3, write));
         } else if (point) {
@@ -368,6 +394,193 @@ TEST_P(ReplyNumbersGoBackToHeld, ANumberOutsideGoesBackToTheHeldValueElseToTheDe
     }
 }
 
+// A loop point's words whose meaning its kind and type decide go back the same way, judged by
+// what the point is: a base's night mode of 999 is put back with a line and never sent back,
+// nor is a multi-sensor's mode 3, and a number below 0 goes back to the held value too.
+class PointWordsGoBackToHeld : public ReplyNumbers {
+protected:
+    std::optional<RecordBuffer> point(TNetwork& network) const
+    {
+        const std::optional<int32_t> n = ReplyLoopPointOf(network, GetParam().Request);
+        const auto record = n ? network.Nodes->Loops->Devices->SubDevices->at(*n) : std::nullopt;
+        return record ? std::optional<RecordBuffer>(RecordBuffer(record->Bytes())) : std::nullopt;
+    }
+    // The range the point's word holds, judged by what the point is.
+    JudgedRange range(TNetwork& network) const
+    {
+        const std::optional<RecordBuffer> bytes = point(network);
+        const auto device = bytes ? network.Nodes->Loops->Devices->at(ReadNumber(*bytes, SubDevField::DeviceIndex))
+                                  : std::nullopt;
+        const std::optional<JudgedRange> judged =
+            device ? LoopPointRange(*GetParam().Held, LoopPointOf(*bytes, device->GetCatalogType())) : std::nullopt;
+        EXPECT_TRUE(judged);
+        return judged.value_or(JudgedRange{{0, 0}, 0});
+    }
+    void hold(TNetwork& network, int32_t value) const
+    {
+        const std::optional<int32_t> n = ReplyLoopPointOf(network, GetParam().Request);
+        ASSERT_TRUE(n);
+        ASSERT_TRUE(network.Nodes->Loops->Devices->SubDevices->UpdateSubDevice(
+            *n, [&](RecordBuffer& b) { WriteNumber(b, *GetParam().Held, value); }));
+    }
+    void readAndExpect(TNetwork& network, const std::string& text, int32_t to, const std::string& why)
+    {
+        connect({GetParam().As(text)});
+        commands.Network = &network;
+        {
+            PanelUpload upload{commands};
+            ASSERT_TRUE(upload.UploadNode(ReplyPanelAddress)) << list();
+        }
+        const std::optional<RecordBuffer> bytes = point(network);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(ReadNumber(*bytes, *GetParam().Held), to);
+        const std::string words = GetParam().Caption + std::string(" ") + std::to_string(std::stoi(text)) +
+                                  " put back to " + std::to_string(to) + ", " + why;
+        const bool named = std::any_of(commands.ErrorList->begin(), commands.ErrorList->end(),
+                                       [&](const std::string& l) { return l.find(words) != std::string::npos; });
+        EXPECT_TRUE(named) << "no line says " << words << "\n" << list();
+        // What the read put back is what the send takes: nothing of it is refused.
+        const std::vector<std::string> refused =
+            ValuesTheSendRefuses(network, network.Nodes->PanelOfAddress(ReplyPanelAddress));
+        EXPECT_EQ(refused, std::vector<std::string>{});
+    }
+};
+
+TEST_P(PointWordsGoBackToHeld, AWordThePointRefusesGoesBackToTheHeldValueElseToTheDefault)
+{
+    testing::ReadBackProject open{false};
+    ASSERT_TRUE(open.created);
+    connect({});
+    commands.Network = &open.network;
+    {
+        PanelUpload upload{commands};
+        ASSERT_TRUE(upload.UploadNode(ReplyPanelAddress)) << list();
+    }
+    const JudgedRange judged = range(open.network);
+    // A value the point holds other than the default where it holds one (a base holds only 0).
+    int32_t held = judged.Default;
+    for (int32_t v = std::max(judged.Range.Lo, 0); v <= judged.Range.Hi && held == judged.Default; ++v)
+        if (judged.Range.Holds(v) && v != judged.Default)
+            held = v;
+    for (const std::string& text : testing::ReplyNumberTexts(GetParam())) {
+        {
+            SCOPED_TRACE("\"" + text + "\" into a new project: no point held");
+            testing::ReadBackProject fresh{false};
+            ASSERT_TRUE(fresh.created);
+            readAndExpect(fresh.network, text, judged.Default, "the default");
+            savedRecordsOpenUnchanged(fresh);
+        }
+        {
+            SCOPED_TRACE("\"" + text + "\" into the open project holding " + std::to_string(held));
+            hold(open.network, held);
+            readAndExpect(open.network, text, held, "the value the project held");
+        }
+        {
+            SCOPED_TRACE("\"" + text + "\" into the open project holding a value outside the point's range");
+            hold(open.network, judged.Range.Hi + 1);
+            readAndExpect(open.network, text, judged.Default, "the default");
+        }
+    }
+}
+
+// A cause-and-effect record's header numbers go back the same way: to what the project held for
+// the record of that name where the field's codes hold it, else to the default.
+class HeaderNumbersGoBackToHeld : public ReplyNumbers {
+protected:
+    const CEValueField& field() const
+    {
+        return GetParam().Position == 43 ? ActionField::Operator : ActionField::OutputType;
+    }
+    static std::optional<int32_t> soundAlarm(TNetwork& network)
+    {
+        for (const int32_t n : network.Actions->LiveEntries())
+            if (network.Actions->NameAt(n) == "Sound Alarm")
+                return n;
+        return std::nullopt;
+    }
+    void hold(TNetwork& network, int32_t value) const
+    {
+        const std::optional<int32_t> n = soundAlarm(network);
+        ASSERT_TRUE(n);
+        std::optional<ActionRecord> action = network.Actions->at(*n);
+        ASSERT_TRUE(action);
+        if (&field() == &ActionField::Operator)
+            action->SetOperator(static_cast<int16_t>(value));
+        else
+            action->SetOutputType(static_cast<int16_t>(value));
+        ASSERT_TRUE(network.Actions->Write(*n, *action));
+    }
+    void readAndExpect(TNetwork& network, const std::string& text, int32_t to, const std::string& why)
+    {
+        connect({GetParam().As(text)});
+        commands.Network = &network;
+        {
+            PanelUpload upload{commands};
+            ASSERT_TRUE(upload.UploadNode(ReplyPanelAddress)) << list();
+        }
+        const std::optional<int32_t> n = soundAlarm(network);
+        ASSERT_TRUE(n);
+        EXPECT_EQ(ReadCEValue(network.Actions->at(*n)->Bytes(), field()), to);
+        const std::string words =
+            " " + std::to_string(std::stoi(text)) + " put back to " + PutBackWords(field().Range, to) + ", " + why;
+        const bool named = std::any_of(commands.ErrorList->begin(), commands.ErrorList->end(), [&](const std::string& l) {
+            return lower(l).find(lower(GetParam().Caption)) != std::string::npos && l.find(words) != std::string::npos;
+        });
+        EXPECT_TRUE(named) << "no line names " << GetParam().Caption << words << "\n" << list();
+    }
+};
+
+TEST_P(HeaderNumbersGoBackToHeld, AHeaderNumberOutsideGoesBackToTheHeldValueElseToTheDefault)
+{
+    testing::ReadBackProject open{false};
+    ASSERT_TRUE(open.created);
+    connect({});
+    commands.Network = &open.network;
+    {
+        PanelUpload upload{commands};
+        ASSERT_TRUE(upload.UploadNode(ReplyPanelAddress)) << list();
+    }
+    // The "or" logic, and output type 2: codes the fields hold other than none chosen.
+    const int32_t held = 2;
+    ASSERT_TRUE(field().Range.Holds(held) && held != field().Default);
+    for (const std::string& text : testing::ReplyNumberTexts(GetParam())) {
+        {
+            SCOPED_TRACE("\"" + text + "\" into a new project: no record held");
+            testing::ReadBackProject fresh{false};
+            ASSERT_TRUE(fresh.created);
+            readAndExpect(fresh.network, text, field().Default, "the default");
+        }
+        {
+            SCOPED_TRACE("\"" + text + "\" into the open project holding " + std::to_string(held));
+            hold(open.network, held);
+            readAndExpect(open.network, text, held, "the value the project held");
+        }
+        {
+            SCOPED_TRACE("\"" + text + "\" into the open project holding a value no code is");
+            hold(open.network, field().Range.Hi + 1);
+            readAndExpect(open.network, text, field().Default, "the default");
+        }
+    }
+}
+
+std::vector<testing::ReplyNumberField> pointWordRows()
+{
+    // The readable panel's base at address 3 holds no mode or sensitivity of its own; its
+    // multi-sensor at address 1 one of three modes.
+    std::vector<testing::ReplyNumberField> rows = {
+        {"sub-address", 18, {0, 3, 0}, 25, 3, "Night Mode", 0, 998, "4.9", true},
+        {"sub-address", 18, {0, 3, 0}, 22, 3, "Day Mode", 0, 998, "4.9", true},
+        {"sub-address", 18, {0, 3, 0}, 16, 3, "Day Sensitivity", 0, 998, "4.9", true},
+        {"sub-address", 18, {0, 1, 0}, 22, 3, "Day Mode", 0, 2, "4.9", true},
+        {"sub-address", 18, {0, 1, 0}, 25, 3, "Night Mode", 0, 2, "4.9", true},
+    };
+    const RecordField* const words[] = {&SubDevField::NightMode, &SubDevField::DayMode, &SubDevField::DaySensitivity,
+                                        &SubDevField::DayMode, &SubDevField::NightMode};
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i].Held = words[i];
+    return rows;
+}
+
 std::vector<testing::ReplyNumberField> heldRows()
 {
     std::vector<testing::ReplyNumberField> rows;
@@ -407,6 +620,17 @@ INSTANTIATE_TEST_SUITE_P(PanelOptions, ReplyNumbers, ::testing::ValuesIn(rowsOf(
 INSTANTIATE_TEST_SUITE_P(Masks, ReplyNumbers, ::testing::ValuesIn(rowsOf(44)), rowName);
 INSTANTIATE_TEST_SUITE_P(CauseEffect, ReplyNumbers, ::testing::ValuesIn(rowsOf(36)), rowName);
 INSTANTIATE_TEST_SUITE_P(CauseEntry, ReplyNumbers, ::testing::ValuesIn(rowsOf(37)), rowName);
+INSTANTIATE_TEST_SUITE_P(ActionHeader, HeaderNumbersGoBackToHeld, ::testing::ValuesIn([] {
+                             std::vector<testing::ReplyNumberField> rows;
+                             for (const testing::ReplyNumberField& row : rowsOf(36))
+                                 if (row.Position == 43 || row.Position == 45)
+                                     rows.push_back(row);
+                             return rows;
+                         }()),
+                         rowName);
+INSTANTIATE_TEST_SUITE_P(LoopPoint, PointWordsGoBackToHeld, ::testing::ValuesIn(pointWordRows()), [](const auto& info) {
+    return "Address" + std::to_string(info.param.Request.at(1)) + rowName(info);
+});
 INSTANTIATE_TEST_SUITE_P(PanelRecord, ReplyNumbersGoBackToHeld, ::testing::ValuesIn(heldRows()), [](const auto& info) {
     return "Command" + std::to_string(info.param.Command) + rowName(info);
 });

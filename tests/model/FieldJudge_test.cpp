@@ -46,6 +46,10 @@
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VSubDev.h"
+#include "model/IOModuleTypes.h"
+#include "model/SubDeviceTemplates.h"
+#include "model/VProto.h"
+#include "support/RepairSite.h"
 #include "support/SiteBuilder.h"
 #include "support/TempDir.h"
 
@@ -230,6 +234,134 @@ TEST_F(FieldJudgeTest, EveryNumberOutsideItsFieldIsPutBackOrRefusedAlikeAtTheGat
     }
     // The day and night times, the tones and the output type of a local output among them.
     EXPECT_GE(judged, 60);
+}
+
+// A loop point of the kind and type a row judges: sub-address `subAddress` of a device of
+// `type` given sub type `kind` (and `outputType`).
+struct JudgedPointKind {
+    int32_t kind;
+    int32_t type;
+    int32_t subAddress;
+    int32_t outputType;
+    const char* what;
+};
+
+// The numbers of a loop point that change with what it is (modes first: the sensitivities are
+// judged in them).
+constexpr const RecordField* JudgedByThePointInTest[] = {&SubDevField::DayMode,          &SubDevField::NightMode,
+                                                        &SubDevField::DaySensitivity,   &SubDevField::NightSensitivity,
+                                                        &SubDevField::FirstStageDelay,  &SubDevField::SecondStageDelay};
+
+// Every sub type, and the types whose words mean something of their own, judge the numbers that
+// change with what the point is alike at the gate and at the send: one below, one above and far
+// outside the point's range is named by the send before a panel is touched, put back by the gate
+// with a line, and a second pass changes nothing.
+TEST_F(FieldJudgeTest, EveryKindOfLoopPointJudgesItsNumbersAlikeAtTheGateAndTheSend)
+{
+    const int32_t panel = site.panels.front();
+    const int32_t loop = firstOf(network.Nodes->Loops->OfNode(panel));
+    const JudgedPointKind rows[] = {
+        {0, 9, 1, 0, "none"},
+        {1, 9, 1, 0, "common"},
+        {2, 9, 1, 0, "sensor without a window"},
+        {3, 9, 1, 0, "call point"},
+        {4, 9, 1, 0, "base"},
+        {5, 9, 1, 0, "input"},
+        {6, 9, 1, 0, "output"},
+        {6, 9, 1, ExtinguishantOutputType, "output of whole-unit delays"},
+        {7, 9, 1, 0, "sounder"},
+        {2, 11, 0, 0, "photo sensor in its window"},
+        {2, 80, 0, 0, "heat sensor whose modes go offset"},
+        {2, 14, 0, 0, "multi-sensor"},
+        {4, 1, 0, 0, "addressable base"},
+        {7, 6, 0, 0, "loop sounder: its volume"},
+        {7, 114, 0, 0, "high-output sounder: its off time"},
+    };
+    int32_t address = 10;
+    for (const JudgedPointKind& row : rows) {
+        SCOPED_TRACE(row.what);
+        const int32_t device = corvex::testing::AddLoopDevice(network, panel, loop, row.type, address++);
+        ASSERT_GE(device, 0);
+        const int32_t point = corvex::testing::PointOf(network, device, row.subAddress);
+        ASSERT_GE(point, 0);
+        TSubDevice& points = *network.Nodes->Loops->Devices->SubDevices;
+        // The point as the row makes it, each judged number at its default there.
+        ASSERT_TRUE(points.UpdateSubDevice(point, [&](RecordBuffer& r) {
+            WriteNumber(r, SubDevField::Kind, row.kind);
+            WriteNumber(r, SubDevField::OutputType, row.outputType);
+            for (const RecordField* field : JudgedByThePointInTest)
+                if (const auto range = LoopPointRange(*field, LoopPointOf(r, row.type)))
+                    WriteNumber(r, *field, range->Default);
+        }));
+        ASSERT_TRUE(network.PassEntryGate().Passed());
+        ASSERT_EQ(ValuesTheSendRefuses(network, panel), std::vector<std::string>{});
+        const std::optional<RecordBuffer> held = bytesOf(points, point);
+        ASSERT_TRUE(held);
+        for (const RecordField* field : JudgedByThePointInTest) {
+            const std::optional<JudgedRange> range = LoopPointRange(*field, LoopPointOf(*held, row.type));
+            if (!range) {
+                // Only a point that sends its input delay in their place leaves its stage delays unjudged.
+                EXPECT_TRUE(SubDevField::TakesInputDelay(row.kind) || InTypeSet(TypeSet::InputDelayBase, row.type))
+                    << field->Caption;
+                continue;
+            }
+            for (const int64_t value : valuesOutside(*field, range->Range)) {
+                // The multi-sensor's modes of older files are converted, not put back.
+                if (row.type == MultiSensorCatalogType && IsMultiSensorModeOfAnyVersion(static_cast<int32_t>(value)) &&
+                    (field == &SubDevField::DayMode || field == &SubDevField::NightMode))
+                    continue;
+                SCOPED_TRACE(std::string(field->Caption) + " = " + std::to_string(value));
+                ASSERT_TRUE(points.UpdateSubDevice(point, [&](RecordBuffer& r) {
+                    r = *held;
+                    WriteNumber(r, *field, static_cast<int32_t>(value));
+                }));
+                const std::string named = std::string(field->Caption) + " " + std::to_string(value);
+                EXPECT_TRUE(anyLineHas(ValuesTheSendRefuses(network, panel), named + " is outside what the panel takes"));
+                const TNetwork::GateResult gate = network.PassEntryGate();
+                EXPECT_TRUE(gate.Passed()) << ::testing::PrintToString(gate.Lines);
+                EXPECT_TRUE(anyLineHas(gate.Lines, named + " put back to " + std::to_string(range->Default)))
+                    << ::testing::PrintToString(gate.Lines);
+                const std::optional<RecordBuffer> after = bytesOf(points, point);
+                ASSERT_TRUE(after);
+                EXPECT_EQ(ReadNumber(*after, *field), range->Default);
+                EXPECT_EQ(ValuesTheSendRefuses(network, panel), std::vector<std::string>{});
+                EXPECT_EQ(network.PassEntryGate().Lines, std::vector<std::string>{}) << "a second pass changed the project";
+            }
+            ASSERT_TRUE(points.UpdateSubDevice(point, [&](RecordBuffer& r) { r = *held; }));
+        }
+    }
+}
+
+// What each kind holds where its words mean something of their own: a base holds no mode or
+// sensitivity of its own, a loop sounder's day mode is a volume, a sensor's sensitivity stays in
+// its type's window.
+TEST_F(FieldJudgeTest, AKindsOwnWordsAreHeldToWhatItMeans)
+{
+    const auto holds = [](int32_t kind, int32_t type, const RecordField& field, int32_t value) {
+        RecordBuffer r(SubDevRecordSize);
+        WriteNumber(r, SubDevField::Kind, kind);
+        const std::optional<JudgedRange> range = LoopPointRange(field, LoopPointOf(r, type));
+        return range && range->Range.Holds(value);
+    };
+    const struct {
+        int32_t kind, type;
+        const RecordField* field;
+        int32_t value;
+        bool held;
+    } cases[] = {
+        {4, 1, &SubDevField::NightMode, 0, true},        {4, 1, &SubDevField::NightMode, 999, false},
+        {4, 9, &SubDevField::DaySensitivity, 1, false},  {6, 9, &SubDevField::NightMode, 999, true},
+        {7, 6, &SubDevField::DayMode, 85, true},         {7, 6, &SubDevField::DayMode, 86, false},
+        {7, 6, &SubDevField::DayMode, 0, true},          {7, 9, &SubDevField::DayMode, 86, true},
+        {7, 114, &SubDevField::DayMode, 102, true},      {7, 114, &SubDevField::DaySensitivity, 61, false},
+        {2, 11, &SubDevField::DaySensitivity, 550, true}, {2, 11, &SubDevField::DaySensitivity, 551, false},
+        {2, 80, &SubDevField::DayMode, 996, true},       {2, 80, &SubDevField::DayMode, 997, false},
+        {2, 9, &SubDevField::DayMode, -1, true},         {2, 14, &SubDevField::DayMode, 3, false},
+        {6, 9, &SubDevField::FirstStageDelay, 16, true}, {6, 9, &SubDevField::FirstStageDelay, 17, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(holds(c.kind, c.type, *c.field, c.value), c.held)
+            << "kind " << c.kind << " type " << c.type << " " << c.field->Caption << " " << c.value;
 }
 
 // A field that only inputs read is not judged on an output (a local output holds an input

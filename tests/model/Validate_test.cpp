@@ -347,7 +347,8 @@ TEST_F(ValidateTest, SubAddressSettingsAreRepairedByTypeAndKind)
         {80, 0, sensitivities(9000, 8000), expectSensitivities(6000, 8000)},
         {135, 0, sensitivities(500, 250), expectSensitivities(250, 250)},
         {85, 0, sensitivities(1, 1), expectSensitivities(1, 1)},
-        {83, 0, sensitivities(12345, 1), expectSensitivities(12345, 1)}, // no known range: left alone
+        // No window: held to what the panel's three digits carry, back to the new device's value.
+        {83, 0, sensitivities(12345, 999), expectSensitivities(1, 999)},
         {11, 0, [](RecordBuffer& b) { b.setInt16(F::InputAction, 7); b.setByte(F::Latching, 0); },
          [](const RecordBuffer& b) {
              EXPECT_EQ(b.getInt16(F::InputAction), 1) << "a sensor's input is Fire";

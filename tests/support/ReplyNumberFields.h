@@ -16,6 +16,7 @@
 #include "model/LIOFields.h"
 #include "model/NodeFields.h"
 #include "model/RecordField.h"
+#include "model/SubDevFields.h"
 #include "tools/panelsim/SimPanel.h"
 
 namespace corvex::testing {
@@ -120,7 +121,9 @@ inline std::vector<std::string> ReplyNumberTexts(const ReplyNumberField& field)
 }
 
 // The field of the panel's record, or of its local input 3 or output 4, or of I/O module 1's
-// channel 3, a row's number goes to as it came (see ReplyNumberField::Held).
+// channel 3, or of loop 1's sensor at address 1, a row's number goes to as it came (see
+// ReplyNumberField::Held). The sensor's input action and message are not among them: the open's
+// check gives a sensor's first point the fire's whatever it held.
 inline const RecordField* HeldPanelFieldOf(const ReplyNumberField& row)
 {
     const std::string protocol = row.Protocol;
@@ -145,6 +148,8 @@ inline const RecordField* HeldPanelFieldOf(const ReplyNumberField& row)
         {39, 1, &IOChanField::Zone},               {39, 52, &IOChanField::InputAction},
         {39, 54, &IOChanField::ActionMessage},     {39, 56, &IOChanField::InputDelay},
         {39, 72, &IOChanField::OutputType},
+        {18, 1, &SubDevField::Zone},               {18, 10, &SubDevField::InputDelay},
+        {18, 28, &SubDevField::ExtraOption},       {18, 47, &SubDevField::OutputType},
     };
     for (const At& at : fields)
         if (at.Command == row.Command && at.Position == row.Position)
