@@ -59,6 +59,11 @@ void AppendFlashEscaped(std::vector<uint8_t>& out, uint8_t byte)
     }
 }
 
+bool FlashRecordErased(const uint8_t* record)
+{
+    return std::all_of(record, record + FlashRecordBytes, [](uint8_t b) { return b == 0xFF; });
+}
+
 std::vector<uint8_t> EncodeFlashBlock(int32_t segment, int32_t blockIndex, const uint8_t* record)
 {
     std::vector<uint8_t> out;
@@ -72,8 +77,7 @@ std::vector<uint8_t> EncodeFlashBlock(int32_t segment, int32_t blockIndex, const
     summed(static_cast<uint8_t>(segment));
     summed(0);
     summed(static_cast<uint8_t>(blockIndex));
-    const bool erased = std::all_of(record, record + FlashRecordBytes, [](uint8_t b) { return b == 0xFF; });
-    if (!erased)
+    if (!FlashRecordErased(record))
         for (int32_t i = 0; i < FlashRecordBytes; ++i)
             summed(record[i]);
     AppendFlashEscaped(out, static_cast<uint8_t>(sum & 0xFF));

@@ -33,6 +33,9 @@ std::optional<std::vector<uint8_t>> LoadFlashImage(const std::string& path);
 // bytes, "#"; every byte but the start and the end escaped.
 std::vector<uint8_t> EncodeFlashBlock(int32_t segment, int32_t blockIndex, const uint8_t* record);
 
+// Whether a record is all 0xFF: its frame carries no data and goes in a moment.
+bool FlashRecordErased(const uint8_t* record);
+
 // Appends one byte with the frame's escapes: 13, "#", "~" and 0xBD go as 0xBD and a code.
 void AppendFlashEscaped(std::vector<uint8_t>& out, uint8_t byte);
 

@@ -69,6 +69,8 @@ void FlashSession::putFrame(const std::vector<uint8_t>& frame)
 char FlashSession::FlashWaitReply(int32_t n)
 {
     for (int32_t poll = 0; poll < n * 20; ++poll) {
+        if (!m_imageStarted && m_observer.StopAsked())
+            return 's';
         if (m_port.bytesWaiting() > 0) {
             uint8_t first = 0;
             m_port.read(&first, 1);
@@ -89,9 +91,12 @@ bool FlashSession::handshake(FlashResult& result)
     const uint8_t cr = 13;
     FlashPutByte(cr);
     char reply = FlashWaitReply(ReplyWait);
+    if (reply == 's')
+        return stoppedBeforeImage(result);
     if (reply == 't') {
         FlashPutByte(cr);
-        FlashWaitReply(ReplyWait);
+        if (FlashWaitReply(ReplyWait) == 's')
+            return stoppedBeforeImage(result);
         result.Outcome = FlashOutcome::NoReply;
         result.Message =
             "The panel is not replying. Check the cable, and the panel is in Flash upload mode (Blank LCD screen).";
@@ -100,6 +105,8 @@ bool FlashSession::handshake(FlashResult& result)
     for (int32_t again = 0; again < 2 && !isReady(reply); ++again) {
         FlashPutByte(cr);
         reply = FlashWaitReply(ReplyWait);
+        if (reply == 's')
+            return stoppedBeforeImage(result);
     }
     if (!isReady(reply)) {
         result.Outcome = FlashOutcome::WrongReply;
@@ -117,6 +124,14 @@ FlashSession::Pass FlashSession::runOnce(const std::vector<uint8_t>& image, Flas
     const FlashPlan plan = FlashPlanFor(static_cast<int64_t>(image.size()));
     m_writeFailed = false;
     int32_t record = 0;
+    FlashCount count;
+    count.Total = int64_t(plan.Segments) * FlashBlocksPerSegment;
+    for (int64_t r = 0; r < count.Total && (r + 1) * FlashRecordBytes <= int64_t(image.size()); ++r)
+        count.ErasedTotal += FlashRecordErased(image.data() + r * FlashRecordBytes);
+    if (!m_imageStarted) {
+        m_imageStarted = true;
+        m_observer.ImageStarted();
+    }
     for (int32_t s = 1; s <= plan.Segments; ++s) {
         const int32_t segment = plan.FirstSegment + s - 1;
         int32_t retries = 0;
@@ -142,12 +157,16 @@ FlashSession::Pass FlashSession::runOnce(const std::vector<uint8_t>& image, Flas
             const char reply = FlashWaitReply(ReplyWait);
             if (reply == '+') {
                 flushBoth();
+                count.LastErased = FlashRecordErased(image.data() + at);
+                ++count.Accepted;
+                count.ErasedAccepted += count.LastErased;
                 const int32_t total = static_cast<int32_t>((s - 1) * 100.0 / plan.Segments +
                                                            block / 255.0 * 100.0 / plan.Segments);
                 ++block;
                 ++record;
                 retries = 0;
                 m_observer.Progress(total, block);
+                m_observer.BlocksAccepted(count);
                 continue;
             }
             if (reply == '?')
@@ -186,6 +205,13 @@ FlashSession::Pass FlashSession::runOnce(const std::vector<uint8_t>& image, Flas
     return Pass::Done;
 }
 
+bool FlashSession::stoppedBeforeImage(FlashResult& result)
+{
+    result.Outcome = FlashOutcome::Stopped;
+    result.Message.clear();
+    return false;
+}
+
 void FlashSession::portFailed(FlashResult& result)
 {
     const std::string reason = m_port.openFailure();
@@ -201,6 +227,7 @@ FlashResult FlashSession::Run(const std::vector<uint8_t>& image, const std::stri
 {
     FlashResult result;
     m_comName = comName;
+    m_imageStarted = false;
     if (!m_port.isOpen() && !m_port.open()) {
         portFailed(result);
         return result;

@@ -10,6 +10,16 @@
 
 namespace corvex {
 
+// How far the image has gone: its blocks accepted and in all, and of each the erased ones (a
+// frame without data, sent in a moment), so that the time left can be reckoned by kind.
+struct FlashCount {
+    int64_t Accepted = 0;
+    int64_t Total = 0;
+    int64_t ErasedAccepted = 0;
+    int64_t ErasedTotal = 0;
+    bool LastErased = false; // the block just accepted
+};
+
 class FlashObserver {
 public:
     virtual ~FlashObserver() = default;
@@ -17,9 +27,17 @@ public:
     virtual void Pump() {}
     // The total bar (0..100) and the segment bar (blocks of the segment accepted, 0..256).
     virtual void Progress(int32_t totalPercent, int32_t segmentBlocks) { (void)totalPercent, (void)segmentBlocks; }
+    // A block accepted (repeats not counted).
+    virtual void BlocksAccepted(const FlashCount& count) { (void)count; }
+    // The first block of the image goes on the line: from here on a stop could leave the panel
+    // with part of a firmware, so the flash runs to its end.
+    virtual void ImageStarted() {}
+    // Asked between the polls of a reply wait while nothing of the image has been sent (the
+    // handshake): a stop there leaves the panel's firmware as it was.
+    virtual bool StopAsked() { return false; }
 };
 
-enum class FlashOutcome { Done, PortFailed, NoReply, WrongReply, Rejected, TimedOut, Failed, WriteFailed };
+enum class FlashOutcome { Done, PortFailed, NoReply, WrongReply, Rejected, TimedOut, Failed, WriteFailed, Stopped };
 
 struct FlashResult {
     FlashOutcome Outcome = FlashOutcome::Done;
@@ -49,7 +67,8 @@ public:
     void FlashPutEscaped(uint8_t byte);
     void FlashPutSummed(uint8_t byte);
     // The first byte of a reply, polled n × 20 times a millisecond apart; 't' when none
-    // came. The rest of what arrived is dropped and both buffers emptied.
+    // came, 's' when the user stopped the flash before its image started. The rest of what
+    // arrived is dropped and both buffers emptied.
     char FlashWaitReply(int32_t n);
 
     bool WriteFailed() const { return m_writeFailed; }
@@ -61,12 +80,14 @@ private:
     void putFrame(const std::vector<uint8_t>& frame);
     void flushBoth();
     void portFailed(FlashResult& result);
+    bool stoppedBeforeImage(FlashResult& result);
 
     SerialPort& m_port;
     std::string m_comName;
     FlashObserver& m_observer;
     uint32_t m_sum = 0;
     bool m_writeFailed = false;
+    bool m_imageStarted = false;
 };
 
 } // namespace corvex

@@ -129,6 +129,14 @@ void PanelCommands::AddSyncError(const std::string& text)
         ErrorList->push_back(text);
 }
 
+void PanelCommands::AddLossFirst(std::size_t firstLine, const std::string& text)
+{
+    if (!ErrorList)
+        return;
+    const std::size_t at = std::min(firstLine, ErrorList->size());
+    ErrorList->insert(ErrorList->begin() + static_cast<std::ptrdiff_t>(at), text);
+}
+
 void PanelCommands::AddSyncNote(const std::string& text)
 {
     if (ErrorList)

@@ -143,6 +143,11 @@ public:
     // A transfer of the run stopped because the panel stopped answering (a dead line): the
     // closing rescan asks only the project's addresses instead of every empty one.
     bool PanelStoppedAnswering = false;
+    // A transfer that stopped on a lost line (the panel silent, the port gone) tells that
+    // first: text goes before the lines the transfer added from firstLine on (the steps the
+    // silence cut short), the first thing the user reads of that panel. The send and the
+    // read-back both give their loss this way.
+    void AddLossFirst(std::size_t firstLine, const std::string& text);
     // True once the dial-up link reports a connected modem; no modem until that exists.
     std::function<bool()> DialUpState;
 

@@ -250,6 +250,12 @@ void PanelDownload::addLine(const std::string& text)
     m_commands.AddSyncError(text);
 }
 
+void PanelDownload::lossLine(const std::string& text)
+{
+    ++m_linesAdded;
+    m_commands.AddLossFirst(m_firstLine, text);
+}
+
 void PanelDownload::stepLine(const char* text, const std::string& record)
 {
     line(std::string(text) + record);
@@ -277,7 +283,7 @@ bool PanelDownload::stopped()
             std::string text = "Node " + panelDownloadNumber(m_address) + " " + LineLostLine(m_commands.Link().LineLostReason);
             if (m_programModeAsked)
                 text += ": panel " + panelDownloadNumber(m_address) + " " + DownloadText::LeftInProgramModeShort;
-            addLine(text);
+            lossLine(text);
             m_programModeSaid = true;
         } else if (cancelled) {
             std::string text = "Node " + panelDownloadNumber(m_address) + " " + DownloadText::CancelledByUser;
@@ -286,7 +292,7 @@ bool PanelDownload::stopped()
             addLine(text);
             m_programModeSaid = true;
         } else {
-            addLine("Node " + panelDownloadNumber(m_address) + " " + DownloadText::TimeOut + "(the panel stopped answering)");
+            lossLine("Node " + panelDownloadNumber(m_address) + " " + DownloadText::StoppedAnswering);
             m_commands.PanelStoppedAnswering = true;
         }
     }
@@ -305,7 +311,7 @@ void PanelDownload::leftInProgramMode()
 
 // ---- The whole download ----------------------------------------------------------------------
 
-void PanelDownload::DownloadNode(int32_t address)
+void PanelDownload::beginNode(int32_t address)
 {
     m_network = m_commands.Network;
     m_address = address;
@@ -316,7 +322,13 @@ void PanelDownload::DownloadNode(int32_t address)
     m_programModeAsked = false;
     m_programModeSaid = false;
     m_linesAdded = 0;
+    m_firstLine = m_commands.ErrorList ? m_commands.ErrorList->size() : 0;
     m_notes.clear();
+}
+
+void PanelDownload::DownloadNode(int32_t address)
+{
+    beginNode(address);
     if (!m_network || !m_network->Nodes)
         return;
     // 1. Never over the modem.

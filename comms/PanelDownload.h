@@ -53,6 +53,10 @@ inline constexpr const char* BadProtocolVersion = "Invalid Comms Protocol.";
 inline constexpr const char* Busy = "Panel is Processing a Fire Event. Configuration not downloaded";
 inline constexpr const char* NoProgramMode = "Failed to set into program mode. Configuration not downloaded";
 inline constexpr const char* TimeOut = "Time out programming panel data ";
+// The panel stopped answering in the middle of the send: the read-back's words for its loss,
+// then what it means for the send.
+inline constexpr const char* StoppedAnswering =
+    "Communications with the panel were lost: it stopped answering, and the send stopped there.";
 inline constexpr const char* Refused = "Unable to program panel data ";
 inline constexpr const char* ErrorsOccurred = " Panel configuration invalid, Programming errors occurred";
 inline constexpr const char* LeftInProgramMode =
@@ -141,6 +145,10 @@ private:
     // The line that says the panel was left in program mode, once per download.
     void leftInProgramMode();
     void addLine(const std::string& text);
+    // The line of a lost line, before the lines of this panel already given.
+    void lossLine(const std::string& text);
+    // The state of one panel's download, cleared for the panel at address.
+    void beginNode(int32_t address);
     // Cause and effect: the block being filled and its flush.
     struct Blocks;
     void addEntry(Blocks& blocks, const std::string& entry);
@@ -163,6 +171,8 @@ private:
     bool m_programModeAsked = false;
     bool m_programModeSaid = false;
     int32_t m_linesAdded = 0;
+    // Where this panel's lines begin in the run's list.
+    std::size_t m_firstLine = 0;
     // Lines that follow the stamp test (records that were not sent and why).
     std::vector<std::string> m_notes;
 };

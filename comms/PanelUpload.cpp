@@ -161,7 +161,7 @@ bool PanelUpload::UploadNode(int32_t address)
         if (m_commands.ErrorList)
             m_commands.ErrorList->resize(linesBefore);
         if (!why.empty())
-            line(why);
+            m_commands.AddLossFirst(linesBefore, why);
         stage.Restore(Created);
         return false;
     }

@@ -18,11 +18,13 @@
 
 #include "comms/FlashImage.h"
 #include "comms/FlashSession.h"
+#include "comms/QRNetFnd.h"
 #include "model/MessageKind.h"
 #include "platform/ChosenFile.h"
 #include "platform/Pump.h"
 #include "platform/QtSerialPort.h"
 #include "platform/SettingsStore.h"
+#include "widgets/AccessibilityHold.h"
 #include "widgets/PromptService.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/SlotGuard.h"
@@ -81,6 +83,9 @@ public:
         showProgress();
         AppPump().pump();
     }
+    void ImageStarted() override { m_window.FlashImageStarted(); }
+    void BlocksAccepted(const FlashCount& count) override { m_window.FlashBlocksAccepted(count); }
+    bool StopAsked() override { return m_window.FlashStopAsked(); }
     void Progress(int32_t total, int32_t segmentBlocks) override
     {
         m_total = total;
@@ -184,6 +189,9 @@ void TfrmFlash::buildUi()
     pbTotal->setRange(0, 100);
     layout->addWidget(pbSegment);
     layout->addWidget(pbTotal);
+    lblTimeLeft = new QLabel(this);
+    lblTimeLeft->setObjectName(QStringLiteral("lblTimeLeft"));
+    layout->addWidget(lblTimeLeft);
     cmdFlash = new QPushButton(QStringLiteral("Start "), this);
     layout->addWidget(cmdFlash, 0, Qt::AlignRight);
     resize(560, NormalHeight);
@@ -233,8 +241,10 @@ void TfrmFlash::showEvent(QShowEvent* event)
 
 void TfrmFlash::done(int result)
 {
-    if (m_flashing)
+    if (m_flashing) {
+        stopAskedWhileFlashing();
         return;
+    }
     FormClose();
     QDialog::done(result);
 }
@@ -243,10 +253,63 @@ void TfrmFlash::closeEvent(QCloseEvent* event)
 {
     if (m_flashing) {
         event->ignore();
+        stopAskedWhileFlashing();
         return;
     }
     FormClose();
     QDialog::closeEvent(event);
+}
+
+void TfrmFlash::stopAskedWhileFlashing()
+{
+    if (!m_imageStarted) {
+        // Nothing of the firmware has gone out: the panel keeps what it has, and the wait for
+        // its handshake ends at its next step.
+        m_stopAsked = true;
+        lblmsgbx->setText(QStringLiteral("Stopping the flash: nothing of the firmware was sent."));
+        return;
+    }
+    // Cut short, the panel would be left with part of a firmware and no way to start.
+    const QString left = FlashTimeLeft();
+    lblmsgbx->setText(QStringLiteral("The flash cannot be stopped now: stopping could leave the panel without "
+                                     "firmware. It ends by itself ") +
+                      (left.isEmpty() ? QStringLiteral("once the panel has taken the whole firmware.")
+                                      : QStringLiteral("in about %1.").arg(left)));
+}
+
+void TfrmFlash::FlashImageStarted()
+{
+    m_imageStarted = true;
+    m_lastAcceptedMs = AppPump().clock().nowMs();
+}
+
+void TfrmFlash::FlashBlocksAccepted(const FlashCount& count)
+{
+    const int64_t now = AppPump().clock().nowMs();
+    (count.LastErased ? m_erasedMs : m_fullMs) += now - m_lastAcceptedMs;
+    m_lastAcceptedMs = now;
+    // Each kind at its own pace so far; a kind not met yet at the other's (a full block's
+    // pace over-counts an erased one: the figure then errs long, never short).
+    const int64_t fullDone = count.Accepted - count.ErasedAccepted;
+    const int64_t fullLeft = (count.Total - count.ErasedTotal) - fullDone;
+    const int64_t erasedLeft = count.ErasedTotal - count.ErasedAccepted;
+    if (count.Accepted <= 0 || fullLeft < 0 || erasedLeft < 0)
+        return;
+    const double anyPace = double(m_fullMs + m_erasedMs) / double(count.Accepted);
+    const double fullPace = fullDone > 0 ? double(m_fullMs) / double(fullDone) : anyPace;
+    const double erasedPace = count.ErasedAccepted > 0 ? double(m_erasedMs) / double(count.ErasedAccepted) : fullPace;
+    m_msLeft = static_cast<int64_t>(fullLeft * fullPace + erasedLeft * erasedPace);
+    const QString text = QStringLiteral("Time left: about %1").arg(FlashTimeLeft());
+    if (lblTimeLeft->text() == text)
+        return;
+    // A line that changes every second: a reader reads it when asked, not at each change.
+    const ControlUpdateHold hold(*lblTimeLeft);
+    lblTimeLeft->setText(text);
+}
+
+QString TfrmFlash::FlashTimeLeft() const
+{
+    return m_msLeft < 0 ? QString() : ScanTimeText(m_msLeft);
 }
 
 void TfrmFlash::FormShow()
@@ -429,6 +492,12 @@ void TfrmFlash::FlashFile(const std::string& fileName)
         return;
     }
     m_flashing = true;
+    m_stopAsked = false;
+    m_imageStarted = false;
+    m_fullMs = 0;
+    m_erasedMs = 0;
+    m_msLeft = -1;
+    lblTimeLeft->clear();
     cmdFlash->setEnabled(false);
     // The flash pumps the window's events while it waits for the panel: nothing the window
     // offers may close or retune the port, or change the image, beneath it.
@@ -442,6 +511,7 @@ void TfrmFlash::FlashFile(const std::string& fileName)
     const FlashResult result = session.Run(m_image, std::to_string(m_comNumber));
     observer.showProgress();
     m_flashing = false;
+    lblTimeLeft->clear();
     if (!result.Message.empty())
         Prompts().message(result.Information ? MessageKind::Information : MessageKind::Error,
                           QString::fromStdString(result.Message));

@@ -25,6 +25,7 @@ class QAction;
 namespace corvex {
 
 class RadioGroup;
+struct FlashCount;
 
 class TfrmFlash : public QDialog {
     Q_OBJECT
@@ -49,8 +50,20 @@ public:
     void Exit1Click();
     void FormClose();
     // Escape and every other end of the window: the port is given back (QDialog::done sends
-    // no close event); refused while a flash runs.
+    // no close event). While a flash runs, Escape and the close box stop it where that is safe
+    // (nothing of the firmware sent yet: it ends within a step of its wait); once the firmware
+    // goes out they leave it running and say so, with the time left.
     void done(int result) override;
+
+    // What the flash tells the window: the firmware started going out, and how much the panel
+    // has taken. The time left is reckoned from the pace so far, on the pump's clock.
+    void FlashImageStarted();
+    void FlashBlocksAccepted(const FlashCount& count);
+    // Whether the user asked the flash to stop.
+    bool FlashStopAsked() const { return m_stopAsked; }
+    // The time the flash is expected to take yet ("4 min 10 s"); empty until the panel has
+    // taken a block.
+    QString FlashTimeLeft() const;
 
     bool OpenPort(int32_t number);
     void SetPort(const std::string& baudText);
@@ -68,6 +81,8 @@ public:
     QPushButton* cmdFlash = nullptr;
     QLabel* lblopen = nullptr;
     QLabel* lblmsgbx = nullptr;
+    // The time left while the firmware goes out.
+    QLabel* lblTimeLeft = nullptr;
     QProgressBar* pbTotal = nullptr;
     QProgressBar* pbSegment = nullptr;
     QTextEdit* txtDefault = nullptr;
@@ -86,6 +101,9 @@ private:
     void portDataArrived();
     // The port shown as open or closed; a port that would not open says why under the label.
     void showPortState(bool open);
+    // Escape or the close box while a flash runs: a stop where it is safe, else the reason the
+    // flash runs on.
+    void stopAskedWhileFlashing();
     SerialPort& port() { return *m_port; }
 
     std::unique_ptr<SerialPort> m_ownPort;
@@ -98,6 +116,13 @@ private:
     int32_t m_vmon = 0;
     int32_t m_vmulti = 0;
     bool m_flashing = false;
+    bool m_stopAsked = false;
+    bool m_imageStarted = false;
+    // When the last block was accepted, and the time the blocks took by kind (full, erased).
+    int64_t m_lastAcceptedMs = 0;
+    int64_t m_fullMs = 0;
+    int64_t m_erasedMs = 0;
+    int64_t m_msLeft = -1;
 };
 
 } // namespace corvex

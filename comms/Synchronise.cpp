@@ -69,11 +69,17 @@ void finishRun(PanelCommands& commands, SyncView& view, SyncOutcome& outcome)
         commands.RestartConnectedNode = false;
     }
 
-    // Notes follow the errors in one list; alone they are shown as information.
+    const bool lineLost = commands.PanelStoppedAnswering || commands.Link().LineLost;
+    // The port itself still works: the closing scan will ask the silent line.
+    const bool scanFollowsLoss = commands.PanelStoppedAnswering && !commands.Link().LineLost;
+    // Notes follow the errors in one list; alone they are shown as information. A list shown
+    // before a closing scan of a silent line ends with what follows it and how to end that.
     auto showLines = [&] {
         if (commands.ErrorList && !commands.ErrorList->empty()) {
             std::vector<std::string> lines = *commands.ErrorList;
             lines.insert(lines.end(), commands.NoteList.begin(), commands.NoteList.end());
+            if (scanFollowsLoss)
+                lines.push_back(ClosingScanFollowsText);
             view.ShowErrors(lines);
         } else if (!commands.NoteList.empty()) {
             view.ShowNotes(commands.NoteList);
@@ -88,7 +94,6 @@ void finishRun(PanelCommands& commands, SyncView& view, SyncOutcome& outcome)
     // line and waits out each silent one, minutes in all. It still runs after the list, as the
     // silence may be one panel's while the others answer; the search window shows its time left
     // and Stop Search ends it.
-    const bool lineLost = commands.PanelStoppedAnswering || commands.Link().LineLost;
     view.SetBusy(false);
     if (lineLost)
         showLines();

@@ -66,6 +66,10 @@ inline constexpr const char* NoDownloadOverModem = "Cannot Upload to a Panel whe
 inline constexpr const char* SyncErrorsHeader = "Error!  - Syncronization Process";
 inline constexpr const char* SyncNotesHeader = "Information - Syncronization Process";
 inline constexpr const char* WhoIsOnTheCableText = "Asking which panel is on the cable";
+// The last line of a run's list when a transfer lost its line: what comes after the list.
+inline constexpr const char* ClosingScanFollowsText =
+    "The network is scanned again after this list, every address 1 to 64, waiting on each that keeps "
+    "silent: Stop Search (or Escape) in the search window ends that scan.";
 inline constexpr const char* SwitchSw2Text =
     "needs the internal processor switch SW2 to be pressed, even if the panel is already in the initialization "
     "sequence.";

@@ -516,10 +516,11 @@ INSTANTIATE_TEST_SUITE_P(
                                 f.panels.Faults = {panelDownloadFault(FaultKind::Silence, -1, 0)};
                         };
                     },
-                    {"Node 1 Unable to set device type for Loop 1 Address 001",
+                    // The loss first, in the read-back's words: the steps it cut short follow.
+                    {std::string("Node 1 ") + DownloadText::StoppedAnswering,
+                     "Node 1 Unable to set device type for Loop 1 Address 001",
                      "Node 1 Unable to set device type for Loop 1 Address 002",
-                     "Node 1 Unable to set device type for Loop 1 Address 003",
-                     "Node 1 Time out programming panel data (the panel stopped answering)", leftLine},
+                     "Node 1 Unable to set device type for Loop 1 Address 003", leftLine},
                     true},
         // One command passed over in silence while the panel answers the rest: each local
         // input has its line and the download goes on to the end.
@@ -814,9 +815,11 @@ TEST_F(DownloadFixture, ADeadLineShowsItsRetriesAndTheClosingScanStillAsksTheWho
     view.commands = &commands;
     view.rows = {sendRow(1)};
     RunSynchronise(commands, transfers, view);
-    ASSERT_GE(view.errors.size(), 2u);
-    EXPECT_EQ(view.errors[view.errors.size() - 2], "Node 1 Time out programming panel data (the panel stopped answering)");
-    EXPECT_EQ(view.errors.back(), leftLine);
+    // The loss is told first, the closing scan that follows and how to end it last.
+    ASSERT_GE(view.errors.size(), 3u);
+    EXPECT_EQ(view.errors.front(), std::string("Node 1 ") + DownloadText::StoppedAnswering);
+    EXPECT_EQ(view.errors[view.errors.size() - 2], leftLine);
+    EXPECT_EQ(view.errors.back(), ClosingScanFollowsText);
     // Every retry was shown ("2/4", "3/4", "4/4"), and a step that went through cleared it.
     EXPECT_NE(std::find(counting.attempts.begin(), counting.attempts.end(), "4/4"), counting.attempts.end());
     EXPECT_EQ(counting.attempts.front(), "2/4");

@@ -178,3 +178,153 @@ TEST_F(FlashWindowOnPty, APortThatWillNotOpenSaysWhy)
 
 } // namespace
 } // namespace corvex
+
+#include <ostream>
+
+#include "platform/Pump.h"
+#include "support/gui/ConnectionSteps.h"
+#include "tools/panelsim/PipePort.h"
+
+namespace corvex {
+namespace {
+
+// Escape and the close box while a flash runs, against the boot monitor in process on the
+// pump's virtual clock. Before the firmware goes out (the handshake) a stop is safe and ends
+// the flash within a step of its wait; once it goes out the flash runs on, and the window says
+// why and how long it will take yet.
+enum class FlashPhase { Handshake, Image };
+
+struct FlashStopCase {
+    const char* Name;
+    FlashPhase Phase;
+    void (*Ask)(TfrmFlash&);
+};
+
+void PrintTo(const FlashStopCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+struct FlashStopOnVirtualClock : ::testing::TestWithParam<FlashStopCase> {
+    VirtualClock clock;
+    PumpClockOverride pumpClock{AppPump(), clock};
+    sim::PanelSim panel{{}, 115200};
+    sim::PipePort port{panel, clock};
+    std::shared_ptr<sim::SimBootMonitor> monitor = std::make_shared<sim::SimBootMonitor>();
+    testing::ScriptedPrompts prompts;
+    testing::TempDir dir;
+    std::vector<uint8_t> image;
+    std::string imagePath;
+
+    void SetUp() override
+    {
+        panel.BootMonitor = monitor;
+        // Mostly erased, as a real image is: a record of data every fourth, whose frames take
+        // many times an erased one's.
+        image.assign(static_cast<std::size_t>(FlashSmallImageBytes), 0xFF);
+        for (std::size_t i = 0; i < image.size(); ++i)
+            if ((i / FlashRecordBytes) % 4 == 0)
+                image[i] = static_cast<uint8_t>(i * 5);
+        imagePath = dir.file("stop.bin");
+        std::ofstream(imagePath, std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+    }
+};
+
+// "4 min 10 s", "45 s", "2 min" in seconds; -1 for anything else.
+int64_t flashStopSeconds(const QString& text)
+{
+    int64_t seconds = 0;
+    const QStringList words = text.split(QLatin1Char(' '));
+    if (words.size() % 2 != 0 || words.isEmpty())
+        return -1;
+    for (qsizetype i = 0; i < words.size(); i += 2) {
+        bool number = false;
+        const int64_t value = words[i].toLongLong(&number);
+        if (!number)
+            return -1;
+        if (words[i + 1] == QStringLiteral("min"))
+            seconds += 60 * value;
+        else if (words[i + 1] == QStringLiteral("s"))
+            seconds += value;
+        else
+            return -1;
+    }
+    return seconds;
+}
+
+TEST_P(FlashStopOnVirtualClock, StopsWhereSafeElseSaysWhyWithTheTimeLeft)
+{
+    const FlashStopCase& c = GetParam();
+    if (c.Phase == FlashPhase::Handshake)
+        monitor->HandshakeReply = '\0'; // the panel not yet in its boot monitor
+    TfrmFlash window;
+    window.UsePort(&port);
+    window.show();
+    prompts.files.push_back(imagePath);
+    window.cmdopen->click();
+    ASSERT_EQ(window.txtBin->text().toStdString(), imagePath);
+    prompts.clear();
+
+    int64_t startMs = -1, askedAtMs = -1;
+    bool flashingAfter = false;
+    QString said, timeLeftShown;
+    testing::WaitingHand hand([&] {
+        if (!window.Flashing())
+            return false;
+        if (c.Phase == FlashPhase::Handshake ? clock.nowMs() - startMs < 500 : monitor->Blocks.size() < 64)
+            return false;
+        askedAtMs = clock.nowMs();
+        timeLeftShown = window.lblTimeLeft->text();
+        c.Ask(window);
+        said = window.lblmsgbx->text();
+        flashingAfter = window.Flashing() && window.isVisible();
+        return true;
+    });
+    startMs = clock.nowMs();
+    QTest::mouseClick(window.cmdFlash, Qt::LeftButton);
+    const int64_t endedAtMs = clock.nowMs();
+    ASSERT_GE(askedAtMs, 0) << "the flash ended before the stop was asked";
+    EXPECT_TRUE(prompts.shown.empty()) << prompts.last().toStdString();
+    EXPECT_FALSE(window.Flashing());
+    EXPECT_TRUE(window.isHidden());
+    EXPECT_TRUE(flashingAfter || c.Phase == FlashPhase::Handshake);
+
+    if (c.Phase == FlashPhase::Handshake) {
+        // Within a step of the wait: a poll of the port, a millisecond apart.
+        EXPECT_LE(endedAtMs - askedAtMs, 2);
+        EXPECT_EQ(monitor->FramesReceived, 0);
+        EXPECT_EQ(window.result(), QDialog::Rejected);
+        EXPECT_TRUE(said.contains(QStringLiteral("nothing of the firmware was sent"))) << said.toStdString();
+        return;
+    }
+    // The flash ran to its end, and the image arrived whole.
+    EXPECT_TRUE(flashingAfter) << "the stop was taken in the middle of the firmware";
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(monitor->Image(8, 2048), image);
+    EXPECT_EQ(monitor->EndMarks, 2);
+    EXPECT_TRUE(said.contains(QStringLiteral("could leave the panel without firmware"))) << said.toStdString();
+    const QString prefix = QStringLiteral("Time left: about ");
+    ASSERT_TRUE(timeLeftShown.startsWith(prefix)) << timeLeftShown.toStdString();
+    const QString figure = timeLeftShown.mid(prefix.size());
+    EXPECT_TRUE(said.contains(QStringLiteral("in about ") + figure + QLatin1Char('.'))) << said.toStdString();
+    // The figure told is the time the flash still took, within a tenth.
+    const int64_t told = flashStopSeconds(figure);
+    const int64_t took = (endedAtMs - askedAtMs) / 1000;
+    EXPECT_GT(took, 10);
+    EXPECT_NEAR(double(told), double(took), took / 10.0 + 1) << figure.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EscapeAndCloseBox, FlashStopOnVirtualClock,
+    ::testing::Values(
+        FlashStopCase{"EscapeInTheHandshake", FlashPhase::Handshake,
+                      [](TfrmFlash& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+        FlashStopCase{"CloseBoxInTheHandshake", FlashPhase::Handshake, [](TfrmFlash& w) { w.close(); }},
+        FlashStopCase{"EscapeWhileTheFirmwareGoesOut", FlashPhase::Image,
+                      [](TfrmFlash& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+        FlashStopCase{"CloseBoxWhileTheFirmwareGoesOut", FlashPhase::Image, [](TfrmFlash& w) { w.close(); }}),
+    [](const ::testing::TestParamInfo<FlashStopCase>& info) { return info.param.Name; });
+
+} // namespace
+} // namespace corvex

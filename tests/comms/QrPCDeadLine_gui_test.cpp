@@ -28,6 +28,7 @@
 #include "comms/QRNetFnd.h"
 #include "comms/QRTrans.h"
 #include "comms/QrPC.h"
+#include "comms/Synchronise.h"
 #include "model/MessageKind.h"
 #include "model/RecordFile.h"
 #include "model/VNetwork.h"
@@ -623,8 +624,9 @@ INSTANTIATE_TEST_SUITE_P(SendAndReadBack, LineGoneMidTransfer,
 
 // The panel goes silent in the middle of a send or of a read-back: once the transfer has given
 // up on it, its list of errors comes first, before the closing scan asks any address of the
-// line (a scan of a silent line waits out every address, minutes in all). The scan still
-// follows the list, and finds the panel that answers again.
+// line (a scan of a silent line waits out every address, minutes in all), the loss its first
+// line in the same words for both. The scan still follows the list, which says so and how to
+// end it, and finds the panel that answers again.
 class SilentMidTransfer : public DeadLine, public ::testing::WithParamInterface<LineGoneCase> {};
 
 TEST_P(SilentMidTransfer, TellsTheLossBeforeTheClosingScan)
@@ -661,7 +663,11 @@ TEST_P(SilentMidTransfer, TellsTheLossBeforeTheClosingScan)
     ShowModal(*pc);
     ASSERT_GT(requestsAtSilence, 0u);
     ASSERT_FALSE(errorLines.isEmpty()) << "no list of errors";
-    EXPECT_TRUE(errorLines[0].startsWith(QStringLiteral("Node 1 "))) << errorLines[0].toStdString();
+    // The send says it as the read-back does, first of the panel's lines (before the steps the
+    // silence cut short), and the list ends with the scan that follows and how to end it.
+    EXPECT_TRUE(errorLines[0].startsWith(QStringLiteral("Node 1 Communications with the panel were lost")))
+        << errorLines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(errorLines.back(), QString::fromLatin1(ClosingScanFollowsText));
     EXPECT_EQ(scannedBeforeList, 0) << "the closing scan asked the silent line before the loss was told";
     EXPECT_TRUE(rescannedAfter);
     EXPECT_TRUE(prompts.messages(MessageKind::Error).empty()) << prompts.messages(MessageKind::Error).front().toStdString();

@@ -359,4 +359,71 @@ bool CaretReader::Next(CaretReading& reading)
     return true;
 }
 
+WindowManager::WindowManager() : m_manager(std::make_unique<QProcess>())
+{
+    if (xserver::WindowManagerRunning() && !xserver::WorkArea().isEmpty()) {
+        m_running = true; // one already runs on this server
+        m_manager.reset();
+        return;
+    }
+    m_manager->setProcessChannelMode(QProcess::MergedChannels);
+    m_manager->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!m_manager->waitForStarted(FailureBoundMs)) {
+        m_failure = QStringLiteral("openbox did not start (scripts/dev test installs it): ") + m_manager->errorString();
+        return;
+    }
+    // Running once it has announced itself and stated the work area it places windows in.
+    const auto ready = [] { return xserver::WindowManagerRunning() && !xserver::WorkArea().isEmpty(); };
+    m_running = WaitUntil([&] { return ready() || m_manager->state() == QProcess::NotRunning; }) && ready();
+    if (!m_running) {
+        m_failure = QStringLiteral("openbox did not take the screen: ") + QString::fromLocal8Bit(m_manager->readAll());
+        return;
+    }
+    // It has announced itself before it frames what is mapped: a window shown in that moment
+    // stays without a frame. A first window is shown again until it is framed.
+    QWidget probe;
+    probe.resize(80, 40);
+    m_running = false;
+    for (int attempt = 0; attempt < 5 && !m_running; ++attempt) {
+        probe.show();
+        m_running = WaitUntil([&] { return FramedByWindowManager(probe) || !probe.isVisible(); }) &&
+                    FramedByWindowManager(probe);
+        probe.hide();
+        WaitUntil([&] { return !probe.windowHandle() || !probe.windowHandle()->isExposed(); });
+    }
+    if (!m_running)
+        m_failure = QStringLiteral("openbox framed no window");
+}
+
+WindowManager::~WindowManager()
+{
+    if (m_manager && m_manager->state() != QProcess::NotRunning) {
+        m_manager->terminate();
+        if (!m_manager->waitForFinished(FailureBoundMs))
+            m_manager->kill();
+        m_manager->waitForFinished(FailureBoundMs);
+    }
+}
+
+QRect FrameOnScreen(const QWidget& window)
+{
+    return xserver::FrameOnScreen(window.winId());
+}
+
+bool FramedByWindowManager(const QWidget& window)
+{
+    return window.isVisible() && window.windowHandle() && window.windowHandle()->isExposed() &&
+           xserver::Framed(window.winId());
+}
+
+QRect ScreenWorkArea()
+{
+    return xserver::WorkArea();
+}
+
+void CloseBoxClick(const QWidget& window)
+{
+    xserver::AskWindowManagerToClose(window.winId());
+}
+
 } // namespace corvex::testing

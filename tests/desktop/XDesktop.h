@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QClipboard>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <Qt>
 
@@ -70,6 +71,35 @@ private:
     QClipboard::Mode m_mode;
     std::unique_ptr<QProcess> m_owner;
 };
+
+// A window manager (openbox) on the test's own X server for as long as this lives, as a
+// desktop has one: it frames the windows with a title bar and a close box, places them and
+// gives them the focus. Started on the display the test runs on, ended with it.
+class WindowManager {
+public:
+    WindowManager();
+    ~WindowManager();
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+    // Whether it runs (false, with its words, when it could not start).
+    bool Running() const { return m_running; }
+    const QString& Failure() const { return m_failure; }
+
+private:
+    std::unique_ptr<QProcess> m_manager;
+    bool m_running = false;
+    QString m_failure;
+};
+
+// Where window stands on the screen with the frame the window manager drew around it, as the
+// X server has it (not as the toolkit believes it).
+QRect FrameOnScreen(const QWidget& window);
+// Whether the window manager has framed the window (it is on the screen with its title bar).
+bool FramedByWindowManager(const QWidget& window);
+// The screen's work area as the window manager states it.
+QRect ScreenWorkArea();
+// The window manager's close of window, as its close box gives it.
+void CloseBoxClick(const QWidget& window);
 
 // A screen reader's ear on the keys for as long as this lives: a program of its own (the
 // accessibility library's Python binding) that asks the accessibility bus for every key, as a

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 
 // After every header of the toolkit: the X headers define macros that clash with its names.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -86,6 +87,118 @@ bool SelectionOwned(bool primary)
 {
     Display* x = display();
     return x && XGetSelectionOwner(x, XInternAtom(x, primary ? "PRIMARY" : "CLIPBOARD", False)) != None;
+}
+
+namespace {
+
+// The window's ancestor that is a child of the root window (its frame, once framed).
+Window topAncestor(Display* x, Window window, bool* reparented)
+{
+    Window current = window;
+    *reparented = false;
+    for (;;) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(x, current, &root, &parent, &children, &count))
+            return current;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            return current;
+        current = parent;
+        *reparented = true;
+    }
+}
+
+Window windowProperty(Display* x, Window window, const char* name)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    Window found = 0;
+    if (XGetWindowProperty(x, window, XInternAtom(x, name, False), 0, 1, False, XA_WINDOW, &type, &format, &count,
+                           &after, &data) == Success &&
+        data && count == 1 && format == 32)
+        found = *reinterpret_cast<Window*>(data);
+    if (data)
+        XFree(data);
+    return found;
+}
+
+} // namespace
+
+bool WindowManagerRunning()
+{
+    Display* x = display();
+    if (!x)
+        return false;
+    const Window check = windowProperty(x, DefaultRootWindow(x), "_NET_SUPPORTING_WM_CHECK");
+    return check && windowProperty(x, check, "_NET_SUPPORTING_WM_CHECK") == check;
+}
+
+QRect WorkArea()
+{
+    Display* x = display();
+    if (!x)
+        return {};
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    QRect area;
+    if (XGetWindowProperty(x, DefaultRootWindow(x), XInternAtom(x, "_NET_WORKAREA", False), 0, 4, False,
+                           XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+        data && count >= 4 && format == 32) {
+        const auto* values = reinterpret_cast<const long*>(data);
+        area = QRect(int(values[0]), int(values[1]), int(values[2]), int(values[3]));
+    }
+    if (data)
+        XFree(data);
+    return area;
+}
+
+QRect FrameOnScreen(unsigned long window)
+{
+    Display* x = display();
+    if (!x || !window)
+        return {};
+    XSync(x, False);
+    bool reparented = false;
+    const Window top = topAncestor(x, window, &reparented);
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(x, top, &attributes))
+        return {};
+    const int border = attributes.border_width;
+    return QRect(attributes.x, attributes.y, attributes.width + 2 * border, attributes.height + 2 * border);
+}
+
+bool Framed(unsigned long window)
+{
+    Display* x = display();
+    if (!x || !window)
+        return false;
+    XSync(x, False);
+    bool reparented = false;
+    topAncestor(x, window, &reparented);
+    return reparented;
+}
+
+void AskWindowManagerToClose(unsigned long window)
+{
+    Display* x = display();
+    if (!x || !window)
+        return;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(x, "_NET_CLOSE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = CurrentTime;
+    event.xclient.data.l[1] = 2; // asked by the user's own tool, as a close box is
+    XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(x);
 }
 
 } // namespace corvex::testing::xserver

@@ -2,6 +2,7 @@
 // The few calls of the X server the desktop tests make, kept apart: the X headers' macros
 // (None, KeyRelease, ...) would clash with the window toolkit's names in any other source.
 
+#include <QRect>
 #include <Qt>
 
 namespace corvex::testing::xserver {
@@ -17,5 +18,19 @@ void FakeButton(int button, bool press);
 // Whether any program owns the selection (primary: the one a middle click pastes) or the
 // clipboard.
 bool SelectionOwned(bool primary);
+
+// Whether a window manager runs on the server (it has announced itself on the root window).
+bool WindowManagerRunning();
+// The screen's work area as the window manager states it (the screen less its panels); empty
+// when it states none.
+QRect WorkArea();
+// Where the window (an X window id) stands on the screen with what the window manager drew
+// around it: the frame the manager put it in, or the window itself when it has none.
+QRect FrameOnScreen(unsigned long window);
+// Whether the window manager has framed the window (put it into a frame of its own).
+bool Framed(unsigned long window);
+// Asks the window manager to close the window, as its close box does: the manager sends the
+// window its close request (WM_DELETE_WINDOW).
+void AskWindowManagerToClose(unsigned long window);
 
 } // namespace corvex::testing::xserver

@@ -139,8 +139,10 @@ protected:
 
     void expectNothingKept(TfrmMain& window, const ProjectBytes& before, const Death& death)
     {
-        // One event, one window: the error list says it, and no message box says it again.
+        // One event, one window: the error list says it, and no message box says it again. A
+        // list shown before the closing scan of a silent line ends with what that scan is.
         EXPECT_EQ(bench.prompts.texts(), std::vector<QString>{});
+        errors.removeAll(QString::fromLatin1(ClosingScanFollowsText));
         ASSERT_EQ(errors.size(), 1) << errors.join(QLatin1Char('\n')).toStdString();
         EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Node 1 "))) << errors[0].toStdString();
         EXPECT_TRUE(errors[0].contains(QString::fromLatin1(death.lineHas))) << errors[0].toStdString();

@@ -1,0 +1,393 @@
+// The wait windows under a window manager (openbox on the test's own X server), as a user's
+// desktop shows them: each opens whole on the screen, its title bar and close box neither above
+// the top edge nor its frame below the bottom, wherever the window it belongs to stands (at the
+// screen's top edge, at its bottom edge, partly below it), and whatever the size of that window.
+// Where the frame stands is read from the X server, with the frame the manager drew. And Escape
+// given through the X server, or the close box as the window manager hands it over, stops a
+// wait where that is safe, or leaves it running and says why with the time left (the flash
+// while its firmware goes out). The progress and search windows' Escape and close are met in the
+// connection window's dead-line tests (tests/comms/QrPCDeadLine_gui_test.cpp).
+
+#include "comms/QRNetFnd.h"
+#include "comms/QRTrans.h"
+#include "comms/QrDialing.h"
+#include "comms/QrFlash.h"
+#include "comms/QrPC.h"
+#include "desktop/XDesktop.h"
+#include "platform/Clock.h"
+#include "platform/Pump.h"
+#include "support/OpenSite.h"
+#include "support/PanelSimSite.h"
+#include "support/gui/ScriptedPrompts.h"
+#include "tools/panelsim/PipePort.h"
+#include "widgets/QrLoad.h"
+#include "widgets/QrProg.h"
+#include "widgets/QrStrings.h"
+#include "widgets/ShowModal.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QScreen>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+
+using namespace corvex;
+using namespace corvex::testing;
+
+namespace {
+
+// The window the wait window belongs to (the main window, the connection window), shown and
+// put where the case puts it.
+struct OwnerPlace {
+    const char* Name;
+    // The owner's frame's place in the work area: its top-left as a part of the room left
+    // beside and below it (0 the left or top edge, 1 the right or bottom edge), and how far it
+    // is moved down from there (past the bottom edge, or up past the top).
+    double Across;
+    double Down;
+    int Further;
+};
+
+void PrintTo(const OwnerPlace& place, std::ostream* out)
+{
+    *out << place.Name;
+}
+
+// One wait window, made and shown the way the program shows it, over owner; `seen` is called
+// once the window manager has framed it, and the window is ended after.
+struct WaitWindowUnderWM {
+    const char* Name;
+    void (*BringUp)(QWidget& owner, const std::function<void(QWidget&)>& seen);
+};
+
+void PrintTo(const WaitWindowUnderWM& window, std::ostream* out)
+{
+    *out << window.Name;
+}
+
+// Shown without a modal run (the waits show them as they start), framed, seen, hidden.
+void shownModeless(QWidget& window, const std::function<void(QWidget&)>& seen)
+{
+    if (window.isHidden())
+        window.show();
+    if (WaitUntil([&] { return FramedByWindowManager(window); }))
+        seen(window);
+    else
+        ADD_FAILURE() << "the window manager never framed the window";
+    window.hide();
+}
+
+// Run modally as ShowModal runs it, seen once framed, then closed.
+void shownModal(QDialog& dialog, const std::function<void(QWidget&)>& seen)
+{
+    bool framed = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        framed = WaitUntil([&] { return FramedByWindowManager(dialog); });
+        if (framed)
+            seen(dialog);
+        dialog.reject();
+    });
+    ShowModal(dialog);
+    EXPECT_TRUE(framed) << "the window manager never framed the window";
+}
+
+const WaitWindowUnderWM WaitWindows[] = {
+    {"ProgressWindow",
+     [](QWidget& owner, const std::function<void(QWidget&)>& seen) {
+         TfrmTrans window(&owner);
+         window.SetMessage(QStringLiteral("Reading the event log"));
+         shownModeless(window, seen);
+     }},
+    // Get Loop From Panel, from the main window: the progress window of a connection window
+    // that is not shown.
+    {"GetLoopProgressWindow",
+     [](QWidget& owner, const std::function<void(QWidget&)>& seen) {
+         TfrmPC connection(&owner);
+         shownModeless(*connection.frmTrans, seen);
+     }},
+    {"SearchWindow",
+     [](QWidget& owner, const std::function<void(QWidget&)>& seen) {
+         TfrmNetFnd window(&owner);
+         shownModeless(window, seen);
+     }},
+    {"Dialer",
+     [](QWidget& owner, const std::function<void(QWidget&)>& seen) {
+         TfrmPC connection(&owner);
+         TfrmDialer window(connection, &owner);
+         shownModeless(window, seen);
+     }},
+    {"PleaseWaitWindow",
+     [](QWidget& owner, const std::function<void(QWidget&)>& seen) {
+         TfrmLoad window(&owner);
+         window.ShowStep(QStringLiteral("Loading Loop 1"), QStringLiteral("Please Wait..."));
+         shownModeless(window, seen);
+     }},
+    {"CauseAndEffectProgress",
+     [](QWidget& owner, const std::function<void(QWidget&)>& seen) {
+         TfrmProgress window(&owner);
+         shownModeless(window, seen);
+     }},
+    {"FlashWindow",
+     [](QWidget& owner, const std::function<void(QWidget&)>& seen) {
+         TfrmFlash window(&owner);
+         shownModal(window, seen);
+     }},
+    // Opened over a line where a panel answers at every address: its opening scan waits on
+    // nothing, on the pump's virtual clock.
+    {"ConnectionWindow",
+     [](QWidget& owner, const std::function<void(QWidget&)>& seen) {
+         VirtualClock clock;
+         PumpClockOverride pumpClock(AppPump(), clock);
+         sim::SimNetwork network;
+         network.CableAddress = 1;
+         for (int32_t address = 1; address <= 64; ++address)
+             network.Panels.push_back(SampleSimPanel(address));
+         sim::PanelSim panels(network);
+         sim::PipePort port(panels, clock);
+         OpenSmallSite open;
+         ASSERT_TRUE(open.created);
+         ScriptedPrompts prompts;
+         TfrmStrings strings;
+         TfrmPC window(&owner);
+         window.SetPort(&port);
+         window.frmStrings = &strings;
+         window.InitSession(&open.network, 0, false, false, false);
+         shownModal(window, seen);
+     }},
+};
+
+const OwnerPlace OwnerPlaces[] = {
+    {"AtTheTopEdge", 0.0, 0.0, 0},
+    {"AtTheBottomEdge", 1.0, 1.0, 0},
+    {"PartlyBelowTheBottom", 0.5, 1.0, 60},
+    {"PartlyAboveTheTop", 0.3, 0.0, -50},
+};
+
+class WaitWindowsUnderAWindowManager
+    : public ::testing::TestWithParam<std::tuple<WaitWindowUnderWM, OwnerPlace>> {
+protected:
+    static void SetUpTestSuite() { s_manager = std::make_unique<WindowManager>(); }
+    static void TearDownTestSuite() { s_manager.reset(); }
+    static std::unique_ptr<WindowManager> s_manager;
+};
+
+std::unique_ptr<WindowManager> WaitWindowsUnderAWindowManager::s_manager;
+
+// The owner is smaller than every wait window, so that a window centred on it at an edge
+// reaches past that edge unless it is brought back.
+TEST_P(WaitWindowsUnderAWindowManager, OpensWholeOnTheScreen)
+{
+    ASSERT_TRUE(OnX()) << "run on an X server: tests/desktop/on-xvfb.sh";
+    ASSERT_TRUE(s_manager->Running()) << s_manager->Failure().toStdString();
+    const WaitWindowUnderWM& wait = std::get<0>(GetParam());
+    const OwnerPlace& place = std::get<1>(GetParam());
+    const QRect area = ScreenWorkArea();
+    ASSERT_FALSE(area.isEmpty()) << "the window manager states no work area";
+
+    QWidget owner;
+    owner.setWindowTitle(QStringLiteral("Owner"));
+    owner.resize(220, 90);
+    owner.show();
+    // Framed, and the frame known to the toolkit, which places the frame by it.
+    ASSERT_TRUE(WaitUntil([&] { return FramedByWindowManager(owner) && owner.frameGeometry() != owner.geometry(); }));
+    const QSize frameSize = FrameOnScreen(owner).size();
+    const QPoint wanted(area.left() + int(place.Across * (area.width() - frameSize.width())),
+                        area.top() + int(place.Down * (area.height() - frameSize.height())) + place.Further);
+    owner.move(wanted);
+    EXPECT_TRUE(WaitUntil([&] { return FrameOnScreen(owner).topLeft() == wanted; }))
+        << "the window manager kept the owner from " << wanted.x() << "," << wanted.y();
+
+    QRect frame;
+    wait.BringUp(owner, [&](QWidget& window) {
+        // Once the window manager has framed it and the program has had its say on the place.
+        WaitUntil([&] { return area.contains(FrameOnScreen(window)); });
+        frame = FrameOnScreen(window);
+    });
+    ASSERT_FALSE(frame.isEmpty());
+    EXPECT_TRUE(area.contains(frame)) << wait.Name << "'s frame at " << frame.x() << "," << frame.y() << " "
+                                      << frame.width() << "x" << frame.height() << ", the work area " << area.x()
+                                      << "," << area.y() << " " << area.width() << "x" << area.height();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWaitWindow, WaitWindowsUnderAWindowManager,
+                         ::testing::Combine(::testing::ValuesIn(WaitWindows), ::testing::ValuesIn(OwnerPlaces)),
+                         [](const ::testing::TestParamInfo<std::tuple<WaitWindowUnderWM, OwnerPlace>>& info) {
+                             return std::string(std::get<0>(info.param).Name) + std::get<1>(info.param).Name;
+                         });
+
+} // namespace
+
+#include "comms/FlashImage.h"
+#include "support/TempDir.h"
+#include "support/gui/ConnectionSteps.h"
+#include "tools/panelsim/SimBootMonitor.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include <fstream>
+
+namespace {
+
+// ---- Escape and the close box, as a user gives them on the desktop ---------------------------
+
+// How the user asks a wait window to stop: Escape through the X server, to the window that has
+// the keyboard, or the close box of the frame the window manager drew (its close request).
+struct WayToStop {
+    const char* Name;
+    void (*Give)(QWidget& window);
+};
+
+// Counts the close requests the window manager hands a window.
+class CloseRequestsSeen final : public QObject {
+public:
+    explicit CloseRequestsSeen(QWidget& window) { window.installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Close;
+        return false;
+    }
+};
+
+const WayToStop WaysToStop[] = {
+    {"Escape",
+     [](QWidget& window) {
+         EXPECT_EQ(QApplication::activeWindow(), &window) << "the keys go to another window";
+         XKeyClick(Qt::Key_Escape);
+     }},
+    {"CloseBox",
+     [](QWidget& window) {
+         CloseRequestsSeen seen(window);
+         CloseBoxClick(window);
+         EXPECT_TRUE(WaitUntil([&] { return seen.count > 0; })) << "the close box's request never came";
+     }},
+};
+
+// One wait window in its wait, stopped by way: the case checks what the user then sees.
+struct StoppedWait {
+    const char* Name;
+    void (*Run)(const WayToStop& way);
+};
+
+// The flash against the boot monitor in process, on the pump's virtual clock.
+struct FlashOnDesktop {
+    VirtualClock clock;
+    PumpClockOverride pumpClock{AppPump(), clock};
+    sim::PanelSim panel{{}, 115200};
+    sim::PipePort port{panel, clock};
+    std::shared_ptr<sim::SimBootMonitor> monitor = std::make_shared<sim::SimBootMonitor>();
+    ScriptedPrompts prompts;
+    TempDir dir;
+    std::vector<uint8_t> image;
+    TfrmFlash window;
+
+    FlashOnDesktop()
+    {
+        panel.BootMonitor = monitor;
+        image.assign(static_cast<std::size_t>(FlashSmallImageBytes), 0xFF);
+        for (std::size_t i = 0; i < image.size(); ++i)
+            if ((i / FlashRecordBytes) % 4 == 0)
+                image[i] = static_cast<uint8_t>(i * 3);
+        const std::string path = dir.file("desktop.bin");
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+        window.UsePort(&port);
+        prompts.files.push_back(path);
+    }
+    // Shown and active, the image chosen; the flash runs until `during` answers true once.
+    void flash(const std::function<bool()>& during)
+    {
+        ASSERT_TRUE(ShowActive(window));
+        window.cmdopen->click();
+        prompts.clear();
+        corvex::testing::WaitingHand hand(during);
+        window.cmdFlash->click();
+    }
+};
+
+const StoppedWait StoppedWaits[] = {
+    // Nothing of the firmware has gone out: the flash stops within a step, the panel as it was.
+    {"FlashInItsHandshake",
+     [](const WayToStop& way) {
+         FlashOnDesktop f;
+         f.monitor->HandshakeReply = '\0';
+         int64_t askedAtMs = -1;
+         f.flash([&] {
+             if (!f.window.Flashing() || f.clock.nowMs() < 300)
+                 return false;
+             askedAtMs = f.clock.nowMs();
+             way.Give(f.window);
+             return true;
+         });
+         ASSERT_GE(askedAtMs, 0);
+         EXPECT_LE(f.clock.nowMs() - askedAtMs, 2) << "the flash went on past a step of its wait";
+         EXPECT_EQ(f.monitor->FramesReceived, 0);
+         EXPECT_TRUE(f.window.isHidden());
+         EXPECT_TRUE(f.prompts.shown.empty()) << f.prompts.last().toStdString();
+     }},
+    // The firmware goes out: the flash runs to its end, and the window says why with the time left.
+    {"FlashWhileTheFirmwareGoesOut",
+     [](const WayToStop& way) {
+         FlashOnDesktop f;
+         QString said;
+         bool flashingAfter = false;
+         f.flash([&] {
+             if (f.monitor->Blocks.size() < 64)
+                 return false;
+             way.Give(f.window);
+             said = f.window.lblmsgbx->text();
+             flashingAfter = f.window.Flashing() && f.window.isVisible();
+             return true;
+         });
+         EXPECT_TRUE(flashingAfter);
+         EXPECT_TRUE(said.contains(QStringLiteral("could leave the panel without firmware")) &&
+                     said.contains(QStringLiteral("in about ")))
+             << said.toStdString();
+         EXPECT_EQ(f.monitor->Image(8, 2048), f.image);
+         EXPECT_EQ(f.window.result(), QDialog::Accepted);
+     }},
+};
+
+class WaitWindowsStopUnderAWindowManager
+    : public ::testing::TestWithParam<std::tuple<StoppedWait, WayToStop>> {
+protected:
+    static void SetUpTestSuite() { s_manager = std::make_unique<WindowManager>(); }
+    static void TearDownTestSuite() { s_manager.reset(); }
+    static std::unique_ptr<WindowManager> s_manager;
+};
+
+std::unique_ptr<WindowManager> WaitWindowsStopUnderAWindowManager::s_manager;
+
+void PrintTo(const StoppedWait& wait, std::ostream* out)
+{
+    *out << wait.Name;
+}
+void PrintTo(const WayToStop& way, std::ostream* out)
+{
+    *out << way.Name;
+}
+
+TEST_P(WaitWindowsStopUnderAWindowManager, StopsOrSaysWhyNot)
+{
+    ASSERT_TRUE(OnX()) << "run on an X server: tests/desktop/on-xvfb.sh";
+    ASSERT_TRUE(s_manager->Running()) << s_manager->Failure().toStdString();
+    std::get<0>(GetParam()).Run(std::get<1>(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWaitWindow, WaitWindowsStopUnderAWindowManager,
+                         ::testing::Combine(::testing::ValuesIn(StoppedWaits), ::testing::ValuesIn(WaysToStop)),
+                         [](const ::testing::TestParamInfo<std::tuple<StoppedWait, WayToStop>>& info) {
+                             return std::string(std::get<0>(info.param).Name) + std::get<1>(info.param).Name;
+                         });
+
+} // namespace
