@@ -202,6 +202,14 @@ std::optional<NodeRecord> TNetNode::at(int32_t n) const
     return NodeRecord(std::move(record));
 }
 
+std::optional<NodeIdentityRecord> TNetNode::IdentityAt(int32_t n) const
+{
+    RecordBuffer record(NodeRecordSize);
+    if (!readRecord(n, record) || record.getByte(NodeField::Deleted) != 0)
+        return std::nullopt;
+    return NodeIdentityRecord(std::move(record));
+}
+
 bool TNetNode::Write(int32_t n, const NodeRecord& record)
 {
     // Over a record that is there only: a staged record never appends.
