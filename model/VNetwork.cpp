@@ -16,7 +16,7 @@
 #include "model/Edition.h"
 #include "model/HeaderText.h"
 #include "model/ModelHost.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/ProjectKind.h"
 #include "model/RecordFile.h"
 #include "model/SiteWalk.h"
@@ -73,7 +73,7 @@ bool openedZephraKind(TNetwork& network, bool byFileType)
     bool first = false;
     const TNetNode& nodes = *network.Nodes;
     for (const int32_t panel : nodes.LivePanels()) {
-        const std::optional<NodeRecord> record = nodes.at(panel);
+        const std::optional<NodeIdentityRecord> record = nodes.IdentityAt(panel);
         if (!record)
             continue;
         const char letter = record->GetProtocol();
@@ -299,7 +299,7 @@ bool TNetwork::panelsFitKind() const
     if (panels.size() > 1)
         return false;
     for (const int32_t panel : panels) {
-        const std::optional<NodeRecord> record = Nodes->at(panel);
+        const std::optional<NodeIdentityRecord> record = Nodes->IdentityAt(panel);
         if (record && !PanelFamilyRefusal(m_kind, record->GetProtocol()).empty())
             return false;
     }
