@@ -8,11 +8,9 @@
 #include <cstdint>
 #include <string>
 
-namespace corvex {
+#include "model/RecordValue.h"
 
-class RecordBuffer;
-template <typename View>
-class RecordValue;
+namespace corvex {
 
 // The identity of one panel record read from bytes the view does not own: the base of the
 // whole panel view (NodeView), and by itself what TNetNode::IdentityAt answers.

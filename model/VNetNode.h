@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "model/ProjectKind.h"
-#include "model/RecordBuffer.h"
-#include "model/RecordValue.h"
 
 namespace corvex {
 
+struct ProjectKind;
+class RecordBuffer;
+template <typename View>
+class RecordValue;
 class TLoop;
 class TIOModule;
 class TLocalIO;

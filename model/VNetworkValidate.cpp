@@ -15,6 +15,7 @@
 #include "model/NodeView.h"
 #include "model/OpenCodes.h"
 #include "model/PanelProtocols.h"
+#include "model/ProjectKind.h"
 #include "model/SubDevFields.h"
 #include "model/VNetwork.h"
 
