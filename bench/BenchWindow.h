@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/shell/QrMain.h"
+#include "model/ProjectSettings.h"
 #include "model/Edition.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"

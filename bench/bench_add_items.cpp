@@ -5,6 +5,7 @@
 
 #include "app/items/AddItems.h"
 #include "app/navigator/Navigator.h"
+#include "model/ProjectSettings.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"

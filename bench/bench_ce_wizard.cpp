@@ -15,6 +15,7 @@
 #include "BenchSupport.h"
 #include "causeeffect/CESummary.h"
 #include "causeeffect/QrCEAction.h"
+#include "model/ProjectSettings.h"
 #include "model/ActionFields.h"
 #include "model/DeviceView.h"
 #include "model/DisableFields.h"

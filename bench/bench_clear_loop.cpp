@@ -12,6 +12,7 @@
 #include <string>
 
 #include "BenchSupport.h"
+#include "model/ProjectSettings.h"
 #include "model/ActionFields.h"
 #include "model/DisableFields.h"
 #include "model/Edition.h"

@@ -40,7 +40,7 @@
 #include "model/ModeChFields.h"
 #include "model/ModelHost.h"
 #include "model/SubDevView.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
@@ -103,7 +103,7 @@ int64_t readEveryRecord(TNetwork& network)
     TNetNode& nodes = *network.Nodes;
     // Every table is read by number: a copy of each record, as the table's own read makes.
     for (int32_t n = 0; n < nodes.RecordCount(); ++n)
-        read += nodes.at(n) ? 1 : 0;
+        read += nodes.IdentityAt(n) ? 1 : 0;
     const TDevice& devices = *nodes.Loops->Devices;
     for (int32_t n = 0; n < devices.RecordCount(); ++n)
         read += CopyOf(devices.at(n)) ? 1 : 0;

@@ -48,6 +48,7 @@
 #include "GrownSite.h"
 #include "PackedSite.h"
 #include "app/shell/QrMain.h"
+#include "model/ProjectSettings.h"
 #include "model/VNetwork.h"
 #include "platform/ZipArchive.h"
 #include "support/RepairSite.h"

@@ -43,6 +43,7 @@
 #include "comms/FlashImage.h"
 #include "comms/QrFlash.h"
 #include "comms/QrPC.h"
+#include "model/ProjectSettings.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"
 #include "model/VNetwork.h"

@@ -17,6 +17,7 @@
 #include "comms/PanelCommands.h"
 #include "comms/PanelDownload.h"
 #include "comms/PanelUpload.h"
+#include "model/ProjectSettings.h"
 #include "model/CERecordTable.h"
 #include "model/ModelHost.h"
 #include "model/QrGlob.h"

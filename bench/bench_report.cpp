@@ -24,6 +24,7 @@
 
 #include "BenchSupport.h"
 #include "GrownSite.h"
+#include "model/ProjectSettings.h"
 #include "model/Edition.h"
 #include "model/ModelHost.h"
 #include "model/OwnerIndex.h"

@@ -24,6 +24,7 @@
 #include "BenchSupport.h"
 #include "app/navigator/Navigator.h"
 #include "app/navigator/WhereUsed.h"
+#include "model/ProjectSettings.h"
 #include "model/DeviceView.h"
 #include "model/Edition.h"
 #include "model/ModelHost.h"

@@ -3,8 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
+#include "model/ProjectSettings.h"
 #include "model/DeviceView.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/QrGlob.h"
 #include "model/SubDevView.h"
 #include "model/VDevice.h"
@@ -43,8 +44,8 @@ void buildFullSite(Site& site)
     for (int panel = 0; panel < bench::SitePanels(64); ++panel) {
         const int32_t node = nodes.AddNode("Panel " + std::to_string(panel + 1), "H", false, false).value_or(-1);
         nodes.UpdateNode(node, [panel](RecordBuffer& b) {
-            NodeSetters::SetNetworkAddress(b, static_cast<int16_t>(panel + 1));
-            NodeSetters::SetLoopCountField(b, 4);
+            NodeIdentitySetters::SetNetworkAddress(b, static_cast<int16_t>(panel + 1));
+            NodeIdentitySetters::SetLoopCountField(b, 4);
         });
         nodes.SetLoopCount(node, 0, "H");
         for (int32_t loopNumber = 0; loopNumber < 4; ++loopNumber) {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "BenchSupport.h"
+#include "model/ProjectSettings.h"
 #include "model/Edition.h"
 #include "model/ModelHost.h"
 #include "model/OwnerIndex.h"

@@ -11,7 +11,7 @@
 #include "model/DeviceView.h"
 #include "model/IOModuleTypes.h"
 #include "model/FixedLabels.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
 #include "model/VAction.h"
@@ -209,8 +209,8 @@ std::vector<std::string> ZonePanelAddresses(TNetwork& network)
     const auto devicesByLoop = LiveDevicesByLoop(*nodes.Loops->Devices, nodes.Loops->RecordCount());
     TDevice& devices = *nodes.Loops->Devices;
     for (int32_t panel : LivePanelRecords(nodes)) {
-        const std::optional<NodeRecord> record =
-            static_cast<std::size_t>(panel) < loopsByPanel.size() ? nodes.at(panel) : std::nullopt;
+        const std::optional<NodeIdentityRecord> record =
+            static_cast<std::size_t>(panel) < loopsByPanel.size() ? nodes.IdentityAt(panel) : std::nullopt;
         if (!record)
             continue;
         const int32_t address = record->GetNetworkAddress();

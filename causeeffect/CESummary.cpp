@@ -16,7 +16,7 @@
 #include "model/LoopView.h"
 #include "model/LIOView.h"
 #include "model/ModeChFields.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
 #include "model/SubDevView.h"
@@ -390,7 +390,7 @@ bool ScanItemUses(TNetwork& network, const CEItemUseCounts& uses,
     const auto localIOByPanel = LocalIOByPanel(points, nodes.RecordCount());
     const auto channelsByModule = ChannelsByModule(channels, modules.RecordCount());
     for (int32_t panel : LivePanelRecords(nodes)) {
-        const std::optional<NodeRecord> node = nodes.at(panel);
+        const std::optional<NodeIdentityRecord> node = nodes.IdentityAt(panel);
         if (!node || static_cast<std::size_t>(panel) >= localIOByPanel.size())
             continue;
         const std::string address = digits(node->GetNetworkAddress(), 2);

@@ -15,7 +15,7 @@
 #include "model/LIOView.h"
 #include "model/LoopNumber.h"
 #include "model/LoopView.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
 #include "model/SubDevView.h"
@@ -151,7 +151,7 @@ void walkModules(const PanelWalk& walk, const TIOModule& modules, TIOChannel& ch
 }
 
 // A loop device's points; loopNumber is the loop as the panel's user counts it.
-void walkDevicePoints(const PanelWalk& walk, const TSubDevice& subDevices, const NodeRecord& node, int32_t loopNumber,
+void walkDevicePoints(const PanelWalk& walk, const TSubDevice& subDevices, const NodeIdentityRecord& node, int32_t loopNumber,
                       const std::string& loopText, int32_t device, const DeviceView& deviceRecord)
 {
     const CEWalkRules& rules = walk.rules;
@@ -206,7 +206,7 @@ CEWalkRows WalkNetworkRows(TNetwork& network, const CEWalkRules& rules, const CE
     const auto devicesByLoop = LiveDevicesByLoop(devices, loops.RecordCount());
     const bool single = network.SinglePanelProject();
     for (int32_t panel : panels) {
-        const std::optional<NodeRecord> node = nodes.at(panel);
+        const std::optional<NodeIdentityRecord> node = nodes.IdentityAt(panel);
         if (!node)
             continue;
         const std::string name = node->GetName();

@@ -8,7 +8,7 @@
 // that name.
 #include "model/DeviceView.h"
 #include "model/LoopView.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/PanelProtocols.h"
 #include "causeeffect/ModeRangeRules.h"
 #include "model/LoopNumber.h"
@@ -102,7 +102,7 @@ std::vector<ModeSensorRow> AvailableModeSensors(TNetwork& network, const std::ve
     const auto devicesByLoop = LiveDevicesByLoop(devices, loops.RecordCount());
     static const std::vector<int32_t> none;
     for (int32_t panel : panels) {
-        const std::optional<NodeRecord> panelRecord = nodes.at(panel);
+        const std::optional<NodeIdentityRecord> panelRecord = nodes.IdentityAt(panel);
         if (!panelRecord)
             continue;
         const int32_t node = panelRecord->GetNetworkAddress();

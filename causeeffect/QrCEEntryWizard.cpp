@@ -13,6 +13,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "model/ProjectKind.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "platform/StoredText.h"

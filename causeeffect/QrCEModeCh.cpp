@@ -19,7 +19,7 @@
 #include "model/LoopNumber.h"
 #include "model/MessageKind.h"
 #include "model/ModeChFields.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VModeCh.h"
@@ -254,7 +254,7 @@ void TfrmCEMode::cmdaddSensClick()
     TLoop& loops = *nodes.Loops;
     TDevice& devices = *loops.Devices;
     const int32_t panelRecord = nodes.PanelOfAddress(sensor.Node);
-    const std::optional<NodeRecord> panel = panelRecord >= 0 ? nodes.at(panelRecord) : std::nullopt;
+    const std::optional<NodeIdentityRecord> panel = panelRecord >= 0 ? nodes.IdentityAt(panelRecord) : std::nullopt;
     if (!panel || !loops.LoopOf(panelRecord, sensor.Loop) || !devices.at(sensor.Device) ||
         devices.SubDevices->IndexOf(sensor.Device, 0) < 0)
         return;

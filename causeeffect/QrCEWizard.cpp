@@ -22,6 +22,7 @@
 #include "causeeffect/EntryWizardRules.h"
 #include "model/CERecordTable.h"
 #include "model/MessageKind.h"
+#include "model/ProjectKind.h"
 #include "model/VNetwork.h"
 #include "platform/StoredText.h"
 #include "widgets/CheckTreeAccessible.h"

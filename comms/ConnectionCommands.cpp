@@ -27,7 +27,7 @@
 #include "model/ItemOwners.h"
 #include "model/LoopView.h"
 #include "model/MessageKind.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/ProjectKind.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
@@ -91,7 +91,7 @@ public:
         TNetNode* nodes = network->Nodes.get();
         const std::vector<int32_t> panels =
             nodes && nodes->IsOpen() ? nodes->LivePanels() : std::vector<int32_t>{};
-        if (const std::optional<NodeRecord> first = panels.empty() ? std::nullopt : nodes->at(panels.front())) {
+        if (const std::optional<NodeIdentityRecord> first = panels.empty() ? std::nullopt : nodes->IdentityAt(panels.front())) {
             const int32_t record = panels.front();
             const int32_t address = first->GetNetworkAddress();
             form->SetLocationList(network->RecentTexts);

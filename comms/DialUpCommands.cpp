@@ -13,6 +13,7 @@
 #include "comms/QrFlash.h"
 #include "comms/QrPC.h"
 #include "comms/QrPrimo.h"
+#include "model/ProjectSettings.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/TextHelpers.h"

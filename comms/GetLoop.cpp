@@ -5,7 +5,7 @@
 #include "comms/PanelUpload.h"
 #include "comms/ProjectStage.h"
 #include "model/LoopNumber.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/OpenCodes.h"
 #include "model/TextHelpers.h"
 #include "model/VNetNode.h"
@@ -44,8 +44,8 @@ GetLoopResult ReadLoopFromPanel(PanelCommands& commands, PanelUpload& upload, in
     commands.ProtocolVersion = StrToFloatAnySep(TrimControls(version)).value_or(0);
 
     TNetwork* network = commands.Network;
-    const std::optional<NodeRecord> panel =
-        network && network->Nodes ? network->Nodes->at(nodeRecord) : std::nullopt;
+    const std::optional<NodeIdentityRecord> panel =
+        network && network->Nodes ? network->Nodes->IdentityAt(nodeRecord) : std::nullopt;
     if (!panel || !LoopProtocolMatches(panel->GetProtocol(), detectedCode))
         return GetLoopResult::ProtocolDiffers;
     // The loop as the tree names it.

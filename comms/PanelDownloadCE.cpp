@@ -18,7 +18,7 @@
 #include "model/LIOView.h"
 #include "model/ModeChFields.h"
 #include "model/SubDevView.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
@@ -167,7 +167,7 @@ std::string PanelDownload::EncodePointEntry(int64_t subDevice)
         subDevice < 0 || subDevice > INT32_MAX ? std::nullopt : points.at(static_cast<int32_t>(subDevice));
     const std::optional<DeviceRef> device = point ? devices.at(point->GetDeviceIndex()) : std::nullopt;
     const std::optional<LoopRecord> loop = device ? loops.at(device->GetLoopRecord()) : std::nullopt;
-    const std::optional<NodeRecord> panel = loop ? nodes.at(loop->GetNodeNumber()) : std::nullopt;
+    const std::optional<NodeIdentityRecord> panel = loop ? nodes.IdentityAt(loop->GetNodeNumber()) : std::nullopt;
     if (!panel)
         return {};
     return entry("00", {panel->GetNetworkAddress(), loop->GetLoopNumber(), device->GetAddress(), point->GetSubAddress()},
@@ -181,8 +181,8 @@ std::string PanelDownload::EncodeChannelEntry(int32_t channel)
     TIOChannel& channels = *modules.Channels;
     const std::optional<IOChannelRecord> record = channels.at(channel);
     const std::optional<IOModuleRecord> module = record ? modules.ModuleOfNumber(record->GetModuleNumber()) : std::nullopt;
-    const std::optional<NodeRecord> panel =
-        module && !module->IsDeleted() ? nodes.at(module->GetNodeNumber()) : std::nullopt;
+    const std::optional<NodeIdentityRecord> panel =
+        module && !module->IsDeleted() ? nodes.IdentityAt(module->GetNodeNumber()) : std::nullopt;
     if (!panel)
         return {};
     return entry("08", {panel->GetNetworkAddress(), module->GetIOAddress(), record->GetChannelNumber(), 0},
@@ -193,7 +193,7 @@ std::string PanelDownload::EncodePanelIOEntry(int32_t localIO)
 {
     const TNetNode& nodes = *m_network->Nodes;
     const std::optional<LocalIORecord> point = nodes.LocalIO->at(localIO);
-    const std::optional<NodeRecord> panel = point ? nodes.at(point->GetNodeNumber()) : std::nullopt;
+    const std::optional<NodeIdentityRecord> panel = point ? nodes.IdentityAt(point->GetNodeNumber()) : std::nullopt;
     if (!panel)
         return {};
     const int32_t type = point->GetLioChannelType();
@@ -244,8 +244,8 @@ std::string PanelDownload::EncodeLoopEntry(int32_t loop)
 {
     const TNetNode& nodes = *m_network->Nodes;
     const std::optional<LoopRecord> record = loop < 0 ? std::nullopt : nodes.Loops->at(loop);
-    const std::optional<NodeRecord> panel =
-        record && !record->IsDeleted() ? nodes.at(record->GetNodeNumber()) : std::nullopt;
+    const std::optional<NodeIdentityRecord> panel =
+        record && !record->IsDeleted() ? nodes.IdentityAt(record->GetNodeNumber()) : std::nullopt;
     if (!panel)
         return {};
     return entry("05", {panel->GetNetworkAddress(), record->GetLoopNumber(), 0, 0},

@@ -16,7 +16,7 @@
 #include "comms/ProtocolVersion.h"
 #include "editors/NodeRules.h"
 #include "model/CERemoval.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/OpenCodes.h"
 #include "model/ProjectKind.h"
 #include "model/VNetNode.h"
@@ -291,7 +291,7 @@ bool PanelUpload::findOrAddNode(int32_t address, int32_t nodeType, int32_t& oldL
     oldLoopCount = 0;
     int32_t record = nodes.PanelOfAddress(address);
     if (record >= 0) {
-        const std::optional<NodeRecord> panel = nodes.at(record);
+        const std::optional<NodeIdentityRecord> panel = nodes.IdentityAt(record);
         if (!panel) {
             line(NodeMissing);
             return false;
@@ -312,7 +312,7 @@ bool PanelUpload::findOrAddNode(int32_t address, int32_t nodeType, int32_t& oldL
         }
         record = *added;
         const auto addressed = [address](RecordBuffer& b) {
-            NodeSetters::SetNetworkAddress(b, static_cast<int16_t>(address));
+            NodeIdentitySetters::SetNetworkAddress(b, static_cast<int16_t>(address));
         };
         if (!nodes.UpdateNode(record, addressed)) {
             line(NodeMissing);
@@ -326,7 +326,7 @@ bool PanelUpload::findOrAddNode(int32_t address, int32_t nodeType, int32_t& oldL
 bool PanelUpload::readPoints(int32_t nodeRecord, int32_t address, double protocol, int32_t oldLoopCount,
                              int32_t ceCount, int32_t progressCount)
 {
-    const std::optional<NodeRecord> panel = m_network->Nodes->at(nodeRecord);
+    const std::optional<NodeIdentityRecord> panel = m_network->Nodes->IdentityAt(nodeRecord);
     if (!panel) {
         line(NodeMissing);
         return false;

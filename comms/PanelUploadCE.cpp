@@ -18,7 +18,7 @@
 #include "model/IOPointNumbers.h"
 #include "model/ModeChFields.h"
 #include "model/SubDevView.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/TestFields.h"
 #include "model/TextHelpers.h"
 #include "model/VAction.h"
@@ -581,7 +581,7 @@ bool PanelUpload::storeCEDevicePoint(const CEEntryFields& e, const CEItemPlace& 
     RecordBuffer& r = m_fill->Bytes;
     TNetNode& nodes = *m_commands.Network->Nodes;
     const int32_t nodeRecord = nodes.PanelOfAddress(FieldOf(e, 1));
-    const std::optional<NodeRecord> panel = nodeRecord >= 0 ? nodes.at(nodeRecord) : std::nullopt;
+    const std::optional<NodeIdentityRecord> panel = nodeRecord >= 0 ? nodes.IdentityAt(nodeRecord) : std::nullopt;
     if (!panel)
         return false;
     TLoop& loops = *nodes.Loops;

@@ -35,6 +35,7 @@
 #include "comms/QrLedShape.h"
 #include "comms/QrLivePictures.h"
 #include "comms/Synchronise.h"
+#include "model/ProjectSettings.h"
 #include "model/MessageKind.h"
 #include "model/VNetwork.h"
 #include "platform/Clock.h"

@@ -35,7 +35,7 @@
 #include "comms/QrLivePictures.h"
 #include "comms/QrPC.h"
 #include "model/MessageKind.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/TextHelpers.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
@@ -859,7 +859,7 @@ void TfrmPC::FetchEventLog()
     context.ZephraProject = network && network->ZephraProject();
     // The panel-output names of the fetched panel's own type.
     if (network && network->Nodes && network->Nodes->IsOpen())
-        if (const std::optional<NodeRecord> panel = network->Nodes->at(network->Nodes->PanelOfAddress(node)))
+        if (const std::optional<NodeIdentityRecord> panel = network->Nodes->IdentityAt(network->Nodes->PanelOfAddress(node)))
             context.VireoPanel = panel->IsVireoPanel();
     EventProgress progress(*frmTrans);
     EventFetchResult result = FetchEvents(Commands, node, context, IsDialUp(), &progress);

@@ -8,7 +8,7 @@
 #include "model/LIOFields.h"
 #include "model/LIOView.h"
 #include "model/LoopOperations.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/SubDevFields.h"
 #include "model/SubDevView.h"
 #include "model/TextHelpers.h"
@@ -272,7 +272,7 @@ DeviceLineResult ParseDeviceLine(const SinglePanelPlace& place, int32_t device, 
     if (!staged)
         return result;
     const int32_t kind = staged->GetKind();
-    const std::optional<NodeRecord> panel = nodes.at(place.Node);
+    const std::optional<NodeIdentityRecord> panel = nodes.IdentityAt(place.Node);
     const char protocol = panel ? panel->GetProtocol() : ' ';
 
     RecordBuffer& b = staged->Edit();

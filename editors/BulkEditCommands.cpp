@@ -4,7 +4,7 @@
 #include "editors/BulkEditCommands.h"
 
 #include "model/LoopNumber.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/PanelProtocols.h"
 #include "model/CommandReach.h"
 #include "model/ItemKinds.h"
@@ -78,7 +78,7 @@ void BulkEditCommands::RunLoopManager(int32_t loop)
     if (!chosen || chosen->IsDeleted() || chosen->GetDeviceCount() <= 0)
         return;
     const int32_t node = chosen->GetNodeNumber();
-    const std::optional<NodeRecord> panel = nodes.at(node);
+    const std::optional<NodeIdentityRecord> panel = nodes.IdentityAt(node);
     if (!panel)
         return;
     const int32_t firstLoop = panel->GetFirstLoopNumber();
@@ -118,8 +118,8 @@ void BulkEditCommands::RunZoneManager()
     const std::string key = m_window.BulkSelectedKey();
     if (!key.empty() && key[0] == KindLetter::Panel) {
         const int64_t panel = ParseItemKey(key);
-        const std::optional<NodeRecord> record =
-            panel < 0 || panel > INT32_MAX ? std::nullopt : network.Nodes->at(static_cast<int32_t>(panel));
+        const std::optional<NodeIdentityRecord> record =
+            panel < 0 || panel > INT32_MAX ? std::nullopt : network.Nodes->IdentityAt(static_cast<int32_t>(panel));
         if (!record || ProtocolHas(record->GetProtocol(), &PanelProtocol::DisplayOnly))
             return;
     }
@@ -142,7 +142,7 @@ void BulkEditCommands::RunQuickConfigCommand()
     if (!chosen)
         return;
     const int64_t panel = *chosen;
-    if (panel < 0 || panel > INT32_MAX || !nodes.at(static_cast<int32_t>(panel)))
+    if (panel < 0 || panel > INT32_MAX || !nodes.IdentityAt(static_cast<int32_t>(panel)))
         return;
     // A panel chosen in the chooser is checked as a selected one is: one without loops is said.
     CommandSelection choice;
@@ -157,7 +157,7 @@ void BulkEditCommands::RunQuickConfigCommand()
         const QSignalBlocker block(frmQConf->cmbPanel);
         frmQConf->cmbPanel->clear();
         for (const int32_t n : nodes.LivePanels()) {
-            const std::optional<NodeRecord> each = nodes.at(n);
+            const std::optional<NodeIdentityRecord> each = nodes.IdentityAt(n);
             const char protocol = each ? each->GetProtocol() : '\0';
             if (!ProtocolHas(protocol, &PanelProtocol::HasLoops))
                 continue;
@@ -175,7 +175,7 @@ void BulkEditCommands::RunQuickConfigCommand()
 void BulkEditCommands::RunQuickConfig(int32_t panel)
 {
     TNetwork& network = *m_window.BulkNetwork();
-    const std::optional<NodeRecord> record = network.Nodes->at(panel);
+    const std::optional<NodeIdentityRecord> record = network.Nodes->IdentityAt(panel);
     if (!record)
         return;
     frmQConf->ClearGrids();
@@ -194,7 +194,7 @@ void BulkEditCommands::FillQuickConfig(int32_t panelNumber)
     TSubDevice& subDevices = *devices.SubDevices;
     const int32_t node = nodes.PanelOfAddress(panelNumber);
     m_quickConfigPanel = -1;
-    const std::optional<NodeRecord> panel = node < 0 ? std::nullopt : nodes.at(node);
+    const std::optional<NodeIdentityRecord> panel = node < 0 ? std::nullopt : nodes.IdentityAt(node);
     if (!panel)
         return;
     m_quickConfigPanel = node;
@@ -244,7 +244,7 @@ void BulkEditCommands::ApplyQuickConfig(bool flag)
     TDevice& devices = *loops.Devices;
     TSubDevice& subDevices = *devices.SubDevices;
     const int32_t node = m_quickConfigPanel;
-    if (!nodes.at(node))
+    if (!nodes.IdentityAt(node))
         return;
     // Synchronise compares panels by their stamps: a changed panel is stamped.
     nodes.Touch(node);

@@ -4,6 +4,7 @@
 #include "model/ItemKinds.h"
 #include "model/IOModFields.h"
 #include "model/IOModuleTypes.h"
+#include "model/ProjectKind.h"
 #include "model/TextHelpers.h"
 #include "model/VAction.h"
 #include "model/VArea.h"

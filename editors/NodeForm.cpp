@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "editors/NodeBoundFields.h"
+#include "model/ProjectSettings.h"
 #include "model/IOChanFields.h"
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"

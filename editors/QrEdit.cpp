@@ -21,7 +21,7 @@
 #include <optional>
 
 #include "editors/EditorWhereUsed.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/IOModView.h"
 #include "model/ProjectKind.h"
 #include "model/SubDevFields.h"
@@ -1025,7 +1025,7 @@ char TfrmEdit::panelProtocol() const
 {
     if (!m_network || !m_network->Nodes)
         return '\0';
-    const std::optional<NodeRecord> panel = m_network->Nodes->at(m_editedPanel);
+    const std::optional<NodeIdentityRecord> panel = m_network->Nodes->IdentityAt(m_editedPanel);
     return panel ? panel->GetProtocol() : '\0';
 }
 

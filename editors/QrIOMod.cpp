@@ -4,6 +4,7 @@
 #include "model/IOChanFields.h"
 #include "model/IOModuleTypes.h"
 #include "model/MessageKind.h"
+#include "model/ProjectKind.h"
 #include "model/TextHelpers.h"
 #include "model/VIOChan.h"
 #include "model/VNetNode.h"

@@ -4,7 +4,7 @@
 #include "model/LoopView.h"
 #include "model/MessageKind.h"
 #include "model/SubDevView.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
@@ -177,7 +177,7 @@ void TfrmLoops::LoadLoop(TNetwork* network, int32_t loopRecord)
     if (!loop || loop->IsDeleted())
         return;
     m_node = loop->GetNodeNumber();
-    if (const std::optional<NodeRecord> panel = nodes.at(m_node))
+    if (const std::optional<NodeIdentityRecord> panel = nodes.IdentityAt(m_node))
         m_protocol = panel->GetProtocol();
     chbPoll->setEnabled(m_protocol != 'H');
     for (const LoopManagerRow& device : LoopManagerRows(*m_network, loopRecord)) {

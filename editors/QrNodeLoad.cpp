@@ -2,6 +2,7 @@
 #include "editors/QrNode.h"
 
 #include "editors/PanelNumbers.h"
+#include "model/ProjectSettings.h"
 #include "model/NodeView.h"
 #include "model/PanelProtocols.h"
 #include "model/NodeFields.h"

@@ -5,7 +5,7 @@
 #include "model/LoopNumber.h"
 #include "model/LoopView.h"
 #include "model/MessageKind.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/PanelProtocols.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"
@@ -251,7 +251,7 @@ void TfrmSens::radSelectClick()
     TLoop& loops = *nodes.Loops;
     TDevice& devices = *loops.Devices;
     for (const int32_t record : nodes.LivePanels()) {
-        const std::optional<NodeRecord> node = nodes.at(record);
+        const std::optional<NodeIdentityRecord> node = nodes.IdentityAt(record);
         const std::vector<int32_t> panelLoops = node ? loops.OfNode(record) : std::vector<int32_t>();
         if (panelLoops.empty())
             continue;
@@ -309,7 +309,7 @@ void TfrmSens::FormShow()
     if (m_network && m_network->Nodes && m_network->Nodes->IsOpen()) {
         const TNetNode& nodes = *m_network->Nodes;
         for (const int32_t record : nodes.LivePanels()) {
-            const std::optional<NodeRecord> node = nodes.at(record);
+            const std::optional<NodeIdentityRecord> node = nodes.IdentityAt(record);
             const char protocol = node ? node->GetProtocol() : '\0';
             hasH = hasH || protocol == 'H';
             hasA = hasA || protocol == 'A';

@@ -7,7 +7,7 @@
 #include "model/LIOView.h"
 #include "model/LoopNumber.h"
 #include "model/LoopView.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/PanelProtocols.h"
 #include "model/CEZoneUse.h"
 #include "model/FixedLabels.h"
@@ -91,7 +91,7 @@ void walkLoopPoints(TNetwork& network, int32_t node, const std::function<void(co
     const TLoop& loops = *nodes.Loops;
     TDevice& devices = *loops.Devices;
     const TSubDevice& subDevices = *devices.SubDevices;
-    const std::optional<NodeRecord> panel = nodes.at(node);
+    const std::optional<NodeIdentityRecord> panel = nodes.IdentityAt(node);
     if (!panel)
         return;
     const int32_t firstLoop = panel->GetFirstLoopNumber();
@@ -188,7 +188,7 @@ std::vector<std::string> ZoneViewEntries(TNetwork& network)
     std::vector<std::string> entries;
     TNetNode& nodes = *network.Nodes;
     for (const int32_t n : nodes.LivePanels()) {
-        const std::optional<NodeRecord> panel = nodes.at(n);
+        const std::optional<NodeIdentityRecord> panel = nodes.IdentityAt(n);
         if (!panel || ProtocolHas(panel->GetProtocol(), &PanelProtocol::DisplayOnly))
             continue;
         char number[16];
@@ -255,7 +255,7 @@ std::vector<ZoneItem> ListZoneItems(TNetwork& network, int32_t view, int32_t zon
     }
     TNetNode& nodes = *network.Nodes;
     const int32_t node = nodes.PanelOfAddress(view);
-    const std::optional<NodeRecord> panel = node < 0 ? std::nullopt : nodes.at(node);
+    const std::optional<NodeIdentityRecord> panel = node < 0 ? std::nullopt : nodes.IdentityAt(node);
     if (!panel)
         return items;
     const char protocol = panel->GetProtocol();
@@ -382,7 +382,7 @@ std::string DescribeZoneItem(TNetwork& network, int32_t view, const std::string&
         const std::optional<LoopRecord> loop = device ? loops.at(device->GetLoopRecord()) : std::nullopt;
         if (!loop)
             return {};
-        const std::optional<NodeRecord> panel = nodes.at(nodes.PanelOfAddress(view));
+        const std::optional<NodeIdentityRecord> panel = nodes.IdentityAt(nodes.PanelOfAddress(view));
         const int32_t firstLoop = panel ? panel->GetFirstLoopNumber() : 0;
         return " Selected item on Loop " + std::to_string(DisplayLoopNumber(loop->GetLoopNumber(), firstLoop)) + ": "
                + GetDeviceTemplate(device->GetCatalogType()).Name + " " + threeDigits(device->GetAddress()) + "."

@@ -1,7 +1,7 @@
 #include "model/AssignedPanels.h"
 #include "model/NodeFields.h"
 
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 
@@ -14,7 +14,7 @@ std::vector<TOEMNodesAssignedPanels> BuildAssignedPanelList(TNetwork& network)
     if (!nodes || !nodes->IsOpen())
         return list;
     for (const int32_t n : nodes->LivePanels()) {
-        const std::optional<NodeRecord> panel = nodes->at(n);
+        const std::optional<NodeIdentityRecord> panel = nodes->IdentityAt(n);
         if (!panel)
             continue;
         const RecordBuffer& record = panel->Bytes();

@@ -5,7 +5,7 @@
 #include "model/ItemKinds.h"
 #include "model/ItemOwners.h"
 #include "model/LoopView.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
@@ -43,7 +43,7 @@ std::optional<int32_t> recordOf(const std::string& key)
 
 bool panelHasLoops(const TNetNode& nodes, int32_t panel)
 {
-    return nodes.at(panel) && !nodes.Loops->OfNode(panel).empty();
+    return nodes.IdentityAt(panel) && !nodes.Loops->OfNode(panel).empty();
 }
 
 CommandReach deleteReach(const CommandSelection& selection)
@@ -93,7 +93,7 @@ CommandReach quickConfigReach(const TNetNode& nodes, const CommandSelection& sel
     // Elsewhere the panel is chosen among those that are not repeaters (one alone is taken).
     std::vector<int32_t> offered;
     for (const int32_t panel : nodes.LivePanels())
-        if (const std::optional<NodeRecord> record = nodes.at(panel); record && !ProtocolHas(record->GetProtocol(), &PanelProtocol::DisplayOnly))
+        if (const std::optional<NodeIdentityRecord> record = nodes.IdentityAt(panel); record && !ProtocolHas(record->GetProtocol(), &PanelProtocol::DisplayOnly))
             offered.push_back(panel);
     if (offered.empty())
         return refused("The site has no panel with loops yet: add a panel, then Quick Config.");
@@ -114,7 +114,7 @@ CommandReach zoneManagerReach(const TNetNode& nodes, const CommandSelection& sel
     reach.Key = selection.TreeKey;
     if (ItemKeyLetter(reach.Key) == KindLetter::Panel) {
         const std::optional<int32_t> panel = recordOf(reach.Key);
-        const std::optional<NodeRecord> record = panel ? nodes.at(*panel) : std::nullopt;
+        const std::optional<NodeIdentityRecord> record = panel ? nodes.IdentityAt(*panel) : std::nullopt;
         if (!record || ProtocolHas(record->GetProtocol(), &PanelProtocol::DisplayOnly))
             return refused("A repeater panel has no zones: select the site or another panel, then Zone Manager.");
     }

@@ -14,7 +14,7 @@
 #include "model/DeviceView.h"
 #include "model/FixedLabels.h"
 #include "model/LoopView.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"
@@ -232,7 +232,7 @@ std::vector<std::string> PanelLoopDisablementLines(TNetwork& network, int32_t pa
 std::vector<std::string> PanelLocalIOLines(TNetwork& network, int32_t panel)
 {
     std::vector<std::string> lines;
-    const std::optional<NodeRecord> node = network.Nodes ? network.Nodes->at(panel) : std::nullopt;
+    const std::optional<NodeIdentityRecord> node = network.Nodes ? network.Nodes->IdentityAt(panel) : std::nullopt;
     if (!node || !network.Nodes->LocalIO)
         return lines;
     const bool vireo = node->IsVireoPanel();

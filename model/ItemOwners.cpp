@@ -4,7 +4,7 @@
 #include "model/ItemKinds.h"
 #include "model/LoopView.h"
 #include "model/SubDevView.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/IOModView.h"
 #include "model/LIOView.h"
 #include "model/VDevice.h"
@@ -31,7 +31,7 @@ std::optional<IOModuleRecord> moduleByNumber(const TIOModule& modules, int32_t n
 bool ownersOfLoop(const TNetNode& nodes, int32_t loop, ItemOwners& owners)
 {
     const std::optional<LoopRecord> record = nodes.Loops->at(loop);
-    if (!record || !nodes.at(record->GetNodeNumber()))
+    if (!record || !nodes.IdentityAt(record->GetNodeNumber()))
         return false;
     owners.Loop = loop;
     owners.Panel = record->GetNodeNumber();
@@ -41,7 +41,7 @@ bool ownersOfLoop(const TNetNode& nodes, int32_t loop, ItemOwners& owners)
 bool ownersOfModule(const TNetNode& nodes, int32_t module, ItemOwners& owners)
 {
     const std::optional<IOModuleRecord> record = moduleByNumber(*nodes.Modules, module);
-    if (!record || !nodes.at(record->GetNodeNumber()))
+    if (!record || !nodes.IdentityAt(record->GetNodeNumber()))
         return false;
     owners.Module = module;
     owners.Panel = record->GetNodeNumber();
@@ -61,7 +61,7 @@ std::optional<ItemOwners> OwnersOfItem(const TNetNode& nodes, char letter, int32
     const ItemKeyKind* kind = FindItemKeyKind(letter, KeySource::Navigator);
     switch (kind ? kind->Record : PanelRecord::None) {
     case PanelRecord::Panel:
-        found = nodes.at(n).has_value();
+        found = nodes.IdentityAt(n).has_value();
         owners.Panel = n;
         break;
     case PanelRecord::Loop:
@@ -96,7 +96,7 @@ std::optional<ItemOwners> OwnersOfItem(const TNetNode& nodes, char letter, int32
         if (const std::optional<LocalIORecord> point = nodes.LocalIO->at(n)) {
             owners.LocalIO = n;
             owners.Panel = point->GetNodeNumber();
-            found = nodes.at(owners.Panel).has_value();
+            found = nodes.IdentityAt(owners.Panel).has_value();
         }
         break;
     case PanelRecord::None:

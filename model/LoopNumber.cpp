@@ -1,6 +1,6 @@
 #include "model/LoopNumber.h"
 #include "model/LoopView.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
@@ -15,7 +15,7 @@ int32_t DisplayLoopNumber(const TNetwork& network, int32_t loop)
     if (!record)
         return 0;
     int32_t first = 0;
-    if (const std::optional<NodeRecord> panel = nodes->at(record->GetNodeNumber()))
+    if (const std::optional<NodeIdentityRecord> panel = nodes->IdentityAt(record->GetNodeNumber()))
         first = panel->GetFirstLoopNumber();
     // Both read as 16-bit numbers: the sum fits.
     return static_cast<int32_t>(DisplayLoopNumber(record->GetLoopNumber(), first));

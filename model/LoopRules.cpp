@@ -5,6 +5,7 @@
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
 #include "model/NodeView.h"
+#include "model/ProjectKind.h"
 #include "model/SiteWalk.h"
 #include "model/SubDevFields.h"
 #include "model/SubDevView.h"

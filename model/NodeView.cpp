@@ -18,24 +18,9 @@ RecordField dialerPhoneAt(int32_t index)
 }
 } // namespace
 
-std::string NodeView::GetName() const
-{
-    return m_bytes->getString(NodeField::Name, NodeField::NameCapacity);
-}
-
 std::string NodeView::GetLocationText() const
 {
     return m_bytes->getString(NodeField::LocationText, NodeField::TextCapacity);
-}
-
-int16_t NodeView::GetNetworkAddress() const
-{
-    return m_bytes->getInt16(NodeField::NetworkAddress);
-}
-
-int16_t NodeView::GetLoopCount() const
-{
-    return m_bytes->getInt16(NodeField::LoopCount);
 }
 
 int16_t NodeView::GetIOModuleCount() const
@@ -51,11 +36,6 @@ int16_t NodeView::GetPointsInUse() const
 uint16_t NodeView::GetOwnNumber() const
 {
     return m_bytes->getUInt16(NodeField::OwnNumber);
-}
-
-char NodeView::GetProtocol() const
-{
-    return m_bytes->getChar(NodeField::Protocol);
 }
 
 int16_t NodeView::GetDefaultVolume() const
@@ -76,11 +56,6 @@ double NodeView::GetModified() const
 bool NodeView::GetBatteryStale() const
 {
     return m_bytes->getByte(NodeField::BatteryStale) != 0;
-}
-
-int16_t NodeView::GetFirstLoopNumber() const
-{
-    return m_bytes->getInt16(NodeField::FirstLoopNumber);
 }
 
 uint8_t NodeView::GetLoopsOffset() const
@@ -155,19 +130,9 @@ std::vector<uint8_t> NodeView::GetDayNightHours() const
     return m_bytes->getBytes(NodeField::DayNightHours, NodeField::DayNightHours.Size);
 }
 
-bool NodeView::IsVireoPanel() const
-{
-    return IsVireoMarker(*m_bytes);
-}
-
-CORVEX_FIELD_SETTER(NodeSetters, Name, const std::string&, NodeField::Name)
 CORVEX_FIELD_SETTER(NodeSetters, LocationText, const std::string&, NodeField::LocationText)
-CORVEX_FIELD_SETTER(NodeSetters, NetworkAddress, int16_t, NodeField::NetworkAddress)
-CORVEX_FIELD_SETTER(NodeSetters, LoopCountField, int16_t, NodeField::LoopCount)
 CORVEX_FIELD_SETTER(NodeSetters, PointsInUse, int16_t, NodeField::PointsInUse)
 CORVEX_FIELD_SETTER(NodeSetters, DefaultVolume, int16_t, NodeField::DefaultVolume)
-CORVEX_FIELD_SETTER(NodeSetters, Protocol, char, NodeField::Protocol)
-CORVEX_FIELD_SETTER(NodeSetters, FirstLoopNumber, int16_t, NodeField::FirstLoopNumber)
 CORVEX_FIELD_SETTER(NodeSetters, LoopsOffset, uint8_t, NodeField::LoopsOffset)
 CORVEX_FIELD_SETTER(NodeSetters, ModemFitted, uint8_t, NodeField::ModemFitted)
 CORVEX_FIELD_SETTER(NodeSetters, DialerFitted, uint8_t, NodeField::DialerFitted)
@@ -186,11 +151,6 @@ CORVEX_FIELD_SETTER(NodeSetters, Modified, double, NodeField::Modified)
 CORVEX_FIELD_SETTER(NodeSetters, Deleted, bool, NodeField::Deleted)
 CORVEX_FIELD_SETTER(NodeSetters, OemVirtualNode, uint8_t, NodeField::OemVirtualNode)
 CORVEX_FIELD_SETTER(NodeSetters, VirtualNodeHost, int32_t, NodeField::VirtualNodeHost)
-
-void NodeSetters::MarkVireoPanel(RecordBuffer& bytes)
-{
-    bytes.setDouble(NodeField::VireoMarker, VireoMarkerValue);
-}
 
 std::size_t NodeSetters::PhoneCapacity()
 {

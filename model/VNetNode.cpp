@@ -1,4 +1,5 @@
 #include "model/VNetNode.h"
+#include "model/ProjectSettings.h"
 #include "model/FieldSetter.h"
 #include "model/IOModView.h"
 #include "model/IOModuleTypes.h"
@@ -197,6 +198,14 @@ std::optional<NodeRecord> TNetNode::at(int32_t n) const
     if (!readRecord(n, record) || record.getByte(NodeField::Deleted) != 0)
         return std::nullopt;
     return NodeRecord(std::move(record));
+}
+
+std::optional<NodeIdentityRecord> TNetNode::IdentityAt(int32_t n) const
+{
+    RecordBuffer record(NodeRecordSize);
+    if (!readRecord(n, record) || record.getByte(NodeField::Deleted) != 0)
+        return std::nullopt;
+    return NodeIdentityRecord(std::move(record));
 }
 
 bool TNetNode::Write(int32_t n, const NodeRecord& record)

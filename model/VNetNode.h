@@ -10,13 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "model/ProjectKind.h"
-#include "model/ProjectSettings.h"
-#include "model/RecordBuffer.h"
-#include "model/RecordValue.h"
 
 namespace corvex {
 
+struct ProjectKind;
+struct ProjectSettings;
+const ProjectSettings& DefaultProjectSettings();
+class RecordBuffer;
+template <typename View>
+class RecordValue;
 class TLoop;
 class TIOModule;
 class TLocalIO;
@@ -35,10 +37,14 @@ struct TBatteryResult {
     double StandbyBatteries = 0;      // Ah
 };
 
-// A panel record's accessors (NodeView, NodeSetters) are model/NodeView.h, which only the files
-// that read or set a panel's fields include: an accessor added there rebuilds those, not every
-// user of the table. The table hands out and stores the record by value.
+// A panel record's accessors are in two headers: what names a panel (NodeIdentityView) in
+// model/NodeIdentityView.h, and the whole record with its settings (NodeView, NodeSetters) in
+// model/NodeView.h. A file that only names panels reads them with IdentityAt and includes the
+// first alone, so a setting added with its accessor rebuilds only the files that read or set
+// settings, not every user of the table. The table hands out and stores the record by value.
+class NodeIdentityView;
 class NodeView;
+using NodeIdentityRecord = RecordValue<NodeIdentityView>;
 using NodeRecord = RecordValue<NodeView>;
 
 class TNetNode {
@@ -122,6 +128,8 @@ public:
     int64_t RecordCount() const;
     // Live panel record n by value; none when n is not a live panel.
     std::optional<NodeRecord> at(int32_t n) const;
+    // Live panel record n read for what names it; none when n is not a live panel.
+    std::optional<NodeIdentityRecord> IdentityAt(int32_t n) const;
     // Stores a staged panel record whole over record n (never appends).
     bool Write(int32_t n, const NodeRecord& record);
     // Reads live panel n, lets `edit` change a copy of its bytes and stores the copy whole.

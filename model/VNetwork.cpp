@@ -1,6 +1,7 @@
 #include "model/VNetwork.h"
 
 #include "model/CEFields.h"
+#include "model/ProjectSettings.h"
 
 #include "platform/BareName.h"
 #include "platform/FileWrite.h"
@@ -18,7 +19,7 @@
 #include "model/Edition.h"
 #include "model/HeaderText.h"
 #include "model/ModelHost.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/ProjectKind.h"
 #include "model/RecordFile.h"
 #include "model/SiteWalk.h"
@@ -75,7 +76,7 @@ bool openedZephraKind(TNetwork& network, bool byFileType)
     bool first = false;
     const TNetNode& nodes = *network.Nodes;
     for (const int32_t panel : nodes.LivePanels()) {
-        const std::optional<NodeRecord> record = nodes.at(panel);
+        const std::optional<NodeIdentityRecord> record = nodes.IdentityAt(panel);
         if (!record)
             continue;
         const char letter = record->GetProtocol();
@@ -192,13 +193,57 @@ std::string ResolveInFolder(const std::string& folder, const std::string& name)
     return exact;
 }
 
-TNetwork::TNetwork() : m_silentHost(std::make_unique<SilentModelHost>()), m_host(m_silentHost.get()) {}
+TNetwork::TNetwork()
+    : m_silentHost(std::make_unique<SilentModelHost>()), m_host(m_silentHost.get()),
+      m_kind(std::make_unique<ProjectKind>()), m_settings(std::make_unique<ProjectSettings>())
+{
+}
 
 TNetwork::~TNetwork() = default;
 
+bool TNetwork::SinglePanelProject() const
+{
+    return m_kind->SinglePanel;
+}
+
+uint8_t TNetwork::NetworkType() const
+{
+    return m_kind->NetworkType();
+}
+
+bool TNetwork::ZephraProject() const
+{
+    return m_kind->Zephra;
+}
+
+bool TNetwork::LiteProject() const
+{
+    return m_kind->Lite;
+}
+
+void TNetwork::ConvertProjectKind(bool zephra)
+{
+    m_kind->Zephra = zephra;
+}
+
+void TNetwork::ConvertLiteKind(bool lite)
+{
+    m_kind->Lite = lite;
+}
+
+void TNetwork::UseSettings(const ProjectSettings& settings)
+{
+    *m_settings = settings;
+}
+
+const ProjectSettings& TNetwork::Settings() const
+{
+    return *m_settings;
+}
+
 void TNetwork::CloseProject()
 {
-    m_kind = ProjectKind{};
+    *m_kind = ProjectKind{};
 }
 
 void TNetwork::SetHost(ModelHost* host)
@@ -260,11 +305,11 @@ bool TNetwork::CreateConfiguration(const std::string& headerPath, const std::str
         ActionMessages.emplace_back(text);
     }
     // Made as the kind its file names, before the header that says it is written.
-    m_kind = ProjectKind{singlePanelFile(projectPath), false, lite};
+    *m_kind = ProjectKind{singlePanelFile(projectPath), false, lite};
     if (!WriteHeader())
         return false;
 
-    Nodes = std::make_unique<TNetNode>(m_kind, m_settings);
+    Nodes = std::make_unique<TNetNode>(*m_kind, *m_settings);
     Actions = std::make_unique<TVAction>();
     Disablements = std::make_unique<TDisable>();
     Tests = std::make_unique<TTest>();
@@ -281,28 +326,28 @@ bool TNetwork::CreateConfiguration(const std::string& headerPath, const std::str
         !ModeChanges->CreateFiles(TablePath(ModeHdrFileName), TablePath(ModeDevFileName)))
         return false;
     ProjectPath = projectPath;
-    applyProjectKind(editionLine(lite, m_kind.SinglePanel));
+    applyProjectKind(editionLine(lite, m_kind->SinglePanel));
     return true;
 }
 
 void TNetwork::applyProjectKind(const std::string& edition)
 {
     const bool single = edition == SinglePanelEditionName() || singlePanelFile(ProjectPath);
-    m_kind.SinglePanel = single;
-    m_kind.Lite = edition == LiteEditionName();
-    m_kind.Zephra = !single && LowerFileExt(ProjectPath) == ".qsv";
+    m_kind->SinglePanel = single;
+    m_kind->Lite = edition == LiteEditionName();
+    m_kind->Zephra = !single && LowerFileExt(ProjectPath) == ".qsv";
 }
 
 bool TNetwork::panelsFitKind() const
 {
-    if (!m_kind.SinglePanel || !Nodes)
+    if (!m_kind->SinglePanel || !Nodes)
         return true;
     const std::vector<int32_t> panels = Nodes->LivePanels();
     if (panels.size() > 1)
         return false;
     for (const int32_t panel : panels) {
-        const std::optional<NodeRecord> record = Nodes->at(panel);
-        if (record && !PanelFamilyRefusal(m_kind, record->GetProtocol()).empty())
+        const std::optional<NodeIdentityRecord> record = Nodes->IdentityAt(panel);
+        if (record && !PanelFamilyRefusal(*m_kind, record->GetProtocol()).empty())
             return false;
     }
     return true;
@@ -431,7 +476,7 @@ bool TNetwork::tableFilesDistinct() const
 bool TNetwork::openTables(int32_t& result)
 {
     if (!Nodes)
-        Nodes = std::make_unique<TNetNode>(m_kind, m_settings);
+        Nodes = std::make_unique<TNetNode>(*m_kind, *m_settings);
     if (!Actions)
         Actions = std::make_unique<TVAction>();
     if (!Disablements)
@@ -535,7 +580,7 @@ int32_t TNetwork::OpenConfiguration(const std::string& headerPath, const std::st
         CloseProject();
         return OpenKindMismatch;
     }
-    m_kind.Zephra = openedZephraKind(*this, m_kind.Zephra);
+    m_kind->Zephra = openedZephraKind(*this, m_kind->Zephra);
 
     if (NotesPath.empty()) {
         NotesPath = Folder + "Notes.txt";
@@ -570,7 +615,7 @@ bool TNetwork::WriteHeader()
 {
     std::ostringstream out;
     auto put = [&](const std::string& text) { out << headerText(text) << "\r\n"; };
-    put(editionLine(m_kind.Lite, m_kind.SinglePanel));
+    put(editionLine(m_kind->Lite, m_kind->SinglePanel));
     put(ProgramVersion());
     put(CurrentHeaderVersion);
     put(SiteName);

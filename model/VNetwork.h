@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "model/OpenCodes.h"
-#include "model/ProjectKind.h"
-#include "model/ProjectSettings.h"
 
 namespace corvex {
 
+struct ProjectKind;
+struct ProjectSettings;
 class ModelHost;
 class SilentModelHost;
 class TNetNode;
@@ -57,30 +57,30 @@ public:
     // alive beside it. Decided by the open (the header's edition line, then what the file
     // holds), the creation (its file's extension and the lite choice) and the import of an older
     // layout; back to a network of panels once the project is closed or an open refused it.
-    const ProjectKind& Kind() const { return m_kind; }
+    const ProjectKind& Kind() const { return *m_kind; }
     // Whether this is a single-panel project. The open decides it from the file: a header
     // naming the single-panel edition, or a ".prm" project file; the creation from its file's
     // extension (".prm", as the text import's project has too); an older layout's import from
     // its header. An open whose header and panels disagree is refused (OpenKindMismatch).
-    bool SinglePanelProject() const { return m_kind.SinglePanel; }
+    bool SinglePanelProject() const;
     // The same as the byte it is kept and passed on as: 0 network of panels, 1 single panel.
-    uint8_t NetworkType() const { return m_kind.NetworkType(); }
+    uint8_t NetworkType() const;
     // Whether this is a Zephra project. The open and the creation decide it from the file's
     // extension (".qsv"), the open then from panels all of one family.
-    bool ZephraProject() const { return m_kind.Zephra; }
+    bool ZephraProject() const;
     // Whether this is a lite project: the header's edition line at the open, the choice made at
     // the creation.
-    bool LiteProject() const { return m_kind.Lite; }
+    bool LiteProject() const;
     // A panel read from the link converts the project to the panel's kind (a U panel's makes
     // it a Zephra project, any other's not; a lite panel read into an empty project makes it a
     // lite project); a read that breaks off puts the kind back.
-    void ConvertProjectKind(bool zephra) { m_kind.Zephra = zephra; }
-    void ConvertLiteKind(bool lite) { m_kind.Lite = lite; }
+    void ConvertProjectKind(bool zephra);
+    void ConvertLiteKind(bool lite);
     // What the program's settings decide of the project (model/ProjectSettings.h), handed to it
     // by the program before it creates or opens a configuration; a project the program did not
     // hand any holds the defaults. The tables made after it answer by them.
-    void UseSettings(const ProjectSettings& settings) { m_settings = settings; }
-    const ProjectSettings& Settings() const { return m_settings; }
+    void UseSettings(const ProjectSettings& settings);
+    const ProjectSettings& Settings() const;
     // Rewrites the header file whole through a temporary file, its edition line naming the
     // project's kind; false when it could not.
     bool WriteHeader();
@@ -253,8 +253,11 @@ private:
     // Held through a pointer so that this header needs only the host's name.
     std::unique_ptr<SilentModelHost> m_silentHost;
     ModelHost* m_host = nullptr;
-    ProjectKind m_kind;
-    ProjectSettings m_settings;
+    // Held apart so that a file that only hands the kind on does not include its header; the
+    // tables keep a reference to it, and it lives as long as the project.
+    std::unique_ptr<ProjectKind> m_kind;
+    // Held apart for the same reason; the tables keep a reference to it.
+    std::unique_ptr<ProjectSettings> m_settings;
 };
 
 // A unique entry name: the name itself (cut to the 40 characters a record holds) when `taken`

@@ -417,7 +417,7 @@ bool TNetwork::importOldVersion(const std::string& headerPath)
     }
     // The rewritten header names the edition by the header's kind; the open that follows
     // decides the project's kind again from it.
-    m_kind = kind;
+    *m_kind = kind;
     return WriteHeader();
 }
 

@@ -1,5 +1,6 @@
 // The check and repair of an opened configuration, the last step of opening it.
 
+#include "model/ProjectSettings.h"
 #include "model/CheckChanges.h"
 #include "model/DeviceFields.h"
 #include "model/FieldJudge.h"
@@ -15,6 +16,7 @@
 #include "model/NodeView.h"
 #include "model/OpenCodes.h"
 #include "model/PanelProtocols.h"
+#include "model/ProjectKind.h"
 #include "model/SubDevFields.h"
 #include "model/VNetwork.h"
 

@@ -1,7 +1,7 @@
 #include "widgets/QrSelNode.h"
 
 #include "model/ItemKinds.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/TextHelpers.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
@@ -116,7 +116,7 @@ bool TfrmSelNode::FillPanels(TNetwork& network, bool includeDisplayOnly)
     if (panels.empty())
         return false;
     for (const int32_t n : panels) {
-        const std::optional<NodeRecord> panel = nodes->at(n);
+        const std::optional<NodeIdentityRecord> panel = nodes->IdentityAt(n);
         if (!panel)
             continue;
         const bool displayOnly = panel->GetProtocol() == DisplayOnlyProtocol;

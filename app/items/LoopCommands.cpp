@@ -14,7 +14,7 @@
 #include "model/LoopOperations.h"
 #include "model/LoopRules.h"
 #include "model/MessageKind.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
@@ -245,7 +245,7 @@ void LoopCommands::ChangeDeviceType(const std::string& key)
         return;
     const int32_t loop = record->GetLoopRecord();
     const std::optional<LoopRecord> loopRecord = nodes.Loops->at(loop);
-    const std::optional<NodeRecord> panel = loopRecord ? nodes.at(loopRecord->GetNodeNumber()) : std::nullopt;
+    const std::optional<NodeIdentityRecord> panel = loopRecord ? nodes.IdentityAt(loopRecord->GetNodeNumber()) : std::nullopt;
     if (!panel)
         return;
     const bool vireo = panel->IsVireoPanel();

@@ -14,7 +14,7 @@
 #include "model/LoopView.h"
 #include "model/ModeChFields.h"
 #include "model/SubDevView.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDevice.h"
@@ -150,7 +150,7 @@ void searchDevice(TNetwork& network, int32_t device, Searcher& searcher)
     TSubDevice& subDevices = *devices.SubDevices;
     const std::optional<DeviceRef> record = devices.at(device);
     const std::optional<LoopRecord> loop = record ? loops.at(record->GetLoopRecord()) : std::nullopt;
-    const std::optional<NodeRecord> panel = loop ? nodes.at(loop->GetNodeNumber()) : std::nullopt;
+    const std::optional<NodeIdentityRecord> panel = loop ? nodes.IdentityAt(loop->GetNodeNumber()) : std::nullopt;
     if (!panel)
         return;
     const int32_t first = record->GetFirstSubDevice();

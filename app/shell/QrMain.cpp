@@ -3,6 +3,7 @@
 #include "app/editing/EditCommands.h"
 
 #include "app/items/AddItems.h"
+#include "model/ProjectSettings.h"
 #include "model/ItemKinds.h"
 #include "app/notes/NotesPage.h"
 #include "app/project/ProgramStart.h"

@@ -3,7 +3,7 @@
 
 #include "app/shell/QrMainInternal.h"
 
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/PanelProtocols.h"
 #include "model/ItemKinds.h"
 
@@ -39,7 +39,7 @@ std::optional<int32_t> TfrmMain::ChoosePanel(bool includeLite)
     int32_t live = 0;
     int32_t first = -1;
     for (const int32_t panel : nodes.LivePanels()) {
-        const std::optional<NodeRecord> record = nodes.at(panel);
+        const std::optional<NodeIdentityRecord> record = nodes.IdentityAt(panel);
         if (!record || (!includeLite && ProtocolHas(record->GetProtocol(), &PanelProtocol::DisplayOnly)))
             continue;
         if (first < 0)

@@ -6,7 +6,7 @@
 #include "app/editing/EditCommands.h"
 #include "app/items/AddCommands.h"
 #include "app/navigator/KindOperations.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/PanelProtocols.h"
 #include "model/ItemKinds.h"
 #include "model/ItemOwners.h"
@@ -155,7 +155,7 @@ bool TfrmMain::OnRepeaterPanel(const std::string& key) const
     if (record < 0 || record > INT32_MAX)
         return false;
     const std::optional<ItemOwners> owners = OwnersOfItem(*Network->Nodes, ItemKeyLetter(key), static_cast<int32_t>(record));
-    const std::optional<NodeRecord> panel = owners ? Network->Nodes->at(owners->Panel) : std::nullopt;
+    const std::optional<NodeIdentityRecord> panel = owners ? Network->Nodes->IdentityAt(owners->Panel) : std::nullopt;
     return panel && ProtocolHas(panel->GetProtocol(), &PanelProtocol::DisplayOnly);
 }
 

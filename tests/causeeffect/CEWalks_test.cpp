@@ -16,7 +16,7 @@
 #include "causeeffect/ModeChangeRules.h"
 #include "model/DeviceView.h"
 #include "model/LoopView.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/VDevice.h"
 #include "model/VGroup.h"
 #include "model/VIOChan.h"
@@ -142,7 +142,7 @@ TEST_F(CEWalkSite, AStoredRangeShowsItsFirstDeviceAndAGoneOneShowsQuestionMarks)
     ASSERT_GE(header, 0);
     TNetNode& nodes = *network.Nodes;
     const int32_t panel = site.panels.at(0);
-    const std::optional<NodeRecord> panelRecord = nodes.at(panel);
+    const std::optional<NodeIdentityRecord> panelRecord = nodes.IdentityAt(panel);
     ASSERT_TRUE(panelRecord);
     const std::optional<LoopRecord> loop = nodes.Loops->at(nodes.Loops->OfNode(panel).at(0));
     ASSERT_TRUE(loop);
@@ -160,7 +160,7 @@ TEST_F(CEWalkSite, AStoredRangeShowsItsFirstDeviceAndAGoneOneShowsQuestionMarks)
     EXPECT_EQ(rows[0].Numbered, ModeNumberedNames(11));
 
     // The panel takes another address: the range's panel is gone and its texts are "?".
-    ASSERT_TRUE(nodes.UpdateNode(panel, [](RecordBuffer& b) { NodeSetters::SetNetworkAddress(b, 40); }));
+    ASSERT_TRUE(nodes.UpdateNode(panel, [](RecordBuffer& b) { NodeIdentitySetters::SetNetworkAddress(b, 40); }));
     rows = LoadModeRanges(network, *network.ModeChanges, header);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].LoopText, "?");
@@ -170,7 +170,7 @@ TEST_F(CEWalkSite, AStoredRangeShowsItsFirstDeviceAndAGoneOneShowsQuestionMarks)
 
 TEST_F(CEWalkSite, ModeSensorsAreTheSensorsThatTakeModesLessWhatAKeptRowCovers)
 {
-    const int32_t address = network.Nodes->at(site.panels.at(0))->GetNetworkAddress();
+    const int32_t address = network.Nodes->IdentityAt(site.panels.at(0))->GetNetworkAddress();
     const auto onFirstLoop = [&](const std::vector<ModeSensorRow>& rows, int32_t deviceAddress) {
         return std::find_if(rows.begin(), rows.end(), [&](const ModeSensorRow& r) {
             return r.Node == address && r.Loop == 0 && r.Address == deviceAddress;

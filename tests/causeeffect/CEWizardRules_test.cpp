@@ -10,7 +10,7 @@
 #include "model/ActionFields.h"
 #include "model/FixedLabels.h"
 #include "model/ModelHost.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/OwnerIndex.h"
 #include "model/VAction.h"
 #include "model/VNetNode.h"
@@ -246,7 +246,7 @@ TEST_F(ActionRulesSite, ZonePanelsLeaveOutPanelsWithoutPointsAndAddress64)
 {
     EXPECT_EQ(ZonePanelAddresses(network), (std::vector<std::string>{"1", "2", "3"}));
     ASSERT_TRUE(network.Nodes->UpdateNode(site.panels.at(2),
-                                          [](RecordBuffer& b) { NodeSetters::SetNetworkAddress(b, 64); }));
+                                          [](RecordBuffer& b) { NodeIdentitySetters::SetNetworkAddress(b, 64); }));
     EXPECT_EQ(ZonePanelAddresses(network), (std::vector<std::string>{"1", "2"}));
 }
 

@@ -26,7 +26,7 @@
 #include "causeeffect/QrCEAction.h"
 #include "model/MessageKind.h"
 #include "model/ModelHost.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/VAction.h"
@@ -626,7 +626,7 @@ TEST_F(ActionWizard, ZonesByPanelAreStoredAsCodesAndReopenByPanel)
 
     // A panel at address 64 is never offered.
     ASSERT_TRUE(network.Nodes->UpdateNode(site.panels.at(2),
-                                          [](RecordBuffer& b) { NodeSetters::SetNetworkAddress(b, 64); }));
+                                          [](RecordBuffer& b) { NodeIdentitySetters::SetNetworkAddress(b, 64); }));
     wizard->show();
     EXPECT_EQ(wizard->ZonePanels(), (QStringList{"1", "2"}));
     wizard->close();

@@ -19,7 +19,7 @@
 #include "comms/PrimoTransfer.h"
 #include "comms/SinglePanelCodes.h"
 #include "model/ModelHost.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "tools/panelsim/SimSinglePanel.h"
@@ -277,8 +277,8 @@ TEST_F(EntryGate, GetLoopListsWhatTheCheckPutBackAndOpensUnchanged)
         commands.Network = &project.network;
         TNetNode& nodes = *project.network.Nodes;
         const int32_t node = nodes.PanelOfAddress(GateAddress);
-        ASSERT_TRUE(nodes.at(node));
-        const int32_t code = nodes.at(node)->GetProtocol() == 'H' ? 1 : 0;
+        ASSERT_TRUE(nodes.IdentityAt(node));
+        const int32_t code = nodes.IdentityAt(node)->GetProtocol() == 'H' ? 1 : 0;
         PanelUpload upload{commands};
         EXPECT_EQ(ReadLoopFromPanel(commands, upload, GateAddress, code, node, 1, {}, {}), GetLoopResult::Read);
         expectListed(c.listed);
@@ -403,10 +403,10 @@ TEST_F(EntryGate, ARandomReadBackAndGetLoopKeepEveryRecordThroughSaveAndTheFullC
         commands.Network = &fresh.network;
         TNetNode& nodes = *fresh.network.Nodes;
         const int32_t node = nodes.PanelOfAddress(GateAddress);
-        ASSERT_TRUE(nodes.at(node));
+        ASSERT_TRUE(nodes.IdentityAt(node));
         PanelUpload upload{commands};
         const GetLoopResult result = ReadLoopFromPanel(commands, upload, GateAddress,
-                                                       nodes.at(node)->GetProtocol() == 'H' ? 1 : 0, node, 0, {}, {});
+                                                       nodes.IdentityAt(node)->GetProtocol() == 'H' ? 1 : 0, node, 0, {}, {});
         EXPECT_NE(result, GetLoopResult::NoProtocolVersion);
         expectEveryReplyRead(*commands.ErrorList);
         savedRecordsOpenUnchanged(fresh);

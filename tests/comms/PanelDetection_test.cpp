@@ -5,7 +5,7 @@
 #include "comms/PanelCommands.h"
 #include "comms/PanelDetection.h"
 #include "model/NodeFields.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "support/OpenSite.h"
@@ -291,7 +291,7 @@ TEST(PanelDetectionTest, UpgradeSetsEveryLiveNodesHourBitsAndTheMarker)
 
     UpgradeNodeHours(network);
     EXPECT_EQ(network.UpgradeMarker, "6-");
-    const std::optional<NodeRecord> upgraded = nodes.at(site.panels[1]);
+    const std::optional<NodeIdentityRecord> upgraded = nodes.IdentityAt(site.panels[1]);
     ASSERT_TRUE(upgraded);
     const RecordBuffer& hours = upgraded->Bytes();
     EXPECT_EQ(hours.getByte(NodeField::DayNightHours + 3 * 3), 0xE0);

@@ -5,7 +5,7 @@
 
 #include "comms/PanelCommands.h"
 #include "comms/PanelDownload.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/VAction.h"
 #include "model/VDisable.h"
 #include "model/VTest.h"
@@ -125,7 +125,7 @@ TEST_F(PtyFixture, APanelSentThroughTheSerialPortArrivesFieldForField)
     PanelDownload download(commands, progress);
     download.DownloadNode(3);
     EXPECT_TRUE(commands.ErrorList->empty()) << (commands.ErrorList->empty() ? "" : commands.ErrorList->front());
-    const std::optional<NodeRecord> sent = open.network.Nodes->at(open.network.Nodes->PanelOfAddress(3));
+    const std::optional<NodeIdentityRecord> sent = open.network.Nodes->IdentityAt(open.network.Nodes->PanelOfAddress(3));
     ASSERT_TRUE(sent);
     std::string name = sent->GetName();
     name.resize(15, ' ');

@@ -6,7 +6,7 @@
 #include "comms/PanelCommands.h"
 #include "comms/PanelUpload.h"
 #include "model/DeviceView.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
@@ -44,8 +44,8 @@ TEST(PtyReadBack, APanelIsReadWholeOverThePseudoTerminal)
     EXPECT_TRUE(commands.ErrorList->empty()) << ::testing::PrintToString(*commands.ErrorList);
     TNetNode& nodes = *project.network.Nodes;
     const int32_t node = nodes.PanelOfAddress(3);
-    ASSERT_TRUE(nodes.at(node));
-    EXPECT_EQ(nodes.at(node)->GetName(), "Read Panel 3");
+    ASSERT_TRUE(nodes.IdentityAt(node));
+    EXPECT_EQ(nodes.IdentityAt(node)->GetName(), "Read Panel 3");
     const std::optional<int32_t> loop = nodes.Loops->LoopOf(node, 0);
     ASSERT_TRUE(loop);
     const std::optional<int32_t> sounder = nodes.Loops->Devices->DeviceAt(*loop, 130);

@@ -14,7 +14,7 @@
 #include "comms/GetLoop.h"
 #include "comms/PanelCommands.h"
 #include "comms/PanelUpload.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
@@ -154,8 +154,8 @@ TEST_F(ReadBackHolds, GetLoopStoresOnlyWhatTheProjectCanHold)
         commands.ErrorList->clear();
         TNetNode& nodes = *read.network.Nodes;
         const int32_t node = nodes.PanelOfAddress(HostileAddress);
-        ASSERT_TRUE(nodes.at(node));
-        const int32_t code = nodes.at(node)->GetProtocol() == 'H' ? 1 : 0;
+        ASSERT_TRUE(nodes.IdentityAt(node));
+        const int32_t code = nodes.IdentityAt(node)->GetProtocol() == 'H' ? 1 : 0;
         PanelUpload upload{commands};
         EXPECT_EQ(ReadLoopFromPanel(commands, upload, HostileAddress, code, node, 0, {}, {}), GetLoopResult::Read);
         if (!answers.listed.empty()) {
@@ -195,9 +195,9 @@ TEST_F(ReadBackHolds, TheLinesOfAReadBackAndGetLoopNameALoopAsTheTreeNamesIt)
     commands.ErrorList->clear();
     TNetNode& nodes = *read.network.Nodes;
     const int32_t node = nodes.PanelOfAddress(HostileAddress);
-    ASSERT_TRUE(nodes.at(node));
+    ASSERT_TRUE(nodes.IdentityAt(node));
     PanelUpload upload{commands};
-    const int32_t code = nodes.at(node)->GetProtocol() == 'H' ? 1 : 0;
+    const int32_t code = nodes.IdentityAt(node)->GetProtocol() == 'H' ? 1 : 0;
     EXPECT_EQ(ReadLoopFromPanel(commands, upload, HostileAddress, code, node, 1, {}, {}), GetLoopResult::Read);
     listed[1] = *commands.ErrorList;
     rows.push_back({"Get Loop", {"Loop 6 ", "Loop 6 Address 005.00 Day Sensitivity 60 put back to 300"}});

@@ -17,7 +17,7 @@
 #include "comms/PanelCommands.h"
 #include "comms/PanelUpload.h"
 #include "model/NodeFields.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/VAction.h"
 #include "model/VGroup.h"
 #include "model/VNetNode.h"
@@ -164,7 +164,7 @@ TEST_F(ReadBackLosses, AMaskEntryNamingNoPanelIsLeftOutAloneWithALine)
         EXPECT_EQ(linesWith({"configuration invalid"}), 0) << list();
         EXPECT_EQ(linesWith({"Node 7 ", c.line}), 1) << list();
         TNetNode& nodes = *fresh.network.Nodes;
-        const std::optional<NodeRecord> node = nodes.at(nodes.PanelOfAddress(LossesAddress));
+        const std::optional<NodeIdentityRecord> node = nodes.IdentityAt(nodes.PanelOfAddress(LossesAddress));
         ASSERT_TRUE(node);
         // Panel 2's masks read after the entry left out; panel 1's not taken from it.
         for (int32_t g = 0; g < NodeField::EventMaskGroups; ++g) {

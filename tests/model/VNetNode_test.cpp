@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/ProjectSettings.h"
 #include "model/DeviceView.h"
 #include "model/IOModView.h"
 #include "model/ItemKinds.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/ProjectSettings.h"
 #include "model/Edition.h"
 #include "model/ModelHost.h"
 #include "model/ProjectKind.h"

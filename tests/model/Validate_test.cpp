@@ -11,7 +11,7 @@
 #include "model/IOModView.h"
 #include "model/LIOView.h"
 #include "model/MessageKind.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/OpenCodes.h"
 #include "model/IOPointNumbers.h"
 #include "model/ModelHost.h"
@@ -72,7 +72,7 @@ protected:
 
     RecordBuffer panel(int32_t record)
     {
-        const std::optional<NodeRecord> found = network.Nodes->at(record);
+        const std::optional<NodeIdentityRecord> found = network.Nodes->IdentityAt(record);
         EXPECT_TRUE(found) << record;
         return found ? RecordBuffer(found->Bytes()) : RecordBuffer(NodeFieldAt::RecordSize);
     }
@@ -487,7 +487,7 @@ TEST_F(ValidateTest, TheChecksLinesNameALoopAsTheTreeNamesIt)
 {
     std::vector<int32_t> loops;
     const int32_t node = AddPanel(network, "Main", "H", 2, 1, &loops);
-    EditPanel(network, node, [](RecordBuffer& b) { NodeSetters::SetFirstLoopNumber(b, 4); });
+    EditPanel(network, node, [](RecordBuffer& b) { NodeIdentitySetters::SetFirstLoopNumber(b, 4); });
     const int32_t device = AddLoopDevice(network, node, loops[1], 9, 1);
     ASSERT_GE(device, 0);
     EditPoint(network, PointOf(network, device, 3), [](RecordBuffer& b) { b.setInt16(SubDevFieldAt::InputAction, 26); });

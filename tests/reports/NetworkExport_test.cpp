@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/DeviceView.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
 #include "model/VIOMod.h"
@@ -293,7 +293,7 @@ TEST_F(NetworkExportTest, EdgeCasesOfTheLayout)
         {"a loop count of 2 with three live loops writes two loops",
          [](TNetwork& n) {
              const int32_t p = AddPanel(n, "P", "A", 3, 1);
-             ASSERT_TRUE(n.Nodes->UpdateNode(p, [](RecordBuffer& b) { NodeSetters::SetLoopCountField(b, 2); }));
+             ASSERT_TRUE(n.Nodes->UpdateNode(p, [](RecordBuffer& b) { NodeIdentitySetters::SetLoopCountField(b, 2); }));
          },
          true, false,
          [](const Lines& lines) {
@@ -326,7 +326,7 @@ TEST_F(NetworkExportTest, EdgeCasesOfTheLayout)
         {"a panel of another letter lists all its panel I/O under its own count",
          [](TNetwork& n) {
              const int32_t p = AddPanel(n, "P", "A", 0, 1);
-             ASSERT_TRUE(n.Nodes->UpdateNode(p, [](RecordBuffer& b) { NodeSetters::SetProtocol(b, 'X'); }));
+             ASSERT_TRUE(n.Nodes->UpdateNode(p, [](RecordBuffer& b) { NodeIdentitySetters::SetProtocol(b, 'X'); }));
          },
          true, true,
          [](const Lines& lines) {
@@ -472,7 +472,7 @@ TEST_F(NetworkExportTest, ADamagedProjectStillGivesCountsThatMatchTheBlocks)
     TNetNode& nodes = *network.Nodes;
     // Stale counters: four loops and five modules counted on the H panel.
     ASSERT_TRUE(nodes.UpdateNode(site.h, [](RecordBuffer& b) {
-        NodeSetters::SetLoopCountField(b, 4);
+        NodeIdentitySetters::SetLoopCountField(b, 4);
         b.setInt16(NodeFieldAt::IOModuleCount, 5);
     }));
     // A point of the 17-point device and channel 2 of the sounder board are gone.
@@ -482,7 +482,7 @@ TEST_F(NetworkExportTest, ADamagedProjectStillGivesCountsThatMatchTheBlocks)
     ASSERT_TRUE(channels.UpdateChannel(site.module3, 2,
                                        [](RecordBuffer& b) { b.setInt16(IOChanFieldAt::ChannelNumber, 0); }));
     // A panel of a letter no reader knows.
-    ASSERT_TRUE(nodes.UpdateNode(site.u, [](RecordBuffer& b) { NodeSetters::SetProtocol(b, 'Q'); }));
+    ASSERT_TRUE(nodes.UpdateNode(site.u, [](RecordBuffer& b) { NodeIdentitySetters::SetProtocol(b, 'Q'); }));
 
     for (const bool version1 : {true, false}) {
         for (const bool control : {false, true}) {

@@ -3,7 +3,7 @@
 #include "model/ActionFields.h"
 #include "model/GroupFields.h"
 #include "model/ModeChFields.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/TestFields.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
@@ -163,7 +163,7 @@ int32_t LocalIORecordNumber(TNetwork& network, int32_t panel, int32_t channelTyp
 
 bool MarkVireoPanel(TNetwork& network, int32_t panel)
 {
-    return network.Nodes->UpdateNode(panel, [](RecordBuffer& b) { NodeSetters::MarkVireoPanel(b); });
+    return network.Nodes->UpdateNode(panel, [](RecordBuffer& b) { NodeIdentitySetters::MarkVireoPanel(b); });
 }
 
 } // namespace corvex::testing

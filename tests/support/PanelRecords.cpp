@@ -2,7 +2,7 @@
 
 #include "editors/NodeRules.h"
 #include "model/NodeFields.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "support/SiteBuilder.h"
@@ -51,7 +51,7 @@ void DecoratePanel(RecordBuffer& r, int32_t seed)
 
 std::vector<uint8_t> PanelRecordBytes(TNetwork& network, int32_t record)
 {
-    const std::optional<NodeRecord> panel = network.Nodes->at(record);
+    const std::optional<NodeIdentityRecord> panel = network.Nodes->IdentityAt(record);
     return panel ? panel->Bytes().getBytes(0, NodeRecordSize) : std::vector<uint8_t>{};
 }
 
@@ -73,7 +73,7 @@ std::vector<int32_t> AddEveryPanelKind(TNetwork& network, int32_t seed)
         const bool decorated = network.Nodes->UpdateNode(n, [&kind, n, seed](RecordBuffer& b) {
             DecoratePanel(b, n + seed);
             if (kind.vireo)
-                NodeSetters::SetLoopCountField(b, 1);
+                NodeIdentitySetters::SetLoopCountField(b, 1);
         });
         // Marked through the table, which then saves the configuration as holding that type.
         if (!decorated || (kind.vireo && !network.Nodes->MarkVireoPanel(n)))

@@ -6,7 +6,7 @@
 #include "model/DisableFields.h"
 #include "model/GroupFields.h"
 #include "model/ModeChFields.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/ProjectKind.h"
 #include "model/TestFields.h"
 #include "model/VAction.h"
@@ -63,8 +63,8 @@ int32_t AddPanel(TNetwork& network, const std::string& name, const std::string& 
     TNetNode& nodes = *network.Nodes;
     const int32_t node = *added;
     const bool stored = nodes.UpdateNode(node, [address, loops](RecordBuffer& b) {
-        NodeSetters::SetNetworkAddress(b, address);
-        NodeSetters::SetLoopCountField(b, loops);
+        NodeIdentitySetters::SetNetworkAddress(b, address);
+        NodeIdentitySetters::SetLoopCountField(b, loops);
     });
     if (!stored || !nodes.SetLoopCount(node, 0, protocol))
         return -1;

@@ -15,7 +15,7 @@
 #include "comms/PanelCommands.h"
 #include "comms/PanelDownload.h"
 #include "comms/PanelUpload.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "platform/Clock.h"

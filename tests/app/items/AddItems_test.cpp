@@ -2,6 +2,7 @@
 
 #include "app/items/AddItems.h"
 #include "app/items/Palette.h"
+#include "model/ProjectSettings.h"
 #include "model/DeviceView.h"
 #include "model/IOModView.h"
 #include "model/ItemKinds.h"

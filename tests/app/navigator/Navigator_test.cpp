@@ -7,7 +7,7 @@
 #include "model/ItemOwners.h"
 #include "model/LoopView.h"
 #include "model/MessageKind.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/ProjectKind.h"
 #include "model/TextHelpers.h"
 #include "model/VAction.h"
@@ -330,8 +330,8 @@ TEST_F(NavigatorTest, PanelKeysCaptionsImagesAndRepairs)
         TNetNode& nodes = *network.Nodes;
         const int16_t own = address++;
         ASSERT_TRUE(nodes.UpdateNode(*added, [&](RecordBuffer& bytes) {
-            NodeSetters::SetNetworkAddress(bytes, own);
-            NodeSetters::SetLoopCountField(bytes, c.loops);
+            NodeIdentitySetters::SetNetworkAddress(bytes, own);
+            NodeIdentitySetters::SetLoopCountField(bytes, c.loops);
         }));
     }
     // A panel from an older version without protocol letter, with a loop numbered 3.
@@ -340,9 +340,9 @@ TEST_F(NavigatorTest, PanelKeysCaptionsImagesAndRepairs)
     TNetNode& nodes = *network.Nodes;
     const int32_t old = *oldAdded;
     ASSERT_TRUE(nodes.UpdateNode(old, [](RecordBuffer& bytes) {
-        NodeSetters::SetNetworkAddress(bytes, 9);
-        NodeSetters::SetProtocol(bytes, '\0');
-        NodeSetters::SetLoopCountField(bytes, 1);
+        NodeIdentitySetters::SetNetworkAddress(bytes, 9);
+        NodeIdentitySetters::SetProtocol(bytes, '\0');
+        NodeIdentitySetters::SetLoopCountField(bytes, 1);
     }));
     nodes.Loops->Add(old, "", 3, "H");
 
@@ -359,9 +359,9 @@ TEST_F(NavigatorTest, PanelKeysCaptionsImagesAndRepairs)
     // The old panel was given a letter and a loop count, and stored.
     const NavigatorNode* repaired = tree.FindByKey("B" + std::to_string(old));
     ASSERT_NE(repaired, nullptr);
-    ASSERT_TRUE(nodes.at(old));
-    EXPECT_EQ(nodes.at(old)->GetProtocol(), 'H');
-    EXPECT_EQ(nodes.at(old)->GetLoopCount(), 4);
+    ASSERT_TRUE(nodes.IdentityAt(old));
+    EXPECT_EQ(nodes.IdentityAt(old)->GetProtocol(), 'H');
+    EXPECT_EQ(nodes.IdentityAt(old)->GetLoopCount(), 4);
     EXPECT_EQ(repaired->ImageIndex, 34);
 }
 
@@ -415,7 +415,7 @@ TEST_F(NavigatorTest, LoopCaptionsAndSounderLoadImage)
     ASSERT_EQ(loops.size(), 4u);
     TNetNode& nodes = *network.Nodes;
     nodes.UpdateNode(panel, [&](RecordBuffer& bytes) {
-        NodeSetters::SetFirstLoopNumber(bytes, 6);
+        NodeIdentitySetters::SetFirstLoopNumber(bytes, 6);
     });
     // Loop 07 carries devices with a sounder load above the budget; loop 08 exactly at it.
     ASSERT_TRUE(nodes.AddDevice(panel, loops[0], 11, 1, 1, "A"));
@@ -484,7 +484,7 @@ TEST_F(NavigatorTest, ALoopIsCaptionedAlikeInTheTreeAndTheList)
         const int32_t panel = AddPanel(network, "P" + std::to_string(address), "H", c.loops, address);
         TNetNode& nodes = *network.Nodes;
         nodes.UpdateNode(panel, [&](RecordBuffer& bytes) {
-            NodeSetters::SetFirstLoopNumber(bytes, c.firstLoop);
+            NodeIdentitySetters::SetFirstLoopNumber(bytes, c.firstLoop);
         });
         navigator.RebuildNavigator();
         std::vector<std::string> tree;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "support/SiteBuilder.h"
@@ -38,7 +38,7 @@ TEST(TfrmSelNode, PanelsAreListedAndOkNeedsASelection)
     EXPECT_EQ(chooser.ListView->count(), 3); // the display-only panel is left out
     ASSERT_TRUE(chooser.FillPanels(bench.network, true));
     ASSERT_EQ(chooser.ListView->count(), 4);
-    const std::optional<NodeRecord> panel = bench.network.Nodes->at(site.panels[0]);
+    const std::optional<NodeIdentityRecord> panel = bench.network.Nodes->IdentityAt(site.panels[0]);
     ASSERT_TRUE(panel);
     const QString first = QString::asprintf("%.2d - ", int(panel->GetNetworkAddress())) +
                           QString::fromStdString(panel->GetName());

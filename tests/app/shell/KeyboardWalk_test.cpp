@@ -44,7 +44,7 @@
 #include "model/SubDevView.h"
 #include "widgets/SpinEdit.h"
 #include "editors/QrNode.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/ProjectKind.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
@@ -232,7 +232,7 @@ TEST_F(KeyboardWalkTest, FromTheStartPageToASavedProjectTheConnectionWindowAndTh
     }
     ASSERT_EQ(window.GetNetwork().CountNodes(), 2);
     for (int32_t address : {1, 2}) {
-        const std::optional<NodeRecord> stored = nodes.at(nodes.PanelOfAddress(address));
+        const std::optional<NodeIdentityRecord> stored = nodes.IdentityAt(nodes.PanelOfAddress(address));
         ASSERT_TRUE(stored);
         EXPECT_TRUE(QString::fromStdString(stored->GetName()).endsWith(QString::number(address)))
             << "the typed name was not kept: " << stored->GetName();
@@ -425,7 +425,7 @@ TEST_F(KeyboardWalkTest, FromTheStartPageToASavedProjectTheConnectionWindowAndTh
     Activate(window);
     EXPECT_EQ(report.unscripted, 0);
     ASSERT_EQ(report.titles.size(), 1u);
-    const std::optional<NodeRecord> panel1 = reopened.Nodes->at(reopened.Nodes->PanelOfAddress(1));
+    const std::optional<NodeIdentityRecord> panel1 = reopened.Nodes->IdentityAt(reopened.Nodes->PanelOfAddress(1));
     ASSERT_TRUE(panel1);
     EXPECT_TRUE(reportText.contains(QString::fromStdString(panel1->GetName()))) << reportText.left(400).toStdString();
     EXPECT_EQ(bench.unscriptedModals, 0);

@@ -27,7 +27,7 @@
 #include "editors/QrEditLIO.h"
 #include "editors/QrIOMod.h"
 #include "editors/QrNode.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/QrGlob.h"
 #include "model/VDevice.h"
 #include "model/VIOChan.h"
@@ -113,7 +113,7 @@ const CursorWalk Walks[] = {
          WalkExportClock clock;
          for (const int16_t address : {1, 2, 3}) {
              const int32_t node = network.Nodes->PanelOfAddress(address);
-             const std::optional<NodeRecord> panel = network.Nodes->at(node);
+             const std::optional<NodeIdentityRecord> panel = network.Nodes->IdentityAt(node);
              if (!panel)
                  continue;
              const char protocol = panel->GetProtocol();

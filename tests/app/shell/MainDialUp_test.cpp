@@ -21,6 +21,7 @@
 #include "comms/ConnectionCommands.h"
 #include "comms/QrDialing.h"
 #include "comms/QrPC.h"
+#include "model/ProjectSettings.h"
 #include "model/NodeView.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"

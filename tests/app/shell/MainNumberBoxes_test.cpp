@@ -22,6 +22,7 @@
 #include "causeeffect/QrCEModeCh.h"
 #include "model/MessageKind.h"
 #include "model/NodeView.h"
+#include "model/ProjectKind.h"
 #include "model/RecordBuffer.h"
 #include "model/TextHelpers.h"
 #include "model/VNetNode.h"

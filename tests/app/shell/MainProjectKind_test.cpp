@@ -13,7 +13,7 @@
 #include "app/shell/QrTask.h"
 #include "editors/QRSelPro.h"
 #include "model/MessageKind.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
@@ -313,8 +313,8 @@ TEST_F(MainProjectKindTest, AReopenedRorezProjectAfterATextImportOffersRorezPane
     window().frmTask->lbladdpnlClick();
     TNetNode& nodes = *window().GetNetwork().Nodes;
     for (const int32_t n : nodes.LivePanels()) {
-        ASSERT_TRUE(nodes.at(n));
-        EXPECT_EQ(nodes.at(n)->GetProtocol(), 'U') << nodes.at(n)->GetName();
+        ASSERT_TRUE(nodes.IdentityAt(n));
+        EXPECT_EQ(nodes.IdentityAt(n)->GetProtocol(), 'U') << nodes.IdentityAt(n)->GetName();
     }
 }
 

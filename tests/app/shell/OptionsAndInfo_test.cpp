@@ -8,6 +8,7 @@
 #include "app/shell/QrOptions.h"
 #include "app/shell/QrSplash.h"
 #include "app/shell/QrWhatNew.h"
+#include "model/ProjectSettings.h"
 #include "model/MessageKind.h"
 #include "model/QrGlob.h"
 #include "platform/JpegImage.h"

@@ -2,8 +2,9 @@
 
 #include "app/project/ProgramStart.h"
 #include "app/shell/QrMain.h"
+#include "model/ProjectSettings.h"
 #include "model/MessageKind.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
@@ -307,7 +308,7 @@ TEST(TfrmMain, QuittingWithUnsavedWorkAsksAndAFailedSaveCancelsTheQuit)
     TNetNode& nodes = *window.GetNetwork().Nodes;
     ASSERT_FALSE(nodes.LivePanels().empty());
     ASSERT_TRUE(nodes.UpdateNode(nodes.LivePanels().front(), [](RecordBuffer& bytes) {
-        NodeSetters::SetName(bytes, "Changed");
+        NodeIdentitySetters::SetName(bytes, "Changed");
     }));
     window.SetModified(true);
     const std::string work = window.Project().WorkFolder();

@@ -32,7 +32,7 @@
 #include "editors/QrQConf.h"
 #include "editors/QrUpdate.h"
 #include "model/MessageKind.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/TextHelpers.h"
 #include "model/VDevice.h"
 #include "model/VLoop.h"
@@ -640,7 +640,7 @@ QTreeWidgetItem* firstItemOf(TfrmMain& window, const std::string& wanted)
         TNetNode& nodes = *window.GetNetwork().Nodes;
         for (QTreeWidgetItem* item : found) {
             const int64_t record = ItemKeyRecord(item->data(0, TfrmMain::ItemKeyRole).toString().toStdString());
-            const std::optional<NodeRecord> panel = record >= 0 ? nodes.at(static_cast<int32_t>(record)) : std::nullopt;
+            const std::optional<NodeIdentityRecord> panel = record >= 0 ? nodes.IdentityAt(static_cast<int32_t>(record)) : std::nullopt;
             if (panel && panel->GetProtocol() == wanted.back())
                 return item;
         }

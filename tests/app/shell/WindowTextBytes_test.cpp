@@ -20,7 +20,7 @@
 #include "comms/ConnectionCommands.h"
 #include "comms/QrPC.h"
 #include "editors/QrNode.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/QrGlob.h"
 #include "model/VLoop.h"
 #include "model/VNetNode.h"

@@ -1,7 +1,7 @@
 #include "support/gui/ProjectFixture.h"
 
 #include "model/Edition.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/QrGlob.h"
 #include "model/VNetNode.h"
 #include "platform/ZipArchive.h"
@@ -63,7 +63,7 @@ std::string ProjectBench::makeProject(const std::string& name)
 std::string ProjectBench::firstPanelName()
 {
     const std::vector<int32_t> panels = network.Nodes ? network.Nodes->LivePanels() : std::vector<int32_t>{};
-    const std::optional<NodeRecord> first = panels.empty() ? std::nullopt : network.Nodes->at(panels.front());
+    const std::optional<NodeIdentityRecord> first = panels.empty() ? std::nullopt : network.Nodes->IdentityAt(panels.front());
     return first ? first->GetName() : std::string();
 }
 
@@ -71,7 +71,7 @@ bool ProjectBench::renameFirstPanel(const std::string& name)
 {
     const std::vector<int32_t> panels = network.Nodes ? network.Nodes->LivePanels() : std::vector<int32_t>{};
     return !panels.empty() && network.Nodes->UpdateNode(panels.front(), [&](RecordBuffer& bytes) {
-        NodeSetters::SetName(bytes, name);
+        NodeIdentitySetters::SetName(bytes, name);
     });
 }
 
