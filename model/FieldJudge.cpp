@@ -1,6 +1,7 @@
 #include "model/FieldJudge.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <limits>
 
@@ -178,6 +179,22 @@ const std::vector<const RecordField*>& judgedBeforeSensitivities()
     return fields;
 }
 constexpr const RecordField* Sensitivities[] = {&S::DaySensitivity, &S::NightSensitivity};
+constexpr const RecordField* StageDelays[] = {&S::FirstStageDelay, &S::SecondStageDelay};
+
+// A normal output's stage delay goes as its whole seconds in three digits, the record keeping
+// minutes with their fraction: a delay of whole minutes inside the range can still be too long
+// for the wire (16.9 minutes is 1,014 seconds). Such a delay, as a refused value.
+std::optional<RefusedValue> delayPastTheWire(RecordBytes point, const RecordField& field, const LoopPointIs& is)
+{
+    const std::optional<JudgedRange> range = delayRange(is);
+    if (!range || is.OutputType != NormalOutputType || point.size() < field.End() ||
+        !range->Range.Holds(ReadNumber(point, field)))
+        return std::nullopt;
+    const double seconds = static_cast<double>(ReadSingle(point, field)) * SecondsPerMinute;
+    if (!std::isfinite(seconds) || std::floor(seconds) <= WireDigitsMax)
+        return std::nullopt;
+    return RefusedValue{&field, ReadNumber(point, field), *range, NumberText(point, field)};
+}
 
 } // namespace
 
@@ -189,6 +206,12 @@ std::vector<PutBackValue> PutBackLoopPoint(RecordBuffer& point, int32_t catalogT
     context.LoopPoint = LoopPointOf(point, catalogType);
     for (const PutBackValue& value : PutBackRefused(point, Sensitivities, context, fallback))
         put.push_back(value);
+    for (const RecordField* delay : StageDelays)
+        if (const std::optional<RefusedValue> over = delayPastTheWire(point, *delay, *context.LoopPoint)) {
+            const int32_t to = over->Judged.Default;
+            WriteNumber(point, *delay, to);
+            put.push_back({delay, over->Value, to, over->Judged.Range, over->Shown});
+        }
     std::stable_sort(put.begin(), put.end(),
                      [](const PutBackValue& a, const PutBackValue& b) { return a.Field->Offset < b.Field->Offset; });
     return put;
@@ -196,7 +219,12 @@ std::vector<PutBackValue> PutBackLoopPoint(RecordBuffer& point, int32_t catalogT
 
 std::vector<RefusedValue> LoopPointValuesRefused(RecordBytes point, int32_t catalogType, bool singlePanel)
 {
-    return ValuesRefused(point, S::All, JudgeContext{singlePanel, PointUse::Any, LoopPointOf(point, catalogType)});
+    const LoopPointIs is = LoopPointOf(point, catalogType);
+    std::vector<RefusedValue> refused = ValuesRefused(point, S::All, JudgeContext{singlePanel, PointUse::Any, is});
+    for (const RecordField* delay : StageDelays)
+        if (const std::optional<RefusedValue> over = delayPastTheWire(point, *delay, is))
+            refused.push_back(*over);
+    return refused;
 }
 
 std::string PutBackLine(const PutBackValue& value)

@@ -364,6 +364,32 @@ TEST_F(FieldJudgeTest, AKindsOwnWordsAreHeldToWhatItMeans)
             << "kind " << c.kind << " type " << c.type << " " << c.field->Caption << " " << c.value;
 }
 
+// A normal output's stage delay goes as whole seconds in three digits: a delay of whole minutes
+// inside the range whose fraction takes it past 999 seconds (16.9 minutes) is named by the send
+// and put back by the gate; one that fits (16.5 minutes, 990 seconds) stands. Before, it passed
+// both as 16 minutes and stopped the send part way with the panel in program mode.
+TEST_F(FieldJudgeTest, AStageDelayIsJudgedBySecondsOnTheWire)
+{
+    for (const auto& [delay, fits] : {std::pair{16.9f, false}, std::pair{16.5f, true}, std::pair{16.0f, true}}) {
+        SCOPED_TRACE(delay);
+        RecordBuffer point(SubDevRecordSize);
+        WriteNumber(point, SubDevField::Kind, 6);
+        point.setSingle(SubDevField::FirstStageDelay, delay);
+        const std::vector<RefusedValue> refused = LoopPointValuesRefused(point, 9, false);
+        ASSERT_EQ(refused.size(), fits ? 0u : 1u);
+        if (!fits) {
+            EXPECT_EQ(refused.front().Field, &SubDevField::FirstStageDelay);
+            EXPECT_EQ(refused.front().Shown, "16.9");
+        }
+        const std::vector<PutBackValue> put = PutBackLoopPoint(point, 9, false);
+        ASSERT_EQ(put.size(), fits ? 0u : 1u);
+        if (!fits)
+            EXPECT_EQ(PutBackLine(put.front()), "1st Delay 16.9 put back to 0");
+        EXPECT_EQ(point.getSingle(SubDevField::FirstStageDelay), fits ? delay : 0.0f);
+        EXPECT_TRUE(LoopPointValuesRefused(point, 9, false).empty());
+    }
+}
+
 // A field that only inputs read is not judged on an output (a local output holds an input
 // action of 0), and a word a single-panel project uses for something else is judged by that.
 TEST_F(FieldJudgeTest, APointIsJudgedByWhatItIsAndAPanelByItsKindOfProject)
