@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
+#include "model/ProjectKind.h"
 #include "model/ProjectSettings.h"
 #include "model/DeviceView.h"
 #include "model/NodeIdentityView.h"

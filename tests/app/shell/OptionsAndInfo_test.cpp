@@ -10,6 +10,7 @@
 #include "app/shell/QrWhatNew.h"
 #include "model/ProjectSettings.h"
 #include "model/MessageKind.h"
+#include "model/VNetwork.h"
 #include "model/QrGlob.h"
 #include "platform/JpegImage.h"
 #include "platform/QtSerialPort.h"
