@@ -36,7 +36,7 @@ struct WindowSite {
         window->resize(ProgramSettings::DesignedWidth, ProgramSettings::DesignedHeight);
         window->show();
         TNetwork& network = window->GetNetwork();
-        network.UseSettings({.MemorySize = 2});
+        network.UseSettings(ProjectSettings::WithMemorySize(2));
         // Built without the window's messages; the window is the host again for the runs.
         network.SetHost(&quiet);
         network.CreateConfiguration(dir.file("Site.vqr"), dir.file("Site.qsn"), "", false);

@@ -61,7 +61,7 @@ struct LargeSite {
 
     LargeSite()
     {
-        network.UseSettings({.MemorySize = 2});
+        network.UseSettings(ProjectSettings::WithMemorySize(2));
         network.SetHost(&host);
         network.CreateConfiguration(dir.file("Site.vqr"), "/p/Site.qsv", "", false);
         TNetNode& nodes = *network.Nodes;

@@ -54,7 +54,7 @@ OpenSite& largestSite()
     static std::unique_ptr<OpenSite> site;
     if (!site) {
         site = std::make_unique<OpenSite>();
-        site->network.UseSettings({.MemorySize = 2});
+        site->network.UseSettings(ProjectSettings::WithMemorySize(2));
         site->network.SetHost(&site->host);
         site->network.CreateConfiguration(site->dir.file("Site.vqr"), site->dir.file("Site.qsn"), "", false);
         corvex::testing::BuildLargestSite(site->network, bench::SitePanels(64), bench::SiteEntries(500));

@@ -54,7 +54,7 @@ Site& site()
     static std::unique_ptr<Site> built;
     if (!built) {
         built = std::make_unique<Site>();
-        built->network.UseSettings({.MemorySize = 2});
+        built->network.UseSettings(ProjectSettings::WithMemorySize(2));
         built->network.SetHost(&built->host);
         built->network.CreateConfiguration(built->dir.file("Site.vqr"), built->dir.file("Site.qsn"), "", false);
         corvex::testing::BuildLargestSite(built->network, Panels, EntriesPerKind);

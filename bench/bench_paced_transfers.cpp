@@ -140,7 +140,7 @@ int runConnectionWindow(const Options& options)
     testing::TempDir dir;
     SilentModelHost host;
     TNetwork network;
-    network.UseSettings({.MemorySize = 2});
+    network.UseSettings(ProjectSettings::WithMemorySize(2));
     network.SetHost(&host);
     network.CreateConfiguration(dir.file("Site.vqr"), dir.file("Site.qsn"), "", false);
     const testing::LargestSite built = testing::BuildLargestSite(network, options.panels, options.entries);

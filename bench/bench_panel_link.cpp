@@ -195,7 +195,7 @@ void BM_FullSendInProcess(benchmark::State& state)
         corvex::testing::TempDir dir;
         SilentModelHost host;
         TNetwork network;
-        network.UseSettings({.MemorySize = 2});
+        network.UseSettings(ProjectSettings::WithMemorySize(2));
         network.SetHost(&host);
         network.CreateConfiguration(dir.file("Site.vqr"), dir.file("Site.qsn"), "", false);
         corvex::testing::BuildLargestSite(network, 1, 5);

@@ -39,7 +39,7 @@ Project& largestProject()
         auto made = std::make_unique<Project>();
         Project& p = *made;
         TNetwork network;
-        network.UseSettings({.MemorySize = 2});
+        network.UseSettings(ProjectSettings::WithMemorySize(2));
         const std::string work = p.dir.folder() + "work/";
         fs::create_directories(work);
         network.CreateConfiguration(work + "Site.vqr", p.dir.file("Site.qsn"), work + "Notes.txt", false);

@@ -56,7 +56,7 @@ OpenSite& largestSite(bool grown = false)
     std::unique_ptr<OpenSite>& site = sites[grown ? 1 : 0];
     if (!site) {
         site = std::make_unique<OpenSite>();
-        site->network.UseSettings({.MemorySize = 2});
+        site->network.UseSettings(ProjectSettings::WithMemorySize(2));
         site->network.SetHost(&site->host);
         const std::string header = site->dir.file("Site.vqr");
         site->network.CreateConfiguration(header, site->dir.file("Site.qsn"), "", false);

@@ -24,7 +24,7 @@ namespace {
 struct Site {
     corvex::testing::TempDir dir;
     // The largest memory size: the site fills its sub-device table.
-    ProjectSettings settings{.MemorySize = 2};
+    ProjectSettings settings = ProjectSettings::WithMemorySize(2);
     ProjectKind kind;
     TNetNode nodes{kind, settings};
     std::string path(const char* name) const { return dir.file(name); }

@@ -37,7 +37,7 @@ OpenSite& siteOf(int32_t panels)
     auto& site = sites[panels];
     if (!site) {
         site = std::make_unique<OpenSite>();
-        site->network.UseSettings({.MemorySize = 2});
+        site->network.UseSettings(ProjectSettings::WithMemorySize(2));
         site->network.SetHost(&site->host);
         site->network.CreateConfiguration(site->dir.file("Site.vqr"), site->dir.file("Site.qsn"), "", false);
         site->built = corvex::testing::BuildLargestSite(site->network, panels, 500 * panels / 64);

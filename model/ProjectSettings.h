@@ -34,6 +34,14 @@ struct ProjectSettings {
     PanelAccessCodes DefaultCodes;
 
     int64_t SubDeviceCapacity() const { return SubDeviceCapacityFor(MemorySize); }
+
+    // The default settings with another memory size, for a project sized otherwise.
+    static ProjectSettings WithMemorySize(int32_t memorySize)
+    {
+        ProjectSettings settings;
+        settings.MemorySize = memorySize;
+        return settings;
+    }
 };
 
 // The settings of a project made without the program's (a tool's, a test's).

@@ -267,10 +267,11 @@ void Validator::convertMultiSensors(const std::vector<int32_t>& panels)
         const MultiSensorSetting current = CurrentMultiSensorSetting(mode, value);
         if (current.mode == mode && current.sensitivity == value)
             return false;
+        const std::string shown = NumberText(point, modeField);
         point.setInt16(modeField, current.mode);
         point.setInt16(valueAt, current.sensitivity);
         if (!IsMultiSensorModeOfAnyVersion(mode))
-            put.push_back({&modeField, mode, current.mode, {0, MultiSensorModeCount - 1}});
+            put.push_back({&modeField, mode, current.mode, {0, MultiSensorModeCount - 1}, shown});
         return true;
     };
     for (const int32_t panel : panels) {

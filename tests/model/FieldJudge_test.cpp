@@ -383,8 +383,9 @@ TEST_F(FieldJudgeTest, AStageDelayIsJudgedBySecondsOnTheWire)
         }
         const std::vector<PutBackValue> put = PutBackLoopPoint(point, 9, false);
         ASSERT_EQ(put.size(), fits ? 0u : 1u);
-        if (!fits)
+        if (!fits) {
             EXPECT_EQ(PutBackLine(put.front()), "1st Delay 16.9 put back to 0");
+        }
         EXPECT_EQ(point.getSingle(SubDevField::FirstStageDelay), fits ? delay : 0.0f);
         EXPECT_TRUE(LoopPointValuesRefused(point, 9, false).empty());
     }

@@ -149,7 +149,7 @@ TEST(QrGlob, MemorySizeDrivesCapacity)
         int64_t capacity;
     } cases[] = {{0, 58519}, {1, 103632}, {2, 552704}, {7, 552704}, {-3, 58519}};
     for (const auto& c : cases)
-        EXPECT_EQ(ProjectSettings{.MemorySize = c.stored}.SubDeviceCapacity(), c.capacity) << c.stored;
+        EXPECT_EQ(ProjectSettings::WithMemorySize(c.stored).SubDeviceCapacity(), c.capacity) << c.stored;
 }
 
 TEST(QrGlob, EditionValues)

@@ -204,7 +204,7 @@ TEST_F(NodeTables, PointLimitRefusesWithoutChangingAnything)
         SCOPED_TRACE(c.limit);
         TempDir dir;
         const ProjectKind kind{.SinglePanel = c.networkType == 1};
-        const ProjectSettings settings{.MemorySize = 2};
+        const ProjectSettings settings = ProjectSettings::WithMemorySize(2);
         TNetNode panel(kind, settings);
         auto at = [&](const char* name) { return dir.file(name); };
         ASSERT_TRUE(panel.CreateFiles(at("N"), at("L"), at("D"), at("S"), at("M"), at("C"), at("I")));

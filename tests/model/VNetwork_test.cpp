@@ -110,7 +110,7 @@ TEST_F(NetworkTest, NewConfigurationHeaderAndTables)
 
 TEST_F(NetworkTest, SaveSequenceAndReopenKeepEveryRecord)
 {
-    network.UseSettings({.MemorySize = 2});
+    network.UseSettings(ProjectSettings::WithMemorySize(2));
     ASSERT_TRUE(create());
     BuildSmallSite(network);
     EXPECT_EQ(network.NodeCount, 4);
@@ -550,7 +550,8 @@ namespace {
 // makes it with the smallest memory size and access codes of its own, each answer by their own.
 TEST_F(NetworkTest, TwoProjectsAliveAtOnceEachAnswerByTheSettingsTheyWereHanded)
 {
-    ProjectSettings dialUp{.MemorySize = 0, .DialUpOnly = true};
+    ProjectSettings dialUp = ProjectSettings::WithMemorySize(0);
+    dialUp.DialUpOnly = true;
     dialUp.DefaultCodes.Level2 = "1111";
     network.UseSettings(dialUp);
     ASSERT_TRUE(create());

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "model/ProjectSettings.h"
 #include "model/DeviceView.h"
 #include "model/Edition.h"
 #include "model/LoopView.h"
@@ -232,7 +233,7 @@ TEST_F(ValidateTest, LoopCountsAndMissingLoops)
 
 TEST_F(ValidateTest, CapacityTestAtItsBoundary)
 {
-    network.UseSettings({.MemorySize = 0}); // 58,519 sub-device records
+    network.UseSettings(ProjectSettings::WithMemorySize(0)); // 58,519 sub-device records
     for (const int16_t last : {243, 242}) {
         network.CloseAll();
         ASSERT_TRUE(create());
@@ -292,7 +293,15 @@ TEST_F(ValidateTest, MultiSensorModesOfOlderVersionsAreConvertedOnceAndDamagedOn
             b.setInt16(SubDevFieldAt::NightSensitivity, night.sensitivity);
         });
     }
-    EXPECT_EQ(network.ValidateAndRepair(true), 0);
+    // A mode of no version is listed with the value the record held.
+    const TNetwork::GateResult gate = network.PassEntryGate();
+    ASSERT_TRUE(gate.Passed());
+    for (const char* line : {"Day Mode 138 put back to 0", "Night Mode 138 put back to 0", "Day Mode 6 put back to 0",
+                             "Day Mode -32768 put back to 0", "Night Mode 32767 put back to 0"})
+        EXPECT_EQ(std::count_if(gate.Lines.begin(), gate.Lines.end(),
+                                [&](const std::string& said) { return said.find(line) != std::string::npos; }),
+                  1)
+            << line << " in " << ::testing::PrintToString(gate.Lines);
     std::vector<RecordBuffer> once;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
@@ -817,7 +826,7 @@ TEST_F(ValidateTest, EachDamageGivesItsCodeAndTheRepairPathMendsIt)
 
 TEST_F(ValidateTest, AHealthySiteOpensCleanAndStaysUnchanged)
 {
-    network.UseSettings({.MemorySize = 2});
+    network.UseSettings(ProjectSettings::WithMemorySize(2));
     BuildSmallSite(network);
     ASSERT_TRUE(SaveSequence(network));
     EXPECT_EQ(reopen(false), 0);
@@ -876,7 +885,7 @@ TEST_F(ValidateTest, ASecondFullCheckOfEachSampleSiteChangesNothing)
         {"version 1.15", imported("1.15")},
         {"version 3.00", imported("3.00")},
     };
-    network.UseSettings({.MemorySize = 2});
+    network.UseSettings(ProjectSettings::WithMemorySize(2));
     for (const auto& [name, prepare] : sites) {
         SCOPED_TRACE(name);
         network.CloseAll();
