@@ -221,6 +221,40 @@ INSTANTIATE_TEST_SUITE_P(EveryWaitWindow, WaitWindowsUnderAWindowManager,
                              return std::string(std::get<0>(info.param).Name) + std::get<1>(info.param).Name;
                          });
 
+// Each wait window opens as the active one, on the toolkit's side and on the server's (the
+// window manager's active window, the server's keyboard focus), over an owner the user was
+// working in: Escape then reaches it without a click first.
+class WaitWindowsOpenActive : public ::testing::TestWithParam<WaitWindowUnderWM> {
+protected:
+    static void SetUpTestSuite() { s_manager = std::make_unique<WindowManager>(); }
+    static void TearDownTestSuite() { s_manager.reset(); }
+    static std::unique_ptr<WindowManager> s_manager;
+};
+
+std::unique_ptr<WindowManager> WaitWindowsOpenActive::s_manager;
+
+TEST_P(WaitWindowsOpenActive, TakesTheKeysAsItOpens)
+{
+    ASSERT_TRUE(OnX()) << "run on an X server: tests/desktop/on-xvfb.sh";
+    ASSERT_TRUE(s_manager->Running()) << s_manager->Failure().toStdString();
+    QWidget owner;
+    owner.setWindowTitle(QStringLiteral("Owner"));
+    owner.resize(320, 200);
+    ASSERT_TRUE(ShowActive(owner));
+    bool active = false;
+    GetParam().BringUp(owner, [&](QWidget& window) {
+        active = WaitUntil([&] { return ActiveOnTheServer(window); });
+    });
+    EXPECT_TRUE(active) << GetParam().Name << " opened behind the window the keys go to: "
+                        << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString()
+                                                         : std::string("none"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWaitWindow, WaitWindowsOpenActive, ::testing::ValuesIn(WaitWindows),
+                         [](const ::testing::TestParamInfo<WaitWindowUnderWM>& info) {
+                             return std::string(info.param.Name);
+                         });
+
 } // namespace
 
 #include "comms/FlashImage.h"

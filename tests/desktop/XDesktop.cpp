@@ -426,4 +426,10 @@ void CloseBoxClick(const QWidget& window)
     xserver::AskWindowManagerToClose(window.winId());
 }
 
+bool ActiveOnTheServer(const QWidget& window)
+{
+    return QApplication::activeWindow() == &window && window.windowHandle() &&
+           xserver::ActiveAndFocused(window.winId());
+}
+
 } // namespace corvex::testing

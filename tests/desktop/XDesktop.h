@@ -100,6 +100,9 @@ bool FramedByWindowManager(const QWidget& window);
 QRect ScreenWorkArea();
 // The window manager's close of window, as its close box gives it.
 void CloseBoxClick(const QWidget& window);
+// Whether window is the active one both for the toolkit and for the X server (the window
+// manager's active window and the server's input focus), so that a key reaches it unclicked.
+bool ActiveOnTheServer(const QWidget& window);
 
 // A screen reader's ear on the keys for as long as this lives: a program of its own (the
 // accessibility library's Python binding) that asks the accessibility bus for every key, as a

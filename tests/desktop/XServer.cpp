@@ -201,4 +201,16 @@ void AskWindowManagerToClose(unsigned long window)
     XFlush(x);
 }
 
+bool ActiveAndFocused(unsigned long window)
+{
+    Display* x = display();
+    if (!x || !window)
+        return false;
+    XSync(x, False);
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(x, &focus, &revert);
+    return windowProperty(x, DefaultRootWindow(x), "_NET_ACTIVE_WINDOW") == window && focus == window;
+}
+
 } // namespace corvex::testing::xserver

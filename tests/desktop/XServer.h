@@ -32,5 +32,8 @@ bool Framed(unsigned long window);
 // Asks the window manager to close the window, as its close box does: the manager sends the
 // window its close request (WM_DELETE_WINDOW).
 void AskWindowManagerToClose(unsigned long window);
+// Whether the window (an X window id) is the one the window manager names active
+// (_NET_ACTIVE_WINDOW) and the one the server gives the keys to (its input focus).
+bool ActiveAndFocused(unsigned long window);
 
 } // namespace corvex::testing::xserver
