@@ -262,9 +262,21 @@ INSTANTIATE_TEST_SUITE_P(EveryWaitWindow, WaitWindowsOpenActive, ::testing::Valu
 #include "support/gui/ConnectionSteps.h"
 #include "tools/panelsim/SimBootMonitor.h"
 
+#include "comms/CompareList.h"
+#include "comms/PanelCommands.h"
+#include "comms/PanelLink.h"
+#include "support/ReadBackSite.h"
+#include "support/gui/ModalScript.h"
+#include "widgets/QrStrings.h"
+
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
 
 #include <fstream>
 
@@ -296,7 +308,11 @@ protected:
 const WayToStop WaysToStop[] = {
     {"Escape",
      [](QWidget& window) {
-         EXPECT_EQ(QApplication::activeWindow(), &window) << "the keys go to another window";
+         // The window the keys go to for the toolkit and for the server alike: a wait window
+         // the window manager left behind another would take no key without a click.
+         EXPECT_TRUE(WaitUntil([&] { return ActiveOnTheServer(window); }))
+             << "the keys go to " << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString()
+                                                                    : std::string("no window of the program"));
          XKeyClick(Qt::Key_Escape);
      }},
     {"CloseBox",
@@ -349,7 +365,167 @@ struct FlashOnDesktop {
     }
 };
 
+// The connection window over the sample network (no panel at address 3), its session begun
+// over the cable, on the pump's virtual clock; what it shows modally is answered by `script`.
+struct ConnectionOnDesktop {
+    VirtualClock clock;
+    PumpClockOverride pumpClock{AppPump(), clock};
+    sim::PanelSim panels{SampleSimNetwork()};
+    sim::PipePort port{panels, clock};
+    OpenSmallSite open;
+    ScriptedPrompts prompts;
+    TfrmStrings strings;
+    ModalScript script;
+    std::unique_ptr<TfrmPC> pc;
+    // The lists of errors shown, each as one line.
+    QStringList lists;
+
+    ConnectionOnDesktop()
+    {
+        pc = CableSession(open.network, port, strings);
+    }
+    std::size_t nodeTypeRequestsAfter(std::size_t from) const
+    {
+        std::size_t count = 0;
+        for (std::size_t i = from; i < panels.Requests.size(); ++i)
+            count += panels.Requests[i].Command == PanelCommand::NodeType;
+        return count;
+    }
+    // Runs `start` in the shown window; the lists it shows are kept; the window closes after.
+    void inTheWindow(const std::function<void()>& start)
+    {
+        script.then([&](QDialog&) {
+            ASSERT_TRUE(WaitUntil([&] { return FramedByWindowManager(*pc); }));
+            prompts.clear();
+            start();
+            if (pc->isVisible())
+                QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
+        });
+        for (int i = 0; i < 3; ++i)
+            script.then<TfrmStrings>([this](TfrmStrings& list) {
+                lists << list.Lines().join(QLatin1Char('|'));
+                list.accept();
+            });
+        ShowModal(*pc);
+    }
+};
+
+// When a wait the window shows was asked to stop and when it stopped (the link let go).
+struct StopSeen {
+    int64_t AskedAtMs = -1;
+    int64_t StoppedAtMs = -1;
+    std::size_t RequestsAtAsk = 0;
+    QString Title;
+};
+
+// Gives way to window once `ready` holds while the link waits; notes when the link lets go.
+std::unique_ptr<WaitingHand> stopWhen(ConnectionOnDesktop& c, QWidget& window, const WayToStop& way,
+                                      std::function<bool()> ready, StopSeen& seen)
+{
+    return std::make_unique<WaitingHand>([&c, &window, &way, ready = std::move(ready), &seen] {
+        if (seen.AskedAtMs < 0) {
+            if (window.isHidden() || !c.pc->Link.LinkBusy || !ready())
+                return false;
+            seen.Title = window.windowTitle();
+            seen.RequestsAtAsk = c.panels.Requests.size();
+            seen.AskedAtMs = c.clock.nowMs();
+            way.Give(window);
+            // The panel answers again: what follows the stop (a closing scan) runs at once.
+            c.panels.Faults.clear();
+        }
+        if (c.pc->Link.LinkBusy && !window.isHidden())
+            return false;
+        seen.StoppedAtMs = c.clock.nowMs();
+        return true;
+    });
+}
+
+// Within one step of the link's wait, from the ask to the link let go.
+void expectStoppedWithinAStep(const StopSeen& seen)
+{
+    ASSERT_GE(seen.AskedAtMs, 0) << "the wait never came";
+    ASSERT_GE(seen.StoppedAtMs, 0) << "the wait never stopped";
+    EXPECT_LE(seen.StoppedAtMs - seen.AskedAtMs, PanelLink::WaitStepMs) << "the wait went on past its step";
+}
+
+// A silent address of the connection window's opening scan: the scan ends there, asks no further
+// address, and the window stays open with the panels found before.
+void searchOnASilentAddress(const WayToStop& way)
+{
+    ConnectionOnDesktop c;
+    StopSeen seen;
+    TfrmNetFnd& search = *c.pc->frmNetFnd;
+    const auto hand = stopWhen(c, search, way, [&] { return search.lblPanel->text() == "03"; }, seen);
+    const ProjectBytes before = TakeProjectBytes(c.open.network);
+    c.inTheWindow([&] { EXPECT_TRUE(search.isHidden()); });
+    expectStoppedWithinAStep(seen);
+    EXPECT_EQ(c.nodeTypeRequestsAfter(seen.RequestsAtAsk), 0u) << "asked a further address after the stop";
+    EXPECT_EQ(search.lstFound->count(), 2);
+    EXPECT_TRUE(c.prompts.shown.empty()) << c.prompts.last().toStdString();
+    EXPECT_TRUE(c.lists.isEmpty()) << c.lists.join(QLatin1Char('/')).toStdString();
+    EXPECT_TRUE(TakeProjectBytes(c.open.network) == before) << "the stopped scan changed the project";
+}
+
+// The progress window of the event log's fetch ("Processing") on a panel gone silent: the fetch
+// ends within the step, with no message.
+void progressOfAFetch(const WayToStop& way)
+{
+    ConnectionOnDesktop c;
+    StopSeen seen;
+    TfrmTrans& trans = *c.pc->frmTrans;
+    const auto ready = [&] { return trans.lblWait->text().contains(QStringLiteral(" left")); };
+    c.inTheWindow([&] {
+        const auto hand = stopWhen(c, trans, way, ready, seen);
+        c.pc->pgcPCConnect->setCurrentWidget(c.pc->tabEventLog);
+        c.pc->cmbEventPanel->setCurrentIndex(0);
+        c.panels.Faults = {SilentForGood()};
+        QTest::mouseClick(c.pc->cmdGetEvents, Qt::LeftButton);
+    });
+    expectStoppedWithinAStep(seen);
+    EXPECT_EQ(seen.Title, QStringLiteral("Processing"));
+    EXPECT_TRUE(trans.isHidden());
+    EXPECT_TRUE(c.prompts.shown.empty()) << c.prompts.last().toStdString();
+    EXPECT_TRUE(c.lists.isEmpty()) << c.lists.join(QLatin1Char('/')).toStdString();
+}
+
+// The progress window of a read-back ("Syncronization Process") on a panel gone silent: the
+// read ends within the step, one list says it was cancelled, and the project is as it was.
+void progressOfAReadBack(const WayToStop& way)
+{
+    ConnectionOnDesktop c;
+    StopSeen seen;
+    TfrmTrans& trans = *c.pc->frmTrans;
+    const auto ready = [&] { return trans.lblWait->text().contains(QStringLiteral(" left")); };
+    const ProjectBytes before = TakeProjectBytes(c.open.network);
+    c.inTheWindow([&] {
+        TagCompareRow(*c.pc, 0);
+        QTreeWidgetItem* row = c.pc->lsvTransfere->topLevelItem(0);
+        for (int i = 0; i < 3 && row->text(CompareColumn::Direction + 1) != "<--"; ++i)
+            QTest::mouseClick(c.pc->cmdChange, Qt::LeftButton);
+        ASSERT_EQ(row->text(CompareColumn::Direction + 1), "<--");
+        const std::size_t start = c.panels.Requests.size();
+        WaitingHand silence([&] {
+            if (c.panels.Requests.size() < start + 3 || !c.pc->Link.LinkBusy)
+                return false;
+            c.panels.Faults = {SilentForGood()};
+            return true;
+        });
+        const auto hand = stopWhen(c, trans, way, ready, seen);
+        QTest::mouseClick(c.pc->cmdSync, Qt::LeftButton);
+    });
+    expectStoppedWithinAStep(seen);
+    EXPECT_TRUE(seen.Title.startsWith(QStringLiteral("Syncronization Process"))) << seen.Title.toStdString();
+    EXPECT_TRUE(trans.isHidden());
+    EXPECT_TRUE(c.prompts.shown.empty()) << c.prompts.last().toStdString();
+    ASSERT_EQ(c.lists.size(), 1) << c.lists.join(QLatin1Char('/')).toStdString();
+    EXPECT_TRUE(c.lists.front().contains(QStringLiteral("ancel"))) << c.lists.front().toStdString();
+    EXPECT_TRUE(TakeProjectBytes(c.open.network) == before) << "the stopped read-back changed the project";
+}
+
 const StoppedWait StoppedWaits[] = {
+    {"SearchWindowOnASilentAddress", searchOnASilentAddress},
+    {"ProgressWindowOfAFetch", progressOfAFetch},
+    {"ProgressWindowOfAReadBack", progressOfAReadBack},
     // Nothing of the firmware has gone out: the flash stops within a step, the panel as it was.
     {"FlashInItsHandshake",
      [](const WayToStop& way) {
