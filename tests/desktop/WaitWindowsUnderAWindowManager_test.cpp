@@ -262,7 +262,20 @@ INSTANTIATE_TEST_SUITE_P(EveryWaitWindow, WaitWindowsOpenActive, ::testing::Valu
 #include "support/gui/ConnectionSteps.h"
 #include "tools/panelsim/SimBootMonitor.h"
 
+#include "app/shell/QrMain.h"
 #include "comms/CompareList.h"
+#include "comms/ConnectionCommands.h"
+#include "comms/GetLoop.h"
+#include "comms/PanelUpload.h"
+#include "model/NodeView.h"
+#include "model/QrGlob.h"
+#include "model/VDevice.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "support/SiteBuilder.h"
+#include "support/gui/MainWindowFixture.h"
+#include "tools/panelsim/SimModem.h"
 #include "comms/PanelCommands.h"
 #include "comms/PanelLink.h"
 #include "support/ReadBackSite.h"
@@ -279,6 +292,7 @@ INSTANTIATE_TEST_SUITE_P(EveryWaitWindow, WaitWindowsOpenActive, ::testing::Valu
 #include <QTreeWidget>
 
 #include <fstream>
+#include <optional>
 
 namespace {
 
@@ -418,34 +432,42 @@ struct StopSeen {
     QString Title;
 };
 
-// Gives way to window once `ready` holds while the link waits; notes when the link lets go.
-std::unique_ptr<WaitingHand> stopWhen(ConnectionOnDesktop& c, QWidget& window, const WayToStop& way,
-                                      std::function<bool()> ready, StopSeen& seen)
+// Gives way to window once `ready` holds while it waits (`waiting`); notes when the wait ends.
+std::unique_ptr<WaitingHand> stopWhen(const VirtualClock& clock, sim::PanelSim& panels, std::function<bool()> waiting,
+                                      QWidget& window, const WayToStop& way, std::function<bool()> ready,
+                                      StopSeen& seen)
 {
-    return std::make_unique<WaitingHand>([&c, &window, &way, ready = std::move(ready), &seen] {
+    return std::make_unique<WaitingHand>([&clock, &panels, waiting = std::move(waiting), &window, &way,
+                                          ready = std::move(ready), &seen] {
         if (seen.AskedAtMs < 0) {
-            if (window.isHidden() || !c.pc->Link.LinkBusy || !ready())
+            if (window.isHidden() || !waiting() || !ready())
                 return false;
             seen.Title = window.windowTitle();
-            seen.RequestsAtAsk = c.panels.Requests.size();
-            seen.AskedAtMs = c.clock.nowMs();
+            seen.RequestsAtAsk = panels.Requests.size();
+            seen.AskedAtMs = clock.nowMs();
             way.Give(window);
             // The panel answers again: what follows the stop (a closing scan) runs at once.
-            c.panels.Faults.clear();
+            panels.Faults.clear();
         }
-        if (c.pc->Link.LinkBusy && !window.isHidden())
+        if (waiting() && !window.isHidden())
             return false;
-        seen.StoppedAtMs = c.clock.nowMs();
+        seen.StoppedAtMs = clock.nowMs();
         return true;
     });
 }
 
+std::unique_ptr<WaitingHand> stopWhen(ConnectionOnDesktop& c, QWidget& window, const WayToStop& way,
+                                      std::function<bool()> ready, StopSeen& seen)
+{
+    return stopWhen(c.clock, c.panels, [&c] { return c.pc->Link.LinkBusy; }, window, way, std::move(ready), seen);
+}
+
 // Within one step of the link's wait, from the ask to the link let go.
-void expectStoppedWithinAStep(const StopSeen& seen)
+void expectStoppedWithinAStep(const StopSeen& seen, int64_t stepMs = PanelLink::WaitStepMs)
 {
     ASSERT_GE(seen.AskedAtMs, 0) << "the wait never came";
     ASSERT_GE(seen.StoppedAtMs, 0) << "the wait never stopped";
-    EXPECT_LE(seen.StoppedAtMs - seen.AskedAtMs, PanelLink::WaitStepMs) << "the wait went on past its step";
+    EXPECT_LE(seen.StoppedAtMs - seen.AskedAtMs, stepMs) << "the wait went on past its step";
 }
 
 // A silent address of the connection window's opening scan: the scan ends there, asks no further
@@ -522,7 +544,124 @@ void progressOfAReadBack(const WayToStop& way)
     EXPECT_TRUE(TakeProjectBytes(c.open.network) == before) << "the stopped read-back changed the project";
 }
 
+// The main window on a project with a panel, on the pump's virtual clock, its connection's link
+// on the simulator; the panel answers the detection.
+struct MainOnDesktop {
+    VirtualClock clock;
+    PumpClockOverride pumpClock{AppPump(), clock};
+    sim::PanelSim panels;
+    sim::PipePort port{panels, clock};
+    MainWindowBench bench;
+    ModalScript script;
+    QStringList lists;
+
+    ~MainOnDesktop() { ResetEditionBlock(); }
+    // Opens the project build makes, the window shown and active.
+    TfrmMain& open(const MainWindowBench::SiteBuild& build)
+    {
+        const std::string project = bench.makeProject("Site.qsn", build);
+        TfrmMain& window = bench.window();
+        EXPECT_TRUE(ShowActive(window));
+        window.OpenProject(project, false);
+        window.Connection().frmPC->SetPort(&port);
+        bench.prompts.clear();
+        return window;
+    }
+    void keepLists()
+    {
+        for (int i = 0; i < 3; ++i)
+            script.then<TfrmStrings>([this](TfrmStrings& list) {
+                lists << list.Lines().join(QLatin1Char('|'));
+                list.accept();
+            });
+    }
+};
+
+// Get Loop From Panel's progress window while the panel keeps silent to the loop's read: the
+// read ends within the step, one list says it was cancelled, and the loop is as it was.
+void getLoopOnASilentPanel(const WayToStop& way)
+{
+    MainOnDesktop m;
+    m.panels.Network.CableAddress = 1;
+    m.panels.Network.Panels.push_back(ConfiguredSimPanel(1));
+    std::optional<int32_t> loop;
+    TfrmMain& window = m.open([](TNetwork& network) {
+        std::vector<int32_t> loops;
+        const int32_t node = AddPanel(network, "Main", "H", 2, 1, &loops);
+        network.Nodes->AddDevice(node, loops[0], 14, 9, 1, "Gone");
+    });
+    TNetwork& network = window.GetNetwork();
+    loop = network.Nodes->Loops->LoopOf(network.Nodes->PanelOfAddress(1), 0);
+    ASSERT_TRUE(loop);
+    window.Connection().SetDetectionActive([] { return true; });
+    window.TreeView->setCurrentItem(window.TreeItemOfKey("C" + std::to_string(*loop)));
+    sim::SimFault silent = SilentForGood(PanelCommand::LoopDeviceTypes);
+    m.panels.Faults = {silent};
+    TfrmPC& pc = *window.Connection().frmPC;
+    TfrmTrans& trans = *pc.frmTrans;
+    StopSeen seen;
+    const auto hand = stopWhen(m.clock, m.panels, [&] { return pc.Link.LinkBusy; }, trans, way,
+                               [&] { return trans.lblWait->text().contains(QStringLiteral(" left")); }, seen);
+    m.keepLists();
+    window.mnuGetLoopFromPanel->trigger();
+    expectStoppedWithinAStep(seen);
+    EXPECT_EQ(seen.Title, QString::fromLatin1(GetLoopTitle));
+    EXPECT_TRUE(trans.isHidden());
+    EXPECT_TRUE(m.bench.prompts.shown.empty()) << m.bench.prompts.last().toStdString();
+    ASSERT_EQ(m.lists.size(), 1) << m.lists.join(QLatin1Char('/')).toStdString();
+    EXPECT_EQ(m.lists.front().toStdString(), std::string("Loop 1 ") + CancelledText);
+    EXPECT_TRUE(network.Nodes->Loops->Devices->DeviceAt(*loop, 9));
+    EXPECT_FALSE(window.Project().IsModified());
+    EXPECT_TRUE(window.isEnabled());
+}
+
+// The dialer while the far modem has not yet answered the dial: the dial ends (the modem
+// hangs up) within the dial's step, with no message, and the project is as it was.
+void dialerBeforeTheAnswer(const WayToStop& way)
+{
+    MainOnDesktop m;
+    m.panels.Network = SampleSimNetwork();
+    sim::SimModem far{m.panels};
+    far.AnswerDelayMs = 5000;
+    TfrmMain& window = m.open([](TNetwork& network) {
+        BuildSmallSite(network);
+        TNetNode& nodes = *network.Nodes;
+        ASSERT_FALSE(nodes.LivePanels().empty());
+        ASSERT_TRUE(nodes.UpdateNode(nodes.LivePanels().front(), [](RecordBuffer& bytes) {
+            NodeSetters::SetModemFitted(bytes, 1);
+            NodeSetters::SetModemNumber(bytes, "0400 5");
+        }));
+    });
+    window.SetModified(false);
+    TfrmPC& pc = *window.Connection().frmPC;
+    TfrmDialer& dialer = *pc.frmDialer;
+    // The user dials the panel the dialer offers, as soon as Dial is there.
+    WaitingHand dial([&] {
+        if (dialer.isHidden() || !dialer.cmdDial->isEnabled())
+            return false;
+        QTest::mouseClick(dialer.cmdDial, Qt::LeftButton);
+        return true;
+    });
+    StopSeen seen;
+    const auto hand = stopWhen(m.clock, m.panels, [&] { return pc.Dialling; },
+                               dialer, way, [&] { return !far.Dialled.empty() && !far.Online(); }, seen);
+    m.script.then<TfrmPC>([&](TfrmPC&) { QApplication::processEvents(); });
+    m.keepLists();
+    window.actDialUp->trigger();
+    expectStoppedWithinAStep(seen, 2 * PanelLink::WaitStepMs);
+    EXPECT_EQ(far.Dialled, (std::vector<std::string>{"0400 5"}));
+    EXPECT_FALSE(far.Online());
+    EXPECT_TRUE(dialer.isHidden());
+    EXPECT_TRUE(pc.isHidden());
+    EXPECT_FALSE(pc.IsDialUp());
+    EXPECT_TRUE(m.bench.prompts.shown.empty()) << m.bench.prompts.last().toStdString();
+    EXPECT_TRUE(m.lists.isEmpty()) << m.lists.join(QLatin1Char('/')).toStdString();
+    EXPECT_FALSE(window.Project().IsModified());
+}
+
 const StoppedWait StoppedWaits[] = {
+    {"GetLoopOnASilentPanel", getLoopOnASilentPanel},
+    {"DialerBeforeTheAnswer", dialerBeforeTheAnswer},
     {"SearchWindowOnASilentAddress", searchOnASilentAddress},
     {"ProgressWindowOfAFetch", progressOfAFetch},
     {"ProgressWindowOfAReadBack", progressOfAReadBack},
