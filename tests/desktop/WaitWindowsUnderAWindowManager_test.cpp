@@ -303,6 +303,8 @@ namespace {
 struct WayToStop {
     const char* Name;
     void (*Give)(QWidget& window);
+    // Given to the window that has the keyboard (not to one the user points at).
+    bool ByKeys;
 };
 
 // Counts the close requests the window manager hands a window.
@@ -328,13 +330,15 @@ const WayToStop WaysToStop[] = {
              << "the keys go to " << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString()
                                                                     : std::string("no window of the program"));
          XKeyClick(Qt::Key_Escape);
-     }},
+     },
+     true},
     {"CloseBox",
      [](QWidget& window) {
          CloseRequestsSeen seen(window);
          CloseBoxClick(window);
          EXPECT_TRUE(WaitUntil([&] { return seen.count > 0; })) << "the close box's request never came";
-     }},
+     },
+     false},
 };
 
 // One wait window in its wait, stopped by way: the case checks what the user then sees.
@@ -544,6 +548,53 @@ void progressOfAReadBack(const WayToStop& way)
     EXPECT_TRUE(TakeProjectBytes(c.open.network) == before) << "the stopped read-back changed the project";
 }
 
+// The connection window itself while its fetch of the event log waits on a silent panel: the
+// user clicks into it beside the progress window. The keys stay with the progress window, so
+// Escape stops the fetch within the step and leaves the connection window open; its close box
+// stops the fetch within the step and closes it after. No message either way.
+void connectionWindowDuringAFetch(const WayToStop& way)
+{
+    ConnectionOnDesktop c;
+    StopSeen seen;
+    TfrmPC& pc = *c.pc;
+    TfrmTrans& trans = *pc.frmTrans;
+    QWidget& target = way.ByKeys ? static_cast<QWidget&>(trans) : pc;
+    bool closed = false;
+    c.inTheWindow([&] {
+        // A point of the connection window the progress window leaves uncovered.
+        const auto beside = [&] {
+            const QRect inside = pc.rect().adjusted(4, 4, -4, -4);
+            for (const QPoint& at : {inside.topLeft(), inside.topRight(), inside.bottomLeft(), inside.bottomRight()}) {
+                if (!FrameOnScreen(trans).contains(pc.mapToGlobal(at)) && ScreenWorkArea().contains(pc.mapToGlobal(at))) {
+                    XClick(&pc, at);
+                    return true;
+                }
+            }
+            ADD_FAILURE() << "the progress window covers every corner of the connection window";
+            return true;
+        };
+        const auto hand = stopWhen(c.clock, c.panels, [&] { return pc.Link.LinkBusy; }, target, way, [&] {
+            return !trans.isHidden() && trans.lblWait->text().contains(QStringLiteral(" left")) && beside();
+        }, seen);
+        pc.pgcPCConnect->setCurrentWidget(pc.tabEventLog);
+        pc.cmbEventPanel->setCurrentIndex(0);
+        c.panels.Faults = {SilentForGood()};
+        QTest::mouseClick(pc.cmdGetEvents, Qt::LeftButton);
+        // The fetch has ended: nothing waits on the line any more.
+        if (seen.AskedAtMs >= 0 && seen.StoppedAtMs < 0)
+            seen.StoppedAtMs = c.clock.nowMs();
+        if (way.ByKeys)
+            EXPECT_TRUE(pc.isVisible() && pc.cmdClose->isEnabled()) << "the connection window is not the user's again";
+        else
+            closed = WaitUntil([&] { return pc.isHidden(); });
+    });
+    expectStoppedWithinAStep(seen);
+    EXPECT_EQ(closed, !way.ByKeys) << "the connection window's close box left it open";
+    EXPECT_TRUE(trans.isHidden());
+    EXPECT_TRUE(c.prompts.shown.empty()) << c.prompts.last().toStdString();
+    EXPECT_TRUE(c.lists.isEmpty()) << c.lists.join(QLatin1Char('/')).toStdString();
+}
+
 // The main window on a project with a panel, on the pump's virtual clock, its connection's link
 // on the simulator; the panel answers the detection.
 struct MainOnDesktop {
@@ -660,6 +711,7 @@ void dialerBeforeTheAnswer(const WayToStop& way)
 }
 
 const StoppedWait StoppedWaits[] = {
+    {"ConnectionWindowDuringAFetch", connectionWindowDuringAFetch},
     {"GetLoopOnASilentPanel", getLoopOnASilentPanel},
     {"DialerBeforeTheAnswer", dialerBeforeTheAnswer},
     {"SearchWindowOnASilentAddress", searchOnASilentAddress},
