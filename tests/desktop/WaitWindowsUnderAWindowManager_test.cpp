@@ -329,7 +329,7 @@ const WayToStop WaysToStop[] = {
          EXPECT_TRUE(WaitUntil([&] { return ActiveOnTheServer(window); }))
              << "the keys go to " << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString()
                                                                     : std::string("no window of the program"));
-         XKeyClick(Qt::Key_Escape);
+         XKeyClickClosing(Qt::Key_Escape, window);
      },
      true},
     {"CloseBox",
@@ -583,8 +583,10 @@ void connectionWindowDuringAFetch(const WayToStop& way)
         // The fetch has ended: nothing waits on the line any more.
         if (seen.AskedAtMs >= 0 && seen.StoppedAtMs < 0)
             seen.StoppedAtMs = c.clock.nowMs();
-        if (way.ByKeys)
+        if (way.ByKeys) {
             EXPECT_TRUE(pc.isVisible() && pc.cmdClose->isEnabled()) << "the connection window is not the user's again";
+            EXPECT_TRUE(WaitUntil([&] { return ActiveOnTheServer(pc); })) << "the keys went nowhere after the progress window";
+        }
         else
             closed = WaitUntil([&] { return pc.isHidden(); });
     });

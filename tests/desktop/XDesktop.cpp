@@ -99,6 +99,19 @@ void XKeyClick(Qt::Key key, Qt::KeyboardModifiers modifiers)
     EXPECT_TRUE(WaitUntil([&] { return released.count > 0; })) << "the key " << key << " was never let go";
 }
 
+void XKeyClickClosing(Qt::Key key, const QWidget& window)
+{
+    KeySeen pressed(key, QEvent::KeyPress);
+    KeySeen released(key, QEvent::KeyRelease);
+    fakeKey(key, true);
+    EXPECT_TRUE(WaitUntil([&] { return pressed.count > 0; })) << "the key " << key << " never reached the program";
+    fakeKey(key, false);
+    // The server has the key up before anything else is sent.
+    xserver::Sync();
+    EXPECT_TRUE(WaitUntil([&] { return released.count > 0 || window.isHidden(); }))
+        << "the key " << key << " was never let go";
+}
+
 void XClick(QWidget* widget, const QPoint& at, Qt::MouseButton button)
 {
     ASSERT_TRUE(OnX());

@@ -29,6 +29,11 @@ bool OnX();
 // releases them, as a hand does.
 void XKeyClick(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
+// XKeyClick of a key that may close window (Escape to a wait window): once the window has gone
+// with the press, the server gives the keyboard elsewhere and the release may reach no window of
+// the program; it is waited for only while the window is there.
+void XKeyClickClosing(Qt::Key key, const QWidget& window);
+
 // Moves the pointer to `at` in widget's coordinates and presses and releases button there.
 void XClick(QWidget* widget, const QPoint& at, Qt::MouseButton button = Qt::LeftButton);
 

@@ -67,6 +67,12 @@ bool FakeKey(Qt::Key key, bool press)
     return true;
 }
 
+void Sync()
+{
+    if (Display* x = display())
+        XSync(x, False);
+}
+
 void FakeMotion(int xAt, int yAt)
 {
     if (Display* x = display()) {

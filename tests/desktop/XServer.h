@@ -11,6 +11,8 @@ namespace corvex::testing::xserver {
 bool Connected();
 // Presses or releases key through the server's test extension; false for a key it cannot send.
 bool FakeKey(Qt::Key key, bool press);
+// Waits until the server has handled everything sent to it.
+void Sync();
 // Moves the pointer to the screen point (x, y); presses or releases a button (1 left, 2 middle,
 // 3 right) there.
 void FakeMotion(int x, int y);
