@@ -1,12 +1,14 @@
 // The wait windows under a window manager (openbox on the test's own X server), as a user's
 // desktop shows them: each opens whole on the screen, its title bar and close box neither above
 // the top edge nor its frame below the bottom, wherever the window it belongs to stands (at the
-// screen's top edge, at its bottom edge, partly below it), and whatever the size of that window.
-// Where the frame stands is read from the X server, with the frame the manager drew. And Escape
-// given through the X server, or the close box as the window manager hands it over, stops a
-// wait where that is safe, or leaves it running and says why with the time left (the flash
-// while its firmware goes out). The progress and search windows' Escape and close are met in the
-// connection window's dead-line tests (tests/comms/QrPCDeadLine_gui_test.cpp).
+// screen's top edge, at its bottom edge, partly below it), and whatever the size of that window;
+// each opens as the active window, the keys going to it without a click. Where the frame stands
+// is read from the X server, with the frame the manager drew. And Escape given through the X
+// server, or the close box as the window manager hands it over, stops each wait where that is
+// safe, within a step of it, or leaves it running and says why with the time left (the flash
+// while its firmware goes out); a wait that takes no input until it ends (the please-wait
+// window's) meets them after it and loses nothing. The waits run against the simulated panels
+// in process, on the pump's virtual clock.
 
 #include "comms/QRNetFnd.h"
 #include "comms/QRTrans.h"
@@ -273,6 +275,7 @@ INSTANTIATE_TEST_SUITE_P(EveryWaitWindow, WaitWindowsOpenActive, ::testing::Valu
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "support/NavigatorSite.h"
 #include "support/SiteBuilder.h"
 #include "support/gui/MainWindowFixture.h"
 #include "tools/panelsim/SimModem.h"
@@ -283,6 +286,7 @@ INSTANTIATE_TEST_SUITE_P(EveryWaitWindow, WaitWindowsOpenActive, ::testing::Valu
 #include "widgets/QrStrings.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -305,6 +309,9 @@ struct WayToStop {
     void (*Give)(QWidget& window);
     // Given to the window that has the keyboard (not to one the user points at).
     bool ByKeys;
+    // Only sent to the server, for a window whose program takes no input meanwhile: the program
+    // meets it once it handles its events again.
+    void (*Send)(const QWidget& window);
 };
 
 // Counts the close requests the window manager hands a window.
@@ -331,14 +338,14 @@ const WayToStop WaysToStop[] = {
                                                                     : std::string("no window of the program"));
          XKeyClickClosing(Qt::Key_Escape, window);
      },
-     true},
+     true, [](const QWidget&) { XKeySend(Qt::Key_Escape); }},
     {"CloseBox",
      [](QWidget& window) {
          CloseRequestsSeen seen(window);
          CloseBoxClick(window);
          EXPECT_TRUE(WaitUntil([&] { return seen.count > 0; })) << "the close box's request never came";
      },
-     false},
+     false, [](const QWidget& window) { CloseBoxClick(window); }},
 };
 
 // One wait window in its wait, stopped by way: the case checks what the user then sees.
@@ -712,7 +719,65 @@ void dialerBeforeTheAnswer(const WayToStop& way)
     EXPECT_FALSE(window.Project().IsModified());
 }
 
+// The please-wait window over a loop's first loading (the project opened to load each loop when
+// it is first chosen). The load takes no input until it has ended, and nothing of it can be
+// stopped: Escape and the close box given while the window is up and has the keyboard are met
+// after it. The loop is loaded whole, the project is as it was, nothing is said, and the main
+// window has the keyboard again.
+void pleaseWaitOverALoopsLoad(const WayToStop& way)
+{
+    MainOnDesktop m;
+    const std::string project = m.bench.makeProject("Site.qsn", [](TNetwork& network) { BuildNavigatorSite(network); });
+    TfrmMain& window = m.bench.window();
+    ASSERT_TRUE(ShowActive(window));
+    window.OpenProject(project, true);
+    m.bench.prompts.clear();
+    const ProjectBytes before = TakeProjectBytes(window.GetNetwork());
+    window.TreeItemOfKey("B0")->setExpanded(true);
+    QTreeWidgetItem* loop = window.TreeItemOfKey("C0");
+    ASSERT_NE(loop, nullptr);
+    ASSERT_EQ(loop->childCount(), 0);
+    // Given from inside the load, as its rows go into the tree, once the server has given the
+    // please-wait window the keyboard: the program handles nothing meanwhile.
+    bool given = false, hadTheKeys = false;
+    const QMetaObject::Connection hand =
+        QObject::connect(window.TreeView->model(), &QAbstractItemModel::rowsInserted, [&] {
+            if (given || window.frmLoad->isHidden())
+                return;
+            given = true;
+            hadTheKeys = ServerGaveTheKeys(*window.frmLoad);
+            way.Send(*window.frmLoad);
+        });
+    // What the program meets of it once the load has ended: Escape or the close request.
+    struct Met final : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::Close ||
+                     (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape);
+            return false;
+        }
+    } met;
+    qApp->installEventFilter(&met);
+    window.TreeView->setCurrentItem(loop);
+    QObject::disconnect(hand);
+    ASSERT_TRUE(given) << "the load put no row into the tree while the please-wait window was up";
+    EXPECT_TRUE(hadTheKeys) << "the please-wait window never had the keyboard";
+    EXPECT_TRUE(WaitUntil([&] { return met.count > 0; })) << "the program never met the " << way.Name;
+    EXPECT_TRUE(WaitUntil([&] { return ActiveOnTheServer(window); })) << "the main window never had the keyboard again";
+    qApp->removeEventFilter(&met);
+    EXPECT_TRUE(window.frmLoad->isHidden());
+    EXPECT_EQ(window.SelectedKey(), "C0");
+    EXPECT_EQ(loop->text(0), QStringLiteral("Loop 1"));
+    EXPECT_EQ(loop->childCount(), 4) << "the loop was not loaded whole";
+    EXPECT_TRUE(TakeProjectBytes(window.GetNetwork()) == before) << "the load changed the project";
+    EXPECT_FALSE(window.Project().IsModified());
+    EXPECT_TRUE(window.isVisible() && window.isEnabled());
+    EXPECT_TRUE(m.bench.prompts.shown.empty()) << m.bench.prompts.last().toStdString();
+}
+
 const StoppedWait StoppedWaits[] = {
+    {"PleaseWaitOverALoopsLoad", pleaseWaitOverALoopsLoad},
     {"ConnectionWindowDuringAFetch", connectionWindowDuringAFetch},
     {"GetLoopOnASilentPanel", getLoopOnASilentPanel},
     {"DialerBeforeTheAnswer", dialerBeforeTheAnswer},

@@ -112,6 +112,24 @@ void XKeyClickClosing(Qt::Key key, const QWidget& window)
         << "the key " << key << " was never let go";
 }
 
+void XKeySend(Qt::Key key)
+{
+    fakeKey(key, true);
+    fakeKey(key, false);
+    xserver::Sync();
+}
+
+bool ServerGaveTheKeys(const QWidget& window)
+{
+    // The window's showing, held by the program, goes to the server first; each question is a
+    // round trip to the server, which answers as the window manager acts.
+    xserver::Sync();
+    for (int asked = 0; asked < 200000; ++asked)
+        if (xserver::ActiveAndFocused(window.winId()))
+            return true;
+    return false;
+}
+
 void XClick(QWidget* widget, const QPoint& at, Qt::MouseButton button)
 {
     ASSERT_TRUE(OnX());

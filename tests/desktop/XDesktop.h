@@ -34,6 +34,15 @@ void XKeyClick(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 // the program; it is waited for only while the window is there.
 void XKeyClickClosing(Qt::Key key, const QWidget& window);
 
+// Presses and releases key through the X server and returns at once, the server having taken
+// both: for a program that handles no input meanwhile.
+void XKeySend(Qt::Key key);
+// Whether the X server has given window the keyboard (the window manager's active window and the
+// server's focus), asked of the server alone, without handling the program's events: for a
+// window shown by a program that handles none meanwhile. False when it has not after a generous
+// bound.
+bool ServerGaveTheKeys(const QWidget& window);
+
 // Moves the pointer to `at` in widget's coordinates and presses and releases button there.
 void XClick(QWidget* widget, const QPoint& at, Qt::MouseButton button = Qt::LeftButton);
 
