@@ -275,6 +275,9 @@ INSTANTIATE_TEST_SUITE_P(EveryWaitWindow, WaitWindowsOpenActive, ::testing::Valu
 #include "model/VLoop.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
+#include "app/cecommands/CECommands.h"
+#include "causeeffect/QrCEAction.h"
+#include "support/ListSite.h"
 #include "support/NavigatorSite.h"
 #include "support/SiteBuilder.h"
 #include "support/gui/MainWindowFixture.h"
@@ -290,6 +293,7 @@ INSTANTIATE_TEST_SUITE_P(EveryWaitWindow, WaitWindowsOpenActive, ::testing::Valu
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -719,6 +723,21 @@ void dialerBeforeTheAnswer(const WayToStop& way)
     EXPECT_FALSE(window.Project().IsModified());
 }
 
+// Counts the Escape presses and close requests the program meets while it lives.
+class EscapeOrCloseMet final : public QObject {
+public:
+    EscapeOrCloseMet() { qApp->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Close ||
+                 (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape);
+        return false;
+    }
+};
+
 // The please-wait window over a loop's first loading (the project opened to load each loop when
 // it is first chosen). The load takes no input until it has ended, and nothing of it can be
 // stopped: Escape and the close box given while the window is up and has the keyboard are met
@@ -748,24 +767,13 @@ void pleaseWaitOverALoopsLoad(const WayToStop& way)
             hadTheKeys = ServerGaveTheKeys(*window.frmLoad);
             way.Send(*window.frmLoad);
         });
-    // What the program meets of it once the load has ended: Escape or the close request.
-    struct Met final : QObject {
-        int count = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            count += event->type() == QEvent::Close ||
-                     (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape);
-            return false;
-        }
-    } met;
-    qApp->installEventFilter(&met);
+    EscapeOrCloseMet met;
     window.TreeView->setCurrentItem(loop);
     QObject::disconnect(hand);
     ASSERT_TRUE(given) << "the load put no row into the tree while the please-wait window was up";
     EXPECT_TRUE(hadTheKeys) << "the please-wait window never had the keyboard";
     EXPECT_TRUE(WaitUntil([&] { return met.count > 0; })) << "the program never met the " << way.Name;
     EXPECT_TRUE(WaitUntil([&] { return ActiveOnTheServer(window); })) << "the main window never had the keyboard again";
-    qApp->removeEventFilter(&met);
     EXPECT_TRUE(window.frmLoad->isHidden());
     EXPECT_EQ(window.SelectedKey(), "C0");
     EXPECT_EQ(loop->text(0), QStringLiteral("Loop 1"));
@@ -776,7 +784,65 @@ void pleaseWaitOverALoopsLoad(const WayToStop& way)
     EXPECT_TRUE(m.bench.prompts.shown.empty()) << m.bench.prompts.last().toStdString();
 }
 
+// The cause-and-effect progress window while a new action's wizard fills its lists, the fill
+// having lasted past the second after which the window shows. The fill takes no input until it
+// ends: Escape and the close box given while the window is up and has the keyboard are met
+// after it, and end at most the wizard that follows; no action is added, the project is as it
+// was, and nothing is said.
+void ceProgressOverAWizardsFill(const WayToStop& way)
+{
+    MainOnDesktop m;
+    const std::string project = m.bench.makeProject("Site.qsn", [](TNetwork& network) {
+        BuildSmallSite(network);
+        EmptyModeChangeLists(network, 0);
+    });
+    TfrmMain& window = m.bench.window();
+    ASSERT_TRUE(ShowActive(window));
+    window.OpenProject(project, false);
+    m.bench.prompts.clear();
+    TNetwork& network = window.GetNetwork();
+    const int32_t actions = network.GetActionCount();
+    const ProjectBytes before = TakeProjectBytes(network);
+    TfrmProgress& progress = *window.frmProgress;
+    // Given from inside the fill, at a step of its bar once the window shows and the server has
+    // given it the keyboard; the fill's first step finds a second gone.
+    bool lasted = false, given = false, hadTheKeys = false;
+    const QMetaObject::Connection hand = QObject::connect(progress.pgbProgress, &QProgressBar::valueChanged, [&] {
+        if (given)
+            return;
+        if (progress.isHidden()) {
+            if (!lasted)
+                m.clock.idleMs(TfrmProgress::ShownAfterMs);
+            lasted = true;
+            return;
+        }
+        given = true;
+        hadTheKeys = ServerGaveTheKeys(progress);
+        way.Send(progress);
+    });
+    EscapeOrCloseMet met;
+    bool wizardOpened = false;
+    m.script.then<TfrmCEActionWiz>([&](TfrmCEActionWiz& wizard) {
+        wizardOpened = true;
+        EXPECT_TRUE(WaitUntil([&] { return met.count > 0; })) << "the program never met the " << way.Name;
+        if (wizard.isVisible())
+            wizard.cmdCancel->click();
+    });
+    window.CauseAndEffect().NewAction(false);
+    QObject::disconnect(hand);
+    ASSERT_TRUE(given) << "the progress window never showed over the fill";
+    EXPECT_TRUE(hadTheKeys) << "the progress window never had the keyboard";
+    EXPECT_TRUE(wizardOpened);
+    EXPECT_TRUE(progress.isHidden());
+    EXPECT_EQ(network.GetActionCount(), actions);
+    EXPECT_TRUE(TakeProjectBytes(network) == before) << "the stopped wizard changed the project";
+    EXPECT_FALSE(window.Project().IsModified());
+    EXPECT_TRUE(m.bench.prompts.shown.empty()) << m.bench.prompts.last().toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return ActiveOnTheServer(window); })) << "the main window never had the keyboard again";
+}
+
 const StoppedWait StoppedWaits[] = {
+    {"CauseAndEffectProgressOverAWizardsFill", ceProgressOverAWizardsFill},
     {"PleaseWaitOverALoopsLoad", pleaseWaitOverALoopsLoad},
     {"ConnectionWindowDuringAFetch", connectionWindowDuringAFetch},
     {"GetLoopOnASilentPanel", getLoopOnASilentPanel},
