@@ -337,9 +337,10 @@ const WayToStop WaysToStop[] = {
      [](QWidget& window) {
          // The window the keys go to for the toolkit and for the server alike: a wait window
          // the window manager left behind another would take no key without a click.
-         EXPECT_TRUE(WaitUntil([&] { return ActiveOnTheServer(window); }))
-             << "the keys go to " << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString()
-                                                                    : std::string("no window of the program"));
+         const bool active = WaitUntil([&] { return ActiveOnTheServer(window); });
+         const QWidget* other = QApplication::activeWindow();
+         EXPECT_TRUE(active) << "the keys go to "
+                             << (other ? other->windowTitle().toStdString() : std::string("no window of the program"));
          XKeyClickClosing(Qt::Key_Escape, window);
      },
      true, [](const QWidget&) { XKeySend(Qt::Key_Escape); }},
@@ -448,9 +449,9 @@ struct StopSeen {
 };
 
 // Gives way to window once `ready` holds while it waits (`waiting`); notes when the wait ends.
-std::unique_ptr<WaitingHand> stopWhen(const VirtualClock& clock, sim::PanelSim& panels, std::function<bool()> waiting,
-                                      QWidget& window, const WayToStop& way, std::function<bool()> ready,
-                                      StopSeen& seen)
+std::unique_ptr<WaitingHand> handThatStopsTheWait(const VirtualClock& clock, sim::PanelSim& panels,
+                                                  std::function<bool()> waiting, QWidget& window,
+                                                  const WayToStop& way, std::function<bool()> ready, StopSeen& seen)
 {
     return std::make_unique<WaitingHand>([&clock, &panels, waiting = std::move(waiting), &window, &way,
                                           ready = std::move(ready), &seen] {
@@ -471,14 +472,15 @@ std::unique_ptr<WaitingHand> stopWhen(const VirtualClock& clock, sim::PanelSim& 
     });
 }
 
-std::unique_ptr<WaitingHand> stopWhen(ConnectionOnDesktop& c, QWidget& window, const WayToStop& way,
+std::unique_ptr<WaitingHand> handThatStopsTheWait(ConnectionOnDesktop& c, QWidget& window, const WayToStop& way,
                                       std::function<bool()> ready, StopSeen& seen)
 {
-    return stopWhen(c.clock, c.panels, [&c] { return c.pc->Link.LinkBusy; }, window, way, std::move(ready), seen);
+    return handThatStopsTheWait(c.clock, c.panels, [&c] { return c.pc->Link.LinkBusy; }, window, way,
+                                std::move(ready), seen);
 }
 
 // Within one step of the link's wait, from the ask to the link let go.
-void expectStoppedWithinAStep(const StopSeen& seen, int64_t stepMs = PanelLink::WaitStepMs)
+void expectWaitStoppedWithinAStep(const StopSeen& seen, int64_t stepMs = PanelLink::WaitStepMs)
 {
     ASSERT_GE(seen.AskedAtMs, 0) << "the wait never came";
     ASSERT_GE(seen.StoppedAtMs, 0) << "the wait never stopped";
@@ -492,10 +494,10 @@ void searchOnASilentAddress(const WayToStop& way)
     ConnectionOnDesktop c;
     StopSeen seen;
     TfrmNetFnd& search = *c.pc->frmNetFnd;
-    const auto hand = stopWhen(c, search, way, [&] { return search.lblPanel->text() == "03"; }, seen);
+    const auto hand = handThatStopsTheWait(c, search, way, [&] { return search.lblPanel->text() == "03"; }, seen);
     const ProjectBytes before = TakeProjectBytes(c.open.network);
     c.inTheWindow([&] { EXPECT_TRUE(search.isHidden()); });
-    expectStoppedWithinAStep(seen);
+    expectWaitStoppedWithinAStep(seen);
     EXPECT_EQ(c.nodeTypeRequestsAfter(seen.RequestsAtAsk), 0u) << "asked a further address after the stop";
     EXPECT_EQ(search.lstFound->count(), 2);
     EXPECT_TRUE(c.prompts.shown.empty()) << c.prompts.last().toStdString();
@@ -512,13 +514,13 @@ void progressOfAFetch(const WayToStop& way)
     TfrmTrans& trans = *c.pc->frmTrans;
     const auto ready = [&] { return trans.lblWait->text().contains(QStringLiteral(" left")); };
     c.inTheWindow([&] {
-        const auto hand = stopWhen(c, trans, way, ready, seen);
+        const auto hand = handThatStopsTheWait(c, trans, way, ready, seen);
         c.pc->pgcPCConnect->setCurrentWidget(c.pc->tabEventLog);
         c.pc->cmbEventPanel->setCurrentIndex(0);
         c.panels.Faults = {SilentForGood()};
         QTest::mouseClick(c.pc->cmdGetEvents, Qt::LeftButton);
     });
-    expectStoppedWithinAStep(seen);
+    expectWaitStoppedWithinAStep(seen);
     EXPECT_EQ(seen.Title, QStringLiteral("Processing"));
     EXPECT_TRUE(trans.isHidden());
     EXPECT_TRUE(c.prompts.shown.empty()) << c.prompts.last().toStdString();
@@ -547,10 +549,10 @@ void progressOfAReadBack(const WayToStop& way)
             c.panels.Faults = {SilentForGood()};
             return true;
         });
-        const auto hand = stopWhen(c, trans, way, ready, seen);
+        const auto hand = handThatStopsTheWait(c, trans, way, ready, seen);
         QTest::mouseClick(c.pc->cmdSync, Qt::LeftButton);
     });
-    expectStoppedWithinAStep(seen);
+    expectWaitStoppedWithinAStep(seen);
     EXPECT_TRUE(seen.Title.startsWith(QStringLiteral("Syncronization Process"))) << seen.Title.toStdString();
     EXPECT_TRUE(trans.isHidden());
     EXPECT_TRUE(c.prompts.shown.empty()) << c.prompts.last().toStdString();
@@ -576,7 +578,8 @@ void connectionWindowDuringAFetch(const WayToStop& way)
         const auto beside = [&] {
             const QRect inside = pc.rect().adjusted(4, 4, -4, -4);
             for (const QPoint& at : {inside.topLeft(), inside.topRight(), inside.bottomLeft(), inside.bottomRight()}) {
-                if (!FrameOnScreen(trans).contains(pc.mapToGlobal(at)) && ScreenWorkArea().contains(pc.mapToGlobal(at))) {
+                const QPoint global = pc.mapToGlobal(at);
+                if (!FrameOnScreen(trans).contains(global) && ScreenWorkArea().contains(global)) {
                     XClick(&pc, at);
                     return true;
                 }
@@ -584,7 +587,7 @@ void connectionWindowDuringAFetch(const WayToStop& way)
             ADD_FAILURE() << "the progress window covers every corner of the connection window";
             return true;
         };
-        const auto hand = stopWhen(c.clock, c.panels, [&] { return pc.Link.LinkBusy; }, target, way, [&] {
+        const auto hand = handThatStopsTheWait(c.clock, c.panels, [&] { return pc.Link.LinkBusy; }, target, way, [&] {
             return !trans.isHidden() && trans.lblWait->text().contains(QStringLiteral(" left")) && beside();
         }, seen);
         pc.pgcPCConnect->setCurrentWidget(pc.tabEventLog);
@@ -596,12 +599,13 @@ void connectionWindowDuringAFetch(const WayToStop& way)
             seen.StoppedAtMs = c.clock.nowMs();
         if (way.ByKeys) {
             EXPECT_TRUE(pc.isVisible() && pc.cmdClose->isEnabled()) << "the connection window is not the user's again";
-            EXPECT_TRUE(WaitUntil([&] { return ActiveOnTheServer(pc); })) << "the keys went nowhere after the progress window";
+            EXPECT_TRUE(WaitUntil([&] { return ActiveOnTheServer(pc); }))
+                << "the keys went nowhere after the progress window";
         }
         else
             closed = WaitUntil([&] { return pc.isHidden(); });
     });
-    expectStoppedWithinAStep(seen);
+    expectWaitStoppedWithinAStep(seen);
     EXPECT_EQ(closed, !way.ByKeys) << "the connection window's close box left it open";
     EXPECT_TRUE(trans.isHidden());
     EXPECT_TRUE(c.prompts.shown.empty()) << c.prompts.last().toStdString();
@@ -664,11 +668,11 @@ void getLoopOnASilentPanel(const WayToStop& way)
     TfrmPC& pc = *window.Connection().frmPC;
     TfrmTrans& trans = *pc.frmTrans;
     StopSeen seen;
-    const auto hand = stopWhen(m.clock, m.panels, [&] { return pc.Link.LinkBusy; }, trans, way,
+    const auto hand = handThatStopsTheWait(m.clock, m.panels, [&] { return pc.Link.LinkBusy; }, trans, way,
                                [&] { return trans.lblWait->text().contains(QStringLiteral(" left")); }, seen);
     m.keepLists();
     window.mnuGetLoopFromPanel->trigger();
-    expectStoppedWithinAStep(seen);
+    expectWaitStoppedWithinAStep(seen);
     EXPECT_EQ(seen.Title, QString::fromLatin1(GetLoopTitle));
     EXPECT_TRUE(trans.isHidden());
     EXPECT_TRUE(m.bench.prompts.shown.empty()) << m.bench.prompts.last().toStdString();
@@ -707,12 +711,12 @@ void dialerBeforeTheAnswer(const WayToStop& way)
         return true;
     });
     StopSeen seen;
-    const auto hand = stopWhen(m.clock, m.panels, [&] { return pc.Dialling; },
+    const auto hand = handThatStopsTheWait(m.clock, m.panels, [&] { return pc.Dialling; },
                                dialer, way, [&] { return !far.Dialled.empty() && !far.Online(); }, seen);
     m.script.then<TfrmPC>([&](TfrmPC&) { QApplication::processEvents(); });
     m.keepLists();
     window.actDialUp->trigger();
-    expectStoppedWithinAStep(seen, 2 * PanelLink::WaitStepMs);
+    expectWaitStoppedWithinAStep(seen, 2 * PanelLink::WaitStepMs);
     EXPECT_EQ(far.Dialled, (std::vector<std::string>{"0400 5"}));
     EXPECT_FALSE(far.Online());
     EXPECT_TRUE(dialer.isHidden());
