@@ -14,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
@@ -27,11 +26,18 @@ namespace corvex {
 
 namespace {
 
-// The zone list takes items dragged from the item list; the window decides.
-class ZoneDropList : public QListWidget {
+// The zone list takes items dragged from the item list; the window decides. A one-column tree
+// without a heading, not a list: a screen reader reading a window's text as it opens passes over
+// a tree's rows but asks every item of a list for its role and state, and the 501 zones held its
+// first words and the first Tabs after them for seconds.
+class ZoneDropList : public QTreeWidget {
 public:
-    ZoneDropList(TfrmZone* window, QWidget* parent) : QListWidget(parent), m_window(window)
+    ZoneDropList(TfrmZone* window, QWidget* parent) : QTreeWidget(parent), m_window(window)
     {
+        setColumnCount(1);
+        setHeaderHidden(true);
+        setRootIsDecorated(false);
+        setUniformRowHeights(true);
         setAcceptDrops(true);
         setDropIndicatorShown(false);
         setDragDropMode(QAbstractItemView::DropOnly);
@@ -47,26 +53,32 @@ protected:
     }
     void dragMoveEvent(QDragMoveEvent* event) override
     {
-        const QListWidgetItem* item = itemAt(event->position().toPoint());
-        if (event->source() == m_window->lstZoneItm && item && m_window->lstZoneDragOver(row(item)))
+        const int zone = zoneAt(event->position().toPoint());
+        if (event->source() == m_window->lstZoneItm && zone >= 0 && m_window->lstZoneDragOver(zone))
             event->acceptProposedAction();
         else
             event->ignore();
     }
     void dropEvent(QDropEvent* event) override
     {
-        const QListWidgetItem* item = itemAt(event->position().toPoint());
-        if (event->source() != m_window->lstZoneItm || !item || !m_window->lstZoneDragOver(row(item))) {
+        const int zone = zoneAt(event->position().toPoint());
+        if (event->source() != m_window->lstZoneItm || zone < 0 || !m_window->lstZoneDragOver(zone)) {
             event->ignore();
             return;
         }
         event->setDropAction(Qt::CopyAction);
         event->accept();
-        const int zone = row(item);
         Guarded("TfrmZone::lstZoneDragDrop", [this, zone] { m_window->lstZoneDragDrop(zone); })();
     }
 
 private:
+    // The zone of the row under the point; -1 over no row.
+    int zoneAt(const QPoint& at) const
+    {
+        QTreeWidgetItem* item = itemAt(at);
+        return item ? indexOfTopLevelItem(item) : -1;
+    }
+
     TfrmZone* m_window;
 };
 
@@ -176,7 +188,7 @@ void TfrmZone::buildUi()
     connect(btnBack, &QPushButton::clicked, this, Guarded("TfrmZone::btnBackClick", [this] { btnBackClick(); }));
     connect(cmbViewPnls, &QComboBox::currentIndexChanged, this,
             Guarded("TfrmZone::cmbViewPnlsChange", [this] { cmbViewPnlsChange(); }));
-    connect(lstZone, &QListWidget::currentRowChanged, this,
+    connect(lstZone, &QTreeWidget::currentItemChanged, this,
             Guarded("TfrmZone::lstZoneSelectItem", [this] { lstZoneSelectItem(); }));
     connect(lstZoneItm, &QTreeWidget::itemSelectionChanged, this,
             Guarded("TfrmZone::lstZoneItmSelectItem", [this] { lstZoneItmSelectItem(); }));
@@ -192,8 +204,14 @@ void TfrmZone::FillZoneList()
     const QSignalBlocker block(lstZone);
     lstZone->clear();
     m_used.assign(ZoneManagerZones, false);
-    for (int32_t zone = 0; zone < ZoneManagerZones; ++zone)
-        lstZone->addItem(new QListWidgetItem(m_images.image(ImageUnused), QStringLiteral("Zone %1").arg(zone)));
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(ZoneManagerZones);
+    for (int32_t zone = 0; zone < ZoneManagerZones; ++zone) {
+        auto* row = new QTreeWidgetItem({QStringLiteral("Zone %1").arg(zone)});
+        row->setIcon(0, m_images.image(ImageUnused));
+        rows.push_back(row);
+    }
+    lstZone->addTopLevelItems(rows);
 }
 
 void TfrmZone::FillPanelList()
@@ -213,7 +231,13 @@ int32_t TfrmZone::View() const
 
 int32_t TfrmZone::SelectedZone() const
 {
-    return lstZone->currentRow();
+    QTreeWidgetItem* current = lstZone->currentItem();
+    return current ? lstZone->indexOfTopLevelItem(current) : -1;
+}
+
+void TfrmZone::SelectZone(int32_t zone)
+{
+    lstZone->setCurrentItem(lstZone->topLevelItem(zone));
 }
 
 bool TfrmZone::ZoneInUse(int32_t zone) const
@@ -223,15 +247,15 @@ bool TfrmZone::ZoneInUse(int32_t zone) const
 
 void TfrmZone::setZoneImage(int32_t zone, bool used)
 {
-    if (zone < 0 || zone >= lstZone->count())
+    if (zone < 0 || zone >= lstZone->topLevelItemCount())
         return;
     m_used[static_cast<std::size_t>(zone)] = used;
-    lstZone->item(zone)->setIcon(m_images.image(used ? ImageUsed : ImageUnused));
+    lstZone->topLevelItem(zone)->setIcon(0, m_images.image(used ? ImageUsed : ImageUnused));
 }
 
 void TfrmZone::MarkUsedZones()
 {
-    if (lstZone->count() != ZoneManagerZones)
+    if (lstZone->topLevelItemCount() != ZoneManagerZones)
         FillZoneList();
     const std::vector<bool> used = m_network ? UsedZones(*m_network, View()) : std::vector<bool>(ZoneManagerZones);
     for (int32_t zone = 0; zone < ZoneManagerZones; ++zone)
@@ -383,7 +407,7 @@ void TfrmZone::mnuSelectAllClick()
 void TfrmZone::FormActivate()
 {
     // Selecting another row lists it through the selection handler.
-    lstZone->setCurrentRow(0);
+    SelectZone(0);
     lstZone->setFocus();
 }
 
@@ -413,7 +437,7 @@ void TfrmZone::FormShow()
     MarkUsedZones();
     {
         const QSignalBlocker block(lstZone);
-        lstZone->setCurrentRow(0);
+        SelectZone(0);
     }
     m_previousZone = 0;
     m_leftApplication = false;

@@ -17,7 +17,6 @@ class QAction;
 class QDrag;
 class QComboBox;
 class QLabel;
-class QListWidget;
 class QPushButton;
 class QTreeWidget;
 
@@ -64,10 +63,13 @@ public:
 
     int32_t View() const;
     int32_t SelectedZone() const;
+    // Makes the zone the current row of the zone list (and lists it, as a click does).
+    void SelectZone(int32_t zone);
     bool ZoneInUse(int32_t zone) const;
 
     QComboBox* cmbViewPnls = nullptr;
-    QListWidget* lstZone = nullptr;
+    // The zones, a row each (a one-column tree: see ZoneDropList).
+    QTreeWidget* lstZone = nullptr;
     QTreeWidget* lstZoneItm = nullptr;
     RadioGroup* radview = nullptr;
     QLabel* lblZnDesc = nullptr;

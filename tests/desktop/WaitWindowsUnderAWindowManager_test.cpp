@@ -1,12 +1,14 @@
 // The wait windows under a window manager (openbox on the test's own X server), as a user's
 // desktop shows them: each opens whole on the screen, its title bar and close box neither above
 // the top edge nor its frame below the bottom, wherever the window it belongs to stands (at the
-// screen's top edge, at its bottom edge, partly below it), and whatever the size of that window.
-// Where the frame stands is read from the X server, with the frame the manager drew. And Escape
-// given through the X server, or the close box as the window manager hands it over, stops a
-// wait where that is safe, or leaves it running and says why with the time left (the flash
-// while its firmware goes out). The progress and search windows' Escape and close are met in the
-// connection window's dead-line tests (tests/comms/QrPCDeadLine_gui_test.cpp).
+// screen's top edge, at its bottom edge, partly below it), and whatever the size of that window;
+// each opens as the active window, the keys going to it without a click. Where the frame stands
+// is read from the X server, with the frame the manager drew. And Escape given through the X
+// server, or the close box as the window manager hands it over, stops each wait where that is
+// safe, within a step of it, or leaves it running and says why with the time left (the flash
+// while its firmware goes out); a wait that takes no input until it ends (the please-wait
+// window's) meets them after it and loses nothing. The waits run against the simulated panels
+// in process, on the pump's virtual clock.
 
 #include "comms/QRNetFnd.h"
 #include "comms/QRTrans.h"
@@ -221,6 +223,40 @@ INSTANTIATE_TEST_SUITE_P(EveryWaitWindow, WaitWindowsUnderAWindowManager,
                              return std::string(std::get<0>(info.param).Name) + std::get<1>(info.param).Name;
                          });
 
+// Each wait window opens as the active one, on the toolkit's side and on the server's (the
+// window manager's active window, the server's keyboard focus), over an owner the user was
+// working in: Escape then reaches it without a click first.
+class WaitWindowsOpenActive : public ::testing::TestWithParam<WaitWindowUnderWM> {
+protected:
+    static void SetUpTestSuite() { s_manager = std::make_unique<WindowManager>(); }
+    static void TearDownTestSuite() { s_manager.reset(); }
+    static std::unique_ptr<WindowManager> s_manager;
+};
+
+std::unique_ptr<WindowManager> WaitWindowsOpenActive::s_manager;
+
+TEST_P(WaitWindowsOpenActive, TakesTheKeysAsItOpens)
+{
+    ASSERT_TRUE(OnX()) << "run on an X server: tests/desktop/on-xvfb.sh";
+    ASSERT_TRUE(s_manager->Running()) << s_manager->Failure().toStdString();
+    QWidget owner;
+    owner.setWindowTitle(QStringLiteral("Owner"));
+    owner.resize(320, 200);
+    ASSERT_TRUE(ShowActive(owner));
+    bool active = false;
+    GetParam().BringUp(owner, [&](QWidget& window) {
+        active = WaitUntil([&] { return ActiveOnTheServer(window); });
+    });
+    EXPECT_TRUE(active) << GetParam().Name << " opened behind the window the keys go to: "
+                        << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString()
+                                                         : std::string("none"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWaitWindow, WaitWindowsOpenActive, ::testing::ValuesIn(WaitWindows),
+                         [](const ::testing::TestParamInfo<WaitWindowUnderWM>& info) {
+                             return std::string(info.param.Name);
+                         });
+
 } // namespace
 
 #include "comms/FlashImage.h"
@@ -228,11 +264,43 @@ INSTANTIATE_TEST_SUITE_P(EveryWaitWindow, WaitWindowsUnderAWindowManager,
 #include "support/gui/ConnectionSteps.h"
 #include "tools/panelsim/SimBootMonitor.h"
 
+#include "app/shell/QrMain.h"
+#include "comms/CompareList.h"
+#include "comms/ConnectionCommands.h"
+#include "comms/GetLoop.h"
+#include "comms/PanelUpload.h"
+#include "model/NodeView.h"
+#include "model/QrGlob.h"
+#include "model/VDevice.h"
+#include "model/VLoop.h"
+#include "model/VNetNode.h"
+#include "model/VNetwork.h"
+#include "app/cecommands/CECommands.h"
+#include "causeeffect/QrCEAction.h"
+#include "support/ListSite.h"
+#include "support/NavigatorSite.h"
+#include "support/SiteBuilder.h"
+#include "support/gui/MainWindowFixture.h"
+#include "tools/panelsim/SimModem.h"
+#include "comms/PanelCommands.h"
+#include "comms/PanelLink.h"
+#include "support/ReadBackSite.h"
+#include "support/gui/ModalScript.h"
+#include "widgets/QrStrings.h"
+
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
 
 #include <fstream>
+#include <optional>
 
 namespace {
 
@@ -243,6 +311,11 @@ namespace {
 struct WayToStop {
     const char* Name;
     void (*Give)(QWidget& window);
+    // Given to the window that has the keyboard (not to one the user points at).
+    bool ByKeys;
+    // Only sent to the server, for a window whose program takes no input meanwhile: the program
+    // meets it once it handles its events again.
+    void (*Send)(const QWidget& window);
 };
 
 // Counts the close requests the window manager hands a window.
@@ -262,15 +335,22 @@ protected:
 const WayToStop WaysToStop[] = {
     {"Escape",
      [](QWidget& window) {
-         EXPECT_EQ(QApplication::activeWindow(), &window) << "the keys go to another window";
-         XKeyClick(Qt::Key_Escape);
-     }},
+         // The window the keys go to for the toolkit and for the server alike: a wait window
+         // the window manager left behind another would take no key without a click.
+         const bool active = WaitUntil([&] { return ActiveOnTheServer(window); });
+         const QWidget* other = QApplication::activeWindow();
+         EXPECT_TRUE(active) << "the keys go to "
+                             << (other ? other->windowTitle().toStdString() : std::string("no window of the program"));
+         XKeyClickClosing(Qt::Key_Escape, window);
+     },
+     true, [](const QWidget&) { XKeySend(Qt::Key_Escape); }},
     {"CloseBox",
      [](QWidget& window) {
          CloseRequestsSeen seen(window);
          CloseBoxClick(window);
          EXPECT_TRUE(WaitUntil([&] { return seen.count > 0; })) << "the close box's request never came";
-     }},
+     },
+     false, [](const QWidget& window) { CloseBoxClick(window); }},
 };
 
 // One wait window in its wait, stopped by way: the case checks what the user then sees.
@@ -315,7 +395,465 @@ struct FlashOnDesktop {
     }
 };
 
+// The connection window over the sample network (no panel at address 3), its session begun
+// over the cable, on the pump's virtual clock; what it shows modally is answered by `script`.
+struct ConnectionOnDesktop {
+    VirtualClock clock;
+    PumpClockOverride pumpClock{AppPump(), clock};
+    sim::PanelSim panels{SampleSimNetwork()};
+    sim::PipePort port{panels, clock};
+    OpenSmallSite open;
+    ScriptedPrompts prompts;
+    TfrmStrings strings;
+    ModalScript script;
+    std::unique_ptr<TfrmPC> pc;
+    // The lists of errors shown, each as one line.
+    QStringList lists;
+
+    ConnectionOnDesktop()
+    {
+        pc = CableSession(open.network, port, strings);
+    }
+    std::size_t nodeTypeRequestsAfter(std::size_t from) const
+    {
+        std::size_t count = 0;
+        for (std::size_t i = from; i < panels.Requests.size(); ++i)
+            count += panels.Requests[i].Command == PanelCommand::NodeType;
+        return count;
+    }
+    // Runs `start` in the shown window; the lists it shows are kept; the window closes after.
+    void inTheWindow(const std::function<void()>& start)
+    {
+        script.then([&](QDialog&) {
+            ASSERT_TRUE(WaitUntil([&] { return FramedByWindowManager(*pc); }));
+            prompts.clear();
+            start();
+            if (pc->isVisible())
+                QTest::mouseClick(pc->cmdClose, Qt::LeftButton);
+        });
+        for (int i = 0; i < 3; ++i)
+            script.then<TfrmStrings>([this](TfrmStrings& list) {
+                lists << list.Lines().join(QLatin1Char('|'));
+                list.accept();
+            });
+        ShowModal(*pc);
+    }
+};
+
+// When a wait the window shows was asked to stop and when it stopped (the link let go).
+struct StopSeen {
+    int64_t AskedAtMs = -1;
+    int64_t StoppedAtMs = -1;
+    std::size_t RequestsAtAsk = 0;
+    QString Title;
+};
+
+// Gives way to window once `ready` holds while it waits (`waiting`); notes when the wait ends.
+std::unique_ptr<WaitingHand> handThatStopsTheWait(const VirtualClock& clock, sim::PanelSim& panels,
+                                                  std::function<bool()> waiting, QWidget& window,
+                                                  const WayToStop& way, std::function<bool()> ready, StopSeen& seen)
+{
+    return std::make_unique<WaitingHand>([&clock, &panels, waiting = std::move(waiting), &window, &way,
+                                          ready = std::move(ready), &seen] {
+        if (seen.AskedAtMs < 0) {
+            if (window.isHidden() || !waiting() || !ready())
+                return false;
+            seen.Title = window.windowTitle();
+            seen.RequestsAtAsk = panels.Requests.size();
+            seen.AskedAtMs = clock.nowMs();
+            way.Give(window);
+            // The panel answers again: what follows the stop (a closing scan) runs at once.
+            panels.Faults.clear();
+        }
+        if (waiting() && !window.isHidden())
+            return false;
+        seen.StoppedAtMs = clock.nowMs();
+        return true;
+    });
+}
+
+std::unique_ptr<WaitingHand> handThatStopsTheWait(ConnectionOnDesktop& c, QWidget& window, const WayToStop& way,
+                                      std::function<bool()> ready, StopSeen& seen)
+{
+    return handThatStopsTheWait(c.clock, c.panels, [&c] { return c.pc->Link.LinkBusy; }, window, way,
+                                std::move(ready), seen);
+}
+
+// Within one step of the link's wait, from the ask to the link let go.
+void expectWaitStoppedWithinAStep(const StopSeen& seen, int64_t stepMs = PanelLink::WaitStepMs)
+{
+    ASSERT_GE(seen.AskedAtMs, 0) << "the wait never came";
+    ASSERT_GE(seen.StoppedAtMs, 0) << "the wait never stopped";
+    EXPECT_LE(seen.StoppedAtMs - seen.AskedAtMs, stepMs) << "the wait went on past its step";
+}
+
+// A silent address of the connection window's opening scan: the scan ends there, asks no further
+// address, and the window stays open with the panels found before.
+void searchOnASilentAddress(const WayToStop& way)
+{
+    ConnectionOnDesktop c;
+    StopSeen seen;
+    TfrmNetFnd& search = *c.pc->frmNetFnd;
+    const auto hand = handThatStopsTheWait(c, search, way, [&] { return search.lblPanel->text() == "03"; }, seen);
+    const ProjectBytes before = TakeProjectBytes(c.open.network);
+    c.inTheWindow([&] { EXPECT_TRUE(search.isHidden()); });
+    expectWaitStoppedWithinAStep(seen);
+    EXPECT_EQ(c.nodeTypeRequestsAfter(seen.RequestsAtAsk), 0u) << "asked a further address after the stop";
+    EXPECT_EQ(search.lstFound->count(), 2);
+    EXPECT_TRUE(c.prompts.shown.empty()) << c.prompts.last().toStdString();
+    EXPECT_TRUE(c.lists.isEmpty()) << c.lists.join(QLatin1Char('/')).toStdString();
+    EXPECT_TRUE(TakeProjectBytes(c.open.network) == before) << "the stopped scan changed the project";
+}
+
+// The progress window of the event log's fetch ("Processing") on a panel gone silent: the fetch
+// ends within the step, with no message.
+void progressOfAFetch(const WayToStop& way)
+{
+    ConnectionOnDesktop c;
+    StopSeen seen;
+    TfrmTrans& trans = *c.pc->frmTrans;
+    const auto ready = [&] { return trans.lblWait->text().contains(QStringLiteral(" left")); };
+    c.inTheWindow([&] {
+        const auto hand = handThatStopsTheWait(c, trans, way, ready, seen);
+        c.pc->pgcPCConnect->setCurrentWidget(c.pc->tabEventLog);
+        c.pc->cmbEventPanel->setCurrentIndex(0);
+        c.panels.Faults = {SilentForGood()};
+        QTest::mouseClick(c.pc->cmdGetEvents, Qt::LeftButton);
+    });
+    expectWaitStoppedWithinAStep(seen);
+    EXPECT_EQ(seen.Title, QStringLiteral("Processing"));
+    EXPECT_TRUE(trans.isHidden());
+    EXPECT_TRUE(c.prompts.shown.empty()) << c.prompts.last().toStdString();
+    EXPECT_TRUE(c.lists.isEmpty()) << c.lists.join(QLatin1Char('/')).toStdString();
+}
+
+// The progress window of a read-back ("Syncronization Process") on a panel gone silent: the
+// read ends within the step, one list says it was cancelled, and the project is as it was.
+void progressOfAReadBack(const WayToStop& way)
+{
+    ConnectionOnDesktop c;
+    StopSeen seen;
+    TfrmTrans& trans = *c.pc->frmTrans;
+    const auto ready = [&] { return trans.lblWait->text().contains(QStringLiteral(" left")); };
+    const ProjectBytes before = TakeProjectBytes(c.open.network);
+    c.inTheWindow([&] {
+        TagCompareRow(*c.pc, 0);
+        QTreeWidgetItem* row = c.pc->lsvTransfere->topLevelItem(0);
+        for (int i = 0; i < 3 && row->text(CompareColumn::Direction + 1) != "<--"; ++i)
+            QTest::mouseClick(c.pc->cmdChange, Qt::LeftButton);
+        ASSERT_EQ(row->text(CompareColumn::Direction + 1), "<--");
+        const std::size_t start = c.panels.Requests.size();
+        WaitingHand silence([&] {
+            if (c.panels.Requests.size() < start + 3 || !c.pc->Link.LinkBusy)
+                return false;
+            c.panels.Faults = {SilentForGood()};
+            return true;
+        });
+        const auto hand = handThatStopsTheWait(c, trans, way, ready, seen);
+        QTest::mouseClick(c.pc->cmdSync, Qt::LeftButton);
+    });
+    expectWaitStoppedWithinAStep(seen);
+    EXPECT_TRUE(seen.Title.startsWith(QStringLiteral("Syncronization Process"))) << seen.Title.toStdString();
+    EXPECT_TRUE(trans.isHidden());
+    EXPECT_TRUE(c.prompts.shown.empty()) << c.prompts.last().toStdString();
+    ASSERT_EQ(c.lists.size(), 1) << c.lists.join(QLatin1Char('/')).toStdString();
+    EXPECT_TRUE(c.lists.front().contains(QStringLiteral("ancel"))) << c.lists.front().toStdString();
+    EXPECT_TRUE(TakeProjectBytes(c.open.network) == before) << "the stopped read-back changed the project";
+}
+
+// The connection window itself while its fetch of the event log waits on a silent panel: the
+// user clicks into it beside the progress window. The keys stay with the progress window, so
+// Escape stops the fetch within the step and leaves the connection window open; its close box
+// stops the fetch within the step and closes it after. No message either way.
+void connectionWindowDuringAFetch(const WayToStop& way)
+{
+    ConnectionOnDesktop c;
+    StopSeen seen;
+    TfrmPC& pc = *c.pc;
+    TfrmTrans& trans = *pc.frmTrans;
+    QWidget& target = way.ByKeys ? static_cast<QWidget&>(trans) : pc;
+    bool closed = false;
+    c.inTheWindow([&] {
+        // A point of the connection window the progress window leaves uncovered.
+        const auto beside = [&] {
+            const QRect inside = pc.rect().adjusted(4, 4, -4, -4);
+            for (const QPoint& at : {inside.topLeft(), inside.topRight(), inside.bottomLeft(), inside.bottomRight()}) {
+                const QPoint global = pc.mapToGlobal(at);
+                if (!FrameOnScreen(trans).contains(global) && ScreenWorkArea().contains(global)) {
+                    XClick(&pc, at);
+                    return true;
+                }
+            }
+            ADD_FAILURE() << "the progress window covers every corner of the connection window";
+            return true;
+        };
+        const auto hand = handThatStopsTheWait(c.clock, c.panels, [&] { return pc.Link.LinkBusy; }, target, way, [&] {
+            return !trans.isHidden() && trans.lblWait->text().contains(QStringLiteral(" left")) && beside();
+        }, seen);
+        pc.pgcPCConnect->setCurrentWidget(pc.tabEventLog);
+        pc.cmbEventPanel->setCurrentIndex(0);
+        c.panels.Faults = {SilentForGood()};
+        QTest::mouseClick(pc.cmdGetEvents, Qt::LeftButton);
+        // The fetch has ended: nothing waits on the line any more.
+        if (seen.AskedAtMs >= 0 && seen.StoppedAtMs < 0)
+            seen.StoppedAtMs = c.clock.nowMs();
+        if (way.ByKeys) {
+            EXPECT_TRUE(pc.isVisible() && pc.cmdClose->isEnabled()) << "the connection window is not the user's again";
+            EXPECT_TRUE(WaitUntil([&] { return ActiveOnTheServer(pc); }))
+                << "the keys went nowhere after the progress window";
+        }
+        else
+            closed = WaitUntil([&] { return pc.isHidden(); });
+    });
+    expectWaitStoppedWithinAStep(seen);
+    EXPECT_EQ(closed, !way.ByKeys) << "the connection window's close box left it open";
+    EXPECT_TRUE(trans.isHidden());
+    EXPECT_TRUE(c.prompts.shown.empty()) << c.prompts.last().toStdString();
+    EXPECT_TRUE(c.lists.isEmpty()) << c.lists.join(QLatin1Char('/')).toStdString();
+}
+
+// The main window on a project with a panel, on the pump's virtual clock, its connection's link
+// on the simulator; the panel answers the detection.
+struct MainOnDesktop {
+    VirtualClock clock;
+    PumpClockOverride pumpClock{AppPump(), clock};
+    sim::PanelSim panels;
+    sim::PipePort port{panels, clock};
+    MainWindowBench bench;
+    ModalScript script;
+    QStringList lists;
+
+    ~MainOnDesktop() { ResetEditionBlock(); }
+    // Opens the project build makes, the window shown and active.
+    TfrmMain& open(const MainWindowBench::SiteBuild& build)
+    {
+        const std::string project = bench.makeProject("Site.qsn", build);
+        TfrmMain& window = bench.window();
+        EXPECT_TRUE(ShowActive(window));
+        window.OpenProject(project, false);
+        window.Connection().frmPC->SetPort(&port);
+        bench.prompts.clear();
+        return window;
+    }
+    void keepLists()
+    {
+        for (int i = 0; i < 3; ++i)
+            script.then<TfrmStrings>([this](TfrmStrings& list) {
+                lists << list.Lines().join(QLatin1Char('|'));
+                list.accept();
+            });
+    }
+};
+
+// Get Loop From Panel's progress window while the panel keeps silent to the loop's read: the
+// read ends within the step, one list says it was cancelled, and the loop is as it was.
+void getLoopOnASilentPanel(const WayToStop& way)
+{
+    MainOnDesktop m;
+    m.panels.Network.CableAddress = 1;
+    m.panels.Network.Panels.push_back(ConfiguredSimPanel(1));
+    std::optional<int32_t> loop;
+    TfrmMain& window = m.open([](TNetwork& network) {
+        std::vector<int32_t> loops;
+        const int32_t node = AddPanel(network, "Main", "H", 2, 1, &loops);
+        network.Nodes->AddDevice(node, loops[0], 14, 9, 1, "Gone");
+    });
+    TNetwork& network = window.GetNetwork();
+    loop = network.Nodes->Loops->LoopOf(network.Nodes->PanelOfAddress(1), 0);
+    ASSERT_TRUE(loop);
+    window.Connection().SetDetectionActive([] { return true; });
+    window.TreeView->setCurrentItem(window.TreeItemOfKey("C" + std::to_string(*loop)));
+    sim::SimFault silent = SilentForGood(PanelCommand::LoopDeviceTypes);
+    m.panels.Faults = {silent};
+    TfrmPC& pc = *window.Connection().frmPC;
+    TfrmTrans& trans = *pc.frmTrans;
+    StopSeen seen;
+    const auto hand = handThatStopsTheWait(m.clock, m.panels, [&] { return pc.Link.LinkBusy; }, trans, way,
+                               [&] { return trans.lblWait->text().contains(QStringLiteral(" left")); }, seen);
+    m.keepLists();
+    window.mnuGetLoopFromPanel->trigger();
+    expectWaitStoppedWithinAStep(seen);
+    EXPECT_EQ(seen.Title, QString::fromLatin1(GetLoopTitle));
+    EXPECT_TRUE(trans.isHidden());
+    EXPECT_TRUE(m.bench.prompts.shown.empty()) << m.bench.prompts.last().toStdString();
+    ASSERT_EQ(m.lists.size(), 1) << m.lists.join(QLatin1Char('/')).toStdString();
+    EXPECT_EQ(m.lists.front().toStdString(), std::string("Loop 1 ") + CancelledText);
+    EXPECT_TRUE(network.Nodes->Loops->Devices->DeviceAt(*loop, 9));
+    EXPECT_FALSE(window.Project().IsModified());
+    EXPECT_TRUE(window.isEnabled());
+}
+
+// The dialer while the far modem has not yet answered the dial: the dial ends (the modem
+// hangs up) within the dial's step, with no message, and the project is as it was.
+void dialerBeforeTheAnswer(const WayToStop& way)
+{
+    MainOnDesktop m;
+    m.panels.Network = SampleSimNetwork();
+    sim::SimModem far{m.panels};
+    far.AnswerDelayMs = 5000;
+    TfrmMain& window = m.open([](TNetwork& network) {
+        BuildSmallSite(network);
+        TNetNode& nodes = *network.Nodes;
+        ASSERT_FALSE(nodes.LivePanels().empty());
+        ASSERT_TRUE(nodes.UpdateNode(nodes.LivePanels().front(), [](RecordBuffer& bytes) {
+            NodeSetters::SetModemFitted(bytes, 1);
+            NodeSetters::SetModemNumber(bytes, "0400 5");
+        }));
+    });
+    window.SetModified(false);
+    TfrmPC& pc = *window.Connection().frmPC;
+    TfrmDialer& dialer = *pc.frmDialer;
+    // The user dials the panel the dialer offers, as soon as Dial is there.
+    WaitingHand dial([&] {
+        if (dialer.isHidden() || !dialer.cmdDial->isEnabled())
+            return false;
+        QTest::mouseClick(dialer.cmdDial, Qt::LeftButton);
+        return true;
+    });
+    StopSeen seen;
+    const auto hand = handThatStopsTheWait(m.clock, m.panels, [&] { return pc.Dialling; },
+                               dialer, way, [&] { return !far.Dialled.empty() && !far.Online(); }, seen);
+    m.script.then<TfrmPC>([&](TfrmPC&) { QApplication::processEvents(); });
+    m.keepLists();
+    window.actDialUp->trigger();
+    expectWaitStoppedWithinAStep(seen, 2 * PanelLink::WaitStepMs);
+    EXPECT_EQ(far.Dialled, (std::vector<std::string>{"0400 5"}));
+    EXPECT_FALSE(far.Online());
+    EXPECT_TRUE(dialer.isHidden());
+    EXPECT_TRUE(pc.isHidden());
+    EXPECT_FALSE(pc.IsDialUp());
+    EXPECT_TRUE(m.bench.prompts.shown.empty()) << m.bench.prompts.last().toStdString();
+    EXPECT_TRUE(m.lists.isEmpty()) << m.lists.join(QLatin1Char('/')).toStdString();
+    EXPECT_FALSE(window.Project().IsModified());
+}
+
+// Counts the Escape presses and close requests the program meets while it lives.
+class EscapeOrCloseMet final : public QObject {
+public:
+    EscapeOrCloseMet() { qApp->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Close ||
+                 (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape);
+        return false;
+    }
+};
+
+// The please-wait window over a loop's first loading (the project opened to load each loop when
+// it is first chosen). The load takes no input until it has ended, and nothing of it can be
+// stopped: Escape and the close box given while the window is up and has the keyboard are met
+// after it. The loop is loaded whole, the project is as it was, nothing is said, and the main
+// window has the keyboard again.
+void pleaseWaitOverALoopsLoad(const WayToStop& way)
+{
+    MainOnDesktop m;
+    const std::string project = m.bench.makeProject("Site.qsn", [](TNetwork& network) { BuildNavigatorSite(network); });
+    TfrmMain& window = m.bench.window();
+    ASSERT_TRUE(ShowActive(window));
+    window.OpenProject(project, true);
+    m.bench.prompts.clear();
+    const ProjectBytes before = TakeProjectBytes(window.GetNetwork());
+    window.TreeItemOfKey("B0")->setExpanded(true);
+    QTreeWidgetItem* loop = window.TreeItemOfKey("C0");
+    ASSERT_NE(loop, nullptr);
+    ASSERT_EQ(loop->childCount(), 0);
+    // Given from inside the load, as its rows go into the tree, once the server has given the
+    // please-wait window the keyboard: the program handles nothing meanwhile.
+    bool given = false, hadTheKeys = false;
+    const QMetaObject::Connection hand =
+        QObject::connect(window.TreeView->model(), &QAbstractItemModel::rowsInserted, [&] {
+            if (given || window.frmLoad->isHidden())
+                return;
+            given = true;
+            hadTheKeys = ServerGaveTheKeys(*window.frmLoad);
+            way.Send(*window.frmLoad);
+        });
+    EscapeOrCloseMet met;
+    window.TreeView->setCurrentItem(loop);
+    QObject::disconnect(hand);
+    ASSERT_TRUE(given) << "the load put no row into the tree while the please-wait window was up";
+    EXPECT_TRUE(hadTheKeys) << "the please-wait window never had the keyboard";
+    EXPECT_TRUE(WaitUntil([&] { return met.count > 0; })) << "the program never met the " << way.Name;
+    EXPECT_TRUE(WaitUntil([&] { return ActiveOnTheServer(window); })) << "the main window never had the keyboard again";
+    EXPECT_TRUE(window.frmLoad->isHidden());
+    EXPECT_EQ(window.SelectedKey(), "C0");
+    EXPECT_EQ(loop->text(0), QStringLiteral("Loop 1"));
+    EXPECT_EQ(loop->childCount(), 4) << "the loop was not loaded whole";
+    EXPECT_TRUE(TakeProjectBytes(window.GetNetwork()) == before) << "the load changed the project";
+    EXPECT_FALSE(window.Project().IsModified());
+    EXPECT_TRUE(window.isVisible() && window.isEnabled());
+    EXPECT_TRUE(m.bench.prompts.shown.empty()) << m.bench.prompts.last().toStdString();
+}
+
+// The cause-and-effect progress window while a new action's wizard fills its lists, the fill
+// having lasted past the second after which the window shows. The fill takes no input until it
+// ends: Escape and the close box given while the window is up and has the keyboard are met
+// after it, and end at most the wizard that follows; no action is added, the project is as it
+// was, and nothing is said.
+void ceProgressOverAWizardsFill(const WayToStop& way)
+{
+    MainOnDesktop m;
+    const std::string project = m.bench.makeProject("Site.qsn", [](TNetwork& network) {
+        BuildSmallSite(network);
+        EmptyModeChangeLists(network, 0);
+    });
+    TfrmMain& window = m.bench.window();
+    ASSERT_TRUE(ShowActive(window));
+    window.OpenProject(project, false);
+    m.bench.prompts.clear();
+    TNetwork& network = window.GetNetwork();
+    const int32_t actions = network.GetActionCount();
+    const ProjectBytes before = TakeProjectBytes(network);
+    TfrmProgress& progress = *window.frmProgress;
+    // Given from inside the fill, at a step of its bar once the window shows and the server has
+    // given it the keyboard; the fill's first step finds a second gone.
+    bool lasted = false, given = false, hadTheKeys = false;
+    const QMetaObject::Connection hand = QObject::connect(progress.pgbProgress, &QProgressBar::valueChanged, [&] {
+        if (given)
+            return;
+        if (progress.isHidden()) {
+            if (!lasted)
+                m.clock.idleMs(TfrmProgress::ShownAfterMs);
+            lasted = true;
+            return;
+        }
+        given = true;
+        hadTheKeys = ServerGaveTheKeys(progress);
+        way.Send(progress);
+    });
+    EscapeOrCloseMet met;
+    bool wizardOpened = false;
+    m.script.then<TfrmCEActionWiz>([&](TfrmCEActionWiz& wizard) {
+        wizardOpened = true;
+        EXPECT_TRUE(WaitUntil([&] { return met.count > 0; })) << "the program never met the " << way.Name;
+        if (wizard.isVisible())
+            wizard.cmdCancel->click();
+    });
+    window.CauseAndEffect().NewAction(false);
+    QObject::disconnect(hand);
+    ASSERT_TRUE(given) << "the progress window never showed over the fill";
+    EXPECT_TRUE(hadTheKeys) << "the progress window never had the keyboard";
+    EXPECT_TRUE(wizardOpened);
+    EXPECT_TRUE(progress.isHidden());
+    EXPECT_EQ(network.GetActionCount(), actions);
+    EXPECT_TRUE(TakeProjectBytes(network) == before) << "the stopped wizard changed the project";
+    EXPECT_FALSE(window.Project().IsModified());
+    EXPECT_TRUE(m.bench.prompts.shown.empty()) << m.bench.prompts.last().toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return ActiveOnTheServer(window); })) << "the main window never had the keyboard again";
+}
+
 const StoppedWait StoppedWaits[] = {
+    {"CauseAndEffectProgressOverAWizardsFill", ceProgressOverAWizardsFill},
+    {"PleaseWaitOverALoopsLoad", pleaseWaitOverALoopsLoad},
+    {"ConnectionWindowDuringAFetch", connectionWindowDuringAFetch},
+    {"GetLoopOnASilentPanel", getLoopOnASilentPanel},
+    {"DialerBeforeTheAnswer", dialerBeforeTheAnswer},
+    {"SearchWindowOnASilentAddress", searchOnASilentAddress},
+    {"ProgressWindowOfAFetch", progressOfAFetch},
+    {"ProgressWindowOfAReadBack", progressOfAReadBack},
     // Nothing of the firmware has gone out: the flash stops within a step, the panel as it was.
     {"FlashInItsHandshake",
      [](const WayToStop& way) {

@@ -99,6 +99,37 @@ void XKeyClick(Qt::Key key, Qt::KeyboardModifiers modifiers)
     EXPECT_TRUE(WaitUntil([&] { return released.count > 0; })) << "the key " << key << " was never let go";
 }
 
+void XKeyClickClosing(Qt::Key key, const QWidget& window)
+{
+    KeySeen pressed(key, QEvent::KeyPress);
+    KeySeen released(key, QEvent::KeyRelease);
+    fakeKey(key, true);
+    EXPECT_TRUE(WaitUntil([&] { return pressed.count > 0; })) << "the key " << key << " never reached the program";
+    fakeKey(key, false);
+    // The server has the key up before anything else is sent.
+    xserver::Sync();
+    EXPECT_TRUE(WaitUntil([&] { return released.count > 0 || window.isHidden(); }))
+        << "the key " << key << " was never let go";
+}
+
+void XKeySend(Qt::Key key)
+{
+    fakeKey(key, true);
+    fakeKey(key, false);
+    xserver::Sync();
+}
+
+bool ServerGaveTheKeys(const QWidget& window)
+{
+    // The window's showing, held by the program, goes to the server first; each question is a
+    // round trip to the server, which answers as the window manager acts.
+    xserver::Sync();
+    for (int asked = 0; asked < 200000; ++asked)
+        if (xserver::ActiveAndFocused(window.winId()))
+            return true;
+    return false;
+}
+
 void XClick(QWidget* widget, const QPoint& at, Qt::MouseButton button)
 {
     ASSERT_TRUE(OnX());
@@ -424,6 +455,12 @@ QRect ScreenWorkArea()
 void CloseBoxClick(const QWidget& window)
 {
     xserver::AskWindowManagerToClose(window.winId());
+}
+
+bool ActiveOnTheServer(const QWidget& window)
+{
+    return QApplication::activeWindow() == &window && window.windowHandle() &&
+           xserver::ActiveAndFocused(window.winId());
 }
 
 } // namespace corvex::testing

@@ -29,6 +29,20 @@ bool OnX();
 // releases them, as a hand does.
 void XKeyClick(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
+// XKeyClick of a key that may close window (Escape to a wait window): once the window has gone
+// with the press, the server gives the keyboard elsewhere and the release may reach no window of
+// the program; it is waited for only while the window is there.
+void XKeyClickClosing(Qt::Key key, const QWidget& window);
+
+// Presses and releases key through the X server and returns at once, the server having taken
+// both: for a program that handles no input meanwhile.
+void XKeySend(Qt::Key key);
+// Whether the X server has given window the keyboard (the window manager's active window and the
+// server's focus), asked of the server alone, without handling the program's events: for a
+// window shown by a program that handles none meanwhile. False when it has not after a generous
+// bound.
+bool ServerGaveTheKeys(const QWidget& window);
+
 // Moves the pointer to `at` in widget's coordinates and presses and releases button there.
 void XClick(QWidget* widget, const QPoint& at, Qt::MouseButton button = Qt::LeftButton);
 
@@ -100,6 +114,9 @@ bool FramedByWindowManager(const QWidget& window);
 QRect ScreenWorkArea();
 // The window manager's close of window, as its close box gives it.
 void CloseBoxClick(const QWidget& window);
+// Whether window is the active one both for the toolkit and for the X server (the window
+// manager's active window and the server's input focus), so that a key reaches it unclicked.
+bool ActiveOnTheServer(const QWidget& window);
 
 // A screen reader's ear on the keys for as long as this lives: a program of its own (the
 // accessibility library's Python binding) that asks the accessibility bus for every key, as a

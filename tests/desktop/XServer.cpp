@@ -67,6 +67,12 @@ bool FakeKey(Qt::Key key, bool press)
     return true;
 }
 
+void Sync()
+{
+    if (Display* x = display())
+        XSync(x, False);
+}
+
 void FakeMotion(int xAt, int yAt)
 {
     if (Display* x = display()) {
@@ -199,6 +205,18 @@ void AskWindowManagerToClose(unsigned long window)
     event.xclient.data.l[1] = 2; // asked by the user's own tool, as a close box is
     XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XFlush(x);
+}
+
+bool ActiveAndFocused(unsigned long window)
+{
+    Display* x = display();
+    if (!x || !window)
+        return false;
+    XSync(x, False);
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(x, &focus, &revert);
+    return windowProperty(x, DefaultRootWindow(x), "_NET_ACTIVE_WINDOW") == window && focus == window;
 }
 
 } // namespace corvex::testing::xserver

@@ -11,6 +11,8 @@ namespace corvex::testing::xserver {
 bool Connected();
 // Presses or releases key through the server's test extension; false for a key it cannot send.
 bool FakeKey(Qt::Key key, bool press);
+// Waits until the server has handled everything sent to it.
+void Sync();
 // Moves the pointer to the screen point (x, y); presses or releases a button (1 left, 2 middle,
 // 3 right) there.
 void FakeMotion(int x, int y);
@@ -32,5 +34,8 @@ bool Framed(unsigned long window);
 // Asks the window manager to close the window, as its close box does: the manager sends the
 // window its close request (WM_DELETE_WINDOW).
 void AskWindowManagerToClose(unsigned long window);
+// Whether the window (an X window id) is the one the window manager names active
+// (_NET_ACTIVE_WINDOW) and the one the server gives the keys to (its input focus).
+bool ActiveAndFocused(unsigned long window);
 
 } // namespace corvex::testing::xserver

@@ -54,8 +54,8 @@ protected:
 
 TEST_F(ZoneWindowTest, ShowsZoneZeroMarksUsedZonesAndListsASelectedZone)
 {
-    EXPECT_EQ(window.lstZone->count(), 501);
-    EXPECT_EQ(window.lstZone->item(500)->text(), QStringLiteral("Zone 500"));
+    EXPECT_EQ(window.lstZone->topLevelItemCount(), 501);
+    EXPECT_EQ(window.lstZone->topLevelItem(500)->text(0), QStringLiteral("Zone 500"));
     EXPECT_EQ(window.cmbViewPnls->count(), 4);
     EXPECT_EQ(window.cmbViewPnls->itemText(3), QStringLiteral("Cause And Effects"));
     EXPECT_EQ(window.SelectedZone(), 0);
@@ -63,7 +63,7 @@ TEST_F(ZoneWindowTest, ShowsZoneZeroMarksUsedZonesAndListsASelectedZone)
     EXPECT_TRUE(window.ZoneInUse(1));
     EXPECT_FALSE(window.ZoneInUse(480));
 
-    window.lstZone->setCurrentRow(1);
+    window.SelectZone(1);
     EXPECT_EQ(window.lblZnDesc->text(), QStringLiteral("Viewing Zone 1"));
     ASSERT_GE(window.lstZoneItm->topLevelItemCount(), 2);
     EXPECT_TRUE(window.lblloctxt->text().endsWith(QStringLiteral("Item(s) in Current Zone")));
@@ -74,7 +74,7 @@ TEST_F(ZoneWindowTest, ShowsZoneZeroMarksUsedZonesAndListsASelectedZone)
 
 TEST_F(ZoneWindowTest, DroppingItemsMovesThemAndUpdatesTheZoneIcons)
 {
-    window.lstZone->setCurrentRow(1);
+    window.SelectZone(1);
     const int count = window.lstZoneItm->topLevelItemCount();
     window.mnuSelectAllClick();
     EXPECT_EQ(window.lblloctxt->text(), QStringLiteral("%1 Items Selected").arg(count));
@@ -87,12 +87,12 @@ TEST_F(ZoneWindowTest, DroppingItemsMovesThemAndUpdatesTheZoneIcons)
     EXPECT_EQ(window.lstZoneItm->topLevelItemCount(), 0);
     EXPECT_FALSE(window.ZoneInUse(1));
     EXPECT_EQ(window.lblloctxt->text(), QStringLiteral("Empty Zone"));
-    window.lstZone->setCurrentRow(480);
+    window.SelectZone(480);
     EXPECT_EQ(window.lstZoneItm->topLevelItemCount(), count);
 
     // The cause-and-effect view lists entries and takes no drop.
     window.cmbViewPnls->setCurrentIndex(3);
-    window.lstZone->setCurrentRow(5);
+    window.SelectZone(5);
     ASSERT_EQ(window.lstZoneItm->topLevelItemCount(), 1);
     EXPECT_EQ(window.lstZoneItm->topLevelItem(0)->text(0), QStringLiteral("Evacuate all"));
     EXPECT_FALSE(window.lstZoneDragOver(6));
@@ -100,7 +100,7 @@ TEST_F(ZoneWindowTest, DroppingItemsMovesThemAndUpdatesTheZoneIcons)
 
 TEST_F(ZoneWindowTest, ActivatingReselectsZoneZeroUnlessComingBackFromAnotherApplication)
 {
-    window.lstZone->setCurrentRow(2);
+    window.SelectZone(2);
     EXPECT_EQ(window.lblZnDesc->text(), QStringLiteral("Viewing Zone 2"));
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(&window, &activate);
@@ -109,7 +109,7 @@ TEST_F(ZoneWindowTest, ActivatingReselectsZoneZeroUnlessComingBackFromAnotherApp
     EXPECT_EQ(window.focusWidget(), window.lstZone);
 
     // Switching to another program and back is not an activation of the window.
-    window.lstZone->setCurrentRow(2);
+    window.SelectZone(2);
     emit qApp->applicationStateChanged(Qt::ApplicationInactive);
     QEvent back(QEvent::WindowActivate);
     QApplication::sendEvent(&window, &back);
@@ -121,7 +121,7 @@ TEST_F(ZoneWindowTest, ActivatingReselectsZoneZeroUnlessComingBackFromAnotherApp
 
 TEST_F(ZoneWindowTest, DragsOfSeveralItemsCarryTheirCursorAndAnEndedDragRestoresTheStatus)
 {
-    window.lstZone->setCurrentRow(1);
+    window.SelectZone(1);
     const int count = window.lstZoneItm->topLevelItemCount();
     ASSERT_GE(count, 2);
     EXPECT_EQ(window.MakeItemDrag(), nullptr); // nothing selected
@@ -144,7 +144,7 @@ TEST_F(ZoneWindowTest, DragsOfSeveralItemsCarryTheirCursorAndAnEndedDragRestores
     window.lstZoneItmEndDrag();
     EXPECT_EQ(window.lblloctxt->text(), QStringLiteral("%1 Items Selected").arg(count));
 
-    window.lstZone->setCurrentRow(480);
+    window.SelectZone(480);
     ASSERT_EQ(window.lstZoneItm->topLevelItemCount(), 0);
     EXPECT_TRUE(window.lstZoneDragOver(5));
     window.lstZoneItmEndDrag();
@@ -153,7 +153,7 @@ TEST_F(ZoneWindowTest, DragsOfSeveralItemsCarryTheirCursorAndAnEndedDragRestores
 
 TEST_F(ZoneWindowTest, EveryWayOfClosingClearsTheItemSelection)
 {
-    window.lstZone->setCurrentRow(1);
+    window.SelectZone(1);
     window.mnuSelectAllClick();
     ASSERT_FALSE(window.lstZoneItm->selectedItems().isEmpty());
     window.btnBackClick();
@@ -163,11 +163,21 @@ TEST_F(ZoneWindowTest, EveryWayOfClosingClearsTheItemSelection)
 
     window.show();
     QApplication::processEvents();
-    window.lstZone->setCurrentRow(1);
+    window.SelectZone(1);
     window.mnuSelectAllClick();
     window.close();
     EXPECT_TRUE(window.isHidden());
     EXPECT_TRUE(window.lstZoneItm->selectedItems().isEmpty());
+}
+
+// A reader finds the words it says as the window opens (its title, the zone viewed, the items in
+// it) by asking the window's controls over the bus; the 501 zones, each asked as a list's item,
+// held those words and the first Tabs after them for seconds. The zones' rows are passed over as
+// a tree's are, and the words are the same.
+TEST_F(ZoneWindowTest, TheOpeningWordsAreFoundWithoutAskingEveryZone)
+{
+    EXPECT_EQ(OpeningWords(&window).join(QLatin1Char('|')).toStdString(), "Viewing Zone 0|41 Item(s) in Current Zone");
+    EXPECT_LT(OpeningWordsAsked(&window), 100);
 }
 
 // A listener reported every control silent on its second visit by Tab: each control the keys

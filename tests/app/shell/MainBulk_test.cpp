@@ -217,7 +217,7 @@ TEST_F(MainQuickConfigTest, ZoneManagerOpensOnTheProjectAndMarksItModified)
     window.SetModified(false);
     ModalScript script;
     script.then<TfrmZone>([](TfrmZone& dialog) {
-        EXPECT_EQ(dialog.lstZone->count(), 501);
+        EXPECT_EQ(dialog.lstZone->topLevelItemCount(), 501);
         EXPECT_EQ(dialog.cmbViewPnls->itemText(0), QStringLiteral("01 - Main Panel"));
         EXPECT_TRUE(dialog.ZoneInUse(1));
         dialog.btnBack->click();

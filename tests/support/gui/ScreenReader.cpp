@@ -117,24 +117,34 @@ QString HeardName(QObject* control)
 
 namespace {
 
-// The labels a reader says as a window opens, among the controls it takes as shown.
-QStringList openingWords(QObject* window, const std::function<bool(QAccessibleInterface&)>& shown)
+// Whether a reader reading a window's text passes over what is inside a control of this role:
+// a table, a tree, a choice box, a menu. A list it does not pass over: it asks each item.
+bool passedOverByTheWindowsText(QAccessible::Role role)
+{
+    return role == QAccessible::ComboBox || role == QAccessible::Table || role == QAccessible::Tree ||
+           role == QAccessible::MenuBar || role == QAccessible::PopupMenu || role == QAccessible::ScrollBar ||
+           role == QAccessible::Splitter;
+}
+
+// The labels a reader says as a window opens, among the controls it takes as shown; `asked`
+// counts the objects it asks on the way.
+QStringList openingWords(QObject* window, const std::function<bool(QAccessibleInterface&)>& shown,
+                         int* asked = nullptr)
 {
     std::map<QString, QRect> labels;
     std::vector<QAccessibleInterface*> todo{QAccessible::queryAccessibleInterface(window)};
     while (!todo.empty()) {
         QAccessibleInterface* face = todo.back();
         todo.pop_back();
+        if (asked && face)
+            ++*asked;
         if (!face || !shown(*face))
             continue;
         const QString name = face->text(QAccessible::Name).simplified();
         if (face->role() == QAccessible::StaticText && face->relations().isEmpty() &&
             name.split(QLatin1Char(' '), Qt::SkipEmptyParts).size() >= 3)
             labels.emplace(name, face->rect());
-        // Inside a list, table or choice box nothing is read as the window's text.
-        const QAccessible::Role role = face->role();
-        if (role == QAccessible::ComboBox || role == QAccessible::List || role == QAccessible::Table ||
-            role == QAccessible::Tree || role == QAccessible::MenuBar || role == QAccessible::ScrollBar)
+        if (passedOverByTheWindowsText(face->role()))
             continue;
         for (int i = 0; i < face->childCount(); ++i)
             todo.push_back(face->child(i));
@@ -154,6 +164,13 @@ QStringList openingWords(QObject* window, const std::function<bool(QAccessibleIn
 QStringList OpeningWords(QObject* window)
 {
     return openingWords(window, [](QAccessibleInterface& face) { return !face.state().invisible; });
+}
+
+int OpeningWordsAsked(QObject* window)
+{
+    int asked = 0;
+    openingWords(window, [](QAccessibleInterface& face) { return !face.state().invisible; }, &asked);
+    return asked;
 }
 
 ReaderMemory::ReaderMemory(const ScreenReaderListener& listener, QObject* window)

@@ -67,6 +67,9 @@ QString HeardName(QObject* control);
 // What a reader says of a window's text as the window opens, beside its focus: the shown labels
 // that label nothing, of three words or more, each text once, top to bottom and left to right.
 QStringList OpeningWords(QObject* window);
+// How many objects a reader asks (its role and state, over the bus each) to find those words: every
+// item of a list shown is one, the rows of a table or a tree none.
+int OpeningWordsAsked(QObject* window);
 
 // A reader's memory of a window it has read: the showing of each control as it read it, kept
 // until an update heard says otherwise (a reader caches what it read, and takes a control as
