@@ -312,7 +312,7 @@ void TfrmMain::buildUi()
 
     connectHandlers();
     buildPalette();
-    explainGreyedMenuItems();
+    explainGreyedItemsAndButtons();
 }
 
 void TfrmMain::buildMenus()

@@ -612,8 +612,9 @@ private:
     void applyEditReach();
     // The focus moved between the content list and the rest of the window.
     void commandFocusChanged();
-    // Every menu's greyed items are met by the pointer and the keys, and say why when chosen.
-    void explainGreyedMenuItems();
+    // Every menu's greyed items are met by the pointer and the keys, and say why when chosen;
+    // the tool bar's greyed buttons say why when clicked.
+    void explainGreyedItemsAndButtons();
     void sayWhyItemIsGreyed(QAction* item);
     std::vector<QMenu*> everyMenu() const;
     QString greyedByProject(const QAction* item) const;

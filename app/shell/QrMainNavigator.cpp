@@ -29,6 +29,7 @@
 #include "widgets/DesktopOpen.h"
 #include "widgets/GPanel.h"
 #include "widgets/GreyedMenuItems.h"
+#include "widgets/GreyedToolButtons.h"
 #include "widgets/KeyboardAccess.h"
 #include "widgets/PromptService.h"
 #include "widgets/QrLoad.h"
@@ -570,10 +571,11 @@ std::vector<QMenu*> TfrmMain::everyMenu() const
     return menus;
 }
 
-void TfrmMain::explainGreyedMenuItems()
+void TfrmMain::explainGreyedItemsAndButtons()
 {
     for (QMenu* menu : everyMenu())
         ExplainGreyedItems(menu, [this](QAction* item) { sayWhyItemIsGreyed(item); });
+    ExplainGreyedButtons(*tlbMain, [this](QAction* item) { sayWhyItemIsGreyed(item); });
 }
 
 // A greyed item chosen all the same says why, in the words of its tip: a selection command's
