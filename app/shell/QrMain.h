@@ -7,6 +7,7 @@
 // shows its results.
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <cstdint>
@@ -663,6 +664,9 @@ private:
     // had the focus at the last update.
     bool m_editByRules = false;
     bool m_listHadFocus = false;
+    // The window's last focus before the menu bar took it (Alt, F10): the commands of its menus
+    // act there, and the focus goes back there (a menu opened on the way is a window of its own).
+    QPointer<QWidget> m_focusBeforeMenuBar;
     // Ended as the window is destroyed: the focus still moves while its widgets go.
     QMetaObject::Connection m_focusFollow;
     bool m_newProjectCreated = false;

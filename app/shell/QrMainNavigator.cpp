@@ -524,8 +524,11 @@ void TfrmMain::applyListRowReach()
 
 bool TfrmMain::listHasCommandFocus() const
 {
-    // The window's own focus, kept while a menu or another window has the keyboard.
+    // The window's own focus, kept while a menu or another window has the keyboard; while the
+    // menu bar holds it (reached by Alt), where it was before and goes back to.
     const QWidget* focus = focusWidget();
+    if (focus && focus == menuBar())
+        focus = m_focusBeforeMenuBar;
     for (const QWidget* side : {static_cast<const QWidget*>(ListView), static_cast<const QWidget*>(lvwIcons)})
         if (focus && (focus == side || side->isAncestorOf(focus)))
             return true;
