@@ -15,6 +15,8 @@ bool FakeKey(Qt::Key key, bool press);
 // 3 right) there.
 void FakeMotion(int x, int y);
 void FakeButton(int button, bool press);
+// Turns the keyboard's auto-repeat of held keys on or off on the server (the test's own).
+void SetAutoRepeat(bool on);
 // Whether any program owns the selection (primary: the one a middle click pastes) or the
 // clipboard.
 bool SelectionOwned(bool primary);
