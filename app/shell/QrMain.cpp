@@ -312,7 +312,7 @@ void TfrmMain::buildUi()
 
     connectHandlers();
     buildPalette();
-    explainGreyedMenuItems();
+    explainGreyedItemsAndButtons();
 }
 
 void TfrmMain::buildMenus()
@@ -845,7 +845,11 @@ void TfrmMain::connectContentListHandlers()
     // Edit Settings acts on the list's row while the list has the focus: its state and reason
     // follow the focus between the list and the rest of the window.
     m_focusFollow = connect(qApp, &QApplication::focusChanged, this,
-            Guarded("TfrmMain::commandFocusChanged", [this] { commandFocusChanged(); }));
+            Guarded("TfrmMain::commandFocusChanged", [this](QWidget*, QWidget* now) {
+                if (now && now != menuBar() && now->window() == this)
+                    m_focusBeforeMenuBar = now;
+                commandFocusChanged();
+            }));
 }
 
 // The navigator.

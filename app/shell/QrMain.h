@@ -7,6 +7,7 @@
 // shows its results.
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <cstdint>
@@ -612,8 +613,9 @@ private:
     void applyEditReach();
     // The focus moved between the content list and the rest of the window.
     void commandFocusChanged();
-    // Every menu's greyed items are met by the pointer and the keys, and say why when chosen.
-    void explainGreyedMenuItems();
+    // Every menu's greyed items are met by the pointer and the keys, and say why when chosen;
+    // the tool bar's greyed buttons say why when clicked.
+    void explainGreyedItemsAndButtons();
     void sayWhyItemIsGreyed(QAction* item);
     std::vector<QMenu*> everyMenu() const;
     QString greyedByProject(const QAction* item) const;
@@ -662,6 +664,9 @@ private:
     // had the focus at the last update.
     bool m_editByRules = false;
     bool m_listHadFocus = false;
+    // The window's last focus before the menu bar took it (Alt, F10): the commands of its menus
+    // act there, and the focus goes back there (a menu opened on the way is a window of its own).
+    QPointer<QWidget> m_focusBeforeMenuBar;
     // Ended as the window is destroyed: the focus still moves while its widgets go.
     QMetaObject::Connection m_focusFollow;
     bool m_newProjectCreated = false;

@@ -29,6 +29,7 @@
 #include "widgets/DesktopOpen.h"
 #include "widgets/GPanel.h"
 #include "widgets/GreyedMenuItems.h"
+#include "widgets/GreyedToolButtons.h"
 #include "widgets/KeyboardAccess.h"
 #include "widgets/PromptService.h"
 #include "widgets/QrLoad.h"
@@ -523,8 +524,11 @@ void TfrmMain::applyListRowReach()
 
 bool TfrmMain::listHasCommandFocus() const
 {
-    // The window's own focus, kept while a menu or another window has the keyboard.
+    // The window's own focus, kept while a menu or another window has the keyboard; while the
+    // menu bar holds it (reached by Alt), where it was before and goes back to.
     const QWidget* focus = focusWidget();
+    if (focus && focus == menuBar())
+        focus = m_focusBeforeMenuBar;
     for (const QWidget* side : {static_cast<const QWidget*>(ListView), static_cast<const QWidget*>(lvwIcons)})
         if (focus && (focus == side || side->isAncestorOf(focus)))
             return true;
@@ -570,10 +574,11 @@ std::vector<QMenu*> TfrmMain::everyMenu() const
     return menus;
 }
 
-void TfrmMain::explainGreyedMenuItems()
+void TfrmMain::explainGreyedItemsAndButtons()
 {
     for (QMenu* menu : everyMenu())
         ExplainGreyedItems(menu, [this](QAction* item) { sayWhyItemIsGreyed(item); });
+    ExplainGreyedButtons(*tlbMain, [this](QAction* item) { sayWhyItemIsGreyed(item); });
 }
 
 // A greyed item chosen all the same says why, in the words of its tip: a selection command's

@@ -135,19 +135,13 @@ bool TfrmMain::sayWhyKeyIsGreyed(const QKeyEvent& key, QWidget* focus)
     if (m_units->notes && focus && (focus == m_units->notes->txtnotes || m_units->notes->txtnotes->isAncestorOf(focus)))
         return false;
     const QKeySequence pressed(key.keyCombination());
-    const std::pair<QAction*, SelectionCommand> keyed[] = {{actDelete, SelectionCommand::Delete},
-                                                           {actPrint, SelectionCommand::Print}};
-    for (const auto& [action, command] : keyed) {
-        const bool itsKey = pressed == action->shortcut() || (action == actDelete && pressed == QKeySequence(Qt::Key_Delete));
-        if (!itsKey || action->isEnabled() || whyGreyed(action).isEmpty())
-            continue;
-        AfterCurrentEvent(this, "TfrmMain::sayWhyKeyIsGreyed", [this, command = command] { reachOrSay(command); });
-        return true;
-    }
-    // Every other command of the window greyed with a reason (Ctrl+S with nothing to save).
+    // Every command of the window greyed with a reason (Ctrl+S with nothing to save, Delete with
+    // nothing it can delete) says the words its greyed item shows, whether what is selected or
+    // the selection's kind greys it; Delete by its own key as well as by its short cut.
     for (QAction* action : actions()) {
-        if (action->isEnabled() || action->shortcut().isEmpty() || pressed != action->shortcut()
-            || whyGreyed(action).isEmpty())
+        const bool itsKey = (!action->shortcut().isEmpty() && pressed == action->shortcut())
+                            || (action == actDelete && pressed == QKeySequence(Qt::Key_Delete));
+        if (action->isEnabled() || !itsKey || whyGreyed(action).isEmpty())
             continue;
         AfterCurrentEvent(this, "TfrmMain::sayWhyKeyIsGreyed", [this, action = QPointer<QAction>(action)] {
             if (action && !action->isEnabled())

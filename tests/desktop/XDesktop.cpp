@@ -49,7 +49,9 @@ std::vector<Qt::Key> modifierKeys(Qt::KeyboardModifiers modifiers)
 }
 
 // Counts the presses or releases of one key as the program's windows take them: once per key,
-// whether or not the accessibility bridge took it and posted it again.
+// whether or not the accessibility bridge took it and posted it again. A press that is a short
+// cut (Ctrl+E, Alt and a menu's letter) is taken as the window's short cuts are first asked
+// for it, and reaches no window as a press when one of them runs.
 class KeySeen final : public QObject {
 public:
     KeySeen(Qt::Key key, QEvent::Type type) : m_key(key), m_type(type) { qApp->installEventFilter(this); }
@@ -58,7 +60,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != m_type || !watched->isWindowType())
+        const bool asShortCut = m_type == QEvent::KeyPress && event->type() == QEvent::ShortcutOverride;
+        if (!asShortCut && (event->type() != m_type || !watched->isWindowType()))
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == m_key && !key->isAutoRepeat() && event != m_last) {
@@ -152,6 +155,22 @@ void XClick(QWidget* widget, const QPoint& at, Qt::MouseButton button)
     xserver::FakeButton(xButton, true);
     xserver::FakeButton(xButton, false);
     EXPECT_TRUE(WaitUntil([&] { return released.seen; })) << "the click never reached the program";
+}
+
+void XPointAt(QWidget* widget, const QPoint& at)
+{
+    const QPoint global = widget->mapToGlobal(at);
+    xserver::FakeMotion(global.x(), global.y());
+}
+
+NoKeyRepeat::NoKeyRepeat()
+{
+    xserver::SetAutoRepeat(false);
+}
+
+NoKeyRepeat::~NoKeyRepeat()
+{
+    xserver::SetAutoRepeat(true);
 }
 
 bool WaitUntil(const std::function<bool()>& condition)

@@ -46,6 +46,20 @@ bool ServerGaveTheKeys(const QWidget& window);
 // Moves the pointer to `at` in widget's coordinates and presses and releases button there.
 void XClick(QWidget* widget, const QPoint& at, Qt::MouseButton button = Qt::LeftButton);
 
+// Moves the pointer to `at` in widget's coordinates, pressing nothing (the pointer resting on a
+// control: its status text and tip).
+void XPointAt(QWidget* widget, const QPoint& at);
+
+// A key held down repeats after the server's delay, as a held key does. While this lives it
+// does not: a key's press and release are one key however long the program takes between them.
+class NoKeyRepeat {
+public:
+    NoKeyRepeat();
+    ~NoKeyRepeat();
+    NoKeyRepeat(const NoKeyRepeat&) = delete;
+    NoKeyRepeat& operator=(const NoKeyRepeat&) = delete;
+};
+
 // Handles the program's events until condition holds: true then; false when it did not hold
 // after a generous bound (a test's failure, not a time the test depends on).
 bool WaitUntil(const std::function<bool()>& condition);

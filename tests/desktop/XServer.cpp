@@ -89,6 +89,17 @@ void FakeButton(int button, bool press)
     }
 }
 
+void SetAutoRepeat(bool on)
+{
+    if (Display* x = display()) {
+        if (on)
+            XAutoRepeatOn(x);
+        else
+            XAutoRepeatOff(x);
+        XSync(x, False);
+    }
+}
+
 bool SelectionOwned(bool primary)
 {
     Display* x = display();

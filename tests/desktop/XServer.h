@@ -17,6 +17,8 @@ void Sync();
 // 3 right) there.
 void FakeMotion(int x, int y);
 void FakeButton(int button, bool press);
+// Turns the keyboard's auto-repeat of held keys on or off on the server (the test's own).
+void SetAutoRepeat(bool on);
 // Whether any program owns the selection (primary: the one a middle click pastes) or the
 // clipboard.
 bool SelectionOwned(bool primary);

@@ -1,8 +1,8 @@
 // The main window's command buttons against the selection, as the user meets them: each kind of
 // selection made with the mouse in the navigator and the list, then every button looked at and
-// pressed. An enabled button acts (opens its window or asks its question); a greyed one does
-// nothing, and its command reached all the same (a short cut pressed before the update) says
-// what it needs instead of passing over the press.
+// pressed. An enabled button acts (opens its window or asks its question); a greyed one opens
+// nothing and says, once, the reason its tip shows, and its command reached all the same (a short
+// cut pressed before the update) says what it needs instead of passing over the press.
 
 #include <gtest/gtest.h>
 
@@ -170,6 +170,7 @@ Outcome press(MainWindowBench& bench, const std::function<void()>& act)
             return static_cast<int>(QDialog::Rejected);
         });
         act();
+        RunQueuedCalls();
     }
     for (const ScriptedPrompts::Shown& shown : bench.prompts.shown)
         if (shown.kind == ScriptedPrompts::Kind::Message)
@@ -224,8 +225,8 @@ void checkButtons(MainWindowBench& bench, TfrmMain& window, const std::string& k
                                                   << (pressed.messages.empty() ? "" : pressed.messages[0].toStdString());
             continue;
         }
-        EXPECT_EQ(pressed.windows + pressed.questions + static_cast<int>(pressed.messages.size()), 0)
-            << "greyed, and pressed it answered";
+        EXPECT_EQ(pressed.windows + pressed.questions, 0) << "greyed, and pressed it acted";
+        EXPECT_EQ(pressed.messages, std::vector<QString>{widget->statusTip()}) << "greyed, and pressed it did not say why";
         // Greyed, it says why: its tip and status text are more than its name.
         const QString name = WithoutMnemonic(item->text()).remove(QStringLiteral("..."));
         for (const QString& said : {shownTip, widget->statusTip()}) {

@@ -12,6 +12,7 @@
 #include "model/VNetwork.h"
 #include "support/NavigatorSite.h"
 #include "support/SiteBuilder.h"
+#include "support/gui/CommandHands.h"
 #include "support/gui/MainWindowFixture.h"
 #include "support/gui/QueuedInput.h"
 #include "widgets/KeyboardAccess.h"
@@ -99,27 +100,6 @@ void makeSelection(TfrmMain& window, const HandsSelection& selection)
     }
     FAIL() << "no row " << selection.rowLetter << " in the list";
 }
-
-// A command's hands; a member left null is a hand the command does not have.
-struct HandsCommand {
-    const char* name;
-    QAction* TfrmMain::*menuItem;     // in the menu bar
-    QAction* TfrmMain::*treePopUp;    // in the navigator's pop-up
-    QAction* TfrmMain::*listPopUp;    // in the content list's pop-up
-    QAction* TfrmMain::*toolButton;   // on the tool bar
-    QAction* TfrmMain::*keyed;        // the action whose short cut the window answers
-};
-
-const HandsCommand HandsCommands[] = {
-    {"Edit Settings", &TfrmMain::mnuEditSettings, &TfrmMain::mnuTreeEditSettings, &TfrmMain::mnuPopEditSettings,
-     &TfrmMain::cmdEdit, &TfrmMain::actEdit},
-    {"Delete", &TfrmMain::actDelete, &TfrmMain::mnuTreeDelete, &TfrmMain::mnuPopDelete, &TfrmMain::cmdDelete,
-     &TfrmMain::actDelete},
-    {"Where Used", &TfrmMain::mnuWhereUsed, &TfrmMain::mnuPopTreeWhereUsed, &TfrmMain::mnuPopListWhereUsed, nullptr,
-     &TfrmMain::actWhereUsed},
-    {"Change Device Type", &TfrmMain::actChangeDevType, nullptr, nullptr, &TfrmMain::cmdChange, nullptr},
-    {"Quick Config", &TfrmMain::actQuickConfig, nullptr, nullptr, &TfrmMain::cmdQConfig, nullptr},
-};
 
 // One hand's state: enabled, and greyed its reason (the status text, or a button's tip too).
 struct HandState {
