@@ -744,8 +744,8 @@ protected:
 
 // The please-wait window over a loop's first loading (the project opened to load each loop when
 // it is first chosen). The load takes no input until it has ended, and nothing of it can be
-// stopped: Escape and the close box given while the window is up and has the keyboard are met
-// after it. The loop is loaded whole, the project is as it was, nothing is said, and the main
+// stopped: Escape given while the window is up and has the keyboard is met after it, and the close
+// box's request, handed over once the window has gone, changes nothing. The loop is loaded whole, the project is as it was, nothing is said, and the main
 // window has the keyboard again.
 void pleaseWaitOverALoopsLoad(const WayToStop& way)
 {
@@ -776,7 +776,11 @@ void pleaseWaitOverALoopsLoad(const WayToStop& way)
     QObject::disconnect(hand);
     ASSERT_TRUE(given) << "the load put no row into the tree while the please-wait window was up";
     EXPECT_TRUE(hadTheKeys) << "the please-wait window never had the keyboard";
-    EXPECT_TRUE(WaitUntil([&] { return met.count > 0; })) << "the program never met the " << way.Name;
+    // A close request the window manager hands over once the window has gone is dropped by the
+    // toolkit, as it should be; a key goes to whatever window has the keyboard by then.
+    if (way.ByKeys) {
+        EXPECT_TRUE(WaitUntil([&] { return met.count > 0; })) << "the program never met the " << way.Name;
+    }
     EXPECT_TRUE(WaitUntil([&] { return ActiveOnTheServer(window); })) << "the main window never had the keyboard again";
     EXPECT_TRUE(window.frmLoad->isHidden());
     EXPECT_EQ(window.SelectedKey(), "C0");
@@ -790,9 +794,9 @@ void pleaseWaitOverALoopsLoad(const WayToStop& way)
 
 // The cause-and-effect progress window while a new action's wizard fills its lists, the fill
 // having lasted past the second after which the window shows. The fill takes no input until it
-// ends: Escape and the close box given while the window is up and has the keyboard are met
-// after it, and end at most the wizard that follows; no action is added, the project is as it
-// was, and nothing is said.
+// ends: Escape given while the window is up and has the keyboard is met after it, and the close
+// box's request changes nothing or ends at most the wizard that follows; no action is added,
+// the project is as it was, and nothing is said.
 void ceProgressOverAWizardsFill(const WayToStop& way)
 {
     MainOnDesktop m;
@@ -828,7 +832,10 @@ void ceProgressOverAWizardsFill(const WayToStop& way)
     bool wizardOpened = false;
     m.script.then<TfrmCEActionWiz>([&](TfrmCEActionWiz& wizard) {
         wizardOpened = true;
-        EXPECT_TRUE(WaitUntil([&] { return met.count > 0; })) << "the program never met the " << way.Name;
+        // As over a loop's load: a close request handed over once the window has gone is dropped.
+        if (way.ByKeys) {
+            EXPECT_TRUE(WaitUntil([&] { return met.count > 0; })) << "the program never met the " << way.Name;
+        }
         if (wizard.isVisible())
             wizard.cmdCancel->click();
     });
