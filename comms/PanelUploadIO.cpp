@@ -17,7 +17,6 @@
 #include "model/IOModuleTypes.h"
 #include "model/LIOFields.h"
 #include "model/LIOView.h"
-#include "model/NodeFields.h"
 #include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/VIOChan.h"
@@ -178,7 +177,7 @@ void PanelUpload::UploadIOModules(int32_t nodeRecord, int32_t address, double pr
             return;
         }
         nodes.UpdateNode(nodeRecord, [](RecordBuffer& b) {
-            b.setInt16(NodeField::IOModuleCount, static_cast<int16_t>(NodeView(&b).GetIOModuleCount() + 1));
+            NodeSetters::SetIOModuleCount(b, static_cast<int16_t>(NodeView(&b).GetIOModuleCount() + 1));
         });
     }
     const int32_t moduleRecord = *stored;

@@ -70,7 +70,7 @@ std::string n(int64_t value)
 int32_t SinglePanelVersionFlag(TNetwork& network, int32_t node)
 {
     const std::optional<NodeRecord> panel = network.Nodes->at(node);
-    return panel && panel->Bytes().getByte(NodeField::GraphicsFitted) != 0 ? 1 : 0;
+    return panel && panel->GetGraphicsFitted() != 0 ? 1 : 0;
 }
 
 void PrimoSender::step()
@@ -236,16 +236,17 @@ bool PrimoSender::sendHandshake(char protocol, int32_t version)
 
 // The panel record's settings: text, tones, delays, day and night times, ringing mode, code,
 // and the protocol's own setting.
-bool PrimoSender::sendSettings(const RecordBuffer& node, char protocol)
+bool PrimoSender::sendSettings(const RecordBuffer& record, char protocol)
 {
+    const NodeView node(&record);
     step();
     m_error = TransferText;
-    if (!send("L" + node.getString(NodeField::LocationText, NodeField::TextCapacity), "L"))
+    if (!send("L" + node.GetLocationText(), "L"))
         return false;
-    if (!send("O" + n(node.getInt16(NodeField::FireTone) * 10), "O"))
+    if (!send("O" + n(node.GetTone(0) * 10), "O"))
         return false;
     step();
-    if (!send(node.getInt16(NodeField::SoundersDelayed) == 1 ? "G1" : "G0", "G"))
+    if (!send(node.GetSoundersDelayed() == 1 ? "G1" : "G0", "G"))
         return false;
     step();
     // Each day's start ("Y") and end ("N") of the day mode, in minutes.
@@ -253,25 +254,24 @@ bool PrimoSender::sendSettings(const RecordBuffer& node, char protocol)
     for (const auto& [letter, hour, minute] : {std::tuple{"Y", P::StartHour, P::StartMinute},
                                                std::tuple{"N", P::EndHour, P::EndMinute}}) {
         std::string line = letter;
-        for (std::size_t day = 0; day < 7; ++day)
-            line += n(node.getInt16(NodeField::DayTimeAt(day, hour)) * 60
-                      + node.getInt16(NodeField::DayTimeAt(day, minute)) % 60)
+        for (int32_t day = 0; day < 7; ++day)
+            line += n(node.GetTimeOfDay(NodeField::DayTimeNumber(day, hour)) * 60
+                      + node.GetTimeOfDay(NodeField::DayTimeNumber(day, minute)) % 60)
                     + "~";
         if (!send(line, letter))
             return false;
         if (hour == P::StartHour)
             step();
     }
-    if (!send("R" + n(node.getInt16(NodeField::RingingMode)), "R"))
+    if (!send("R" + n(node.GetRingingMode()), "R"))
         return false;
     step();
-    if (!send("P" + node.getString(NodeField::Level3Code, NodeField::CodeCapacity), "P"))
+    if (!send("P" + node.GetLevel3Code(), "P"))
         return false;
     step();
-    if (protocol == 'A' && !send(node.getByte(NodeField::IntrinsicallySafe) == 1 ? "U2" : "U5", "U"))
+    if (protocol == 'A' && !send(node.GetIntrinsicallySafe() == 1 ? "U2" : "U5", "U"))
         return false;
-    if (protocol == 'H' && !send("Z" + SounderVolumeToCode(node.getInt16(NodeField::DefaultVolume),
-                                                          node.getInt16(NodeField::DefaultVolume)),
+    if (protocol == 'H' && !send("Z" + SounderVolumeToCode(node.GetDefaultVolume(), node.GetDefaultVolume()),
                                  "Z"))
         return false;
     return true;
@@ -809,24 +809,25 @@ bool PrimoRetriever::applyPanel(const PrimoPanelData& data, int32_t& node, int32
         return false;
     loop = *first;
     RecordBuffer& b = panel->Edit();
-    b.setChar(NodeField::Protocol, data.Protocol);
-    b.setByte(NodeField::GraphicsFitted, static_cast<uint8_t>(data.Version));
+    NodeSetters::SetProtocol(b, data.Protocol);
+    NodeSetters::SetGraphicsFitted(b, static_cast<uint8_t>(data.Version));
     NodeSetters::SetLocationText(b, data.Name);
-    b.setString(NodeField::Level3Code, NodeField::CodeCapacity, data.Code);
+    NodeSetters::SetLevel3Code(b, data.Code);
     if (data.Protocol == 'A')
-        b.setByte(NodeField::IntrinsicallySafe, static_cast<uint8_t>(data.Safe));
-    b.setInt16(NodeField::FireTone, static_cast<int16_t>(data.Delay));
-    b.setInt16(NodeField::SoundersDelayed, static_cast<int16_t>(data.Delayed));
-    for (std::size_t day = 0; day < 7; ++day) {
+        NodeSetters::SetIntrinsicallySafe(b, static_cast<uint8_t>(data.Safe));
+    NodeSetters::SetTone(b, 0, static_cast<int16_t>(data.Delay));
+    NodeSetters::SetSoundersDelayed(b, static_cast<int16_t>(data.Delayed));
+    for (int32_t day = 0; day < 7; ++day) {
         using P = NodeField::DayTimePart;
-        b.setInt16(NodeField::DayTimeAt(day, P::StartHour), static_cast<int16_t>(data.Start[day] / 60));
-        b.setInt16(NodeField::DayTimeAt(day, P::StartMinute), static_cast<int16_t>(data.Start[day] % 60));
-        b.setInt16(NodeField::DayTimeAt(day, P::EndHour), static_cast<int16_t>(data.End[day] / 60));
-        b.setInt16(NodeField::DayTimeAt(day, P::EndMinute), static_cast<int16_t>(data.End[day] % 60));
+        const auto at = static_cast<std::size_t>(day);
+        NodeSetters::SetTimeOfDay(b, NodeField::DayTimeNumber(day, P::StartHour), static_cast<int16_t>(data.Start[at] / 60));
+        NodeSetters::SetTimeOfDay(b, NodeField::DayTimeNumber(day, P::StartMinute), static_cast<int16_t>(data.Start[at] % 60));
+        NodeSetters::SetTimeOfDay(b, NodeField::DayTimeNumber(day, P::EndHour), static_cast<int16_t>(data.End[at] / 60));
+        NodeSetters::SetTimeOfDay(b, NodeField::DayTimeNumber(day, P::EndMinute), static_cast<int16_t>(data.End[at] % 60));
     }
-    b.setInt16(NodeField::RingingMode, static_cast<int16_t>(data.Ring));
+    NodeSetters::SetRingingMode(b, static_cast<int16_t>(data.Ring));
     if (data.Volume >= 0)
-        b.setInt16(NodeField::DefaultVolume, static_cast<int16_t>(data.Volume));
+        NodeSetters::SetDefaultVolume(b, static_cast<int16_t>(data.Volume));
     return nodes.Write(node, *panel);
 }
 

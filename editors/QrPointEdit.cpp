@@ -265,7 +265,7 @@ PointEditStart LoopPointEdit::Prepare(char letter, int32_t record)
     m_deviceCode = tmpl.DeviceCode;
     m_panelProtocol = node.GetProtocol();
     m_single = m_network.SinglePanelProject();
-    m_graphicsModeZero = node.Bytes().getByte(NodeField::GraphicsFitted) == 0;
+    m_graphicsModeZero = node.GetGraphicsFitted() == 0;
     m_contactMonitor = m_kind >= 3 && m_kind <= 5 && IsContactMonitorCode(m_deviceCode);
     m_sensorPage = m_kind == 2 || m_contactMonitor;
     m_sensitivityShown = m_sensorPage;
@@ -532,7 +532,7 @@ void LoopPointEdit::prepareOutput(const SubDeviceView& point, const NodeView& no
             e.chkPrimoPulse->show();
         e.radZone->setItemIndex(b.getInt16(SubDevField::Zone) - 1);
         fillSinglePanelOutput(e, b, EditedRecord::SubDevice);
-        e.FillSinglePanelDelays(node.Bytes().getInt16(NodeField::SoundersDelayed));
+        e.FillSinglePanelDelays(node.GetSoundersDelayed());
         qrPointEditSelectIndex(e.cmbDelay, b.getByte(SubDevField::BypassOrDelayed) != 0 ? 1 : 0);
     } else {
         e.ShowOutputPage();
@@ -861,7 +861,7 @@ PointEditStart PanelIOPointEdit::Prepare(int32_t point)
     if (m_output) {
         e.ShowOutputPage();
         if (m_single) {
-            e.FillSinglePanelDelays(panel->Bytes().getInt16(NodeField::SoundersDelayed));
+            e.FillSinglePanelDelays(panel->GetSoundersDelayed());
             e.ShowSinglePanelOutputPage(false);
             e.chbEvacuatable->setChecked(true);
             e.radInputActClick();
