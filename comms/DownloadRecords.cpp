@@ -360,10 +360,10 @@ Payload PointText(const SubDeviceRecord& point, const PointSource& s, double pro
 {
     const RecordBuffer r(point.Bytes());
     const int32_t t = s.CatalogType;
-    const int32_t day = r.getInt16(SubDevField::DaySensitivity);
-    const int32_t night = r.getInt16(SubDevField::NightSensitivity);
-    const int32_t dayMode = r.getInt16(SubDevField::DayMode);
-    const int32_t nightMode = r.getInt16(SubDevField::NightMode);
+    const int32_t day = point.GetDaySensitivity();
+    const int32_t night = point.GetNightSensitivity();
+    const int32_t dayMode = point.GetDayMode();
+    const int32_t nightMode = point.GetNightMode();
     const int32_t option = r.getInt16(SubDevField::ExtraOption);
     const int32_t ledFlash = r.getByte(SubDevField::LedFlash);
     int32_t v1 = day, v2 = night;
@@ -401,11 +401,11 @@ Payload PointText(const SubDeviceRecord& point, const PointSource& s, double pro
         o = 0;
 
     const int32_t kind = point.GetKind();
-    int32_t action = r.getInt16(SubDevField::InputAction);
+    int32_t action = point.GetInputAction();
     sensorAction01 = kind == SubDevField::SensorKind && action == 0;
     if (sensorAction01)
         action = 1;
-    const int32_t outputType = r.getInt16(SubDevField::OutputType);
+    const int32_t outputType = point.GetOutputType();
     const double first = r.getSingle(SubDevField::FirstStageDelay);
     const double second = r.getSingle(SubDevField::SecondStageDelay);
     auto b = [&](std::size_t at) { return r.getByte(at); };

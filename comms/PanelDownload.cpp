@@ -857,7 +857,7 @@ void PanelDownload::DownloadLoopDevice(int32_t subDeviceIndex, double protocolVe
     if (sensorAction01) {
         // A sensor without an input action is sent as action 1 and keeps it.
         SubDeviceRecord staged = point;
-        staged.Edit().setInt16(SubDevField::InputAction, 1);
+        SubDeviceSetters::SetInputAction(staged.Edit(), 1);
         points.Write(subDeviceIndex, staged);
     }
     PayloadBytes data = PointPrefix(point, source, protocolVersion);

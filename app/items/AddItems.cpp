@@ -876,8 +876,8 @@ bool ItemAdder::storePlacement(const DeviceTurn& turn, const DevicePlacement& pl
     if (turn.BaseSounder) {
         TLoopRules(nodes, m_host).AdjustLoopSounderCurrent(loop, device, true);
         if (std::optional<DeviceRecord> host = CopyOf(devices.at(place.host))) {
-            host->Edit().setBool(DeviceField::HasBaseSounder, true);
-            host->Edit().setUInt16(DeviceField::BaseSounderIndex, static_cast<uint16_t>(device));
+            DeviceSetters::SetHasBaseSounder(host->Edit(), true);
+            DeviceSetters::SetBaseSounderIndex(host->Edit(), static_cast<uint16_t>(device));
             devices.Write(place.host, *host);
         }
         rebuildHostNode(loadedLoopNode(loopNode), place.host);
