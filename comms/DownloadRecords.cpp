@@ -44,11 +44,9 @@ int64_t messageIndex(int32_t value)
 
 std::array<int32_t, 7> tones(const NodeRecord& node)
 {
-    const RecordBuffer& r = node.Bytes();
     std::array<int32_t, 7> t{};
-    t[0] = r.getInt16(NodeField::FireTone);
-    for (std::size_t i = 1; i < 7; ++i)
-        t[i] = r.getInt16(NodeField::OtherTones + (i - 1) * 2);
+    for (std::size_t i = 0; i < t.size(); ++i)
+        t[i] = node.GetTone(static_cast<int32_t>(i));
     return t;
 }
 
@@ -117,26 +115,24 @@ std::string CentredLocationText(const std::string& text)
 
 Payload SettingsPayload(const NodeRecord& node, double protocolVersion, int32_t defaultLevel, int32_t loopProtocolCode)
 {
-    const RecordBuffer& r = node.Bytes();
     RecordText t;
     t.Text(node.GetName(), 15).Raw(CentredLocationText(node.GetLocationText()));
     if (!ProtocolAfter(protocolVersion, ProtocolV4_9)) {
-        for (std::size_t i = 0; i < 28; ++i)
-            t.Num(r.getInt16(NodeField::TimeOfDayAt(i)), 2);
+        for (int32_t i = 0; i < 28; ++i)
+            t.Num(node.GetTimeOfDay(i), 2);
     } else {
         // The hour bits go as they are stored: any byte value, framing bytes included.
-        for (std::size_t i = 0; i < 21; ++i)
-            t.Byte(r.getByte(NodeField::DayNightHours + i));
+        for (const uint8_t hours : node.GetDayNightHours())
+            t.Byte(hours);
     }
-    t.Num(r.getInt16(NodeField::CalibrationHour), 2).Raw("00").Num(defaultLevel, 2);
-    t.Num(r.getInt16(NodeField::SoundersDelayed), 2);
-    const int32_t ring = r.getInt16(NodeField::RingingMode);
+    t.Num(node.GetCalibrationHour(), 2).Raw("00").Num(defaultLevel, 2);
+    t.Num(node.GetSoundersDelayed(), 2);
+    const int32_t ring = node.GetRingingMode();
     t.Num(ring == NodeField::HotelRingingMode && !ProtocolFrom(protocolVersion, ProtocolV4_9) ? 0 : ring, 2);
-    t.Num(loopProtocolCode, 3).Raw(r.getByte(NodeField::IntrinsicallySafe) != 0 ? "1" : "0").Raw("96");
+    t.Num(loopProtocolCode, 3).Raw(node.GetIntrinsicallySafe() != 0 ? "1" : "0").Raw("96");
     t.Num(node.GetLoopCount(), 2).Num(node.GetIOModuleCount(), 2).Num(node.GetPointsInUse(), 3);
     // The access codes are four digits; anything else would shift every later field.
-    for (std::size_t at : {NodeField::Level2Code, NodeField::Level3Code}) {
-        const std::string code = r.getString(at, NodeField::CodeCapacity);
+    for (const std::string& code : {node.GetLevel2Code(), node.GetLevel3Code()}) {
         if (code.size() != 4)
             t.Num(-1, 4);
         else
@@ -145,32 +141,30 @@ Payload SettingsPayload(const NodeRecord& node, double protocolVersion, int32_t 
     if (!ProtocolAfter(protocolVersion, ProtocolV3_5)) {
         for (int32_t tone : tones(node))
             t.Num(tone, 2);
-        t.Num(flag(r.getByte(NodeField::GraphicsFitted)), 1).Num(flag(r.getByte(NodeField::AnyTwoBypassDelays)), 1);
-        t.Num(flag(r.getByte(NodeField::ResoundAlarm)), 1).Num(flag(r.getByte(NodeField::DisplayInvert)), 1);
+        t.Num(flag(node.GetGraphicsFitted()), 1).Num(flag(node.GetAnyTwoBypassDelays()), 1);
+        t.Num(flag(node.GetResoundAlarm()), 1).Num(flag(node.GetDisplayInvert()), 1);
     }
     return t.Done();
 }
 
 Payload OptionsPayload(const NodeRecord& node)
 {
-    const RecordBuffer& r = node.Bytes();
     RecordText t;
     for (int32_t tone : tones(node))
         t.Num(tone, 2);
-    t.Num(flag(r.getByte(NodeField::ModemFitted)), 1).Num(flag(r.getByte(NodeField::GraphicsFitted)), 1);
-    t.Num(flag(r.getByte(NodeField::AnyTwoBypassDelays)), 1).Num(flag(r.getByte(NodeField::ResoundAlarm)), 1);
-    if (IsVireoMarker(r))
-        t.Num(flag(r.getByte(NodeField::DisplayInvert)), 1);
-    t.Num(flag(r.getByte(NodeField::DelaysActiveOnInit)), 1).Num(flag(r.getByte(NodeField::HideDelayDisablement)), 1);
+    t.Num(flag(node.GetModemFitted()), 1).Num(flag(node.GetGraphicsFitted()), 1);
+    t.Num(flag(node.GetAnyTwoBypassDelays()), 1).Num(flag(node.GetResoundAlarm()), 1);
+    if (node.IsVireoPanel())
+        t.Num(flag(node.GetDisplayInvert()), 1);
+    t.Num(flag(node.GetDelaysActiveOnInit()), 1).Num(flag(node.GetHideDelayDisablement()), 1);
     return t.Done();
 }
 
 Payload ZoneIndicatorPayload(const NodeRecord& node)
 {
-    const RecordBuffer& r = node.Bytes();
     RecordText t;
-    t.Num(node.GetNetworkAddress() == 1 ? 0 : r.getByte(NodeField::LoopsOffset), 2);
-    t.Num(r.getUInt16(NodeField::FirstZoneLed), 3).Num(r.getUInt16(NodeField::ZoneIndicatorSetting), 3);
+    t.Num(node.GetNetworkAddress() == 1 ? 0 : node.GetLoopsOffset(), 2);
+    t.Num(node.GetFirstZoneLed(), 3).Num(node.GetZoneIndicatorSetting(), 3);
     return t.Done();
 }
 
@@ -181,7 +175,7 @@ Payload PeerResponsePayload(const NodeRecord& node, int32_t peer, int32_t peerKi
     if (peer < 1 || peer > NodeField::EventMaskPeers)
         return std::nullopt;
     for (int32_t group = 0; group < NodeField::EventMaskGroups; ++group)
-        t.Num(node.Bytes().getUInt16(NodeField::EventMaskAt(group, peer)), 4);
+        t.Num(node.GetEventMask(group, peer), 4);
     return t.Done();
 }
 
@@ -366,10 +360,10 @@ Payload PointText(const SubDeviceRecord& point, const PointSource& s, double pro
 {
     const RecordBuffer r(point.Bytes());
     const int32_t t = s.CatalogType;
-    const int32_t day = r.getInt16(SubDevField::DaySensitivity);
-    const int32_t night = r.getInt16(SubDevField::NightSensitivity);
-    const int32_t dayMode = r.getInt16(SubDevField::DayMode);
-    const int32_t nightMode = r.getInt16(SubDevField::NightMode);
+    const int32_t day = point.GetDaySensitivity();
+    const int32_t night = point.GetNightSensitivity();
+    const int32_t dayMode = point.GetDayMode();
+    const int32_t nightMode = point.GetNightMode();
     const int32_t option = r.getInt16(SubDevField::ExtraOption);
     const int32_t ledFlash = r.getByte(SubDevField::LedFlash);
     int32_t v1 = day, v2 = night;
@@ -407,11 +401,11 @@ Payload PointText(const SubDeviceRecord& point, const PointSource& s, double pro
         o = 0;
 
     const int32_t kind = point.GetKind();
-    int32_t action = r.getInt16(SubDevField::InputAction);
+    int32_t action = point.GetInputAction();
     sensorAction01 = kind == SubDevField::SensorKind && action == 0;
     if (sensorAction01)
         action = 1;
-    const int32_t outputType = r.getInt16(SubDevField::OutputType);
+    const int32_t outputType = point.GetOutputType();
     const double first = r.getSingle(SubDevField::FirstStageDelay);
     const double second = r.getSingle(SubDevField::SecondStageDelay);
     auto b = [&](std::size_t at) { return r.getByte(at); };

@@ -219,10 +219,12 @@ void UpgradeNodeHours(TNetwork& network)
                 continue;
             RecordBuffer& record = panel->Edit();
             for (int32_t day = 0; day < Days; ++day) {
-                const std::size_t times = NodeField::OldDayNightTimes + static_cast<std::size_t>(day) * 8;
-                const std::array<uint8_t, 3> mask = HourRangeMask(record.getInt16(times), record.getInt16(times + 4));
+                using P = NodeField::DayTimePart;
+                const std::array<uint8_t, 3> mask =
+                    HourRangeMask(panel->GetTimeOfDay(NodeField::DayTimeNumber(day, P::StartHour)),
+                                  panel->GetTimeOfDay(NodeField::DayTimeNumber(day, P::EndHour)));
                 for (std::size_t i = 0; i < mask.size(); ++i)
-                    record.setByte(NodeField::DayNightHours + static_cast<std::size_t>(day) * 3 + i, mask[i]);
+                    NodeSetters::SetDayNightHoursByte(record, day * 3 + static_cast<int32_t>(i), mask[i]);
             }
             nodes->Write(n, *panel);
         }

@@ -20,7 +20,6 @@
 #include "model/IOModuleTypes.h"
 #include "model/LIOFields.h"
 #include "model/LoopView.h"
-#include "model/NodeFields.h"
 #include "model/NodeView.h"
 #include "model/SubDevFields.h"
 #include "model/SubDevView.h"
@@ -108,13 +107,12 @@ std::array<int32_t, 65> NetworkNodeTable(TNetwork& network)
         const int32_t address = panel->GetNetworkAddress();
         if (address < 1 || address > 64)
             continue;
-        const RecordBuffer& r = panel->Bytes();
-        if (IsVireoMarker(r))
+        if (panel->IsVireoPanel())
             kinds[static_cast<std::size_t>(address)] = 8;
         else if (ProtocolHas(panel->GetProtocol(), &PanelProtocol::DisplayOnly))
             kinds[static_cast<std::size_t>(address)] = 3;
         else
-            kinds[static_cast<std::size_t>(address)] = r.getByte(NodeField::OemVirtualNode) != 0 ? 9 : 1;
+            kinds[static_cast<std::size_t>(address)] = panel->GetOemVirtualNode() != 0 ? 9 : 1;
     }
     return kinds;
 }
@@ -489,10 +487,8 @@ bool PanelDownload::sendRecords(const std::array<int32_t, 65>& kinds)
         return false;
     if (stopped())
         return false;
-    const RecordBuffer& r = node.Bytes();
     if (!IsClassTransferSkipped())
-        DownloadClass(r.getInt32(NodeField::ClassBFirst), r.getInt32(NodeField::ClassBLast),
-                      r.getInt16(NodeField::AlarmVerification));
+        DownloadClass(node.GetClassBFirst(), node.GetClassBLast(), node.GetAlarmVerification());
     if (stopped())
         return false;
     // The payload carries the first 15 characters; the project keeps the whole texts.
@@ -861,7 +857,7 @@ void PanelDownload::DownloadLoopDevice(int32_t subDeviceIndex, double protocolVe
     if (sensorAction01) {
         // A sensor without an input action is sent as action 1 and keeps it.
         SubDeviceRecord staged = point;
-        staged.Edit().setInt16(SubDevField::InputAction, 1);
+        SubDeviceSetters::SetInputAction(staged.Edit(), 1);
         points.Write(subDeviceIndex, staged);
     }
     PayloadBytes data = PointPrefix(point, source, protocolVersion);

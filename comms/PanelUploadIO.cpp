@@ -17,7 +17,6 @@
 #include "model/IOModuleTypes.h"
 #include "model/LIOFields.h"
 #include "model/LIOView.h"
-#include "model/NodeFields.h"
 #include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/VIOChan.h"
@@ -98,7 +97,7 @@ void PanelUpload::UploadLocalOutput(int32_t nodeRecord, int32_t index, double pr
         if (!f)
             return false;
         linesPutBack(what, f->PutBack);
-        r.setInt16(LIOField::Zone, static_cast<int16_t>(f->Zone));
+        LocalIOSetters::SetLioZone(r, static_cast<int16_t>(f->Zone));
         if (f->HasTimes) {
             r.setSingle(LIOField::FirstStageDelay, static_cast<float>(f->Delay));
             r.setSingle(LIOField::SecondStageDelay, static_cast<float>(f->Duration));
@@ -111,8 +110,8 @@ void PanelUpload::UploadLocalOutput(int32_t nodeRecord, int32_t index, double pr
         static_assert(LIOField::FollowsSecurity.Offset - LIOField::FollowsEvacuate.Offset + 1 == 8);
         for (std::size_t i = 0; i < flags; ++i)
             r.setByte(LIOField::FollowsEvacuate.Offset + i, f->Flags[i] ? 1 : 0);
-        r.setInt16(LIOField::OutputType, static_cast<int16_t>(f->OutputType));
-        r.setInt16(LIOField::OutputMode, static_cast<int16_t>(f->Word77));
+        LocalIOSetters::SetOutputType(r, static_cast<int16_t>(f->OutputType));
+        LocalIOSetters::SetOutputMode(r, static_cast<int16_t>(f->Word77));
         return true;
     });
 }
@@ -178,7 +177,7 @@ void PanelUpload::UploadIOModules(int32_t nodeRecord, int32_t address, double pr
             return;
         }
         nodes.UpdateNode(nodeRecord, [](RecordBuffer& b) {
-            b.setInt16(NodeField::IOModuleCount, static_cast<int16_t>(NodeView(&b).GetIOModuleCount() + 1));
+            NodeSetters::SetIOModuleCount(b, static_cast<int16_t>(NodeView(&b).GetIOModuleCount() + 1));
         });
     }
     const int32_t moduleRecord = *stored;
@@ -221,18 +220,18 @@ void PanelUpload::UploadIOModules(int32_t nodeRecord, int32_t address, double pr
 // A channel's fields from the panel's reply, into its record's bytes.
 void PanelUpload::storeIOChannelFields(RecordBuffer& r, const IOChannelFields& ch, int32_t moduleType, int32_t c)
 {
-    r.setInt16(IOChanField::Zone, static_cast<int16_t>(ch.Zone));
-    r.setString(IOChanField::Name, IOChanField::NameCapacity, ch.Name.substr(0, IOChanField::NameCapacity));
+    IOChannelSetters::SetZone(r, static_cast<int16_t>(ch.Zone));
+    IOChannelSetters::SetChannelName(r, ch.Name.substr(0, IOChanField::NameCapacity));
     r.setInt16(IOChanField::InputAction, static_cast<int16_t>(ch.InputFunction));
     r.setInt16(IOChanField::ActionMessage, static_cast<int16_t>(ch.ActionMessage));
     if (ch.Output)
         r.setSingle(IOChanField::FirstStageDelay, static_cast<float>(ch.U / 60.0));
     else
         r.setInt16(IOChanField::InputDelay, static_cast<int16_t>(ch.U));
-    r.setSingle(IOChanField::SecondStageDelay, static_cast<float>(ch.V / 60.0));
+    IOPointEdit::SetSecondStageDelay(r, static_cast<float>(ch.V / 60.0));
     if (IsMimicModuleType(moduleType) && c == 1 && ch.Word78) {
-        r.setInt16(IOChanField::MimicLedMode, static_cast<int16_t>(*ch.Word78));
-        r.setSingle(IOChanField::SecondStageDelay, static_cast<float>(ch.V));
+        IOChannelSetters::SetMimicLedMode(r, static_cast<int16_t>(*ch.Word78));
+        IOPointEdit::SetSecondStageDelay(r, static_cast<float>(ch.V));
     }
     // The reply's ten flags in the order the panel sends them.
     namespace C = IOChanField;
@@ -255,7 +254,7 @@ void PanelUpload::storeIOChannelFields(RecordBuffer& r, const IOChannelFields& c
         r.setByte(C::FollowsPreAlarm, ch.Flags[4]);
         r.setByte(C::FollowsTechAlarm, ch.Flags[3]);
         r.setSingle(IOChanField::FirstStageDelay, static_cast<float>(ch.U));
-        r.setSingle(IOChanField::SecondStageDelay, static_cast<float>(ch.V));
+        IOPointEdit::SetSecondStageDelay(r, static_cast<float>(ch.V));
     }
 }
 

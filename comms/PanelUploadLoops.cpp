@@ -194,7 +194,7 @@ bool PanelUpload::adjustLoops(int32_t nodeRecord, int32_t oldCount)
         if (const std::optional<int32_t> loop = loops.LoopOf(nodeRecord, d)) {
             // The node's letter stands for its code: 'H', 'A' or 'U' stay, others become '0'.
             const char letter = ProtocolLetterOfCode(LoopProtocolCode(protocolLetter));
-            loops.UpdateLoop(*loop, [letter](RecordBuffer& bytes) { bytes.setChar(LoopField::Protocol, letter); });
+            loops.UpdateLoop(*loop, [letter](RecordBuffer& bytes) { LoopSetters::SetProtocol(bytes, letter); });
         }
         for (int32_t e = 1; e <= PanelUploadLoopAddressCount && !stopped(); ++e) {
             UploadLoopDevice(nodeRecord, d, m_commands.ProtocolVersion, e);
@@ -557,9 +557,9 @@ void PanelUpload::UploadLoopAddress(int32_t nodeRecord, int32_t loopRecord, doub
 void PanelUpload::storeSubAddressFields(RecordBuffer& r, const SubAddressFields& f, const ScaledSubAddressValues& scaled,
                                         const SubAddressStore& how)
 {
-    r.setInt16(SubDevField::Zone, static_cast<int16_t>(f.Zone));
-    r.setInt16(SubDevField::Kind, static_cast<int16_t>(f.IOType));
-    r.setInt16(SubDevField::InputAction, static_cast<int16_t>(f.InputFunction));
+    SubDeviceSetters::SetZone(r, static_cast<int16_t>(f.Zone));
+    SubDeviceSetters::SetKind(r, static_cast<int16_t>(f.IOType));
+    SubDeviceSetters::SetInputAction(r, static_cast<int16_t>(f.InputFunction));
     r.setInt16(SubDevField::ActionMessage, static_cast<int16_t>(f.ActionMessage));
     if (how.DelayCase) {
         r.setInt16(SubDevField::InputDelay, 0);
@@ -569,21 +569,20 @@ void PanelUpload::storeSubAddressFields(RecordBuffer& r, const SubAddressFields&
         r.setInt16(SubDevField::InputDelay, static_cast<int16_t>(f.V));
     }
     const int32_t w86 = scaled.Word86 - ModeWireOffset(how.Type), w88 = f.Word88 - ModeWireOffset(how.Type);
-    r.setInt16(SubDevField::DayMode, static_cast<int16_t>(w86));
-    r.setInt16(SubDevField::NightMode, static_cast<int16_t>(w88));
+    SubDeviceSetters::SetDayMode(r, static_cast<int16_t>(w86));
+    SubDeviceSetters::SetNightMode(r, static_cast<int16_t>(w88));
     r.setInt16(SubDevField::ExtraOption, static_cast<int16_t>(f.Word90));
     r.setByte(SubDevField::LedFlash, f.Word90 > 0 ? 1 : 0);
     if (scaled.WriteValues || how.AProtocol) {
         if (scaled.WriteValues || f.A > 0)
-            r.setInt16(SubDevField::DaySensitivity, static_cast<int16_t>(how.Day));
+            SubDeviceSetters::SetDaySensitivity(r, static_cast<int16_t>(how.Day));
         if (scaled.WriteValues || f.B > 0)
-            r.setInt16(SubDevField::NightSensitivity, static_cast<int16_t>(how.Night));
+            SubDeviceSetters::SetNightSensitivity(r, static_cast<int16_t>(how.Night));
     }
     for (std::size_t i = 0; i < f.Options60.size(); ++i)
         r.setByte(SubDevField::Latching + i, f.Options60[i] ? 1 : 0);
-    r.setInt16(SubDevField::OutputType, static_cast<int16_t>(f.OutputType));
-    r.setString(SubDevField::LocationText, SubDevField::LocationTextCapacity,
-                f.Text.substr(0, SubDevField::LocationTextCapacity));
+    SubDeviceSetters::SetOutputType(r, static_cast<int16_t>(f.OutputType));
+    SubDeviceSetters::SetLocationText(r, f.Text.substr(0, SubDevField::LocationTextCapacity));
     if (f.HasOptions68)
         for (std::size_t i = 0; i < f.Options68.size(); ++i)
             r.setByte(SubDevField::FollowsAlert + i, f.Options68[i] ? 1 : 0);

@@ -45,9 +45,9 @@ bool PanelUpload::readClassAndStamp(int32_t address, int32_t nodeRecord, double&
             DecodeClassSettings(classData, held && m_panelHeld ? RecordBytes(held->Bytes()) : RecordBytes{});
         linesPutBack("Node " + str(address), f.PutBack);
         const auto classes = [&](RecordBuffer& b) {
-            b.setInt32(NodeField::ClassBFirst, f.ClassBFirst);
-            b.setInt32(NodeField::ClassBLast, f.ClassBLast);
-            b.setInt16(NodeField::AlarmVerification, static_cast<int16_t>(f.AlarmVerification));
+            NodeSetters::SetClassBFirst(b, f.ClassBFirst);
+            NodeSetters::SetClassBLast(b, f.ClassBLast);
+            NodeSetters::SetAlarmVerification(b, static_cast<int16_t>(f.AlarmVerification));
         };
         if (!nodes.UpdateNode(nodeRecord, classes)) {
             line(NodeMissing);
@@ -61,7 +61,7 @@ bool PanelUpload::readClassAndStamp(int32_t address, int32_t nodeRecord, double&
         return false;
     std::optional<NodeRecord> panel = nodes.at(nodeRecord);
     if (panel && stamp != 0)
-        panel->Edit().setTime(NodeField::Modified, stamp);
+        NodeSetters::SetModified(panel->Edit(), stamp);
     if (!panel || !nodes.Write(nodeRecord, *panel)) {
         line(NodeMissing);
         return false;
@@ -127,12 +127,12 @@ bool PanelUpload::readOptionsAndTexts(int32_t address, int32_t nodeRecord, doubl
             DecodePanelOptions(options.Raw, panel->GetProtocol(), m_panelHeld ? RecordBytes(panel->Bytes()) : RecordBytes{});
         linesPutBack("Node " + str(address), f.PutBack);
         if (f.HasZoneIndicators) {
-            r.setUInt16(NodeField::FirstZoneLed, static_cast<uint16_t>(f.FirstZoneLed));
-            r.setUInt16(NodeField::ZoneIndicatorSetting, static_cast<uint16_t>(f.ZoneIndicatorSetting));
+            NodeSetters::SetFirstZoneLed(r, static_cast<uint16_t>(f.FirstZoneLed));
+            NodeSetters::SetZoneIndicatorSetting(r, static_cast<uint16_t>(f.ZoneIndicatorSetting));
         }
         const int32_t offset = f.LoopOffset;
-        r.setInt16(NodeField::FirstLoopNumber, static_cast<int16_t>(offset));
-        r.setByte(NodeField::LoopsOffset, offset > 0 ? 1 : 0);
+        NodeSetters::SetFirstLoopNumber(r, static_cast<int16_t>(offset));
+        NodeSetters::SetLoopsOffset(r, offset > 0 ? 1 : 0);
         nodes.Write(nodeRecord, *panel);
     }
 
@@ -164,7 +164,7 @@ bool PanelUpload::readAssignedPanels(int32_t address, int32_t nodeRecord, int32_
         storeAssignedPanels(pairs);
     m_pendingPairs = pairs;
 
-    const auto stamped = [configStamp](RecordBuffer& b) { b.setTime(NodeField::Modified, configStamp); };
+    const auto stamped = [configStamp](RecordBuffer& b) { NodeSetters::SetModified(b, configStamp); };
     const bool marked = nodeType != SecondModelNodeType || nodes.MarkVireoPanel(nodeRecord);
     if (!marked || !nodes.UpdateNode(nodeRecord, stamped)) {
         line(NodeMissing);
@@ -191,15 +191,14 @@ void PanelUpload::storeAssignedPanels(const std::vector<TOEMNodesAssignedPanels>
         const std::optional<NodeRecord> panel = nodes.at(record);
         if (!panel)
             continue;
-        const RecordBuffer& r = panel->Bytes();
-        if (r.getByte(NodeField::OemVirtualNode) != 0 && r.getInt32(NodeField::VirtualNodeHost) == m_address &&
+        if (panel->GetOemVirtualNode() != 0 && panel->GetVirtualNodeHost() == m_address &&
             !listed(panel->GetNetworkAddress()))
             dropped.push_back(record);
     }
     for (const int32_t record : dropped) {
         nodes.UpdateNode(record, [](RecordBuffer& b) {
-            b.setByte(NodeField::OemVirtualNode, 0);
-            b.setInt32(NodeField::VirtualNodeHost, -1);
+            NodeSetters::SetOemVirtualNode(b, 0);
+            NodeSetters::SetVirtualNodeHost(b, -1);
         });
     }
     for (const TOEMNodesAssignedPanels& pair : pairs) {
@@ -208,8 +207,8 @@ void PanelUpload::storeAssignedPanels(const std::vector<TOEMNodesAssignedPanels>
             continue;
         const int32_t host = pair.AssignedPanel;
         nodes.UpdateNode(nodes.PanelOfAddress(pair.VirtualNode), [host](RecordBuffer& b) {
-            b.setByte(NodeField::OemVirtualNode, 1);
-            b.setInt32(NodeField::VirtualNodeHost, host);
+            NodeSetters::SetOemVirtualNode(b, 1);
+            NodeSetters::SetVirtualNodeHost(b, host);
         });
     }
 }
@@ -251,40 +250,39 @@ bool PanelUpload::readSettings(int32_t address, int32_t nodeRecord, int32_t& ceC
     NodeSetters::SetLocationText(r, s->LocationText.substr(0, NodeField::TextCapacity));
     if (s->HourBits) {
         for (std::size_t i = 0; i < s->DayNightHourBytes.size(); ++i)
-            r.setByte(NodeField::DayNightHours + i, static_cast<uint8_t>(s->DayNightHourBytes[i]));
+            NodeSetters::SetDayNightHoursByte(r, static_cast<int32_t>(i), static_cast<uint8_t>(s->DayNightHourBytes[i]));
     } else {
         for (std::size_t i = 0; i < s->DayNightTimes.size(); ++i)
-            r.setInt16(NodeField::OldDayNightTimes + 2 * i, static_cast<int16_t>(s->DayNightTimes[i]));
+            NodeSetters::SetTimeOfDay(r, static_cast<int32_t>(i), static_cast<int16_t>(s->DayNightTimes[i]));
     }
     // A calibration hour the record cannot hold (an unreadable field reads -1) was put back by
     // the decoder to the value the open's check would, not a number the window and the send
     // cannot show.
-    WriteNumber(r, NodeField::CalibrationHour, s->CalibrationHour);
-    r.setInt16(NodeField::CalibrationMinute, 0);
-    WriteNumber(r, NodeField::DefaultVolume, volume);
-    r.setInt16(NodeField::SoundersDelayed, static_cast<int16_t>(s->SoundersDelayed));
-    r.setInt16(NodeField::RingingMode, static_cast<int16_t>(s->RingingMode));
+    NodeSetters::SetCalibrationHour(r, static_cast<int16_t>(s->CalibrationHour));
+    NodeSetters::SetCalibrationMinute(r, 0);
+    NodeSetters::SetDefaultVolume(r, static_cast<int16_t>(volume));
+    NodeSetters::SetSoundersDelayed(r, static_cast<int16_t>(s->SoundersDelayed));
+    NodeSetters::SetRingingMode(r, static_cast<int16_t>(s->RingingMode));
     const char letter = ProtocolLetterOfCode(s->ProtocolCode);
-    r.setChar(NodeField::Protocol, letter);
-    r.setByte(NodeField::IntrinsicallySafe, s->IntrinsicallySafe ? 1 : 0);
-    r.setInt16(NodeField::LoopCount, static_cast<int16_t>(std::min(s->LoopCount, 255)));
-    r.setString(NodeField::Level2Code, NodeField::CodeCapacity, s->Level2Code.substr(0, NodeField::CodeCapacity));
-    r.setString(NodeField::Level3Code, NodeField::CodeCapacity, s->Level3Code.substr(0, NodeField::CodeCapacity));
+    NodeSetters::SetProtocol(r, letter);
+    NodeSetters::SetIntrinsicallySafe(r, s->IntrinsicallySafe ? 1 : 0);
+    NodeSetters::SetLoopCountField(r, static_cast<int16_t>(std::min(s->LoopCount, 255)));
+    NodeSetters::SetLevel2Code(r, s->Level2Code.substr(0, NodeField::CodeCapacity));
+    NodeSetters::SetLevel3Code(r, s->Level3Code.substr(0, NodeField::CodeCapacity));
     if (s->HasTones) {
-        r.setInt16(NodeField::FireTone, static_cast<int16_t>(s->Tones[0]));
-        for (std::size_t i = 1; i < s->Tones.size(); ++i)
-            r.setInt16(NodeField::OtherTones + 2 * (i - 1), static_cast<int16_t>(s->Tones[i]));
+        for (std::size_t i = 0; i < s->Tones.size(); ++i)
+            NodeSetters::SetTone(r, static_cast<int32_t>(i), static_cast<int16_t>(s->Tones[i]));
     }
     if (s->HasOptionFlags) {
-        r.setByte(NodeField::ModemFitted, s->ModemFitted);
-        r.setByte(NodeField::GraphicsFitted, s->GraphicsFitted);
-        r.setByte(NodeField::AnyTwoBypassDelays, s->AnyTwoBypassDelays);
-        r.setByte(NodeField::ResoundAlarm, s->ResoundAlarm);
-        r.setByte(NodeField::DisplayInvert, s->DisplayInvert);
-        r.setByte(NodeField::DelaysActiveOnInit, s->DelaysActiveOnInit);
-        r.setByte(NodeField::HideDelayDisablement, s->HideDelayDisablement);
+        NodeSetters::SetModemFitted(r, s->ModemFitted);
+        NodeSetters::SetGraphicsFitted(r, s->GraphicsFitted);
+        NodeSetters::SetAnyTwoBypassDelays(r, s->AnyTwoBypassDelays);
+        NodeSetters::SetResoundAlarm(r, s->ResoundAlarm);
+        NodeSetters::SetDisplayInvert(r, s->DisplayInvert);
+        NodeSetters::SetDelaysActiveOnInit(r, s->DelaysActiveOnInit);
+        NodeSetters::SetHideDelayDisablement(r, s->HideDelayDisablement);
     } else if (s->HasGraphicsOnly) {
-        r.setByte(NodeField::GraphicsFitted, s->GraphicsFitted);
+        NodeSetters::SetGraphicsFitted(r, s->GraphicsFitted);
     }
     if (!nodes.Write(nodeRecord, *panel)) {
         line(NodeMissing);
@@ -321,7 +319,7 @@ bool PanelUpload::readMasks(int32_t address, int32_t nodeRecord, const RepeaterT
     const std::size_t* order = repeaterForm ? repeaterOrder : panelOrder;
     // The masks are gathered apart and stored with the panel's record, read by its number, once
     // the loop ends normally; a slot the panel does not send keeps its stored value.
-    std::map<std::size_t, uint16_t> masks;
+    std::map<std::pair<int32_t, int32_t>, uint16_t> masks;
     for (int32_t asked = 0; !entry.empty();) {
         const std::optional<MaskEntry> e = DecodeMaskEntry(entry);
         if (!e) {
@@ -340,8 +338,7 @@ bool PanelUpload::readMasks(int32_t address, int32_t nodeRecord, const RepeaterT
             linesPutBack("Node " + str(address) + " Net Interface", e->PutBack);
         if (named && slot >= 1 && slot <= MaskSlots) {
             for (std::size_t g = 0; g < 5; ++g)
-                masks[NodeField::EventMasks + (order[g] * MaskSlots + static_cast<std::size_t>(slot - 1)) * 2] =
-                    static_cast<uint16_t>(e->Values[g]);
+                masks[{static_cast<int32_t>(order[g]), slot}] = static_cast<uint16_t>(e->Values[g]);
         }
         if (repeaterForm)
             m_host.ProgressStep();
@@ -366,12 +363,12 @@ bool PanelUpload::readMasks(int32_t address, int32_t nodeRecord, const RepeaterT
     }
     RecordBuffer& r = panel->Edit();
     for (const auto& [at, value] : masks)
-        r.setUInt16(at, value);
+        NodeSetters::SetEventMask(r, at.first, at.second, value);
     if (repeater) {
-        r.setString(NodeField::Name, NodeField::NameCapacity, repeater->Name);
+        NodeSetters::SetName(r, repeater->Name);
         NodeSetters::SetLocationText(r, repeater->Location);
         // A repeater has no loops of its own.
-        r.setChar(NodeField::Protocol, 'L');
+        NodeSetters::SetProtocol(r, 'L');
         NodeSetters::SetLoopCountField(r, 0);
     }
     return nodes.Write(nodeRecord, *panel);

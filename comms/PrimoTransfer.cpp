@@ -70,7 +70,7 @@ std::string n(int64_t value)
 int32_t SinglePanelVersionFlag(TNetwork& network, int32_t node)
 {
     const std::optional<NodeRecord> panel = network.Nodes->at(node);
-    return panel && panel->Bytes().getByte(NodeField::GraphicsFitted) != 0 ? 1 : 0;
+    return panel && panel->GetGraphicsFitted() != 0 ? 1 : 0;
 }
 
 void PrimoSender::step()
@@ -116,7 +116,7 @@ bool PrimoSender::SendSubDevice(int32_t device, int32_t address, int32_t k, int3
         const std::optional<SubDeviceRecord> point = CopyOf(subs.point(device, 0));
         if (!point)
             return false;
-        const int32_t volume = FieldNumber(SounderVolumeToCode(point->Bytes().getInt16(SubDevField::DayMode), nodeDefault))
+        const int32_t volume = FieldNumber(SounderVolumeToCode(point->GetDayMode(), nodeDefault))
                                    .value_or(10);
         return SendBaseSounder(point->GetZone(), flags, versionFlag, point->GetLocationText(), volume);
     }
@@ -124,8 +124,8 @@ bool PrimoSender::SendSubDevice(int32_t device, int32_t address, int32_t k, int3
     if (!point)
         return false;
     const RecordBuffer sub(point->Bytes());
-    const int32_t dayLevel = sub.getInt16(SubDevField::DaySensitivity);
-    const int32_t dayMode = sub.getInt16(SubDevField::DayMode);
+    const int32_t dayLevel = point->GetDaySensitivity();
+    const int32_t dayMode = point->GetDayMode();
     int32_t divisor = 0;
     int32_t x1 = 0;
     int32_t x2 = 0;
@@ -136,7 +136,7 @@ bool PrimoSender::SendSubDevice(int32_t device, int32_t address, int32_t k, int3
     } else if (catalog == MultiSensorCatalogType) {
         divisor = dayMode == 2 ? 100 : 10;
         x1 = dayMode;
-        x2 = sub.getInt16(SubDevField::NightMode);
+        x2 = point->GetNightMode();
     }
     if (protocol == 'A' && tmpl.Kind == 2 && tmpl.Family != 1)
         divisor = 0;
@@ -172,8 +172,8 @@ bool PrimoSender::SendSubDevice(int32_t device, int32_t address, int32_t k, int3
         if (InTypeSet(TypeSet::NoSensorPage, catalog) || InTypeSet(TypeSet::BeamDetector, catalog))
             function = 0;
     }
-    const std::string head = "S" + n(sub.getInt16(SubDevField::Zone)) + "~" + n(flags) + "~" + n(function) + "~";
-    const std::string text = sub.getString(SubDevField::LocationText, SubDevField::LocationTextCapacity);
+    const std::string head = "S" + n(point->GetZone()) + "~" + n(flags) + "~" + n(function) + "~";
+    const std::string text = point->GetLocationText();
     std::string line;
     if (versionFlag == 1 && protocol == 'H')
         line = head + n(level) + "~0~" + n(x1) + "~" + n(x2) + "~" + text;
@@ -236,16 +236,17 @@ bool PrimoSender::sendHandshake(char protocol, int32_t version)
 
 // The panel record's settings: text, tones, delays, day and night times, ringing mode, code,
 // and the protocol's own setting.
-bool PrimoSender::sendSettings(const RecordBuffer& node, char protocol)
+bool PrimoSender::sendSettings(const RecordBuffer& record, char protocol)
 {
+    const NodeView node(&record);
     step();
     m_error = TransferText;
-    if (!send("L" + node.getString(NodeField::LocationText, NodeField::TextCapacity), "L"))
+    if (!send("L" + node.GetLocationText(), "L"))
         return false;
-    if (!send("O" + n(node.getInt16(NodeField::FireTone) * 10), "O"))
+    if (!send("O" + n(node.GetTone(0) * 10), "O"))
         return false;
     step();
-    if (!send(node.getInt16(NodeField::SoundersDelayed) == 1 ? "G1" : "G0", "G"))
+    if (!send(node.GetSoundersDelayed() == 1 ? "G1" : "G0", "G"))
         return false;
     step();
     // Each day's start ("Y") and end ("N") of the day mode, in minutes.
@@ -253,25 +254,24 @@ bool PrimoSender::sendSettings(const RecordBuffer& node, char protocol)
     for (const auto& [letter, hour, minute] : {std::tuple{"Y", P::StartHour, P::StartMinute},
                                                std::tuple{"N", P::EndHour, P::EndMinute}}) {
         std::string line = letter;
-        for (std::size_t day = 0; day < 7; ++day)
-            line += n(node.getInt16(NodeField::DayTimeAt(day, hour)) * 60
-                      + node.getInt16(NodeField::DayTimeAt(day, minute)) % 60)
+        for (int32_t day = 0; day < 7; ++day)
+            line += n(node.GetTimeOfDay(NodeField::DayTimeNumber(day, hour)) * 60
+                      + node.GetTimeOfDay(NodeField::DayTimeNumber(day, minute)) % 60)
                     + "~";
         if (!send(line, letter))
             return false;
         if (hour == P::StartHour)
             step();
     }
-    if (!send("R" + n(node.getInt16(NodeField::RingingMode)), "R"))
+    if (!send("R" + n(node.GetRingingMode()), "R"))
         return false;
     step();
-    if (!send("P" + node.getString(NodeField::Level3Code, NodeField::CodeCapacity), "P"))
+    if (!send("P" + node.GetLevel3Code(), "P"))
         return false;
     step();
-    if (protocol == 'A' && !send(node.getByte(NodeField::IntrinsicallySafe) == 1 ? "U2" : "U5", "U"))
+    if (protocol == 'A' && !send(node.GetIntrinsicallySafe() == 1 ? "U2" : "U5", "U"))
         return false;
-    if (protocol == 'H' && !send("Z" + SounderVolumeToCode(node.getInt16(NodeField::DefaultVolume),
-                                                          node.getInt16(NodeField::DefaultVolume)),
+    if (protocol == 'H' && !send("Z" + SounderVolumeToCode(node.GetDefaultVolume(), node.GetDefaultVolume()),
                                  "Z"))
         return false;
     return true;
@@ -679,7 +679,7 @@ void PrimoRetriever::applySubAddress(int32_t device, int32_t k, const PrimoPanel
     std::optional<SubDeviceRecord> zoned = record >= 0 ? CopyOf(subs.at(record)) : std::nullopt;
     if (!zoned)
         return;
-    zoned->Edit().setInt16(SubDevField::Zone, static_cast<int16_t>(values.Zone));
+    SubDeviceSetters::SetZone(zoned->Edit(), static_cast<int16_t>(values.Zone));
     subs.Write(record, *zoned);
     // The panel the device's loop stands on.
     const int32_t loop = held->GetLoopRecord();
@@ -711,8 +711,8 @@ void PrimoRetriever::applySubAddress(int32_t device, int32_t k, const PrimoPanel
     else if (InTypeSet(TypeSet::HIonSensor, catalog))
         m = 0;
     if (catalog == MultiSensorCatalogType) {
-        b.setInt16(SubDevField::DayMode, static_cast<int16_t>(v[2]));
-        b.setInt16(SubDevField::NightMode, static_cast<int16_t>(v[3]));
+        SubDeviceSetters::SetDayMode(b, static_cast<int16_t>(v[2]));
+        SubDeviceSetters::SetNightMode(b, static_cast<int16_t>(v[3]));
     }
     if (m > 0)
         v[0] *= m;
@@ -721,13 +721,13 @@ void PrimoRetriever::applySubAddress(int32_t device, int32_t k, const PrimoPanel
     if (protocol == 'H') {
         // The wall sounder only: a base sounder is read under its wall twin's type.
         if (InTypeSet(TypeSet::SinglePanelVolumeSounder, catalog) && !IsBaseSounderAux(catalog, true))
-            b.setInt16(SubDevField::DayMode, static_cast<int16_t>(SounderVolumeFromCode(std::to_string(v[0]))));
+            SubDeviceSetters::SetDayMode(b, static_cast<int16_t>(SounderVolumeFromCode(std::to_string(v[0]))));
         else
-            b.setInt16(SubDevField::DaySensitivity, static_cast<int16_t>(std::clamp(v[0], -32768, 32767)));
+            SubDeviceSetters::SetDaySensitivity(b, static_cast<int16_t>(std::clamp(v[0], -32768, 32767)));
     }
     const int32_t kind = staged->GetKind();
     if (kind != 2 && f >= 0 && f <= 5)
-        b.setInt16(SubDevField::InputAction, static_cast<int16_t>(InputFunctionOfPanelAction(f)));
+        SubDeviceSetters::SetInputAction(b, static_cast<int16_t>(InputFunctionOfPanelAction(f)));
     if (f >= 128) {
         if (tmpl.Family != 1) {
             if (const int32_t to = XplorerTwinOf(catalog); to != 0) {
@@ -755,13 +755,13 @@ void PrimoRetriever::applySubAddress(int32_t device, int32_t k, const PrimoPanel
     RecordBuffer& s = b;
     if (protocol == 'A') {
         if (kind != 2) {
-            s.setInt16(SubDevField::DayMode, static_cast<int16_t>(f));
-            s.setInt16(SubDevField::NightMode, static_cast<int16_t>(f));
+            SubDeviceSetters::SetDayMode(s, static_cast<int16_t>(f));
+            SubDeviceSetters::SetNightMode(s, static_cast<int16_t>(f));
         } else if (tmpl.Family == 1) {
-            s.setInt16(SubDevField::DayMode, static_cast<int16_t>(f));
+            SubDeviceSetters::SetDayMode(s, static_cast<int16_t>(f));
         } else {
             const int32_t level = v[0] * 100;
-            s.setInt16(SubDevField::DaySensitivity, static_cast<int16_t>(std::clamp(level == 0 ? 5500 : level, 0, 32767)));
+            SubDeviceSetters::SetDaySensitivity(s, static_cast<int16_t>(std::clamp(level == 0 ? 5500 : level, 0, 32767)));
         }
     }
     SubDeviceSetters::SetLocationText(s, values.Text.substr(0, SubDevField::LocationTextCapacity));
@@ -809,24 +809,25 @@ bool PrimoRetriever::applyPanel(const PrimoPanelData& data, int32_t& node, int32
         return false;
     loop = *first;
     RecordBuffer& b = panel->Edit();
-    b.setChar(NodeField::Protocol, data.Protocol);
-    b.setByte(NodeField::GraphicsFitted, static_cast<uint8_t>(data.Version));
+    NodeSetters::SetProtocol(b, data.Protocol);
+    NodeSetters::SetGraphicsFitted(b, static_cast<uint8_t>(data.Version));
     NodeSetters::SetLocationText(b, data.Name);
-    b.setString(NodeField::Level3Code, NodeField::CodeCapacity, data.Code);
+    NodeSetters::SetLevel3Code(b, data.Code);
     if (data.Protocol == 'A')
-        b.setByte(NodeField::IntrinsicallySafe, static_cast<uint8_t>(data.Safe));
-    b.setInt16(NodeField::FireTone, static_cast<int16_t>(data.Delay));
-    b.setInt16(NodeField::SoundersDelayed, static_cast<int16_t>(data.Delayed));
-    for (std::size_t day = 0; day < 7; ++day) {
+        NodeSetters::SetIntrinsicallySafe(b, static_cast<uint8_t>(data.Safe));
+    NodeSetters::SetTone(b, 0, static_cast<int16_t>(data.Delay));
+    NodeSetters::SetSoundersDelayed(b, static_cast<int16_t>(data.Delayed));
+    for (int32_t day = 0; day < 7; ++day) {
         using P = NodeField::DayTimePart;
-        b.setInt16(NodeField::DayTimeAt(day, P::StartHour), static_cast<int16_t>(data.Start[day] / 60));
-        b.setInt16(NodeField::DayTimeAt(day, P::StartMinute), static_cast<int16_t>(data.Start[day] % 60));
-        b.setInt16(NodeField::DayTimeAt(day, P::EndHour), static_cast<int16_t>(data.End[day] / 60));
-        b.setInt16(NodeField::DayTimeAt(day, P::EndMinute), static_cast<int16_t>(data.End[day] % 60));
+        const auto at = static_cast<std::size_t>(day);
+        NodeSetters::SetTimeOfDay(b, NodeField::DayTimeNumber(day, P::StartHour), static_cast<int16_t>(data.Start[at] / 60));
+        NodeSetters::SetTimeOfDay(b, NodeField::DayTimeNumber(day, P::StartMinute), static_cast<int16_t>(data.Start[at] % 60));
+        NodeSetters::SetTimeOfDay(b, NodeField::DayTimeNumber(day, P::EndHour), static_cast<int16_t>(data.End[at] / 60));
+        NodeSetters::SetTimeOfDay(b, NodeField::DayTimeNumber(day, P::EndMinute), static_cast<int16_t>(data.End[at] % 60));
     }
-    b.setInt16(NodeField::RingingMode, static_cast<int16_t>(data.Ring));
+    NodeSetters::SetRingingMode(b, static_cast<int16_t>(data.Ring));
     if (data.Volume >= 0)
-        b.setInt16(NodeField::DefaultVolume, static_cast<int16_t>(data.Volume));
+        NodeSetters::SetDefaultVolume(b, static_cast<int16_t>(data.Volume));
     return nodes.Write(node, *panel);
 }
 
@@ -841,8 +842,8 @@ void PrimoRetriever::applyRepeatersAndPanelIO(const PrimoPanelData& data, int32_
             if (!staged)
                 continue;
             RecordBuffer& c = staged->Edit();
-            c.setByte(IOChanField::RepeaterFitted, data.Repeaters[n - 1].Fitted ? 1 : 0);
-            c.setString(IOChanField::Name, IOChanField::NameCapacity, data.Repeaters[n - 1].Text);
+            IOChannelSetters::SetRepeaterFitted(c, data.Repeaters[n - 1].Fitted ? 1 : 0);
+            IOChannelSetters::SetChannelName(c, data.Repeaters[n - 1].Text);
             modules.Channels->Write(*record, *staged);
         }
     }
@@ -901,7 +902,7 @@ void PrimoRetriever::addBaseSounder(const PrimoPanelData::Device& device, int32_
     ParseDeviceLine({m_network, node, loop}, sounder, 0, std::to_string(device.Subs[0].Flags), FieldMode::Line);
     const int32_t sounderPoint = devices.at(sounder) ? devices.SubDevices->IndexOf(sounder, 0) : -1;
     if (std::optional<SubDeviceRecord> staged = sounderPoint >= 0 ? CopyOf(devices.SubDevices->at(sounderPoint)) : std::nullopt) {
-        staged->Edit().setInt16(SubDevField::DayMode, static_cast<int16_t>(device.Volume));
+        SubDeviceSetters::SetDayMode(staged->Edit(), static_cast<int16_t>(device.Volume));
         devices.SubDevices->Write(sounderPoint, *staged);
     }
     devices.UpdateDevice(host->second, [sounder](RecordBuffer& b) {
@@ -1002,7 +1003,7 @@ bool PrimoRetriever::applyDisablements(const PrimoPanelData& data, const DeviceR
             if (point && cause) {
                 // A point that disables is an input of the disablement kind from now on.
                 if (std::optional<SubDeviceRecord> disabler = CopyOf(subs.at(*point))) {
-                    disabler->Edit().setInt16(SubDevField::InputAction, static_cast<int16_t>(DisablementFunctionCode));
+                    SubDeviceSetters::SetInputAction(disabler->Edit(), static_cast<int16_t>(DisablementFunctionCode));
                     subs.Write(*point, *disabler);
                 }
             } else if (point) {

@@ -227,7 +227,7 @@ int32_t EncodeInputFunction(const TNetwork& network, int32_t device, int32_t sub
     if (!point)
         return 0;
     const RecordBytes b = point->Bytes();
-    return PanelActionOfInputFunction(b.getInt16(SubDevField::InputAction)) +
+    return PanelActionOfInputFunction(point->GetInputAction()) +
            (b.getByte(SubDevField::LedFlash) != 0 ? 128 : 0);
 }
 
@@ -277,7 +277,7 @@ DeviceLineResult ParseDeviceLine(const SinglePanelPlace& place, int32_t device, 
 
     RecordBuffer& b = staged->Edit();
     if (zone)
-        b.setInt16(SubDevField::Zone, static_cast<int16_t>(*zone));
+        SubDeviceSetters::SetZone(b, static_cast<int16_t>(*zone));
     b.setByte(SubDevField::DayNightSwitching, 0);
     b.setByte(SubDevField::ShowPreAlarm, 0);
     b.setByte(SubDevField::LedFlash, 0);
@@ -289,7 +289,7 @@ DeviceLineResult ParseDeviceLine(const SinglePanelPlace& place, int32_t device, 
             return result;
         if (const std::optional<int32_t> added =
                 nodes.AddDevice(place.Node, place.Loop, 74, address + BaseSounderOffset(protocol),
-                                b.getInt16(SubDevField::Zone), "Attached to address  " + std::to_string(address)))
+                                staged->GetZone(), "Attached to address  " + std::to_string(address)))
             result.AddedBaseSounder = *added;
         // The sounder's records are appended: the point keeps its record number.
         if (!devices.at(device) || !subDevices.at(subRecord))
@@ -299,7 +299,7 @@ DeviceLineResult ParseDeviceLine(const SinglePanelPlace& place, int32_t device, 
             devices.UpdateDevice(device, [](RecordBuffer& d) { DeviceSetters::SetHasBaseSounder(d, false); });
     }
     if (mode == FieldMode::File && kind == 2 && third)
-        b.setInt16(SubDevField::DaySensitivity, static_cast<int16_t>(*third * 10 * (InTypeSet(TypeSet::HHeatSensor, type) ? 10 : 1)));
+        SubDeviceSetters::SetDaySensitivity(b, static_cast<int16_t>(*third * 10 * (InTypeSet(TypeSet::HHeatSensor, type) ? 10 : 1)));
     RecordBuffer& s = b;
     if (!IsInputKind(kind))
         setOutputFlags(s, f, result.AddedBaseSounder >= 0);
@@ -311,11 +311,11 @@ DeviceLineResult ParseDeviceLine(const SinglePanelPlace& place, int32_t device, 
         SubDeviceSetters::SetLocationText(s, text.substr(0, SubDevField::LocationTextCapacity));
         if (third) {
             if (*third <= 5)
-                s.setInt16(SubDevField::InputAction, static_cast<int16_t>(InputFunctionOfPanelAction(*third)));
+                SubDeviceSetters::SetInputAction(s, static_cast<int16_t>(InputFunctionOfPanelAction(*third)));
             else if (*third > 128) {
                 s.setByte(SubDevField::LedFlash, 1);
-                s.setInt16(SubDevField::DayMode, static_cast<int16_t>(*third - 128));
-                s.setInt16(SubDevField::NightMode, static_cast<int16_t>(*third - 128));
+                SubDeviceSetters::SetDayMode(s, static_cast<int16_t>(*third - 128));
+                SubDeviceSetters::SetNightMode(s, static_cast<int16_t>(*third - 128));
             }
         }
     }

@@ -183,7 +183,7 @@ private:
         NodeRecord added = readNode();
         NodeSetters::SetLocationText(added.Edit(), name.substr(0, NodeField::TextCapacity));
         NodeSetters::SetLoopCountField(added.Edit(), 1);
-        added.Edit().setByte(NodeField::GraphicsFitted, 0); // protocol version flag 0
+        NodeSetters::SetGraphicsFitted(added.Edit(), 0); // protocol version flag 0
         if (!m_nodes.Write(m_node, added))
             throw ImportError{"the panel could not be written"};
         const std::optional<int32_t> loop = m_nodes.Loops->Add(m_node, "Loop", 0, letter);
@@ -197,16 +197,16 @@ private:
             if (!m_nodes.Write(m_node, panel))
                 throw ImportError{"the panel could not be written"};
         };
-        panel.Edit().setString(NodeField::Level3Code, NodeField::CodeCapacity, m_lines.next().substr(0, 4));
+        NodeSetters::SetLevel3Code(panel.Edit(), m_lines.next().substr(0, 4));
         if (m_protocol == 'A')
-            panel.Edit().setByte(NodeField::IntrinsicallySafe, m_lines.next() == "1" ? 1 : 0);
+            NodeSetters::SetIntrinsicallySafe(panel.Edit(), m_lines.next() == "1" ? 1 : 0);
         if (!ParseDelayLine(panel, m_lines.next()))
             throw ImportError{"the delay line is not valid"};
         storePanel();
         if (!ParseDayTimesLine(panel, m_lines.next()))
             throw ImportError{"the day-mode times are not 14 times of day"};
         const std::string ring = m_lines.next();
-        panel.Edit().setInt16(NodeField::RingingMode, ring == "1" ? 1 : ring == "2" ? 2 : 0);
+        NodeSetters::SetRingingMode(panel.Edit(), ring == "1" ? 1 : ring == "2" ? 2 : 0);
         if (!ParseVolumeLine(panel, m_lines.next()))
             throw ImportError{"the volume line is not valid"};
         // The settings read so far are kept also when the file ends with the panel's default
@@ -459,9 +459,8 @@ private:
 bool ParseDelayLine(NodeRecord& panel, const std::string& line)
 {
     static constexpr std::array<int32_t, 11> DelayCodes = {5, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
-    RecordBuffer& node = panel.Edit();
     const std::vector<std::string> fields = splitFields(line);
-    int32_t index = node.getInt16(NodeField::FireTone);
+    int32_t index = panel.GetTone(0);
     for (std::size_t i = 0; i + 1 < fields.size(); ++i) {
         const std::optional<int32_t> code = FieldNumber(fields[i]);
         if (!code) {
@@ -472,8 +471,8 @@ bool ParseDelayLine(NodeRecord& panel, const std::string& line)
             if (DelayCodes[d] == *code)
                 index = static_cast<int32_t>(d);
     }
-    node.setInt16(NodeField::FireTone, static_cast<int16_t>(index));
-    node.setInt16(NodeField::SoundersDelayed, fields.back() == "1" ? 1 : 0);
+    NodeSetters::SetTone(panel.Edit(), 0, static_cast<int16_t>(index));
+    NodeSetters::SetSoundersDelayed(panel.Edit(), fields.back() == "1" ? 1 : 0);
     return true;
 }
 
@@ -492,8 +491,9 @@ bool ParseDayTimesLine(NodeRecord& panel, const std::string& line)
     RecordBuffer& node = panel.Edit();
     for (std::size_t i = 0; i < minutes.size(); ++i) {
         // A start or an end: its hour, then its minute.
-        node.setInt16(NodeField::TimeOfDayAt(2 * i), static_cast<int16_t>(minutes[i] / 60));
-        node.setInt16(NodeField::TimeOfDayAt(2 * i + 1), static_cast<int16_t>(minutes[i] % 60));
+        const auto hour = static_cast<int32_t>(2 * i);
+        NodeSetters::SetTimeOfDay(node, hour, static_cast<int16_t>(minutes[i] / 60));
+        NodeSetters::SetTimeOfDay(node, hour + 1, static_cast<int16_t>(minutes[i] % 60));
     }
     return true;
 }
@@ -503,7 +503,7 @@ bool ParseVolumeLine(NodeRecord& panel, const std::string& line)
     const int32_t volume = SounderVolumeFromCode(line);
     if (volume == 255)
         return false;
-    panel.Edit().setInt16(NodeField::DefaultVolume, static_cast<int16_t>(volume));
+    NodeSetters::SetDefaultVolume(panel.Edit(), static_cast<int16_t>(volume));
     return true;
 }
 

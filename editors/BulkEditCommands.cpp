@@ -271,7 +271,7 @@ void BulkEditCommands::ApplyQuickConfig(bool flag)
                     frmQConf->HasRow(index, record) ? CopyOf(subDevices.at(record)) : std::nullopt;
                 if (!staged)
                     continue;
-                staged->Edit().setInt16(SubDevField::Zone, static_cast<int16_t>(frmQConf->GetRowZone(index, record)));
+                SubDeviceSetters::SetZone(staged->Edit(), static_cast<int16_t>(frmQConf->GetRowZone(index, record)));
                 std::string rowText = frmQConf->GetRowLocationText(index, record);
                 if (rowText.size() > SubDevField::LocationTextCapacity)
                     rowText.resize(SubDevField::LocationTextCapacity);
@@ -290,7 +290,7 @@ void BulkEditCommands::ApplyQuickConfig(bool flag)
             const int32_t sounderPoint =
                 sounder && IsBaseSounderAux(sounder->GetCatalogType(), true) ? sounder->GetFirstSubDevice() : -1;
             if (std::optional<SubDeviceRecord> staged = sounderPoint >= 0 ? CopyOf(subDevices.at(sounderPoint)) : std::nullopt) {
-                staged->Edit().setInt16(SubDevField::Zone, zone);
+                SubDeviceSetters::SetZone(staged->Edit(), zone);
                 SubDeviceSetters::SetLocationText(staged->Edit(), text);
                 subDevices.Write(sounderPoint, *staged);
             }

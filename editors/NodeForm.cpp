@@ -27,22 +27,14 @@ namespace {
 
 const char* const DatabaseErrorMessage = "Error accessing database file\n\rThe disk may be full or write protected";
 
-std::size_t dayOffset(int32_t day, int32_t field)
+// Day `day`'s time `part` (0 day start hour, 1 its minute, 2 night start hour, 3 its minute)
+// among the panel's 28 times.
+int32_t dayTime(int32_t day, int32_t part)
 {
-    return NodeField::DayTimeAt(static_cast<std::size_t>(day), static_cast<NodeField::DayTimePart>(field));
-}
-
-std::size_t toneOffset(int32_t tone)
-{
-    return NodeField::ToneAt(static_cast<std::size_t>(tone));
+    return NodeField::DayTimeNumber(day, static_cast<NodeField::DayTimePart>(part));
 }
 
 static_assert(RepeaterTextCapacity == IOChanField::NameCapacity);
-
-std::size_t maskOffset(int32_t group, int32_t address)
-{
-    return NodeField::EventMaskAt(group, address);
-}
 
 std::array<int32_t, 4> digitsOfItems(const std::array<int32_t, 4>& items, int32_t lowest)
 {
@@ -113,42 +105,43 @@ NodeForm NewPanelForm(int32_t firstEnd, int32_t lastEnd, bool zephra, const Pane
     return f;
 }
 
-NodeForm ReadNodeForm(const RecordBuffer& r, bool vireo, const PanelAccessCodes& codes)
+NodeForm ReadNodeForm(const RecordBuffer& record, bool vireo, const PanelAccessCodes& codes)
 {
+    const NodeView r(&record);
     NodeForm f;
-    f.PanelName = r.getString(NodeField::Name, NodeField::NameCapacity);
-    f.PanelText = r.getString(NodeField::LocationText, NodeField::TextCapacity);
-    const int32_t address = r.getInt16(NodeField::NetworkAddress);
+    f.PanelName = r.GetName();
+    f.PanelText = r.GetLocationText();
+    const int32_t address = r.GetNetworkAddress();
     if (validAddress(address))
         f.Address = address;
     f.LcdName = f.PanelName;
     f.LcdText = f.PanelText;
     f.LcdAddress = f.Address;
-    const std::string level2 = r.getString(NodeField::Level2Code, NodeField::CodeCapacity);
-    const std::string level3 = r.getString(NodeField::Level3Code, NodeField::CodeCapacity);
+    const std::string level2 = r.GetLevel2Code();
+    const std::string level3 = r.GetLevel3Code();
     f.Level2 = digitsOfItems(AccessCodeItems(level2, codes.Level2, NodeField::AccessCodeDigit.Lo, NodeField::AccessCodeDigit.Hi), NodeField::AccessCodeDigit.Lo);
     f.Level3 = digitsOfItems(AccessCodeItems(level3, codes.Level3, NodeField::AccessCodeDigit.Lo, NodeField::AccessCodeDigit.Hi), NodeField::AccessCodeDigit.Lo);
 
-    const int32_t loops = r.getInt16(NodeField::LoopCount);
+    const int32_t loops = r.GetLoopCount();
     f.LoopChoiceEnabled = loops != 0;
     if (vireo)
         f.LoopChoice = loops == 1 ? 0 : loops == 2 ? 1 : -1;
     else
         f.LoopChoice = loops == 2 ? 0 : loops == 4 ? 1 : -1;
 
-    const int32_t ring = RingModeItem(r.getInt16(NodeField::RingingMode));
+    const int32_t ring = RingModeItem(r.GetRingingMode());
     if (ring >= 0)
         f.RingMode = static_cast<int16_t>(ring);
-    f.DefaultVolume = listedNumber(NodeVolumeChoices(), r.getInt16(NodeField::DefaultVolume));
-    f.IntrinsicallySafe = r.getByte(NodeField::IntrinsicallySafe) != 0;
-    f.ModemFitted = r.getByte(NodeField::ModemFitted) != 0;
-    f.GraphicsFitted = r.getByte(NodeField::GraphicsFitted) != 0;
-    f.LoopsOffset = r.getByte(NodeField::LoopsOffset) != 0 && !ProtocolHas(r.getChar(NodeField::Protocol), &PanelProtocol::WithoutLoops);
-    f.VirtualNode = r.getByte(NodeField::OemVirtualNode) != 0;
-    f.AssignedPanel = r.getInt32(NodeField::VirtualNodeHost);
+    f.DefaultVolume = listedNumber(NodeVolumeChoices(), r.GetDefaultVolume());
+    f.IntrinsicallySafe = r.GetIntrinsicallySafe() != 0;
+    f.ModemFitted = r.GetModemFitted() != 0;
+    f.GraphicsFitted = r.GetGraphicsFitted() != 0;
+    f.LoopsOffset = r.GetLoopsOffset() != 0 && !ProtocolHas(r.GetProtocol(), &PanelProtocol::WithoutLoops);
+    f.VirtualNode = r.GetOemVirtualNode() != 0;
+    f.AssignedPanel = r.GetVirtualNodeHost();
 
-    const int32_t firstLed = r.getUInt16(NodeField::FirstZoneLed);
-    const int32_t setting = r.getUInt16(NodeField::ZoneIndicatorSetting);
+    const int32_t firstLed = r.GetFirstZoneLed();
+    const int32_t setting = r.GetZoneIndicatorSetting();
     // The button of the board layout whose first LED the record names; 0 none.
     f.ZoneButton = 0;
     for (int32_t button = 1; button < static_cast<int32_t>(std::size(NodeField::FirstZoneLedCodes)); ++button)
@@ -156,31 +149,32 @@ NodeForm ReadNodeForm(const RecordBuffer& r, bool vireo, const PanelAccessCodes&
             f.ZoneButton = button;
     if (*f.ZoneButton != 0 && ItemOfNumber(ZoneIndicatorChoices(), setting + 1) >= 0)
         f.ZoneIndicatorSetting = static_cast<uint16_t>(setting);
-    f.BypassDelays = r.getByte(NodeField::AnyTwoBypassDelays) != 0;
-    f.ResoundAlarm = r.getByte(NodeField::ResoundAlarm) != 0;
-    f.DelaysActiveOnInit = r.getByte(NodeField::DelaysActiveOnInit) != 0;
-    f.HideDisablementEvent = r.getByte(NodeField::HideDelayDisablement) != 0;
-    f.DisplayInvert = r.getByte(NodeField::DisplayInvert) != 0;
+    f.BypassDelays = r.GetAnyTwoBypassDelays() != 0;
+    f.ResoundAlarm = r.GetResoundAlarm() != 0;
+    f.DelaysActiveOnInit = r.GetDelaysActiveOnInit() != 0;
+    f.HideDisablementEvent = r.GetHideDelayDisablement() != 0;
+    f.DisplayInvert = r.GetDisplayInvert() != 0;
 
     for (int32_t d = 0; d < 7; ++d) {
         DayTimes& t = f.Days[static_cast<std::size_t>(d)];
         // Shown as stored: a time the boxes' range refuses is named at OK if the user types
         // into its box, and kept as it is if not (the open's check judges the stored value).
-        t.StartHour = r.getInt16(dayOffset(d, 0));
-        t.StartMinute = r.getInt16(dayOffset(d, 1));
-        t.EndHour = r.getInt16(dayOffset(d, 2));
-        t.EndMinute = r.getInt16(dayOffset(d, 3));
+        t.StartHour = r.GetTimeOfDay(dayTime(d, 0));
+        t.StartMinute = r.GetTimeOfDay(dayTime(d, 1));
+        t.EndHour = r.GetTimeOfDay(dayTime(d, 2));
+        t.EndMinute = r.GetTimeOfDay(dayTime(d, 3));
     }
     f.CalibrationMinute = 0;
     // A bound number shows as it is stored: only what the user types is held to its range.
     for (const NodeBoundField& bound : NodeWindowFields())
-        f.Numbers[bound.Field->Offset] = ReadNumber(r, *bound.Field);
-    for (std::size_t i = 0; i < HourlyTableSize; ++i)
-        f.Hours[i] = r.getByte(NodeField::DayNightHours + i);
-    f.ClassBFirst = r.getInt32(NodeField::ClassBFirst);
-    f.ClassBLast = r.getInt32(NodeField::ClassBLast);
+        f.Numbers[bound.Field->Offset] = ReadNumber(record, *bound.Field);
+    const std::vector<uint8_t> hours = r.GetDayNightHours();
+    for (std::size_t i = 0; i < HourlyTableSize && i < hours.size(); ++i)
+        f.Hours[i] = hours[i];
+    f.ClassBFirst = r.GetClassBFirst();
+    f.ClassBLast = r.GetClassBLast();
     for (int32_t i = 0; i < 7; ++i) {
-        const int16_t tone = r.getInt16(toneOffset(i));
+        const int16_t tone = r.GetTone(i);
         if (tone >= 1)
             f.Tones[static_cast<std::size_t>(i)] = tone;
     }
@@ -188,13 +182,13 @@ NodeForm ReadNodeForm(const RecordBuffer& r, bool vireo, const PanelAccessCodes&
     f.PrimoText = f.PanelText;
     f.PrimoCode = digitsOfItems(AccessCodeItems(level3, codes.SinglePanelLevel3, 0, 9), 0);
     f.PrimoRingMode = f.RingMode;
-    f.PrimoVolume = listedNumber(PrimoVolumeChoices(), r.getInt16(NodeField::DefaultVolume));
+    f.PrimoVolume = listedNumber(PrimoVolumeChoices(), r.GetDefaultVolume());
     f.PrimoIntrinsicallySafe = f.IntrinsicallySafe;
-    f.PrimoSoundersDelayed = r.getInt16(NodeField::SoundersDelayed) == 1;
-    const int16_t delay = r.getInt16(NodeField::FireTone);
+    f.PrimoSoundersDelayed = r.GetSoundersDelayed() == 1;
+    const int16_t delay = r.GetTone(0);
     if (delay >= 0 && delay < static_cast<int16_t>(PrimoDelayChoices().size()))
         f.PrimoDelay = delay;
-    f.PrimoModeChosen = r.getByte(NodeField::GraphicsFitted) == 0;
+    f.PrimoModeChosen = r.GetGraphicsFitted() == 0;
     return f;
 }
 
@@ -211,7 +205,7 @@ std::map<int32_t, EventCells> ReadEventMatrix(TNetwork& network, const RecordBuf
             continue;
         std::array<uint16_t, ResponseGroupCount> masks{};
         for (int32_t g = 0; g < ResponseGroupCount; ++g)
-            masks[static_cast<std::size_t>(g)] = record.getUInt16(maskOffset(g, address));
+            masks[static_cast<std::size_t>(g)] = NodeView(&record).GetEventMask(g, address);
         matrix[address] = EventCellsOfMasks(masks);
     }
     return matrix;
@@ -298,31 +292,31 @@ NodeOkRefusal checkForm(TNetwork& network, const NodeForm& form, const NodeOkCon
 
 void writeOptions(RecordBuffer& r, const NodeForm& f)
 {
-    r.setByte(NodeField::AnyTwoBypassDelays, f.BypassDelays);
-    r.setByte(NodeField::ResoundAlarm, f.ResoundAlarm);
-    r.setByte(NodeField::DisplayInvert, f.DisplayInvert);
-    r.setByte(NodeField::DelaysActiveOnInit, f.DelaysActiveOnInit);
-    r.setByte(NodeField::HideDelayDisablement, f.HideDisablementEvent);
+    NodeSetters::SetAnyTwoBypassDelays(r, f.BypassDelays);
+    NodeSetters::SetResoundAlarm(r, f.ResoundAlarm);
+    NodeSetters::SetDisplayInvert(r, f.DisplayInvert);
+    NodeSetters::SetDelaysActiveOnInit(r, f.DelaysActiveOnInit);
+    NodeSetters::SetHideDelayDisablement(r, f.HideDisablementEvent);
     if (!f.ZoneButton)
         return;
     const int32_t button = std::clamp(*f.ZoneButton, 0, static_cast<int32_t>(std::size(NodeField::FirstZoneLedCodes)) - 1);
-    r.setUInt16(NodeField::FirstZoneLed, static_cast<uint16_t>(NodeField::FirstZoneLedCodes[button]));
+    NodeSetters::SetFirstZoneLed(r, static_cast<uint16_t>(NodeField::FirstZoneLedCodes[button]));
     if (button == 0)
-        r.setUInt16(NodeField::ZoneIndicatorSetting, 0);
+        NodeSetters::SetZoneIndicatorSetting(r, 0);
     else if (f.ZoneIndicatorSetting)
-        r.setUInt16(NodeField::ZoneIndicatorSetting, *f.ZoneIndicatorSetting);
+        NodeSetters::SetZoneIndicatorSetting(r, *f.ZoneIndicatorSetting);
 }
 
 void writeDays(RecordBuffer& r, const NodeForm& f)
 {
     for (int32_t d = 0; d < 7; ++d) {
         const DayTimes& t = f.Days[static_cast<std::size_t>(d)];
-        r.setInt16(dayOffset(d, 0), static_cast<int16_t>(t.StartHour));
-        r.setInt16(dayOffset(d, 1), static_cast<int16_t>(t.StartMinute));
-        r.setInt16(dayOffset(d, 2), static_cast<int16_t>(t.EndHour));
-        r.setInt16(dayOffset(d, 3), static_cast<int16_t>(t.EndMinute));
+        NodeSetters::SetTimeOfDay(r, dayTime(d, 0), static_cast<int16_t>(t.StartHour));
+        NodeSetters::SetTimeOfDay(r, dayTime(d, 1), static_cast<int16_t>(t.StartMinute));
+        NodeSetters::SetTimeOfDay(r, dayTime(d, 2), static_cast<int16_t>(t.EndHour));
+        NodeSetters::SetTimeOfDay(r, dayTime(d, 3), static_cast<int16_t>(t.EndMinute));
     }
-    r.setInt16(NodeField::CalibrationMinute, static_cast<int16_t>(f.CalibrationMinute));
+    NodeSetters::SetCalibrationMinute(r, static_cast<int16_t>(f.CalibrationMinute));
 }
 
 void writeNumbers(RecordBuffer& r, const NodeForm& f)
@@ -335,85 +329,85 @@ void writeNumbers(RecordBuffer& r, const NodeForm& f)
 // The form's panel settings into a staged panel record (the Vireo mark is the caller's).
 void writePanel(RecordBuffer& r, const NodeForm& f, const NodeOkContext& c, int32_t address, int32_t loopCount)
 {
-    r.setInt32(NodeField::ClassBFirst, f.ClassBFirst);
-    r.setInt32(NodeField::ClassBLast, f.ClassBLast);
-    r.setString(NodeField::Name, NodeField::NameCapacity, f.PanelName);
-    r.setString(NodeField::LocationText, NodeField::TextCapacity, f.PanelText);
-    r.setInt16(NodeField::NetworkAddress, static_cast<int16_t>(address));
-    r.setByte(NodeField::ModemFitted, f.ModemFitted);
+    using S = NodeSetters;
+    const NodeView held(&r);
+    S::SetClassBFirst(r, f.ClassBFirst);
+    S::SetClassBLast(r, f.ClassBLast);
+    S::SetName(r, f.PanelName);
+    S::SetLocationText(r, f.PanelText);
+    S::SetNetworkAddress(r, static_cast<int16_t>(address));
+    S::SetModemFitted(r, f.ModemFitted);
     if (!f.ModemFitted)
-        r.setString(NodeField::ModemNumber, NodeField::PhoneCapacity, "");
-    r.setByte(NodeField::GraphicsFitted, f.GraphicsFitted);
-    r.setByte(NodeField::LoopsOffset, f.LoopsOffset);
-    r.setString(NodeField::Level2Code, NodeField::CodeCapacity,
-                JoinAccessCode(f.Level2, r.getString(NodeField::Level2Code, NodeField::CodeCapacity)));
-    r.setString(NodeField::Level3Code, NodeField::CodeCapacity,
-                JoinAccessCode(f.Level3, r.getString(NodeField::Level3Code, NodeField::CodeCapacity)));
+        S::SetModemNumber(r, "");
+    S::SetGraphicsFitted(r, f.GraphicsFitted);
+    S::SetLoopsOffset(r, f.LoopsOffset);
+    S::SetLevel2Code(r, JoinAccessCode(f.Level2, held.GetLevel2Code()));
+    S::SetLevel3Code(r, JoinAccessCode(f.Level3, held.GetLevel3Code()));
     if (f.VirtualNode) {
-        r.setByte(NodeField::OemVirtualNode, 1);
+        S::SetOemVirtualNode(r, 1);
         if (f.AssignedPanel)
-            r.setInt32(NodeField::VirtualNodeHost, *f.AssignedPanel);
+            S::SetVirtualNodeHost(r, *f.AssignedPanel);
     } else {
-        r.setByte(NodeField::OemVirtualNode, 0);
-        r.setInt32(NodeField::VirtualNodeHost, -1);
+        S::SetOemVirtualNode(r, 0);
+        S::SetVirtualNodeHost(r, -1);
     }
     if (c.SinglePanel) {
-        r.setString(NodeField::LocationText, NodeField::TextCapacity, f.PrimoText);
-        r.setString(NodeField::Level3Code, NodeField::CodeCapacity,
-                    JoinAccessCode(f.PrimoCode, r.getString(NodeField::Level3Code, NodeField::CodeCapacity)));
+        S::SetLocationText(r, f.PrimoText);
+        S::SetLevel3Code(r, JoinAccessCode(f.PrimoCode, held.GetLevel3Code()));
         if (f.PrimoRingMode)
-            r.setInt16(NodeField::RingingMode, *f.PrimoRingMode);
-        r.setInt16(NodeField::SounderPattern, 16);
+            S::SetRingingMode(r, *f.PrimoRingMode);
+        S::SetSounderPattern(r, 16);
         if (f.PrimoModeChosen)
-            r.setByte(NodeField::GraphicsFitted, 0);
+            S::SetGraphicsFitted(r, 0);
         if (!c.ProtocolText.empty() && c.ProtocolText[0] == 'H' && f.PrimoVolume)
-            r.setInt16(NodeField::DefaultVolume, *f.PrimoVolume);
+            S::SetDefaultVolume(r, *f.PrimoVolume);
         if (f.PrimoDelay)
-            r.setInt16(NodeField::FireTone, *f.PrimoDelay);
-        r.setInt16(NodeField::SoundersDelayed, f.PrimoSoundersDelayed ? 1 : 0);
+            S::SetTone(r, 0, *f.PrimoDelay);
+        S::SetSoundersDelayed(r, f.PrimoSoundersDelayed ? 1 : 0);
     }
     writeNumbers(r, f);
-    r.setInt16(NodeField::LoopCount, static_cast<int16_t>(loopCount));
+    S::SetLoopCountField(r, static_cast<int16_t>(loopCount));
     if (!c.SinglePanel && f.RingMode)
-        r.setInt16(NodeField::RingingMode, *f.RingMode);
+        S::SetRingingMode(r, *f.RingMode);
     writeDays(r, f);
     if (!c.SinglePanel) {
         if (f.DefaultVolume)
-            r.setInt16(NodeField::DefaultVolume, *f.DefaultVolume);
-        r.setInt16(NodeField::SoundersDelayed, 1);
+            S::SetDefaultVolume(r, *f.DefaultVolume);
+        S::SetSoundersDelayed(r, 1);
         for (int32_t i = 0; i < 7; ++i)
             if (const auto& tone = f.Tones[static_cast<std::size_t>(i)])
-                r.setInt16(toneOffset(i), *tone);
-        r.setByte(NodeField::IntrinsicallySafe, f.IntrinsicallySafe);
+                S::SetTone(r, i, *tone);
+        S::SetIntrinsicallySafe(r, f.IntrinsicallySafe);
     } else {
-        r.setByte(NodeField::IntrinsicallySafe, f.PrimoIntrinsicallySafe);
+        S::SetIntrinsicallySafe(r, f.PrimoIntrinsicallySafe);
     }
-    r.setInt16(NodeField::PointsInUse, static_cast<int16_t>(c.PointsUsed));
-    r.setInt16(NodeField::IOModuleCount, static_cast<int16_t>(c.IOModuleCount));
-    r.setChar(NodeField::Protocol, c.ProtocolText.empty() ? '\0' : c.ProtocolText[0]);
+    S::SetPointsInUse(r, static_cast<int16_t>(c.PointsUsed));
+    S::SetIOModuleCount(r, static_cast<int16_t>(c.IOModuleCount));
+    S::SetProtocol(r, c.ProtocolText.empty() ? '\0' : c.ProtocolText[0]);
 }
 
 // The form's repeater settings into a staged panel record.
 void writeRepeater(RecordBuffer& r, const NodeForm& f, int32_t address, const PanelAccessCodes& codes)
 {
-    r.setString(NodeField::Name, NodeField::NameCapacity, f.LcdName);
-    r.setString(NodeField::LocationText, NodeField::TextCapacity, f.LcdText);
-    r.setInt16(NodeField::NetworkAddress, static_cast<int16_t>(address));
-    r.setString(NodeField::Level2Code, NodeField::CodeCapacity, codes.Level2);
-    r.setString(NodeField::Level3Code, NodeField::CodeCapacity, codes.Level3);
-    r.setInt16(NodeField::SounderPattern, 0);
-    r.setInt16(NodeField::RingingMode, 0);
-    r.setInt16(NodeField::LoopCount, 0);
+    using S = NodeSetters;
+    S::SetName(r, f.LcdName);
+    S::SetLocationText(r, f.LcdText);
+    S::SetNetworkAddress(r, static_cast<int16_t>(address));
+    S::SetLevel2Code(r, codes.Level2);
+    S::SetLevel3Code(r, codes.Level3);
+    S::SetSounderPattern(r, 0);
+    S::SetRingingMode(r, 0);
+    S::SetLoopCountField(r, 0);
     NodeForm defaults;
     writeDays(r, defaults);
-    WriteNumber(r, NodeField::CalibrationHour, NodeField::CalibrationHour.Default);
-    r.setInt16(NodeField::DefaultVolume, 85);
-    r.setInt16(NodeField::SoundersDelayed, 1);
+    S::SetCalibrationHour(r, static_cast<int16_t>(NodeField::CalibrationHour.Default));
+    S::SetDefaultVolume(r, 85);
+    S::SetSoundersDelayed(r, 1);
     for (int32_t i = 0; i < 7; ++i)
-        r.setInt16(toneOffset(i), 1);
-    r.setByte(NodeField::IntrinsicallySafe, 0);
-    r.setInt16(NodeField::PointsInUse, 0);
-    r.setInt16(NodeField::IOModuleCount, 0);
+        S::SetTone(r, i, 1);
+    S::SetIntrinsicallySafe(r, 0);
+    S::SetPointsInUse(r, 0);
+    S::SetIOModuleCount(r, 0);
 }
 
 bool writeRepeaterChannels(TNetwork& network, int32_t nodeRecord, const NodeForm& f)
@@ -498,25 +492,24 @@ NodeOkOutcome ApplyNodeForm(TNetwork& network, const NodeForm& form, const NodeO
             continue;
         std::array<uint16_t, ResponseGroupCount> kept{};
         for (int32_t g = 0; g < ResponseGroupCount; ++g)
-            kept[static_cast<std::size_t>(g)] = r.getUInt16(maskOffset(g, rowAddress));
+            kept[static_cast<std::size_t>(g)] = staged.GetEventMask(g, rowAddress);
         const auto masks = MasksOfEventCells(cells, kept);
         for (int32_t g = 0; g < ResponseGroupCount; ++g)
-            r.setUInt16(maskOffset(g, rowAddress), masks[static_cast<std::size_t>(g)]);
+            NodeSetters::SetEventMask(r, g, rowAddress, masks[static_cast<std::size_t>(g)]);
     }
     for (std::size_t i = 0; i < HourlyTableSize; ++i)
-        r.setByte(NodeField::DayNightHours + i, form.Hours[i]);
-    r.setInt32(NodeField::ClassBFirst, form.ClassBFirst);
-    r.setInt32(NodeField::ClassBLast, form.ClassBLast);
+        NodeSetters::SetDayNightHoursByte(r, static_cast<int32_t>(i), form.Hours[i]);
+    NodeSetters::SetClassBFirst(r, form.ClassBFirst);
+    NodeSetters::SetClassBLast(r, form.ClassBLast);
     bool written = nodes.Write(record, staged);
 
     // The open-ended ends are one setting of the whole network.
     for (const int32_t n : nodes.LivePanels()) {
         std::optional<NodeRecord> panel = nodes.at(n);
-        if (!panel || (panel->Bytes().getInt32(NodeField::ClassBFirst) == form.ClassBFirst &&
-                       panel->Bytes().getInt32(NodeField::ClassBLast) == form.ClassBLast))
+        if (!panel || (panel->GetClassBFirst() == form.ClassBFirst && panel->GetClassBLast() == form.ClassBLast))
             continue;
-        panel->Edit().setInt32(NodeField::ClassBFirst, form.ClassBFirst);
-        panel->Edit().setInt32(NodeField::ClassBLast, form.ClassBLast);
+        NodeSetters::SetClassBFirst(panel->Edit(), form.ClassBFirst);
+        NodeSetters::SetClassBLast(panel->Edit(), form.ClassBLast);
         written = nodes.Write(n, *panel) && written;
     }
     if (c.SinglePanel)

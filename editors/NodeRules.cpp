@@ -39,8 +39,8 @@ AssignedPanelList BuildAssignedPanelList(TNetNode& nodes)
         return list;
     for (const int32_t n : nodes.LivePanels()) {
         const std::optional<NodeRecord> panel = nodes.at(n);
-        if (panel && panel->Bytes().getByte(NodeField::OemVirtualNode) != 0)
-            list.push_back({panel->GetNetworkAddress(), panel->Bytes().getInt32(NodeField::VirtualNodeHost)});
+        if (panel && panel->GetOemVirtualNode() != 0)
+            list.push_back({panel->GetNetworkAddress(), panel->GetVirtualNodeHost()});
     }
     return list;
 }
@@ -351,11 +351,8 @@ std::array<int32_t, 4> DevicesByLoopNumber(TNetNode& nodes, int32_t nodeRecord)
 
 bool UsesExtendedTones(const NodeView& panel)
 {
-    const RecordBuffer& record = panel.Bytes();
-    if (record.getInt16(NodeField::FireTone) > 7)
-        return true;
-    for (std::size_t i = 0; i < 6; ++i)
-        if (record.getInt16(NodeField::OtherTones + 2 * i) > 7)
+    for (int32_t tone = 0; tone < 7; ++tone)
+        if (panel.GetTone(tone) > 7)
             return true;
     return false;
 }

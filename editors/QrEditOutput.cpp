@@ -722,7 +722,7 @@ void TfrmEdit::writeSharedZone()
         return;
     const int32_t other = edited->GetSubAddress() > 0 ? 0 : 1;
     editPoint(*sub, edited->GetDeviceIndex(), other, [&](RecordBuffer& b) {
-        b.setInt16(SubDevField::Zone, static_cast<int16_t>(std::max(GetZone(), 0)));
+        SubDeviceSetters::SetZone(b, static_cast<int16_t>(std::max(GetZone(), 0)));
     });
 }
 

@@ -197,8 +197,8 @@ void TfrmNode::SetNewPanelDefaults(char letter)
     const std::vector<int32_t> panels = Network && Network->Nodes ? Network->Nodes->LivePanels() : std::vector<int32_t>();
     if (const std::optional<NodeRecord> panel = panels.empty() ? std::nullopt : Network->Nodes->at(panels.front())) {
         // The open-ended ends are one setting of the whole network: a new panel shows them.
-        first = panel->Bytes().getInt32(NodeField::ClassBFirst);
-        last = panel->Bytes().getInt32(NodeField::ClassBLast);
+        first = panel->GetClassBFirst();
+        last = panel->GetClassBLast();
     }
     m_form = NewPanelForm(first, last, Network && Network->ZephraProject(),
                           Network ? Network->Settings().DefaultCodes : PanelAccessCodes{});

@@ -265,7 +265,7 @@ PointEditStart LoopPointEdit::Prepare(char letter, int32_t record)
     m_deviceCode = tmpl.DeviceCode;
     m_panelProtocol = node.GetProtocol();
     m_single = m_network.SinglePanelProject();
-    m_graphicsModeZero = node.Bytes().getByte(NodeField::GraphicsFitted) == 0;
+    m_graphicsModeZero = node.GetGraphicsFitted() == 0;
     m_contactMonitor = m_kind >= 3 && m_kind <= 5 && IsContactMonitorCode(m_deviceCode);
     m_sensorPage = m_kind == 2 || m_contactMonitor;
     m_sensitivityShown = m_sensorPage;
@@ -293,7 +293,7 @@ PointEditStart LoopPointEdit::Prepare(char letter, int32_t record)
 
     if (m_kind > 7) {
         m_network.Host().showMessage(MessageKind::Error, "The device is invalid, it will be repaired");
-        point.Edit().setInt16(SubDevField::Kind, static_cast<int16_t>(tmpl.Kind));
+        SubDeviceSetters::SetKind(point.Edit(), static_cast<int16_t>(tmpl.Kind));
         TDevice& devices = *m_network.Nodes->Loops->Devices;
         devices.SubDevices->Write(m_subDevice, point);
         devices.Write(m_device, device);
@@ -320,8 +320,8 @@ PointEditStart LoopPointEdit::Prepare(char letter, int32_t record)
         return PointEditStart::Nothing;
 
     if (m_panelProtocol == 'U' && InTypeSet(TypeSet::UModePanel, m_type)) {
-        qrPointEditSelectIndex(e.cmbModeOPA, b.getInt16(SubDevField::DayMode));
-        qrPointEditSelectIndex(e.cmbModeOPB, b.getInt16(SubDevField::NightMode));
+        qrPointEditSelectIndex(e.cmbModeOPA, point.GetDayMode());
+        qrPointEditSelectIndex(e.cmbModeOPB, point.GetNightMode());
         const USensorModes modes = DecodeUSensorModes(m_type, USensorWordsOf(b));
         qrPointEditSelectIndex(e.cmbModeA, modes.Day);
         qrPointEditSelectIndex(e.cmbModeB, modes.Night);
@@ -342,10 +342,10 @@ void LoopPointEdit::prepareSensor(const SubDeviceView& point, const DeviceView& 
 {
     TfrmEdit& e = m_editor;
     const RecordBuffer b(point.Bytes());
-    const int32_t dayMode = b.getInt16(SubDevField::DayMode);
-    const int32_t nightMode = b.getInt16(SubDevField::NightMode);
-    const int32_t daySens = b.getInt16(SubDevField::DaySensitivity);
-    const int32_t nightSens = b.getInt16(SubDevField::NightSensitivity);
+    const int32_t dayMode = point.GetDayMode();
+    const int32_t nightMode = point.GetNightMode();
+    const int32_t daySens = point.GetDaySensitivity();
+    const int32_t nightSens = point.GetNightSensitivity();
     const int32_t t = m_type;
 
     e.grpMinMax->show();
@@ -467,22 +467,22 @@ void LoopPointEdit::prepareOtherInput(corvex::SubDeviceRecord& point)
         e.SetSensitivityDecimals(1);
         e.lblMaxValue->setText(QStringLiteral("23"));
         e.lblMinValue->setText(QStringLiteral("3"));
-        e.cmbDaySens->setEditText(sensitivityText(b.getInt16(SubDevField::DaySensitivity), 10.0));
-        e.cmbNightSens->setEditText(sensitivityText(b.getInt16(SubDevField::NightSensitivity), 10.0));
+        e.cmbDaySens->setEditText(sensitivityText(point.GetDaySensitivity(), 10.0));
+        e.cmbNightSens->setEditText(sensitivityText(point.GetNightSensitivity(), 10.0));
         for (QComboBox* mode : {e.cmbMultiModeDay, e.cmbMultiModeNight}) {
             mode->show();
             mode->setEnabled(true);
         }
-        qrPointEditSelectIndex(e.cmbMultiModeDay, ContactMonitorModeIndex(b.getInt16(SubDevField::DayMode)));
-        qrPointEditSelectIndex(e.cmbMultiModeNight, ContactMonitorModeIndex(b.getInt16(SubDevField::NightMode)));
+        qrPointEditSelectIndex(e.cmbMultiModeDay, ContactMonitorModeIndex(point.GetDayMode()));
+        qrPointEditSelectIndex(e.cmbMultiModeNight, ContactMonitorModeIndex(point.GetNightMode()));
         e.lblDay->setText(QStringLiteral("Max"));
         e.lblNight->setText(QStringLiteral("Min"));
         e.bevSensitivity->setTitle(QStringLiteral("Alarm Threshold"));
         e.lblUnits->setText(QStringLiteral("Settings"));
         e.grpRQRKMinMax->hide();
     } else if (m_deviceCode == ModedCallPointCode) {
-        e.SetApolloModes(b.getByte(SubDevField::LedFlash) != 0, b.getInt16(SubDevField::DaySensitivity),
-                         b.getInt16(SubDevField::NightSensitivity));
+        e.SetApolloModes(b.getByte(SubDevField::LedFlash) != 0, point.GetDaySensitivity(),
+                         point.GetNightSensitivity());
     }
 }
 
@@ -501,8 +501,8 @@ void LoopPointEdit::prepareAllInputs(const SubDeviceView& point)
         e.ShowSinglePanelInputPage(m_sensorPage, false);
         if (m_kind == 4)
             e.ShowSinglePanelInputPage(m_sensorPage, true);
-        e.radInputAct->setItemIndex(SinglePanelActionIndex(b.getInt16(SubDevField::InputAction)));
-        e.radZone->setItemIndex(b.getInt16(SubDevField::Zone) - 1);
+        e.radInputAct->setItemIndex(SinglePanelActionIndex(point.GetInputAction()));
+        e.radZone->setItemIndex(point.GetZone() - 1);
     } else {
         RecordBuffer shown = b;
         for (const PointField& value : m_forced.values())
@@ -530,16 +530,16 @@ void LoopPointEdit::prepareOutput(const SubDeviceView& point, const NodeView& no
             e.chkPrimoPulse->hide();
         if (m_panelProtocol == 'A' && m_kind != 7)
             e.chkPrimoPulse->show();
-        e.radZone->setItemIndex(b.getInt16(SubDevField::Zone) - 1);
+        e.radZone->setItemIndex(point.GetZone() - 1);
         fillSinglePanelOutput(e, b, EditedRecord::SubDevice);
-        e.FillSinglePanelDelays(node.Bytes().getInt16(NodeField::SoundersDelayed));
+        e.FillSinglePanelDelays(node.GetSoundersDelayed());
         qrPointEditSelectIndex(e.cmbDelay, b.getByte(SubDevField::BypassOrDelayed) != 0 ? 1 : 0);
     } else {
         e.ShowOutputPage();
         fillOutputBoxes(e, b, SubDeviceOutput);
         if (InTypeSet(TypeSet::NoAlertOutput, t))
             e.chbAlertOutput->setEnabled(false);
-        if (b.getInt16(SubDevField::OutputType) == 0)
+        if (point.GetOutputType() == 0)
             e.chbAlertOutput->setChecked(false);
         fillOutputDelays(e, b, SubDeviceOutput);
         e.cmbVolume->show();
@@ -547,7 +547,7 @@ void LoopPointEdit::prepareOutput(const SubDeviceView& point, const NodeView& no
             e.bevSounder->hide();
             e.bevDelay->hide();
             e.grpSOM->show();
-            qrPointEditSelectIndex(e.cmbPattern, b.getInt16(SubDevField::DayMode) - 1);
+            qrPointEditSelectIndex(e.cmbPattern, point.GetDayMode() - 1);
         }
         if (InTypeSet(TypeSet::NoSounderGroup, t))
             e.bevSounder->hide();
@@ -557,7 +557,7 @@ void LoopPointEdit::prepareOutput(const SubDeviceView& point, const NodeView& no
     if (m_kind == 6 && InTypeSet(TypeSet::NoPulseOutput, t))
         e.chkPrimoPulse->hide();
     if (m_kind == 7) {
-        e.SetSounderVolume(b.getInt16(SubDevField::DayMode), node.GetDefaultVolume(), t, m_single, m_panelProtocol);
+        e.SetSounderVolume(point.GetDayMode(), node.GetDefaultVolume(), t, m_single, m_panelProtocol);
         if (InTypeSet(TypeSet::FixedVolumeOutput, t)) {
             e.cmbVolume->hide();
             e.pnlVol->hide();
@@ -700,7 +700,7 @@ bool LoopPointEdit::copyToLoopSounder(int32_t sounder, int16_t zone, const std::
         std::optional<corvex::SubDeviceRecord> point = CopyOf(subs.at(n));
         if (!point)
             return;
-        point->Edit().setInt16(SubDevField::Zone, zone);
+        SubDeviceSetters::SetZone(point->Edit(), zone);
         SubDeviceSetters::SetLocationText(point->Edit(), text);
         written = subs.Write(n, *point) && written;
     };
@@ -861,7 +861,7 @@ PointEditStart PanelIOPointEdit::Prepare(int32_t point)
     if (m_output) {
         e.ShowOutputPage();
         if (m_single) {
-            e.FillSinglePanelDelays(panel->Bytes().getInt16(NodeField::SoundersDelayed));
+            e.FillSinglePanelDelays(panel->GetSoundersDelayed());
             e.ShowSinglePanelOutputPage(false);
             e.chbEvacuatable->setChecked(true);
             e.radInputActClick();

@@ -167,19 +167,19 @@ int32_t ApplySensitivity(TNetwork& network, SensFamily family, const SensValues&
             case SensFamily::OstaraIon:
             case SensFamily::OstaraHeat:
             case SensFamily::ApolloXP95:
-                b.setInt16(SubDevField::DaySensitivity, static_cast<int16_t>(dayHundredths));
-                b.setInt16(SubDevField::NightSensitivity, static_cast<int16_t>(nightHundredths));
+                SubDeviceSetters::SetDaySensitivity(b, static_cast<int16_t>(dayHundredths));
+                SubDeviceSetters::SetNightSensitivity(b, static_cast<int16_t>(nightHundredths));
                 break;
             case SensFamily::OstaraMulti:
-                b.setInt16(SubDevField::DaySensitivity, static_cast<int16_t>(dayHundredths));
-                b.setInt16(SubDevField::NightSensitivity, static_cast<int16_t>(nightHundredths));
-                b.setInt16(SubDevField::DayMode, static_cast<int16_t>(values.DayIndex));
-                b.setInt16(SubDevField::NightMode, static_cast<int16_t>(values.NightIndex));
+                SubDeviceSetters::SetDaySensitivity(b, static_cast<int16_t>(dayHundredths));
+                SubDeviceSetters::SetNightSensitivity(b, static_cast<int16_t>(nightHundredths));
+                SubDeviceSetters::SetDayMode(b, static_cast<int16_t>(values.DayIndex));
+                SubDeviceSetters::SetNightMode(b, static_cast<int16_t>(values.NightIndex));
                 break;
             case SensFamily::ApolloDiscovery:
                 // The whole part of the value.
-                b.setInt16(SubDevField::DayMode, static_cast<int16_t>(dayHundredths / 100));
-                b.setInt16(SubDevField::NightMode, static_cast<int16_t>(nightHundredths / 100));
+                SubDeviceSetters::SetDayMode(b, static_cast<int16_t>(dayHundredths / 100));
+                SubDeviceSetters::SetNightMode(b, static_cast<int16_t>(nightHundredths / 100));
                 break;
             case SensFamily::RorezPhoto:
             case SensFamily::RorezHeat:

@@ -322,7 +322,7 @@ bool MoveZoneItem(TNetwork& network, int32_t view, const std::string& key, int32
             std::optional<SubDeviceRecord> staged = CopyOf(subDevices.at(n));
             if (!staged)
                 return false;
-            staged->Edit().setInt16(SubDevField::Zone, static_cast<int16_t>(zone));
+            SubDeviceSetters::SetZone(staged->Edit(), static_cast<int16_t>(zone));
             return subDevices.Write(n, *staged);
         };
         // The base sounder of the point's device follows it, written first.

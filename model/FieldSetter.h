@@ -1,12 +1,14 @@
 #pragma once
-// One definition form for the setters a table offers for its record's fields: each writes its
-// field's bytes through the field's entry (model/RecordField.h), whatever the field's type, so a
-// setter is one line naming its field and no setter writes at an offset of its own.
+// One definition form for the getters and setters a table offers for its record's fields: each
+// reads or writes its field's bytes through the field's entry (model/RecordField.h), whatever
+// the field's type, so an accessor is one line naming its field and none reads or writes at an
+// offset of its own.
 
 #include <concepts>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <type_traits>
 
 #include "model/RecordField.h"
 
@@ -38,6 +40,21 @@ void WriteField(RecordBuffer& record, const RecordField& field, T value)
     WriteNumber(record, field, static_cast<int32_t>(value));
 }
 
+// A field's value as the accessor's type holds it: a text, a date's day count, a flag (any
+// byte but 0 is on), or a number as the field stores it.
+template <class T>
+T ReadField(RecordBytes record, const RecordField& field)
+{
+    if constexpr (std::is_same_v<T, std::string>)
+        return ReadText(record, field);
+    else if constexpr (std::is_same_v<T, double>)
+        return field.Type == FieldType::Double ? record.getTime(field.Offset) : 0.0;
+    else if constexpr (std::is_same_v<T, bool>)
+        return ReadNumber(record, field) != 0;
+    else
+        return static_cast<T>(ReadNumber(record, field));
+}
+
 // Clears the fields of a record's list `all` (its fields in record order) from `first` to
 // `last`, both included: every byte of each, reserved bytes too, goes to 0. Nothing is cleared
 // unless both are fields of the list, `first` not after `last`.
@@ -59,6 +76,10 @@ inline void ClearFields(RecordBuffer& record, std::span<const RecordField* const
 }
 
 } // namespace corvex
+
+// Defines Owner::GetName() const, reading the field Field of the view's bytes (m_bytes).
+#define CORVEX_FIELD_GETTER(Owner, Name, Type, Field)                                              \
+    Type Owner::Get##Name() const { return ::corvex::ReadField<Type>(*m_bytes, (Field)); }
 
 // Defines Owner::SetName(RecordBuffer&, Type), writing the field Field.
 #define CORVEX_FIELD_SETTER(Owner, Name, Type, Field)                                              \

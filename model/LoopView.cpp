@@ -59,5 +59,6 @@ int32_t LoopView::MaxDevices() const
 
 CORVEX_FIELD_SETTER(LoopSetters, SounderCurrent, float, LoopField::SounderCurrent)
 CORVEX_FIELD_SETTER(LoopSetters, DeviceCount, int16_t, LoopField::DeviceCount)
+CORVEX_FIELD_SETTER(LoopSetters, Protocol, char, LoopField::Protocol)
 
 } // namespace corvex

@@ -45,6 +45,8 @@ using LoopRecord = RecordValue<LoopView>;
 struct LoopSetters {
     static void SetSounderCurrent(RecordBuffer& bytes, float v);
     static void SetDeviceCount(RecordBuffer& bytes, int16_t v);
+    // The loop's protocol letter (GetProtocol reads it).
+    static void SetProtocol(RecordBuffer& bytes, char v);
 };
 
 } // namespace corvex

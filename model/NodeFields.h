@@ -204,9 +204,15 @@ constexpr RecordField TimeOfDayAt(std::size_t n)
     return {OldDayNightTimes.Offset + 2 * n, T::Int16, hour ? DayTimeHours : DayTimeMinutes, fallback,
             DayTimeCaptions[n % 28]};
 }
+// The number of day `day`'s time `part` among the 28 (what TimeOfDayAt and the panel view's
+// GetTimeOfDay take).
+constexpr int32_t DayTimeNumber(int32_t day, DayTimePart part)
+{
+    return 4 * day + static_cast<int32_t>(part);
+}
 constexpr RecordField DayTimeAt(std::size_t day, DayTimePart part)
 {
-    return TimeOfDayAt(4 * day + static_cast<std::size_t>(part));
+    return TimeOfDayAt(static_cast<std::size_t>(DayTimeNumber(static_cast<int32_t>(day), part)));
 }
 static_assert(DayTimeAt(0, DayTimePart::StartHour).Offset == OldDayNightTimes.Offset &&
               DayTimeAt(6, DayTimePart::EndMinute).End() == OldDayNightTimes.End());

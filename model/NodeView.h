@@ -19,7 +19,8 @@ namespace corvex {
 
 // Fields of one panel record read from bytes the view does not own: a record held by value
 // (NodeRecord, what the table's at(n) answers). The identity getters are NodeIdentityView's;
-// fields with no accessor are read from Bytes() by their offsets in model/NodeFields.h.
+// every field another room reads has its getter here, defined through its entry in
+// model/NodeFields.h.
 class NodeView : public NodeIdentityView {
 public:
     using NodeIdentityView::NodeIdentityView;
@@ -48,6 +49,28 @@ public:
     int16_t GetCalibrationMinute() const;
     // The day hours of each day of the week, Sunday first: three bytes a day, a bit an hour.
     std::vector<uint8_t> GetDayNightHours() const;
+    uint8_t GetIntrinsicallySafe() const;
+    uint8_t GetAnyTwoBypassDelays() const;
+    uint8_t GetResoundAlarm() const;
+    uint8_t GetDisplayInvert() const;
+    uint8_t GetDelaysActiveOnInit() const;
+    uint8_t GetHideDelayDisablement() const;
+    int32_t GetVirtualNodeHost() const;
+    // The class-B network's open ends: a panel address each, 0 none.
+    int32_t GetClassBFirst() const;
+    int32_t GetClassBLast() const;
+    int16_t GetAlarmVerification() const;
+    uint16_t GetFirstZoneLed() const;
+    uint16_t GetZoneIndicatorSetting() const;
+    // Tone `tone` of the seven (0 the fire tone, then the six others in stored order); 0 for
+    // any other number.
+    int16_t GetTone(int32_t tone) const;
+    // The n-th of the 28 day/night times in stored order (four a day, Sunday first:
+    // NodeField::TimeOfDayAt); 0 for any other number.
+    int16_t GetTimeOfDay(int32_t n) const;
+    // Response group `group`'s mask (0..EventMaskGroups - 1) for panel address `peer` (1..64);
+    // 0 for any other.
+    uint16_t GetEventMask(int32_t group, int32_t peer) const;
 };
 
 // A panel record held by value (what TNetNode::at answers and Write stores).
@@ -76,6 +99,30 @@ struct NodeSetters : NodeIdentitySetters {
     // A virtual panel of another maker's network and the address of the panel that hosts it.
     static void SetOemVirtualNode(RecordBuffer& bytes, uint8_t v);
     static void SetVirtualNodeHost(RecordBuffer& bytes, int32_t v);
+    static void SetIOModuleCount(RecordBuffer& bytes, int16_t v);
+    static void SetSoundersDelayed(RecordBuffer& bytes, int16_t v);
+    static void SetLevel2Code(RecordBuffer& bytes, const std::string& v);
+    static void SetLevel3Code(RecordBuffer& bytes, const std::string& v);
+    static void SetSounderPattern(RecordBuffer& bytes, int16_t v);
+    static void SetBatteryStale(RecordBuffer& bytes, bool v);
+    static void SetGraphicsFitted(RecordBuffer& bytes, uint8_t v);
+    static void SetIntrinsicallySafe(RecordBuffer& bytes, uint8_t v);
+    static void SetAnyTwoBypassDelays(RecordBuffer& bytes, uint8_t v);
+    static void SetResoundAlarm(RecordBuffer& bytes, uint8_t v);
+    static void SetDisplayInvert(RecordBuffer& bytes, uint8_t v);
+    static void SetDelaysActiveOnInit(RecordBuffer& bytes, uint8_t v);
+    static void SetHideDelayDisablement(RecordBuffer& bytes, uint8_t v);
+    static void SetClassBFirst(RecordBuffer& bytes, int32_t v);
+    static void SetClassBLast(RecordBuffer& bytes, int32_t v);
+    static void SetAlarmVerification(RecordBuffer& bytes, int16_t v);
+    static void SetFirstZoneLed(RecordBuffer& bytes, uint16_t v);
+    static void SetZoneIndicatorSetting(RecordBuffer& bytes, uint16_t v);
+    // The numbered parts, as NodeView reads them; a number outside the field writes nothing.
+    static void SetTone(RecordBuffer& bytes, int32_t tone, int16_t v);
+    static void SetTimeOfDay(RecordBuffer& bytes, int32_t n, int16_t v);
+    static void SetEventMask(RecordBuffer& bytes, int32_t group, int32_t peer, uint16_t v);
+    // Byte `index` of the day hours (0..20: three a day, Sunday first).
+    static void SetDayNightHoursByte(RecordBuffer& bytes, int32_t index, uint8_t v);
     // The bytes a phone number (the modem's) holds, and how many dialer numbers the record holds.
     static std::size_t PhoneCapacity();
     static constexpr int32_t DialerPhoneCount = 4;

@@ -29,14 +29,30 @@ namespace corvex::OldFields {
 
 // Bytes of an older layout that no current field takes over: they are not converted.
 inline constexpr RecordField NotKept{0, FieldType::Bytes, 0, "Not kept"};
+// Bytes an older layout kept reserved. The list says by number where they went in the current
+// record when it was frozen (ReservedTo), never by naming a current reserved block: a field
+// later given some of those bytes needs no edit of a frozen list, and the conversion copies
+// only the bytes the current record still reserves, so an older file's reserved byte never
+// becomes a new field's value (the field takes its entry's default, as any field the older
+// layout lacks).
+inline constexpr RecordField ReservedThen{0, FieldType::Bytes, 0, "Reserved then"};
 
 // A field of an older layout: the current field it holds (NotKept for none), at the older
-// layout's own offset and size, never the current layout's.
+// layout's own offset and size, never the current layout's; for reserved bytes (ReservedThen),
+// where in the current record they are carried to.
 struct OldField {
     const RecordField* Now;
     std::size_t Offset;
     std::size_t Size;
+    std::size_t To = 0;
 };
+
+// Whether the bytes an older field holds go to a current field of their own (not reserved
+// bytes, not bytes left behind).
+constexpr bool NamesAField(const OldField& field)
+{
+    return field.Now != &NotKept && field.Now != &ReservedThen;
+}
 
 // True when the fields, in order, cover an older record of `size` bytes end to end.
 constexpr bool CoversLayout(std::span<const OldField> fields, std::size_t size)
@@ -44,36 +60,60 @@ constexpr bool CoversLayout(std::span<const OldField> fields, std::size_t size)
     return FieldsCoverLayout(fields.data(), fields.size(), size);
 }
 
-// Whether a field is a reserved block: a field added to the current layout takes its bytes
-// from the block's front, so an older record's block keeps its tail in place.
+// Whether a field of a current layout is a reserved block: bytes no value names, kept as they
+// are, which a field added later takes its bytes from.
 inline bool IsReservedBlock(const RecordField& field)
 {
     return field.Type == FieldType::Bytes && std::string_view(field.Caption) == "Reserved";
 }
 
+// Whether byte `at` of a current record whose fields are `current` (in record order) lies in
+// one of its reserved blocks.
+inline bool ReservedNow(std::span<const RecordField* const> current, std::size_t at)
+{
+    for (const RecordField* field : current)
+        if (at >= field->Offset && at < field->End())
+            return IsReservedBlock(*field);
+    return false;
+}
+
+// Copies an older record's reserved bytes to where they went, each byte only while the current
+// record (`current`) still reserves its place.
+[[nodiscard]] inline bool CopyReservedBytes(RecordBuffer& out, const RecordBuffer& old, const OldField& field,
+                                            std::span<const RecordField* const> current)
+{
+    if (!old.fits(field.Offset, field.Size) || !out.fits(field.To, field.Size))
+        return false;
+    for (std::size_t i = 0; i < field.Size; ++i)
+        if (ReservedNow(current, field.To + i))
+            out.setByte(field.To + i, old.getByte(field.Offset + i));
+    return true;
+}
+
 // Copies an older record's field into its current field. A field of the same size is copied
-// whole; a different size refuses the conversion (the layouts no longer agree), except for a
-// reserved block, whose tail keeps its place before the fields that follow.
-[[nodiscard]] inline bool CopyOldField(RecordBuffer& out, const RecordBuffer& old, const OldField& field)
+// whole; a different size refuses the conversion (the layouts no longer agree).
+[[nodiscard]] inline bool CopyOldField(RecordBuffer& out, const RecordBuffer& old, const OldField& field,
+                                       std::span<const RecordField* const> current)
 {
     if (field.Now == &NotKept)
         return old.fits(field.Offset, field.Size);
+    if (field.Now == &ReservedThen)
+        return CopyReservedBytes(out, old, field, current);
     const RecordField& now = *field.Now;
-    if (!IsReservedBlock(now))
-        return field.Size == now.Size && copyRecordBytes(out, now.Offset, old, field.Offset, field.Size);
-    const std::size_t kept = std::min(field.Size, now.Size);
-    return copyRecordBytes(out, now.End() - kept, old, field.Offset + field.Size - kept, kept);
+    return field.Size == now.Size && copyRecordBytes(out, now.Offset, old, field.Offset, field.Size);
 }
 
-// Every field of an older layout, each to its current field's own place: a field added to
-// the current layout moves none of them onto another, and the fields the older layout lacks
-// stay as the new record has them. The field `except` is converted by the caller (a value that
-// widens).
+// Every field of an older layout, each to its current field's own place, and its reserved bytes
+// to the current record's reserved bytes at their place (`current`: the current record's fields
+// in record order): a field added to the current layout moves none of them onto another, and
+// the fields the older layout lacks stay as the new record has them. The field `except` is
+// converted by the caller (a value that widens).
 [[nodiscard]] inline bool CopyOldFields(RecordBuffer& out, const RecordBuffer& old, std::span<const OldField> fields,
-                   const RecordField* except = nullptr)
+                                        std::span<const RecordField* const> current,
+                                        const RecordField* except = nullptr)
 {
     for (const OldField& field : fields)
-        if ((!except || field.Now != except) && !CopyOldField(out, old, field))
+        if ((!except || field.Now != except) && !CopyOldField(out, old, field, current))
             return false;
     return true;
 }
@@ -83,7 +123,7 @@ inline bool IsReservedBlock(const RecordField& field)
 constexpr bool HoldsField(std::span<const OldField> fields, const RecordField& field)
 {
     for (const OldField& old : fields)
-        if (old.Now != &NotKept && old.Now->Offset < field.End() && field.Offset < old.Now->End())
+        if (NamesAField(old) && old.Now->Offset < field.End() && field.Offset < old.Now->End())
             return true;
     return false;
 }
@@ -100,14 +140,17 @@ inline void SetLackedDefaults(RecordBuffer& out, std::span<const OldField> field
 }
 
 // An older record into a current one: the fields the older layout lacks take their entries'
-// defaults (`entries`: the record's `All`, and any list of parts of its blocks that the check
-// reads, such as its `PutBackOnOpen`), then every older field goes to its own place.
-template <class... Entries>
+// defaults (`all`: the record's every field in record order; `more`: any list of parts of its
+// blocks that the check reads, such as its `PutBackOnOpen`), then every older field goes to its
+// own place and the reserved bytes to the reserved bytes still there.
+template <class... More>
 [[nodiscard]] bool ConvertOldRecord(RecordBuffer& out, const RecordBuffer& old, std::span<const OldField> fields,
-                                    const RecordField* except, const Entries&... entries)
+                                    const RecordField* except, std::span<const RecordField* const> all,
+                                    const More&... more)
 {
-    (SetLackedDefaults(out, fields, std::span<const RecordField* const>(entries)), ...);
-    return CopyOldFields(out, old, fields, except);
+    SetLackedDefaults(out, fields, all);
+    (SetLackedDefaults(out, fields, std::span<const RecordField* const>(more)), ...);
+    return CopyOldFields(out, old, fields, all, except);
 }
 
 // A field of an older layout as the list of that layout writes it: the current field it holds
@@ -116,7 +159,14 @@ template <class... Entries>
 struct OldSlot {
     const RecordField* Now;
     std::size_t Size;
+    std::size_t To = 0;
 };
+
+// `size` reserved bytes of an older layout, carried to byte `to` of the current record.
+constexpr OldSlot ReservedTo(std::size_t to, std::size_t size)
+{
+    return {&ReservedThen, size, to};
+}
 
 // The runs of slots of an older layout, in order from its first byte, laid out end to end.
 template <std::size_t... N>
@@ -127,7 +177,7 @@ constexpr std::array<OldField, (N + ...)> LayOut(const std::array<OldSlot, N>&..
     std::size_t offset = 0;
     auto lay = [&](const auto& run) {
         for (const OldSlot& slot : run) {
-            all[at++] = OldField{slot.Now, offset, slot.Size};
+            all[at++] = OldField{slot.Now, offset, slot.Size, slot.To};
             offset += slot.Size;
         }
     };
@@ -151,7 +201,7 @@ constexpr std::size_t OffsetIn(std::span<const OldField> fields, const RecordFie
 constexpr bool NamesCurrentFields(std::span<const OldField> fields, std::span<const RecordField* const> all)
 {
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (fields[i].Now == &NotKept)
+        if (!NamesAField(fields[i]))
             continue;
         // The field itself, or a block the current record names field by field (the 28 day and
         // night times, the dialer's line flags and formats).
@@ -269,8 +319,8 @@ inline constexpr auto Fields = LayOut(Node::FirstFields, Node::Pattern, Node::Co
     {&F::DialerFitted, 1},       {&F::GraphicsFitted, 1},     {&F::LoopsOffset, 1},
     {&F::DialerPhones, 100},     {&F::DialerLineMonitoring, 2}, {&F::DialerAccounts, 28},
     {&NotKept, 24},              {&F::VirtualNodeHost, 4},    {&F::ClassBFirst, 4},
-    {&F::ClassBLast, 4},         {&NotKept, 5},               {&F::Reserved64, 65},
-    {&F::Reserved16, 17},        {&F::AcFailDelay, 2},        {&NotKept, 8},
+    {&F::ClassBLast, 4},         {&NotKept, 5},               ReservedTo(1009, 65),
+    ReservedTo(1074, 17),        {&F::AcFailDelay, 2},        {&NotKept, 8},
 }});
 static_assert(CoversLayout(Fields, OldLayout::Node1102));
 } // namespace Node1102
@@ -293,7 +343,7 @@ namespace F = DeviceField;
 inline constexpr auto Fields = LayOut(std::to_array<OldSlot>({
     {&F::OwnNumber, 2},          {&F::LoopRecord, 2},         {&F::CatalogType, 2},
     {&F::Address, 2},            {&F::FirstSubDevice, 2},     {&F::HasBaseSounder, 1},
-    {&F::BaseSounderIndex, 2},   {&F::Deleted, 1},            {&F::Reserved, 15},
+    {&F::BaseSounderIndex, 2},   {&F::Deleted, 1},            ReservedTo(16, 15),
 }));
 static_assert(CoversLayout(Fields, OldLayout::Device29));
 inline constexpr std::size_t FirstSubDevice = OffsetIn(Fields, F::FirstSubDevice); // uint16
@@ -314,7 +364,7 @@ inline constexpr auto Fields = LayOut(std::to_array<OldSlot>({
     {&F::SecondStageDelay, 4},   {&F::DaySensitivity, 2},     {&F::NightSensitivity, 2},
     {&F::DayMode, 2},            {&F::NightMode, 2},          {&F::ExtraOption, 2},
     {&F::Deleted, 1},            {&F::OutputType, 2},         {&F::DeviceVariant, 2},
-    {&F::Reserved, 6},           {&F::LinkFlag, 1},           {&F::DayNightSwitching, 1},
+    ReservedTo(97, 6),           {&F::LinkFlag, 1},           {&F::DayNightSwitching, 1},
     {&F::Resettable, 1},
 }));
 static_assert(CoversLayout(Fields, OldLayout::SubDev103));
@@ -342,10 +392,10 @@ inline constexpr auto Fields = LayOut(std::to_array<OldSlot>({
     {&F::InputAction, 2},        {&F::ActionMessage, 2},      {&F::InputDelay, 2},
     {&F::Latching, 1},           {&F::BypassOutputDelays, 1}, {&F::FollowsEvacuate, 1},
     {&F::FollowsFire, 1},        {&F::Silenceable, 1},        {&F::FollowsPreAlarm, 1},
-    {&F::FollowsFault, 1},       {&F::Reserved66, 1},         {&F::ReportFailureDelay, 2}, {&F::FirstStageDelay, 4},
-    {&F::SecondStageDelay, 4},   {&F::Reserved77, 1},         {&F::MimicLedMode, 2},
-    {&F::OutputType, 2},         {&F::Reserved82, 6},         {&NotKept, 1},
-    {&F::RepeaterFitted, 1},     {&F::Reserved90, 1},
+    {&F::FollowsFault, 1},       ReservedTo(66, 1),           {&F::ReportFailureDelay, 2}, {&F::FirstStageDelay, 4},
+    {&F::SecondStageDelay, 4},   ReservedTo(77, 1),           {&F::MimicLedMode, 2},
+    {&F::OutputType, 2},         ReservedTo(82, 6),           {&NotKept, 1},
+    {&F::RepeaterFitted, 1},     ReservedTo(90, 1),
 }));
 static_assert(CoversLayout(Fields, OldLayout::IOChan88));
 } // namespace IOChan88
@@ -359,10 +409,10 @@ inline constexpr auto Fields = LayOut(std::to_array<OldSlot>({
     {&F::InputAction, 2},        {&F::ActionMessage, 2},      {&F::InputDelay, 2},
     {&F::Latching, 1},           {&F::BypassOutputDelays, 1}, {&F::FollowsEvacuate, 1},
     {&F::FollowsFire, 1},        {&F::Silenceable, 1},        {&F::FollowsPreAlarm, 1},
-    {&F::FollowsFault, 1},       {&F::Reserved66, 1},         {&F::ReportFailureDelay, 2}, {&F::FirstStageDelay, 4},
-    {&F::SecondStageDelay, 4},   {&F::OutputMode, 2},         {&F::Reserved79, 3},
-    {&F::OutputType, 2},         {&F::Reserved84, 2},         {&F::ZoneIndicator, 2},
-    {&F::ZoneIndicator2, 2},     {&F::AcFailureReport, 1},    {&F::Reserved91, 1},
+    {&F::FollowsFault, 1},       ReservedTo(66, 1),           {&F::ReportFailureDelay, 2}, {&F::FirstStageDelay, 4},
+    {&F::SecondStageDelay, 4},   {&F::OutputMode, 2},         ReservedTo(79, 3),
+    {&F::OutputType, 2},         ReservedTo(84, 2),           {&F::ZoneIndicator, 2},
+    {&F::ZoneIndicator2, 2},     {&F::AcFailureReport, 1},    ReservedTo(91, 1),
     {&F::Resettable, 1},
 }));
 static_assert(CoversLayout(Fields, OldLayout::LIO90));

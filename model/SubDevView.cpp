@@ -32,5 +32,11 @@ bool SubDeviceView::FollowsPreAlarm() const { return Bytes().getByte(SubDevF::Fo
 CORVEX_FIELD_SETTER(SubDeviceSetters, Zone, int16_t, SubDevF::Zone)
 CORVEX_FIELD_SETTER(SubDeviceSetters, LocationText, const std::string&, SubDevF::LocationText)
 CORVEX_FIELD_SETTER(SubDeviceSetters, Kind, int16_t, SubDevF::Kind)
+CORVEX_FIELD_SETTER(SubDeviceSetters, InputAction, int16_t, SubDevF::InputAction)
+CORVEX_FIELD_SETTER(SubDeviceSetters, OutputType, int16_t, SubDevF::OutputType)
+CORVEX_FIELD_SETTER(SubDeviceSetters, DayMode, int16_t, SubDevF::DayMode)
+CORVEX_FIELD_SETTER(SubDeviceSetters, NightMode, int16_t, SubDevF::NightMode)
+CORVEX_FIELD_SETTER(SubDeviceSetters, DaySensitivity, int16_t, SubDevF::DaySensitivity)
+CORVEX_FIELD_SETTER(SubDeviceSetters, NightSensitivity, int16_t, SubDevF::NightSensitivity)
 
 } // namespace corvex

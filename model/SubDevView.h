@@ -63,6 +63,13 @@ struct SubDeviceSetters {
     static void SetZone(RecordBuffer& bytes, int16_t v);
     static void SetLocationText(RecordBuffer& bytes, const std::string& v);
     static void SetKind(RecordBuffer& bytes, int16_t v);
+    // The fields the view reads that the transfers, the editors and the managers set.
+    static void SetInputAction(RecordBuffer& bytes, int16_t v);
+    static void SetOutputType(RecordBuffer& bytes, int16_t v);
+    static void SetDayMode(RecordBuffer& bytes, int16_t v);
+    static void SetNightMode(RecordBuffer& bytes, int16_t v);
+    static void SetDaySensitivity(RecordBuffer& bytes, int16_t v);
+    static void SetNightSensitivity(RecordBuffer& bytes, int16_t v);
 };
 
 } // namespace corvex

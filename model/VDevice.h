@@ -12,12 +12,16 @@
 #include <vector>
 
 #include "model/ProjectSettings.h"
-#include "model/RecordBuffer.h"
-#include "model/RecordValue.h"
 #include "model/TableBytes.h"
 #include "model/VProto.h"
 
 namespace corvex {
+
+class RecordBuffer;
+template <typename View>
+class RecordValue;
+template <typename View>
+class RecordRef;
 
 class OwnerIndex;
 class TSubDevice;

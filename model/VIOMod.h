@@ -15,10 +15,12 @@
 
 #include "model/IOChannelCount.h"
 #include "model/IOModuleTypes.h"
-#include "model/RecordBuffer.h"
-#include "model/RecordValue.h"
 
 namespace corvex {
+
+class RecordBuffer;
+template <typename View>
+class RecordValue;
 
 class RecordFile;
 class TIOChannel;

@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "model/ProjectSettings.h"
-#include "model/RecordBuffer.h"
-#include "model/RecordValue.h"
 
 namespace corvex {
+
+class RecordBuffer;
+template <typename View>
+class RecordValue;
 
 class RecordFile;
 class TDevice;

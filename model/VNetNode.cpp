@@ -135,43 +135,43 @@ std::optional<int32_t> TNetNode::AddNode(const std::string& name, const std::str
     RecordBuffer record(NodeRecordSize);
     record.setUInt16(NodeField::OwnNumber, static_cast<uint16_t>(records));
     NodeSetters::SetName(record, name.substr(0, NodeField::NameCapacity));
-    record.setInt16(NodeField::NetworkAddress, 1);
-    record.setChar(NodeField::Protocol, vireo ? 'U' : (protocolText.empty() ? '\0' : protocolText[0]));
-    record.setTime(NodeField::Modified, nowDayCount());
-    for (std::size_t day = 0; day < 7; ++day) {
+    NodeSetters::SetNetworkAddress(record, 1);
+    NodeSetters::SetProtocol(record, vireo ? 'U' : (protocolText.empty() ? '\0' : protocolText[0]));
+    NodeSetters::SetModified(record, nowDayCount());
+    for (int32_t day = 0; day < 7; ++day) {
         using P = NodeField::DayTimePart;
-        record.setInt16(NodeField::DayTimeAt(day, P::StartHour), 8);
-        record.setInt16(NodeField::DayTimeAt(day, P::StartMinute), 0);
-        record.setInt16(NodeField::DayTimeAt(day, P::EndHour), 18);
-        record.setInt16(NodeField::DayTimeAt(day, P::EndMinute), 0);
+        NodeSetters::SetTimeOfDay(record, NodeField::DayTimeNumber(day, P::StartHour), 8);
+        NodeSetters::SetTimeOfDay(record, NodeField::DayTimeNumber(day, P::StartMinute), 0);
+        NodeSetters::SetTimeOfDay(record, NodeField::DayTimeNumber(day, P::EndHour), 18);
+        NodeSetters::SetTimeOfDay(record, NodeField::DayTimeNumber(day, P::EndMinute), 0);
     }
-    record.setInt16(NodeField::CalibrationHour, 7);
-    record.setInt16(NodeField::CalibrationMinute, 0);
-    record.setInt16(NodeField::DefaultVolume, 85);
-    record.setInt16(NodeField::SoundersDelayed, single ? 0 : 1);
-    record.setInt16(NodeField::RingingMode, 0);
+    NodeSetters::SetCalibrationHour(record, 7);
+    NodeSetters::SetCalibrationMinute(record, 0);
+    NodeSetters::SetDefaultVolume(record, 85);
+    NodeSetters::SetSoundersDelayed(record, single ? 0 : 1);
+    NodeSetters::SetRingingMode(record, 0);
     const PanelAccessCodes& codes = m_settings->DefaultCodes;
-    record.setString(NodeField::Level2Code, NodeField::CodeCapacity, codes.Level2);
-    record.setString(NodeField::Level3Code, NodeField::CodeCapacity, single ? codes.SinglePanelLevel3 : codes.Level3);
-    record.setInt16(NodeField::SounderPattern, 2);
-    record.setInt16(NodeField::LoopCount, 2);
-    record.setInt16(NodeField::IOModuleCount, 0);
-    record.setInt16(NodeField::PointsInUse, 0);
-    for (int i = 0; i < 5 * 64; ++i)
-        record.setUInt16(NodeField::EventMasks + static_cast<std::size_t>(i) * 2, 1023);
-    record.setInt16(NodeField::FireTone, single ? 0 : 1);
+    NodeSetters::SetLevel2Code(record, codes.Level2);
+    NodeSetters::SetLevel3Code(record, single ? codes.SinglePanelLevel3 : codes.Level3);
+    NodeSetters::SetSounderPattern(record, 2);
+    NodeSetters::SetLoopCountField(record, 2);
+    NodeSetters::SetIOModuleCount(record, 0);
+    NodeSetters::SetPointsInUse(record, 0);
+    for (int32_t group = 0; group < NodeField::EventMaskGroups; ++group)
+        for (int32_t peer = 1; peer <= NodeField::EventMaskPeers; ++peer)
+            NodeSetters::SetEventMask(record, group, peer, 1023);
+    NodeSetters::SetTone(record, 0, single ? 0 : 1);
     const int16_t tones[6] = {1, 1, 2, 1, 4, 5};
-    for (int i = 0; i < 6; ++i)
-        record.setInt16(NodeField::OtherTones + static_cast<std::size_t>(i) * 2, m_kind->Zephra ? 1 : tones[i]);
-    record.setInt16(NodeField::AlarmVerification, NodeField::NewPanelAlarmVerification);
+    for (int32_t i = 0; i < 6; ++i)
+        NodeSetters::SetTone(record, i + 1, m_kind->Zephra ? 1 : tones[i]);
+    NodeSetters::SetAlarmVerification(record, NodeField::NewPanelAlarmVerification);
     record.setByte(NodeField::DialerLineMonitoring, 1);
     record.setByte(NodeField::DialerLineMonitoring + 1, 1);
-    record.setInt32(NodeField::VirtualNodeHost, 5);
-    for (int day = 0; day < 7; ++day) {
-        const std::size_t at = NodeField::DayNightHours + static_cast<std::size_t>(day) * 3;
-        record.setByte(at, 0x80);
-        record.setByte(at + 1, 0xFF);
-        record.setByte(at + 2, 0x01);
+    NodeSetters::SetVirtualNodeHost(record, 5);
+    for (int32_t day = 0; day < 7; ++day) {
+        NodeSetters::SetDayNightHoursByte(record, 3 * day, 0x80);
+        NodeSetters::SetDayNightHoursByte(record, 3 * day + 1, 0xFF);
+        NodeSetters::SetDayNightHoursByte(record, 3 * day + 2, 0x01);
     }
     record.setInt32(NodeField::StandbyHours, 24);
     // The Vireo marker goes in with the record: a panel is never stored half made.
@@ -195,7 +195,7 @@ std::optional<int32_t> TNetNode::AddNode(const std::string& name, const std::str
 std::optional<NodeRecord> TNetNode::at(int32_t n) const
 {
     RecordBuffer record(NodeRecordSize);
-    if (!readRecord(n, record) || record.getByte(NodeField::Deleted) != 0)
+    if (!readRecord(n, record) || NodeView(&record).IsDeleted())
         return std::nullopt;
     return NodeRecord(std::move(record));
 }
@@ -203,7 +203,7 @@ std::optional<NodeRecord> TNetNode::at(int32_t n) const
 std::optional<NodeIdentityRecord> TNetNode::IdentityAt(int32_t n) const
 {
     RecordBuffer record(NodeRecordSize);
-    if (!readRecord(n, record) || record.getByte(NodeField::Deleted) != 0)
+    if (!readRecord(n, record) || NodeView(&record).IsDeleted())
         return std::nullopt;
     return NodeIdentityRecord(std::move(record));
 }
@@ -223,7 +223,7 @@ std::vector<int32_t> TNetNode::LivePanels() const
     const int64_t count = m_file->count();
     RecordBuffer record(NodeRecordSize);
     for (int64_t n = 0; n < count && n <= MaxRecordNumber16; ++n)
-        if (readRecord(static_cast<int32_t>(n), record) && record.getByte(NodeField::Deleted) == 0)
+        if (readRecord(static_cast<int32_t>(n), record) && !NodeView(&record).IsDeleted())
             live.push_back(static_cast<int32_t>(n));
     return live;
 }
@@ -233,7 +233,7 @@ bool TNetNode::Touch(int32_t n)
     std::optional<NodeRecord> record = at(n);
     if (!record)
         return false;
-    record->Edit().setTime(NodeField::Modified, nowDayCount());
+    NodeSetters::SetModified(record->Edit(), nowDayCount());
     return Write(n, *record);
 }
 
@@ -242,8 +242,8 @@ bool TNetNode::MarkDeleted(int32_t n)
     std::optional<NodeRecord> record = at(n);
     if (!record)
         return false;
-    record->Edit().setByte(NodeField::Deleted, 1);
-    record->Edit().setTime(NodeField::Modified, nowDayCount());
+    NodeSetters::SetDeleted(record->Edit(), true);
+    NodeSetters::SetModified(record->Edit(), nowDayCount());
     return Write(n, *record);
 }
 
@@ -296,7 +296,7 @@ std::optional<int32_t> TNetNode::AddDevice(int32_t node, int32_t loop, int32_t t
     }
     // The battery figures are worked out again whether or not the device went in, as before.
     const bool wasStale = panel->GetBatteryStale();
-    panel->Edit().setByte(NodeField::BatteryStale, 1);
+    NodeSetters::SetBatteryStale(panel->Edit(), true);
     if (added || !wasStale)
         Write(node, *panel);
     return added;
@@ -319,7 +319,7 @@ bool TNetNode::ChangeDeviceType(int32_t node, int32_t loop, int32_t deviceIndex,
         return false;
     const int32_t inUse = std::max<int32_t>(panel->GetPointsInUse(), 0) - templatePoints(oldType) + templatePoints(newType);
     NodeSetters::SetPointsInUse(panel->Edit(), static_cast<int16_t>(std::clamp<int32_t>(inUse, INT16_MIN, INT16_MAX)));
-    panel->Edit().setByte(NodeField::BatteryStale, 1);
+    NodeSetters::SetBatteryStale(panel->Edit(), true);
     Write(node, *panel);
     return true;
 }
@@ -345,8 +345,8 @@ bool TNetNode::DeleteDevice(int32_t node, int32_t loop, int32_t deviceIndex)
         inUse = points;
     RecordBuffer& bytes = panel->Edit();
     NodeSetters::SetPointsInUse(bytes, static_cast<int16_t>(inUse - points));
-    bytes.setTime(NodeField::Modified, nowDayCount());
-    bytes.setByte(NodeField::BatteryStale, 1);
+    NodeSetters::SetModified(bytes, nowDayCount());
+    NodeSetters::SetBatteryStale(bytes, true);
     Write(node, *panel);
     return false;
 }
@@ -400,7 +400,7 @@ std::optional<int32_t> TNetNode::AddIOModule(int32_t node, const std::string& na
     const std::optional<int32_t> added = Modules->Add(node, name, unnamed, moduleType, address);
     if (!added)
         return std::nullopt;
-    panel->Edit().setInt16(NodeField::IOModuleCount, static_cast<int16_t>(panel->GetIOModuleCount() + 1));
+    NodeSetters::SetIOModuleCount(panel->Edit(), static_cast<int16_t>(panel->GetIOModuleCount() + 1));
     Write(node, *panel);
     if (moduleType == Mimic16ModuleType && m_mimicChooser) {
         const int32_t module = *added;
@@ -440,8 +440,8 @@ bool TNetNode::DeleteIOModule(int32_t module)
     const int32_t node = record->GetNodeNumber();
     if (std::optional<NodeRecord> panel = at(node)) {
         RecordBuffer& bytes = panel->Edit();
-        bytes.setInt16(NodeField::IOModuleCount, static_cast<int16_t>(std::max<int32_t>(panel->GetIOModuleCount() - 1, 0)));
-        bytes.setTime(NodeField::Modified, nowDayCount());
+        NodeSetters::SetIOModuleCount(bytes, static_cast<int16_t>(std::max<int32_t>(panel->GetIOModuleCount() - 1, 0)));
+        NodeSetters::SetModified(bytes, nowDayCount());
         Write(node, *panel);
     }
     return Modules->MarkDeleted(*n);
@@ -458,7 +458,7 @@ void TNetNode::BatteryCalculation(int32_t node, int32_t mainBoard, bool networke
     double quiescent = 0;
     double alarm = 0;
     if (bytes.getSingle(NodeField::CachedQuiescent) == 0.0f || bytes.getSingle(NodeField::CachedAlarm) == 0.0f)
-        bytes.setByte(NodeField::BatteryStale, 1);
+        NodeSetters::SetBatteryStale(bytes, true);
     if (panel->GetBatteryStale()) {
         const int32_t panelVolume = panel->GetDefaultVolume();
         if (Loops) {
@@ -481,7 +481,7 @@ void TNetNode::BatteryCalculation(int32_t node, int32_t mainBoard, bool networke
                 }
             }
         }
-        bytes.setByte(NodeField::BatteryStale, 0);
+        NodeSetters::SetBatteryStale(bytes, false);
         bytes.setSingle(NodeField::CachedQuiescent, static_cast<float>(quiescent));
         bytes.setSingle(NodeField::CachedAlarm, static_cast<float>(alarm));
         Write(node, *panel);

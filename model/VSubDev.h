@@ -12,11 +12,15 @@
 #include <vector>
 
 #include "model/ProjectSettings.h"
-#include "model/RecordBuffer.h"
-#include "model/RecordValue.h"
 #include "model/TableBytes.h"
 
 namespace corvex {
+
+class RecordBuffer;
+template <typename View>
+class RecordValue;
+template <typename View>
+class RecordRef;
 
 // Largest device index a sub-device record can carry (16-bit field).
 inline constexpr int32_t MaxSubDeviceOwnerIndex = 65534;

@@ -388,7 +388,7 @@ std::optional<ItemAdder::LoopPlace> ItemAdder::readLoop(int32_t loop) const
     if (!loopRecord || loopRecord->IsDeleted())
         return std::nullopt;
     const int32_t panel = loopRecord->GetNodeNumber();
-    const std::optional<NodeRecord> node = nodes.at(panel);
+    const std::optional<NodeIdentityRecord> node = nodes.IdentityAt(panel);
     if (!node)
         return std::nullopt;
     return LoopPlace{panel, node->GetProtocol(), *loopRecord, *node};
@@ -532,7 +532,9 @@ bool ItemAdder::PlaceBaseSounder(int32_t host, int32_t type, NavigatorNode* loop
     const int32_t panel = place->Panel;
     const char letter = place->Letter;
     const RDeviceTemplateV2 tmpl = GetDeviceTemplate(type);
-    if (std::max<int32_t>(place->Node.GetPointsInUse(), 0) + tmpl.Points > m_network.Nodes->PointLimit()) {
+    const std::optional<NodeRecord> settings = m_network.Nodes->at(panel);
+    const int32_t inUse = settings ? std::max<int32_t>(settings->GetPointsInUse(), 0) : 0;
+    if (inUse + tmpl.Points > m_network.Nodes->PointLimit()) {
         m_host.showMessage(MessageKind::Information, "There are Not enough free Sub Addresses on this Loop");
         return false;
     }
@@ -876,8 +878,8 @@ bool ItemAdder::storePlacement(const DeviceTurn& turn, const DevicePlacement& pl
     if (turn.BaseSounder) {
         TLoopRules(nodes, m_host).AdjustLoopSounderCurrent(loop, device, true);
         if (std::optional<DeviceRecord> host = CopyOf(devices.at(place.host))) {
-            host->Edit().setBool(DeviceField::HasBaseSounder, true);
-            host->Edit().setUInt16(DeviceField::BaseSounderIndex, static_cast<uint16_t>(device));
+            DeviceSetters::SetHasBaseSounder(host->Edit(), true);
+            DeviceSetters::SetBaseSounderIndex(host->Edit(), static_cast<uint16_t>(device));
             devices.Write(place.host, *host);
         }
         rebuildHostNode(loadedLoopNode(loopNode), place.host);

@@ -15,7 +15,7 @@
 
 #include "editors/PanelNumbers.h"
 #include "model/LoopView.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/VLoop.h"
 
 namespace corvex {
@@ -161,12 +161,12 @@ public:
 
 private:
     void memoryError();
-    // A live loop and the live panel it stands on, read by number.
+    // A live loop and the live panel it stands on (its identity), read by number.
     struct LoopPlace {
         int32_t Panel;
         char Letter;
         LoopRecord Loop;
-        NodeRecord Node;
+        NodeIdentityRecord Node;
     };
     std::optional<LoopPlace> readLoop(int32_t loop) const;
     // One turn of New Device: the loop, its panel and letter, the type chosen, whether it is a

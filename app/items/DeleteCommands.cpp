@@ -32,6 +32,7 @@
 #include "model/VLocalIO.h"
 #include "model/VLoop.h"
 #include "model/VModeCh.h"
+#include "model/NodeIdentityView.h"
 #include "model/VNetNode.h"
 #include "model/VNetwork.h"
 #include "model/VProto.h"
@@ -236,7 +237,7 @@ void DeleteCommands::showUsageReport(const std::string& header, const std::vecto
 void DeleteCommands::DeletePanel(int32_t panel)
 {
     TNetNode& nodes = *network().Nodes;
-    if (!nodes.at(panel))
+    if (!nodes.IdentityAt(panel))
         return;
     if (network().SinglePanelProject()) {
         say(MessageKind::Information, "Please Create a New Project if a New Panel Protocol is required");
@@ -265,7 +266,7 @@ void DeleteCommands::DeletePanel(int32_t panel)
                         localLines, true, m_window.ItemUsageList().DeleteKindValue());
         return;
     }
-    const std::optional<NodeRecord> record = nodes.at(panel);
+    const std::optional<NodeIdentityRecord> record = nodes.IdentityAt(panel);
     if (!record || !askYes("Are you sure you want to permanently delete Network Node\r" + record->GetName()))
         return;
     if (!m_window.ItemNetwork()->DeleteNode(panel))
@@ -292,7 +293,7 @@ void DeleteCommands::DeleteDevice(int32_t device)
     const bool carriesSounder = record->GetHasBaseSounder();
     const std::optional<LoopRecord> loopRecord = nodes.Loops->at(loop);
     const int32_t panel = loopRecord ? loopRecord->GetNodeNumber() : -1;
-    const std::optional<NodeRecord> panelRecord = nodes.at(panel);
+    const std::optional<NodeIdentityRecord> panelRecord = nodes.IdentityAt(panel);
     if (!panelRecord)
         return;
     const int32_t panelAddress = panelRecord->GetNetworkAddress();
@@ -325,7 +326,7 @@ void DeleteCommands::DeleteDevice(int32_t device)
         return;
     }
     const std::string text = "Are you sure you want to permanently delete device\r" + GetDeviceTemplate(type).Name +
-                             "\rPanel= " + nodes.at(panel).value_or(*panelRecord).GetName() + "\rLoop= Loop " +
+                             "\rPanel= " + nodes.IdentityAt(panel).value_or(*panelRecord).GetName() + "\rLoop= Loop " +
                              std::to_string(DisplayLoopNumber(network(), loop)) + "\r" + threeDigitAddress(address);
     if (!askYes(text))
         return;
@@ -476,7 +477,7 @@ void DeleteCommands::DeleteIOModule(int32_t module)
                         report.Lines, report.Blocked, TfrmStrings::DeleteIOModule);
         return;
     }
-    const std::optional<NodeRecord> owner = nodes.at(panel);
+    const std::optional<NodeIdentityRecord> owner = nodes.IdentityAt(panel);
     if (!owner ||
         !askYes("Are you sure you want to permanently delete I/O Module\r" + name + "\rPanel= " + owner->GetName()))
         return;
@@ -492,7 +493,7 @@ bool DeleteCommands::performModuleDeletion()
         const std::optional<IOModuleRecord> stored = record ? nodes.Modules->at(*record) : std::nullopt;
         if (!stored || stored->IsDeleted())
             continue;
-        if (!nodes.at(stored->GetNodeNumber()) || !nodes.DeleteIOModule(module))
+        if (!nodes.IdentityAt(stored->GetNodeNumber()) || !nodes.DeleteIOModule(module))
             continue;
         any = true;
         const std::string key = MakeItemKey(KindLetter::IOModule, *record);

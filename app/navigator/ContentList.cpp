@@ -574,8 +574,8 @@ bool ContentLister::sensorCells(RecordBuffer& b, const PointCells& point, std::v
     if (network)
         cells.push_back(delay);
     cells.push_back(yesNo(b.getByte(SubDevField::Latching) != 0));
-    const int32_t day = b.getInt16(SubDevField::DaySensitivity);
-    const int32_t night = b.getInt16(SubDevField::NightSensitivity);
+    const int32_t day = SubDeviceView(&b).GetDaySensitivity();
+    const int32_t night = SubDeviceView(&b).GetNightSensitivity();
     const PanelProtocol* loopProtocol = FindPanelProtocol(point.Protocol);
     switch (loopProtocol ? loopProtocol->Sensitivity : SensitivityText::Blank) {
     case SensitivityText::Hundredths:
@@ -585,9 +585,9 @@ bool ContentLister::sensorCells(RecordBuffer& b, const PointCells& point, std::v
         break;
     case SensitivityText::ModeOrWhole:
         if (point.Family == 1) {
-            cells.push_back("Mode " + std::to_string(b.getInt16(SubDevField::DayMode)));
+            cells.push_back("Mode " + std::to_string(SubDeviceView(&b).GetDayMode()));
             if (network)
-                cells.push_back("Mode " + std::to_string(b.getInt16(SubDevField::NightMode)));
+                cells.push_back("Mode " + std::to_string(SubDeviceView(&b).GetNightMode()));
         } else {
             cells.push_back(std::to_string(day / 100));
             if (network)
@@ -608,8 +608,8 @@ bool ContentLister::inputCells(RecordBuffer& b, const PointCells& point, std::ve
 {
     if (point.MultiPoint && !point.Network)
         return false;
-    if (b.getInt16(SubDevField::InputAction) > MaxInputFunction) {
-        b.setInt16(SubDevField::InputAction, 2);
+    if (SubDeviceView(&b).GetInputAction() > MaxInputFunction) {
+        SubDeviceSetters::SetInputAction(b, 2);
         repaired = true;
     }
     if (b.getInt16(SubDevField::ActionMessage) > MaxActionMessageIndex) {
@@ -620,7 +620,7 @@ bool ContentLister::inputCells(RecordBuffer& b, const PointCells& point, std::ve
         b.setInt16(SubDevField::InputDelay, 0);
         repaired = true;
     }
-    cells.push_back(inputFunctionText(b.getInt16(SubDevField::InputAction)));
+    cells.push_back(inputFunctionText(SubDeviceView(&b).GetInputAction()));
     bool clamped = false;
     const std::string message = actionMessageText(b, SubDevField::ActionMessage, clamped);
     repaired = repaired || clamped;
@@ -641,7 +641,7 @@ void ContentLister::outputCells(const RecordBuffer& b, bool network, std::vector
         cells.push_back(yesNo(b.getByte(SubDevField::FollowsFault) != 0));
     }
     cells.push_back(yesNo(b.getByte(SubDevField::Silenceable) != 0));
-    const char* unit = b.getInt16(SubDevField::OutputType) != 0 ? " Seconds" : " Minute(s)";
+    const char* unit = SubDeviceView(&b).GetOutputType() != 0 ? " Seconds" : " Minute(s)";
     cells.push_back(oneDecimal(b.getSingle(SubDevField::FirstStageDelay)) + unit);
     cells.push_back(oneDecimal(b.getSingle(SubDevField::SecondStageDelay)) + unit);
     if (b.getByte(SubDevField::Pulsed) != 0) {

@@ -21,7 +21,7 @@ class TNetNode;
 class TLoop;
 class TDevice;
 class TSubDevice;
-class NodeView;
+class NodeIdentityView;
 class SensorRangeRecord;
 struct CEListField;
 
@@ -186,7 +186,7 @@ private:
     void AddModeChangeRow(int32_t header);
     void AddSensorRangeRow(const SensorRangeRecord& range);
     // "nn - Panel name" of the panel.
-    static std::string panelCell(const NodeView& panel);
+    static std::string panelCell(const NodeIdentityView& panel);
     // Whether the panel table is open with its loop, module and panel I/O tables.
     bool panelTablesOpen() const;
     // Shows the invalid-entry warning, once per refresh.

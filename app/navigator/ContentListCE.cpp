@@ -23,7 +23,7 @@
 #include "model/IOModView.h"
 #include "model/LIOView.h"
 #include "model/ModeChFields.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/PanelProtocols.h"
 #include "model/ItemKinds.h"
 #include "app/navigator/Navigator.h"
@@ -99,7 +99,7 @@ std::vector<std::pair<int32_t, std::string>> liveModeChanges(const TCEMode* mode
 
 // ---- Shared row parts ---------------------------------------------------------------------------
 
-std::string ContentLister::panelCell(const NodeView& panel)
+std::string ContentLister::panelCell(const NodeIdentityView& panel)
 {
     return zeroPadded(panel.GetNetworkAddress(), 2) + " - " + panel.GetName();
 }
@@ -213,7 +213,7 @@ void ContentLister::AddCELoopPointRow(char letter, const std::string& text, int6
     const int32_t image = DeviceKindImage(sounderKind ? 7 : kind, type);
     const int32_t address = device->GetAddress();
     const std::optional<LoopRecord> loop = m_loops.at(device->GetLoopRecord());
-    const std::optional<NodeRecord> panel = loop ? m_nodes.at(loop->GetNodeNumber()) : std::nullopt;
+    const std::optional<NodeIdentityRecord> panel = loop ? m_nodes.IdentityAt(loop->GetNodeNumber()) : std::nullopt;
     if (!panel) {
         addRow(UnknownName, rowKey, image).Cells = {UnknownName, location, text};
         return;
@@ -234,7 +234,7 @@ void ContentLister::AddCEIOChannelRow(char letter, const std::string& text, int6
                                                       : std::nullopt;
     const std::optional<IOModuleRecord> module =
         record ? m_nodes.Modules->ModuleOfNumber(record->GetModuleNumber()) : std::nullopt;
-    const std::optional<NodeRecord> panel = module ? m_nodes.at(module->GetNodeNumber()) : std::nullopt;
+    const std::optional<NodeIdentityRecord> panel = module ? m_nodes.IdentityAt(module->GetNodeNumber()) : std::nullopt;
     if (!panel) {
         addRow(UnknownName, rowKey, 3).Cells = {UnknownName, "", text};
         return;
@@ -250,7 +250,7 @@ void ContentLister::AddCEPanelIORow(char letter, const std::string& text, int64_
     const std::optional<LocalIORecord> points = point <= std::numeric_limits<int32_t>::max() && panelTablesOpen()
                                                      ? m_nodes.LocalIO->at(static_cast<int32_t>(point))
                                                      : std::nullopt;
-    const std::optional<NodeRecord> panel = points ? m_nodes.at(points->GetNodeNumber()) : std::nullopt;
+    const std::optional<NodeIdentityRecord> panel = points ? m_nodes.IdentityAt(points->GetNodeNumber()) : std::nullopt;
     if (!panel) {
         addRow(UnknownName, rowKey, 23).Cells = {UnknownName, "", text};
         return;
@@ -302,7 +302,7 @@ void ContentLister::AddSensorRangeRow(const SensorRangeRecord& range)
     const int32_t first = range.GetFirstAddress();
     const int32_t last = range.GetLastAddress();
     const int32_t panel = m_nodes.NumberOfAddress(range.GetNode());
-    const std::optional<NodeRecord> panelRecord = panel >= 0 ? m_nodes.at(panel) : std::nullopt;
+    const std::optional<NodeIdentityRecord> panelRecord = panel >= 0 ? m_nodes.IdentityAt(panel) : std::nullopt;
     const bool panelFound = panelRecord.has_value();
     const std::optional<int32_t> loop = panelFound ? m_loops.LoopOf(panel, range.GetLoop()) : std::nullopt;
     const bool loopFound = loop.has_value();
@@ -505,7 +505,7 @@ void ContentLister::listDisablementEffect(int32_t n)
         const std::optional<LoopRecord> record = loop > std::numeric_limits<int32_t>::max() || !panelTablesOpen()
                                                      ? std::nullopt
                                                      : m_loops.at(static_cast<int32_t>(loop));
-        const std::optional<NodeRecord> panel = record ? m_nodes.at(record->GetNodeNumber()) : std::nullopt;
+        const std::optional<NodeIdentityRecord> panel = record ? m_nodes.IdentityAt(record->GetNodeNumber()) : std::nullopt;
         if (!panel) {
             addRow(UnknownName, key(KindLetter::DisableLoop, loop), EmptyLoopImage).Cells = {UnknownName, "", text};
             continue;

@@ -13,7 +13,7 @@
 #include "model/LoopView.h"
 #include "model/MessageKind.h"
 #include "model/ModeChFields.h"
-#include "model/NodeView.h"
+#include "model/NodeIdentityView.h"
 #include "model/VAction.h"
 #include "model/VArea.h"
 #include "model/VDisable.h"
@@ -188,7 +188,7 @@ std::string CEPath(const TNetwork& network)
 
 std::optional<std::string> PanelPath(const TNetwork& network, int32_t panel)
 {
-    const std::optional<NodeRecord> record = network.Nodes ? network.Nodes->at(panel) : std::nullopt;
+    const std::optional<NodeIdentityRecord> record = network.Nodes ? network.Nodes->IdentityAt(panel) : std::nullopt;
     if (!record)
         return std::nullopt;
     return SitePath(network) + record->GetName() + "\\";
@@ -198,7 +198,7 @@ std::optional<std::string> LoopPath(const TNetwork& network, int32_t loop)
 {
     const TNetNode* nodes = network.Nodes.get();
     const std::optional<LoopRecord> record = nodes && nodes->Loops ? nodes->Loops->at(loop) : std::nullopt;
-    const std::optional<NodeRecord> panel = record ? nodes->at(record->GetNodeNumber()) : std::nullopt;
+    const std::optional<NodeIdentityRecord> panel = record ? nodes->IdentityAt(record->GetNodeNumber()) : std::nullopt;
     if (!panel)
         return std::nullopt;
     const int64_t number =
@@ -219,7 +219,7 @@ std::string UniqueNameOf(TNetwork& network, int32_t n, const std::string& text,
 
 ItemPlace PanelPlace(const TNetwork& network, int32_t panel)
 {
-    if (!network.Nodes || !network.Nodes->at(panel))
+    if (!network.Nodes || !network.Nodes->IdentityAt(panel))
         return {};
     return {panel, std::nullopt};
 }
@@ -305,14 +305,12 @@ void RemovePanelFitting(DeleteContext& context, int32_t panel, const std::string
     if (!PanelTablesOpen(context.Network()))
         return;
     TNetNode& nodes = *context.Network().Nodes;
-    if (!nodes.at(panel) || !context.Ask(question))
+    if (!nodes.IdentityAt(panel) || !context.Ask(question))
         return;
     // Read again after the question: the record written is the panel as it stands now.
-    std::optional<NodeRecord> record = nodes.at(panel);
-    if (!record)
+    if (!nodes.IdentityAt(panel))
         return;
-    clear(record->Edit());
-    if (!nodes.Write(panel, *record)) {
+    if (!nodes.UpdateNode(panel, clear)) {
         context.ShowWriteError();
         return;
     }

@@ -389,17 +389,16 @@ struct Move {
 };
 
 // The bytes a conversion moves, read from the older layout's frozen field list: each field it
-// keeps to its current field's place, a reserved block's tail to the tail of the current block
-// (a field added since took the block's front). `except` is a field the case checks itself.
+// keeps to its current field's place, its reserved bytes to where the list says they went (the
+// current records still reserve all of them). `except` is a field the case checks itself.
 std::vector<Move> movesOf(std::span<const OldFields::OldField> fields, const RecordField* except = nullptr)
 {
     std::vector<Move> moves;
     for (const OldFields::OldField& field : fields) {
         if (field.Now == &OldFields::NotKept || field.Now == except)
             continue;
-        const std::size_t kept = std::min(field.Size, field.Now->Size);
-        if (OldFields::IsReservedBlock(*field.Now))
-            moves.push_back({field.Offset + field.Size - kept, field.Now->End() - kept, kept});
+        if (field.Now == &OldFields::ReservedThen)
+            moves.push_back({field.Offset, field.To, field.Size});
         else
             moves.push_back({field.Offset, field.Now->Offset, field.Size});
     }

@@ -79,34 +79,90 @@ TEST(OldLayouts, EachOlderFieldNamesOneCurrentFieldOnce)
     }
 }
 
-// The copy itself, over a made-up pair of layouts in which the current one took a field from
-// the front of the reserved block: the block's tail keeps its place, the new field stays as the
-// new record has it, and no byte lands anywhere else; a field whose size changed refuses.
-TEST(OldLayouts, AFieldTakenFromTheReservedBlockShiftsNoByte)
+// No older layout names a current reserved block: its reserved bytes are written by where they
+// went, so a current block given to a new field leaves every frozen list as it is.
+TEST(OldLayouts, NoOlderLayoutNamesACurrentReservedBlock)
+{
+    for (const Layout& layout : Layouts) {
+        SCOPED_TRACE(layout.name);
+        for (const OldFields::OldField& field : layout.fields)
+            if (OldFields::NamesAField(field)) {
+                EXPECT_FALSE(OldFields::IsReservedBlock(*field.Now)) << "at older offset " << field.Offset;
+            }
+    }
+}
+
+// The copy itself, over made-up layouts in which the current one gave reserved bytes to new
+// fields: the older record's reserved bytes still reserved come over in place, a new field
+// among them stays as the new record has it (never the older file's byte), and no byte lands
+// anywhere else; a field whose size changed refuses.
+TEST(OldLayouts, ReservedBytesGoOnlyWhereTheCurrentRecordStillReservesThem)
 {
     static constexpr RecordField Kept{0, FieldType::Int16, "Kept"};
     static constexpr RecordField Added{2, FieldType::Int16, "Added"};
-    static constexpr RecordField Reserved{4, FieldType::Bytes, 6, "Reserved"};
+    static constexpr RecordField Reserved{4, FieldType::Bytes, 5, "Reserved"};
+    static constexpr RecordField AddedLast{9, FieldType::Byte, "Added last"};
     static constexpr RecordField After{10, FieldType::Int16, "After"};
-    const OldFields::OldField old[] = {{&Kept, 0, 2}, {&Reserved, 2, 8}, {&After, 10, 2}};
+    static constexpr const RecordField* Current[] = {&Kept, &Added, &Reserved, &AddedLast, &After};
+    static_assert(FieldsCoverRecord(Current, 12));
+    // Frozen when bytes 2 to 9 were one reserved block.
+    static constexpr auto Old = OldFields::LayOut(std::to_array<OldFields::OldSlot>({
+        {&Kept, 2}, OldFields::ReservedTo(2, 8), {&After, 2}}));
     const RecordBuffer before = filled(12, 3);
     RecordBuffer now(12);
-    ASSERT_TRUE(OldFields::CopyOldFields(now, before, old));
+    ASSERT_TRUE(OldFields::CopyOldFields(now, before, Old, Current));
     EXPECT_EQ(now.getBytes(0, 2), before.getBytes(0, 2));
     EXPECT_EQ(now.getInt16(Added.Offset), 0);
-    EXPECT_EQ(now.getBytes(4, 6), before.getBytes(4, 6)); // the block's last six bytes, in place
+    EXPECT_EQ(now.getBytes(Reserved.Offset, Reserved.Size), before.getBytes(Reserved.Offset, Reserved.Size));
+    EXPECT_EQ(now.getByte(AddedLast.Offset), 0);
     EXPECT_EQ(now.getBytes(10, 2), before.getBytes(10, 2));
+
+    // Through the whole conversion, the new fields take their entries' defaults.
+    static constexpr RecordField AddedWithDefault{2, FieldType::Int16, {1, 9}, 7, "Added"};
+    static constexpr const RecordField* WithDefault[] = {&Kept, &AddedWithDefault, &Reserved, &AddedLast, &After};
+    RecordBuffer converted(12);
+    ASSERT_TRUE(OldFields::ConvertOldRecord(converted, before, Old, nullptr, WithDefault));
+    EXPECT_EQ(converted.getInt16(AddedWithDefault.Offset), 7);
+    EXPECT_EQ(converted.getByte(AddedLast.Offset), 0);
+    EXPECT_EQ(converted.getBytes(Reserved.Offset, Reserved.Size), before.getBytes(Reserved.Offset, Reserved.Size));
 
     // A number that changed its width is not a block to cut: the conversion is refused.
     static constexpr RecordField Wider{2, FieldType::Int32, "Wider"};
     const OldFields::OldField narrower[] = {{&Kept, 0, 2}, {&Wider, 2, 2}};
     RecordBuffer refused(12);
-    EXPECT_FALSE(OldFields::CopyOldFields(refused, before, narrower));
+    EXPECT_FALSE(OldFields::CopyOldFields(refused, before, narrower, Current));
     // Bytes no current field takes over are read past, not copied.
     const OldFields::OldField dropped[] = {{&Kept, 0, 2}, {&OldFields::NotKept, 2, 10}};
     RecordBuffer rest(12);
-    ASSERT_TRUE(OldFields::CopyOldFields(rest, before, dropped));
+    ASSERT_TRUE(OldFields::CopyOldFields(rest, before, dropped, Current));
     EXPECT_EQ(rest.getBytes(2, 10), std::vector<uint8_t>(10, 0));
+    // Reserved bytes said to go past the record's end refuse the conversion.
+    const OldFields::OldField pastTheEnd[] = {{&Kept, 0, 2}, {&OldFields::ReservedThen, 2, 8, 6}};
+    RecordBuffer outside(12);
+    EXPECT_FALSE(OldFields::CopyOldFields(outside, before, pastTheEnd, Current));
+}
+
+// Where each older layout's reserved bytes go lies inside the current record and over none of
+// the current fields the layout carries, so no reserved byte lands on a value. (The import test
+// reads that each lands where today's record still reserves it.)
+TEST(OldLayouts, ReservedBytesOfOlderLayoutsLandOnNoCarriedField)
+{
+    for (const Layout& layout : Layouts) {
+        SCOPED_TRACE(layout.name);
+        std::size_t size = 0;
+        for (const RecordField* field : layout.current)
+            size = std::max(size, field->End());
+        for (const OldFields::OldField& reserved : layout.fields) {
+            if (reserved.Now != &OldFields::ReservedThen)
+                continue;
+            EXPECT_LE(reserved.To + reserved.Size, size) << "older offset " << reserved.Offset;
+            for (const OldFields::OldField& field : layout.fields)
+                if (OldFields::NamesAField(field)) {
+                    EXPECT_TRUE(reserved.To + reserved.Size <= field.Now->Offset || field.Now->End() <= reserved.To)
+                        << "older offset " << reserved.Offset << " over " << field.Now->Caption;
+                }
+        }
+    }
 }
 
 // A current panel record with every byte set, the reserved blocks whole, aged to each older

@@ -780,17 +780,58 @@ TEST(PanelAccessors, EachReadsAndWritesItsOwnFieldOnly)
         {"dialer fitted", NodeField::DialerFitted,
          [](RecordBuffer& b, int32_t v) { NodeSetters::SetDialerFitted(b, static_cast<uint8_t>(v)); },
          [](const NodeView& n) -> int32_t { return n.GetDialerFitted(); }, 1},
-        {"graphics fitted", NodeField::GraphicsFitted, nullptr,
+        {"graphics fitted", NodeField::GraphicsFitted,
+         [](RecordBuffer& b, int32_t v) { NodeSetters::SetGraphicsFitted(b, static_cast<uint8_t>(v)); },
          [](const NodeView& n) -> int32_t { return n.GetGraphicsFitted(); }, 1},
+        {"intrinsically safe", NodeField::IntrinsicallySafe,
+         [](RecordBuffer& b, int32_t v) { NodeSetters::SetIntrinsicallySafe(b, static_cast<uint8_t>(v)); },
+         [](const NodeView& n) -> int32_t { return n.GetIntrinsicallySafe(); }, 1},
+        {"any two bypass delays", NodeField::AnyTwoBypassDelays,
+         [](RecordBuffer& b, int32_t v) { NodeSetters::SetAnyTwoBypassDelays(b, static_cast<uint8_t>(v)); },
+         [](const NodeView& n) -> int32_t { return n.GetAnyTwoBypassDelays(); }, 1},
+        {"resound alarm", NodeField::ResoundAlarm,
+         [](RecordBuffer& b, int32_t v) { NodeSetters::SetResoundAlarm(b, static_cast<uint8_t>(v)); },
+         [](const NodeView& n) -> int32_t { return n.GetResoundAlarm(); }, 1},
+        {"display invert", NodeField::DisplayInvert,
+         [](RecordBuffer& b, int32_t v) { NodeSetters::SetDisplayInvert(b, static_cast<uint8_t>(v)); },
+         [](const NodeView& n) -> int32_t { return n.GetDisplayInvert(); }, 1},
+        {"delays active on init", NodeField::DelaysActiveOnInit,
+         [](RecordBuffer& b, int32_t v) { NodeSetters::SetDelaysActiveOnInit(b, static_cast<uint8_t>(v)); },
+         [](const NodeView& n) -> int32_t { return n.GetDelaysActiveOnInit(); }, 1},
+        {"hide delay disablement", NodeField::HideDelayDisablement,
+         [](RecordBuffer& b, int32_t v) { NodeSetters::SetHideDelayDisablement(b, static_cast<uint8_t>(v)); },
+         [](const NodeView& n) -> int32_t { return n.GetHideDelayDisablement(); }, 1},
+        {"class B first", NodeField::ClassBFirst, [](RecordBuffer& b, int32_t v) { NodeSetters::SetClassBFirst(b, v); },
+         [](const NodeView& n) -> int32_t { return n.GetClassBFirst(); }, 63},
+        {"class B last", NodeField::ClassBLast, [](RecordBuffer& b, int32_t v) { NodeSetters::SetClassBLast(b, v); },
+         [](const NodeView& n) -> int32_t { return n.GetClassBLast(); }, 64},
+        {"alarm verification", NodeField::AlarmVerification,
+         [](RecordBuffer& b, int32_t v) { NodeSetters::SetAlarmVerification(b, static_cast<int16_t>(v)); },
+         [](const NodeView& n) -> int32_t { return n.GetAlarmVerification(); }, 60},
+        {"first zone LED", NodeField::FirstZoneLed,
+         [](RecordBuffer& b, int32_t v) { NodeSetters::SetFirstZoneLed(b, static_cast<uint16_t>(v)); },
+         [](const NodeView& n) -> int32_t { return n.GetFirstZoneLed(); }, 48},
+        {"zone indicators", NodeField::ZoneIndicatorSetting,
+         [](RecordBuffer& b, int32_t v) { NodeSetters::SetZoneIndicatorSetting(b, static_cast<uint16_t>(v)); },
+         [](const NodeView& n) -> int32_t { return n.GetZoneIndicatorSetting(); }, 496},
+        {"I/O module count", NodeField::IOModuleCount,
+         [](RecordBuffer& b, int32_t v) { NodeSetters::SetIOModuleCount(b, static_cast<int16_t>(v)); },
+         [](const NodeView& n) -> int32_t { return n.GetIOModuleCount(); }, 12},
+        {"sounder pattern", NodeField::SounderPattern,
+         [](RecordBuffer& b, int32_t v) { NodeSetters::SetSounderPattern(b, static_cast<int16_t>(v)); }, nullptr, 16},
+        {"battery stale", NodeField::BatteryStale, [](RecordBuffer& b, int32_t v) { NodeSetters::SetBatteryStale(b, v != 0); },
+         [](const NodeView& n) -> int32_t { return n.GetBatteryStale() ? 1 : 0; }, 1},
         {"OEM virtual node", NodeField::OemVirtualNode,
          [](RecordBuffer& b, int32_t v) { NodeSetters::SetOemVirtualNode(b, static_cast<uint8_t>(v)); },
          [](const NodeView& n) -> int32_t { return n.GetOemVirtualNode(); }, 1},
         {"virtual node host", NodeField::VirtualNodeHost,
-         [](RecordBuffer& b, int32_t v) { NodeSetters::SetVirtualNodeHost(b, v); }, nullptr, 70000},
+         [](RecordBuffer& b, int32_t v) { NodeSetters::SetVirtualNodeHost(b, v); },
+         [](const NodeView& n) -> int32_t { return n.GetVirtualNodeHost(); }, 70000},
         {"ringing mode", NodeField::RingingMode,
          [](RecordBuffer& b, int32_t v) { NodeSetters::SetRingingMode(b, static_cast<int16_t>(v)); },
          [](const NodeView& n) -> int32_t { return n.GetRingingMode(); }, 3},
-        {"sounders delayed", NodeField::SoundersDelayed, nullptr,
+        {"sounders delayed", NodeField::SoundersDelayed,
+         [](RecordBuffer& b, int32_t v) { NodeSetters::SetSoundersDelayed(b, static_cast<int16_t>(v)); },
          [](const NodeView& n) -> int32_t { return n.GetSoundersDelayed(); }, 513},
         {"calibration hour", NodeField::CalibrationHour,
          [](RecordBuffer& b, int32_t v) { NodeSetters::SetCalibrationHour(b, static_cast<int16_t>(v)); },
@@ -842,8 +883,14 @@ TEST(PanelAccessors, TextsAndStampsKeepToTheirFields)
     EXPECT_EQ(view.GetDialerPhone(NodeSetters::DialerPhoneCount), "");
 
     bytes.clear();
-    WriteText(bytes, NodeField::Level2Code, "1234");
-    WriteText(bytes, NodeField::Level3Code, "4321");
+    NodeSetters::SetLevel2Code(bytes, "1234");
+    NodeSetters::SetLevel3Code(bytes, "4321");
+    EXPECT_EQ(view.GetLevel2Code(), "1234");
+    EXPECT_EQ(view.GetLevel3Code(), "4321");
+    EXPECT_EQ(ReadText(bytes, NodeField::Level2Code), "1234");
+    EXPECT_EQ(ReadText(bytes, NodeField::Level3Code), "4321");
+    // A code longer than the field is cut to it, never running into the next.
+    NodeSetters::SetLevel2Code(bytes, "123456789");
     EXPECT_EQ(view.GetLevel2Code(), "1234");
     EXPECT_EQ(view.GetLevel3Code(), "4321");
 
@@ -857,4 +904,52 @@ TEST(PanelAccessors, TextsAndStampsKeepToTheirFields)
     const std::vector<uint8_t> hours = view.GetDayNightHours();
     ASSERT_EQ(hours.size(), NodeField::DayNightHours.Size);
     EXPECT_EQ(hours.back(), 0x81);
+}
+
+// The fields held in numbered parts (the seven tones, the 28 day/night times, the event masks,
+// the day hours' bytes): each number reads and writes its own part, where the field's entry puts
+// it, and a number outside the field writes nothing and reads as 0.
+TEST(PanelAccessors, NumberedPartsKeepToTheirPlaces)
+{
+    RecordBuffer bytes(NodeRecordSize);
+    const NodeView view(&bytes);
+    for (int32_t tone = 0; tone < 7; ++tone)
+        NodeSetters::SetTone(bytes, tone, static_cast<int16_t>(tone + 40));
+    NodeSetters::SetTone(bytes, 7, 99);
+    NodeSetters::SetTone(bytes, -1, 99);
+    EXPECT_TRUE(onlyFieldWritten(bytes, {NodeField::FireTone.Offset, FieldType::Bytes,
+                                         NodeField::OtherTones.End() - NodeField::FireTone.Offset, "tones"}));
+    EXPECT_EQ(bytes.getInt16(NodeField::FireTone), 40);
+    EXPECT_EQ(bytes.getInt16(NodeField::OtherTones + 10), 46);
+    for (int32_t tone = 0; tone < 7; ++tone)
+        EXPECT_EQ(view.GetTone(tone), tone + 40);
+    EXPECT_EQ(view.GetTone(7), 0);
+
+    bytes.clear();
+    for (int32_t n = 0; n < 28; ++n)
+        NodeSetters::SetTimeOfDay(bytes, n, static_cast<int16_t>(n));
+    NodeSetters::SetTimeOfDay(bytes, 28, 99);
+    EXPECT_TRUE(onlyFieldWritten(bytes, NodeField::OldDayNightTimes));
+    using P = NodeField::DayTimePart;
+    EXPECT_EQ(bytes.getInt16(NodeField::DayTimeAt(6, P::EndHour)), NodeField::DayTimeNumber(6, P::EndHour));
+    EXPECT_EQ(view.GetTimeOfDay(27), 27);
+    EXPECT_EQ(view.GetTimeOfDay(28), 0);
+
+    bytes.clear();
+    NodeSetters::SetEventMask(bytes, 0, 1, 0x1111);
+    NodeSetters::SetEventMask(bytes, 4, 64, 0x4444);
+    for (const auto& [group, peer] : {std::pair{5, 1}, std::pair{-1, 1}, std::pair{0, 0}, std::pair{0, 65}})
+        NodeSetters::SetEventMask(bytes, group, peer, 0xFFFF);
+    EXPECT_TRUE(onlyFieldWritten(bytes, NodeField::EventMasks));
+    EXPECT_EQ(bytes.getUInt16(NodeField::EventMasks), 0x1111);
+    EXPECT_EQ(bytes.getUInt16(NodeField::EventMasks.End() - 2), 0x4444);
+    EXPECT_EQ(view.GetEventMask(4, 64), 0x4444);
+    EXPECT_EQ(view.GetEventMask(5, 1), 0);
+
+    bytes.clear();
+    NodeSetters::SetDayNightHoursByte(bytes, 20, 0x81);
+    NodeSetters::SetDayNightHoursByte(bytes, 21, 0xFF);
+    NodeSetters::SetDayNightHoursByte(bytes, -1, 0xFF);
+    EXPECT_TRUE(onlyFieldWritten(bytes, NodeField::DayNightHours));
+    EXPECT_EQ(view.GetDayNightHours().back(), 0x81);
 }

@@ -362,3 +362,40 @@ TEST_F(SubDevTable, AnOpenedTableIsItsFilesPagesAndAChangeStaysItsOwnUntilFlushe
     ASSERT_TRUE(sub.at(5));
     EXPECT_EQ(sub.at(5)->GetZone(), 777);
 }
+
+namespace {
+// A sub-device setter, the getter that reads its field, and the field they share.
+struct SubDevAccessorCase {
+    const char* name;
+    const RecordField& field;
+    void (*set)(RecordBuffer&, int16_t);
+    int16_t (SubDeviceView::*get)() const;
+};
+} // namespace
+
+// The rooms set the fields the view reads through the setters: each writes its own field's bytes
+// and no other, and the view reads back what was set.
+TEST(SubDeviceAccessors, EachSetterWritesWhatItsGetterReads)
+{
+    const SubDevAccessorCase cases[] = {
+        {"zone", S::Zone, SubDeviceSetters::SetZone, &SubDeviceView::GetZone},
+        {"kind", S::Kind, SubDeviceSetters::SetKind, &SubDeviceView::GetKind},
+        {"input action", S::InputAction, SubDeviceSetters::SetInputAction, &SubDeviceView::GetInputAction},
+        {"output type", S::OutputType, SubDeviceSetters::SetOutputType, &SubDeviceView::GetOutputType},
+        {"day mode", S::DayMode, SubDeviceSetters::SetDayMode, &SubDeviceView::GetDayMode},
+        {"night mode", S::NightMode, SubDeviceSetters::SetNightMode, &SubDeviceView::GetNightMode},
+        {"day sensitivity", S::DaySensitivity, SubDeviceSetters::SetDaySensitivity, &SubDeviceView::GetDaySensitivity},
+        {"night sensitivity", S::NightSensitivity, SubDeviceSetters::SetNightSensitivity,
+         &SubDeviceView::GetNightSensitivity},
+    };
+    for (const SubDevAccessorCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordBuffer bytes(SubDevRecordSize);
+        c.set(bytes, -1234);
+        EXPECT_EQ((SubDeviceView(&bytes).*c.get)(), -1234);
+        for (std::size_t at = 0; at < bytes.size(); ++at)
+            if (at < c.field.Offset || at >= c.field.End()) {
+                EXPECT_EQ(bytes.getByte(at), 0) << "byte " << at;
+            }
+    }
+}

@@ -108,12 +108,12 @@ RecordBuffer AgeThroughFields(const RecordBuffer& cur, std::span<const OldFields
     for (const OldFields::OldField& field : fields) {
         if (field.Now == &OldFields::NotKept)
             continue;
+        if (field.Now == &OldFields::ReservedThen) {
+            copy(old, field.Offset, cur, field.To, field.Size);
+            continue;
+        }
         const RecordField& now = *field.Now;
-        const std::size_t kept = std::min(field.Size, now.Size);
-        if (OldFields::IsReservedBlock(now))
-            copy(old, field.Offset + field.Size - kept, cur, now.End() - kept, kept);
-        else
-            copy(old, field.Offset, cur, now.Offset, kept);
+        copy(old, field.Offset, cur, now.Offset, std::min(field.Size, now.Size));
     }
     return old;
 }

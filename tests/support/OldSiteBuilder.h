@@ -51,7 +51,7 @@ inline constexpr uint8_t OldFiller = 0x5A;
 // A current record aged to an older layout of `layout` bytes through that layout's frozen field
 // list (model/OldRecordFields.h), the list its converter reads: each older field takes its
 // current field's bytes at the older offset (a field the older layout held narrower, its low
-// bytes; a reserved block, the tail of the current block at the tail of the older one), and the
+// bytes; reserved bytes, the current record's bytes where the list says they went), and the
 // bytes no current field takes over are OldFiller. The layouts with lists age through this.
 RecordBuffer AgeThroughFields(const RecordBuffer& current, std::span<const OldFields::OldField> fields,
                               std::size_t layout);

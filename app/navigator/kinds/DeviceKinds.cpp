@@ -132,7 +132,7 @@ bool readCEPoint(const TSubDevice& points, const DeviceView& device, int32_t n, 
         return false;
     item.CatalogType = device.GetCatalogType();
     item.Kind = point->GetKind();
-    item.Function = point->Bytes().getInt16(SubDevField::InputAction);
+    item.Function = point->GetInputAction();
     value = n;
     return true;
 }

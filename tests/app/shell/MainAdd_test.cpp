@@ -12,6 +12,7 @@
 #include "editors/QrIONAC.h"
 #include "editors/QrNode.h"
 #include "model/LoopView.h"
+#include "model/NodeIdentityView.h"
 #include "model/ProjectKind.h"
 #include "model/QrGlob.h"
 #include "model/SubDevView.h"
@@ -279,10 +280,10 @@ TEST_F(MainAddTest, NewPanelOfASinglePanelProjectAsksForTheLoopProtocol)
     TNetNode& nodes = *window.GetNetwork().Nodes;
     ASSERT_FALSE(nodes.LivePanels().empty());
     const int32_t panel = nodes.LivePanels().front();
-    ASSERT_TRUE(nodes.at(panel));
-    EXPECT_EQ(nodes.at(panel)->GetProtocol(), 'A');
-    EXPECT_EQ(nodes.at(panel)->GetNetworkAddress(), 1);
-    EXPECT_EQ(nodes.at(panel)->GetName(), "Apollo Panel");
+    ASSERT_TRUE(nodes.IdentityAt(panel));
+    EXPECT_EQ(nodes.IdentityAt(panel)->GetProtocol(), 'A');
+    EXPECT_EQ(nodes.IdentityAt(panel)->GetNetworkAddress(), 1);
+    EXPECT_EQ(nodes.IdentityAt(panel)->GetName(), "Apollo Panel");
     const int32_t loop = loopOf(window, panel);
     ASSERT_GE(loop, 0);
     EXPECT_EQ(window.GetNetwork().Nodes->Loops->at(loop)->GetName(), "Loop");
@@ -316,8 +317,8 @@ TEST_F(MainAddTest, NewPanelOfANetworkGoesThroughTheNodeTypeAndPanelWindows)
     ASSERT_EQ(script.titles.size(), 2u);
     const int32_t panel = nodes.PanelOfAddress(4);
     ASSERT_GE(panel, 0);
-    EXPECT_EQ(nodes.at(panel)->GetProtocol(), 'A');
-    const int32_t loops = nodes.at(panel)->GetLoopCount();
+    EXPECT_EQ(nodes.IdentityAt(panel)->GetProtocol(), 'A');
+    const int32_t loops = nodes.IdentityAt(panel)->GetLoopCount();
     EXPECT_GT(loops, 0);
     int32_t found = 0;
     TLoop& table = *nodes.Loops;
@@ -332,7 +333,7 @@ TEST_F(MainAddTest, NewPanelOfANetworkGoesThroughTheNodeTypeAndPanelWindows)
     // Cancel in the node type dialog adds nothing.
     ModalScript cancel;
     window.actNewPanel->trigger();
-    EXPECT_FALSE(nodes.at(nodes.PanelOfAddress(5)));
+    EXPECT_FALSE(nodes.IdentityAt(nodes.PanelOfAddress(5)));
 }
 
 // New Device, New I/O Module and the palette's base sounders through the real add-device,
