@@ -73,30 +73,10 @@ const DeskHandsRow DeskHandsRows[] = {
     {"a channel row of a cause's list", KindLetter::ActionCause, "", KindLetter::ActionInIOChannel},
 };
 
-std::string deskHandsKey(const QTreeWidgetItem* item)
-{
-    return item ? item->data(0, TfrmMain::ItemKeyRole).toString().toStdString() : std::string();
-}
-
-QTreeWidgetItem* deskHandsTreeItem(TfrmMain& window, char letter, const QString& caption)
-{
-    ExpandEveryItem(*window.TreeView);
-    std::vector<QTreeWidgetItem*> todo;
-    for (int i = 0; i < window.TreeView->topLevelItemCount(); ++i)
-        todo.push_back(window.TreeView->topLevelItem(i));
-    for (std::size_t at = 0; at < todo.size(); ++at) {
-        if (ItemKeyLetter(deskHandsKey(todo[at])) == letter && todo[at]->text(0).contains(caption))
-            return todo[at];
-        for (int i = 0; i < todo[at]->childCount(); ++i)
-            todo.push_back(todo[at]->child(i));
-    }
-    return nullptr;
-}
-
 QTreeWidgetItem* deskHandsListRow(TfrmMain& window, char letter)
 {
     for (int i = 0; i < window.ListView->topLevelItemCount(); ++i)
-        if (ItemKeyLetter(deskHandsKey(window.ListView->topLevelItem(i))) == letter)
+        if (ItemKeyLetter(RowKeyOf(window.ListView->topLevelItem(i))) == letter)
             return window.ListView->topLevelItem(i);
     return nullptr;
 }
@@ -105,7 +85,7 @@ std::string deskHandsListKeys(TfrmMain& window)
 {
     std::string keys;
     for (int i = 0; i < window.ListView->topLevelItemCount(); ++i)
-        keys += deskHandsKey(window.ListView->topLevelItem(i)) + " ";
+        keys += RowKeyOf(window.ListView->topLevelItem(i)) + " ";
     return keys;
 }
 
@@ -125,13 +105,13 @@ bool deskHandsSelected(TfrmMain& window, const DeskHandsRow& row, const QTreeWid
         return window.TreeView->hasFocus();
     const QList<QTreeWidgetItem*> selected = window.ListView->selectedItems();
     return window.ListView->hasFocus() && selected.size() == 1 &&
-           ItemKeyLetter(deskHandsKey(selected.front())) == row.rowLetter;
+           ItemKeyLetter(RowKeyOf(selected.front())) == row.rowLetter;
 }
 
 // Selects the row with the left button, as a user does, unless it is selected so already.
 bool deskHandsSelect(TfrmMain& window, const DeskHandsRow& row)
 {
-    QTreeWidgetItem* node = deskHandsTreeItem(window, row.treeLetter, QString::fromLatin1(row.treeCaption));
+    QTreeWidgetItem* node = NavigatorItemOf(window, row.treeLetter, QString::fromLatin1(row.treeCaption));
     if (!node) {
         ADD_FAILURE() << "no navigator item " << row.treeLetter;
         return false;
@@ -215,7 +195,7 @@ DeskHandsShape deskHandsShapeOf(TfrmMain& window)
     DeskHandsShape shape;
     shape.modified = window.actSave->isEnabled();
     for (int i = 0; i < window.ListView->topLevelItemCount(); ++i)
-        ++shape.counts[std::string(1, ItemKeyLetter(deskHandsKey(window.ListView->topLevelItem(i))))];
+        ++shape.counts[std::string(1, ItemKeyLetter(RowKeyOf(window.ListView->topLevelItem(i))))];
     return shape;
 }
 

@@ -26,27 +26,6 @@ using namespace corvex::testing;
 
 namespace {
 
-std::string popUpRowKey(const QTreeWidgetItem* item)
-{
-    return item ? item->data(0, TfrmMain::ItemKeyRole).toString().toStdString() : std::string();
-}
-
-// The navigator item of the letter whose caption holds `caption`.
-QTreeWidgetItem* popUpTreeItem(TfrmMain& window, char letter, const QString& caption)
-{
-    ExpandEveryItem(*window.TreeView);
-    std::vector<QTreeWidgetItem*> todo;
-    for (int i = 0; i < window.TreeView->topLevelItemCount(); ++i)
-        todo.push_back(window.TreeView->topLevelItem(i));
-    for (std::size_t at = 0; at < todo.size(); ++at) {
-        if (ItemKeyLetter(popUpRowKey(todo[at])) == letter && todo[at]->text(0).contains(caption))
-            return todo[at];
-        for (int i = 0; i < todo[at]->childCount(); ++i)
-            todo.push_back(todo[at]->child(i));
-    }
-    return nullptr;
-}
-
 // Where the right button goes: the navigator's item, or the list's first row of rowLetter.
 struct PopUpPlace {
     const char* name;
@@ -59,7 +38,7 @@ struct PopUpPlace {
 // The row under the right button and the widget it lies in; the press selects it, as a user's.
 QTreeWidgetItem* rightClickRow(TfrmMain& window, const PopUpPlace& place, QTreeWidget*& view)
 {
-    QTreeWidgetItem* node = popUpTreeItem(window, place.treeLetter, QString::fromLatin1(place.treeCaption));
+    QTreeWidgetItem* node = NavigatorItemOf(window, place.treeLetter, QString::fromLatin1(place.treeCaption));
     if (!node)
         return nullptr;
     window.TreeView->setCurrentItem(node);
@@ -69,7 +48,7 @@ QTreeWidgetItem* rightClickRow(TfrmMain& window, const PopUpPlace& place, QTreeW
         return node;
     view = window.ListView;
     for (int i = 0; i < window.ListView->topLevelItemCount(); ++i)
-        if (ItemKeyLetter(popUpRowKey(window.ListView->topLevelItem(i))) == place.rowLetter)
+        if (ItemKeyLetter(RowKeyOf(window.ListView->topLevelItem(i))) == place.rowLetter)
             return window.ListView->topLevelItem(i);
     return nullptr;
 }

@@ -40,26 +40,6 @@ using namespace corvex::testing;
 
 namespace {
 
-std::string handsKeyOf(const QTreeWidgetItem* item)
-{
-    return item ? item->data(0, TfrmMain::ItemKeyRole).toString().toStdString() : std::string();
-}
-
-QTreeWidgetItem* handsTreeItem(TfrmMain& window, char letter, const QString& caption)
-{
-    ExpandEveryItem(*window.TreeView);
-    std::vector<QTreeWidgetItem*> todo;
-    for (int i = 0; i < window.TreeView->topLevelItemCount(); ++i)
-        todo.push_back(window.TreeView->topLevelItem(i));
-    for (std::size_t at = 0; at < todo.size(); ++at) {
-        if (ItemKeyLetter(handsKeyOf(todo[at])) == letter && todo[at]->text(0).contains(caption))
-            return todo[at];
-        for (int i = 0; i < todo[at]->childCount(); ++i)
-            todo.push_back(todo[at]->child(i));
-    }
-    return nullptr;
-}
-
 void handsClick(QTreeWidget& view, QTreeWidgetItem* item)
 {
     view.scrollToItem(item);
@@ -79,7 +59,7 @@ struct HandsSelection {
 
 void makeSelection(TfrmMain& window, const HandsSelection& selection)
 {
-    QTreeWidgetItem* node = handsTreeItem(window, selection.letter, QString::fromLatin1(selection.caption));
+    QTreeWidgetItem* node = NavigatorItemOf(window, selection.letter, QString::fromLatin1(selection.caption));
     ASSERT_NE(node, nullptr);
     for (QTreeWidgetItem* up = node->parent(); up; up = up->parent())
         up->setExpanded(true);
@@ -90,7 +70,7 @@ void makeSelection(TfrmMain& window, const HandsSelection& selection)
     int skip = selection.skip;
     for (int i = 0; i < window.ListView->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = window.ListView->topLevelItem(i);
-        if (ItemKeyLetter(handsKeyOf(row)) != selection.rowLetter || skip-- > 0)
+        if (ItemKeyLetter(RowKeyOf(row)) != selection.rowLetter || skip-- > 0)
             continue;
         handsClick(*window.ListView, row);
         ASSERT_TRUE(row->isSelected());

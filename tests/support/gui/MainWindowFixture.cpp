@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/ItemKinds.h"
 #include "model/QrGlob.h"
 #include "model/VNetwork.h"
 #include "support/NavigatorSite.h"
@@ -13,6 +14,8 @@
 #include <QDialog>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace corvex::testing {
 
@@ -164,6 +167,26 @@ void ExpandEveryItem(QTreeWidget& tree)
         for (int i = 0; i < item->childCount(); ++i)
             pending.push_back(item->child(i));
     }
+}
+
+std::string RowKeyOf(const QTreeWidgetItem* item)
+{
+    return item ? item->data(0, TfrmMain::ItemKeyRole).toString().toStdString() : std::string();
+}
+
+QTreeWidgetItem* NavigatorItemOf(TfrmMain& window, char letter, const QString& caption)
+{
+    ExpandEveryItem(*window.TreeView);
+    std::vector<QTreeWidgetItem*> todo;
+    for (int i = 0; i < window.TreeView->topLevelItemCount(); ++i)
+        todo.push_back(window.TreeView->topLevelItem(i));
+    for (std::size_t at = 0; at < todo.size(); ++at) {
+        if (ItemKeyLetter(RowKeyOf(todo[at])) == letter && todo[at]->text(0).contains(caption))
+            return todo[at];
+        for (int i = 0; i < todo[at]->childCount(); ++i)
+            todo.push_back(todo[at]->child(i));
+    }
+    return nullptr;
 }
 
 } // namespace corvex::testing

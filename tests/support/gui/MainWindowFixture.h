@@ -64,6 +64,12 @@ void SelectTreeKey(TfrmMain& window, const std::string& key);
 QTreeWidgetItem* Expanded(QTreeWidgetItem* item);
 void ExpandEveryItem(QTreeWidget& tree);
 
+// The key a row of the navigator or the content list stands for ("" for no row).
+std::string RowKeyOf(const QTreeWidgetItem* item);
+// The navigator's first item, every node expanded, of the kind `letter` whose caption holds
+// `caption`; null when there is none.
+QTreeWidgetItem* NavigatorItemOf(TfrmMain& window, char letter, const QString& caption);
+
 // A menu whose items are made as it opens: Opened pops it up and closes it again, as a user
 // who looks into it, and answers it.
 QMenu* Opened(QMenu* menu);
