@@ -977,7 +977,7 @@ def drive(only):
             if opened("Quick config replace", r"^Replace"):
                 walk_tabs("Quick config replace", 6)
                 close("Quick config replace", r"Quick")
-    step("Quick config", lambda: menu("Quick config", "Edit", "Quick Config..."), r"Quick", 4, after=grid_keys)
+    step("Quick config", lambda: menu("Quick config", "Edit", "Quick Config..."), r"Quick", 3, after=grid_keys)
     # Each control met twice by Tab (the window holds five stops), the choice box's keys between.
     step("Zone manager", lambda: menu("Zone manager", "Edit", "Zone Manager..."), r"Zone", 12,
          after=lambda w: walk_choice_boxes(w, 6))
