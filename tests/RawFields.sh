@@ -32,29 +32,5 @@ passed editors r.setInt16(SubDevField::Zone, zone);
 passed model   record.setTime(NodeField::Modified, nowDayCount());
 passed comms   // b.setTime(NodeField::Modified, stamp) would write beside the accessor
 CASES
-n=0
-while read -r expect room line; do
-  n=$((n + 1))
-  printf '%s\n' "$line" > "$scratch/$room/case$n.cpp"
-done < "$scratch/cases"
-listing=$("$source_dir/scripts/raw-fields" "$scratch")
-status=0
-n=0
-while read -r expect room line; do
-  n=$((n + 1))
-  if printf '%s\n' "$listing" | grep -q "^$room/case$n.cpp:"; then found=listed; else found=passed; fi
-  if [ "$found" != "$expect" ]; then
-    echo "expected $expect, was $found: $line" >&2
-    status=1
-  fi
-  # A listed line names what was found in it.
-  if [ "$found" = listed ] && ! printf '%s\n' "$listing" | grep -q "^$room/case$n.cpp:.*   \[[A-Za-z ]*\]\$"; then
-    echo "listed without saying what it found: $line" >&2
-    status=1
-  fi
-done < "$scratch/cases"
-if "$source_dir/scripts/raw-fields" --check "$scratch" >/dev/null 2>&1; then
-  echo "--check passed a checkout with panel fields at their offsets" >&2
-  status=1
-fi
-exit $status
+. "$source_dir/tests/check-cases.sh"
+check_cases "$source_dir/scripts/raw-fields" "$scratch" "panel fields at their offsets"
