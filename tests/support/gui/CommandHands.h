@@ -6,6 +6,13 @@
 
 #include "app/shell/QrMain.h"
 
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <QString>
+
+#include <vector>
+
 class QAction;
 
 namespace corvex::testing {
@@ -30,5 +37,22 @@ inline const HandsCommand HandsCommands[] = {
     {"Change Device Type", &TfrmMain::actChangeDevType, nullptr, nullptr, &TfrmMain::cmdChange, nullptr},
     {"Quick Config", &TfrmMain::actQuickConfig, nullptr, nullptr, &TfrmMain::cmdQConfig, nullptr},
 };
+
+// Every hand shows the first hand's state and reason, and a greyed reason is a sentence of its
+// own without mnemonic marks. A state has `hand`, `enabled` and `why`.
+template <typename HandState> void ExpectHandsAgree(const std::vector<HandState>& states)
+{
+    ASSERT_FALSE(states.empty());
+    const HandState& first = states.front();
+    for (const HandState& state : states) {
+        EXPECT_EQ(state.enabled, first.enabled) << state.hand << " against the " << first.hand;
+        EXPECT_EQ(state.why, first.why) << state.hand << " against the " << first.hand;
+    }
+    if (!first.enabled) {
+        EXPECT_GT(first.why.size(), 20) << "greyed, it says only \"" << first.why.toStdString() << "\"";
+        EXPECT_FALSE(first.why.contains(QRegularExpression(QStringLiteral("&\\w"))))
+            << "a letter mark in the reason: " << first.why.toStdString();
+    }
+}
 
 } // namespace corvex::testing
