@@ -98,6 +98,14 @@ protected:
         EXPECT_TRUE(project.SaveAndReopenUnchanged()) << "the save failed or the open's full check changed a record";
     }
     std::string list() const { return ::testing::PrintToString(*commands.ErrorList); }
+    // Some line names the row's field and carries these words (a put-back and its reason).
+    void expectLineNaming(const std::string& words) const
+    {
+        const bool named = std::any_of(commands.ErrorList->begin(), commands.ErrorList->end(), [&](const std::string& l) {
+            return lower(l).find(lower(GetParam().Caption)) != std::string::npos && l.find(words) != std::string::npos;
+        });
+        EXPECT_TRUE(named) << "no line names " << GetParam().Caption << words << "\n" << list();
+    }
     // The line naming the field and the value sent, put back or left out; no line says the
     // reply was unusable. True when the record was left out.
     bool expectNamed(const std::string& text) const
@@ -355,10 +363,7 @@ protected:
         EXPECT_EQ(stored(network), to);
         const std::string sent = std::to_string(testing::ReplyNumberValue(GetParam(), text));
         const std::string words = " " + sent + " put back to " + std::to_string(to) + ", " + why;
-        const bool named = std::any_of(commands.ErrorList->begin(), commands.ErrorList->end(), [&](const std::string& l) {
-            return lower(l).find(lower(GetParam().Caption)) != std::string::npos && l.find(words) != std::string::npos;
-        });
-        EXPECT_TRUE(named) << "no line names " << GetParam().Caption << words << "\n" << list();
+        expectLineNaming(words);
     }
 };
 
@@ -523,10 +528,7 @@ protected:
         EXPECT_EQ(ReadCEValue(network.Actions->at(*n)->Bytes(), field()), to);
         const std::string words =
             " " + std::to_string(std::stoi(text)) + " put back to " + PutBackWords(field().Range, to) + ", " + why;
-        const bool named = std::any_of(commands.ErrorList->begin(), commands.ErrorList->end(), [&](const std::string& l) {
-            return lower(l).find(lower(GetParam().Caption)) != std::string::npos && l.find(words) != std::string::npos;
-        });
-        EXPECT_TRUE(named) << "no line names " << GetParam().Caption << words << "\n" << list();
+        expectLineNaming(words);
     }
 };
 
