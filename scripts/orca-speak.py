@@ -9,8 +9,8 @@ import subprocess
 import sys
 import time
 
-from orca_speak_bus import (VIEWS, app, atspi, button_letter, current_page, find_named, focus_facts, focused,
-                            focused_object, push_button, shown_label)
+from orca_speak_bus import (VIEWS, app, atspi, button_letter, current_page, find_named, focus_facts, focus_stops,
+                            focused, focused_object, push_button, shown_label)
 from orca_speak_follow import _read_speech, _spoken, drain, mark, settle, words_since
 from orca_speak_report import report
 
@@ -1491,8 +1491,12 @@ def drive_single(only):
             if title and not re.search(r"Primo", title) and not re.search(main, title):
                 time.sleep(1.0)
                 mark("note", window, "message %r, focus %r" % (title, focused()))
-                # A message with one button keeps the focus on it: the Tab may move nothing.
-                key("Tab", window, "tab", may_stay=True)
+                # A message of one button keeps the focus on it (heard as it opens): a Tab there
+                # moves nothing and is silent, so it is given only where there is more to reach.
+                if focus_stops() > 1:
+                    key("Tab", window, "tab")
+                else:
+                    mark("note", window, "the message holds one control: no Tab")
                 key("Return", window, "tab", pause=1.5)
                 mark("note", window, "after the message: %r in %r" % (focused(), active_title()))
                 return True

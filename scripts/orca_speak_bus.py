@@ -321,6 +321,28 @@ def push_button(pattern):
     return None
 
 
+# The controls a Tab goes to. A label the mouse can select text of is focusable too (by a
+# click), but Tab passes it by; the items of a list, tree or table are the view's one stop.
+TAB_ROLES = ("push button", "toggle button", "check box", "radio button", "combo box", "text", "password text",
+             "spin button", "slider", "list", "tree", "table", "tree table", "page tab")
+
+
+def focus_stops():
+    """How many controls of the active window Tab can reach: showing, enabled and focusable
+    controls of the roles a Tab goes to."""
+    p = atspi()
+    count = 0
+    for o in _active_objects(into_views=False):
+        try:
+            st = o.getState()
+            if (st.contains(p.STATE_FOCUSABLE) and st.contains(p.STATE_SHOWING) and st.contains(p.STATE_ENABLED)
+                    and o.getRoleName() in TAB_ROLES):
+                count += 1
+        except Exception:
+            continue
+    return count
+
+
 def shown_label(pattern):
     """The text of a showing label of the active window that matches `pattern`, else ""."""
     p = atspi()

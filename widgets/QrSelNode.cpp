@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace corvex {
@@ -59,7 +60,11 @@ void TfrmSelNode::buildUi()
     bold.setBold(true);
     lblAddress->setFont(bold);
     lblAddress->setWordWrap(true);
-    lstAddress = new QListWidget(pnlAddress);
+    lstAddress = new QTreeWidget(pnlAddress);
+    lstAddress->setColumnCount(1);
+    lstAddress->setHeaderHidden(true);
+    lstAddress->setRootIsDecorated(false);
+    lstAddress->setUniformRowHeights(true);
     lstAddress->setAccessibleName(WithoutMnemonic(lblAddress->text()));
     // The caption labels the list (its letter goes to the list): a reader says it once, as the
     // list's name, and not a second time as loose text of the window when it opens.
@@ -96,8 +101,8 @@ void TfrmSelNode::buildUi()
     connect(cmdcancel, &QPushButton::clicked, this, Guarded("TfrmSelNode::cmdcancelClick", [this] { reject(); }));
     connect(ListView, &QListWidget::itemDoubleClicked, this,
             Guarded("TfrmSelNode::ListViewDblClick", [this](QListWidgetItem*) { cmdokClick(); }));
-    connect(lstAddress, &QListWidget::itemDoubleClicked, this,
-            Guarded("TfrmSelNode::lstAddressDblClick", [this](QListWidgetItem*) { cmdokClick(); }));
+    connect(lstAddress, &QTreeWidget::itemDoubleClicked, this,
+            Guarded("TfrmSelNode::lstAddressDblClick", [this](QTreeWidgetItem*, int) { cmdokClick(); }));
 }
 
 bool TfrmSelNode::addressMode() const
@@ -168,9 +173,13 @@ void TfrmSelNode::FillAddresses(const QStringList& rows, const QString& subject)
     // The wrapped caption above the list is what a reader hears as the list's name.
     lstAddress->setAccessibleName(WithoutMnemonic(lblAddress->text()));
     lstAddress->clear();
-    lstAddress->addItems(rows);
-    if (lstAddress->count() > 0)
-        lstAddress->setCurrentRow(0);
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
+    for (const QString& row : rows)
+        items.push_back(new QTreeWidgetItem({row}));
+    lstAddress->addTopLevelItems(items);
+    if (lstAddress->topLevelItemCount() > 0)
+        lstAddress->setCurrentItem(lstAddress->topLevelItem(0));
     // The panels of an earlier use must not show through the address page's header.
     lblPanels->hide();
     ListView->hide();
@@ -179,17 +188,18 @@ void TfrmSelNode::FillAddresses(const QStringList& rows, const QString& subject)
 
 QString TfrmSelNode::SelectedAddress() const
 {
-    const QList<QListWidgetItem*> selected = lstAddress->selectedItems();
-    return selected.isEmpty() ? QString() : selected.front()->text();
+    const QList<QTreeWidgetItem*> selected = lstAddress->selectedItems();
+    return selected.isEmpty() ? QString() : selected.front()->text(0);
 }
 
 void TfrmSelNode::cmdokClick()
 {
     // Enter on the item the keyboard stands on chooses it, though it was never selected.
-    QListWidget* list = addressMode() ? lstAddress : ListView;
-    if (list->selectedItems().isEmpty() && list->hasFocus() && list->currentItem())
-        list->currentItem()->setSelected(true);
-    const bool chosen = !list->selectedItems().isEmpty();
+    QAbstractItemView* list = addressMode() ? static_cast<QAbstractItemView*>(lstAddress) : ListView;
+    QItemSelectionModel* selection = list->selectionModel();
+    if (!selection->hasSelection() && list->hasFocus() && list->currentIndex().isValid())
+        selection->select(list->currentIndex(), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const bool chosen = selection->hasSelection();
     if (chosen) {
         done(QDialog::Accepted);
         return;

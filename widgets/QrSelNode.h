@@ -9,6 +9,7 @@
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QTreeWidget;
 class QWidget;
 
 namespace corvex {
@@ -43,7 +44,11 @@ public:
     QListWidget* ListView = nullptr;
     QWidget* pnlAddress = nullptr;
     QLabel* lblAddress = nullptr;
-    QListWidget* lstAddress = nullptr;
+    // A one-column tree without a heading, not a list: a screen reader reading the window's text
+    // as it opens, and again at each focus change, passes over a tree's rows but asks every item
+    // of a list for its role and state, and a loop's hundred and more free addresses held its
+    // words for a second and more.
+    QTreeWidget* lstAddress = nullptr;
     QPushButton* cmdok = nullptr;
     QPushButton* cmdcancel = nullptr;
 

@@ -505,18 +505,19 @@ TEST(TfrmSelNode, TheAddressPageNeedsAnAddressRow)
     TfrmSelNode chooser;
     ScriptedPrompts prompts;
     const PromptOverride scripted(prompts);
-    chooser.lstAddress->addItems({QStringLiteral("12"), QStringLiteral("13")});
+    chooser.lstAddress->addTopLevelItems(
+        {new QTreeWidgetItem({QStringLiteral("12")}), new QTreeWidgetItem({QStringLiteral("13")})});
     chooser.pnlAddress->show();
     ModalHookOverride hook([&](QDialog& dialog) {
         dialog.show();
         chooser.cmdok->click();
         EXPECT_FALSE(dialog.isHidden());
-        chooser.lstAddress->setCurrentRow(1);
+        chooser.lstAddress->setCurrentItem(chooser.lstAddress->topLevelItem(1));
         chooser.cmdok->click();
         return dialog.result();
     });
     EXPECT_EQ(ShowModal(chooser), QDialog::Accepted);
-    EXPECT_EQ(chooser.lstAddress->currentItem()->text(), QStringLiteral("13"));
+    EXPECT_EQ(chooser.SelectedAddress(), QStringLiteral("13"));
 }
 
 // Change Address: the caption over the address list says which device moves. A reader hears it
@@ -580,7 +581,7 @@ TEST(TfrmSelNode, ItSaysWhatToChooseAndOKWithNothingChosenSaysItAgain)
         chooser.ListView->addItems({QStringLiteral("01 - Annexe"), QStringLiteral("02 - Boiler Room")});
         if (page.addresses)
             chooser.FillAddresses({QStringLiteral("Address - 003")});
-        QListWidget* list = page.addresses ? chooser.lstAddress : chooser.ListView;
+        QAbstractItemView* list = page.addresses ? static_cast<QAbstractItemView*>(chooser.lstAddress) : chooser.ListView;
         ScriptedPrompts prompts;
         const PromptOverride scripted(prompts);
         ModalHookOverride hook([&](QDialog& dialog) {

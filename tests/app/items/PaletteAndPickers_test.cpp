@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <set>
 #include <string>
@@ -198,7 +199,7 @@ TEST_F(PaletteAndPickersTest, ChangeAddressShowsOnlyTheAddressPageAfterAPanelCho
         EXPECT_TRUE(d.pnlAddress->isVisibleTo(&d));
         EXPECT_TRUE(d.lblAddress->isVisibleTo(&d));
         EXPECT_FALSE(d.ListView->isVisibleTo(&d)) << "old panel pictures under the header";
-        EXPECT_GT(d.lstAddress->count(), 0);
+        EXPECT_GT(d.lstAddress->topLevelItemCount(), 0);
         QTest::mouseClick(d.cmdcancel, Qt::LeftButton);
     });
     window.mnuMoveDevice->trigger();

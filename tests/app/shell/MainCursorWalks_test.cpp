@@ -296,8 +296,8 @@ const Command Commands[] = {
     {"Change address", storeDeviceKey,
      [](TfrmMain& window, ModalScript& script, ScriptedPrompts&) {
          script.then<TfrmSelNode>([](TfrmSelNode& d) {
-             ASSERT_GT(d.lstAddress->count(), 0);
-             QListWidgetItem* first = d.lstAddress->item(0);
+             ASSERT_GT(d.lstAddress->topLevelItemCount(), 0);
+             QTreeWidgetItem* first = d.lstAddress->topLevelItem(0);
              QTest::mouseClick(d.lstAddress->viewport(), Qt::LeftButton, {},
                                d.lstAddress->visualItemRect(first).center());
              QTest::mouseClick(d.cmdok, Qt::LeftButton);

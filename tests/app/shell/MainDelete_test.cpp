@@ -339,8 +339,8 @@ TEST_F(MainDeleteTest, ChangeAddressPicksFromTheFreeAddresses)
     script.then<TfrmSelNode>([](TfrmSelNode& dialog) {
         EXPECT_FALSE(dialog.pnlAddress->isHidden());
         // 1, 2 and 3 are taken: the list starts at 4.
-        EXPECT_EQ(dialog.lstAddress->item(0)->text(), QStringLiteral("Address - 004"));
-        dialog.lstAddress->setCurrentRow(3);
+        EXPECT_EQ(dialog.lstAddress->topLevelItem(0)->text(0), QStringLiteral("Address - 004"));
+        dialog.lstAddress->setCurrentItem(dialog.lstAddress->topLevelItem(3));
         QTest::mouseClick(dialog.cmdok, Qt::LeftButton);
     });
     window.mnuMoveDeviceClick();
