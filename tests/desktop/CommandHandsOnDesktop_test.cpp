@@ -54,6 +54,7 @@ struct DeskHandsRow {
 };
 
 const DeskHandsRow DeskHandsRows[] = {
+    {"the site in the navigator", KindLetter::Site, "", 0},
     {"a panel in the navigator", KindLetter::Panel, "Main Panel", 0},
     {"a panel row of the site's list", KindLetter::Site, "", KindLetter::Panel},
     {"a loop in the navigator", KindLetter::Loop, "Loop 1", 0},
