@@ -23,8 +23,9 @@ enum class SelectionCommand : uint8_t {
     Print,            // a report of a panel: needs one
 };
 
-// The selection as the commands read it: the navigator's item and the content list's selected
-// rows, in list order.
+// The selection as the commands read it: the navigator's item and the content list's rows a
+// command acts on, in list order (none while the command is given from the navigator: the
+// window leaves them out then, whatever the list keeps selected).
 struct CommandSelection {
     std::string TreeKey;
     std::vector<std::string> ListKeys;

@@ -8,12 +8,15 @@
 #include "widgets/PromptService.h"
 #include "widgets/SpinEdit.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPoint>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QStringList>
 #include <QTabWidget>
@@ -69,6 +72,18 @@ bool marksATypedNumber(QEvent::Type type)
     return type == QEvent::KeyPress || type == QEvent::FocusIn || type == QEvent::FocusOut || type == QEvent::Show;
 }
 
+// Whether the event ends what was typed: a key, or a visit begun or ended. The focus going
+// between a list and its own drop-down ends nothing: "130" typed on the open drop-down of a
+// list of tens is refused at "13", which closes it, and its "0", reaching the list, is still
+// the number refused, not a 0 of its own.
+bool endsATypedNumber(const QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::FocusIn || type == QEvent::FocusOut)
+        return static_cast<const QFocusEvent*>(event)->reason() != Qt::PopupFocusReason;
+    return type != QEvent::KeyPress;
+}
+
 // Whether keys typed after typed (the keys of a number gathered so far: blanks, a sign, digits)
 // can still make it read as number: "4" can become 40, "0" 7 (as "07"), "-" any number below
 // zero; "45" cannot become 40, nor can " 4 " (a blank after digits ends them).
@@ -97,20 +112,28 @@ bool CouldStillSpell(const QString& typed, int32_t number)
 // before within the toolkit's keyboard search interval. The time is the program's own, taken
 // as each key arrives (the program's clock, which tests control), not the key's time stamp:
 // keys passed on by the accessibility bridge arrive without one, and would all belong together.
+// The list's drop-down, open, reads its keys by the same rule (its view's own search chose by
+// the beginning of an entry's text: 40 for "45", 10 for "130"): a number typed lights its
+// entry, which Return or a click chooses as ever; a number no entry can begin with closes the
+// drop-down, the list keeping its entry, and is said.
 class TypedNumberChoice final : public QObject {
 public:
     // whileNumbers: the list was found to be one of numbers, not made one by its window, and
     // is read so only while every entry still is a number.
-    TypedNumberChoice(QComboBox& list, bool whileNumbers) : QObject(&list), m_list(list), m_whileNumbers(whileNumbers)
+    TypedNumberChoice(QComboBox& list, bool whileNumbers)
+        : QObject(&list), m_list(list), m_whileNumbers(whileNumbers), m_view(list.view())
     {
         setObjectName(Name);
+        if (m_view)
+            m_view->installEventFilter(this);
     }
 
     // Found by name: the class carries no meta object of its own to be found by.
     static constexpr QLatin1StringView Name{"corvexTypedNumberChoice"};
     static bool IsOn(const QComboBox& list) { return list.findChild<QObject*>(Name, Qt::FindDirectChildrenOnly); }
 
-    bool take(QEvent* event)
+    // open: the event came to the list's drop-down, open.
+    bool take(QEvent* event, bool open = false)
     {
         const QEvent::Type type = event->type();
         if (!marksATypedNumber(type))
@@ -121,10 +144,13 @@ public:
         // A number is typed in one visit: what was typed before the list last took the focus
         // or was shown is no part of it.
         if (type != QEvent::KeyPress) {
-            m_typed.clear();
-            m_refused = false;
+            if (endsATypedNumber(event)) {
+                m_typed.clear();
+                m_refused = false;
+            }
             return false;
         }
+        m_open = open;
         const auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
         // A blank is part of a typed number (" 7 " is 7), not the key that opens the list.
@@ -147,7 +173,7 @@ public:
         if (m_refused)
             return true;
         if (m_typed.isEmpty())
-            m_before = m_list.currentIndex();
+            m_before = current();
         m_typed += text;
         std::optional<int32_t> number = ParseTypedNumber(m_typed.toStdString());
         if (!number && m_typed.size() > 1 && !blank) {
@@ -165,15 +191,19 @@ public:
         // passes through; when none can ("45" on a list of tens) they are said at once, and the
         // rest of the number's keys choose nothing.
         if (canStillSpellAnEntry()) {
-            if (number)
-                QToolTip::showText(m_list.mapToGlobal(QPoint(0, m_list.height())),
-                                   NoSuchEntryText(m_list, m_typed, false), &m_list);
+            if (number) {
+                QWidget& under = shown();
+                QToolTip::showText(under.mapToGlobal(QPoint(0, under.height())), NoSuchEntryText(m_list, m_typed, false),
+                                   &under);
+            }
             return true;
         }
         QToolTip::hideText();
         m_refused = true;
         // An entry chosen on the way ("20" of "200") is not the number typed: the list goes back.
         select(m_before);
+        if (m_open)
+            m_list.hidePopup();
         MessageAfterCurrentEvent(&m_list, MessageKind::Error, NoSuchEntryText(m_list, m_typed, true));
         return true;
     }
@@ -182,11 +212,29 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         // A list being destroyed is a plain widget by now (its focus leaving as it goes): not
-        // one to read.
-        return watched == &m_list && qobject_cast<QComboBox*>(watched) && take(event);
+        // one to read, nor is its drop-down.
+        QObject* list = &m_list;
+        if (!qobject_cast<QComboBox*>(list))
+            return false;
+        if (watched == list)
+            return take(event);
+        return m_view && watched == m_view.data() && take(event, true);
     }
 
 private:
+    // The entry the keys start from: the list's, or the one lit in its open drop-down.
+    int current() const
+    {
+        return m_open && m_view ? m_view->currentIndex().row() : m_list.currentIndex();
+    }
+
+    // Where the words of a number that may still become an entry show: under the list or its
+    // open drop-down.
+    QWidget& shown() const
+    {
+        return m_open && m_view ? static_cast<QWidget&>(*m_view) : static_cast<QWidget&>(m_list);
+    }
+
     // Chooses the entry that is the number; false when no entry is.
     bool choose(int32_t number)
     {
@@ -200,8 +248,18 @@ private:
         return true;
     }
 
+    // Chooses the entry on the list; in the open drop-down lights it, for Return or a click to
+    // choose as they do any entry lit there.
     void select(int at)
     {
+        if (m_open && m_view) {
+            if (at >= 0 && at < m_list.count()) {
+                const QModelIndex entry = m_list.model()->index(at, m_list.modelColumn(), m_list.rootModelIndex());
+                m_view->setCurrentIndex(entry);
+                m_view->scrollTo(entry);
+            }
+            return;
+        }
         if (at == m_list.currentIndex() || at >= m_list.count())
             return;
         m_list.setCurrentIndex(at);
@@ -220,6 +278,8 @@ private:
 
     QComboBox& m_list;
     const bool m_whileNumbers;
+    QPointer<QAbstractItemView> m_view; // the drop-down's entries
+    bool m_open = false;                // the key came to the drop-down, open
     QString m_typed;
     bool m_refused = false;
     int m_before = -1; // the entry chosen when the number began

@@ -43,7 +43,11 @@ QString CellRangeMessage(const QString& column, const QString& row, int32_t mini
 // on the way to 40), or as a message at once when none can ("45" on a list of tens, never 40).
 // Keys belong together while each comes within the toolkit's keyboard search interval of the
 // one before, by the program's clock (AppPump's) when it arrives. A blank is part of the number
-// typed (" 9 " is 9), so Space does not open such a list; Alt+Down and F4 do.
+// typed (" 9 " is 9), so Space does not open such a list; Alt+Down and F4 do. Its drop-down,
+// open, reads a number typed by the same rule, where the drop-down's own search chose by the
+// beginning of an entry's text: the number lights its entry (Return or a click chooses it),
+// and a number no entry can begin with closes the drop-down, the list keeping its entry, and
+// is said at once.
 void TakeTypedNumbers(QComboBox& list);
 
 // What a list of numbers says of a number typed that no entry is, "Input Delay has no entry 4:

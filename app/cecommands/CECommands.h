@@ -45,9 +45,10 @@ public:
     virtual bool CEFastLists() = 0;
     virtual Navigator& CENavigator() = 0;
     virtual NavigatorTree& CETree() = 0;
-    // The selected navigator key, and the keys of the selected content-list row and node.
+    // The selected navigator key, the key of the content-list row a command acts on (the list
+    // has the focus; empty: the node's) and the selected node's.
     virtual std::string CESelectedKey() = 0;
-    virtual std::string CESelectedListKey() = 0;
+    virtual std::string CECommandRowKey() = 0;
     virtual std::string CESelectedTreeKey() = 0;
     // Selects the navigator node of the key (its selection handler runs); nothing when no
     // node has it.

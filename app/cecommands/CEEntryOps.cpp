@@ -109,7 +109,7 @@ void CECommands::AddSelectedToEntry(CEAddHandler handler, const QAction* menuIte
     TNetwork& net = network();
     const std::string entryKey = qStringToStored(menuItem->data().toString());
     const int64_t entry = ItemKeyRecord(entryKey);
-    std::string key = m_window.CESelectedListKey();
+    std::string key = m_window.CECommandRowKey();
     if (key.empty())
         key = m_window.CESelectedTreeKey();
     if (key.size() < 2 || entry < 0 || entry > INT32_MAX)

@@ -86,7 +86,7 @@ void DeleteCommands::DeleteSelectedItem()
     if (!m_window.ItemNetwork() || !m_window.ItemProjectOpen() || m_window.ItemTree().NodeCount() == 0)
         return;
     PendingDelete pending;
-    const std::string row = m_window.ItemSelectedListKey();
+    const std::string row = m_window.ItemCommandRowKey();
     if (!row.empty()) {
         pending.Key = row;
         pending.HolderKey = m_window.ItemSelectedTreeKey();

@@ -33,7 +33,8 @@ public:
     // The selected navigator key, the selected content-list row's key (empty when none) and
     // the selected node's key.
     virtual std::string ItemSelectedKey() = 0;
-    virtual std::string ItemSelectedListKey() = 0;
+    // The content list's row a command acts on (the list has the focus); empty: the node's.
+    virtual std::string ItemCommandRowKey() = 0;
     virtual std::string ItemSelectedTreeKey() = 0;
     // The keys of the tree view's current node and of its parent (empty at the top level);
     // false when no node is current.

@@ -238,7 +238,7 @@ WhereUsedCommand::WhereUsedCommand(TNetwork& network, WhereUsedWindow& window) :
 bool WhereUsedCommand::ShowWhereUsed()
 {
     WhereUsedKeys.clear();
-    std::string key = m_window.SelectedListKey();
+    std::string key = m_window.CommandRowKey();
     if (key.empty())
         key = m_window.SelectedTreeKey();
     if (key.size() < 2)

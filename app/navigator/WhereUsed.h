@@ -57,8 +57,9 @@ WhereUsedReport SearchWhereUsed(TNetwork& network, const std::string& key);
 class WhereUsedWindow {
 public:
     virtual ~WhereUsedWindow() = default;
-    // The key of the content list's selected row; empty when no row is selected.
-    virtual std::string SelectedListKey() const = 0;
+    // The key of the content list's row a command acts on (selected while the list has the
+    // window's focus); empty for the navigator's item.
+    virtual std::string CommandRowKey() const = 0;
     // The key of the navigator's selected node; empty when none.
     virtual std::string SelectedTreeKey() const = 0;
     // Shows the lines modally in the information list window under the header, with only

@@ -830,6 +830,7 @@ void TfrmMain::connectContentListHandlers()
             QMenu* menu = startPageShown() ? pmnuLoad : pmnuList;
             // The pop-up acts on the list's row, as the keys do while the list has the focus.
             view->setFocus(Qt::OtherFocusReason);
+            commandFocusChanged();
             applyCommandReach();
             menu->popup(view->viewport()->mapToGlobal(at));
         });
@@ -842,8 +843,8 @@ void TfrmMain::connectContentListHandlers()
             Guarded("TfrmMain::ListViewDblClick", [this] { ListViewDblClick(); }));
     connect(ListView, &QTreeWidget::itemSelectionChanged, this,
             Guarded("TfrmMain::ListViewChange", [this] { ListViewChange(); }));
-    // Edit Settings acts on the list's row while the list has the focus: its state and reason
-    // follow the focus between the list and the rest of the window.
+    // The commands act on the list's rows while the list has the focus: their states and
+    // reasons follow the focus between the list and the rest of the window.
     m_focusFollow = connect(qApp, &QApplication::focusChanged, this,
             Guarded("TfrmMain::commandFocusChanged", [this](QWidget*, QWidget* now) {
                 if (now && now != menuBar() && now->window() == this)

@@ -192,9 +192,17 @@ public:
     QString StatusText(int panel) const;
     // Refills the content list for the selected item (columns kept unless asked for).
     void RefreshContentView(bool rebuildColumns);
-    // The key of the item a command acts on: the selected content-list row, else the
-    // navigator's selected item.
+    // The key of the item a command acts on: the content list's row a command takes
+    // (CommandRowKey), else the navigator's selected item.
     std::string commandItemKey() const;
+    // The content list's rows a command acts on: those selected while the list has the window's
+    // focus (its keys, its pop-up); none while the focus is elsewhere (the navigator, the
+    // navigator's pop-up), where every command acts on the navigator's item whatever rows the
+    // list keeps selected. Every selection command, its state and its reason take their target
+    // from here, by every hand.
+    std::vector<std::string> CommandRowKeys() const;
+    // The first of them; empty for the navigator's item.
+    std::string CommandRowKey() const;
 
     // ---- Navigator and content list --------------------------------------------------
     // The selection handler of the navigator (the tree's current item changed).
@@ -594,6 +602,8 @@ private:
     void setViewStyle(TViewStyle style);
     void setGridLines(bool on);
     void applyCommandState(const CommandState& state);
+    // The rules' state of every control for the navigator's item and the rows a command acts on.
+    CommandState selectionCommandState() const;
     // The selection as the selection commands read it, and what each of them would act on.
     CommandSelection commandSelection() const;
     // Greys each selection command that has nothing to act on (a menu twin with its button).
@@ -602,16 +612,14 @@ private:
     // The Dial button, on for a standard project and off for a lite one, and why it is greyed.
     void followLiteKind();
     // Edit Settings and Where Used, by every hand (menus, pop-ups, tool bar, keys), against the
-    // row selected in the list: Edit Settings while the list has the window's focus, Where Used
-    // whenever a row is selected; else against the navigator's item.
+    // row a command acts on (CommandRowKey), else against the navigator's item.
     void applyListRowReach();
-    // Whether the content list has the window's focus: Edit Settings then acts on its row.
+    // Whether the content list has the window's focus: the commands then act on its rows.
     bool listHasCommandFocus() const;
-    // The row Edit Settings acts on; empty for the navigator's item.
-    std::string editRowKey() const;
     // Edit Settings enabled for what it acts on (its reasons are given with the others').
     void applyEditReach();
-    // The focus moved between the content list and the rest of the window.
+    // The focus moved between the content list and the rest of the window: every command's
+    // state follows the target it now acts on.
     void commandFocusChanged();
     // Every menu's greyed items are met by the pointer and the keys, and say why when chosen;
     // the tool bar's greyed buttons say why when clicked.

@@ -29,7 +29,7 @@ public:
     Navigator& CENavigator() override { return m_window.GetNavigator(); }
     NavigatorTree& CETree() override { return m_window.Tree(); }
     std::string CESelectedKey() override { return m_window.SelectedKey(); }
-    std::string CESelectedListKey() override { return m_window.SelectedListKey(); }
+    std::string CECommandRowKey() override { return m_window.CommandRowKey(); }
     std::string CESelectedTreeKey() override { return m_window.SelectedTreeKey(); }
     void CESelectNode(const std::string& key) override
     {

@@ -48,7 +48,7 @@ public:
     Navigator& ItemNavigator() override { return m_window.GetNavigator(); }
     NavigatorTree& ItemTree() override { return m_window.Tree(); }
     std::string ItemSelectedKey() override { return m_window.SelectedKey(); }
-    std::string ItemSelectedListKey() override { return m_window.SelectedListKey(); }
+    std::string ItemCommandRowKey() override { return m_window.CommandRowKey(); }
     std::string ItemSelectedTreeKey() override { return m_window.SelectedTreeKey(); }
     bool ItemCurrentNode(std::string& key, std::string& parentKey) override
     {

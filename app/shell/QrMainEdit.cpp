@@ -141,7 +141,7 @@ EditCommands& TfrmMain::Editing()
 void TfrmMain::actEditExecute()
 {
     // The list's row while the list has the focus, as the command's state and reason say.
-    const std::string row = editRowKey();
+    const std::string row = CommandRowKey();
     if (row.empty()) {
         EditTreeItem();
         return;

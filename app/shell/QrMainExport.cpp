@@ -92,7 +92,7 @@ private:
 
 std::string TfrmMain::commandItemKey() const
 {
-    const std::string row = SelectedListKey();
+    const std::string row = CommandRowKey();
     return row.empty() || m_tree.NodeCount() == 0 ? m_selectedKey : row;
 }
 

@@ -27,7 +27,7 @@ std::optional<int32_t> TfrmMain::ChoosePanel(bool includeLite)
     if (!Network || !Network->Nodes || !Network->Nodes->IsOpen())
         return std::nullopt;
     TNetNode& nodes = *Network->Nodes;
-    std::string key = SelectedListKey();
+    std::string key = CommandRowKey();
     if (key.empty())
         key = SelectedTreeKey();
     if (IsPanelKey(key)) {

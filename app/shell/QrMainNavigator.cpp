@@ -118,7 +118,8 @@ void TfrmMain::TreeViewChange(QTreeWidgetItem* item)
     // The list is filled again for a node, and no row is selected then; filled again for the
     // node it shows (after a report, a transfer), the rows the user selected stay selected.
     const ContentListRows::Selection kept = m_listRows->SelectionIfShowing(node ? node->Key : std::string());
-    context.SelectedListRows = node ? static_cast<int32_t>(kept.Keys.size()) : m_listRows->SelectedRows();
+    const int32_t rows = node ? static_cast<int32_t>(kept.Keys.size()) : m_listRows->SelectedRows();
+    context.SelectedListRows = listHasCommandFocus() ? rows : 0;
     context.ListOptions = listOptions();
     const SelectionResult result = corvex::TreeViewChange(*Network, *m_navigator, node, m_selKind, context);
     if (loadingShown)
@@ -170,8 +171,10 @@ void TfrmMain::TreeViewDblClick()
 
 void TfrmMain::TreeViewContextPopup(const QPoint& at)
 {
-    // The menu acts on the selected node, not on the one under the mouse.
+    // The menu acts on the selected node, not on the one under the mouse, nor on the rows the
+    // content list keeps selected.
     TreeView->setFocus();
+    commandFocusChanged();
     if (QTreeWidgetItem* selected = TreeView->currentItem())
         selected->setSelected(true);
     mnuPopTreeView->popup(TreeView->viewport()->mapToGlobal(at));
@@ -300,7 +303,7 @@ namespace {
 class MainWhereUsedWindow final : public WhereUsedWindow {
 public:
     explicit MainWhereUsedWindow(TfrmMain& window) : w(window) {}
-    std::string SelectedListKey() const override { return w.SelectedListKey(); }
+    std::string CommandRowKey() const override { return w.CommandRowKey(); }
     std::string SelectedTreeKey() const override { return w.SelectedTreeKey(); }
     void ShowWhereUsedList(const std::string& header, const std::vector<std::string>& lines) override
     {
@@ -443,10 +446,7 @@ CommandSelection TfrmMain::commandSelection() const
     selection.TreeKey = SelectedTreeKey();
     if (selection.TreeKey.empty())
         selection.TreeKey = m_selectedKey;
-    if (m_tree.NodeCount() > 0)
-        for (int i = 0; i < ListView->topLevelItemCount(); ++i)
-            if (ListView->topLevelItem(i)->isSelected())
-                selection.ListKeys.push_back(keyOf(ListView->topLevelItem(i)));
+    selection.ListKeys = CommandRowKeys();
     selection.Deletes = [](const ItemKeyKind& kind) {
         const KindOperations* operations = OperationsOf(kind);
         return operations && operations->Delete;
@@ -493,7 +493,7 @@ void TfrmMain::applyListRowReach()
 {
     static const char* const Given = "corvexSelectionWhy";
     const bool open = m_tree.NodeCount() > 0 && Network && Network->Nodes && Network->Nodes->IsOpen();
-    const std::string row = open ? SelectedListKey() : std::string();
+    const std::string row = open ? CommandRowKey() : std::string();
     const std::string tree = SelectedTreeKey();
     const auto apply = [](QAction* item, bool on, const QString& why) {
         item->setEnabled(on);
@@ -503,9 +503,8 @@ void TfrmMain::applyListRowReach()
     };
     // Refused on the list's row, Edit Settings says so by every hand; the reason is given here
     // again at each update, or the navigator's when the focus has left the list.
-    const std::string editRow = open ? editRowKey() : std::string();
-    const QString editWhy = storedToQString(WhyEditRefusesRow(editRow, tree));
-    if (!editRow.empty() && !editWhy.isEmpty()) {
+    const QString editWhy = storedToQString(WhyEditRefusesRow(row, tree));
+    if (!row.empty() && !editWhy.isEmpty()) {
         showWhyGreyed(actEdit, {});
         showWhyGreyed(actEdit, editWhy);
         actEdit->setProperty(Given, editWhy);
@@ -516,7 +515,7 @@ void TfrmMain::applyListRowReach()
             item->setEnabled(mnuPopListWhereUsed->isEnabled());
         return;
     }
-    // Where Used searches for the selected row, else for the navigator's item, by every hand.
+    // Where Used searches for the row a command acts on, else for the navigator's item, by every hand.
     const QString usedWhy = storedToQString(WhyWhereUsedRefuses(row.empty() ? tree : row, !row.empty()));
     for (QAction* item : {mnuPopListWhereUsed, mnuWhereUsed, actWhereUsed, mnuPopTreeWhereUsed})
         apply(item, usedWhy.isEmpty(), usedWhy);
@@ -535,15 +534,28 @@ bool TfrmMain::listHasCommandFocus() const
     return false;
 }
 
-std::string TfrmMain::editRowKey() const
+std::vector<std::string> TfrmMain::CommandRowKeys() const
 {
-    return listHasCommandFocus() ? SelectedListKey() : std::string();
+    // Without a project the list shows the start page, whose rows are no items.
+    std::vector<std::string> keys;
+    if (m_tree.NodeCount() == 0 || !listHasCommandFocus())
+        return keys;
+    for (int i = 0; i < ListView->topLevelItemCount(); ++i)
+        if (ListView->topLevelItem(i)->isSelected())
+            keys.push_back(keyOf(ListView->topLevelItem(i)));
+    return keys;
+}
+
+std::string TfrmMain::CommandRowKey() const
+{
+    const std::vector<std::string> keys = CommandRowKeys();
+    return keys.empty() ? std::string() : keys.front();
 }
 
 void TfrmMain::applyEditReach()
 {
     // On the list's row while the list has the focus, else on the navigator's item.
-    const std::string editRow = editRowKey();
+    const std::string editRow = CommandRowKey();
     actEdit->setEnabled(editRow.empty() ? m_editByRules : WhyEditRefusesRow(editRow, SelectedTreeKey()).empty());
     m_listHadFocus = listHasCommandFocus();
 }
@@ -554,9 +566,14 @@ void TfrmMain::commandFocusChanged()
     if (!TaskbarPresent() || !Network || m_windowStateHeld || m_tree.NodeCount() == 0
         || listHasCommandFocus() == m_listHadFocus)
         return;
-    applyEditReach();
-    explainGreyedCommands();
-    applyListRowReach();
+    // Delete, Change Device Type and the others are offered for the rows or for the item. The
+    // palette is the navigator's item's, which the focus does not change: it is not filled again
+    // under a click that moves the focus into it.
+    CommandState state = selectionCommandState();
+    state.RunDiscoFilter = false;
+    state.PlaceLoopFilterButtons = false;
+    applyCommandState(state);
+    applyCommandReach();
 }
 
 std::vector<QMenu*> TfrmMain::everyMenu() const
@@ -653,14 +670,19 @@ CommandReach TfrmMain::reachOrSay(SelectionCommand command)
     return reach;
 }
 
+CommandState TfrmMain::selectionCommandState() const
+{
+    return corvex::UpdateCommandState(
+        CommandInputsFrom(*Network, treeNodeCount(), m_selectedKey, static_cast<int32_t>(CommandRowKeys().size())));
+}
+
 void TfrmMain::UpdateCommandState()
 {
     // While one project gives way to the next the commands keep their state; the project
     // view shows the state of what is open once the open has ended.
     if (!TaskbarPresent() || !Network || m_windowStateHeld)
         return;
-    applyCommandState(corvex::UpdateCommandState(
-        CommandInputsFrom(*Network, treeNodeCount(), m_selectedKey, m_listRows->SelectedRows())));
+    applyCommandState(selectionCommandState());
     applyCommandReach();
     if (frmTask)
         frmTask->UpdateAddPanelLink();

@@ -1,12 +1,14 @@
 // One command, every hand, on the desktop's own platform and through the X server: for each
-// selection command and each kind of row (the navigator's item with the focus there, and a row
-// of the content list with the focus in the list), the right button's pop-up item chosen by a
-// click, the menu bar's item reached by Alt, the arrows and Return, the tool bar's button
-// clicked and the short cut typed show one state and one reason, and lead to one outcome. Where
-// the command can act every hand brings the same window or question; where it is greyed the
-// hand rests on it with the reason in the status bar (the arrows light the greyed item), says
-// that reason and changes nothing. An outcome is what the hand brought, each thing once: a
-// window shown again or a key's repeat is the same outcome, not a second one.
+// selection command and each kind of row (the navigator's item with the focus there, a row of
+// the content list with the focus in the list, and a row still selected in the list with the
+// focus moved back to the navigator, where the command is the navigator's item's), the right
+// button's pop-up item chosen by a click, the menu bar's item reached by Alt, the arrows and
+// Return, the tool bar's button clicked and the short cut typed show one state and one reason,
+// and lead to one outcome. Where the command can act every hand brings the same window or
+// question; where it is greyed the hand rests on it with the reason in the status bar (the
+// arrows light the greyed item), says that reason and changes nothing. An outcome is what the
+// hand brought, each thing once: a window shown again or a key's repeat is the same outcome, not
+// a second one.
 
 #include "app/shell/QrMain.h"
 #include "desktop/XDesktop.h"
@@ -45,15 +47,26 @@ namespace {
 
 // A kind of row: the navigator's item of treeLetter whose caption holds treeCaption, the focus
 // left in the navigator; or the first row of rowLetter in that item's content list, the focus in
-// the list.
+// the list, or (fromNavigator) moved back to the navigator by its pop-up, opened on the item and
+// closed with Escape, the row still selected.
 struct DeskHandsRow {
     const char* name;
     char treeLetter;
     const char* treeCaption;
     char rowLetter; // 0: the navigator's item itself
+    bool fromNavigator = false;
 };
 
+// Whether the row's commands are given from the content list (its pop-up, the focus there).
+bool deskHandsInList(const DeskHandsRow& row)
+{
+    return row.rowLetter && !row.fromNavigator;
+}
+
+// The navigator's rows come first: a row given from the navigator shows and brings what its
+// navigator's item alone does (Delete from the navigator's pop-up deleted the list's row).
 const DeskHandsRow DeskHandsRows[] = {
+    {"the site in the navigator", KindLetter::Site, "", 0},
     {"a panel in the navigator", KindLetter::Panel, "Main Panel", 0},
     {"a panel row of the site's list", KindLetter::Site, "", KindLetter::Panel},
     {"a loop in the navigator", KindLetter::Loop, "Loop 1", 0},
@@ -70,6 +83,11 @@ const DeskHandsRow DeskHandsRows[] = {
     {"a zone row of a cause's list", KindLetter::ActionCause, "", KindLetter::ActionInZone},
     {"a loop point row of a cause's list", KindLetter::ActionCause, "", KindLetter::ActionInLoopPoint},
     {"a channel row of a cause's list", KindLetter::ActionCause, "", KindLetter::ActionInIOChannel},
+    {"a panel row selected, the site's pop-up in the navigator", KindLetter::Site, "", KindLetter::Panel, true},
+    {"a loop row selected, its panel's pop-up in the navigator", KindLetter::Panel, "Main Panel", KindLetter::Loop,
+     true},
+    {"a device row selected, its loop's pop-up in the navigator", KindLetter::Loop, "Loop 1", KindLetter::Device, true},
+    {"a point row selected, its device's pop-up in the navigator", KindLetter::Device, "", KindLetter::SubDevice, true},
 };
 
 QTreeWidgetItem* deskHandsListRow(TfrmMain& window, char letter)
@@ -103,8 +121,28 @@ bool deskHandsSelected(TfrmMain& window, const DeskHandsRow& row, const QTreeWid
     if (!row.rowLetter)
         return window.TreeView->hasFocus();
     const QList<QTreeWidgetItem*> selected = window.ListView->selectedItems();
-    return window.ListView->hasFocus() && selected.size() == 1 &&
+    return (row.fromNavigator ? window.TreeView->hasFocus() : window.ListView->hasFocus()) && selected.size() == 1 &&
            ItemKeyLetter(RowKeyOf(selected.front())) == row.rowLetter;
+}
+
+void deskHandsCloseMenus();
+
+// The focus back in the navigator as a user moves it there without clicking another item away
+// from the list's row: the navigator's pop-up opened on its item and closed with Escape. The
+// button is pressed off the item's middle, where the pop-up's hand presses next, or the two
+// presses would be one double click, which opens no pop-up.
+bool deskHandsFocusNavigator(TfrmMain& window, QTreeWidgetItem* node)
+{
+    window.TreeView->scrollToItem(node);
+    const QRect on = window.TreeView->visualItemRect(node);
+    XClick(window.TreeView->viewport(), QPoint(on.left() + on.width() / 5, on.center().y()), Qt::RightButton);
+    if (!WaitUntil([&] { return ShownMenu() == window.mnuPopTreeView; })) {
+        ADD_FAILURE() << "the right button opened no pop-up in the navigator";
+        deskHandsCloseMenus();
+        return false;
+    }
+    deskHandsCloseMenus();
+    return WaitUntil([&] { return !ShownMenu() && window.TreeView->hasFocus(); });
 }
 
 // Selects the row with the left button, as a user does, unless it is selected so already.
@@ -129,6 +167,11 @@ bool deskHandsSelect(TfrmMain& window, const DeskHandsRow& row)
         return false;
     }
     deskHandsLeftClick(*window.ListView, deskHandsListRow(window, row.rowLetter));
+    if (row.fromNavigator && (!WaitUntil([&] { return window.ListView->hasFocus(); }) ||
+                              !deskHandsFocusNavigator(window, node))) {
+        ADD_FAILURE() << "the focus did not go back to the navigator";
+        return false;
+    }
     const bool selected = WaitUntil([&] { return deskHandsSelected(window, row, node); });
     EXPECT_TRUE(selected) << "the click did not select the list's row";
     return selected;
@@ -269,15 +312,16 @@ QMenu* deskHandsHolder(QMenu* popUp, QAction* item)
 // pop-up does not show the item (a command this kind's pop-up does not offer).
 bool deskHandsByPopUp(TfrmMain& window, const DeskHandsRow& row, QAction* item, std::vector<DeskHandState>& states)
 {
-    QTreeWidget* view = row.rowLetter ? window.ListView : window.TreeView;
-    QTreeWidgetItem* at = row.rowLetter ? view->selectedItems().value(0) : view->currentItem();
+    const bool inList = deskHandsInList(row);
+    QTreeWidget* view = inList ? window.ListView : window.TreeView;
+    QTreeWidgetItem* at = inList ? view->selectedItems().value(0) : view->currentItem();
     if (!at) {
         ADD_FAILURE() << "nothing selected to right-click";
         return false;
     }
     view->scrollToItem(at);
     XClick(view->viewport(), view->visualItemRect(at).center(), Qt::RightButton);
-    QMenu* popUp = row.rowLetter ? window.pmnuList : window.mnuPopTreeView;
+    QMenu* popUp = inList ? window.pmnuList : window.mnuPopTreeView;
     if (!WaitUntil([&] { return ShownMenu() == popUp; })) {
         ADD_FAILURE() << "the right button opened no pop-up";
         deskHandsCloseMenus();
@@ -437,6 +481,8 @@ TEST_F(CommandHandsOnDesktop, EveryHandOfACommandOnEveryKindOfRowShowsOneStateAn
     TfrmMain& window = *shown->window;
     bool greyedMet = false;
     bool enabledMet = false;
+    // What each command showed and brought on each navigator's item alone.
+    std::map<std::string, std::pair<DeskHandState, DeskHandOutcome>> onNavigatorItem;
     for (const DeskHandsRow& row : DeskHandsRows) {
         for (const HandsCommand& command : HandsCommands) {
             SCOPED_TRACE(std::string(row.name) + ": " + command.name);
@@ -455,7 +501,7 @@ TEST_F(CommandHandsOnDesktop, EveryHandOfACommandOnEveryKindOfRowShowsOneStateAn
                 continue;
             QAction* menuItem = window.*command.menuItem;
             states.push_back(deskHandsStateOf("menu", menuItem));
-            if (QAction* TfrmMain::*popUp = row.rowLetter ? command.listPopUp : command.treePopUp)
+            if (QAction* TfrmMain::*popUp = deskHandsInList(row) ? command.listPopUp : command.treePopUp)
                 hand("pop-up", [&] { return deskHandsByPopUp(window, row, window.*popUp, states); });
             hand("menu bar", [&] { return deskHandsByMenuBar(window, menuItem); });
             if (command.toolButton)
@@ -482,6 +528,18 @@ TEST_F(CommandHandsOnDesktop, EveryHandOfACommandOnEveryKindOfRowShowsOneStateAn
                     EXPECT_EQ(outcome, says) << name << ": " << deskHandsDescribe(outcome);
                 }
             }
+            const std::string item = std::string(1, row.treeLetter) + row.treeCaption + " / " + command.name;
+            if (!row.rowLetter)
+                onNavigatorItem[item] = {first, outcomes.front().second};
+            if (!row.fromNavigator)
+                continue;
+            const auto alone = onNavigatorItem.find(item);
+            ASSERT_NE(alone, onNavigatorItem.end()) << "the table has no row of the navigator's item alone";
+            EXPECT_EQ(first.enabled, alone->second.first.enabled) << "against the navigator's item alone";
+            EXPECT_EQ(first.why.toStdString(), alone->second.first.why.toStdString()) << "against the navigator's item alone";
+            EXPECT_EQ(outcomes.front().second, alone->second.second)
+                << deskHandsDescribe(outcomes.front().second)
+                << "; the navigator's item alone: " << deskHandsDescribe(alone->second.second);
         }
     }
     EXPECT_TRUE(greyedMet);

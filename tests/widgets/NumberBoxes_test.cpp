@@ -27,6 +27,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 using namespace corvex;
 using namespace corvex::testing;
@@ -229,6 +231,94 @@ TEST(NumberBoxes, ANumberListChoosesTheNumberTypedWhateverItsFormAndNamesOneItHa
     clock.advanceMs(3 * interval);
     press(Qt::Key_2, QStringLiteral("2"));
     EXPECT_EQ(list.currentText(), QStringLiteral("2"));
+}
+
+// A key as the user types it: to the window that has the keyboard, the list's drop-down while it
+// is open (the toolkit gives it to the drop-down's own view), else the list's window.
+template <typename Key> void typeOnNumberDropDown(QComboBox& list, Key key)
+{
+    QWidget* popUp = QApplication::activePopupWidget();
+    QTest::keyClick((popUp ? popUp : list.window())->windowHandle(), key);
+}
+
+// The list's drop-down, open, reads a number typed by the one rule the list does: a number lights
+// its entry, which Return chooses; one no entry can begin with closes the drop-down, the list
+// keeping its entry, and is said after the key. The drop-down's own search went by the beginning
+// of an entry's text: "45" lit 40 on Input Delay's tens and "130" lit 10, and Return chose them.
+TEST(NumberBoxes, ANumberListsOpenDropDownTakesTheNumberTypedByTheListsRule)
+{
+    VirtualClock clock(1000);
+    const PumpClockOverride useClock(AppPump(), clock);
+    QStringList sixOn; // 6 to 126
+    for (int n = 6; n <= 126; ++n)
+        sixOn << QString::number(n);
+    QStringList tens; // 0 to 120, as Input Delay
+    for (int n = 0; n <= 120; n += 10)
+        tens << QString::number(n);
+    const QString tensSaid = QStringLiteral("0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120");
+    enum class Opener { AltDown, F4, Click };
+    struct Case {
+        Opener opener;
+        const QStringList* entries;
+        const char* from; // the list's entry before
+        const char* typed;
+        const char* lit;  // the entry lit in the drop-down, still open; null: it closed
+        const char* said; // the message after the keys, if any
+    };
+    const Case cases[] = {
+        {Opener::AltDown, &tens, "110", "40", "40", nullptr},
+        {Opener::F4, &sixOn, "6", "+7", "7", nullptr},
+        {Opener::Click, &sixOn, "6", "07", "7", nullptr},
+        {Opener::AltDown, &sixOn, "6", " 9 ", "9", nullptr},
+        // More keys could still make an entry: the drop-down stays on the entry it had.
+        {Opener::AltDown, &tens, "110", "4", "110", nullptr},
+        // No entry begins so: the drop-down closes and the list keeps its entry.
+        {Opener::AltDown, &tens, "110", "45", nullptr, "Input Delay has no entry that begins 45: its entries are "},
+        {Opener::F4, &tens, "110", "130", nullptr, "Input Delay has no entry that begins 13: its entries are "},
+        {Opener::Click, &tens, "110", "130", nullptr, "Input Delay has no entry that begins 13: its entries are "},
+        {Opener::AltDown, &sixOn, "6", "200", nullptr, "Input Delay has no entry that begins 200: its entries are 6, 7, …, 126"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " from " + c.from);
+        ScriptedPrompts prompts;
+        QComboBox list;
+        list.setAccessibleName(QStringLiteral("Input Delay"));
+        list.addItems(*c.entries);
+        list.setCurrentText(QString::fromLatin1(c.from));
+        TakeTypedNumbers(list);
+        list.show();
+        list.activateWindow();
+        list.setFocus();
+        clock.advanceMs(10'000);
+        if (c.opener == Opener::Click)
+            QTest::mouseClick(&list, Qt::LeftButton);
+        else if (c.opener == Opener::F4)
+            QTest::keyClick(&list, Qt::Key_F4);
+        else
+            QTest::keyClick(&list, Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(list.view()->isVisible()) << "the drop-down did not open";
+        // Each key goes through the window, which handles what it queued once the key is done.
+        for (const char key : std::string(c.typed))
+            typeOnNumberDropDown(list, key);
+        RunQueuedCalls();
+        QString said = c.said ? QString::fromUtf8(c.said) : QString();
+        if (said.endsWith(QLatin1String("are ")))
+            said += tensSaid;
+        EXPECT_EQ(prompts.messages(MessageKind::Error), c.said ? std::vector<QString>{said} : std::vector<QString>{});
+        QToolTip::hideText();
+        if (!c.lit) {
+            EXPECT_FALSE(list.view()->isVisible()) << "the drop-down stayed open on "
+                                                   << list.view()->currentIndex().data().toString().toStdString();
+            EXPECT_EQ(list.currentText(), QString::fromLatin1(c.from));
+            continue;
+        }
+        ASSERT_TRUE(list.view()->isVisible()) << "the drop-down closed";
+        EXPECT_EQ(list.view()->currentIndex().data().toString(), QString::fromLatin1(c.lit));
+        EXPECT_EQ(list.currentText(), QString::fromLatin1(c.from)) << "chosen before Return";
+        typeOnNumberDropDown(list, Qt::Key_Return);
+        EXPECT_FALSE(list.view()->isVisible());
+        EXPECT_EQ(list.currentText(), QString::fromLatin1(c.lit)) << "Return chose another entry";
+    }
 }
 
 // Installed on the program, every list of numbers reads a typed number so without its window

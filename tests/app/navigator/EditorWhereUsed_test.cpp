@@ -26,7 +26,7 @@ namespace {
 // forwards to the editor.
 class SiteWindow : public WhereUsedWindow {
 public:
-    std::string SelectedListKey() const override { return {}; }
+    std::string CommandRowKey() const override { return {}; }
     std::string SelectedTreeKey() const override { return key; }
     void ShowWhereUsedList(const std::string& header, const std::vector<std::string>& lines) override
     {

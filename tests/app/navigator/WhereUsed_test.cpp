@@ -149,7 +149,7 @@ TEST_F(WhereUsedTest, AModuleListsTheEntriesOfItsChannels)
 // A window that records what the command asks of it.
 class RecordingWindow : public WhereUsedWindow {
 public:
-    std::string SelectedListKey() const override { return listKey; }
+    std::string CommandRowKey() const override { return listKey; }
     std::string SelectedTreeKey() const override { return treeKey; }
     void ShowWhereUsedList(const std::string& header, const std::vector<std::string>& lines) override
     {

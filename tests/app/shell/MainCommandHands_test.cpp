@@ -2,8 +2,11 @@
 // navigator's or the content list's), the tool bar's button and the short cut show one state and
 // one reason for each kind of selection, and the key does what the menu item does or says that
 // reason. Edit Settings on a loop row of a panel's list was greyed with its reason in the list's
-// pop-up, but enabled and silent from the tool bar, the Edit menu and Ctrl+E. And no key has two
-// owners: Ctrl+S with the menu bar holding the focus was ambiguous and saved nothing.
+// pop-up, but enabled and silent from the tool bar, the Edit menu and Ctrl+E. Given from the
+// navigator (its pop-up, or the focus there) with a row still selected in the content list, a
+// command shows, says and does what it does on the navigator's item alone: Delete from the
+// navigator's pop-up deleted the list's row. And no key has two owners: Ctrl+S with the menu bar
+// holding the focus was ambiguous and saved nothing.
 
 #include <gtest/gtest.h>
 
@@ -31,6 +34,8 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -134,12 +139,13 @@ std::vector<HandState> handsOf(TfrmMain& window, const HandsCommand& command, bo
     return hands;
 }
 
-// What a hand brought: windows shown, questions asked, messages said.
+// What a hand brought: windows shown (by class and title), questions asked, messages said.
 struct HandsOutcome {
-    int windows = 0;
-    int questions = 0;
+    std::vector<std::string> windows;
+    std::vector<QString> questions;
     std::vector<QString> messages;
     bool operator==(const HandsOutcome&) const = default;
+    bool empty() const { return windows.empty() && questions.empty() && messages.empty(); }
 };
 
 HandsOutcome handsPress(MainWindowBench& bench, const std::function<void()>& act)
@@ -149,7 +155,8 @@ HandsOutcome handsPress(MainWindowBench& bench, const std::function<void()>& act
     bench.prompts.unscriptedAnswer = PromptAnswer::No;
     {
         const ModalHookOverride hook([&outcome](QDialog& dialog) {
-            ++outcome.windows;
+            outcome.windows.push_back(std::string(dialog.metaObject()->className()) + " \"" +
+                                      dialog.windowTitle().toStdString() + "\"");
             dialog.reject();
             return static_cast<int>(QDialog::Rejected);
         });
@@ -157,19 +164,40 @@ HandsOutcome handsPress(MainWindowBench& bench, const std::function<void()>& act
         RunQueuedCalls();
     }
     for (const ScriptedPrompts::Shown& shown : bench.prompts.shown)
-        if (shown.kind == ScriptedPrompts::Kind::Message)
-            outcome.messages.push_back(shown.text);
-        else
-            ++outcome.questions;
+        (shown.kind == ScriptedPrompts::Kind::Message ? outcome.messages : outcome.questions).push_back(shown.text);
     return outcome;
 }
 
 std::string handsDescribe(const HandsOutcome& outcome)
 {
-    std::string text = std::to_string(outcome.windows) + " windows, " + std::to_string(outcome.questions) + " questions";
+    std::string text = outcome.empty() ? "nothing" : "";
+    for (const std::string& window : outcome.windows)
+        text += " window " + window;
+    for (const QString& question : outcome.questions)
+        text += " asked \"" + question.toStdString() + "\"";
     for (const QString& message : outcome.messages)
-        text += ", \"" + message.toStdString() + "\"";
+        text += " said \"" + message.toStdString() + "\"";
     return text;
+}
+
+// A failed comparison names what each brought.
+void PrintTo(const HandsOutcome& outcome, std::ostream* out)
+{
+    *out << handsDescribe(outcome);
+}
+
+// What one command showed and brought on a kind of selection: its first hand's state, and what
+// its key brought (a command without a key: its menu item).
+struct HandsResult {
+    bool enabled = false;
+    QString why;
+    HandsOutcome outcome;
+};
+
+// The navigator's item of a selection, by which its result is remembered for the command.
+std::string handsItemName(const HandsSelection& selection, const HandsCommand& command)
+{
+    return std::string(1, selection.letter) + selection.caption + " / " + command.name;
 }
 
 class MainCommandHandsTest : public ::testing::Test {
@@ -189,19 +217,26 @@ TEST_F(MainCommandHandsTest, EveryHandOfACommandShowsOneStateAndOneReasonAndTheK
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // The navigator's items first: a row selected in a list with the focus back in the navigator
+    // is given the command of the navigator's item alone (Delete from the navigator's pop-up
+    // deleted the row selected in the list).
     const HandsSelection selections[] = {
         {"the site", KindLetter::Site, "", 0, 0, false},
         {"a panel", KindLetter::Panel, "Main Panel", 0, 0, false},
-        {"a loop row of a panel's list", KindLetter::Panel, "Main Panel", KindLetter::Loop, 0, true},
-        {"a loop row, the focus back in the navigator", KindLetter::Panel, "Main Panel", KindLetter::Loop, 0, false},
         {"a loop", KindLetter::Loop, "Loop 1", 0, 0, false},
-        {"a device row of a loop's list", KindLetter::Loop, "Loop 1", KindLetter::Device, 0, true},
-        {"a device row, the focus back in the navigator", KindLetter::Loop, "Loop 1", KindLetter::Device, 0, false},
         {"a device", KindLetter::Device, "", 0, 0, false},
-        {"a device's point row", KindLetter::Device, "", KindLetter::SubDevice, 0, true},
         {"an I/O module", KindLetter::IOModule, "", 0, 0, false},
         {"a cause and effect", KindLetter::Action, "", 0, 0, false},
+        {"a loop row of a panel's list", KindLetter::Panel, "Main Panel", KindLetter::Loop, 0, true},
+        {"a device row of a loop's list", KindLetter::Loop, "Loop 1", KindLetter::Device, 0, true},
+        {"a device's point row", KindLetter::Device, "", KindLetter::SubDevice, 0, true},
+        {"a panel row of the site's list, the focus back in the navigator", KindLetter::Site, "", KindLetter::Panel, 0,
+         false},
+        {"a loop row, the focus back in the navigator", KindLetter::Panel, "Main Panel", KindLetter::Loop, 0, false},
+        {"a device row, the focus back in the navigator", KindLetter::Loop, "Loop 1", KindLetter::Device, 0, false},
+        {"a point row, the focus back in the navigator", KindLetter::Device, "", KindLetter::SubDevice, 0, false},
     };
+    std::map<std::string, HandsResult> onNavigatorItem;
     bool greyedMet = false;
     bool enabledMet = false;
     for (const HandsSelection& selection : selections) {
@@ -211,34 +246,56 @@ TEST_F(MainCommandHandsTest, EveryHandOfACommandShowsOneStateAndOneReasonAndTheK
             if (::testing::Test::HasFatalFailure())
                 return;
             const std::vector<HandState> hands = handsOf(window, command, selection.listFocus);
-            // The pop-up took the focus to its side, as the right button does.
-            makeSelection(window, selection);
             ASSERT_FALSE(hands.empty());
             ExpectHandsAgree(hands);
             const HandState& first = hands.front();
             greyedMet = greyedMet || !first.enabled;
             enabledMet = enabledMet || first.enabled;
-            if (!command.keyed)
-                continue;
+            HandsResult result{first.enabled, first.why, {}};
             // The key: greyed, it says the reason once; enabled, it does what the menu item does.
-            const QKeyCombination key = (window.*command.keyed)->shortcut()[0];
-            QWidget* focus = selection.listFocus ? static_cast<QWidget*>(window.ListView) : window.TreeView;
-            // The window has the keyboard again after the windows the last command opened.
-            window.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-            focus->setFocus();
-            const HandsOutcome keyed =
-                handsPress(bench, [&] { QTest::keyClick(focus, key.key(), key.keyboardModifiers()); });
-            if (!first.enabled) {
-                EXPECT_EQ(keyed.windows + keyed.questions, 0) << handsDescribe(keyed);
-                EXPECT_EQ(keyed.messages, std::vector<QString>{first.why}) << handsDescribe(keyed);
+            // Without a key, the menu item alone.
+            const auto chosen = [&] {
+                makeSelection(window, selection);
+                return handsPress(bench, [&] { (window.*command.menuItem)->trigger(); });
+            };
+            if (command.keyed) {
+                const QKeyCombination key = (window.*command.keyed)->shortcut()[0];
+                QWidget* focus = selection.listFocus ? static_cast<QWidget*>(window.ListView) : window.TreeView;
+                makeSelection(window, selection);
+                // The window has the keyboard again after the windows the last command opened.
+                window.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+                focus->setFocus();
+                result.outcome = handsPress(bench, [&] { QTest::keyClick(focus, key.key(), key.keyboardModifiers()); });
+                if (!first.enabled) {
+                    EXPECT_TRUE(result.outcome.windows.empty() && result.outcome.questions.empty())
+                        << handsDescribe(result.outcome);
+                    EXPECT_EQ(result.outcome.messages, std::vector<QString>{first.why}) << handsDescribe(result.outcome);
+                } else {
+                    const HandsOutcome menu = chosen();
+                    EXPECT_EQ(result.outcome, menu) << "the key: " << handsDescribe(result.outcome)
+                                                    << "; the menu: " << handsDescribe(menu);
+                    EXPECT_FALSE(result.outcome.empty()) << "enabled, the key did nothing";
+                }
+            } else if (first.enabled) {
+                result.outcome = chosen();
+            }
+            const std::string item = handsItemName(selection, command);
+            if (!selection.rowLetter) {
+                onNavigatorItem[item] = result;
                 continue;
             }
-            makeSelection(window, selection);
-            const HandsOutcome chosen = handsPress(bench, [&] { (window.*command.menuItem)->trigger(); });
-            EXPECT_EQ(keyed, chosen) << "the key: " << handsDescribe(keyed) << "; the menu: " << handsDescribe(chosen);
-            EXPECT_GT(keyed.windows + keyed.questions + static_cast<int>(keyed.messages.size()), 0)
-                << "enabled, the key did nothing";
+            if (selection.listFocus)
+                continue;
+            // Given from the navigator, the command is the navigator's item's, whatever row the
+            // list keeps selected.
+            const auto alone = onNavigatorItem.find(item);
+            ASSERT_NE(alone, onNavigatorItem.end()) << "the table has no row of the navigator's item alone";
+            EXPECT_EQ(result.enabled, alone->second.enabled) << "the navigator's item alone: " << alone->second.enabled;
+            EXPECT_EQ(result.why.toStdString(), alone->second.why.toStdString());
+            EXPECT_EQ(result.outcome, alone->second.outcome) << handsDescribe(result.outcome)
+                                                             << "; the navigator's item alone: "
+                                                             << handsDescribe(alone->second.outcome);
         }
     }
     EXPECT_TRUE(greyedMet);

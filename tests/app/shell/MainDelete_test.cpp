@@ -218,6 +218,8 @@ TEST_F(MainDeleteTest, ACauseRowGoesUnlessItIsTheLastInput)
     SelectTreeKey(window, "K0");
     const std::string first = "L" + std::to_string(p1);
     ASSERT_NE(row(window, first), nullptr);
+    // Chosen in the list, as a click there gives the list the focus: Delete acts on the row.
+    window.ListView->setFocus();
     row(window, first)->setSelected(true);
     window.actDelete->trigger();
     const std::optional<ActionSettings> stored = ActionFieldsOf(*network.Actions, 0);
@@ -231,6 +233,7 @@ TEST_F(MainDeleteTest, ACauseRowGoesUnlessItIsTheLastInput)
     SelectTreeKey(window, "K1");
     const std::string only = "L" + std::to_string(p3);
     ASSERT_NE(row(window, only), nullptr);
+    window.ListView->setFocus();
     row(window, only)->setSelected(true);
     const auto before = tables(window);
     window.actDelete->trigger();

@@ -415,11 +415,12 @@ TEST_F(MainNavigatorTest, TheCommandsFollowTheSelection)
         EXPECT_EQ(window.mnuDeviceOperations->menuAction()->isVisible(), c.deviceOperations);
     }
 
-    // A device row selected in a loop's list: Delete and Change Device Type act on it;
-    // without a row they are off again.
+    // A device row selected in a loop's list (the list given the focus, as a click on the row
+    // gives it): Delete and Change Device Type act on it; without a row they are off again.
     select(window, "C0");
     QTreeWidgetItem* device = row(window, "D1");
     ASSERT_NE(device, nullptr);
+    window.ListView->setFocus();
     device->setSelected(true);
     EXPECT_TRUE(window.actDelete->isEnabled());
     EXPECT_TRUE(window.actChangeDevType->isEnabled());
@@ -515,6 +516,7 @@ TEST_F(MainNavigatorTest, CtrlWAndTheMenusReportWhereTheSelectedItemIsUsed)
     EXPECT_EQ(window.SelectedListKey(), "E34");
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.ListView->setFocus();
     QTest::keyClick(window.ListView, Qt::Key_W, Qt::ControlModifier);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].header, QStringLiteral("The selected item is used in the following Cause and Effect:-"));

@@ -6,7 +6,9 @@
 // window open with the focus in the box, and stores nothing, at every OK alike (the device
 // editor's zone once became 500 for 501 and a second OK stored it). Every list of numbers the
 // user reaches is typed on with numbers none of its entries is: the list keeps its entry and
-// says so at once (Input Delay chose 10 for "130" and 40 for "45"); an entry typed is chosen.
+// says so at once (Input Delay chose 10 for "130" and 40 for "45"); an entry typed is chosen. So
+// on its drop-down, open: a number none of its entries is closes it and is said (the drop-down's
+// own search lit 40 for "45"), an entry typed is lit and Return chooses it.
 // A grid's Zone cells are met the same way (the first row of every grid with a Zone
 // column: quick configuration, the I/O module, panel I/O): typed into through the cell's
 // editor, refused by OK naming the row and the range, the typing left in the cell. The
@@ -417,6 +419,67 @@ private:
         RunQueuedCalls();
     }
 
+    // Opens the list's drop-down with the key, then types the keys as the user does: each to the
+    // window that has the keyboard, the drop-down while it is open. False when it did not open.
+    bool typeOnOpenList(QComboBox& list, const QString& keys, Qt::Key opener)
+    {
+        m_clock.advanceMs(10'000);
+        list.setFocus(Qt::TabFocusReason);
+        m_bench.prompts.clear();
+        QTest::keyClick(&list, opener, opener == Qt::Key_Down ? Qt::AltModifier : Qt::NoModifier);
+        if (!list.view()->isVisible()) {
+            ADD_FAILURE() << "the drop-down did not open";
+            return false;
+        }
+        for (const QChar key : keys) {
+            QWidget* popUp = QApplication::activePopupWidget();
+            QTest::keyClick((popUp ? popUp : list.window())->windowHandle(), key.toLatin1());
+        }
+        RunQueuedCalls();
+        return true;
+    }
+
+    // The numbers a list has no entry for, and those the fault was reported with.
+    static std::vector<QString> numbersToRefuse(const QComboBox& list, const QString& name)
+    {
+        std::vector<QString> numbers = numbersNoEntryIs(list);
+        if (name == QLatin1String("Input Delay"))
+            numbers.insert(numbers.end(), {QStringLiteral("45"), QStringLiteral("130")});
+        return numbers;
+    }
+
+    // The list's drop-down, open, takes a number typed by the list's rule: a number no entry is
+    // closes it, the list keeping its entry, and is said at once ("45" lit 40 on Input Delay's
+    // drop-down, "130" lit 10, and Return chose them); an entry typed is lit, and Return chooses it.
+    void checkOpenNumberList(QComboBox& list, const QString& name, const std::string& where)
+    {
+        const int original = list.currentIndex();
+        for (const QString& typed : numbersToRefuse(list, name)) {
+            SCOPED_TRACE(where + ": \"" + typed.toStdString() + "\" on its open drop-down");
+            if (!typeOnOpenList(list, typed, Qt::Key_Down))
+                continue;
+            const std::vector<QString> said = m_bench.prompts.messages(MessageKind::Error);
+            EXPECT_FALSE(list.view()->isVisible())
+                << "the drop-down stayed open on " << list.view()->currentIndex().data().toString().toStdString();
+            list.hidePopup();
+            ASSERT_EQ(said.size(), 1u) << "not one word said of a number the list has not";
+            EXPECT_TRUE(said[0].startsWith(name + QStringLiteral(" has no entry that begins "))) << said[0].toStdString();
+            EXPECT_EQ(list.currentIndex(), original) << "the list chose " << list.currentText().toStdString();
+        }
+        const int other = original == list.count() - 1 ? 0 : list.count() - 1;
+        SCOPED_TRACE(where + ": its entry " + list.itemText(other).toStdString() + " on its open drop-down");
+        if (!typeOnOpenList(list, list.itemText(other).trimmed(), Qt::Key_F4))
+            return;
+        ASSERT_TRUE(list.view()->isVisible()) << "the drop-down closed";
+        EXPECT_EQ(list.view()->currentIndex().row(), other);
+        QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Return);
+        EXPECT_FALSE(list.view()->isVisible());
+        EXPECT_EQ(list.currentIndex(), other);
+        EXPECT_EQ(m_bench.prompts.messages(MessageKind::Error), std::vector<QString>{});
+        list.setCurrentIndex(original);
+        m_bench.prompts.clear();
+    }
+
     void checkNumberList(const EditorCase& c, QComboBox& list)
     {
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&list);
@@ -427,7 +490,7 @@ private:
         ListsMet.insert(name);
         const int original = list.currentIndex();
         const TableSnapshot before = TakeTableSnapshot(m_window.GetNetwork());
-        for (const QString& typed : numbersNoEntryIs(list)) {
+        for (const QString& typed : numbersToRefuse(list, name)) {
             SCOPED_TRACE(where + ": \"" + typed.toStdString() + "\"");
             typeOnList(list, typed);
             const std::vector<QString> said = m_bench.prompts.messages(MessageKind::Error);
@@ -439,12 +502,15 @@ private:
         }
         // An entry typed is chosen without a word.
         const int other = original == list.count() - 1 ? 0 : list.count() - 1;
-        SCOPED_TRACE(where + ": its entry " + list.itemText(other).toStdString());
-        typeOnList(list, list.itemText(other).trimmed());
-        EXPECT_EQ(list.currentIndex(), other);
-        EXPECT_EQ(m_bench.prompts.messages(MessageKind::Error), std::vector<QString>{});
+        {
+            SCOPED_TRACE(where + ": its entry " + list.itemText(other).toStdString());
+            typeOnList(list, list.itemText(other).trimmed());
+            EXPECT_EQ(list.currentIndex(), other);
+            EXPECT_EQ(m_bench.prompts.messages(MessageKind::Error), std::vector<QString>{});
+        }
         list.setCurrentIndex(original);
         m_bench.prompts.clear();
+        checkOpenNumberList(list, name, where);
         EXPECT_EQ(SnapshotDifferences(before, TakeTableSnapshot(m_window.GetNetwork())), std::vector<std::string>{})
             << "a list stored before OK";
     }
