@@ -35,6 +35,20 @@ using namespace corvex::testing;
 
 namespace {
 
+// The two lists the typing tables type into: numbers 6 to 126, and Input Delay's tens.
+struct TypedNumberLists {
+    QStringList sixOn; // 6 to 126
+    QStringList tens;  // 0 to 120, as Input Delay
+    QString tensSaid = QStringLiteral("0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120");
+    TypedNumberLists()
+    {
+        for (int n = 6; n <= 126; ++n)
+            sixOn << QString::number(n);
+        for (int n = 0; n <= 120; n += 10)
+            tens << QString::number(n);
+    }
+};
+
 struct Window {
     QDialog dialog;
     QTabWidget* tabs = new QTabWidget(&dialog);
@@ -149,13 +163,10 @@ TEST(NumberBoxes, ANumberListChoosesTheNumberTypedWhateverItsFormAndNamesOneItHa
 {
     VirtualClock clock(1000);
     const PumpClockOverride useClock(AppPump(), clock);
-    QStringList sixOn; // 6 to 126
-    for (int n = 6; n <= 126; ++n)
-        sixOn << QString::number(n);
-    QStringList tens; // 0 to 120, as Input Delay
-    for (int n = 0; n <= 120; n += 10)
-        tens << QString::number(n);
-    const QString tensSaid = QStringLiteral("0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120");
+    const TypedNumberLists lists;
+    const QStringList& sixOn = lists.sixOn;
+    const QStringList& tens = lists.tens;
+    const QString& tensSaid = lists.tensSaid;
     struct Case {
         const QStringList* entries;
         const char* typed;
@@ -249,13 +260,10 @@ TEST(NumberBoxes, ANumberListsOpenDropDownTakesTheNumberTypedByTheListsRule)
 {
     VirtualClock clock(1000);
     const PumpClockOverride useClock(AppPump(), clock);
-    QStringList sixOn; // 6 to 126
-    for (int n = 6; n <= 126; ++n)
-        sixOn << QString::number(n);
-    QStringList tens; // 0 to 120, as Input Delay
-    for (int n = 0; n <= 120; n += 10)
-        tens << QString::number(n);
-    const QString tensSaid = QStringLiteral("0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120");
+    const TypedNumberLists lists;
+    const QStringList& sixOn = lists.sixOn;
+    const QStringList& tens = lists.tens;
+    const QString& tensSaid = lists.tensSaid;
     enum class Opener { AltDown, F4, Click };
     struct Case {
         Opener opener;

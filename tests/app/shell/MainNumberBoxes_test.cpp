@@ -58,7 +58,6 @@
 #include <QTreeWidget>
 
 #include <algorithm>
-#include <deque>
 #include <functional>
 #include <optional>
 #include <set>
@@ -184,25 +183,15 @@ const std::vector<EditorCase>& editorTable()
 // protocol letter).
 QTreeWidgetItem* firstTreeItemOf(TfrmMain& window, const std::string& wanted)
 {
-    const char letter = wanted.front();
-    std::deque<QTreeWidgetItem*> queue;
-    for (int i = 0; i < window.TreeView->topLevelItemCount(); ++i)
-        queue.push_back(window.TreeView->topLevelItem(i));
-    while (!queue.empty()) {
-        QTreeWidgetItem* item = queue.front();
-        queue.pop_front();
-        const std::string key = item->data(0, TfrmMain::ItemKeyRole).toString().toStdString();
-        if (!key.empty() && key.front() == letter) {
-            if (wanted.size() == 1)
-                return item;
-            const std::optional<NodeRecord> panel = window.GetNetwork().Nodes->at(static_cast<int32_t>(ParseItemKey(key)));
-            if (panel && panel->GetProtocol() == wanted.back())
-                return item;
-        }
-        for (int i = 0; i < Expanded(item)->childCount(); ++i)
-            queue.push_back(item->child(i));
-    }
-    return nullptr;
+    return FindNavigatorItem(window, [&](QTreeWidgetItem& item) {
+        const std::string key = RowKeyOf(&item);
+        if (key.empty() || key.front() != wanted.front())
+            return false;
+        if (wanted.size() == 1)
+            return true;
+        const std::optional<NodeRecord> panel = window.GetNetwork().Nodes->at(static_cast<int32_t>(ParseItemKey(key)));
+        return panel && panel->GetProtocol() == wanted.back();
+    });
 }
 
 // Turns every tab on the way to the box, as the user would to reach it; false when a page on

@@ -20,7 +20,6 @@
 #include <QDialog>
 #include <QTreeWidget>
 
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -44,22 +43,8 @@ struct LongListWindow {
 
 QTreeWidgetItem* longListNodeOf(TfrmMain& window, char letter, bool last)
 {
-    QTreeWidgetItem* found = nullptr;
-    std::deque<QTreeWidgetItem*> queue;
-    for (int i = 0; i < window.TreeView->topLevelItemCount(); ++i)
-        queue.push_back(window.TreeView->topLevelItem(i));
-    while (!queue.empty()) {
-        QTreeWidgetItem* item = queue.front();
-        queue.pop_front();
-        if (RowKeyOf(item).rfind(std::string(1, letter), 0) == 0) {
-            found = item;
-            if (!last)
-                return found;
-        }
-        for (int i = 0; i < Expanded(item)->childCount(); ++i)
-            queue.push_back(item->child(i));
-    }
-    return found;
+    return FindNavigatorItem(
+        window, [letter](QTreeWidgetItem& item) { return RowKeyOf(&item).rfind(std::string(1, letter), 0) == 0; }, last);
 }
 
 // The main window in a view style, a loop's 127 devices in its content list (which lies in a

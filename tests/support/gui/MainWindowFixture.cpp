@@ -189,4 +189,22 @@ QTreeWidgetItem* NavigatorItemOf(TfrmMain& window, char letter, const QString& c
     return nullptr;
 }
 
+QTreeWidgetItem* FindNavigatorItem(TfrmMain& window, const std::function<bool(QTreeWidgetItem&)>& accepts, bool last)
+{
+    QTreeWidgetItem* found = nullptr;
+    std::vector<QTreeWidgetItem*> todo;
+    for (int i = 0; i < window.TreeView->topLevelItemCount(); ++i)
+        todo.push_back(window.TreeView->topLevelItem(i));
+    for (std::size_t at = 0; at < todo.size(); ++at) {
+        if (accepts(*todo[at])) {
+            found = todo[at];
+            if (!last)
+                return found;
+        }
+        for (int i = 0; i < Expanded(todo[at])->childCount(); ++i)
+            todo.push_back(todo[at]->child(i));
+    }
+    return found;
+}
+
 } // namespace corvex::testing

@@ -69,6 +69,10 @@ std::string RowKeyOf(const QTreeWidgetItem* item);
 // The navigator's first item, every node expanded, of the kind `letter` whose caption holds
 // `caption`; null when there is none.
 QTreeWidgetItem* NavigatorItemOf(TfrmMain& window, char letter, const QString& caption);
+// The navigator's first item (or with `last` its last) that `accepts` takes, walked level by
+// level and each item expanded as it is passed; null when none is.
+QTreeWidgetItem* FindNavigatorItem(TfrmMain& window, const std::function<bool(QTreeWidgetItem&)>& accepts,
+                                   bool last = false);
 
 // A menu whose items are made as it opens: Opened pops it up and closes it again, as a user
 // who looks into it, and answers it.
