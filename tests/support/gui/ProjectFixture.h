@@ -23,7 +23,7 @@ class RecordingProjectView : public ProjectView {
 public:
     bool TaskbarPresent() override { return taskbar; }
     bool autoSaveBlocked() override { return blocked; }
-    void showLoading(const QString& title, const QString& detail) override
+    void showLoading(const QString& title, const QString& detail, const QString&) override
     {
         loading = true;
         loadingTitles.push_back(title);
