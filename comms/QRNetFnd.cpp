@@ -101,16 +101,6 @@ void TfrmNetFnd::SetSearchAddress(int32_t address)
     tellWhereTheScanStands(!hold);
 }
 
-QString ScanTimeText(int64_t ms)
-{
-    const int64_t seconds = (std::max<int64_t>(ms, 0) + 999) / 1000;
-    if (seconds < 60)
-        return QStringLiteral("%1 s").arg(seconds);
-    const int64_t minutes = seconds / 60;
-    return seconds % 60 == 0 ? QStringLiteral("%1 min").arg(minutes)
-                             : QStringLiteral("%1 min %2 s").arg(minutes).arg(seconds % 60);
-}
-
 void TfrmNetFnd::SetSearchProgress(int32_t position, int32_t count, int64_t mostMsLeft)
 {
     // Told to a reader with Stop Search's description at every tenth address, not a second time
@@ -121,7 +111,7 @@ void TfrmNetFnd::SetSearchProgress(int32_t position, int32_t count, int64_t most
     lblProgress->setText(QStringLiteral("Address %1 of %2, at most %3 left if no more panels answer")
                              .arg(position)
                              .arg(count)
-                             .arg(ScanTimeText(mostMsLeft)));
+                             .arg(WaitTimeText(mostMsLeft)));
     tellWhereTheScanStands(false);
 }
 
@@ -173,7 +163,7 @@ void ShowWaitLeft(QLabel& label, int64_t endMs, int64_t nowMs, int64_t& shown)
         return;
     const ControlUpdateHold hold(label);
     shown = seconds;
-    label.setText(QStringLiteral("Waiting for the answer: %1 left").arg(ScanTimeText(seconds * 1000)));
+    label.setText(QStringLiteral("Waiting for the answer: %1 left").arg(WaitTimeText(seconds * 1000)));
 }
 
 void TfrmNetFnd::showWaitLeft(int64_t nowMs)

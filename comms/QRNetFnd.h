@@ -8,6 +8,8 @@
 
 #include <QDialog>
 
+#include "widgets/WaitStop.h"
+
 #include <cstdint>
 
 class QLabel;
@@ -15,9 +17,6 @@ class QListWidget;
 class QPushButton;
 
 namespace corvex {
-
-// "40 s", "1 min", "21 min 20 s": a wait in whole seconds, rounded up.
-QString ScanTimeText(int64_t ms);
 
 // "Waiting for the answer: 7 s left" in `label`, for a wait ending at endMs, now nowMs (the
 // pump's clock); `shown` keeps the seconds last shown so that the label changes once a second.

@@ -309,7 +309,7 @@ void TfrmFlash::FlashBlocksAccepted(const FlashCount& count)
 
 QString TfrmFlash::FlashTimeLeft() const
 {
-    return m_msLeft < 0 ? QString() : ScanTimeText(m_msLeft);
+    return m_msLeft < 0 ? QString() : WaitTimeText(m_msLeft);
 }
 
 void TfrmFlash::FormShow()

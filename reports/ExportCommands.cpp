@@ -53,6 +53,12 @@ void ExportCommands::ExportKavirFile(bool version1, bool panelControl)
 
     m_window.ShowExportBusy(true);
     const NetworkExportResult result = BuildNetworkExport(m_window.ExportNetwork(), version1, panelControl);
+    // Built, the export is only in memory: stopped now, nothing is written, and a file that was
+    // there stays as it was.
+    if (m_window.ExportStopAsked()) {
+        m_window.ShowExportBusy(false);
+        return;
+    }
     const bool written = writeExportFile(*chosen, result.Bytes);
     m_window.ShowExportBusy(false);
     if (!written || !version1 || result.Unsupported.empty())

@@ -23,6 +23,9 @@ public:
     virtual std::string ExportFolder() const = 0;
     // The please-wait window while the network export is built and written.
     virtual void ShowExportBusy(bool on) = 0;
+    // A step of the export under the please-wait window: the window takes the user's input.
+    // True when the user asked the export to stop (Escape, the close box).
+    virtual bool ExportStopAsked() { return false; }
     // The information list of addresses left out of a version 1 export.
     virtual void ShowExportLines(const std::string& header, const std::vector<std::string>& lines) = 0;
 };

@@ -2,15 +2,26 @@
 
 #include "model/Edition.h"
 #include "platform/StoredText.h"
+#include "widgets/AccessibilityHold.h"
 #include "widgets/TextLine.h"
 #include "widgets/WindowPlacement.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace corvex {
+
+namespace {
+
+constexpr int LoadWindowWidth = 440;
+constexpr int LoadWindowHeight = 76;
+
+} // namespace
 
 TfrmLoad::TfrmLoad(QWidget* parent) : QDialog(parent)
 {
@@ -22,9 +33,10 @@ TfrmLoad::TfrmLoad(QWidget* parent) : QDialog(parent)
 void TfrmLoad::buildUi()
 {
     setWindowTitle(storedToQString(ProductTitle()));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // The close box asks the wait to stop, as Escape does: neither is ever left unanswered.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(false);
-    setFixedSize(440, 76);
+    setFixedSize(LoadWindowWidth, LoadWindowHeight);
     setCursor(Qt::BusyCursor);
     setAutoFillBackground(true);
     QPalette white = palette();
@@ -40,6 +52,10 @@ void TfrmLoad::buildUi()
     QFont bold(QStringLiteral("Tahoma"));
     bold.setBold(true);
     lbl->setFont(bold);
+    lblStop = new QLabel(this);
+    lblStop->setObjectName(QStringLiteral("lblStop"));
+    lblStop->setWordWrap(true);
+    lblStop->hide();
     cmdExit = new QPushButton(QStringLiteral("Exit"), this);
     pgbThin = new QProgressBar(this);
     pgbThin->setMaximumHeight(6);
@@ -48,6 +64,7 @@ void TfrmLoad::buildUi()
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblload);
     layout->addWidget(lbl);
+    layout->addWidget(lblStop);
     layout->addWidget(pgbThin);
     layout->addWidget(cmdExit, 0, Qt::AlignRight);
 }
@@ -60,12 +77,101 @@ void TfrmLoad::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
+void TfrmLoad::hideEvent(QHideEvent* event)
+{
+    GiveTheKeysBack(*this);
+    m_stop.End();
+    lblStop->clear();
+    lblStop->hide();
+    fitHeight();
+    QDialog::hideEvent(event);
+}
+
+void TfrmLoad::fitHeight()
+{
+    if (lblStop->isHidden()) {
+        setFixedSize(LoadWindowWidth, LoadWindowHeight);
+        return;
+    }
+    const QMargins margins = layout()->contentsMargins();
+    const int inside = LoadWindowWidth - margins.left() - margins.right();
+    setFixedSize(LoadWindowWidth, LoadWindowHeight + lblStop->heightForWidth(inside) + layout()->spacing());
+}
+
+void TfrmLoad::ShowWait(const QString& title, const QString& detail, const QString& cannotStopWhy)
+{
+    if (!isHidden())
+        hide();
+    m_stop.Begin(cannotStopWhy);
+    ShowStep(title, detail);
+}
+
 void TfrmLoad::ShowStep(const QString& title, const QString& detail)
 {
     lblload->setText(title);
     lbl->setText(detail);
-    if (isHidden())
+    if (isHidden()) {
+        if (!m_stop.Running())
+            m_stop.Begin();
         show();
+    }
+    repaint();
+}
+
+void TfrmLoad::Step(int64_t done, int64_t total)
+{
+    if (isHidden() || m_stop.StopAsked())
+        return;
+    m_stop.Step(done, total);
+    if (m_stop.RefusalShown())
+        showRefusal();
+}
+
+void TfrmLoad::reject()
+{
+    // Hidden alone, the window would leave the work running with nothing on the screen.
+    if (isHidden()) {
+        QDialog::reject();
+        return;
+    }
+    askStop();
+}
+
+void TfrmLoad::closeEvent(QCloseEvent* event)
+{
+    if (isHidden()) {
+        QDialog::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    askStop();
+}
+
+void TfrmLoad::askStop()
+{
+    if (!m_stop.Ask() || m_stop.StopAsked())
+        return;
+    showRefusal();
+}
+
+void TfrmLoad::showRefusal()
+{
+    const QString text = m_stop.CannotStopText();
+    if (lblStop->text() == text)
+        return;
+    const bool first = lblStop->isHidden();
+    {
+        // The time left changes as the work goes: a reader hears the sentence once, as it
+        // appears, and the figure when asked.
+        std::optional<ControlUpdateHold> hold;
+        if (!first)
+            hold.emplace(*lblStop);
+        lblStop->setText(text);
+    }
+    if (first) {
+        lblStop->show();
+        fitHeight();
+    }
     repaint();
 }
 

@@ -4,6 +4,7 @@
 #include "widgets/AccessibilityHold.h"
 #include "widgets/TextLine.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -21,7 +22,8 @@ TfrmProgress::TfrmProgress(QWidget* parent) : QDialog(parent)
 void TfrmProgress::buildUi()
 {
     setWindowTitle(QStringLiteral("Progress"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowStaysOnTopHint);
     setFixedSize(440, 74);
     setCursor(Qt::WaitCursor);
     setAutoFillBackground(true);
@@ -52,12 +54,43 @@ void TfrmProgress::BeginWork()
 {
     hide();
     m_workStartMs = AppPump().clock().nowMs();
+    m_stop.Begin();
 }
 
 void TfrmProgress::EndWork()
 {
     m_workStartMs = -1;
+    m_stop.End();
     hide();
+}
+
+void TfrmProgress::hideEvent(QHideEvent* event)
+{
+    GiveTheKeysBack(*this);
+    QDialog::hideEvent(event);
+}
+
+void TfrmProgress::takeInput()
+{
+    if (isVisible() && !m_stop.StopAsked())
+        m_stop.Step();
+}
+
+void TfrmProgress::reject()
+{
+    // Hidden alone, the window would leave the work running with nothing on the screen.
+    if (m_workStartMs < 0 || !m_stop.Ask())
+        QDialog::reject();
+}
+
+void TfrmProgress::closeEvent(QCloseEvent* event)
+{
+    if (m_workStartMs < 0) {
+        QDialog::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    m_stop.Ask();
 }
 
 void TfrmProgress::showIfDue()
@@ -73,6 +106,7 @@ void TfrmProgress::SetMessage(const QString& text)
     showIfDue();
     if (isVisible())
         repaint();
+    takeInput();
 }
 
 void TfrmProgress::SetRange(int32_t max, int32_t min)
@@ -98,6 +132,7 @@ void TfrmProgress::SetPosition(int32_t position)
     setProgress(position);
     if (isVisible())
         pgbProgress->repaint();
+    takeInput();
 }
 
 void TfrmProgress::StepIt()
@@ -105,6 +140,7 @@ void TfrmProgress::StepIt()
     showIfDue();
     if (pgbProgress->value() < pgbProgress->maximum())
         setProgress(pgbProgress->value() + 1);
+    takeInput();
 }
 
 void TfrmProgress::setProgress(int32_t position)

@@ -1,9 +1,13 @@
 #pragma once
 // The progress window: a message over a percentage bar, shown modelessly by long operations.
+// Once it shows, the work takes its input at each step, and Escape or its close box stops the
+// work there (WaitStop).
 
 #include <QDialog>
 
 #include <cstdint>
+
+#include "widgets/WaitStop.h"
 
 class QLabel;
 class QProgressBar;
@@ -22,6 +26,9 @@ public:
     // once the work has lasted ShownAfterMs. EndWork hides it.
     void BeginWork();
     void EndWork();
+    // Escape or the close box was given while the window showed: the work ends at this step,
+    // leaving nothing of it behind.
+    bool StopAsked() const { return m_stop.StopAsked(); }
 
     void SetMessage(const QString& text);
     // max 0 does nothing; max equal to min becomes min + 1; the position goes to min.
@@ -32,10 +39,20 @@ public:
     QLabel* lblMsg = nullptr;
     QProgressBar* pgbProgress = nullptr;
 
+    // Escape: the work stops at its step.
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void buildUi();
     void showIfDue();
+    // A step of the work: once the window shows, its input is taken (when due).
+    void takeInput();
     int64_t m_workStartMs = -1; // -1: no work begun by BeginWork
+    WaitStop m_stop;
     void setProgress(int32_t position);
 };
 

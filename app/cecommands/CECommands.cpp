@@ -155,21 +155,36 @@ TfrmActMsg& CECommands::ActionMessagesWindow()
     return *m_actionMessages;
 }
 
-void CECommands::fillUnderProgress(CEFillProgress& progress, const std::function<void()>& fill)
+bool CECommands::fillUnderProgress(CEFillProgress& progress, const std::function<void()>& fill)
 {
+    // A fill only reads the project into the wizard's lists: stopped at any step, it leaves the
+    // project as it was. The stop leaves the walk at once, from the step that met it.
+    struct FillStopped {};
     TfrmProgress& window = m_window.CEProgress();
     progress.Begin = [&window](const std::string& message, int32_t steps) {
         window.SetMessage(storedToQString(message));
         window.SetRange(steps, 1);
+        if (window.StopAsked())
+            throw FillStopped{};
     };
-    progress.Step = [&window] { window.StepIt(); };
+    progress.Step = [&window] {
+        window.StepIt();
+        if (window.StopAsked())
+            throw FillStopped{};
+    };
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // A fill under a second shows no window, so the wizard opens without a stream of steps
     // before it.
     window.BeginWork();
-    fill();
+    bool filled = true;
+    try {
+        fill();
+    } catch (const FillStopped&) {
+        filled = false;
+    }
     window.EndWork();
     QApplication::restoreOverrideCursor();
+    return filled;
 }
 
 // ---- New entries -----------------------------------------------------------------------------
@@ -213,8 +228,8 @@ void CECommands::NewAction(bool refresh)
     NewCEEntry entry;
     entry.Wizard = &wizard;
     entry.Prepare = [this, &wizard] {
-        fillUnderProgress(wizard.Progress,
-                          [&] { wizard.FillLists(network(), m_window.CEFastLists()); });
+        if (!fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network(), m_window.CEFastLists()); }))
+            return false;
         wizard.SetNameList(network().RecentTexts);
         return true;
     };
@@ -235,7 +250,8 @@ void CECommands::NewDisablement(bool refresh)
     NewCEEntry entry;
     entry.Wizard = &wizard;
     entry.Prepare = [this, &wizard] {
-        fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network()); });
+        if (!fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network()); }))
+            return false;
         return warnWithoutCauses(wizard, network(),
                           "Warning! There are no items set to Disablements\r\rAn input is offered as a cause here "
                           "once its Input Action is set to \"Disablement\": select the input and choose Edit "
@@ -258,7 +274,8 @@ void CECommands::NewTestMode(bool refresh)
     NewCEEntry entry;
     entry.Wizard = &wizard;
     entry.Prepare = [this, &wizard] {
-        fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network()); });
+        if (!fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network()); }))
+            return false;
         return warnWithoutCauses(wizard, network(),
                           "Warning! There are no items set to Test Mode\r\rAn input is offered as a cause here "
                           "once its Input Action is set to \"Test Mode\": select the input and choose Edit "

@@ -137,8 +137,9 @@ private:
         bool TopLevelNode = false;                         // areas stand at the top level
         std::function<bool(int32_t record)> Exists;        // whether the record is a live entry
         std::function<int32_t(int32_t record)> AbsentCount; // of a live entry, read by number
-        // FillLists and Load (and the name list); subDeviceRow marks the rows s, t and u.
-        std::function<void(int32_t record, bool subDeviceRow)> Prepare;
+        // FillLists and Load (and the name list); subDeviceRow marks the rows s, t and u. False
+        // when the user stopped the fill: the wizard is not to open.
+        std::function<bool(int32_t record, bool subDeviceRow)> Prepare;
         std::function<void(int32_t record)> BeforeShow;    // after the second read (group numbers)
         std::function<void(int32_t record)> AddNode;
         std::function<std::string(int32_t record)> WrittenName;
@@ -147,8 +148,10 @@ private:
     TNetwork& network() { return *m_window.CENetwork(); }
     void registerWizard(TfrmCEWizard* wizard);
     // Fills a wizard's lists under the progress window and the hourglass; `progress` is the
-    // wizard's fill progress, pointed at the progress window for the fill.
-    void fillUnderProgress(CEFillProgress& progress, const std::function<void()>& fill);
+    // wizard's fill progress, pointed at the progress window for the fill. False when the user
+    // stopped the fill (Escape, the window's close box): the wizard's lists are left half made,
+    // so the wizard is not to open, and nothing was written.
+    [[nodiscard]] bool fillUnderProgress(CEFillProgress& progress, const std::function<void()>& fill);
     void runNewEntry(const NewCEEntry& entry, bool refresh);
     // The wizard of the item's entry, on the page and tab the item stands for; after OK the
     // entry's node is replaced and the previously selected key selected again.

@@ -65,7 +65,8 @@ void CECommands::runEdit(const CEEditEntry& entry, EntryTable wizard, char lette
     // The rows s, t and u: no absent check, no page choice, no summary.
     const bool subDeviceRow = !place.CheckAbsent && !area;
     entry.Wizard->NewEntry = false;
-    entry.Prepare(record, subDeviceRow);
+    if (!entry.Prepare(record, subDeviceRow))
+        return;
     if (!subDeviceRow && !area) {
         entry.Wizard->ShowPage(place.Page, place.Tab);
         FillCESummary();
@@ -111,12 +112,13 @@ CECommands::CEEditEntry CECommands::actionEditEntry()
     };
     entry.Prepare = [this, &wizard](int32_t record, bool subDeviceRow) {
         // A sub-device's row always shows the location texts.
-        fillUnderProgress(wizard.Progress, [&] {
-            wizard.FillLists(network(), subDeviceRow || m_window.CEFastLists());
-        });
+        if (!fillUnderProgress(wizard.Progress,
+                               [&] { wizard.FillLists(network(), subDeviceRow || m_window.CEFastLists()); }))
+            return false;
         wizard.LoadAction(record);
         if (!subDeviceRow)
             wizard.SetNameList(network().RecentTexts);
+        return true;
     };
     entry.AddNode = [this](int32_t record) { m_window.CENavigator().AddActionNode(record); };
     entry.WrittenName = [this](int32_t record) { return StoredEntryName(network().Actions.get(), record); };
@@ -135,10 +137,12 @@ CECommands::CEEditEntry CECommands::disablementEditEntry()
         return found ? static_cast<int32_t>(found->GetAbsentCount()) : 0;
     };
     entry.Prepare = [this, &wizard](int32_t record, bool subDeviceRow) {
-        fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network()); });
+        if (!fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network()); }))
+            return false;
         wizard.LoadDisablement(record);
         if (!subDeviceRow)
             wizard.SetNameList(network().RecentTexts);
+        return true;
     };
     entry.AddNode = [this](int32_t record) { m_window.CENavigator().AddDisablementNode(record); };
     entry.WrittenName = [this](int32_t record) { return StoredEntryName(network().Disablements.get(), record); };
@@ -157,10 +161,12 @@ CECommands::CEEditEntry CECommands::testModeEditEntry()
         return found ? static_cast<int32_t>(found->GetAbsentCount()) : 0;
     };
     entry.Prepare = [this, &wizard](int32_t record, bool subDeviceRow) {
-        fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network()); });
+        if (!fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network()); }))
+            return false;
         wizard.LoadTestMode(record);
         if (!subDeviceRow)
             wizard.SetNameList(network().RecentTexts);
+        return true;
     };
     entry.AddNode = [this](int32_t record) { m_window.CENavigator().AddTestModeNode(record); };
     entry.WrittenName = [this](int32_t record) { return StoredEntryName(network().Tests.get(), record); };
@@ -179,9 +185,11 @@ CECommands::CEEditEntry CECommands::groupEditEntry()
         return found ? static_cast<int32_t>(found->GetAbsentCount()) : 0;
     };
     entry.Prepare = [this, &wizard](int32_t record, bool) {
-        fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network()); });
+        if (!fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network()); }))
+            return false;
         wizard.LoadGroup(record);
         wizard.SetNameList(network().RecentTexts);
+        return true;
     };
     entry.BeforeShow = [this, &wizard](int32_t record) {
         if (const auto group = network().Groups->at(record))
@@ -205,9 +213,11 @@ CECommands::CEEditEntry CECommands::areaEditEntry()
         return found ? static_cast<int32_t>(found->GetAbsentCount()) : 0;
     };
     entry.Prepare = [this, &wizard](int32_t record, bool) {
-        fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network()); });
+        if (!fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network()); }))
+            return false;
         wizard.LoadArea(record);
         wizard.SetNameList(network().RecentTexts);
+        return true;
     };
     entry.AddNode = [this](int32_t record) { m_window.CENavigator().AddAreaNode(record); };
     entry.WrittenName = [this](int32_t record) { return StoredEntryName(network().Areas.get(), record); };
@@ -228,10 +238,12 @@ CECommands::CEEditEntry CECommands::modeChangeEditEntry()
         return found ? static_cast<int32_t>(found->GetAbsentCount()) : 0;
     };
     entry.Prepare = [this, &wizard](int32_t header, bool) {
-        fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network(), false); });
+        if (!fillUnderProgress(wizard.Progress, [&] { wizard.FillLists(network(), false); }))
+            return false;
         if (network().ModeChanges)
             wizard.LoadModeChange(*network().ModeChanges, header);
         wizard.SetNameList(network().RecentTexts);
+        return true;
     };
     entry.AddNode = [this](int32_t header) { m_window.CENavigator().AddModeChangeNode(header); };
     entry.WrittenName = [this](int32_t header) {

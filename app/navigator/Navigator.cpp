@@ -407,16 +407,25 @@ void Navigator::progress(const std::string& text) const
         m_progress(text);
 }
 
+bool Navigator::stopAsked()
+{
+    if (!m_stopped && m_keepOn && !m_keepOn())
+        m_stopped = true;
+    return m_stopped;
+}
+
 void Navigator::sortUnlessBulk()
 {
     if (!m_tree.InBulk())
         m_tree.Sort();
 }
 
-RebuildReport Navigator::RebuildNavigator()
+RebuildReport Navigator::RebuildNavigator(const std::function<bool()>& keepOn)
 {
     RebuildReport report;
     m_errors.clear();
+    m_keepOn = keepOn;
+    m_stopped = false;
     TNetNode* nodes = m_network.Nodes.get();
 
     m_tree.BeginBulk();
@@ -428,8 +437,17 @@ RebuildReport Navigator::RebuildNavigator()
         addPanelNodes(root, report);
 
     m_ceFolder = m_tree.AddNode(root, CEFolderKey, KindCaption(KindLetter::CEFolder), KindImage(KindLetter::CEFolder));
-    addActionNodes(report);
-    addOtherEntryNodes(report);
+    if (!m_stopped)
+        addActionNodes(report);
+    if (!m_stopped)
+        addOtherEntryNodes(report);
+    m_keepOn = {};
+    report.Stopped = m_stopped;
+    if (report.Stopped) {
+        m_ceFolder = nullptr;
+        m_tree.EndBulk();
+        return report;
+    }
 
     if (!report.RepairedEntries.empty())
         m_network.Host().showLines(CERepairListHeader, report.RepairedEntries);
@@ -463,6 +481,8 @@ void Navigator::addPanelNodes(NavigatorNode* root, RebuildReport& report)
         if (!record)
             continue;
         progress("Loading Node: " + record->GetName() + " - " + std::to_string(record->GetNetworkAddress()));
+        if (stopAsked())
+            break;
         const std::size_t errorsBefore = m_errors.size();
         AddPanelNode(root, panel);
         for (std::size_t i = errorsBefore; i < m_errors.size(); ++i)
@@ -484,6 +504,8 @@ void Navigator::addActionNodes(RebuildReport& report)
         if (!action)
             continue;
         progress("Loading Action: " + action->GetName());
+        if (stopAsked())
+            return;
         if (action->GetAbsentCount() <= 0 && (action->GetInputCount() <= 0 || action->GetOutputCount() <= 0)) {
             // Zone 1 goes into the first free slot, so that a stale count never costs an
             // entry that the list still holds. An action lacking both gets both at once,
@@ -528,6 +550,8 @@ std::vector<CEMenuEntry> Navigator::pruneOrAddEntries(Table* table, char letter,
             continue;
         const std::string name = entry->GetName();
         progress(std::string(loading) + name);
+        if (stopAsked())
+            break;
         if (entry->GetAbsentCount() <= 0 && (entry->GetInputCount() <= 0 || entry->GetOutputCount() <= 0)) {
             if ((m_network.*deleteEntry)(n)) {
                 report.RepairedEntries.push_back(name + " - " + kind + " deleted");
@@ -764,6 +788,8 @@ void Navigator::AddLoopDevices(NavigatorNode& node, int32_t loop)
     // which changes the table's list.
     const std::vector<int32_t> records = devices.LoopDevices(loop);
     for (const int32_t device : records) {
+        if (stopAsked())
+            return;
         const std::optional<DeviceRef> shown = devices.at(device);
         if (!shown)
             continue;
@@ -791,8 +817,9 @@ NavigatorNode* Navigator::AddLoopNode(NavigatorNode* parent, int32_t loop, bool 
     return node;
 }
 
-bool Navigator::LoadLoop(NavigatorNode& loopNode)
+bool Navigator::LoadLoop(NavigatorNode& loopNode, const std::function<bool()>& keepOn)
 {
+    m_stopped = false;
     if (!IsLoopKey(loopNode.Key) || !loopNode.Children.empty()
         || loopNode.Caption.find("Click to Load Loop") == std::string::npos)
         return false;
@@ -800,7 +827,18 @@ bool Navigator::LoadLoop(NavigatorNode& loopNode)
     if (loop < 0 || loop > INT32_MAX || !m_network.Nodes->Loops->at(static_cast<int32_t>(loop)))
         return false;
     const std::string caption = loopCaption(static_cast<int32_t>(loop), false);
+    m_keepOn = keepOn;
     addChildren(loopNode);
+    m_keepOn = {};
+    if (m_stopped) {
+        // Stopped part way: the devices added so far go again, and the loop stays folded.
+        std::vector<std::string> added;
+        for (const auto& child : loopNode.Children)
+            added.push_back(child->Key);
+        for (const std::string& key : added)
+            m_tree.RemoveChildByKey(&loopNode, key);
+        return false;
+    }
     m_tree.SortBelow(loopNode);
     m_tree.SetCaption(loopNode, caption);
     return true;
@@ -1030,8 +1068,12 @@ SelectionResult TreeViewChange(TNetwork& network, Navigator& navigator, Navigato
     result.Commands = UpdateCommandState(CommandInputsFrom(network, nodeCount, node->Key, context.SelectedListRows));
 
     const SelectionKind previous = remembered;
-    if (IsLoopKey(node->Key))
-        result.LoopLoaded = navigator.LoadLoop(*node);
+    if (IsLoopKey(node->Key)) {
+        result.LoopLoaded = navigator.LoadLoop(*node, context.LoadKeepOn);
+        result.LoadStopped = navigator.LoadStopped();
+        if (result.LoadStopped)
+            return result;
+    }
     remembered = SelectionKindOf(network, node->Key);
     result.ColumnsRebuilt = ColumnsNeedRebuild(previous, remembered);
 

@@ -149,6 +149,8 @@ struct RebuildReport {
     std::vector<std::string> Errors;
     // True when a record was written or an entry deleted: the project changed.
     bool ModelChanged = false;
+    // The rebuild's keepOn stopped it part way: the tree is incomplete, fit only to be cleared.
+    bool Stopped = false;
     // The add-to menus' entries as the rebuild leaves the tables (what BuildAddToCEMenus
     // answers then), gathered on the rebuild's own walk.
     CEMenus Menus;
@@ -171,8 +173,10 @@ public:
     // Clears and rebuilds the whole tree: the site root "A0" with every live panel, the
     // cause-and-effect folder "J0" with its entries, areas beside the root. Repairs actions
     // without causes or effects and deletes such disablements and test modes, showing their
-    // names through the host; reports damaged panel I/O. Sorts once at the end.
-    RebuildReport RebuildNavigator();
+    // names through the host; reports damaged panel I/O. Sorts once at the end. keepOn, when
+    // given, is asked at each panel and entry: false stops the rebuild there (report.Stopped),
+    // and nothing is shown of what it found.
+    RebuildReport RebuildNavigator(const std::function<bool()>& keepOn = {});
 
     // The node operations of the tree. Each reads the records it needs by number and answers
     // the new node, or nullptr when its record cannot be read. A parent
@@ -206,8 +210,12 @@ public:
     NavigatorNode* AddModeChangeNode(int32_t header);
 
     // A folded loop node ("Click to Load Loop n" without children) gets its devices and the
-    // caption "Loop n". False when the node is no folded loop.
-    bool LoadLoop(NavigatorNode& loopNode);
+    // caption "Loop n". False when the node is no folded loop. keepOn, when given, is asked
+    // before each device: false stops the load, and the node is left folded as it was, with
+    // no child.
+    bool LoadLoop(NavigatorNode& loopNode, const std::function<bool()>& keepOn = {});
+    // The last LoadLoop was stopped by its keepOn.
+    bool LoadStopped() const { return m_stopped; }
 
     // ---- What the kinds' children read and add (KindOperations::AddChildren)
     // The loop's devices under its node (base sounders under their hosts).
@@ -269,6 +277,11 @@ private:
     NavigatorTree& m_tree;
     NavigatorOptions m_options;
     std::function<void(const std::string&)> m_progress;
+    // During a loop's first load or a rebuild: asked at each step; false stops the work.
+    std::function<bool()> m_keepOn;
+    bool m_stopped = false;
+    // Asks m_keepOn (when set) whether the work goes on; once stopped, stays stopped.
+    bool stopAsked();
     // During a rebuild: each panel's local-I/O records in file order, read in one pass (a
     // search per panel reads the whole local-I/O file again for every panel).
     std::unordered_map<int32_t, std::vector<int32_t>> m_localIOByPanel;
@@ -290,6 +303,9 @@ int32_t CauseFolderImage(int32_t op, bool group);
 struct SelectionContext {
     int32_t SelectedListRows = 0;
     ContentOptions ListOptions;
+    // Asked at each device of a folded loop's first load: false stops the load, the loop left
+    // folded, and the selection goes no further.
+    std::function<bool()> LoadKeepOn;
 };
 
 // What a change of the navigator's selection yields for the window to show.
@@ -301,6 +317,9 @@ struct SelectionResult {
     CommandState Commands;
     // A folded loop got its devices (the loading window was worth showing).
     bool LoopLoaded = false;
+    // The user stopped the loop's first load: the loop is folded as before, and nothing else
+    // of the selection was made (no list, no commands).
+    bool LoadStopped = false;
     bool ColumnsRebuilt = false;
     ContentView Content;
 };

@@ -427,10 +427,11 @@ void ProjectFiles::OpenProject(const std::string& fileName, bool quickLoad)
         return;
     }
 
-    m_view.showLoading(QStringLiteral("Loading Project, Please Wait..."), QStringLiteral("Please Wait..."));
+    // An open only reads the file: stopped, it closes what it has opened and leaves no project.
+    m_view.showLoading(QStringLiteral("Loading Project, Please Wait..."), QStringLiteral("Please Wait..."), {});
     bool upgraded = false;
     const std::optional<int32_t> result = unpackAndOpen(fileName, quickLoad, upgraded);
-    if (!result) {
+    if (!result || m_view.loadingStep(0, 0)) {
         failOpen();
         return;
     }
@@ -582,9 +583,14 @@ void ProjectFiles::handleOpenResult(const std::string& fileName, int32_t result,
 void ProjectFiles::openSucceeded(const std::string& fileName, bool upgraded)
 {
     m_open = true;
-    AddRecentFile(fileName);
     m_view.setCaption(projectCaption(m_network, m_currentPath));
     m_view.rebuildNavigator();
+    if (m_view.loadingStep(0, 0)) {
+        // Stopped by the user: no half-open project stays, and the file was only read.
+        failOpen();
+        return;
+    }
+    AddRecentFile(fileName);
     FinishOpen(upgraded);
     warnUnkeptEntries(fileName);
 }
@@ -925,7 +931,12 @@ SaveOutcome ProjectFiles::saveProject(ArchiveKind kind)
         return SaveOutcome::Failed;
     if (!mayReplaceChangedFile())
         return SaveOutcome::Declined;
-    m_view.showLoading(QStringLiteral("Saving Project, Please Wait..."), QStringLiteral("Please Wait..."));
+    // Cut short, a save could leave the file half written: it runs to its end, and the window
+    // says so when asked to stop. It takes the user's input only while the project's tables
+    // are open: between their closing and their reopening nothing else may run.
+    m_view.showLoading(QStringLiteral("Saving Project, Please Wait..."), QStringLiteral("Please Wait..."),
+                       QStringLiteral("The save cannot be stopped now: stopping could leave the project file half "
+                                      "written."));
     m_view.showBusyBar(true);
 
     std::string error;
@@ -936,6 +947,9 @@ SaveOutcome ProjectFiles::saveProject(ArchiveKind kind)
         std::vector<ZipSourceFile> files;
         if (collectArchiveFiles(files, error)) {
             const std::vector<std::string> kept = keptEntries(kind, files);
+            // The tables written are about a third of the work; the archive and the reopening
+            // the rest.
+            (void)m_view.loadingStep(1, 3);
             m_network.CloseAll();
             written = m_writeArchive(m_network.ProjectPath, files, kept, error);
             if (written)
@@ -949,8 +963,10 @@ SaveOutcome ProjectFiles::saveProject(ArchiveKind kind)
             reopened = !isTableOpenFailure(result) && tablesOpen();
         }
     }
-    if (reopened)
+    if (reopened) {
+        (void)m_view.loadingStep(3, 3);
         m_view.selectItemRecord();
+    }
     m_view.showBusyBar(false);
     m_view.hideLoading();
 

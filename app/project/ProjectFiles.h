@@ -41,9 +41,13 @@ public:
 
     // False while the desktop session is going away: saving then does nothing.
     virtual bool TaskbarPresent() { return true; }
-    // The please-wait window.
-    virtual void showLoading(const QString& title, const QString& detail) {}
+    // The please-wait window. cannotStopWhy empty: the work stops when the user asks (Escape,
+    // the close box); otherwise the sentence the window says then, why it cannot stop now.
+    virtual void showLoading(const QString& title, const QString& detail, const QString& cannotStopWhy) {}
     virtual void hideLoading() {}
+    // A step of the work under the please-wait window, done of total (0 of 0: no measure): the
+    // window takes the user's input. True when the user asked a wait that can stop to stop.
+    virtual bool loadingStep(int64_t done, int64_t total) { return false; }
     virtual void showBusyBar(bool on) {}
     virtual void setCaption(const QString& caption) {}
     // Save action enabled and the status-bar text of the modified state.

@@ -74,11 +74,12 @@ public:
     void ShowExportBusy(bool on) override
     {
         if (on)
-            m_window.frmLoad->ShowStep(QStringLiteral("Saving Project, Please Wait..."),
+            m_window.frmLoad->ShowWait(QStringLiteral("Saving Project, Please Wait..."),
                                        QStringLiteral("Please Wait..."));
         else
             m_window.frmLoad->hide();
     }
+    bool ExportStopAsked() override { return !m_window.frmLoad->GoesOn(); }
     void ShowExportLines(const std::string& header, const std::vector<std::string>& lines) override
     {
         m_window.showLines(header, lines);

@@ -78,8 +78,15 @@ void TfrmMain::RebuildNavigator()
         lastShown.start();
         frmLoad->ShowStep(frmLoad->lblload->text(), storedToQString(line));
     });
-    const RebuildReport report = m_navigator->RebuildNavigator();
+    // Under the please-wait window of an open the rebuild takes the user's input, and stops when
+    // asked: the open then closes what it has opened.
+    std::function<bool()> keepOn;
+    if (frmLoad->isVisible())
+        keepOn = [this] { return frmLoad->GoesOn(); };
+    const RebuildReport report = m_navigator->RebuildNavigator(keepOn);
     m_navigator->SetProgress({});
+    if (report.Stopped)
+        return;
     if (report.ModelChanged)
         SetModified(true);
     fillAddToCEMenus(report.Menus);
@@ -109,12 +116,15 @@ void TfrmMain::TreeViewChange(QTreeWidgetItem* item)
     lstAdd->clear();
     NavigatorNode* node = m_treeView->NodeOf(item);
     bool loadingShown = false;
+    SelectionContext context;
     if (node && IsLoopKey(node->Key) && node->Children.empty() &&
         node->Caption.find("Click to Load Loop") != std::string::npos && !frmLoad->isVisible()) {
-        frmLoad->ShowStep(loadingLoopTitle(node->Caption), QStringLiteral("Please Wait..."));
+        // Loading a loop only fills the tree: stopped at any device, the loop is left folded
+        // and the project as it was.
+        frmLoad->ShowWait(loadingLoopTitle(node->Caption), QStringLiteral("Please Wait..."));
         loadingShown = true;
+        context.LoadKeepOn = [this] { return frmLoad->GoesOn(); };
     }
-    SelectionContext context;
     // The list is filled again for a node, and no row is selected then; filled again for the
     // node it shows (after a report, a transfer), the rows the user selected stay selected.
     const ContentListRows::Selection kept = m_listRows->SelectionIfShowing(node ? node->Key : std::string());
@@ -124,6 +134,12 @@ void TfrmMain::TreeViewChange(QTreeWidgetItem* item)
     const SelectionResult result = corvex::TreeViewChange(*Network, *m_navigator, node, m_selKind, context);
     if (loadingShown)
         frmLoad->hide();
+    if (result.LoadStopped) {
+        // As if the loop had not been chosen: the item chosen before is selected again.
+        selectQuietly(TreeItemOfKey(m_selectedKey));
+        Adds().ApplyPaletteOffer();
+        return;
+    }
     m_selectedKey = result.SelectedKey;
     m_selectedRecord = result.SelectedRecord;
     if (result.StatusPath)

@@ -474,8 +474,18 @@ public:
     explicit MainProjectView(TfrmMain& window) : w(window) {}
 
     bool TaskbarPresent() override { return w.TaskbarPresent(); }
-    void showLoading(const QString& title, const QString& detail) override { w.frmLoad->ShowStep(title, detail); }
+    void showLoading(const QString& title, const QString& detail, const QString& cannotStopWhy) override
+    {
+        w.frmLoad->ShowWait(title, detail, cannotStopWhy);
+    }
     void hideLoading() override { w.frmLoad->hide(); }
+    bool loadingStep(int64_t done, int64_t total) override
+    {
+        w.frmLoad->Step(done, total);
+        return w.frmLoad->StopAsked();
+    }
+    // No save starts inside another command's wait (a save of its own, an open, a loop's load).
+    bool autoSaveBlocked() override { return AppPump().WaitRunning(); }
     void showBusyBar(bool on) override { w.ShowBusyBar(on); }
     void setCaption(const QString& caption) override
     {

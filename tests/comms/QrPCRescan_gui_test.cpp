@@ -256,13 +256,13 @@ TEST_F(RescanWindow, TheErrorListWrapsItsLines)
     EXPECT_EQ(strings.rtfStrings->lineWrapMode(), QPlainTextEdit::NoWrap);
 }
 
-TEST(ScanTimeText, SaysSecondsAndMinutesRoundedUp)
+TEST(WaitTimeText, SaysSecondsAndMinutesRoundedUp)
 {
-    EXPECT_EQ(ScanTimeText(0), "0 s");
-    EXPECT_EQ(ScanTimeText(1), "1 s");
-    EXPECT_EQ(ScanTimeText(40'000), "40 s");
-    EXPECT_EQ(ScanTimeText(60'000), "1 min");
-    EXPECT_EQ(ScanTimeText(1'300'000), "21 min 40 s");
+    EXPECT_EQ(WaitTimeText(0), "0 s");
+    EXPECT_EQ(WaitTimeText(1), "1 s");
+    EXPECT_EQ(WaitTimeText(40'000), "40 s");
+    EXPECT_EQ(WaitTimeText(60'000), "1 min");
+    EXPECT_EQ(WaitTimeText(1'300'000), "21 min 40 s");
 }
 
 } // namespace

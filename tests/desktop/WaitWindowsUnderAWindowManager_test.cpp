@@ -6,9 +6,9 @@
 // is read from the X server, with the frame the manager drew. And Escape given through the X
 // server, or the close box as the window manager hands it over, stops each wait where that is
 // safe, within a step of it, or leaves it running and says why with the time left (the flash
-// while its firmware goes out); a wait that takes no input until it ends (the please-wait
-// window's) meets them after it and loses nothing. The waits run against the simulated panels
-// in process, on the pump's virtual clock.
+// while its firmware goes out); a wait that runs on the program's own thread (a loop's first
+// load, a cause-and-effect fill) takes them at its steps. The waits run against the simulated
+// panels in process, on the pump's virtual clock.
 
 #include "comms/QRNetFnd.h"
 #include "comms/QRTrans.h"
@@ -742,11 +742,24 @@ protected:
     }
 };
 
+// Gives way to window from inside a wait that takes its input only at its steps, once the server
+// has given the window the keyboard; returns when the program has met the ask (the wait's next
+// step acts on it), the pump's clock moved on so that the step takes the window's input. False
+// when the window never had the keyboard.
+bool askFromInsideTheWait(const WayToStop& way, QWidget& window, VirtualClock& clock, const EscapeOrCloseMet& met)
+{
+    const bool hadTheKeys = ServerGaveTheKeys(window);
+    way.Send(window);
+    EXPECT_TRUE(WaitUntil([&] { return met.count > 0; })) << "the program never met the " << way.Name;
+    clock.idleMs(Pump::DueIntervalMs);
+    return hadTheKeys;
+}
+
 // The please-wait window over a loop's first loading (the project opened to load each loop when
-// it is first chosen). The load takes no input until it has ended, and nothing of it can be
-// stopped: Escape given while the window is up and has the keyboard is met after it, and the close
-// box's request, handed over once the window has gone, changes nothing. The loop is loaded whole, the project is as it was, nothing is said, and the main
-// window has the keyboard again.
+// it is first chosen). Loading only fills the tree, so it stops: Escape, or the close box's
+// request, given while the window is up and has the keyboard, stops the load within its next
+// device. The loop is folded as before ("Click to Load Loop"), the item chosen before is selected
+// again, the project is as it was, nothing is said, and the main window has the keyboard again.
 void pleaseWaitOverALoopsLoad(const WayToStop& way)
 {
     MainOnDesktop m;
@@ -760,43 +773,45 @@ void pleaseWaitOverALoopsLoad(const WayToStop& way)
     QTreeWidgetItem* loop = window.TreeItemOfKey("C0");
     ASSERT_NE(loop, nullptr);
     ASSERT_EQ(loop->childCount(), 0);
-    // Given from inside the load, as its rows go into the tree, once the server has given the
-    // please-wait window the keyboard: the program handles nothing meanwhile.
+    const QString folded = loop->text(0);
+    const std::string chosenBefore = window.SelectedKey();
+    EscapeOrCloseMet met;
+    // Given from inside the load, as its first row goes into the tree; the rows after the ask
+    // are counted.
     bool given = false, hadTheKeys = false;
+    int rowsAfterAsk = 0;
     const QMetaObject::Connection hand =
         QObject::connect(window.TreeView->model(), &QAbstractItemModel::rowsInserted, [&] {
-            if (given || window.frmLoad->isHidden())
+            if (given) {
+                ++rowsAfterAsk;
+                return;
+            }
+            if (window.frmLoad->isHidden())
                 return;
             given = true;
-            hadTheKeys = ServerGaveTheKeys(*window.frmLoad);
-            way.Send(*window.frmLoad);
+            hadTheKeys = askFromInsideTheWait(way, *window.frmLoad, m.clock, met);
         });
-    EscapeOrCloseMet met;
     window.TreeView->setCurrentItem(loop);
     QObject::disconnect(hand);
     ASSERT_TRUE(given) << "the load put no row into the tree while the please-wait window was up";
     EXPECT_TRUE(hadTheKeys) << "the please-wait window never had the keyboard";
-    // A close request the window manager hands over once the window has gone is dropped by the
-    // toolkit, as it should be; a key goes to whatever window has the keyboard by then.
-    if (way.ByKeys) {
-        EXPECT_TRUE(WaitUntil([&] { return met.count > 0; })) << "the program never met the " << way.Name;
-    }
+    EXPECT_LE(rowsAfterAsk, 1) << "the load went on past its next device";
     EXPECT_TRUE(WaitUntil([&] { return ActiveOnTheServer(window); })) << "the main window never had the keyboard again";
     EXPECT_TRUE(window.frmLoad->isHidden());
-    EXPECT_EQ(window.SelectedKey(), "C0");
-    EXPECT_EQ(loop->text(0), QStringLiteral("Loop 1"));
-    EXPECT_EQ(loop->childCount(), 4) << "the loop was not loaded whole";
-    EXPECT_TRUE(TakeProjectBytes(window.GetNetwork()) == before) << "the load changed the project";
+    EXPECT_EQ(loop->childCount(), 0) << "the stopped load left devices under the loop";
+    EXPECT_EQ(loop->text(0), folded);
+    EXPECT_EQ(window.SelectedKey(), chosenBefore);
+    EXPECT_TRUE(TakeProjectBytes(window.GetNetwork()) == before) << "the stopped load changed the project";
     EXPECT_FALSE(window.Project().IsModified());
     EXPECT_TRUE(window.isVisible() && window.isEnabled());
     EXPECT_TRUE(m.bench.prompts.shown.empty()) << m.bench.prompts.last().toStdString();
 }
 
 // The cause-and-effect progress window while a new action's wizard fills its lists, the fill
-// having lasted past the second after which the window shows. The fill takes no input until it
-// ends: Escape given while the window is up and has the keyboard is met after it, and the close
-// box's request changes nothing or ends at most the wizard that follows; no action is added,
-// the project is as it was, and nothing is said.
+// having lasted past the second after which the window shows. The fill only reads the project,
+// so it stops: Escape, or the close box's request, given while the window is up and has the
+// keyboard, stops it within its next step. The wizard does not open, no action is added, the
+// project is as it was, nothing is said, and the main window has the keyboard again.
 void ceProgressOverAWizardsFill(const WayToStop& way)
 {
     MainOnDesktop m;
@@ -812,12 +827,16 @@ void ceProgressOverAWizardsFill(const WayToStop& way)
     const int32_t actions = network.GetActionCount();
     const ProjectBytes before = TakeProjectBytes(network);
     TfrmProgress& progress = *window.frmProgress;
-    // Given from inside the fill, at a step of its bar once the window shows and the server has
-    // given it the keyboard; the fill's first step finds a second gone.
+    EscapeOrCloseMet met;
+    // Given from inside the fill, at a step of its bar once the window shows; the fill's first
+    // step finds a second gone. The steps after the ask are counted.
     bool lasted = false, given = false, hadTheKeys = false;
+    int stepsAfterAsk = 0;
     const QMetaObject::Connection hand = QObject::connect(progress.pgbProgress, &QProgressBar::valueChanged, [&] {
-        if (given)
+        if (given) {
+            ++stepsAfterAsk;
             return;
+        }
         if (progress.isHidden()) {
             if (!lasted)
                 m.clock.idleMs(TfrmProgress::ShownAfterMs);
@@ -825,17 +844,11 @@ void ceProgressOverAWizardsFill(const WayToStop& way)
             return;
         }
         given = true;
-        hadTheKeys = ServerGaveTheKeys(progress);
-        way.Send(progress);
+        hadTheKeys = askFromInsideTheWait(way, progress, m.clock, met);
     });
-    EscapeOrCloseMet met;
     bool wizardOpened = false;
     m.script.then<TfrmCEActionWiz>([&](TfrmCEActionWiz& wizard) {
         wizardOpened = true;
-        // As over a loop's load: a close request handed over once the window has gone is dropped.
-        if (way.ByKeys) {
-            EXPECT_TRUE(WaitUntil([&] { return met.count > 0; })) << "the program never met the " << way.Name;
-        }
         if (wizard.isVisible())
             wizard.cmdCancel->click();
     });
@@ -843,10 +856,11 @@ void ceProgressOverAWizardsFill(const WayToStop& way)
     QObject::disconnect(hand);
     ASSERT_TRUE(given) << "the progress window never showed over the fill";
     EXPECT_TRUE(hadTheKeys) << "the progress window never had the keyboard";
-    EXPECT_TRUE(wizardOpened);
+    EXPECT_LE(stepsAfterAsk, 1) << "the fill went on past its next step";
+    EXPECT_FALSE(wizardOpened) << "the wizard opened over a stopped fill";
     EXPECT_TRUE(progress.isHidden());
     EXPECT_EQ(network.GetActionCount(), actions);
-    EXPECT_TRUE(TakeProjectBytes(network) == before) << "the stopped wizard changed the project";
+    EXPECT_TRUE(TakeProjectBytes(network) == before) << "the stopped fill changed the project";
     EXPECT_FALSE(window.Project().IsModified());
     EXPECT_TRUE(m.bench.prompts.shown.empty()) << m.bench.prompts.last().toStdString();
     EXPECT_TRUE(WaitUntil([&] { return ActiveOnTheServer(window); })) << "the main window never had the keyboard again";

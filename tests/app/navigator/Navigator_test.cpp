@@ -256,6 +256,39 @@ TEST_F(NavigatorTest, QuickLoadFillsALoopWhenFirstSelected)
     EXPECT_FALSE(navigator.LoadLoop(loop)); // loaded once
 }
 
+// The user stops a loop's first load, or the rebuild under an open, part way: the loop is left
+// folded with no device under it (and loads whole when chosen again), and the rebuild says it
+// stopped, leaving no bulk open.
+TEST_F(NavigatorTest, WorkStoppedPartWayLeavesNothingHalfMade)
+{
+    ASSERT_TRUE(create());
+    BuildNavigatorSite(network);
+    navigator.SetOptions({/*QuickLoad=*/true, /*ShortDevName=*/true});
+    navigator.RebuildNavigator();
+    NavigatorNode& loop = *tree.FindByKey("C0");
+    int asked = 0;
+    const auto stopAtThird = [&asked] { return ++asked < 3; };
+
+    EXPECT_FALSE(navigator.LoadLoop(loop, stopAtThird));
+    EXPECT_TRUE(navigator.LoadStopped());
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(loop.Caption, "Click to Load Loop 1");
+    EXPECT_TRUE(loop.Children.empty());
+    EXPECT_EQ(tree.FindByKey("D0"), nullptr);
+    ASSERT_TRUE(navigator.LoadLoop(loop));
+    EXPECT_FALSE(navigator.LoadStopped());
+    EXPECT_EQ(childKeys(&loop), (std::vector<std::string>{"D0", "D1", "D2", "D3"}));
+
+    navigator.SetOptions({/*QuickLoad=*/false, /*ShortDevName=*/true});
+    asked = 0;
+    const RebuildReport stopped = navigator.RebuildNavigator(stopAtThird);
+    EXPECT_TRUE(stopped.Stopped);
+    EXPECT_EQ(asked, 3);
+    EXPECT_FALSE(tree.InBulk());
+    EXPECT_FALSE(navigator.RebuildNavigator().Stopped);
+    EXPECT_EQ(node("C0").Caption, "Loop 1");
+}
+
 TEST_F(NavigatorTest, SelectionHandlerDrivesPathCommandsAndList)
 {
     ASSERT_TRUE(create());

@@ -223,6 +223,42 @@ TEST_F(ProjectFilesTest, EveryOpenResultHasItsMessageAndClosesTheConfiguration)
     EXPECT_FALSE(bench.project.IsOpen());
 }
 
+// The user stops an open under its please-wait window, once the file is read or once the
+// navigator is built: no project stays open, nothing of it is left in a working folder, the
+// file is as it was, nothing is said and the recent files are as they were; opened again, the
+// file opens.
+TEST_F(ProjectFilesTest, AnOpenStoppedByTheUserLeavesNoProjectAndTheFileAsItWas)
+{
+    const std::string bytes = ReadFileBytes(base);
+    const auto recentPaths = [this] {
+        std::vector<std::string> paths;
+        for (const RecentFile& file : bench.settings.recentFiles())
+            paths.push_back(file.Path);
+        return paths;
+    };
+    const std::vector<std::string> recentBefore = recentPaths();
+    for (const int stopAt : {1, 2}) {
+        SCOPED_TRACE(stopAt == 1 ? "once the file is read" : "once the navigator is built");
+        bench.view.reset();
+        bench.view.stopAtStep = stopAt;
+        bench.project.OpenProject(base, false);
+        EXPECT_EQ(bench.view.loadingSteps, stopAt);
+        EXPECT_EQ(bench.view.navigatorBuilds, stopAt - 1);
+        EXPECT_FALSE(bench.project.IsOpen());
+        EXPECT_FALSE(tablesOpen());
+        EXPECT_FALSE(bench.view.loading);
+        EXPECT_EQ(bench.view.shownCount, 0);
+        EXPECT_EQ(bench.workFolderCount(), 0);
+        EXPECT_EQ(ReadFileBytes(base), bytes);
+        EXPECT_EQ(recentPaths(), recentBefore);
+        EXPECT_TRUE(prompts.shown.empty()) << prompts.last().toStdString();
+    }
+    bench.view.reset();
+    bench.project.OpenProject(base, false);
+    EXPECT_TRUE(bench.project.IsOpen());
+    EXPECT_EQ(bench.view.shownCount, 1);
+}
+
 TEST_F(ProjectFilesTest, ValidationCodesShowTheirTextsAndPaths)
 {
     const QString file = q(base);

@@ -23,7 +23,7 @@ class RecordingProjectView : public ProjectView {
 public:
     bool TaskbarPresent() override { return taskbar; }
     bool autoSaveBlocked() override { return blocked; }
-    void showLoading(const QString& title, const QString& detail) override
+    void showLoading(const QString& title, const QString& detail, const QString&) override
     {
         loading = true;
         loadingTitles.push_back(title);
@@ -37,6 +37,13 @@ public:
     void notesLoaded(const std::string& bytes) override { notes = bytes; }
     void showStartPage() override { ++startPages; }
     void autoSaveHeldBack(const QString& path, const QString& why) override { heldBack.push_back(path + " " + why); }
+    // Counts the steps under the please-wait window; the user asks the wait to stop at the step
+    // numbered stopAtStep (from 1; 0: never).
+    bool loadingStep(int64_t, int64_t) override
+    {
+        ++loadingSteps;
+        return stopAtStep > 0 && loadingSteps >= stopAtStep;
+    }
     // Forgets what was recorded (the test's own steps start here).
     void reset()
     {
@@ -55,6 +62,8 @@ public:
     int shownCount = 0;
     int closedCount = 0;
     int startPages = 0;
+    int loadingSteps = 0;
+    int stopAtStep = 0;
     std::string notes;
     // Each auto-save held back: the file's name and why.
     std::vector<QString> heldBack;
