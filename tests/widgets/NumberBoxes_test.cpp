@@ -35,8 +35,11 @@ using namespace corvex::testing;
 
 namespace {
 
-// The two lists the typing tables type into: numbers 6 to 126, and Input Delay's tens.
+// The two lists the typing tables type into, numbers 6 to 126 and Input Delay's tens, and the
+// program's clock the keys are timed by.
 struct TypedNumberLists {
+    VirtualClock clock{1000};
+    const PumpClockOverride useClock{AppPump(), clock};
     QStringList sixOn; // 6 to 126
     QStringList tens;  // 0 to 120, as Input Delay
     QString tensSaid = QStringLiteral("0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120");
@@ -161,9 +164,8 @@ TEST(NumberBoxes, ARefusalTurnsToTheBoxAndNamesItAfterTheClick)
 // once, after the key (the list's own search took "45" for 40 and "130" for 10 without a word).
 TEST(NumberBoxes, ANumberListChoosesTheNumberTypedWhateverItsFormAndNamesOneItHasNot)
 {
-    VirtualClock clock(1000);
-    const PumpClockOverride useClock(AppPump(), clock);
-    const TypedNumberLists lists;
+    TypedNumberLists lists;
+    VirtualClock& clock = lists.clock;
     const QStringList& sixOn = lists.sixOn;
     const QStringList& tens = lists.tens;
     const QString& tensSaid = lists.tensSaid;
@@ -258,9 +260,8 @@ template <typename Key> void typeOnNumberDropDown(QComboBox& list, Key key)
 // of an entry's text: "45" lit 40 on Input Delay's tens and "130" lit 10, and Return chose them.
 TEST(NumberBoxes, ANumberListsOpenDropDownTakesTheNumberTypedByTheListsRule)
 {
-    VirtualClock clock(1000);
-    const PumpClockOverride useClock(AppPump(), clock);
-    const TypedNumberLists lists;
+    TypedNumberLists lists;
+    VirtualClock& clock = lists.clock;
     const QStringList& sixOn = lists.sixOn;
     const QStringList& tens = lists.tens;
     const QString& tensSaid = lists.tensSaid;
