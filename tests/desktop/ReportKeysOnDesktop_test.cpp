@@ -18,6 +18,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QTextBrowser>
+#include <QTextCursor>
 
 #include <string>
 #include <vector>
@@ -70,6 +71,16 @@ TEST_F(ReportKeysOnDesktop, EveryLineKeyIsReadAsTheWholeLineAtTheCaret)
     ASSERT_TRUE(WaitUntil([&] { return window.WebBrowser->hasFocus(); }));
     CaretReader reader;
     ASSERT_TRUE(reader.Listening());
+    // The program's own caret moves, until the reader hears one; the keys then start from the top.
+    ASSERT_TRUE(reader.HearsMovesMadeBy([&] {
+        QTextCursor cursor = window.WebBrowser->textCursor();
+        cursor.setPosition(cursor.position() == 0 ? 1 : 0);
+        window.WebBrowser->setTextCursor(cursor);
+    }));
+    QTextCursor top = window.WebBrowser->textCursor();
+    top.setPosition(0);
+    window.WebBrowser->setTextCursor(top);
+    reader.Clear();
 
     const QString title = QStringLiteral("ZARVON NETWORK CONFIGURATION");
     const struct {
@@ -94,8 +105,7 @@ TEST_F(ReportKeysOnDesktop, EveryLineKeyIsReadAsTheWholeLineAtTheCaret)
         ASSERT_TRUE(WaitUntil([&] { return window.WebBrowser->textCursor().position() != before; }))
             << "the caret did not move";
         CaretReading read;
-        ASSERT_TRUE(reader.Next(read));
-        EXPECT_EQ(read.Caret, window.WebBrowser->textCursor().position());
+        ASSERT_TRUE(reader.Next(read, window.WebBrowser->textCursor().position()));
         const QString heard = read.Line.trimmed();
         EXPECT_GT(heard.size(), 1) << "read as one character: \"" << read.Line.toStdString() << "\"";
         EXPECT_EQ(heard, lineAtCaret().trimmed());

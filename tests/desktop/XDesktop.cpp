@@ -21,6 +21,7 @@
 #include <QWindow>
 
 
+#include <string>
 #include <vector>
 
 namespace corvex::testing {
@@ -391,21 +392,52 @@ void CaretReader::Clear()
     m_said.clear();
 }
 
-bool CaretReader::Next(CaretReading& reading)
+bool CaretReader::HearsMovesMadeBy(const std::function<void()>& move)
 {
-    if (!WaitUntil([&] { return m_said.contains('\n') || m_reader->state() == QProcess::NotRunning; }) ||
-        !m_said.contains('\n')) {
-        ADD_FAILURE() << "no caret move was read: " << m_reader->readAllStandardError().toStdString();
+    // A move made too early is lost for good, so moves are made again until one is heard; each
+    // is given a moment to come through the bus before the next is made.
+    constexpr int64_t HeardWithinMs = 250;
+    Pump pump;
+    const int64_t endMs = pump.clock().nowMs() + FailureBoundMs;
+    while (pump.clock().nowMs() < endMs && m_reader->state() != QProcess::NotRunning) {
+        move();
+        if (pump.waitUntil([&] { return m_said.contains('\n'); }, HeardWithinMs)) {
+            Clear();
+            return true;
+        }
+    }
+    ADD_FAILURE() << "no caret move made was heard: " << m_reader->readAllStandardError().toStdString();
+    return false;
+}
+
+bool CaretReader::Next(CaretReading& reading, int caret)
+{
+    // The bus may lag behind the program on a loaded machine: a move told earlier can come after
+    // the key's own, so the reading taken is the last one of the caret the program has now.
+    const auto readingAt = [&](CaretReading& found) {
+        bool any = false;
+        qsizetype start = 0;
+        for (qsizetype end = m_said.indexOf('\n'); end >= 0; start = end + 1, end = m_said.indexOf('\n', start)) {
+            const QJsonObject said = QJsonDocument::fromJson(m_said.mid(start, end - start)).object();
+            const int at = said.value(QStringLiteral("caret")).toInt(-1);
+            if (caret >= 0 && at != caret)
+                continue;
+            found.Caret = at;
+            found.Line = said.value(QStringLiteral("line")).toString();
+            found.Character = said.value(QStringLiteral("char")).toString();
+            any = true;
+        }
+        return any;
+    };
+    CaretReading found;
+    if (!WaitUntil([&] { return readingAt(found) || m_reader->state() == QProcess::NotRunning; }) ||
+        !readingAt(found)) {
+        ADD_FAILURE() << "no caret move" << (caret >= 0 ? " to " + std::to_string(caret) : std::string())
+                      << " was read: " << m_said.toStdString() << m_reader->readAllStandardError().toStdString();
         return false;
     }
-    // The last move read so far: a key may tell more than one on its way.
-    const qsizetype end = m_said.lastIndexOf('\n');
-    const qsizetype start = m_said.lastIndexOf('\n', end - 1) + 1;
-    const QJsonObject said = QJsonDocument::fromJson(m_said.mid(start, end - start)).object();
-    m_said.remove(0, end + 1);
-    reading.Caret = said.value(QStringLiteral("caret")).toInt(-1);
-    reading.Line = said.value(QStringLiteral("line")).toString();
-    reading.Character = said.value(QStringLiteral("char")).toString();
+    m_said.clear();
+    reading = found;
     return true;
 }
 

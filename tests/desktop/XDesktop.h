@@ -168,9 +168,13 @@ public:
     bool Listening() const { return m_listening; }
     // Forgets what was read so far.
     void Clear();
-    // Waits for a reading of a caret move and answers the last one read by then (false, with a
-    // failure, when none came).
-    bool Next(CaretReading& reading);
+    // Waits for a reading of a caret move to `caret` (any caret when -1) and answers the last one
+    // read by then (false, with a failure, when none came); forgets what was read before it.
+    bool Next(CaretReading& reading, int caret = -1);
+    // The toolkit's bridge turns on, and learns that a reader listens for caret moves, some
+    // time after the reader has started: a move made before then is told to no one. Makes moves
+    // by `move` until one is heard (false, with a failure, when none is), then forgets them.
+    bool HearsMovesMadeBy(const std::function<void()>& move);
 
 private:
     std::unique_ptr<QProcess> m_reader;
