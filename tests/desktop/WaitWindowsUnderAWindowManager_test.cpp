@@ -693,12 +693,7 @@ void dialerBeforeTheAnswer(const WayToStop& way)
     far.AnswerDelayMs = 5000;
     TfrmMain& window = m.open([](TNetwork& network) {
         BuildSmallSite(network);
-        TNetNode& nodes = *network.Nodes;
-        ASSERT_FALSE(nodes.LivePanels().empty());
-        ASSERT_TRUE(nodes.UpdateNode(nodes.LivePanels().front(), [](RecordBuffer& bytes) {
-            NodeSetters::SetModemFitted(bytes, 1);
-            NodeSetters::SetModemNumber(bytes, "0400 5");
-        }));
+        ASSERT_TRUE(FitFirstPanelsModem(network, "0400 5"));
     });
     window.SetModified(false);
     TfrmPC& pc = *window.Connection().frmPC;

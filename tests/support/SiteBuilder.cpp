@@ -7,6 +7,7 @@
 #include "model/GroupFields.h"
 #include "model/ModeChFields.h"
 #include "model/NodeIdentityView.h"
+#include "model/NodeView.h"
 #include "model/ProjectKind.h"
 #include "model/TestFields.h"
 #include "model/VAction.h"
@@ -71,6 +72,16 @@ int32_t AddPanel(TNetwork& network, const std::string& name, const std::string& 
     if (loopRecords)
         *loopRecords = nodes.Loops->OfNode(node);
     return node;
+}
+
+bool FitFirstPanelsModem(TNetwork& network, const std::string& number)
+{
+    TNetNode& nodes = *network.Nodes;
+    const std::vector<int32_t> live = nodes.LivePanels();
+    return !live.empty() && nodes.UpdateNode(live.front(), [&number](RecordBuffer& bytes) {
+        NodeSetters::SetModemFitted(bytes, 1);
+        NodeSetters::SetModemNumber(bytes, number);
+    });
 }
 
 BuiltSite BuildSmallSite(TNetwork& network)

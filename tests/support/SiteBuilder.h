@@ -29,6 +29,10 @@ int32_t AddPanel(TNetwork& network, const std::string& name, const std::string& 
 // group, area and sensor mode change whose lists are filled to the last usable slot.
 BuiltSite BuildSmallSite(TNetwork& network);
 
+// Fits a modem dialled at `number` to the first live panel; false when there is none or the
+// record was not stored.
+bool FitFirstPanelsModem(TNetwork& network, const std::string& number);
+
 // Runs the save sequence of the project handling on an open configuration.
 bool SaveSequence(TNetwork& network);
 

@@ -556,12 +556,7 @@ TEST_F(MainWaitTransferTest, ADialUp)
 {
     buildSite = [](TNetwork& network) {
         BuildSmallSite(network);
-        TNetNode& nodes = *network.Nodes;
-        ASSERT_FALSE(nodes.LivePanels().empty());
-        ASSERT_TRUE(nodes.UpdateNode(nodes.LivePanels().front(), [](RecordBuffer& bytes) {
-            NodeSetters::SetModemFitted(bytes, 1);
-            NodeSetters::SetModemNumber(bytes, "0400 5");
-        }));
+        ASSERT_TRUE(FitFirstPanelsModem(network, "0400 5"));
     };
     runTable("dial-up", [this](TfrmMain& window, const std::function<void()>& arm) {
         sim::SimModem modem{panels};

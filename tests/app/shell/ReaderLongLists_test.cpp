@@ -127,7 +127,7 @@ std::vector<std::pair<std::string, int>> longListAsks()
         int count = -1;
         if (!c.DialogClass) {
             QWidget* shown = c.Open(window);
-            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents();
             count = OpeningWordsAsked(shown);
             if (shown != &window)
                 shown->hide();
@@ -136,7 +136,7 @@ std::vector<std::pair<std::string, int>> longListAsks()
             ModalHookOverride hook([&](QDialog& dialog) {
                 if (count < 0 && QString::fromLatin1(dialog.metaObject()->className()).endsWith(wanted)) {
                     dialog.show();
-                    QApplication::processEvents();
+                    QCoreApplication::sendPostedEvents();
                     count = OpeningWordsAsked(&dialog);
                 }
                 dialog.hide();
