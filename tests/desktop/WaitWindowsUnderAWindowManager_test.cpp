@@ -708,7 +708,7 @@ void dialerBeforeTheAnswer(const WayToStop& way)
     StopSeen seen;
     const auto hand = handThatStopsTheWait(m.clock, m.panels, [&] { return pc.Dialling; },
                                dialer, way, [&] { return !far.Dialled.empty() && !far.Online(); }, seen);
-    m.script.then<TfrmPC>([&](TfrmPC&) { QApplication::processEvents(); });
+    m.script.then<TfrmPC>([&](TfrmPC&) { QCoreApplication::sendPostedEvents(); });
     m.keepLists();
     window.actDialUp->trigger();
     expectWaitStoppedWithinAStep(seen, 2 * PanelLink::WaitStepMs);
